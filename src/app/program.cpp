@@ -1,0 +1,24 @@
+#include "app/program.h"
+
+#include <stdexcept>
+
+namespace vp {
+namespace {
+Program* current = nullptr;
+}
+
+Program& program() {
+    if (!current) throw std::logic_error("no program is running");
+    return *current;
+}
+
+bool has_program() { return current != nullptr; }
+
+ProgramScope::ProgramScope() : prog_(new Program), previous_(current) { current = prog_; }
+
+ProgramScope::~ProgramScope() {
+    current = previous_;
+    delete prog_;
+}
+
+}  // namespace vp

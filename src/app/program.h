@@ -1,0 +1,43 @@
+// All run-time state of the program lives in one Program object: the open
+// document and the tables that live beside it, the global registry, and
+// each subsystem's own state as it is added. main creates it; a test creates
+// a fresh one for every test, so nothing leaks between tests.
+#pragma once
+
+#include <string>
+
+#include "app/registry.h"
+#include "store/document.h"
+#include "store/undo_state.h"
+#include "store/view_state.h"
+
+namespace vp {
+
+struct Program {
+    Document doc;
+    ViewState view_state;
+    UndoState undo;
+    Registry registry;
+    // The per-user folder in which the program keeps its files.
+    std::string program_dir;
+};
+
+// The current program. Creating a Program makes it current; destroying the
+// current one leaves none.
+Program& program();
+bool has_program();
+
+class ProgramScope {
+public:
+    ProgramScope();
+    ~ProgramScope();
+    ProgramScope(const ProgramScope&) = delete;
+    ProgramScope& operator=(const ProgramScope&) = delete;
+    Program& get() { return *prog_; }
+
+private:
+    Program* prog_;
+    Program* previous_;
+};
+
+}  // namespace vp

@@ -1,0 +1,54 @@
+#include "app/program_dir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "platform/codec.h"
+
+namespace vp {
+
+std::string app_shipped_data_dir() {
+    QString exe_dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    const QString candidates[] = {
+        exe_dir + "/data",
+        exe_dir + "/../share/vornpad",
+    };
+    for (const QString& c : candidates)
+        if (QFileInfo(c).isDir()) return from_qstring(QDir::cleanPath(c));
+    return {};
+}
+
+void app_seed_folder(const std::string& from, const std::string& to) {
+    QDir src(to_qstring(from));
+    if (from.empty() || !src.exists()) return;
+    QDir dst(to_qstring(to));
+    QDirIterator it(src.absolutePath(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QString file = it.next();
+        QString rel = src.relativeFilePath(file);
+        QString target = dst.filePath(rel);
+        if (QFileInfo::exists(target)) continue;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (QFile::copy(file, target))
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+}
+
+std::string app_resolve_program_dir() {
+    QString dir = qEnvironmentVariable("VORNPAD_HOME");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/vornpad";
+    dir = QDir::cleanPath(QDir(dir).absolutePath());
+    QDir d(dir);
+    bool fresh = !d.exists() || d.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QDir().mkpath(dir);
+    std::string path = from_qstring(dir);
+    if (fresh) app_seed_folder(app_shipped_data_dir(), path);
+    return path;
+}
+
+}  // namespace vp

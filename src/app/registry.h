@@ -1,0 +1,48 @@
+// The global registry: facts about the running program that many
+// subsystems read, such as what the user has marked and which text windows
+// are open.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/fact_table.h"
+
+class QWidget;
+
+namespace vp {
+
+// marked_obj_, marked_shape_: a marked object or shape.
+struct MarkedIdRec {
+    uint16_t id = 0;
+    friend bool operator==(const MarkedIdRec&, const MarkedIdRec&) = default;
+};
+
+// marked_link_: a marked link.
+struct MarkedLinkRec {
+    uint16_t from = 0, to = 0;
+    friend bool operator==(const MarkedLinkRec&, const MarkedLinkRec&) = default;
+};
+
+// marked_para_: the integer parameter whose change an undo step records.
+struct MarkedParaRec {
+    int32_t key = 0;
+    friend bool operator==(const MarkedParaRec&, const MarkedParaRec&) = default;
+};
+
+// tw_inst_: an open text window, the object it shows and its kind.
+struct TextWindowRec {
+    QWidget* window = nullptr;
+    uint16_t object_id = 0;
+    int32_t kind = 0;
+    friend bool operator==(const TextWindowRec&, const TextWindowRec&) = default;
+};
+
+struct Registry {
+    FactTable<MarkedIdRec> marked_obj{FactKind::many, [](const MarkedIdRec& r) { return uint64_t(r.id); }};
+    FactTable<MarkedIdRec> marked_shape{FactKind::many, [](const MarkedIdRec& r) { return uint64_t(r.id); }};
+    FactTable<MarkedLinkRec> marked_link;
+    FactTable<MarkedParaRec> marked_para;
+    FactTable<TextWindowRec> tw_inst;
+};
+
+}  // namespace vp

@@ -1,0 +1,362 @@
+#include "platform/facts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/codec.h"
+
+namespace vp {
+namespace facts_detail {
+namespace {
+
+int digit_value(char ch, int base) {
+    int v;
+    if (ch >= '0' && ch <= '9') v = ch - '0';
+    else if (ch >= 'a' && ch <= 'f') v = ch - 'a' + 10;
+    else if (ch >= 'A' && ch <= 'F') v = ch - 'A' + 10;
+    else return -1;
+    return v < base ? v : -1;
+}
+
+}  // namespace
+
+int64_t read_int(Cursor& c, IntKind kind) {
+    c.skip_spaces();
+    bool neg = false;
+    if (c.peek() == '-' && !c.at_end()) {
+        neg = true;
+        ++c.p;
+    }
+    int base = 10;
+    if (c.end - c.p >= 2 && c.p[0] == '0') {
+        char x = c.p[1];
+        if (x == 'x' || x == 'X') base = 16;
+        else if (x == 'o' || x == 'O') base = 8;
+        if (base != 10) c.p += 2;
+    }
+    if (c.at_end() || digit_value(*c.p, base) < 0) throw FactError(fact_err_bad_number);
+    uint64_t v = 0;
+    while (!c.at_end()) {
+        int d = digit_value(*c.p, base);
+        if (d < 0) break;
+        v = v * uint64_t(base) + uint64_t(d);
+        if (v > 0xFFFFFFFFull) throw FactError(fact_err_too_large);
+        ++c.p;
+    }
+    if (neg) {
+        if (kind == IntKind::u32) throw FactError(fact_err_bad_number);
+        if ((kind == IntKind::u16 || kind == IntKind::u8) && v != 0) throw FactError(fact_err_bad_number);
+        // -2147483648 is accepted: the writer writes it for the smallest value.
+        if (v > 2147483648ull) throw FactError(fact_err_too_large);
+    }
+    int64_t s = neg ? -int64_t(v) : int64_t(v);
+    int64_t lo, hi;
+    switch (kind) {
+    case IntKind::i32: lo = INT32_MIN; hi = INT32_MAX; break;
+    case IntKind::u32: lo = 0; hi = UINT32_MAX; break;
+    case IntKind::u16: lo = 0; hi = UINT16_MAX; break;
+    case IntKind::i16: lo = INT16_MIN; hi = INT16_MAX; break;
+    case IntKind::u8: lo = 0; hi = UINT8_MAX; break;
+    case IntKind::i8: lo = INT8_MIN; hi = INT8_MAX; break;
+    default: lo = hi = 0;
+    }
+    if (s < lo || s > hi) throw FactError(fact_err_too_large);
+    return s;
+}
+
+void read_string(Cursor& c, std::string& out) {
+    c.skip_spaces();
+    if (c.at_end() || *c.p != '"') throw FactError(fact_err_no_quote);
+    ++c.p;
+    out.clear();
+    const char* run = c.p;
+    while (!c.at_end()) {
+        char ch = *c.p;
+        if (ch == '"') {
+            out.append(run, c.p);
+            ++c.p;
+            return;
+        }
+        if (ch == '\\' && c.end - c.p >= 2) {
+            char e = c.p[1];
+            char r = 0;
+            if (e == 'n') r = '\n';
+            else if (e == 'r') r = '\r';
+            else if (e == '\\') r = '\\';
+            else if (e == '"') r = '"';
+            if (r) {
+                out.append(run, c.p);
+                out.push_back(r);
+                c.p += 2;
+                run = c.p;
+                continue;
+            }
+        }
+        ++c.p;
+    }
+    // No closing quote: the text runs to the end of the line.
+    out.append(run, c.p);
+}
+
+FactChar read_char(Cursor& c) {
+    c.skip_spaces();
+    const char* p = c.p;
+    ptrdiff_t left = c.end - p;
+    if (left >= 4 && p[0] == '\'' && p[1] == '\\' && p[3] == '\'' && (p[2] == 'n' || p[2] == 'r' || p[2] == '0')) {
+        c.p += 4;
+        return FactChar{p[2] == 'n' ? '\n' : p[2] == 'r' ? '\r' : '\0'};
+    }
+    if (left >= 3 && p[0] == '\'' && p[1] != '\0' && p[2] == '\'') {
+        c.p += 3;
+        return FactChar{p[1]};
+    }
+    throw FactError(fact_err_bad_char);
+}
+
+ByteBlock read_bytes(Cursor& c) {
+    c.skip_spaces();
+    if (c.peek() != '$' || c.at_end()) throw FactError(fact_err_no_dollar);
+    ++c.p;
+    if (c.peek() != '[' || c.at_end()) throw FactError(fact_err_no_bracket);
+    ++c.p;
+    ByteBlock b;
+    for (;;) {
+        c.skip_spaces();
+        if (c.end - c.p < 2) throw FactError(fact_err_bad_number);
+        int hi = digit_value(c.p[0], 16), lo = digit_value(c.p[1], 16);
+        if (hi < 0 || lo < 0) throw FactError(fact_err_bad_number);
+        b.bytes.push_back(uint8_t(hi * 16 + lo));
+        c.p += 2;
+        c.skip_spaces();
+        if (c.at_end()) throw FactError(fact_err_no_bracket);
+        char ch = *c.p++;
+        if (ch == ',') continue;
+        if (ch == ']') return b;
+        throw FactError(fact_err_no_bracket);
+    }
+}
+
+double read_real(Cursor& c) {
+    c.skip_spaces();
+    const char* start = c.p;
+    const char* p = c.p;
+    if (p < c.end && *p == '-') ++p;
+    const char* digits = p;
+    while (p < c.end && ((*p >= '0' && *p <= '9') || *p == '.')) ++p;
+    bool any_digit = false;
+    for (const char* q = digits; q < p; ++q) any_digit |= (*q >= '0' && *q <= '9');
+    if (!any_digit) throw FactError(fact_err_bad_real);
+    if (p < c.end && (*p == 'e' || *p == 'E')) {
+        const char* e = p + 1;
+        if (e < c.end && (*e == '+' || *e == '-')) ++e;
+        if (e < c.end && *e >= '0' && *e <= '9') {
+            while (e < c.end && *e >= '0' && *e <= '9') ++e;
+            p = e;
+        }
+    }
+    std::string text(start, p);
+    char* endp = nullptr;
+    double v = std::strtod(text.c_str(), &endp);
+    if (endp != text.c_str() + text.size()) throw FactError(fact_err_bad_real);
+    c.p = p;
+    return v;
+}
+
+void write_int(std::string& out, int64_t v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void write_string(std::string& out, std::string_view s) {
+    out.push_back('"');
+    size_t run = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char* esc = nullptr;
+        switch (s[i]) {
+        case '\n': esc = "\\n"; break;
+        case '\r': esc = "\\r"; break;
+        case '"': esc = "\\\""; break;
+        case '\\': esc = "\\\\"; break;
+        default: continue;
+        }
+        out.append(s.data() + run, i - run);
+        out.append(esc);
+        run = i + 1;
+    }
+    out.append(s.data() + run, s.size() - run);
+    out.push_back('"');
+}
+
+void write_char(std::string& out, FactChar ch) {
+    out.push_back('\'');
+    if (ch.c == '\n') out.append("\\n");
+    else if (ch.c == '\r') out.append("\\r");
+    else if (ch.c == '\0') out.append("\\0");
+    else out.push_back(ch.c);
+    out.push_back('\'');
+}
+
+void write_bytes(std::string& out, const ByteBlock& b) {
+    static const char hex[] = "0123456789ABCDEF";
+    out.append("$[");
+    for (size_t i = 0; i < b.bytes.size(); ++i) {
+        if (i) out.push_back(',');
+        out.push_back(hex[b.bytes[i] >> 4]);
+        out.push_back(hex[b.bytes[i] & 15]);
+    }
+    out.push_back(']');
+}
+
+void write_real(std::string& out, double v) {
+    char buf[40];
+    int n = std::snprintf(buf, sizeof buf, "%.10g", v);
+    out.append(buf, size_t(n));
+}
+
+std::string_view take_name(Cursor& c) {
+    const char* start = c.p;
+    while (!c.at_end()) {
+        char ch = *c.p;
+        if (ch == ',' || ch == '(' || ch == ')' || ch == ']') break;
+        ++c.p;
+    }
+    return std::string_view(start, size_t(c.p - start));
+}
+
+namespace {
+
+// Collects lines across buffer boundaries, dropping every carriage return.
+class LineSplitter {
+public:
+    explicit LineSplitter(const std::function<void(std::string_view)>& fn) : fn_(fn) {}
+
+    void feed(const char* p, size_t n) {
+        const char* end = p + n;
+        while (p < end) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            const char* stop = lf ? lf : end;
+            if (pending_.empty() && lf && !std::memchr(p, '\r', size_t(stop - p))) {
+                // The common case: a whole line inside the buffer, no CR in it.
+                check(size_t(stop - p));
+                fn_(std::string_view(p, size_t(stop - p)));
+            } else {
+                for (const char* q = p; q < stop; ++q)
+                    if (*q != '\r') pending_.push_back(*q);
+                check(pending_.size());
+                if (lf) {
+                    fn_(pending_);
+                    pending_.clear();
+                }
+            }
+            p = lf ? lf + 1 : end;
+        }
+    }
+
+    // The last line needs no line feed; nothing after the last one is a line.
+    void finish() {
+        if (!pending_.empty()) fn_(pending_);
+        pending_.clear();
+    }
+
+private:
+    static void check(size_t len) {
+        if (len > fact_max_line) throw FactError(fact_err_line_too_long);
+    }
+    const std::function<void(std::string_view)>& fn_;
+    std::string pending_;
+};
+
+}  // namespace
+
+void for_each_line(std::string_view text, const std::function<void(std::string_view)>& line_fn) {
+    LineSplitter s(line_fn);
+    s.feed(text.data(), text.size());
+    s.finish();
+}
+
+void for_each_file_line(const std::string& path, const std::function<void(std::string_view)>& line_fn) {
+    QByteArray native = to_native_path(path);
+    int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FactError(file_error_number(path, errno, false));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    LineSplitter s(line_fn);
+    std::vector<char> buf(size_t(1) << 20);
+    for (;;) {
+        ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FactError(file_error_number(path, errno, false));
+        }
+        if (n == 0) break;
+        s.feed(buf.data(), size_t(n));
+    }
+    s.finish();
+}
+
+void write_file_atomic(const std::string& path, std::string_view text) {
+    QSaveFile file(to_qstring(path));
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) throw FactError(file_error_number(path, errno, true));
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+        int e = errno;
+        file.cancelWriting();
+        throw FactError(file_error_number(path, e ? e : EIO, true));
+    }
+    errno = 0;
+    if (!file.commit()) throw FactError(file_error_number(path, errno ? errno : EIO, true));
+}
+
+}  // namespace facts_detail
+
+int file_error_number(const std::string& path, int posix_errno, bool for_write) {
+    // Numbers as the platform gives them: 2 no such file, 3 no such folder,
+    // 5 access denied, 32 in use, 112 disk full, 29/30 write/read fault.
+    QFileInfo info(to_qstring(path));
+    QDir dir = info.absoluteDir();
+    switch (posix_errno) {
+    case ENOENT:
+        return dir.exists() ? 7002 : 7003;
+    case ENOTDIR:
+        return 7003;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return 7005;
+    case EBUSY:
+    case ETXTBSY:
+        return 7032;
+    case ENOSPC:
+        return 7112;
+    case EMFILE:
+    case ENFILE:
+        return 7004;
+    case ENAMETOOLONG:
+        return 7206;
+    default:
+        break;
+    }
+    // The cause was not told: look at the path itself.
+    if (!dir.exists()) return 7003;
+    if (for_write) {
+        if (info.exists() && (!info.isWritable() || info.isDir())) return 7005;
+        if (!QFileInfo(dir.absolutePath()).isWritable()) return 7005;
+        return 7029;
+    }
+    if (!info.exists()) return 7002;
+    if (!info.isReadable() || info.isDir()) return 7005;
+    return 7030;
+}
+
+}  // namespace vp

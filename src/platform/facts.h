@@ -1,0 +1,312 @@
+// Saved-fact text: the one line-oriented text form of every file in which the
+// program keeps facts (documents, the settings file, error texts, knowledge
+// files, check marks).
+//
+// A fact is one line: the kind's name and, for a kind with arguments, the
+// arguments in parentheses separated by commas, with no spaces:
+//     p_(1,1)
+//     j_(7,"Start",1,0,0,3,0,161,15,1,0,0,"text\nwith lines")
+// Lines carry no type marks: each argument is written and read by the kind
+// its record declares. A record type describes itself to this code with
+//     static constexpr std::string_view fact_name = "p_";
+//     auto fields()       { return std::tie(key, value); }
+//     auto fields() const { return std::tie(key, value); }
+// and the C++ type of each field chooses its text form:
+//     int32_t, uint32_t, uint16_t, int16_t, uint8_t, int8_t   integers
+//     std::string                                               string
+//     FactChar                                                  character
+//     ByteBlock                                                 byte block
+//     double                                                    real
+//     std::vector<T>                                            list of T
+//
+// Reading reports the numbered errors of the fact store through FactError:
+//   1401 a number does not start with a digit of its base, a sign where the
+//        kind has none, a bad hexadecimal digit in a byte block
+//   1031 a number too large for 32 bits or for its kind
+//   1402 a malformed real            1403 a string without its opening quote
+//   1404 a malformed character       1405 '[' missing, or ']' after a byte block
+//   1406 a list element followed by neither ',' nor ']'
+//   1407 a name of no kind of the section (also an empty line)
+//   1408 '(' missing after the name  1409 ',' or ')' missing after an argument
+//   1410 '$' missing before a byte block
+//   1411 a line longer than any real file holds
+//   7000 + n  the file cannot be opened or created (n as the platform
+//        numbers it: 2 no such file, 3 no such folder, 5 access denied,
+//        32 in use)
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "platform/fact_table.h"
+
+namespace vp {
+
+inline constexpr int fact_err_too_large = 1031;
+inline constexpr int fact_err_bad_number = 1401;
+inline constexpr int fact_err_bad_real = 1402;
+inline constexpr int fact_err_no_quote = 1403;
+inline constexpr int fact_err_bad_char = 1404;
+inline constexpr int fact_err_no_bracket = 1405;
+inline constexpr int fact_err_bad_list = 1406;
+inline constexpr int fact_err_unknown_name = 1407;
+inline constexpr int fact_err_no_paren = 1408;
+inline constexpr int fact_err_bad_args = 1409;
+inline constexpr int fact_err_no_dollar = 1410;
+inline constexpr int fact_err_line_too_long = 1411;
+
+// The longest line the reader accepts: far beyond any file the program
+// writes, small enough that a damaged file cannot exhaust memory.
+inline constexpr size_t fact_max_line = size_t(64) << 20;
+
+// A character argument: one byte in single quotes.
+struct FactChar {
+    char c = 0;
+    friend bool operator==(const FactChar&, const FactChar&) = default;
+};
+
+// A byte block argument: "$[" two hex digits per byte, separated by ','.
+struct ByteBlock {
+    std::vector<uint8_t> bytes;
+    friend bool operator==(const ByteBlock&, const ByteBlock&) = default;
+};
+
+namespace facts_detail {
+
+// Reading position inside one line.
+struct Cursor {
+    const char* p;
+    const char* end;
+    bool at_end() const { return p >= end; }
+    char peek() const { return p < end ? *p : '\0'; }
+    void skip_spaces() {
+        while (p < end && *p == ' ') ++p;
+    }
+};
+
+enum class IntKind { i32, u32, u16, i16, u8, i8 };
+
+int64_t read_int(Cursor& c, IntKind kind);
+void read_string(Cursor& c, std::string& out);
+FactChar read_char(Cursor& c);
+ByteBlock read_bytes(Cursor& c);
+double read_real(Cursor& c);
+
+void write_int(std::string& out, int64_t v);
+void write_string(std::string& out, std::string_view s);
+void write_char(std::string& out, FactChar ch);
+void write_bytes(std::string& out, const ByteBlock& b);
+void write_real(std::string& out, double v);
+
+template <class T> struct is_vector : std::false_type {};
+template <class T> struct is_vector<std::vector<T>> : std::true_type {};
+
+template <class T>
+void read_arg(Cursor& c, T& out);
+
+template <class T>
+void read_list(Cursor& c, std::vector<T>& out) {
+    c.skip_spaces();
+    if (c.peek() != '[') throw FactError(fact_err_no_bracket);
+    ++c.p;
+    out.clear();
+    c.skip_spaces();
+    if (c.peek() == ']') { ++c.p; return; }
+    for (;;) {
+        T elem{};
+        read_arg(c, elem);
+        out.push_back(std::move(elem));
+        c.skip_spaces();
+        char ch = c.peek();
+        if (c.at_end()) throw FactError(fact_err_bad_list);
+        ++c.p;
+        if (ch == ',') continue;
+        if (ch == ']') return;
+        throw FactError(fact_err_bad_list);
+    }
+}
+
+template <class T>
+void read_arg(Cursor& c, T& out) {
+    if constexpr (std::is_same_v<T, int32_t>) out = int32_t(read_int(c, IntKind::i32));
+    else if constexpr (std::is_same_v<T, uint32_t>) out = uint32_t(read_int(c, IntKind::u32));
+    else if constexpr (std::is_same_v<T, uint16_t>) out = uint16_t(read_int(c, IntKind::u16));
+    else if constexpr (std::is_same_v<T, int16_t>) out = int16_t(read_int(c, IntKind::i16));
+    else if constexpr (std::is_same_v<T, uint8_t>) out = uint8_t(read_int(c, IntKind::u8));
+    else if constexpr (std::is_same_v<T, int8_t>) out = int8_t(read_int(c, IntKind::i8));
+    // A string without its closing quote runs to the end of the line; the
+    // argument list or list around it then fails for want of ',' or ')'.
+    else if constexpr (std::is_same_v<T, std::string>) read_string(c, out);
+    else if constexpr (std::is_same_v<T, FactChar>) out = read_char(c);
+    else if constexpr (std::is_same_v<T, ByteBlock>) out = read_bytes(c);
+    else if constexpr (std::is_same_v<T, double>) out = read_real(c);
+    else if constexpr (is_vector<T>::value) read_list(c, out);
+    else static_assert(sizeof(T) == 0, "no saved-fact text form for this field type");
+}
+
+template <class T>
+void write_arg(std::string& out, const T& v) {
+    if constexpr (std::is_integral_v<T>) write_int(out, int64_t(v));
+    else if constexpr (std::is_same_v<T, std::string>) write_string(out, v);
+    else if constexpr (std::is_same_v<T, FactChar>) write_char(out, v);
+    else if constexpr (std::is_same_v<T, ByteBlock>) write_bytes(out, v);
+    else if constexpr (std::is_same_v<T, double>) write_real(out, v);
+    else if constexpr (is_vector<T>::value) {
+        out.push_back('[');
+        bool first = true;
+        for (const auto& e : v) {
+            if (!first) out.push_back(',');
+            first = false;
+            write_arg(out, e);
+        }
+        out.push_back(']');
+    } else static_assert(sizeof(T) == 0, "no saved-fact text form for this field type");
+}
+
+template <class R>
+constexpr size_t arity() {
+    return std::tuple_size_v<decltype(std::declval<R&>().fields())>;
+}
+
+// Reads the argument list of one fact of kind R (the name already matched).
+template <class R>
+void read_fields(Cursor& c, R& rec) {
+    if constexpr (arity<R>() > 0) {
+        c.skip_spaces();
+        if (c.peek() != '(') throw FactError(fact_err_no_paren);
+        ++c.p;
+        constexpr size_t n = arity<R>();
+        size_t i = 0;
+        std::apply(
+            [&](auto&... field) {
+                auto one = [&](auto& f) {
+                    read_arg(c, f);
+                    c.skip_spaces();
+                    char want = (++i == n) ? ')' : ',';
+                    if (c.peek() != want || c.at_end()) throw FactError(fact_err_bad_args);
+                    ++c.p;
+                };
+                (one(field), ...);
+            },
+            rec.fields());
+    }
+}
+
+// Splits the fact's name off the front of a line: every character up to the
+// first ',', '(', ')', ']' or the end of the line, spaces included.
+std::string_view take_name(Cursor& c);
+
+// Calls the reader of every line of a file or text; reports the first error.
+void for_each_line(std::string_view text, const std::function<void(std::string_view)>& line_fn);
+void for_each_file_line(const std::string& path, const std::function<void(std::string_view)>& line_fn);
+
+// Writes text to a file, replacing it atomically; raises FactError 7000 + n.
+void write_file_atomic(const std::string& path, std::string_view text);
+
+}  // namespace facts_detail
+
+// Appends the saved-fact text of one record (without the line end).
+template <class R>
+void fact_write(std::string& out, const R& rec) {
+    out.append(R::fact_name);
+    if constexpr (facts_detail::arity<R>() > 0) {
+        out.push_back('(');
+        bool first = true;
+        std::apply(
+            [&](const auto&... field) {
+                auto one = [&](const auto& f) {
+                    if (!first) out.push_back(',');
+                    first = false;
+                    facts_detail::write_arg(out, f);
+                };
+                (one(field), ...);
+            },
+            rec.fields());
+        out.push_back(')');
+    }
+}
+
+template <class R>
+std::string fact_to_line(const R& rec) {
+    std::string s;
+    fact_write(s, rec);
+    return s;
+}
+
+// A fact section: the ordered list of the record kinds one file holds.
+template <class... Rs>
+struct FactSection {
+    // Parses one line into whichever kind its name names and hands the
+    // record to sink. Raises FactError on a bad line.
+    template <class Sink>
+    static void parse_line(std::string_view line, Sink& sink) {
+        facts_detail::Cursor c{line.data(), line.data() + line.size()};
+        c.skip_spaces();
+        std::string_view name = facts_detail::take_name(c);
+        bool matched = false;
+        (try_kind<Rs>(name, c, sink, matched) || ...);
+        if (!matched) throw FactError(fact_err_unknown_name);
+    }
+
+    // Reads every line of text, in order; the facts of the lines before a
+    // bad line have reached the sink when the error is raised.
+    template <class Sink>
+    static void read_text(std::string_view text, Sink&& sink) {
+        facts_detail::for_each_line(text, [&](std::string_view line) { parse_line(line, sink); });
+    }
+
+    // Reads a file; raises FactError (7000 + n when it cannot be opened).
+    template <class Sink>
+    static void consult(const std::string& path, Sink&& sink) {
+        facts_detail::for_each_file_line(path, [&](std::string_view line) { parse_line(line, sink); });
+    }
+
+private:
+    template <class R, class Sink>
+    static bool try_kind(std::string_view name, facts_detail::Cursor& c, Sink& sink, bool& matched) {
+        if (name != R::fact_name) return false;
+        matched = true;
+        R rec{};
+        facts_detail::read_fields(c, rec);
+        sink(std::move(rec));
+        return true;
+    }
+};
+
+// Builds the text of a file: every record of each table, one line each,
+// every line ended by CR LF.
+class FactWriter {
+public:
+    template <class R>
+    void add(const R& rec) {
+        fact_write(text_, rec);
+        text_.append("\r\n");
+    }
+    template <class R>
+    void add_table(const FactTable<R>& table) {
+        auto cur = table.cursor();
+        while (const R* r = cur.next()) add(*r);
+    }
+    const std::string& text() const { return text_; }
+    std::string& text() { return text_; }
+    void reserve(size_t n) { text_.reserve(n); }
+    // Writes the text to the file, replacing it whole; a failure leaves
+    // any earlier file as it was and raises FactError 7000 + n.
+    void save(const std::string& path) const { facts_detail::write_file_atomic(path, text_); }
+
+private:
+    std::string text_;
+};
+
+// The number 7000 + n for a file that cannot be used, n as the platform
+// numbers it. for_write tells whether the file was to be created.
+int file_error_number(const std::string& path, int posix_errno, bool for_write);
+
+}  // namespace vp

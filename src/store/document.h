@@ -1,0 +1,96 @@
+// The open document: eleven ordered tables, in the order in which a save
+// writes them. Other subsystems read them through the lookups
+// (store/lookups.h) and the access layer; only the store's writers and the
+// view-side operations that move, align, group and lay out items change them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/fact_table.h"
+#include "platform/facts.h"
+#include "store/records.h"
+
+namespace vp {
+
+// The saved-fact section of the document, in declaration order.
+using DocumentSection = FactSection<JRec, BRec, SRec, PRec, QRec, FRec, XRec, XYRec, ObjSeqRec, CRec, DropTextRec>;
+
+inline uint64_t link_key(uint16_t from, uint16_t to) { return (uint64_t(from) << 16) | to; }
+
+struct Document {
+    // The tables keep an index on the field that lookups by id use, so that
+    // "the first record with this id" needs no scan of a large document.
+    FactTable<JRec> j{FactKind::many, [](const JRec& r) { return uint64_t(r.id); }};
+    FactTable<BRec> b{FactKind::many, [](const BRec& r) { return link_key(r.from, r.to); }};
+    FactTable<SRec> s{FactKind::many, [](const SRec& r) { return uint64_t(r.id); }};
+    FactTable<PRec> p{FactKind::many, [](const PRec& r) { return uint64_t(uint32_t(r.key)); }};
+    FactTable<QRec> q{FactKind::many, [](const QRec& r) { return uint64_t(uint32_t(r.key)); }};
+    FactTable<FRec> f{FactKind::many, [](const FRec& r) { return uint64_t(r.id); }};
+    FactTable<XRec> x;
+    FactTable<XYRec> xy;
+    FactTable<ObjSeqRec> obj_seq{FactKind::many, [](const ObjSeqRec& r) { return uint64_t(r.id); }};
+    FactTable<CRec> c{FactKind::many, [](const CRec& r) { return uint64_t(r.id); }};
+    FactTable<DropTextRec> drop_text{FactKind::many, [](const DropTextRec& r) { return uint64_t(r.id); }};
+
+    template <class R>
+    FactTable<R>& table() {
+        if constexpr (std::is_same_v<R, JRec>) return j;
+        else if constexpr (std::is_same_v<R, BRec>) return b;
+        else if constexpr (std::is_same_v<R, SRec>) return s;
+        else if constexpr (std::is_same_v<R, PRec>) return p;
+        else if constexpr (std::is_same_v<R, QRec>) return q;
+        else if constexpr (std::is_same_v<R, FRec>) return f;
+        else if constexpr (std::is_same_v<R, XRec>) return x;
+        else if constexpr (std::is_same_v<R, XYRec>) return xy;
+        else if constexpr (std::is_same_v<R, ObjSeqRec>) return obj_seq;
+        else if constexpr (std::is_same_v<R, CRec>) return c;
+        else return drop_text;
+    }
+    template <class R>
+    const FactTable<R>& table() const { return const_cast<Document*>(this)->table<R>(); }
+
+    // Calls fn with every table, in declaration order.
+    template <class Fn>
+    void for_each_table(Fn&& fn) {
+        fn(j); fn(b); fn(s); fn(p); fn(q); fn(f); fn(x); fn(xy); fn(obj_seq); fn(c); fn(drop_text);
+    }
+    template <class Fn>
+    void for_each_table(Fn&& fn) const {
+        fn(j); fn(b); fn(s); fn(p); fn(q); fn(f); fn(x); fn(xy); fn(obj_seq); fn(c); fn(drop_text);
+    }
+
+    // Appends a record of any kind to its table.
+    template <class R>
+    void append(R rec) { table<R>().append(std::move(rec)); }
+    void append(DocRecord rec) {
+        std::visit([this](auto&& r) { this->append(std::move(r)); }, std::move(rec));
+    }
+    template <class R>
+    void prepend(R rec) { table<R>().prepend(std::move(rec)); }
+    void prepend(DocRecord rec) {
+        std::visit([this](auto&& r) { this->prepend(std::move(r)); }, std::move(rec));
+    }
+
+    // Empties every table.
+    void clear() {
+        for_each_table([](auto& t) { t.clear(); });
+    }
+
+    // Reads a file's facts, appending them to the tables in file order. On
+    // a bad line the facts above it stay and FactError is raised.
+    void consult(const std::string& path) {
+        DocumentSection::consult(path, [this](auto&& rec) { this->append(std::move(rec)); });
+    }
+    void read_text(std::string_view text) {
+        DocumentSection::read_text(text, [this](auto&& rec) { this->append(std::move(rec)); });
+    }
+
+    // The saved-fact text of every table, in declaration order.
+    std::string to_text() const;
+    // Writes every table to a file, replacing it whole; a failure leaves an
+    // earlier file intact and raises FactError.
+    void save(const std::string& path) const;
+};
+
+}  // namespace vp

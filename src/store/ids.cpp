@@ -1,0 +1,42 @@
+#include "store/ids.h"
+
+#include <algorithm>
+
+namespace vp {
+namespace {
+
+// The counter runs past 65535 only in a very long session. Rather than hand
+// out 0 (which means "no item") or an id that is still in use, it then takes
+// the lowest free id.
+template <class R>
+uint16_t next_id(const FactTable<R>& table, FactTable<RefRec>& ref, uint32_t largest_floor) {
+    uint32_t next;
+    if (const RefRec* r = ref.first()) {
+        next = uint32_t(r->id) + 1;
+        ref.clear();
+    } else {
+        uint32_t largest = largest_floor;
+        auto cur = table.cursor();
+        while (const R* rec = cur.next()) largest = std::max<uint32_t>(largest, rec->id);
+        next = largest + 1;
+    }
+    if (next > 0xFFFF) {
+        next = 0;
+        for (uint32_t id = 1; id <= 0xFFFF; ++id)
+            if (!table.first_with_key(id)) {
+                next = id;
+                break;
+            }
+        if (next == 0) return 0;
+    }
+    ref.append(RefRec{uint16_t(next)});
+    return uint16_t(next);
+}
+
+}  // namespace
+
+uint16_t doc_new_object_id(const Document& d, ViewState& v) { return next_id(d.j, v.ref1, 0); }
+
+uint16_t doc_new_shape_id(const Document& d, ViewState& v) { return next_id(d.s, v.ref2, 1); }
+
+}  // namespace vp
