@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/registry.h"
+#include "app/services.h"
 #include "store/document.h"
 #include "store/undo_state.h"
 #include "store/view_state.h"
@@ -18,6 +19,8 @@ struct Program {
     ViewState view_state;
     UndoState undo;
     Registry registry;
+    // Services of subsystems that are installed at start-up.
+    Services services;
     // The per-user folder in which the program keeps its files.
     std::string program_dir;
 };
