@@ -295,7 +295,7 @@ private:
         if (it->second.empty()) index_.erase(it);
     }
     template <class Pred>
-    Node* find_key_node(uint64_t k, Pred& pred) const {
+    Node* find_key_node(uint64_t k, const Pred& pred) const {
         auto it = index_.find(k);
         if (it == index_.end()) return nullptr;
         Node* best = nullptr;

@@ -1,0 +1,109 @@
+// Reading and writing large documents: 65,000 objects, 65,000 links and
+// 10,000 shapes (plus smaller sizes), as saved-fact text in memory and as a
+// file.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "platform/codec.h"
+#include "store/document.h"
+
+namespace {
+
+using namespace vp;
+
+void generate(Document& d, int objects, int links, int shapes) {
+    for (int i = 1; i <= objects; ++i) {
+        JRec j;
+        j.id = uint16_t(i);
+        j.id_text = "Object " + std::to_string(i);
+        j.level = i % 5;
+        j.x = (i % 300) * 120 - 18000;
+        j.y = (i / 300) * 90 - 9000;
+        j.colour = i % 32;
+        j.shape = 161 + i % 4;
+        j.size = 15;
+        j.flags = 1;
+        j.ext = i % 3 ? "" : "Some text of the object\nwith a second line";
+        d.append(std::move(j));
+    }
+    for (int i = 0; i < links; ++i) {
+        uint16_t from = uint16_t(1 + i % objects);
+        uint16_t to = uint16_t(1 + (i * 7 + 1) % objects);
+        d.append(BRec{from, to, 1, (i % 12) * 256 + i % 9, uint32_t(i % 32), 0, i % 4 ? "" : "label"});
+    }
+    for (int i = 1; i <= shapes; ++i)
+        d.append(SRec{uint16_t(i + 1), 1 + i % 15, i % 5, uint16_t(i % 32), 0, i * 10, i * 10 + 50, i * 10 + 80, i * 10});
+    d.append(PRec{350, 20010});
+}
+
+void BM_WriteText(benchmark::State& state) {
+    Document d;
+    generate(d, int(state.range(0)), int(state.range(0)), int(state.range(1)));
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = d.to_text();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
+void BM_ReadText(benchmark::State& state) {
+    Document d;
+    generate(d, int(state.range(0)), int(state.range(0)), int(state.range(1)));
+    std::string text = d.to_text();
+    for (auto _ : state) {
+        Document back;
+        back.read_text(text);
+        benchmark::DoNotOptimize(back.j.size());
+    }
+}
+
+void BM_SaveFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    std::string path = from_qstring(dir.path()) + "/big.vrn";
+    Document d;
+    generate(d, int(state.range(0)), int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) d.save(path);
+}
+
+void BM_LoadFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    std::string path = from_qstring(dir.path()) + "/big.vrn";
+    Document d;
+    generate(d, int(state.range(0)), int(state.range(0)), int(state.range(1)));
+    d.save(path);
+    for (auto _ : state) {
+        Document back;
+        back.consult(path);
+        benchmark::DoNotOptimize(back.j.size());
+    }
+}
+
+void BM_FindEveryLinkEnd(benchmark::State& state) {
+    // What painting does for each link: look up both of its objects.
+    Document d;
+    generate(d, int(state.range(0)), int(state.range(0)), 0);
+    for (auto _ : state) {
+        long sum = 0;
+        auto cur = d.b.cursor();
+        while (const BRec* b = cur.next()) {
+            const JRec* a = d.j.first_with_key(b->from);
+            const JRec* z = d.j.first_with_key(b->to);
+            sum += a->x + z->x;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+#define SIZES ->Args({1000, 200})->Args({20000, 3000})->Args({65000, 10000})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_WriteText) SIZES;
+BENCHMARK(BM_ReadText) SIZES;
+BENCHMARK(BM_SaveFile) SIZES;
+BENCHMARK(BM_LoadFile) SIZES;
+BENCHMARK(BM_FindEveryLinkEnd)->Arg(1000)->Arg(20000)->Arg(65000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/fact_table.h"
+
+namespace vp {
+namespace {
+
+struct Rec {
+    int key = 0;
+    int value = 0;
+    friend bool operator==(const Rec&, const Rec&) = default;
+};
+
+std::vector<int> values(const FactTable<Rec>& t) {
+    std::vector<int> out;
+    for (const Rec& r : t.each()) out.push_back(r.value);
+    return out;
+}
+
+TEST(FactTable, AppendAndPrependKeepListOrder) {
+    FactTable<Rec> t;
+    t.append({1, 10});
+    t.append({2, 20});
+    t.prepend({3, 30});
+    EXPECT_EQ(values(t), (std::vector<int>{30, 10, 20}));
+    EXPECT_EQ(t.size(), 3u);
+}
+
+TEST(FactTable, RemoveFirstRemovesOnlyTheEarliestMatch) {
+    FactTable<Rec> t;
+    t.append({1, 10});
+    t.append({1, 11});
+    t.append({2, 20});
+    EXPECT_TRUE(t.remove_first([](const Rec& r) { return r.key == 1; }));
+    EXPECT_EQ(values(t), (std::vector<int>{11, 20}));
+    EXPECT_FALSE(t.remove_first([](const Rec& r) { return r.key == 9; }));
+}
+
+TEST(FactTable, RemoveAllRemovesEveryMatch) {
+    FactTable<Rec> t;
+    for (int i = 0; i < 6; ++i) t.append({i % 2, i});
+    EXPECT_EQ(t.remove_all([](const Rec& r) { return r.key == 0; }), 3u);
+    EXPECT_EQ(values(t), (std::vector<int>{1, 3, 5}));
+}
+
+TEST(FactTable, EmptyTableEnumeratesNothing) {
+    FactTable<Rec> t;
+    auto c = t.cursor();
+    EXPECT_EQ(c.next(), nullptr);
+    EXPECT_EQ(t.first(), nullptr);
+}
+
+TEST(FactTable, RemovingTheDeliveredRecordDoesNotDisturbTheEnumeration) {
+    FactTable<Rec> t;
+    for (int i = 1; i <= 4; ++i) t.append({0, i});
+    std::vector<int> seen;
+    for (const Rec& r : t.each()) {
+        seen.push_back(r.value);
+        t.remove_this(&r);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(t.empty());
+}
+
+TEST(FactTable, RecordRemovedBeforeItsTurnIsNeverDelivered) {
+    FactTable<Rec> t;
+    for (int i = 1; i <= 4; ++i) t.append({0, i});
+    std::vector<int> seen;
+    for (const Rec& r : t.each()) {
+        seen.push_back(r.value);
+        if (r.value == 1) t.remove_first([](const Rec& x) { return x.value == 2; });
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 3, 4}));
+}
+
+TEST(FactTable, RemovingEveryRecordEndsTheEnumeration) {
+    FactTable<Rec> t;
+    for (int i = 1; i <= 4; ++i) t.append({0, i});
+    std::vector<int> seen;
+    for (const Rec& r : t.each()) {
+        seen.push_back(r.value);
+        t.clear();
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+}
+
+TEST(FactTable, AppendedDuringEnumerationIsDeliveredAtTheEnd) {
+    FactTable<Rec> t;
+    for (int i = 1; i <= 3; ++i) t.append({0, i});
+    std::vector<int> seen;
+    for (const Rec& r : t.each()) {
+        seen.push_back(r.value);
+        if (r.value == 2) t.append({0, 99});
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 99}));
+}
+
+TEST(FactTable, AppendedAfterTheLastWasDeliveredIsNot) {
+    FactTable<Rec> t;
+    for (int i = 1; i <= 3; ++i) t.append({0, i});
+    std::vector<int> seen;
+    for (const Rec& r : t.each()) {
+        seen.push_back(r.value);
+        if (r.value == 3) t.append({0, 99});
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(t.size(), 4u);
+}
+
+TEST(FactTable, PrependedDuringEnumerationIsNeverDelivered) {
+    FactTable<Rec> t;
+    for (int i = 1; i <= 3; ++i) t.append({0, i});
+    std::vector<int> seen;
+    for (const Rec& r : t.each()) {
+        seen.push_back(r.value);
+        t.prepend({0, 100 + r.value});
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(values(t), (std::vector<int>{103, 102, 101, 1, 2, 3}));
+}
+
+TEST(FactTable, RewritingLoopWithEndMarkerStopsBeforeItsOwnCopies) {
+    // A loop that removes each record and appends a changed copy must stop at
+    // a marker appended before it started.
+    FactTable<Rec> t;
+    for (int i = 1; i <= 3; ++i) t.append({0, i});
+    t.append({-1, 0});
+    for (const Rec& r : t.each()) {
+        if (r.key == -1) {
+            t.remove_this(&r);
+            break;
+        }
+        Rec copy{r.key, r.value * 10};
+        t.remove_this(&r);
+        t.append(copy);
+    }
+    EXPECT_EQ(values(t), (std::vector<int>{10, 20, 30}));
+}
+
+TEST(FactTable, NestedEnumerationsKeepTheirOwnPositions) {
+    FactTable<Rec> t;
+    for (int i = 1; i <= 3; ++i) t.append({0, i});
+    std::vector<std::pair<int, int>> pairs;
+    for (const Rec& a : t.each())
+        for (const Rec& b : t.each()) {
+            pairs.emplace_back(a.value, b.value);
+            // The inner loop removes a record the outer loop has yet to visit.
+            if (a.value == 1 && b.value == 1) t.remove_first([](const Rec& r) { return r.value == 2; });
+        }
+    EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{1, 1}, {1, 3}, {3, 1}, {3, 3}}));
+}
+
+TEST(FactTable, FilteredEnumerationDeliversOnlyMatches) {
+    FactTable<Rec> t;
+    for (int i = 1; i <= 6; ++i) t.append({i % 3, i});
+    std::vector<int> seen;
+    for (const Rec& r : t.each_where([](const Rec& r) { return r.key == 0; })) seen.push_back(r.value);
+    EXPECT_EQ(seen, (std::vector<int>{3, 6}));
+}
+
+TEST(FactTable, SingleKindRefusesASecondRecordWith1041) {
+    FactTable<Rec> t(FactKind::single);
+    t.append({1, 1});
+    try {
+        t.append({2, 2});
+        FAIL() << "second record accepted";
+    } catch (const FactError& e) {
+        EXPECT_EQ(e.number(), 1041);
+    }
+    EXPECT_THROW(t.prepend({3, 3}), FactError);
+    EXPECT_EQ(values(t), (std::vector<int>{1}));
+    t.clear();
+    EXPECT_NO_THROW(t.append({4, 4}));
+}
+
+TEST(FactTable, KeyIndexAnswersTheFirstInListOrder) {
+    FactTable<Rec> t(FactKind::many, [](const Rec& r) { return uint64_t(r.key); });
+    t.append({5, 1});
+    t.append({5, 2});
+    t.prepend({5, 3});
+    t.append({6, 4});
+    ASSERT_NE(t.first_with_key(5), nullptr);
+    EXPECT_EQ(t.first_with_key(5)->value, 3);
+    EXPECT_EQ(t.first_with_key(5, [](const Rec& r) { return r.value != 3; })->value, 1);
+    t.remove_first([](const Rec& r) { return r.value == 3; });
+    EXPECT_EQ(t.first_with_key(5)->value, 1);
+    t.remove_all([](const Rec& r) { return r.key == 5; });
+    EXPECT_EQ(t.first_with_key(5), nullptr);
+    EXPECT_EQ(t.first_with_key(6)->value, 4);
+    t.clear();
+    EXPECT_EQ(t.first_with_key(6), nullptr);
+}
+
+TEST(FactTable, RemoveRecordUsesEqualityAndTheIndex) {
+    FactTable<Rec> t(FactKind::many, [](const Rec& r) { return uint64_t(r.key); });
+    t.append({1, 1});
+    t.append({1, 2});
+    EXPECT_TRUE(t.remove_record({1, 2}));
+    EXPECT_FALSE(t.remove_record({1, 2}));
+    EXPECT_EQ(values(t), (std::vector<int>{1}));
+}
+
+}  // namespace
+}  // namespace vp

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "platform/codec.h"
+#include "platform/facts.h"
+
+namespace vp {
+namespace {
+
+struct P {
+    static constexpr std::string_view fact_name = "p_";
+    int32_t key = 0, value = 0;
+    auto fields() { return std::tie(key, value); }
+    auto fields() const { return std::tie(key, value); }
+    friend bool operator==(const P&, const P&) = default;
+};
+struct Q {
+    static constexpr std::string_view fact_name = "q_";
+    int32_t key = 0;
+    std::string text;
+    auto fields() { return std::tie(key, text); }
+    auto fields() const { return std::tie(key, text); }
+    friend bool operator==(const Q&, const Q&) = default;
+};
+struct U {  // one argument of each unsigned and small kind
+    static constexpr std::string_view fact_name = "u_";
+    uint32_t a = 0;
+    uint16_t b = 0;
+    int16_t c = 0;
+    uint8_t d = 0;
+    int8_t e = 0;
+    auto fields() { return std::tie(a, b, c, d, e); }
+    auto fields() const { return std::tie(a, b, c, d, e); }
+    friend bool operator==(const U&, const U&) = default;
+};
+struct L {
+    static constexpr std::string_view fact_name = "l_";
+    std::vector<int32_t> list;
+    auto fields() { return std::tie(list); }
+    auto fields() const { return std::tie(list); }
+    friend bool operator==(const L&, const L&) = default;
+};
+struct SL {
+    static constexpr std::string_view fact_name = "sl_";
+    std::vector<std::string> list;
+    auto fields() { return std::tie(list); }
+    auto fields() const { return std::tie(list); }
+    friend bool operator==(const SL&, const SL&) = default;
+};
+struct C {
+    static constexpr std::string_view fact_name = "c_";
+    FactChar ch;
+    ByteBlock block;
+    double real = 0;
+    auto fields() { return std::tie(ch, block, real); }
+    auto fields() const { return std::tie(ch, block, real); }
+    friend bool operator==(const C&, const C&) = default;
+};
+struct Bare {
+    static constexpr std::string_view fact_name = "bare_";
+    auto fields() { return std::tuple<>(); }
+    auto fields() const { return std::tuple<>(); }
+    friend bool operator==(const Bare&, const Bare&) = default;
+};
+
+using Section = FactSection<P, Q, U, L, SL, C, Bare>;
+using Fact = std::variant<P, Q, U, L, SL, C, Bare>;
+
+// Reads text; answers the facts read and the error number (0 when none).
+std::pair<std::vector<Fact>, int> read(std::string_view text) {
+    std::vector<Fact> out;
+    try {
+        Section::read_text(text, [&](auto&& f) { out.emplace_back(std::move(f)); });
+    } catch (const FactError& e) {
+        return {out, e.number()};
+    }
+    return {out, 0};
+}
+
+int error_of(std::string_view text) { return read(text).second; }
+
+struct ErrorCase {
+    const char* line;
+    int error;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << '"' << c.line << "\" -> " << c.error; }
+
+class ReaderErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ReaderErrors, RaisesItsNumber) {
+    EXPECT_EQ(error_of(GetParam().line), GetParam().error) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderErrors,
+    ::testing::Values(
+        // numbers that do not start with a digit of their base
+        ErrorCase{"p_(a,1)", 1401}, ErrorCase{"p_(+1,1)", 1401}, ErrorCase{"p_(- 1,1)", 1401},
+        ErrorCase{"p_(\"1\",1)", 1401}, ErrorCase{"p_(0x,1)", 1401}, ErrorCase{"p_(0o9,1)", 1401},
+        ErrorCase{"u_(-0,0,0,0,0)", 1401}, ErrorCase{"u_(0,-1,0,0,0)", 1401}, ErrorCase{"u_(0,0,0,-1,0)", 1401},
+        ErrorCase{"l_([1,])", 1401},
+        // numbers too large for 32 bits or for their kind
+        ErrorCase{"p_(2147483648,1)", 1031}, ErrorCase{"p_(4294967296,1)", 1031},
+        ErrorCase{"p_(-2147483649,1)", 1031}, ErrorCase{"u_(4294967296,0,0,0,0)", 1031},
+        ErrorCase{"u_(0,65536,0,0,0)", 1031}, ErrorCase{"u_(0,0,32768,0,0)", 1031},
+        ErrorCase{"u_(0,0,-32769,0,0)", 1031}, ErrorCase{"u_(0,0,0,256,0)", 1031},
+        ErrorCase{"u_(0,0,0,0,128)", 1031}, ErrorCase{"u_(0,0,0,0,-129)", 1031},
+        ErrorCase{"p_(0x100000000,1)", 1031},
+        // reals, strings, characters, lists, byte blocks
+        ErrorCase{"c_('a',$[00],x)", 1402}, ErrorCase{"q_(1,2)", 1403}, ErrorCase{"q_(1,abc)", 1403},
+        ErrorCase{"c_('ab',$[00],1)", 1404}, ErrorCase{"c_(a,$[00],1)", 1404},
+        ErrorCase{"l_(1)", 1405}, ErrorCase{"c_('a',$00,1)", 1405}, ErrorCase{"c_('a',$[00,1)", 1401},
+        ErrorCase{"l_([1;2])", 1406}, ErrorCase{"l_([1 2])", 1406}, ErrorCase{"sl_([\"a\"])", 0},
+        ErrorCase{"sl_([\"a])", 1406}, ErrorCase{"c_('a',[00],1)", 1410}, ErrorCase{"c_('a',$[0G],1)", 1401},
+        // names
+        ErrorCase{"x_(1,1)", 1407}, ErrorCase{"P_(1,1)", 1407}, ErrorCase{"p_ (1,1)", 1407},
+        ErrorCase{"\n", 1407}, ErrorCase{"   ", 1407}, ErrorCase{"% comment", 1407},
+        // parentheses and argument lists
+        ErrorCase{"p_", 1408}, ErrorCase{"p_)1,1)", 1408}, ErrorCase{"p_,1", 1408}, ErrorCase{"p_(1)", 1409},
+        ErrorCase{"p_(1,1,1)", 1409}, ErrorCase{"p_(1;1)", 1409}, ErrorCase{"p_(1,1x)", 1409},
+        ErrorCase{"q_(1,\"abc)", 1409}));
+
+TEST(FactReader, AcceptsTheForms) {
+    struct Ok {
+        const char* line;
+        Fact fact;
+    };
+    const Ok cases[] = {
+        {"p_( 1 , 2 )", P{1, 2}},
+        {"p_(1,2)trailing text", P{1, 2}},
+        {"p_(0x7FFFFFFF,0X1f)", P{2147483647, 31}},
+        {"p_(0o17,010)", P{15, 10}},
+        {"p_(-0,-5)", P{0, -5}},
+        {"p_(-2147483648,2147483647)", P{INT32_MIN, INT32_MAX}},
+        {"u_(4294967295,65535,-32768,255,-128)", U{4294967295u, 65535, -32768, 255, -128}},
+        {"l_([])", L{}},
+        {"l_( [ 1 , -2 ,3 ] )", L{{1, -2, 3}}},
+        {"q_(3,\"a\\x\")", Q{3, "a\\x"}},
+        {"c_('\\n',$[0a, FF ,00],1.5)", C{{'\n'}, {{0x0A, 0xFF, 0x00}}, 1.5}},
+        {"c_(''',$[7F],-2e3)", C{{'\''}, {{0x7F}}, -2000.0}},
+        {"c_('\\',$[00],0)", C{{'\\'}, {{0}}, 0.0}},
+        {"bare_", Bare{}},
+    };
+    for (const Ok& c : cases) {
+        auto [facts, err] = read(c.line);
+        EXPECT_EQ(err, 0) << c.line;
+        ASSERT_EQ(facts.size(), 1u) << c.line;
+        EXPECT_TRUE(facts[0] == c.fact) << c.line;
+    }
+}
+
+TEST(FactReader, FactsBeforeABadLineStay) {
+    auto [facts, err] = read("p_(1,1)\r\np_(2,2)\r\np_(3,x)\r\np_(4,4)\r\n");
+    EXPECT_EQ(err, 1401);
+    ASSERT_EQ(facts.size(), 2u);
+    EXPECT_TRUE(facts[1] == Fact(P{2, 2}));
+}
+
+TEST(FactReader, LineEndsAndEmptyLines) {
+    EXPECT_EQ(read("p_(1,1)\np_(2,2)\n").first.size(), 2u);
+    EXPECT_EQ(read("p_(1,1)\r\np_(2,2)").first.size(), 2u);  // last line without a break
+    EXPECT_EQ(read("").first.size(), 0u);
+    EXPECT_EQ(read("").second, 0);
+    // A second line break at the very end is an empty line.
+    auto [facts, err] = read("p_(1,1)\r\n\r\n");
+    EXPECT_EQ(err, 1407);
+    EXPECT_EQ(facts.size(), 1u);
+    // Carriage returns are dropped wherever they stand.
+    auto [f2, e2] = read("p_(1,\r2)\r\r\n");
+    EXPECT_EQ(e2, 0);
+    EXPECT_TRUE(f2.at(0) == Fact(P{1, 2}));
+}
+
+TEST(FactWriter, RoundTripKeepsEveryByte) {
+    std::string all_bytes;
+    for (int b = 1; b < 256; ++b) all_bytes.push_back(char(b));
+    const std::vector<Fact> facts = {
+        P{INT32_MIN, INT32_MAX},
+        Q{1, "line\nfeed\rreturn \"quoted\" back\\slash\ttab"},
+        Q{2, all_bytes},
+        Q{3, ""},
+        Q{4, "\\n is not a line feed"},
+        U{4294967295u, 65535, -32768, 255, -128},
+        L{{-1, 0, 1}},
+        L{},
+        SL{{"a,b", "c]d", ""}},
+        C{{'\r'}, {{0, 1, 254}}, 0.1},
+        C{{'\0'}, {{9}}, 123456.789},
+        Bare{},
+    };
+    FactWriter w;
+    for (const Fact& f : facts) std::visit([&](const auto& r) { w.add(r); }, f);
+    auto [back, err] = read(w.text());
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(back.size(), facts.size());
+    for (size_t i = 0; i < facts.size(); ++i) EXPECT_TRUE(back[i] == facts[i]) << i;
+}
+
+TEST(FactWriter, WritesTheExactText) {
+    FactWriter w;
+    w.add(P{1, -1});
+    w.add(Q{350, "a\"b\\c\nd\re"});
+    w.add(L{{1, 2}});
+    w.add(C{{'x'}, {{0xAB, 0x01}}, 2.5});
+    w.add(Bare{});
+    EXPECT_EQ(w.text(),
+              "p_(1,-1)\r\n"
+              "q_(350,\"a\\\"b\\\\c\\nd\\re\")\r\n"
+              "l_([1,2])\r\n"
+              "c_('x',$[AB,01],2.5)\r\n"
+              "bare_\r\n");
+}
+
+class FactFiles : public ::testing::Test {
+protected:
+    std::string path(const char* name) { return from_qstring(dir_.path()) + "/" + name; }
+    QTemporaryDir dir_;
+};
+
+TEST_F(FactFiles, SaveThenConsultGivesTheSameFacts) {
+    FactWriter w;
+    w.add(P{1, 1});
+    w.add(Q{2, "\xE9t\xE9"});
+    w.save(path("a.vrn"));
+    std::vector<Fact> back;
+    Section::consult(path("a.vrn"), [&](auto&& f) { back.emplace_back(std::move(f)); });
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_TRUE(back[1] == Fact(Q{2, "\xE9t\xE9"}));
+}
+
+TEST_F(FactFiles, MissingFileAndFolderGiveTheirNumbers) {
+    auto sink = [](auto&&) {};
+    try {
+        Section::consult(path("none.vrn"), sink);
+        FAIL();
+    } catch (const FactError& e) {
+        EXPECT_EQ(e.number(), 7002);
+    }
+    try {
+        Section::consult(path("nodir/none.vrn"), sink);
+        FAIL();
+    } catch (const FactError& e) {
+        EXPECT_EQ(e.number(), 7003);
+    }
+    FactWriter w;
+    w.add(P{1, 1});
+    try {
+        w.save(path("nodir/a.vrn"));
+        FAIL();
+    } catch (const FactError& e) {
+        EXPECT_EQ(e.number(), 7003);
+    }
+}
+
+TEST_F(FactFiles, FailedSaveLeavesTheOldFileWhole) {
+    FactWriter first;
+    first.add(P{1, 1});
+    first.save(path("keep.vrn"));
+    // Limit the size of files this process may write, so that the new text
+    // cannot be written whole (this holds for every user, root included).
+    FactWriter second;
+    for (int i = 0; i < 20000; ++i) second.add(Q{i, "a fairly long text to make the file large"});
+    struct rlimit old_limit;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    int err = 0;
+    try {
+        second.save(path("keep.vrn"));
+    } catch (const FactError& e) {
+        err = e.number();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    ::signal(SIGXFSZ, old_handler);
+    EXPECT_GT(err, 7000);
+    QFile f(dir_.filePath("keep.vrn"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("p_(1,1)\r\n"));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"keep.vrn"});
+}
+
+TEST_F(FactFiles, OverlongLineIsRefused) {
+    // One line of more than 64 MiB without a line feed.
+    std::string big(fact_max_line + 16, 'x');
+    {
+        QFile f(dir_.filePath("big.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("p_(1,1)\n");
+        f.write(big.data(), qint64(big.size()));
+    }
+    std::vector<Fact> back;
+    try {
+        Section::consult(path("big.txt"), [&](auto&& f) { back.emplace_back(std::move(f)); });
+        FAIL();
+    } catch (const FactError& e) {
+        EXPECT_EQ(e.number(), 1411);
+    }
+    EXPECT_EQ(back.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vp
