@@ -4,13 +4,18 @@
 // a fresh one for every test, so nothing leaks between tests.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/registry.h"
 #include "app/services.h"
+#include "files/changed_flag.h"
+#include "platform/message_box.h"
+#include "store/access_state.h"
 #include "store/document.h"
 #include "store/undo_state.h"
 #include "store/view_state.h"
+#include "util/state.h"
 
 namespace vp {
 
@@ -19,10 +24,14 @@ struct Program {
     ViewState view_state;
     UndoState undo;
     Registry registry;
+    DocumentChangedFlag document_changed;
+    AccessState access;
+    UtilState util;
     // Services of subsystems that are installed at start-up.
     Services services;
     // The per-user folder in which the program keeps its files.
     std::string program_dir;
+    std::unique_ptr<MessageBoxes> message_boxes;  // null: the Qt boxes
 };
 
 // The current program. Creating a Program makes it current; destroying the

@@ -37,7 +37,14 @@ struct TextWindowRec {
     friend bool operator==(const TextWindowRec&, const TextWindowRec&) = default;
 };
 
+// main_inst_: the main frame window; no record while there is none.
+struct MainInstRec {
+    QWidget* window = nullptr;
+    friend bool operator==(const MainInstRec&, const MainInstRec&) = default;
+};
+
 struct Registry {
+    FactTable<MainInstRec> main_inst{FactKind::single};
     FactTable<MarkedIdRec> marked_obj{FactKind::many, [](const MarkedIdRec& r) { return uint64_t(r.id); }};
     FactTable<MarkedIdRec> marked_shape{FactKind::many, [](const MarkedIdRec& r) { return uint64_t(r.id); }};
     FactTable<MarkedLinkRec> marked_link;

@@ -9,7 +9,24 @@
 
 namespace vp {
 
+class LabelEvaluator;   // compute/label_evaluator.h
+class DrawingService;   // links/drawing_service.h
+class RichTextService;  // text/rich_text_service.h
+class SequenceService;  // sequence/sequence_service.h
+class ShellService;     // app/shell_service.h
+class ToolbarService;   // furniture/toolbar_service.h
+class ToolTipService;   // furniture/tool_tip.h
+class ViewService;      // view/view_service.h
+
 struct Services {
+    ToolTipService* tool_tip = nullptr;
+    LabelEvaluator* evaluator = nullptr;
+    DrawingService* drawing = nullptr;
+    RichTextService* rich_text = nullptr;
+    SequenceService* sequence = nullptr;
+    ShellService* shell = nullptr;
+    ToolbarService* toolbar = nullptr;
+    ViewService* view = nullptr;
 };
 
 }  // namespace vp

@@ -1,0 +1,23 @@
+// The document-changed flag: whether the open document differs from its
+// file. The store's writers set it; saving and loading clear it.
+#pragma once
+
+namespace vp {
+
+struct Program;
+
+struct DocumentChangedFlag {
+    bool changed = false;
+};
+
+// Sets the flag; refreshes nothing.
+void file_set_document_changed(Program& p);
+// Sets the flag, then refreshes the toolbar buttons, whose Save button shows
+// the changed state.
+void file_mark_document_changed(Program& p);
+// Clears the flag; refreshes nothing.
+void file_clear_document_changed(Program& p);
+// Whether the flag is set.
+bool file_document_changed(const Program& p);
+
+}  // namespace vp

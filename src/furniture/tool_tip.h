@@ -1,0 +1,14 @@
+// The tool tip of the window furniture, as other subsystems use it.
+#pragma once
+
+namespace vp {
+
+class ToolTipService {
+public:
+    virtual ~ToolTipService() = default;
+    // Hides the tool tip: destroys the tip window, stops a pending tip timer
+    // and gives the focus back to the focused text window. Never fails.
+    virtual void tip_hide() = 0;
+};
+
+}  // namespace vp

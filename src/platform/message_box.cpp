@@ -1,0 +1,138 @@
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "app/program.h"
+#include "platform/codec.h"
+
+namespace vp {
+
+int msg_button_count(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::ok: return 1;
+    case MsgButtons::ok_cancel:
+    case MsgButtons::yes_no:
+    case MsgButtons::retry_cancel: return 2;
+    case MsgButtons::yes_no_cancel:
+    case MsgButtons::abort_retry_ignore: return 3;
+    }
+    return 1;
+}
+
+namespace {
+
+// The default button as an answer, kept inside the button set.
+int default_answer(const MsgBox& box) {
+    int n = msg_button_count(box.buttons);
+    int d = box.default_button;
+    if (d < 0 || d >= n) d = 0;
+    return d + 1;
+}
+
+std::vector<QMessageBox::StandardButton> standard_buttons(MsgButtons buttons) {
+    using B = QMessageBox::StandardButton;
+    switch (buttons) {
+    case MsgButtons::ok: return {B::Ok};
+    case MsgButtons::ok_cancel: return {B::Ok, B::Cancel};
+    case MsgButtons::yes_no: return {B::Yes, B::No};
+    case MsgButtons::yes_no_cancel: return {B::Yes, B::No, B::Cancel};
+    case MsgButtons::retry_cancel: return {B::Retry, B::Cancel};
+    case MsgButtons::abort_retry_ignore: return {B::Abort, B::Retry, B::Ignore};
+    }
+    return {B::Ok};
+}
+
+QMessageBox::Icon qt_icon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::information: return QMessageBox::Information;
+    case MsgIcon::question: return QMessageBox::Question;
+    case MsgIcon::stop: return QMessageBox::Critical;
+    case MsgIcon::exclamation: return QMessageBox::Warning;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The window that has the keyboard focus, else the active window.
+QWidget* box_owner() {
+    if (QWidget* w = QApplication::focusWidget()) return w->window();
+    return QApplication::activeWindow();
+}
+
+}  // namespace
+
+int QtMessageBoxes::show(const MsgBox& box) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s: %s\n", box.title.c_str(), box.text.c_str());
+        return default_answer(box);
+    }
+    QMessageBox mb(box_owner());
+    mb.setWindowTitle(to_qstring(box.title));
+    // Texts may hold file names and document contents: never read them as
+    // markup.
+    mb.setTextFormat(Qt::PlainText);
+    mb.setText(to_qstring(box.text));
+    mb.setIcon(qt_icon(box.icon));
+    mb.setWindowModality(Qt::ApplicationModal);
+    if (box.modality == MsgModality::system) mb.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+
+    std::vector<QAbstractButton*> buttons;
+    for (QMessageBox::StandardButton b : standard_buttons(box.buttons)) buttons.push_back(mb.addButton(b));
+    const int answer_default = default_answer(box);
+    if (auto* push = qobject_cast<QPushButton*>(buttons[size_t(answer_default - 1)])) mb.setDefaultButton(push);
+    mb.setEscapeButton(buttons.back());
+
+    mb.exec();
+    QAbstractButton* clicked = mb.clickedButton();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] == clicked) return int(i) + 1;
+    return int(buttons.size());
+}
+
+int RecordingMessageBoxes::show(const MsgBox& box) {
+    shown.push_back(box);
+    if (answers.empty()) return default_answer(box);
+    int a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::vector<std::string> RecordingMessageBoxes::texts() const {
+    std::vector<std::string> out;
+    out.reserve(shown.size());
+    for (const MsgBox& b : shown) out.push_back(b.text);
+    return out;
+}
+
+MessageBoxes& message_boxes() {
+    if (has_program() && program().message_boxes) return *program().message_boxes;
+    static QtMessageBoxes qt_boxes;
+    return qt_boxes;
+}
+
+RecordingMessageBoxes& install_recording_message_boxes() {
+    auto rec = std::make_unique<RecordingMessageBoxes>();
+    RecordingMessageBoxes& ref = *rec;
+    program().message_boxes = std::move(rec);
+    return ref;
+}
+
+void msgbox_error(std::string_view text) {
+    message_boxes().show(MsgBox{std::string(msg_error_title), std::string(text), MsgIcon::stop});
+}
+
+void msgbox_note(std::string_view text) {
+    message_boxes().show(MsgBox{std::string(msg_note_title), std::string(text), MsgIcon::information});
+}
+
+int msgbox_ask(std::string_view title, std::string_view text, MsgIcon icon, MsgButtons buttons,
+               int default_button, MsgModality modality) {
+    return message_boxes().show(
+        MsgBox{std::string(title), std::string(text), icon, buttons, default_button, modality});
+}
+
+}  // namespace vp

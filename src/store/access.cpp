@@ -1,0 +1,400 @@
+#include "store/access.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "app/program.h"
+#include "app/shell_service.h"
+#include "compute/label_evaluator.h"
+#include "files/changed_flag.h"
+#include "furniture/toolbar_service.h"
+#include "links/drawing_service.h"
+#include "sequence/sequence_service.h"
+#include "store/params.h"
+#include "text/rich_text_service.h"
+#include "util/strings.h"
+#include "view/view_service.h"
+
+namespace vp {
+namespace {
+
+// Removes every record with this key, through the table's index.
+template <class R>
+void remove_with_key(FactTable<R>& table, uint64_t key) {
+    while (const R* r = table.first_with_key(key)) table.remove_this(r);
+}
+
+// num / den rounded to the nearest integer, halves away from zero; den > 0.
+int64_t round_div(int64_t num, int64_t den) {
+    return num >= 0 ? (num + den / 2) / den : (num - den / 2) / den;
+}
+
+bool same_shape_fields(const SRec& a, const SRec& b) {
+    return a.kind == b.kind && a.level == b.level && a.curve_colour == b.curve_colour && a.fill_pen == b.fill_pen &&
+           a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Caches the value text of a value object at the front of f_, in place of
+// any value cached meanwhile (an evaluation may have reached the object).
+void cache_value(Program& p, uint16_t id, std::string text) {
+    doc_forget_formula(p.doc, id);
+    p.doc.f.prepend(FRec{id, std::move(text)});
+    file_mark_document_changed(p);
+}
+
+}  // namespace
+
+bool doc_is_value_action(int32_t action) { return action == action_open_hypertext || action == action_toggle; }
+
+// ---- numbers
+
+int32_t mul_div(int32_t a, int32_t b, int32_t c) {
+    if (c == 0) return -1;
+    int64_t num = int64_t(a) * int64_t(b);
+    int64_t den = c;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    int64_t r = round_div(num, den);
+    if (r > std::numeric_limits<int32_t>::max() || r < -std::numeric_limits<int32_t>::max()) return -1;
+    return int32_t(r);
+}
+
+std::optional<double> doc_read_value_text(std::string_view text) {
+    size_t end = text.find_last_not_of(' ');
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view number = text.substr(0, end + 1);
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || ptr != number.data() + number.size()) return std::nullopt;
+    return value;
+}
+
+std::string doc_format_value(double value) {
+    char buf[64];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
+    if (ec != std::errc()) return "0";
+    return std::string(buf, ptr);
+}
+
+// ---- reading objects
+
+std::optional<JRec> doc_get_object(const Document& d, uint16_t id) {
+    if (id == 0) {
+        JRec fresh;
+        fresh.flags = obj_flag_wordwrap;
+        return fresh;
+    }
+    if (const JRec* r = doc_first_object(d, id)) return *r;
+    return std::nullopt;
+}
+
+std::optional<std::string> doc_get_object_text(const Document& d, uint16_t id) {
+    if (const JRec* r = doc_first_object(d, id)) return r->id_text;
+    return std::nullopt;
+}
+
+std::optional<std::string> doc_get_object_ext(const Document& d, uint16_t id) {
+    if (const JRec* r = doc_first_object(d, id)) return r->ext;
+    return std::nullopt;
+}
+
+std::optional<std::string> doc_get_object_content(Program& p, uint16_t id) {
+    Document& d = p.doc;
+    const JRec* obj = doc_first_object(d, id);
+    if (!obj) return std::nullopt;
+    if (obj->action != action_open_richtext) return obj->ext;
+    if (const DropTextRec* cached = doc_first_drop_text(d, id)) return cached->text;
+    if (!p.services.rich_text) return std::nullopt;
+    std::optional<std::string> text = p.services.rich_text->rich_plain_text(id);
+    if (!text) return std::nullopt;
+    // The conversion ran other windows' code: keep the text only while the
+    // object is still a rich-text object without a cached text.
+    obj = doc_first_object(d, id);
+    if (obj && obj->action == action_open_richtext && !doc_first_drop_text(d, id))
+        d.drop_text.append(DropTextRec{id, *text});
+    return text;
+}
+
+std::optional<double> doc_get_object_formula(Program& p, uint16_t id) {
+    Document& d = p.doc;
+    if (const FRec* cached = doc_first_formula(d, id)) return doc_read_value_text(cached->value);
+
+    const JRec* obj = doc_first_object(d, id);
+    if (!obj || !doc_is_value_action(obj->action)) return std::nullopt;
+    std::string ext = obj->ext;
+
+    if (ext.starts_with("=")) {
+        LabelEvaluator* eval = p.services.evaluator;
+        if (!eval) return std::nullopt;
+        auto& active = p.access.evaluating;
+        if (std::find(active.begin(), active.end(), id) != active.end()) return std::nullopt;
+        active.push_back(id);
+        std::optional<LabelValue> result = eval->eval_label(ext, id);
+        active.erase(std::find(active.begin(), active.end(), id));
+        if (!result) return std::nullopt;
+        cache_value(p, id, doc_format_value(result->value));
+        return result->value;
+    }
+
+    std::string stripped = util_strip_suffix(ext, "\n");
+    std::optional<double> value = doc_read_value_text(stripped);
+    if (!value) return std::nullopt;
+    cache_value(p, id, std::move(stripped));
+    return value;
+}
+
+std::optional<JRec> doc_find_object_by_text(const Document& d, const std::string& id_text) {
+    if (const JRec* r = d.j.first([&](const JRec& o) { return o.id_text == id_text; })) return *r;
+    return std::nullopt;
+}
+
+int32_t doc_get_cluster(const Document& d, uint16_t id) {
+    const CRec* r = doc_first_cluster(d, id);
+    return r ? r->code : 0;
+}
+
+// ---- reading links and shapes
+
+std::optional<BRec> doc_get_link(const Document& d, uint16_t from, uint16_t to) {
+    if (const BRec* r = doc_first_link(d, from, to)) return *r;
+    return std::nullopt;
+}
+
+std::optional<SRec> doc_get_shape(const Document& d, uint16_t id) {
+    if (const SRec* r = doc_first_shape(d, id)) return *r;
+    return std::nullopt;
+}
+
+// ---- changing records
+
+bool doc_set_object(Program& p, const JRec& rec) {
+    Document& d = p.doc;
+    if (rec.id == 0) {
+        file_set_document_changed(p);
+        uint16_t id = doc_new_object_id(d, p.view_state);
+        if (id == 0) return false;  // every id is in use
+        JRec fresh = rec;
+        fresh.id = id;
+        d.j.append(std::move(fresh));
+        return true;
+    }
+    if (doc_has_object_record(d, rec)) return true;
+    file_mark_document_changed(p);
+    const JRec* old = doc_first_object(d, rec.id);
+    if (!old) return false;
+    d.j.remove_this(old);
+    d.j.append(rec);
+    remove_with_key(d.drop_text, rec.id);
+    return true;
+}
+
+bool doc_replace_link(Program& p, uint16_t old_from, uint16_t old_to, const BRec& rec) {
+    Document& d = p.doc;
+    file_set_document_changed(p);
+    const BRec* old = doc_first_link(d, old_from, old_to);
+    if (!old) return false;
+    d.b.remove_this(old);
+    d.b.append(rec);
+    return true;
+}
+
+bool doc_add_shape(Program& p, const SRec& rec) {
+    Document& d = p.doc;
+    file_set_document_changed(p);
+    SRec shape = rec;
+    if (rec.id == 0) {
+        shape.id = doc_new_shape_id(d, p.view_state);
+        if (shape.id == 0) return false;  // every id is in use
+        d.s.remove_all([&](const SRec& r) { return same_shape_fields(r, rec); });
+    } else {
+        const SRec* old = doc_first_shape(d, rec.id);
+        if (!old) return false;
+        d.s.remove_this(old);
+    }
+    d.s.prepend(std::move(shape));
+    return true;
+}
+
+void doc_set_cluster(Document& d, uint16_t id, int32_t code) {
+    remove_with_key(d.c, id);
+    if (code != 0) d.c.append(CRec{id, code});
+}
+
+void doc_add_point(Document& d, int32_t level, int32_t x, int32_t y, int32_t shape, int32_t colour) {
+    d.xy.prepend(XYRec{shape, level, x, y, colour});
+}
+
+std::optional<DeletedPoint> doc_delete_point(Document& d, int32_t level, int32_t x, int32_t y) {
+    const XYRec* r = d.xy.first([=](const XYRec& pt) { return pt.level == level && pt.x == x && pt.y == y; });
+    if (!r) return std::nullopt;
+    DeletedPoint out{r->shape, r->colour};
+    d.xy.remove_this(r);
+    return out;
+}
+
+bool doc_replot_points(Program& p, int32_t shape_sel, int32_t colour_mode) {
+    auto shape_ok = [=](const XYRec& pt) { return shape_sel == 0 || pt.shape == shape_sel; };
+    if (colour_mode == 0) {
+        p.doc.xy.remove_all(shape_ok);
+        return true;
+    }
+    if (colour_mode != 1) return false;
+    // Without a toolbar there is no current colour to select by.
+    if (!p.services.toolbar) return true;
+    int32_t colour = p.services.toolbar->tbar_current_color().colour;
+    p.doc.xy.remove_all([&](const XYRec& pt) { return shape_ok(pt) && pt.colour == colour; });
+    return true;
+}
+
+void doc_forget_formula(Document& d, uint16_t id) { remove_with_key(d.f, id); }
+
+void doc_rebuild_formulas(Program& p) {
+    // Without an evaluator, or when it cannot start afresh, the cached
+    // values stay: they could not be computed again.
+    LabelEvaluator* eval = p.services.evaluator;
+    if (eval && eval->eval_label("Reset~", 0)) {
+        p.doc.f.clear();
+        for (const JRec& obj : doc_each_object(p.doc)) {
+            uint16_t id = obj.id;
+            doc_get_object_formula(p, id);
+        }
+    }
+    file_mark_document_changed(p);
+}
+
+void doc_auto_recompute(Program& p) {
+    if (doc_get_param(p.doc, param_compute_manual) != 0) return;
+    if (p.services.shell) p.services.shell->app_send_menu_command(menu_recompute);
+}
+
+bool doc_run_object_action(Program& p, uint16_t id) {
+    const JRec* obj = doc_first_object(p.doc, id);
+    if (!obj || !p.services.shell) return false;
+    int32_t action = obj->action;
+    std::string ext = obj->ext;
+    return p.services.shell->act_perform_object_action(action, id, ext);
+}
+
+// ---- entry points kept with the store
+
+bool view_set_focus(Program& p) { return p.services.view && p.services.view->view_set_focus(); }
+
+std::pair<int32_t, int32_t> view_scroll_offsets(int32_t dx, int32_t dy, int32_t screen_width) {
+    return {mul_div(dx, 640, screen_width), mul_div(dy, 640, screen_width)};
+}
+
+void view_goto_point(Program& p, int32_t x, int32_t y, int32_t level) {
+    ViewService* view = p.services.view;
+    DrawingService* drawing = p.services.drawing;
+    if (!view || !drawing) return;
+    // The scroll offsets count in 1/640 of the whole screen's width.
+    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                          ? QGuiApplication::primaryScreen()
+                          : nullptr;
+    int32_t width = screen ? screen->geometry().width() : 0;
+    if (width <= 0) return;
+    if (p.services.sequence) p.services.sequence->view_remember_level_place(level);
+    QPoint target = drawing->draw_point_to_device(QPoint(x, y));
+    QPoint origin = drawing->draw_point_to_device(QPoint(0, 0));
+    auto [sx, sy] = view_scroll_offsets(target.x() - origin.x(), target.y() - origin.y(), width);
+    view->view_set_position(level, sx, sy);
+}
+
+std::pair<int32_t, int32_t> view_get_prev_level(const ViewState& v, int32_t level) {
+    const PrevLevelRec* r = v.prev_lev.first([=](const PrevLevelRec& pl) { return pl.level == level; });
+    return r ? std::pair{r->x, r->y} : std::pair{0, 0};
+}
+
+int32_t view_fit_zoom(int32_t zoom, int32_t view_height, int32_t view_width, int32_t extent_height,
+                      int32_t extent_width) {
+    std::optional<int64_t> fit;
+    if (extent_width > 0) fit = round_div(int64_t(zoom) * view_width, extent_width);
+    if (extent_height > 0) {
+        int64_t b = round_div(int64_t(zoom) * view_height, extent_height);
+        fit = fit ? std::min(*fit, b) : b;
+    }
+    if (!fit) return std::max(zoom, 1);
+    int64_t z = round_div(*fit * 97, 100);
+    return int32_t(std::clamp<int64_t>(z, 1, std::numeric_limits<int32_t>::max()));
+}
+
+void view_zoom_to_extent(Program& p, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t view_height,
+                         int32_t view_width, int32_t extent_height, int32_t extent_width) {
+    ViewService* view = p.services.view;
+    if (!view) return;
+    int32_t zoom =
+        view_fit_zoom(view->view_get_position().zoom_percent, view_height, view_width, extent_height, extent_width);
+    view->view_scroll_command(11, 24, zoom);
+    QCoreApplication::processEvents();
+    int32_t level = view->view_get_position().level;
+    view_goto_point(p, int32_t((int64_t(left) + right) / 2), int32_t((int64_t(top) + bottom) / 2), level);
+}
+
+std::optional<std::string> export_write_outline(Program& p, int32_t mode) {
+    SequenceService* seq = p.services.sequence;
+    if (seq && !seq->seq_start()) return std::nullopt;
+    Document& d = p.doc;
+    std::string text;
+
+    if (mode == 4) {
+        for (const JRec& obj : doc_each_object(d))
+            if (!d.obj_seq.first_with_key(obj.id)) text += obj.id_text + "\n";
+        return text;
+    }
+    // The lines are laid out by the text export.
+    if (!seq) return std::nullopt;
+
+    // The object of each sequence number (the first entry with it).
+    int32_t n = 0;
+    for (const ObjSeqRec& e : doc_each_sequence_entry(d)) n = std::max(n, e.seq_no);
+    if (n <= 0) return std::nullopt;
+    std::vector<std::optional<uint16_t>> object_at(size_t(n) + 1);
+    for (const ObjSeqRec& e : doc_each_sequence_entry(d))
+        if (e.seq_no >= 1 && !object_at[size_t(e.seq_no)]) object_at[size_t(e.seq_no)] = e.id;
+
+    std::string format = doc_get_value(d, value_numbering_format);
+    FactTable<NumberingRec>& numbering = p.view_state.numbering;
+    numbering.clear();
+    numbering.append(NumberingRec{-1, {}});
+
+    for (int32_t i = 1; i <= n; ++i) {
+        if (!object_at[size_t(i)]) continue;
+        uint16_t id = *object_at[size_t(i)];
+        // An entry whose object is gone gives no line.
+        std::optional<std::string> label = doc_get_object_text(d, id);
+        if (!label) continue;
+        std::string content = doc_get_object_content(p, id).value_or(std::string());
+        int32_t depth = seq->export_outline_depth(id, 0);
+
+        NumberingRec prev;
+        if (const NumberingRec* r = numbering.first()) {
+            prev = *r;
+            numbering.clear();
+        }
+        std::vector<int32_t> counters = seq->export_next_counters(prev.depth, depth, prev.counters);
+        numbering.append(NumberingRec{depth, counters});
+        std::reverse(counters.begin(), counters.end());
+        std::string number = seq->export_format_number(format, counters, "");
+
+        std::string indent(size_t(std::max(depth, 0)) * 4, ' ');
+        text += seq->export_outline_line(mode, indent, number, *label, content);
+    }
+    return text;
+}
+
+std::vector<std::string> seq_each_object_in_order(Program& p) {
+    if (p.services.sequence) p.services.sequence->seq_start();
+    std::vector<std::string> lines;
+    for (const ObjSeqRec& e : doc_each_sequence_entry(p.doc))
+        if (const JRec* obj = doc_first_object(p.doc, e.id)) lines.push_back(util_object_line_of(obj->id_text, e.id));
+    return lines;
+}
+
+}  // namespace vp

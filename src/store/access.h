@@ -1,0 +1,141 @@
+// The access layer: the operations through which the other subsystems read
+// and change the document's objects, links, shapes, points, cluster codes,
+// the value cache of value objects and the content-text cache of rich-text
+// objects. Parameters have their own operations (store/params.h).
+//
+// The operations record no undo step and show no message: a failure is
+// answered by returning false or nothing, and the caller takes its next
+// alternative. Lookups take the first matching record in list order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/document.h"
+#include "store/ids.h"
+#include "store/lookups.h"
+#include "store/view_state.h"
+
+namespace vp {
+
+struct Program;
+
+// Value objects (action 0 or 34) have a value when their Ext is a number or
+// a formula beginning with "="; rich-text objects (action 42) have the plain
+// text of their rich text as content.
+bool doc_is_value_action(int32_t action);
+
+// ---- reading objects
+// The object's record. Id 0 gives the fields of a new object: empty texts,
+// zeros, flags 0x0001 (word wrap). Nothing for an id without object.
+std::optional<JRec> doc_get_object(const Document& d, uint16_t id);
+std::optional<std::string> doc_get_object_text(const Document& d, uint16_t id);
+std::optional<std::string> doc_get_object_ext(const Document& d, uint16_t id);
+// The content text: for a rich-text object the plain text of its rich text
+// (converted once and kept in drop_text_), else its Ext.
+std::optional<std::string> doc_get_object_content(Program& p, uint16_t id);
+// The numeric value of a value object, from the value cache f_ when it holds
+// one, else computed (a formula through the evaluator, a plain number read
+// from the Ext without its trailing line feeds) and cached at the front of
+// f_, marking the document changed.
+std::optional<double> doc_get_object_formula(Program& p, uint16_t id);
+// The first object whose ID text equals id_text byte for byte.
+std::optional<JRec> doc_find_object_by_text(const Document& d, const std::string& id_text);
+// The object's cluster code; 0 without c_ record or object.
+int32_t doc_get_cluster(const Document& d, uint16_t id);
+// Every object, in list order (read id and id_text).
+inline auto doc_each_object_text(const Document& d) { return doc_each_object(d); }
+
+// ---- reading links and shapes
+std::optional<BRec> doc_get_link(const Document& d, uint16_t from, uint16_t to);
+// Every link, in list order (read from, to and label).
+inline auto doc_each_link_label(const Document& d) { return doc_each_link(d); }
+// Every link that starts at from, in list order (read to).
+inline auto doc_each_link_target(const Document& d, uint16_t from) { return doc_each_link_from(d, from); }
+// The first shape record with the id (for a group, its first member).
+std::optional<SRec> doc_get_shape(const Document& d, uint16_t id);
+
+// ---- changing records
+// rec.id 0 creates a new object with a new id at the end of the list (false
+// only when no id is left); otherwise replaces the object's record: an
+// unchanged record keeps its place and the document stays unmarked, a changed
+// one goes to the end of the list and its content-text cache is dropped.
+// False when no object has the id (the document is then marked changed).
+bool doc_set_object(Program& p, const JRec& rec);
+// Replaces the link old_from -> old_to by rec at the end of the list. False
+// when there is no such link (the changed flag is set all the same). Checks
+// none of the link invariants: the callers keep them.
+bool doc_replace_link(Program& p, uint16_t old_from, uint16_t old_to, const BRec& rec);
+// rec.id 0 adds a new shape with a new id at the front of the list, in place
+// of every shape record equal to it in all other fields; otherwise replaces
+// the shape's first record, at the front. False when no shape has the id
+// (the changed flag is set all the same).
+bool doc_add_shape(Program& p, const SRec& rec);
+// The object's cluster code becomes code (0 removes it). Marks nothing.
+void doc_set_cluster(Document& d, uint16_t id, int32_t code);
+// Adds the point at the front of the point list. Marks nothing.
+void doc_add_point(Document& d, int32_t level, int32_t x, int32_t y, int32_t shape, int32_t colour);
+// Removes the first point at (level, x, y) and answers its symbol and
+// colour. Marks nothing.
+struct DeletedPoint {
+    int32_t shape = 0;
+    int32_t colour = 0;
+};
+std::optional<DeletedPoint> doc_delete_point(Document& d, int32_t level, int32_t x, int32_t y);
+// Clear Points: shape_sel 0 every symbol, else that symbol; colour_mode 0
+// every colour, 1 the toolbar's current drawing colour. Every level. False
+// for any other colour mode, with nothing removed. Marks nothing.
+bool doc_replot_points(Program& p, int32_t shape_sel, int32_t colour_mode);
+// Removes every cached value of the object. Marks nothing.
+void doc_forget_formula(Document& d, uint16_t id);
+// Recomputes the value cache of the whole document and marks it changed.
+void doc_rebuild_formulas(Program& p);
+// Issues the Recompute command when computation is automatic.
+void doc_auto_recompute(Program& p);
+// Performs the object's action; false when the object does not exist or the
+// action fails.
+bool doc_run_object_action(Program& p, uint16_t id);
+
+// ---- entry points kept with the store for other subsystems
+inline constexpr int32_t menu_recompute = 10906;
+
+// Gives the keyboard focus to the view window; false when there is none.
+bool view_set_focus(Program& p);
+// Shows the level with the view scrolled to the diagram point (x, y).
+void view_goto_point(Program& p, int32_t x, int32_t y, int32_t level);
+// The scroll offsets for a device offset (dx, dy): units of 1/640 of the
+// screen width, rounded as mul_div rounds.
+std::pair<int32_t, int32_t> view_scroll_offsets(int32_t dx, int32_t dy, int32_t screen_width);
+// The view place remembered for the level; (0, 0) when none is.
+std::pair<int32_t, int32_t> view_get_prev_level(const ViewState& v, int32_t level);
+// Zooms and scrolls so that the diagram rectangle fits the view.
+void view_zoom_to_extent(Program& p, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t view_height,
+                         int32_t view_width, int32_t extent_height, int32_t extent_width);
+// The zoom (percent) that fits an extent into a view at the current zoom:
+// the smaller of the two axis ratios, less 3 percent. An axis with an empty
+// extent does not limit the zoom; the result is at least 1.
+int32_t view_fit_zoom(int32_t zoom, int32_t view_height, int32_t view_width, int32_t extent_height,
+                      int32_t extent_width);
+
+// The outline text of the sequence (modes 1..3: with texts, contents,
+// labels), or with mode 4 the ID texts of the objects outside the sequence.
+// Nothing in modes 1..3 when the sequence has no entry or cannot be built.
+std::optional<std::string> export_write_outline(Program& p, int32_t mode);
+// Builds the sequence, then one object line per sequence entry in table
+// order (the highest number first).
+std::vector<std::string> seq_each_object_in_order(Program& p);
+
+// ---- numbers
+// a * b / c with a 64-bit product, rounded to the nearest integer with
+// halves away from zero; -1 when c is 0 or the result does not fit.
+int32_t mul_div(int32_t a, int32_t b, int32_t c);
+// A value text as the value cache holds it: a number in general floating
+// format ("%lg"), optionally followed by spaces.
+std::optional<double> doc_read_value_text(std::string_view text);
+// A value in general floating format ("%lg"), independent of the locale.
+std::string doc_format_value(double value);
+
+}  // namespace vp

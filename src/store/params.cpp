@@ -1,0 +1,83 @@
+#include "store/params.h"
+
+#include <algorithm>
+
+#include "app/program.h"
+#include "files/changed_flag.h"
+#include "store/lookups.h"
+
+namespace vp {
+namespace {
+
+// Removes every record of the key, through the key index.
+template <class R>
+void remove_key(FactTable<R>& table, int32_t key) {
+    while (const R* r = table.first_with_key(uint32_t(key))) table.remove_this(r);
+}
+
+}  // namespace
+
+std::optional<int32_t> doc_find_default_param(int32_t key) {
+    for (const auto& r : default_para_table)
+        if (r.key == key) return r.value;
+    return std::nullopt;
+}
+
+bool doc_is_default_param(int32_t key, int32_t value) {
+    return std::any_of(default_para_table.begin(), default_para_table.end(),
+                       [=](const DefaultParam& r) { return r.key == key && r.value == value; });
+}
+
+std::optional<std::string_view> doc_find_default_value(int32_t key) {
+    for (const auto& r : default_value_table)
+        if (r.key == key) return r.text;
+    return std::nullopt;
+}
+
+bool doc_param_removed_at_save(const PRec& rec) {
+    return std::find(save_removed_params.begin(), save_removed_params.end(), rec.key) != save_removed_params.end();
+}
+
+bool doc_value_removed_at_save(const QRec& rec) {
+    if (std::find(save_removed_default_faces.begin(), save_removed_default_faces.end(), rec.key) ==
+        save_removed_default_faces.end())
+        return false;
+    auto def = doc_find_default_value(rec.key);
+    return def && *def == rec.text;
+}
+
+int32_t doc_get_param(const Document& d, int32_t key) {
+    if (const PRec* r = doc_first_param(d, key)) return r->value;
+    return doc_find_default_param(key).value_or(0);
+}
+
+std::string doc_get_value(const Document& d, int32_t key) {
+    if (const QRec* r = doc_first_value(d, key)) return r->text;
+    return std::string(doc_find_default_value(key).value_or(std::string_view{}));
+}
+
+void doc_set_param(Program& p, int32_t key, int32_t value) {
+    Document& d = p.doc;
+    // The key already reads this value from its stored record: nothing to
+    // do. The record that counts is the first one, the one readers take; a
+    // later duplicate with the same value would leave the key reading
+    // another value.
+    const PRec* first = doc_first_param(d, key);
+    if (!doc_is_default_param(key, value) && first && first->value == value) return;
+
+    file_set_document_changed(p);
+    remove_key(d.p, key);
+    auto def = doc_find_default_param(key);
+    bool implied = def ? *def == value : value == 0;
+    if (!implied) d.p.append(PRec{key, value});
+}
+
+void doc_set_value(Program& p, int32_t key, std::string text) {
+    file_set_document_changed(p);
+    // Every earlier record of the key goes, so that the key reads the text
+    // just stored even in a document that held the key twice.
+    remove_key(p.doc.q, key);
+    p.doc.q.append(QRec{key, std::move(text)});
+}
+
+}  // namespace vp

@@ -1,0 +1,100 @@
+#include "util/errors.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <exception>
+
+#include "app/program.h"
+#include "furniture/tool_tip.h"
+#include "platform/facts.h"
+#include "platform/message_box.h"
+#include "util/format.h"
+
+namespace vp {
+namespace {
+
+// The other two kinds of the section the error-text file belongs to. A line
+// of either kind is valid in the file, but the report has no use for it:
+// reading error texts must not change the remembered dialog places or the
+// random numbers, so these lines are read and dropped.
+struct DlgRectLine {
+    static constexpr std::string_view fact_name = "dlg_rect_";
+    int32_t dlg_id = 0, kind = 0, left = 0, top = 0, right = 0, bottom = 0;
+    auto fields() { return std::tie(dlg_id, kind, left, top, right, bottom); }
+    auto fields() const { return std::tie(dlg_id, kind, left, top, right, bottom); }
+};
+
+struct LastRandomLine {
+    static constexpr std::string_view fact_name = "last_random_";
+    int32_t n = 0;
+    auto fields() { return std::tie(n); }
+    auto fields() const { return std::tie(n); }
+};
+
+using ErrorFileSection = FactSection<DlgRectLine, ErrTextRec, LastRandomLine>;
+
+void hide_tool_tip() {
+    if (!has_program()) return;
+    if (ToolTipService* tip = program().services.tool_tip) tip->tip_hide();
+}
+
+// Reads the error texts; false when the file cannot be had whole.
+bool load_error_texts(FactTable<ErrTextRec>& table) {
+    if (!has_program()) return false;
+    try {
+        dlgs_read_error_texts(dlgs_error_file_path(), table);
+        return true;
+    } catch (const std::exception&) {
+        // A missing, unreadable or damaged file, or one too large to hold:
+        // the report goes on without texts.
+        return false;
+    }
+}
+
+// Lets waiting paint and timer events run before the box takes over; the
+// user's keys and clicks wait, so that no command runs in the middle of a
+// report.
+void process_waiting_events() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
+std::string dlgs_error_file_path() {
+    return program().program_dir + "/" + std::string(dlgs_error_file_name);
+}
+
+void dlgs_read_error_texts(const std::string& path, FactTable<ErrTextRec>& table) {
+    struct Sink {
+        FactTable<ErrTextRec>& table;
+        void operator()(ErrTextRec&& rec) { table.append(std::move(rec)); }
+        void operator()(DlgRectLine&&) {}
+        void operator()(LastRandomLine&&) {}
+    } sink{table};
+    ErrorFileSection::consult(path, sink);
+}
+
+void dlgs_error(std::string_view format, std::string_view arg, int err_no) {
+    hide_tool_tip();
+    const std::string message = util_format(format, {arg});
+    if (err_no == 0) {
+        msgbox_error(message);
+        return;
+    }
+    // The texts live only for this report: the table goes with it.
+    FactTable<ErrTextRec> texts;
+    if (!load_error_texts(texts)) {
+        msgbox_error(dlgs_cannot_load_error_file);
+    } else {
+        process_waiting_events();
+        if (const ErrTextRec* rec = texts.first([&](const ErrTextRec& r) { return r.err_no == err_no; })) {
+            const std::string detail = util_format(rec->text, {arg});
+            msgbox_error(util_format("%s ErrNo=% %s", {message, err_no, detail}));
+            return;
+        }
+    }
+    msgbox_error(util_format("%s ErrNo=%", {message, err_no}));
+}
+
+}  // namespace vp

@@ -1,0 +1,52 @@
+// The error report: the one routine through which failures are shown to the
+// user.
+//
+// dlgs_error(Format, Arg, ErrNo) shows the error box with Format filled with
+// Arg. A number other than 0 is the number of an error caught from a file,
+// an exchange with another program, the clipboard or the shell; the report
+// then adds the number and the text the error-text file "error.txt" of the
+// program directory gives for it:
+//     "Loading a.vrn ErrNo=7002 The file does not exist."
+// A number the file does not list is shown alone ("Loading a.vrn ErrNo=7002"),
+// and when the file cannot be read a first box says "Cannot load error.txt".
+// The texts of the file are read anew for every numbered report and dropped
+// right after it. The report never fails, so a caller's error path always
+// completes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "platform/fact_table.h"
+
+namespace vp {
+
+inline constexpr std::string_view dlgs_error_file_name = "error.txt";
+inline constexpr std::string_view dlgs_cannot_load_error_file = "Cannot load error.txt";
+
+// err_(ErrNo, Text): one line of the error-text file. Text is a format for
+// the report's argument.
+struct ErrTextRec {
+    static constexpr std::string_view fact_name = "err_";
+    int32_t err_no = 0;
+    std::string text;
+    auto fields() { return std::tie(err_no, text); }
+    auto fields() const { return std::tie(err_no, text); }
+    friend bool operator==(const ErrTextRec&, const ErrTextRec&) = default;
+};
+
+// Shows the error report described above. Hides the tool tip first.
+void dlgs_error(std::string_view format, std::string_view arg, int err_no);
+
+// The full name of the error-text file of the current program.
+std::string dlgs_error_file_path();
+
+// Appends the error texts of the file path to table, in file order. The file
+// is saved-fact text of the dialog services' first section (dlg_rect_, err_,
+// last_random_); only its err_ lines are kept. Raises FactError when the
+// file cannot be read or holds a line that is no fact of that section.
+void dlgs_read_error_texts(const std::string& path, FactTable<ErrTextRec>& table);
+
+}  // namespace vp

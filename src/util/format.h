@@ -1,0 +1,64 @@
+// The program's own text formatter.
+//
+// Message texts, error texts and number formats may come from data files,
+// so they are never handed to printf. A format knows three marks:
+//     %s   the next argument, as text
+//     %    (followed by anything but 's' or '%') the next argument, as a
+//          decimal integer
+//     %%   one percent sign
+// The placeholders take the arguments in order, one each. The text ends at
+// the first placeholder for which no argument is left; arguments beyond the
+// last placeholder are not shown. An argument is copied as it is: a "%s"
+// inside an argument stays "%s".
+//
+//     util_format("Loading %s", {"a.vrn"})            -> "Loading a.vrn"
+//     util_format("%s ErrNo=%", {"Loading a.vrn", 7002})
+//                                                     -> "Loading a.vrn ErrNo=7002"
+//     util_format("Vorn% Rel %.% Format", {2001, 1, 0}) -> "Vorn2001 Rel 1.0 Format"
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+// One argument of a format: a string or an integer. Either kind fills either
+// placeholder; an integer is always written in decimal.
+class FormatArg {
+public:
+    FormatArg(std::string_view s) : text_(s) {}
+    FormatArg(const std::string& s) : text_(s) {}
+    FormatArg(const char* s) : text_(s ? std::string_view(s) : std::string_view()) {}
+    template <std::integral T>
+        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+    FormatArg(T v) : is_int_(true), value_(static_cast<int64_t>(v)) {}
+
+    bool is_int() const { return is_int_; }
+    int64_t value() const { return value_; }
+    std::string_view text() const { return text_; }
+    // Appends the argument's text to out.
+    void append_to(std::string& out) const;
+
+private:
+    bool is_int_ = false;
+    int64_t value_ = 0;
+    std::string_view text_;
+};
+
+// Fills fmt with args as described above.
+std::string util_format(std::string_view fmt, std::span<const FormatArg> args);
+inline std::string util_format(std::string_view fmt, std::initializer_list<FormatArg> args) {
+    return util_format(fmt, std::span<const FormatArg>(args.begin(), args.size()));
+}
+
+// The same, appending to out.
+void util_format_append(std::string& out, std::string_view fmt, std::span<const FormatArg> args);
+inline void util_format_append(std::string& out, std::string_view fmt, std::initializer_list<FormatArg> args) {
+    util_format_append(out, fmt, std::span<const FormatArg>(args.begin(), args.size()));
+}
+
+}  // namespace vp

@@ -1,0 +1,33 @@
+#include "util/lists.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+#include <numeric>
+
+#include "platform/codec.h"
+
+namespace vp {
+
+std::vector<std::string> util_sort_strings(const std::vector<std::string>& list) {
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    collator.setIgnorePunctuation(false);
+
+    std::vector<QString> texts;
+    texts.reserve(list.size());
+    for (const std::string& s : list) texts.push_back(to_qstring(s));
+
+    std::vector<size_t> order(list.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return collator.compare(texts[a], texts[b]) < 0; });
+
+    std::vector<std::string> sorted;
+    sorted.reserve(list.size());
+    for (size_t i : order) sorted.push_back(list[i]);
+    return sorted;
+}
+
+}  // namespace vp

@@ -1,0 +1,23 @@
+#include "util/mailbox.h"
+
+#include "app/program.h"
+#include "platform/message_box.h"
+
+namespace vp {
+
+void util_throw(int32_t tag, std::string_view text) {
+    program().util.stone.append(MailboxRec{tag, std::string(text)});
+}
+
+MailboxCatch util_catch() {
+    auto& stone = program().util.stone;
+    if (const MailboxRec* first = stone.first()) {
+        MailboxCatch out{first->tag, first->text};
+        stone.remove_this(first);
+        return out;
+    }
+    msgbox_error("Nothing to catch");
+    return {0, ""};
+}
+
+}  // namespace vp

@@ -1,0 +1,186 @@
+// Document parameters: defaults, storing rules and the changed flag.
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "files/changed_flag.h"
+#include "furniture/toolbar_service.h"
+#include "store/params.h"
+#include "test_support.h"
+
+namespace vp {
+namespace {
+
+class CountingToolbar : public ToolbarService {
+public:
+    void tbar_refresh_buttons() override { ++refreshes; }
+    ToolbarColour tbar_current_color() override { return {}; }
+    int refreshes = 0;
+};
+
+class ParamsTest : public test::ProgramTest {
+protected:
+    Document& doc() { return prog().doc; }
+    bool changed() { return file_document_changed(prog()); }
+    std::vector<PRec> params() { return doc().p.to_vector(); }
+    std::vector<QRec> values() { return doc().q.to_vector(); }
+};
+
+TEST_F(ParamsTest, EmptyDocumentReadsTheBuiltInDefaults) {
+    struct Case {
+        int32_t key, value;
+    };
+    for (Case c : {Case{1, 2}, {5, 15}, {21, 100}, {23, 8}, {50, 1}, {51, 1}, {59, 1}, {74, 1}, {80, 1}, {218, 30},
+                   {219, 50}, {310, 2}, {311, 161}, {352, 1}, {7, 0}, {87, 0}, {10002, 0}, {-5, 0}})
+        EXPECT_EQ(doc_get_param(doc(), c.key), c.value) << "key " << c.key;
+    struct VCase {
+        int32_t key;
+        const char* text;
+    };
+    for (VCase c : {VCase{2, "Arial"}, {12, "Times New Roman"}, {13, "Arial"}, {14, "Times New Roman"},
+                    {15, "Arial"}, {25, "1.1.1.1.1"}, {22, ""}, {26, ""}, {1, ""}})
+        EXPECT_EQ(doc_get_value(doc(), c.key), c.text) << "key " << c.key;
+    // Integer and string keys are separate number spaces.
+    EXPECT_EQ(doc_get_param(doc(), 2), 0);
+    EXPECT_EQ(doc_get_value(doc(), 21), "");
+}
+
+TEST_F(ParamsTest, StoredRecordWinsOverTheDefault) {
+    doc().p.append(PRec{1, 1});  // as the new-document template holds it
+    doc().q.append(QRec{25, "A.a.1"});
+    EXPECT_EQ(doc_get_param(doc(), 1), 1);
+    EXPECT_EQ(doc_get_value(doc(), 25), "A.a.1");
+}
+
+TEST_F(ParamsTest, SettingTheDefaultRemovesTheStoredRecord) {
+    doc().p.append(PRec{21, 150});
+    doc_set_param(prog(), 21, 100);
+    EXPECT_EQ(doc_get_param(doc(), 21), 100);
+    EXPECT_TRUE(params().empty());
+    EXPECT_TRUE(changed());
+}
+
+TEST_F(ParamsTest, SettingZeroOnAKeyWithoutDefaultRemovesEveryRecord) {
+    doc().p.append(PRec{7, 3});
+    doc().p.append(PRec{8, 1});
+    doc().p.append(PRec{7, 4});
+    doc_set_param(prog(), 7, 0);
+    EXPECT_EQ(params(), (std::vector<PRec>{{8, 1}}));
+    EXPECT_TRUE(changed());
+}
+
+TEST_F(ParamsTest, SettingTheSameValueTwiceMarksChangedOnce) {
+    CountingToolbar toolbar;
+    prog().services.toolbar = &toolbar;
+    doc_set_param(prog(), 7, 3);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(params(), (std::vector<PRec>{{7, 3}}));
+    file_clear_document_changed(prog());
+    doc_set_param(prog(), 7, 3);
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(params(), (std::vector<PRec>{{7, 3}}));
+    // Setting a parameter never refreshes the toolbar.
+    EXPECT_EQ(toolbar.refreshes, 0);
+}
+
+TEST_F(ParamsTest, SettingTheDefaultWithoutRecordStoresNothingButMarksChanged) {
+    doc_set_param(prog(), 1, 2);
+    EXPECT_TRUE(params().empty());
+    EXPECT_TRUE(changed());
+    file_clear_document_changed(prog());
+    doc_set_param(prog(), 9, 0);
+    EXPECT_TRUE(params().empty());
+    EXPECT_TRUE(changed());
+}
+
+TEST_F(ParamsTest, ChangedValueMovesToTheEndOfTheList) {
+    doc().p.append(PRec{3, 1});
+    doc().p.append(PRec{7, 2});
+    doc_set_param(prog(), 3, 5);
+    EXPECT_EQ(params(), (std::vector<PRec>{{7, 2}, {3, 5}}));
+    doc_set_param(prog(), 1, 1);
+    EXPECT_EQ(params(), (std::vector<PRec>{{7, 2}, {3, 5}, {1, 1}}));
+}
+
+TEST_F(ParamsTest, SettingAValueHeldOnlyByALaterDuplicateTakesEffect) {
+    // A file may hold a key twice; the key reads its first record.
+    doc().p.append(PRec{7, 5});
+    doc().p.append(PRec{7, 3});
+    doc_set_param(prog(), 7, 3);
+    EXPECT_EQ(doc_get_param(doc(), 7), 3);
+    EXPECT_EQ(params(), (std::vector<PRec>{{7, 3}}));
+    EXPECT_TRUE(changed());
+}
+
+TEST_F(ParamsTest, SetValueAlwaysStoresAndMarks) {
+    doc_set_value(prog(), 2, "Arial");
+    EXPECT_EQ(values(), (std::vector<QRec>{{2, "Arial"}}));
+    EXPECT_TRUE(changed());
+    file_clear_document_changed(prog());
+    doc_set_value(prog(), 2, "Arial");
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(values(), (std::vector<QRec>{{2, "Arial"}}));
+    // An empty text is stored and read, not replaced by the default.
+    doc_set_value(prog(), 13, "");
+    EXPECT_EQ(doc_get_value(doc(), 13), "");
+    EXPECT_EQ(values(), (std::vector<QRec>{{2, "Arial"}, {13, ""}}));
+}
+
+TEST_F(ParamsTest, SetValueReplacesEveryRecordOfTheKey) {
+    doc().q.append(QRec{22, "old one"});
+    doc().q.append(QRec{30, "topic"});
+    doc().q.append(QRec{22, "old two"});
+    doc_set_value(prog(), 22, "new");
+    EXPECT_EQ(doc_get_value(doc(), 22), "new");
+    EXPECT_EQ(values(), (std::vector<QRec>{{30, "topic"}, {22, "new"}}));
+}
+
+TEST_F(ParamsTest, DefaultTableLookups) {
+    EXPECT_EQ(doc_find_default_param(311), 161);
+    EXPECT_EQ(doc_find_default_param(7), std::nullopt);
+    EXPECT_TRUE(doc_is_default_param(21, 100));
+    EXPECT_FALSE(doc_is_default_param(21, 101));
+    EXPECT_FALSE(doc_is_default_param(7, 0));
+    EXPECT_EQ(doc_find_default_value(14), "Times New Roman");
+    EXPECT_EQ(doc_find_default_value(22), std::nullopt);
+}
+
+TEST_F(ParamsTest, SaveDropsTransientKeysAndDefaultFacesOnly) {
+    for (int32_t key : {205, 218, 219}) EXPECT_TRUE(doc_param_removed_at_save(PRec{key, 1})) << key;
+    for (int32_t key : {21, 350, 87}) EXPECT_FALSE(doc_param_removed_at_save(PRec{key, 1})) << key;
+    EXPECT_TRUE(doc_value_removed_at_save(QRec{2, "Arial"}));
+    EXPECT_TRUE(doc_value_removed_at_save(QRec{12, "Times New Roman"}));
+    EXPECT_FALSE(doc_value_removed_at_save(QRec{12, "times new roman"}));
+    EXPECT_FALSE(doc_value_removed_at_save(QRec{15, "Arial "}));
+    EXPECT_FALSE(doc_value_removed_at_save(QRec{25, "1.1.1.1.1"}));
+    EXPECT_FALSE(doc_value_removed_at_save(QRec{22, ""}));
+}
+
+TEST_F(ParamsTest, FontKindsAndComputedKeys) {
+    EXPECT_EQ(font_kind_keys[2].name, "Link label");
+    EXPECT_EQ(font_kind_keys[2].face_key, 14);
+    EXPECT_EQ(font_kind_keys[2].base_key, 92);
+    EXPECT_EQ(font_kind_keys[3].face_key, 13);
+    EXPECT_EQ(font_kind_keys[3].base_key, 80);
+    EXPECT_EQ(param_level_pattern_key(2), 10002);
+    EXPECT_EQ(param_level_pattern_key(-250), 9750);
+    EXPECT_EQ(param_richtext_colour_key(2), 1);
+    EXPECT_EQ(param_richtext_colour_key(4), 5);
+}
+
+TEST_F(ParamsTest, ChangedFlagSetMarkAndClear) {
+    CountingToolbar toolbar;
+    EXPECT_FALSE(changed());
+    file_mark_document_changed(prog());  // without a toolbar nothing is refreshed
+    EXPECT_TRUE(changed());
+    prog().services.toolbar = &toolbar;
+    file_clear_document_changed(prog());
+    EXPECT_FALSE(changed());
+    file_set_document_changed(prog());
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(toolbar.refreshes, 0);
+    file_mark_document_changed(prog());
+    EXPECT_EQ(toolbar.refreshes, 1);
+}
+
+}  // namespace
+}  // namespace vp
