@@ -10,11 +10,16 @@
 #include "app/registry.h"
 #include "app/services.h"
 #include "files/changed_flag.h"
+#include "files/file_names.h"
+#include "files/settings.h"
+#include "furniture/menu_state.h"
 #include "platform/message_box.h"
 #include "store/access_state.h"
 #include "store/document.h"
+#include "store/load.h"
 #include "store/undo_state.h"
 #include "store/view_state.h"
+#include "util/dialog_state.h"
 #include "util/state.h"
 
 namespace vp {
@@ -27,6 +32,11 @@ struct Program {
     DocumentChangedFlag document_changed;
     AccessState access;
     UtilState util;
+    DialogState dialogs;
+    SettingsState settings;
+    FileNamesState file_names;
+    MenuState menu;
+    DocFileState doc_file;
     // Services of subsystems that are installed at start-up.
     Services services;
     // The per-user folder in which the program keeps its files.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/fact_table.h"
 
@@ -43,6 +44,19 @@ struct MainInstRec {
     friend bool operator==(const MainInstRec&, const MainInstRec&) = default;
 };
 
+// create_obj_later_: the text of a paste waiting for its click in the view.
+struct CreateObjLaterRec {
+    std::string text;
+    friend bool operator==(const CreateObjLaterRec&, const CreateObjLaterRec&) = default;
+};
+
+// modelessdlg_inst_, modaldlg_inst_: an open dialog and its resource number.
+struct DialogInstRec {
+    QWidget* window = nullptr;
+    int32_t dlg_id = 0;
+    friend bool operator==(const DialogInstRec&, const DialogInstRec&) = default;
+};
+
 struct Registry {
     FactTable<MainInstRec> main_inst{FactKind::single};
     FactTable<MarkedIdRec> marked_obj{FactKind::many, [](const MarkedIdRec& r) { return uint64_t(r.id); }};
@@ -50,6 +64,9 @@ struct Registry {
     FactTable<MarkedLinkRec> marked_link;
     FactTable<MarkedParaRec> marked_para;
     FactTable<TextWindowRec> tw_inst;
+    FactTable<DialogInstRec> modelessdlg_inst;  // newest first
+    FactTable<DialogInstRec> modaldlg_inst;     // newest last
+    FactTable<CreateObjLaterRec> create_obj_later{FactKind::single};
 };
 
 }  // namespace vp

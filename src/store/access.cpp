@@ -14,6 +14,7 @@
 #include "files/changed_flag.h"
 #include "furniture/toolbar_service.h"
 #include "links/drawing_service.h"
+#include "platform/mapping.h"
 #include "sequence/sequence_service.h"
 #include "store/params.h"
 #include "text/rich_text_service.h"
@@ -27,11 +28,6 @@ namespace {
 template <class R>
 void remove_with_key(FactTable<R>& table, uint64_t key) {
     while (const R* r = table.first_with_key(key)) table.remove_this(r);
-}
-
-// num / den rounded to the nearest integer, halves away from zero; den > 0.
-int64_t round_div(int64_t num, int64_t den) {
-    return num >= 0 ? (num + den / 2) / den : (num - den / 2) / den;
 }
 
 bool same_shape_fields(const SRec& a, const SRec& b) {

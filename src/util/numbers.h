@@ -18,7 +18,7 @@ namespace vp {
 // The first value is always delivered, also when the range is empty.
 class UtilCount {
 public:
-    enum class Mode { up, step, down, forever };
+    enum class Mode { up, step, down, endless };
 
     struct End {};
     class Iter {
@@ -50,7 +50,7 @@ private:
             case Mode::up: return v < to_;
             case Mode::step: return v < to_ && v + step_ <= std::numeric_limits<int32_t>::max();
             case Mode::down: return v > to_;
-            case Mode::forever: return true;
+            case Mode::endless: return true;
         }
         return false;
     }
@@ -59,7 +59,7 @@ private:
             case Mode::up: return v + 1;
             case Mode::step: return v + step_;
             case Mode::down: return v - 1;
-            case Mode::forever: return v < std::numeric_limits<int32_t>::max() ? v + 1 : v;
+            case Mode::endless: return v < std::numeric_limits<int32_t>::max() ? v + 1 : v;
         }
         return v;
     }
@@ -76,7 +76,7 @@ inline UtilCount util_for_step(int32_t from, int32_t to, int32_t step) { return 
 // From, From-1, ... down to and including To; From alone when From < To.
 inline UtilCount util_for_down(int32_t from, int32_t to) { return {UtilCount::Mode::down, from, to, 1}; }
 // Runs until the caller's loop stops; delivers 0, 1, 2, ... as a count.
-inline UtilCount util_repeat() { return {UtilCount::Mode::forever, 0, 0, 1}; }
+inline UtilCount util_repeat() { return {UtilCount::Mode::endless, 0, 0, 1}; }
 
 // ---- comparisons and ranges
 inline int32_t util_min(int32_t a, int32_t b) { return a <= b ? a : b; }

@@ -1,0 +1,143 @@
+#include "files/file_names.h"
+
+#include <QFileInfo>
+
+#include "app/program.h"
+#include "files/settings.h"
+#include "platform/codec.h"
+#include "store/params.h"
+#include "util/errors.h"
+
+namespace vp {
+
+namespace {
+constexpr int err_not_found = 102;
+}
+
+std::string file_normalize_name(std::string_view name) {
+    std::string s(name);
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+std::string file_lower(std::string_view name) {
+    std::string s(name);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+bool file_is_absolute(std::string_view name) { return !name.empty() && name.front() == '/'; }
+
+std::string file_directory_part(std::string_view name) {
+    size_t pos = name.rfind('/');
+    return pos == std::string_view::npos ? std::string() : std::string(name.substr(0, pos + 1));
+}
+
+std::string file_file_part(std::string_view name) {
+    size_t pos = name.rfind('/');
+    return std::string(pos == std::string_view::npos ? name : name.substr(pos + 1));
+}
+
+bool file_exists(const std::string& name) {
+    if (name.empty()) return false;
+    QFileInfo info(to_qstring(name));
+    return info.exists() && !info.isDir();
+}
+
+bool file_same_file(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    QFileInfo fa(to_qstring(a)), fb(to_qstring(b));
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+std::string file_program_dir_path(const Program& p, std::string_view name) {
+    return p.program_dir + "/" + std::string(name);
+}
+
+std::string file_project_dir(const Program& p) {
+    return file_normalize_name(file_get_setting_string(p, "ProjDir", file_program_dir_path(p, "")));
+}
+
+std::optional<CurrentDocument> file_current_document(const Program& p) {
+    const CurrentDocRec* r = p.file_names.currentvrn.first();
+    if (!r) return std::nullopt;
+    return CurrentDocument{r->name, file_directory_part(file_normalize_name(r->name))};
+}
+
+void file_make_current(Program& p, int32_t seq, std::string name) {
+    p.file_names.currentvrn.clear();
+    p.file_names.currentvrn.append(CurrentDocRec{seq, std::move(name)});
+}
+
+bool file_rename_current(Program& p, const std::string& name) {
+    const CurrentDocRec* r = p.file_names.currentvrn.first();
+    if (!r) return false;
+    if (r->name == name) return true;
+    int32_t seq = r->seq;
+    file_make_current(p, seq, name);
+    return true;
+}
+
+std::optional<std::string> file_document_dir(const Program& p) {
+    const FileNameRec* r = p.file_names.relative_path.first();
+    if (!r) return std::nullopt;
+    return r->name;
+}
+
+void file_remember_document_dir(Program& p, std::string_view name) {
+    if (file_lower(name).find(".vrn") == std::string::npos) return;
+    p.file_names.relative_path.clear();
+    p.file_names.relative_path.append(FileNameRec{file_directory_part(file_normalize_name(name))});
+}
+
+void file_report_missing_once(Program& p, const std::string& name) {
+    auto& once = p.file_names.errmsg_once;
+    if (once.first([&](const FileNameRec& r) { return r.name == name; })) return;
+    once.append(FileNameRec{name});
+    dlgs_error("Finding %s", name, err_not_found);
+}
+
+void file_forget_missing_reports(Program& p) { p.file_names.errmsg_once.clear(); }
+
+std::optional<std::string> file_find_file(Program& p, std::string_view given) {
+    if (given.empty()) {
+        dlgs_error("Filename is empty%s", "", 0);
+        return std::nullopt;
+    }
+    const std::string name = file_normalize_name(given);
+    const std::string lower = file_lower(name);
+    const int32_t current_first = doc_get_param(p.doc, param_search_current_path_first);
+    const std::optional<std::string> doc_dir = file_document_dir(p);
+
+    if (current_first == 1 && doc_dir) {
+        std::string candidate = *doc_dir + file_file_part(name);
+        if (file_exists(candidate)) return candidate;
+    }
+    // Web pages and addresses are handed on as they are.
+    if (lower.find(".htm") != std::string::npos || lower.find("http:") != std::string::npos ||
+        lower.find("mailto:") != std::string::npos)
+        return std::string(given);
+    if (file_is_absolute(name)) {
+        if (file_exists(name)) {
+            file_remember_document_dir(p, name);
+            return name;
+        }
+        file_report_missing_once(p, name);
+    }
+    // A relative name is looked for in the folders; an absolute one cannot
+    // be found there.
+    if (!file_is_absolute(name)) {
+        if (current_first == 0 && doc_dir) {
+            std::string candidate = *doc_dir + name;
+            if (file_exists(candidate)) return candidate;
+        }
+        for (const std::string& candidate : {file_project_dir(p) + name, file_program_dir_path(p, name)})
+            if (file_exists(candidate)) return candidate;
+    }
+    file_report_missing_once(p, name);
+    return std::nullopt;
+}
+
+}  // namespace vp

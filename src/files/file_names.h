@@ -1,0 +1,95 @@
+// File names: the current document's name, the program's search for a file
+// named by the user or by a document, and the small name helpers.
+//
+// Names keep their case (file names are case-sensitive here); only the
+// tests made on names (".vrn", ".htm", "http:", "mailto:") look at a
+// lower-cased copy. A backslash in a name is a path separator, and a name is
+// absolute when it starts with '/'.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/fact_table.h"
+
+namespace vp {
+
+struct Program;
+
+// currentvrn_: the current document and its sequence number for this run.
+struct CurrentDocRec {
+    int32_t seq = 0;
+    std::string name;
+    friend bool operator==(const CurrentDocRec&, const CurrentDocRec&) = default;
+};
+
+// relative_path_, file_errmsg_once_: a directory or a file name.
+struct FileNameRec {
+    std::string name;
+    friend bool operator==(const FileNameRec&, const FileNameRec&) = default;
+};
+
+struct FileNamesState {
+    FactTable<CurrentDocRec> currentvrn{FactKind::single};
+    // The directory of the last document found under an absolute name.
+    FactTable<FileNameRec> relative_path{FactKind::single};
+    // Names already reported as not found since the last document switch.
+    FactTable<FileNameRec> errmsg_once;
+};
+
+// ---- name helpers
+// The name with every backslash turned into '/'.
+std::string file_normalize_name(std::string_view name);
+// A lower-cased copy (ASCII letters only), for the tests made on names.
+std::string file_lower(std::string_view name);
+bool file_is_absolute(std::string_view name);
+// Everything up to and including the last '/'; empty when there is none.
+std::string file_directory_part(std::string_view name);
+// Everything after the last '/'.
+std::string file_file_part(std::string_view name);
+bool file_exists(const std::string& name);
+// Whether two names name one file (the same name, or one existing file).
+bool file_same_file(const std::string& a, const std::string& b);
+
+// ---- program and project directories
+// The program directory followed by '/' and name; the directory itself
+// (with its '/') for an empty name.
+std::string file_program_dir_path(const Program& p, std::string_view name);
+// The setting "ProjDir", else the program directory, ending with '/'.
+std::string file_project_dir(const Program& p);
+
+// ---- the current document
+struct CurrentDocument {
+    std::string name;  // the full file name
+    std::string dir;   // its directory, ending with '/'
+};
+// Nothing when no document is current.
+std::optional<CurrentDocument> file_current_document(const Program& p);
+// Makes name the current document with sequence number seq.
+void file_make_current(Program& p, int32_t seq, std::string name);
+// Records that the current document is now known under name, keeping its
+// sequence number; nothing when it already is. False when no document is
+// current.
+bool file_rename_current(Program& p, const std::string& name);
+
+// ---- the search
+// The recorded document directory; nothing when none is recorded.
+std::optional<std::string> file_document_dir(const Program& p);
+// When the lower-cased name contains ".vrn", records its directory.
+void file_remember_document_dir(Program& p, std::string_view name);
+// Reports "Finding %s" (error 102) for a name not reported since the last
+// document switch.
+void file_report_missing_once(Program& p, const std::string& name);
+// Forgets the names reported missing (at every document switch).
+void file_forget_missing_reports(Program& p);
+
+// Resolves a name by the program's search order: the document's directory
+// first (when the document asks for it), web pages and addresses as they
+// are, an existing absolute name, the document's directory, the project
+// directory and the program directory. Reports an empty name and a name
+// found nowhere; nothing then.
+std::optional<std::string> file_find_file(Program& p, std::string_view name);
+
+}  // namespace vp

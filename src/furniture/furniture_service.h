@@ -1,0 +1,30 @@
+// What the store asks of the window furniture: the status window, the
+// toolbox, the toolbar's palette and the menu bar's look.
+#pragma once
+
+#include <cstdint>
+
+namespace vp {
+
+class FurnitureService {
+public:
+    virtual ~FurnitureService() = default;
+    // Button 1: shows the status description value; button 2: recounts the
+    // document's objects and links.
+    virtual void status_refresh(int32_t button, int32_t value) = 0;
+    // Depresses the toolbox button of group whose value is value.
+    virtual void toolbox_select(int32_t group, int32_t value) = 0;
+    // The value of the depressed toolbox button of group (3 point symbols,
+    // 4 object shapes, 5 link styles).
+    virtual int32_t toolbox_current_tool(int32_t group) = 0;
+    // The toolbar takes the document's current colour index as its drawing
+    // colour and repaints its palette.
+    virtual void tbar_take_document_colour() = 0;
+    // Shows the check mark of main-menu item tag as the menu-state store
+    // holds it.
+    virtual void menu_show_check(int32_t tag, bool checked) = 0;
+    // Recomputes the enabled and checked state of the whole main menu.
+    virtual void menu_refresh() = 0;
+};
+
+}  // namespace vp

@@ -1,0 +1,41 @@
+// The menu-state store: which main-menu items carry their check mark. The
+// program's logic asks this store, never the menu bar; the menu bar shows
+// what the store holds through the furniture service once it exists.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/fact_table.h"
+
+namespace vp {
+
+struct Program;
+
+// menu_checked_: a main-menu item that carries its check mark.
+struct MenuCheckedRec {
+    int32_t tag = 0;
+    friend bool operator==(const MenuCheckedRec&, const MenuCheckedRec&) = default;
+};
+
+struct MenuState {
+    FactTable<MenuCheckedRec> checked{FactKind::many, [](const MenuCheckedRec& r) { return uint64_t(uint32_t(r.tag)); }};
+};
+
+// Main-menu items whose check marks other parts of the program read.
+inline constexpr int32_t menu_item_slideshow = 10777;
+inline constexpr int32_t menu_item_lock = 10788;
+inline constexpr int32_t menu_item_sequence_shown = 10821;
+inline constexpr int32_t menu_item_links_hidden = 10843;
+inline constexpr int32_t menu_item_points_show_xy = 10856;
+inline constexpr int32_t menu_item_invert = 10892;
+
+// Checks (on != 0) or unchecks item tag and remembers it.
+void menu_check(Program& p, int32_t tag, int32_t on);
+// 1 when item tag carries its check mark, else 0.
+int32_t menu_is_checked(const Program& p, int32_t tag);
+// Flips the check mark of item tag; answers the new state (1 or 0).
+int32_t menu_toggle(Program& p, int32_t tag);
+// Recomputes the enabled and checked state of the whole main menu.
+void menu_refresh(Program& p);
+
+}  // namespace vp

@@ -1,0 +1,19 @@
+#include "marking/unmark.h"
+
+#include "app/program.h"
+#include "view/view_window_service.h"
+
+namespace vp {
+
+void mark_unmark_all(Program& p) {
+    if (p.services.view_window) p.services.view_window->view_redraw_marked();
+    p.registry.marked_obj.clear();
+    p.registry.marked_shape.clear();
+    p.registry.marked_link.clear();
+    p.registry.marked_para.clear();
+    p.doc.s.remove_all([](const SRec& s) {
+        return s.kind == shape_kind_marked_region || s.kind == shape_kind_group_frame || s.id == 0;
+    });
+}
+
+}  // namespace vp

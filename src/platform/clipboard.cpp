@@ -1,0 +1,176 @@
+#include "platform/clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "platform/codec.h"
+
+namespace vp {
+namespace {
+
+QClipboard* board() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
+    return QGuiApplication::clipboard();
+}
+
+const QMimeData* contents() {
+    QClipboard* cb = board();
+    return cb ? cb->mimeData() : nullptr;
+}
+
+bool replace(QMimeData* data) {
+    QClipboard* cb = board();
+    if (!cb) {
+        delete data;
+        return false;
+    }
+    cb->setMimeData(data);  // the clipboard takes the data and drops all it held
+    return true;
+}
+
+uint16_t u16_at(std::string_view b, size_t at) {
+    return uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8));
+}
+uint32_t u32_at(std::string_view b, size_t at) { return uint32_t(u16_at(b, at)) | (uint32_t(u16_at(b, at + 2)) << 16); }
+
+void put16(std::string& s, uint16_t v) {
+    s.push_back(char(v & 0xFF));
+    s.push_back(char(v >> 8));
+}
+
+constexpr uint32_t placeable_key = 0x9AC6CDD7u;
+constexpr size_t placeable_size = 22;
+constexpr size_t header_size = 18;
+
+bool plain_header_ok(std::string_view b) {
+    if (b.size() < header_size) return false;
+    uint16_t type = u16_at(b, 0), words = u16_at(b, 2), version = u16_at(b, 4);
+    return (type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300);
+}
+
+}  // namespace
+
+bool clip_available() { return board() != nullptr; }
+
+bool clip_has_text() {
+    const QMimeData* d = contents();
+    return d && d->hasText();
+}
+
+std::optional<std::string> clip_get_text() {
+    const QMimeData* d = contents();
+    if (!d || !d->hasText()) return std::nullopt;
+    return from_qstring(d->text());
+}
+
+bool clip_set_text(std::string_view text) {
+    auto* d = new QMimeData;
+    d->setText(to_qstring(text));
+    return replace(d);
+}
+
+bool clip_has_private_data() {
+    const QMimeData* d = contents();
+    return d && d->hasFormat(QString::fromLatin1(clip_private_mime));
+}
+
+std::optional<std::string> clip_get_private_data() {
+    const QMimeData* d = contents();
+    if (!d || !d->hasFormat(QString::fromLatin1(clip_private_mime))) return std::nullopt;
+    QByteArray bytes = d->data(QString::fromLatin1(clip_private_mime));
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+bool clip_set_private_data(const std::string& block) {
+    return clip_set_mime_data(clip_private_mime, block);
+}
+
+bool clip_has_bitmap() {
+    const QMimeData* d = contents();
+    return d && d->hasImage();
+}
+
+std::optional<QImage> clip_get_bitmap() {
+    const QMimeData* d = contents();
+    if (!d || !d->hasImage()) return std::nullopt;
+    QImage image = qvariant_cast<QImage>(d->imageData());
+    if (image.isNull()) return std::nullopt;
+    return image;
+}
+
+bool clip_set_bitmap(const QImage& image) {
+    auto* d = new QMimeData;
+    d->setImageData(image);
+    return replace(d);
+}
+
+std::optional<std::string> clip_get_wmf() {
+    const QMimeData* d = contents();
+    if (!d) return std::nullopt;
+    for (const char* mime : clip_wmf_mimes) {
+        QString m = QString::fromLatin1(mime);
+        if (!d->hasFormat(m)) continue;
+        QByteArray bytes = d->data(m);
+        std::string s(bytes.constData(), size_t(bytes.size()));
+        if (wmf_is_metafile(s)) return s;
+    }
+    return std::nullopt;
+}
+
+bool clip_set_mime_data(const char* mime, const std::string& data) {
+    auto* d = new QMimeData;
+    d->setData(QString::fromLatin1(mime), QByteArray(data.data(), qsizetype(data.size())));
+    return replace(d);
+}
+
+bool clip_clear() {
+    QClipboard* cb = board();
+    if (!cb) return false;
+    cb->clear();
+    return true;
+}
+
+bool wmf_is_placeable(std::string_view b) { return b.size() >= placeable_size && u32_at(b, 0) == placeable_key; }
+
+bool wmf_is_metafile(std::string_view b) {
+    if (wmf_is_placeable(b)) return plain_header_ok(b.substr(placeable_size));
+    return plain_header_ok(b);
+}
+
+std::string wmf_make_placeable(std::string_view plain, int16_t x_ext, int16_t y_ext, uint16_t units_per_inch) {
+    std::string h;
+    put16(h, uint16_t(placeable_key & 0xFFFF));
+    put16(h, uint16_t(placeable_key >> 16));
+    put16(h, 0);  // handle
+    put16(h, 0);  // left
+    put16(h, 0);  // top
+    put16(h, uint16_t(x_ext));
+    put16(h, uint16_t(y_ext));
+    put16(h, units_per_inch);
+    put16(h, 0);  // reserved
+    put16(h, 0);
+    uint16_t sum = 0;
+    for (size_t i = 0; i < h.size(); i += 2) sum ^= u16_at(h, i);
+    put16(h, sum);
+    h.append(plain);
+    return h;
+}
+
+std::optional<std::pair<int16_t, int16_t>> wmf_window_extent(std::string_view b) {
+    if (!plain_header_ok(b)) return std::nullopt;
+    constexpr uint16_t set_window_ext = 0x020C;
+    size_t at = header_size;
+    while (at + 6 <= b.size()) {
+        uint32_t words = u32_at(b, at);
+        uint16_t function = u16_at(b, at + 4);
+        if (words < 3 || function == 0) break;  // end of file or a broken record
+        if (function == set_window_ext && words >= 5 && at + 10 <= b.size())
+            return std::pair{int16_t(u16_at(b, at + 8)), int16_t(u16_at(b, at + 6))};
+        if (words > (b.size() - at) / 2) break;
+        at += size_t(words) * 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vp

@@ -1,0 +1,259 @@
+// The dialog service: every dialog of the program is built here from its
+// template and run through here.
+//
+// A template is a small text file in resources/dialogs/, named after the
+// dialog's resource number (10055.dlg). It gives the caption, flags and the
+// controls, each with its control id, kind, text, list contents and place on
+// a grid:
+//
+//     # comment
+//     dialog 10055 "Zoom"
+//     flags modeless
+//     font "MS Sans Serif" 8
+//     control 10598 group  "Display from"   at 1 0 span 1 2
+//     control 10599 radio  "Current Level onwards" at 0 0 in 10598
+//     control 10602 droplist ""             at 1 1 in 10598
+//     control 10338 listbox ""              at 0 0 items "a" "b" "c"
+//     control 1     button "&O K"           default
+//     control 2     button "&Cancel"
+//
+// Control kinds: group, static, checkbox, radio, edit, listbox, multilistbox
+// (several items may be selected), droplist (a list that drops down),
+// combo (an editable combo box), button. "at ROW COL" places a control on
+// the grid of the dialog, or of its group box when "in GROUP" names one;
+// "span ROWS COLS" widens it. A button without "at" goes to the button row
+// at the bottom. "items" lists the items of a list and must come last.
+// Flags: modal or modeless (how the program runs the dialog), and
+// "register-at-close" for a dialog whose place is remembered but which is
+// not listed among the open dialogs. Texts are Windows-1252, in double
+// quotes, with \" and \\ as escapes.
+//
+// The service builds the template into a QDialog with Qt layouts, fills the
+// controls from the field values the opener passes, and calls the dialog's
+// handler with an Event for its creation, for each notification of a
+// control (carrying the control id), for a close request and for its
+// destruction. A handler answers true when it handled the event; otherwise
+// the default processing runs: buttons 1 (OK) and 2 (Cancel) close the
+// dialog, a close request closes it without a button. Escape counts as a
+// click on button 2.
+//
+// A modal run returns the closing button and the final field values; a
+// dialog that ends without a button (its handler destroyed it, or the
+// close box) returns button 2 and no values. A modeless dialog is returned
+// at once and lives until it is closed.
+//
+// On creation and destruction the service calls the dialog registry, so that
+// every dialog is listed while it is open and reopens where it was left.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/event.h"
+
+namespace vp {
+
+// A template that cannot be read, or a control id the dialog does not hold.
+class DialogError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// ---- templates
+
+enum class ControlKind { group, statictext, checkbox, radio, edit, listbox, multilistbox, droplist, combo, button };
+
+struct ControlTemplate {
+    int id = 0;
+    ControlKind kind = ControlKind::statictext;
+    std::string text;
+    std::vector<std::string> items;
+    int row = -1;  // -1: a button of the button row
+    int col = 0;
+    int row_span = 1;
+    int col_span = 1;
+    int group = 0;  // the id of the group box it sits in, 0 for none
+    bool is_default = false;
+};
+
+struct DialogTemplate {
+    int resource_id = 0;
+    std::string caption;
+    bool modeless = false;
+    bool register_at_close = false;
+    std::string font_face;
+    int font_points = 0;
+    std::vector<ControlTemplate> controls;
+
+    const ControlTemplate* find(int id) const;
+};
+
+// Reads a template from its text; raises DialogError naming the line at
+// fault. resource_id must match the id the text gives.
+DialogTemplate parse_dialog_template(std::string_view text, int resource_id);
+// The template compiled into the program for the resource number.
+DialogTemplate load_dialog_template(int resource_id);
+// The resource numbers of every template compiled in, ascending.
+std::vector<int> dialog_template_ids();
+
+// ---- fields: the initial values an opener gives and the values a run returns
+
+enum class FieldKind { checkbox, radiobuttongroup, editstr, editint, editreal, listbox, listbutton, listedit, statictext };
+
+struct DialogField {
+    FieldKind kind = FieldKind::statictext;
+    int id = 0;       // the control; for a radio group its first button
+    int last_id = 0;  // the last button of a radio group
+    bool checked = false;
+    int chosen = 0;   // the checked button of a radio group, 0 for none
+    std::string text;
+    std::optional<int32_t> int_value;
+    std::optional<double> real_value;
+    std::vector<std::string> items;
+    std::vector<int> positions;  // selected positions of a list, from 0
+};
+
+namespace field {
+DialogField checkbox(int id, bool checked);
+DialogField radiobuttongroup(int first_id, int last_id, int chosen_id);
+DialogField editstr(int id, std::string text);
+DialogField editint(int id, int32_t value);
+DialogField editreal(int id, double value);
+// A list box with its items and selected positions.
+DialogField listbox(int id, std::vector<std::string> items, std::vector<int> positions);
+// A drop-down list with its items and the position shown (-1: none).
+DialogField listbutton(int id, std::vector<std::string> items, int position);
+// An editable combo box with its items and its text.
+DialogField listedit(int id, std::vector<std::string> items, std::string text);
+DialogField statictext(int id, std::string text);
+}  // namespace field
+
+class DialogValues {
+public:
+    std::vector<DialogField> fields;
+
+    bool empty() const { return fields.empty(); }
+    const DialogField* find(int id) const;
+    bool checked(int id) const;
+    std::string text(int id) const;
+    std::optional<int32_t> int_value(int id) const;
+    std::optional<double> real_value(int id) const;
+    // Every selected position of a list.
+    std::vector<int> positions(int id) const;
+    // The one selected position of a list; nothing when none is selected.
+    std::optional<int> position(int id) const;
+    // The checked button of the radio group that starts at first_id, 0 when
+    // none is checked.
+    int radio_choice(int first_id) const;
+};
+
+struct ModalResult {
+    int button = 2;
+    DialogValues values;
+};
+
+// ---- the dialog
+
+class Dialog;
+using DialogHandler = std::function<bool(Dialog&, const Event&)>;
+
+class Dialog : public QDialog {
+    Q_OBJECT
+
+public:
+    Dialog(QWidget* parent, DialogTemplate tmpl, std::vector<DialogField> fields, DialogHandler handler,
+           bool modeless);
+    ~Dialog() override;
+
+    int resource_id() const { return tmpl_.resource_id; }
+    bool modeless() const { return modeless_; }
+    const DialogTemplate& dialog_template() const { return tmpl_; }
+    // The registry kind the dialog is listed under: 0 modal, 1 modeless.
+    int registry_kind() const { return modeless_ ? 1 : 0; }
+
+    // Controls by id. Each raises DialogError for an id the dialog does not
+    // hold.
+    bool has_control(int id) const { return controls_.count(id) != 0; }
+    QWidget* control(int id) const;
+    std::vector<int> control_ids() const;
+    std::string text(int id) const;
+    void set_text(int id, std::string_view text);
+    void enable(int id, bool on);
+    bool is_enabled(int id) const;
+    void check(int id, bool on);
+    bool is_checked(int id) const;
+    void set_items(int id, const std::vector<std::string>& items);
+    std::vector<std::string> items(int id) const;
+    // The selected position of a list, or nothing when none is selected.
+    std::optional<int> selected_index(int id) const;
+    std::vector<int> selected_indices(int id) const;
+    // Selects one position of a list (-1: none), as a program does: no
+    // notification reaches the handler.
+    void select(int id, int position);
+    void set_caption(std::string_view caption);
+
+    // Runs the handler synchronously with the event; answers its answer.
+    bool send(const Event& e);
+    // Sends a control notification as the user's action would: the handler
+    // runs first, then the default processing when it did not handle it.
+    void notify(int id, ControlNotify n);
+
+    // Closes the dialog with button as its result and the field values.
+    void end(int button);
+    // Closes the dialog without a button: a modal run returns button 2 and
+    // no values.
+    void destroy();
+    bool ended() const { return ended_; }
+
+    // The current values of the fields given at opening.
+    DialogValues values() const;
+    // The button and values a modal run returns (after the dialog ended).
+    ModalResult result() const { return result_; }
+
+    // Runs the dialog modally, unless its handler already ended it while it
+    // was created.
+    void run_modal();
+
+    // The dialog a window belongs to, or null.
+    static Dialog* of(QWidget* w);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void build();
+    QWidget* make_control(const ControlTemplate& c);
+    void connect_notifications(const ControlTemplate& c, QWidget* w);
+    void fill(const DialogField& f);
+    DialogField read(const DialogField& f) const;
+    void finish(int button, bool with_button);
+
+    DialogTemplate tmpl_;
+    std::vector<DialogField> fields_;
+    DialogHandler handler_;
+    bool modeless_;
+    std::map<int, QWidget*> controls_;
+    bool quiet_ = false;  // the service itself is writing controls
+    bool ended_ = false;
+    bool created_ = false;
+    ModalResult result_;
+};
+
+// Runs the modal dialog of the resource under parent with the initial
+// field values and the handler; returns when it is closed.
+ModalResult dialog_run_modal(QWidget* parent, int resource_id, std::vector<DialogField> fields,
+                             DialogHandler handler);
+// Opens the modeless dialog of the resource and returns it at once; it
+// deletes itself when it is closed.
+Dialog* dialog_open_modeless(QWidget* parent, int resource_id, std::vector<DialogField> fields,
+                             DialogHandler handler);
+
+}  // namespace vp

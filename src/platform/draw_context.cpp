@@ -1,0 +1,538 @@
+#include "platform/draw_context.h"
+
+#include <QFontMetrics>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+#include "platform/codec.h"
+
+namespace vp {
+
+namespace {
+
+// The cell height of a font whose description leaves the size open.
+constexpr int default_font_cell_height = 16;
+
+int magnitude(int32_t v) { return v < 0 ? (v == INT32_MIN ? INT32_MAX : -v) : v; }
+
+QPolygon device_polygon(const Mapping& m, std::span<const Pnt> points) {
+    QPolygon poly;
+    poly.reserve(int(points.size()));
+    for (const Pnt& p : points) {
+        Pnt d = m.to_device(p);
+        poly.append(QPoint(d.x, d.y));
+    }
+    return poly;
+}
+
+QPainter::CompositionMode composition_of(RasterOp op) {
+    switch (op) {
+        case RasterOp::invert: return QPainter::RasterOp_NotDestination;
+        case RasterOp::xor_pen: return QPainter::RasterOp_SourceXorDestination;
+        case RasterOp::copy_pen: break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+// The visual angle, in degrees, of the parameter of the ellipse in box at
+// which the radial from its centre through p meets it.
+double ellipse_angle(const QRectF& box, QPointF p) {
+    const QPointF c = box.center();
+    const double dx = p.x() - c.x();
+    const double dy = c.y() - p.y();  // device Y grows downward
+    const double a = box.width() / 2.0;
+    const double b = box.height() / 2.0;
+    return std::atan2(a * dy, b * dx) * 180.0 / std::numbers::pi;
+}
+
+}  // namespace
+
+Brush brush_of_pattern(int32_t pattern, ColourValue colour) {
+    switch (pattern) {
+        case 1: return Brush::hollow();
+        case 3: return Brush::hatched(Hatch::horizontal, colour);
+        case 4: return Brush::hatched(Hatch::vertical, colour);
+        case 5: return Brush::hatched(Hatch::fdiagonal, colour);
+        case 6: return Brush::hatched(Hatch::bdiagonal, colour);
+        case 7: return Brush::hatched(Hatch::cross, colour);
+        case 8: return Brush::hatched(Hatch::diagcross, colour);
+        default: return Brush::solid(colour);
+    }
+}
+
+Qt::BrushStyle qt_hatch_pattern(Hatch h) {
+    switch (h) {
+        case Hatch::horizontal: return Qt::HorPattern;
+        case Hatch::vertical: return Qt::VerPattern;
+        case Hatch::fdiagonal: return Qt::FDiagPattern;  // '\' as displayed
+        case Hatch::bdiagonal: return Qt::BDiagPattern;  // '/' as displayed
+        case Hatch::cross: return Qt::CrossPattern;
+        case Hatch::diagcross: return Qt::DiagCrossPattern;
+    }
+    return Qt::SolidPattern;
+}
+
+Qt::PenStyle qt_pen_style(PenStyle s) {
+    switch (s) {
+        case PenStyle::solid: return Qt::SolidLine;
+        case PenStyle::dash: return Qt::DashLine;
+        case PenStyle::dot: return Qt::DotLine;
+        case PenStyle::dash_dot: return Qt::DashDotLine;
+        case PenStyle::dash_dot_dot: return Qt::DashDotDotLine;
+        case PenStyle::null: return Qt::NoPen;
+    }
+    return Qt::SolidLine;
+}
+
+QFont qt_font(const FontDesc& desc, int device_height) {
+    QFont f;
+    if (!desc.face.empty()) f.setFamily(to_qstring(desc.face));
+    f.setWeight(QFont::Weight(desc.weight <= 0 ? 400 : std::clamp(desc.weight, 1, 1000)));
+    f.setItalic(desc.italic);
+    f.setUnderline(desc.underline);
+    f.setStrikeOut(desc.strike_out);
+    f.setKerning(false);
+    if (device_height < 0) {
+        f.setPixelSize(std::max(1, -device_height));
+    } else {
+        // A cell height: the character height is what remains of the cell
+        // once the face's own leading is taken off.
+        int cell = device_height > 0 ? device_height : default_font_cell_height;
+        f.setPixelSize(cell);
+        int h = QFontMetrics(f).height();
+        if (h > 0 && h != cell) f.setPixelSize(std::max(1, int(std::lround(double(cell) * cell / h))));
+    }
+    return f;
+}
+
+// ---- DrawContext
+
+DrawContext::DrawContext(QPaintDevice* device) : device_(device) {}
+
+DrawContext::DrawContext(QPainter& painter) : device_(painter.device()), painter_(&painter) {}
+
+DrawContext::~DrawContext() { end(); }
+
+void DrawContext::end() {
+    if (owned_) {
+        if (owned_->isActive()) owned_->end();
+        owned_.reset();
+        painter_ = nullptr;
+    }
+    held_ = Held::nothing;
+    common_dirty_ = true;
+}
+
+bool DrawContext::active() const { return painter_ != nullptr && painter_->isActive(); }
+
+void DrawContext::begin_if_needed() {
+    if (painter_ || !device_) return;
+    owned_ = std::make_unique<QPainter>();
+    if (!owned_->begin(device_)) {
+        owned_.reset();
+        return;
+    }
+    painter_ = owned_.get();
+    held_ = Held::nothing;
+    common_dirty_ = true;
+}
+
+// Only the raster engine (images, and the widgets that show them) carries the
+// raster operations out; vector targets such as SVG claim them but do not.
+bool DrawContext::supports_raster_ops() const {
+    const QPaintEngine* engine = nullptr;
+    if (painter_ && painter_->isActive()) engine = painter_->paintEngine();
+    else if (device_) engine = device_->paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && engine->hasFeature(QPaintEngine::RasterOpModes);
+}
+
+bool DrawContext::can_draw() {
+    begin_if_needed();
+    if (!painter_ || !painter_->isActive()) return false;
+    return raster_op_ == RasterOp::copy_pen || supports_raster_ops();
+}
+
+QSize DrawContext::device_size() const {
+    if (!device_) return {};
+    return QSize(device_->width(), device_->height());
+}
+
+// ---- state
+
+void DrawContext::set_pen(const Pen& pen) {
+    if (pen == pen_) return;
+    pen_ = pen;
+    if (held_ == Held::figure) held_ = Held::nothing;
+}
+
+void DrawContext::set_brush(const Brush& brush) {
+    if (brush == brush_) return;
+    brush_ = brush;
+    if (held_ == Held::figure) held_ = Held::nothing;
+}
+
+void DrawContext::set_font(const FontDesc& font) {
+    if (font == font_) return;
+    font_ = font;
+    font_cache_.reset();
+    if (held_ == Held::text) held_ = Held::nothing;
+}
+
+void DrawContext::set_text_colour(ColourValue c) {
+    if (c == text_colour_) return;
+    text_colour_ = c;
+    if (held_ == Held::text) held_ = Held::nothing;
+}
+
+void DrawContext::set_background_colour(ColourValue c) {
+    if (c == background_colour_) return;
+    background_colour_ = c;
+    common_dirty_ = true;
+}
+
+void DrawContext::set_background_mode(BackgroundMode m) {
+    if (m == background_mode_) return;
+    background_mode_ = m;
+    common_dirty_ = true;
+}
+
+void DrawContext::set_raster_op(RasterOp op) {
+    if (op == raster_op_) return;
+    raster_op_ = op;
+    common_dirty_ = true;
+}
+
+void DrawContext::set_mapping(const Mapping& m) {
+    if (m == mapping_) return;
+    if (m.viewport_ext.y * int64_t(mapping_.window_ext.y) != int64_t(mapping_.viewport_ext.y) * m.window_ext.y ||
+        m.viewport_ext.x * int64_t(mapping_.window_ext.x) != int64_t(mapping_.viewport_ext.x) * m.window_ext.x)
+        font_cache_.reset();
+    mapping_ = m;
+    held_ = Held::nothing;  // pen widths and font sizes follow the scale
+}
+
+// ---- applying the state to the painter
+
+QPen DrawContext::qt_pen() const {
+    if (pen_.style == PenStyle::null) return QPen(Qt::NoPen);
+    int width = 1;
+    if (pen_.width != 0) width = std::max(1, magnitude(mapping_.size_to_device({pen_.width, 0}).x));
+    QPen p(to_qcolor(pen_.colour));
+    p.setStyle(qt_pen_style(pen_.style));
+    p.setWidth(width);
+    if (width <= 1) {
+        // One-pixel lines leave out their last pixel, so that lines drawn on
+        // from one another meet without drawing the joint twice.
+        p.setCapStyle(Qt::FlatCap);
+        p.setJoinStyle(Qt::MiterJoin);
+    } else {
+        p.setCapStyle(Qt::RoundCap);
+        p.setJoinStyle(Qt::RoundJoin);
+    }
+    return p;
+}
+
+QBrush DrawContext::qt_brush(const Brush& b) const {
+    switch (b.style) {
+        case BrushStyle::hollow: return QBrush(Qt::NoBrush);
+        case BrushStyle::hatched: return QBrush(to_qcolor(b.colour), qt_hatch_pattern(b.hatch));
+        case BrushStyle::solid: break;
+    }
+    return QBrush(to_qcolor(b.colour));
+}
+
+void DrawContext::apply_common_state() {
+    if (!common_dirty_) return;
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setCompositionMode(composition_of(raster_op_));
+    painter_->setBackgroundMode(background_mode_ == BackgroundMode::opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter_->setBackground(QBrush(to_qcolor(background_colour_)));
+    common_dirty_ = false;
+}
+
+void DrawContext::apply_figure_state() {
+    apply_common_state();
+    if (held_ == Held::figure) return;
+    painter_->setPen(qt_pen());
+    painter_->setBrush(qt_brush(brush_));
+    held_ = Held::figure;
+}
+
+void DrawContext::apply_text_state() {
+    apply_common_state();
+    if (held_ == Held::text) return;
+    painter_->setPen(QPen(to_qcolor(text_colour_)));
+    painter_->setBrush(Qt::NoBrush);
+    painter_->setFont(device_font());
+    held_ = Held::text;
+}
+
+QPainter& DrawContext::painter() {
+    begin_if_needed();
+    if (painter_ && painter_->isActive()) apply_figure_state();
+    return *painter_;
+}
+
+int DrawContext::device_font_height() const {
+    if (font_.height == 0) return 0;
+    int h = std::max(1, magnitude(mapping_.size_to_device({0, font_.height}).y));
+    return font_.height < 0 ? -h : h;
+}
+
+const QFont& DrawContext::device_font() {
+    if (!font_cache_) {
+        QFont f = qt_font(font_, device_font_height());
+        if (font_.width != 0) {
+            int w = std::max(1, magnitude(mapping_.size_to_device({font_.width, 0}).x));
+            int avg = QFontMetrics(f).averageCharWidth();
+            if (avg > 0) f.setStretch(std::clamp(int(std::lround(100.0 * w / avg)), 1, 4000));
+        }
+        font_cache_ = f;
+    }
+    return *font_cache_;
+}
+
+// ---- lines and figures
+
+void DrawContext::move_to(int32_t x, int32_t y) { position_ = {x, y}; }
+
+void DrawContext::line_to(int32_t x, int32_t y) {
+    Pnt from = mapping_.to_device(position_);
+    position_ = {x, y};
+    if (!can_draw()) return;
+    Pnt to = mapping_.to_device(position_);
+    apply_figure_state();
+    painter_->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+}
+
+void DrawContext::polyline(std::span<const Pnt> points) {
+    if (points.size() < 2 || !can_draw()) return;
+    apply_figure_state();
+    painter_->drawPolyline(device_polygon(mapping_, points));
+}
+
+void DrawContext::polygon(std::span<const Pnt> points) {
+    if (points.size() < 2 || !can_draw()) return;
+    apply_figure_state();
+    painter_->drawPolygon(device_polygon(mapping_, points), Qt::OddEvenFill);
+}
+
+// The device box of a rectangle or an ellipse: the pixels from the smaller
+// corner up to, not including, the larger one. An outline of one pixel lies
+// on those pixels' outer edge.
+QRectF DrawContext::ellipse_box(const Rct& r) const {
+    QRect d = device_rect(mapping_.to_device(r));
+    if (pen_.style != PenStyle::null) d.adjust(0, 0, -1, -1);
+    return QRectF(d);
+}
+
+void DrawContext::rectangle(const Rct& r) {
+    if (!can_draw()) return;
+    apply_figure_state();
+    QRect d = device_rect(mapping_.to_device(r));
+    if (d.isEmpty()) return;
+    if (pen_.style != PenStyle::null) d.adjust(0, 0, -1, -1);
+    painter_->drawRect(d);
+}
+
+void DrawContext::round_rect(const Rct& r, int32_t corner_width, int32_t corner_height) {
+    if (!can_draw()) return;
+    apply_figure_state();
+    QRectF box = ellipse_box(r);
+    if (box.width() < 0 || box.height() < 0) return;
+    Pnt corner = mapping_.size_to_device({corner_width, corner_height});
+    painter_->drawRoundedRect(box, magnitude(corner.x) / 2.0, magnitude(corner.y) / 2.0, Qt::AbsoluteSize);
+}
+
+void DrawContext::ellipse(const Rct& r) {
+    if (!can_draw()) return;
+    apply_figure_state();
+    QRectF box = ellipse_box(r);
+    if (box.width() < 0 || box.height() < 0) return;
+    painter_->drawEllipse(box);
+}
+
+// kind 0 arc, 1 pie, 2 chord.
+void DrawContext::arc_path(const Rct& r, Pnt start, Pnt end, int kind) {
+    if (!can_draw()) return;
+    apply_figure_state();
+    QRectF box = ellipse_box(r);
+    if (box.width() <= 0 || box.height() <= 0) return;
+    Pnt s = mapping_.to_device(start);
+    Pnt e = mapping_.to_device(end);
+    double a0 = ellipse_angle(box, QPointF(s.x, s.y));
+    double a1 = ellipse_angle(box, QPointF(e.x, e.y));
+    double sweep = std::fmod(a1 - a0, 360.0);
+    if (sweep <= 1e-9) sweep += 360.0;  // counter-clockwise; one radial: whole ellipse
+    QPainterPath path;
+    if (kind == 1) {
+        path.moveTo(box.center());
+        path.arcTo(box, a0, sweep);
+        path.closeSubpath();
+    } else {
+        path.arcMoveTo(box, a0);
+        path.arcTo(box, a0, sweep);
+        if (kind == 2) path.closeSubpath();
+    }
+    if (kind == 0) {
+        painter_->strokePath(path, painter_->pen());
+    } else {
+        painter_->drawPath(path);
+    }
+}
+
+void DrawContext::arc(const Rct& r, Pnt start, Pnt end) { arc_path(r, start, end, 0); }
+void DrawContext::pie(const Rct& r, Pnt start, Pnt end) { arc_path(r, start, end, 1); }
+void DrawContext::chord(const Rct& r, Pnt start, Pnt end) { arc_path(r, start, end, 2); }
+
+void DrawContext::set_pixel(int32_t x, int32_t y, ColourValue c) {
+    if (!can_draw()) return;
+    apply_common_state();
+    Pnt d = mapping_.to_device(Pnt{x, y});
+    QPen p(to_qcolor(c));
+    p.setWidth(1);
+    p.setCapStyle(Qt::SquareCap);
+    painter_->setPen(p);
+    painter_->drawPoint(QPoint(d.x, d.y));
+    held_ = Held::nothing;
+}
+
+void DrawContext::fill_rect(const Rct& r, const Brush& brush) {
+    if (!can_draw()) return;
+    apply_common_state();
+    QRect d = device_rect(mapping_.to_device(r));
+    if (d.isEmpty() || brush.style == BrushStyle::hollow) return;
+    painter_->setPen(Qt::NoPen);
+    painter_->setBrush(qt_brush(brush));
+    painter_->drawRect(d);
+    held_ = Held::nothing;
+}
+
+// ---- text
+
+void DrawContext::text_out(int32_t x, int32_t y, std::string_view text) {
+    if (text.empty() || !can_draw()) return;
+    apply_text_state();
+    Pnt d = mapping_.to_device(Pnt{x, y});
+    const QString s = to_qstring(text);
+    if (font_.escapement == 0) {
+        painter_->drawText(QPoint(d.x, d.y), s);
+        return;
+    }
+    painter_->save();
+    painter_->translate(d.x, d.y);
+    painter_->rotate(-font_.escapement / 10.0);
+    painter_->drawText(QPoint(0, 0), s);
+    painter_->restore();
+}
+
+int32_t DrawContext::draw_text(Rct& r, std::string_view text, uint32_t format) {
+    namespace tf = text_format;
+    const Rct corners = mapping_.to_device(r);
+    const QRect d(QPoint(std::min(corners.left, corners.right), std::min(corners.top, corners.bottom)),
+                  QPoint(std::max(corners.left, corners.right) - 1, std::max(corners.top, corners.bottom) - 1));
+
+    int flags = 0;
+    if (format & tf::center) flags |= Qt::AlignHCenter;
+    else if (format & tf::right) flags |= Qt::AlignRight;
+    else flags |= Qt::AlignLeft;
+    if (format & tf::single_line) {
+        flags |= Qt::TextSingleLine;
+        if (format & tf::vcenter) flags |= Qt::AlignVCenter;
+        else if (format & tf::bottom) flags |= Qt::AlignBottom;
+        else flags |= Qt::AlignTop;
+    } else {
+        flags |= Qt::AlignTop;
+        if (format & tf::word_break) flags |= Qt::TextWordWrap;
+    }
+    if (format & tf::expand_tabs) flags |= Qt::TextExpandTabs;
+    if (!(format & tf::no_prefix)) flags |= Qt::TextShowMnemonic;
+    if (format & tf::no_clip) flags |= Qt::TextDontClip;
+
+    const QString s = to_qstring(text);
+    QFontMetrics fm(device_font(), device_);
+    const QRect bounds = fm.boundingRect(d, flags, s);
+    const int32_t height = magnitude(mapping_.size_to_logical({0, bounds.height()}).y);
+
+    if (format & tf::calc_rect) {
+        const int dr = d.left() + bounds.width();
+        const int db = d.top() + bounds.height();
+        r = {mapping_.x_to_logical(d.left()), mapping_.y_to_logical(d.top()), mapping_.x_to_logical(dr),
+             mapping_.y_to_logical(db)};
+        return height;
+    }
+    if (text.empty() || !can_draw()) return height;
+    apply_text_state();
+    if (font_.escapement == 0) {
+        painter_->drawText(d, flags, s);
+    } else {
+        painter_->save();
+        const QPointF c = QRectF(d).center();
+        painter_->translate(c);
+        painter_->rotate(-font_.escapement / 10.0);
+        painter_->translate(-c);
+        painter_->drawText(d, flags, s);
+        painter_->restore();
+    }
+    return height;
+}
+
+Pnt DrawContext::text_extent(std::string_view text) {
+    QFontMetrics fm(device_font(), device_);
+    Pnt size = mapping_.size_to_logical({fm.horizontalAdvance(to_qstring(text)), fm.height()});
+    return {magnitude(size.x), magnitude(size.y)};
+}
+
+TextMetrics DrawContext::text_metrics() {
+    const QFont& f = device_font();
+    QFontMetrics fm(f, device_);
+    auto ly = [&](int v) { return magnitude(mapping_.size_to_logical({0, v}).y); };
+    auto lx = [&](int v) { return magnitude(mapping_.size_to_logical({v, 0}).x); };
+    TextMetrics m;
+    m.ascent = ly(fm.ascent());
+    m.descent = ly(fm.descent());
+    m.height = ly(fm.ascent() + fm.descent());
+    m.internal_leading = ly(std::max(0, fm.ascent() + fm.descent() - f.pixelSize()));
+    m.external_leading = ly(std::max(0, fm.leading()));
+    m.average_char_width = lx(fm.averageCharWidth());
+    return m;
+}
+
+// ---- pictures
+
+void DrawContext::draw_image_device(const QRect& device, const QImage& image) {
+    if (image.isNull() || device.isEmpty()) return;
+    begin_if_needed();
+    if (!painter_ || !painter_->isActive()) return;
+    // Pictures are copied onto the target whatever raster operation lines
+    // and figures use.
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->drawImage(device, image);
+    common_dirty_ = true;
+}
+
+void DrawContext::draw_image(const Rct& r, const QImage& image) {
+    const Rct d = mapping_.to_device(r);
+    const bool mirror_x = d.right < d.left;
+    const bool mirror_y = d.bottom < d.top;
+    const QRect target = device_rect(d);
+    if (mirror_x || mirror_y) {
+        draw_image_device(target, image.mirrored(mirror_x, mirror_y));
+    } else {
+        draw_image_device(target, image);
+    }
+}
+
+void DrawContext::draw_image_at(int32_t x, int32_t y, const QImage& image) {
+    const Pnt d = mapping_.to_device(Pnt{x, y});
+    draw_image_device(QRect(QPoint(d.x, d.y), image.size()), image);
+}
+
+}  // namespace vp

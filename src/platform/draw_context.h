@@ -1,0 +1,272 @@
+// A drawing target that keeps its drawing state between calls, as the
+// platform's device context does: the selected pen, brush and font, the text
+// and background colours, the background mode, the raster operation and the
+// mapping stay in force until the next selection, and every operation draws
+// with what is selected.
+//
+// Geometry is given in logical units (diagram units on the view) and turned
+// into device pixels through the mapping with its integer rounding, so that
+// what is drawn lands on the same pixels the conversions report. Text and
+// pictures are placed through the mapping too but drawn in device space, so
+// they stay upright although diagram Y grows upward. Strings are the
+// program's Windows-1252 bytes.
+//
+// The same code draws on the view's canvas (a QImage), on a printer page, on
+// an SVG generator or on a plain QImage in tests.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/colours.h"
+#include "platform/mapping.h"
+
+namespace vp {
+
+// Pen styles, numbered as the platform numbers them.
+enum class PenStyle : int32_t { solid = 0, dash = 1, dot = 2, dash_dot = 3, dash_dot_dot = 4, null = 5 };
+
+// A pen: its width is in logical units, 0 meaning one device pixel.
+struct Pen {
+    PenStyle style = PenStyle::solid;
+    int32_t width = 0;
+    ColourValue colour = colour_black;
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+enum class BrushStyle : int32_t { solid = 0, hollow = 1, hatched = 2 };
+
+// Hatch patterns, numbered as the platform numbers them. fdiagonal falls
+// from left to right as displayed, bdiagonal rises.
+enum class Hatch : int32_t { horizontal = 0, vertical = 1, fdiagonal = 2, bdiagonal = 3, cross = 4, diagcross = 5 };
+
+struct Brush {
+    BrushStyle style = BrushStyle::solid;
+    Hatch hatch = Hatch::horizontal;  // with BrushStyle::hatched
+    ColourValue colour = colour_white;
+    friend bool operator==(const Brush&, const Brush&) = default;
+
+    static Brush solid(ColourValue c) { return {BrushStyle::solid, Hatch::horizontal, c}; }
+    static Brush hollow() { return {BrushStyle::hollow, Hatch::horizontal, colour_white}; }
+    static Brush hatched(Hatch h, ColourValue c) { return {BrushStyle::hatched, h, c}; }
+};
+
+// The brush of a pattern number: 1 hollow, 2 solid, 3 horizontal hatch, 4
+// vertical hatch, 5 diagonal hatch falling from left to right, 6 diagonal
+// hatch rising from left to right, 7 cross hatch, 8 diagonal cross hatch;
+// any other number solid.
+Brush brush_of_pattern(int32_t pattern, ColourValue colour);
+
+// The Qt pattern that draws a hatch.
+Qt::BrushStyle qt_hatch_pattern(Hatch h);
+// The Qt pen style of a pen style.
+Qt::PenStyle qt_pen_style(PenStyle s);
+
+// A font description. Heights are in logical units: negative, the character
+// height (a larger magnitude is a larger font); positive, the height of the
+// character cell; 0, a default size. Escapement is the angle of the base
+// line in tenths of a degree, counter-clockwise as displayed.
+struct FontDesc {
+    int32_t height = 0;
+    int32_t width = 0;  // average character width; 0 lets the face choose
+    int32_t escapement = 0;
+    int32_t orientation = 0;
+    int32_t weight = 400;  // 100..900, 400 normal, 700 bold; 0 normal
+    bool italic = false;
+    bool underline = false;
+    bool strike_out = false;
+    std::string face;  // Windows-1252
+    friend bool operator==(const FontDesc&, const FontDesc&) = default;
+};
+
+// The font of a description at a device height in pixels (the character
+// height for a negative logical height).
+QFont qt_font(const FontDesc& desc, int device_height);
+
+enum class BackgroundMode : int32_t { transparent = 1, opaque = 2 };
+
+// Raster operations. invert turns every pixel drawn into its inverse whatever
+// the colours; xor_pen combines the drawing colour with the pixel by
+// exclusive or. Both undo themselves when the same figure is drawn again.
+enum class RasterOp : int32_t { copy_pen = 13, invert = 6, xor_pen = 7 };
+
+// Format flags of text in a rectangle, with the platform's values (callers
+// pass stored combinations such as 0x850).
+namespace text_format {
+inline constexpr uint32_t left = 0x0;
+inline constexpr uint32_t top = 0x0;
+inline constexpr uint32_t center = 0x1;
+inline constexpr uint32_t right = 0x2;
+inline constexpr uint32_t vcenter = 0x4;        // with single_line only
+inline constexpr uint32_t bottom = 0x8;         // with single_line only
+inline constexpr uint32_t word_break = 0x10;
+inline constexpr uint32_t single_line = 0x20;
+inline constexpr uint32_t expand_tabs = 0x40;
+inline constexpr uint32_t no_clip = 0x100;
+inline constexpr uint32_t calc_rect = 0x400;    // measure only
+inline constexpr uint32_t no_prefix = 0x800;    // '&' drawn as it is
+}  // namespace text_format
+
+// The metrics of the selected font, in logical units (magnitudes).
+struct TextMetrics {
+    int32_t height = 0;  // ascent + descent
+    int32_t ascent = 0;
+    int32_t descent = 0;
+    int32_t internal_leading = 0;
+    int32_t external_leading = 0;
+    int32_t average_char_width = 0;
+};
+
+class DrawContext {
+public:
+    // A context that paints on device, opening its painter at the first
+    // drawing and keeping it open until end(). The device must outlive the
+    // context.
+    explicit DrawContext(QPaintDevice* device);
+    // A context that paints through a painter that the caller has begun (a
+    // printer's, a widget's); the caller ends it.
+    explicit DrawContext(QPainter& painter);
+    ~DrawContext();
+    DrawContext(const DrawContext&) = delete;
+    DrawContext& operator=(const DrawContext&) = delete;
+
+    // Finishes the drawing on an owned painter, so that the device can be
+    // read, resized or shown; the drawing state is kept and the next drawing
+    // opens the painter again. Does nothing for a borrowed painter.
+    void end();
+    bool active() const;
+
+    // ---- drawing state
+    void set_pen(const Pen& pen);
+    const Pen& pen() const { return pen_; }
+    void set_brush(const Brush& brush);
+    const Brush& brush() const { return brush_; }
+    void set_font(const FontDesc& font);
+    const FontDesc& font() const { return font_; }
+    void set_text_colour(ColourValue c);
+    ColourValue text_colour() const { return text_colour_; }
+    void set_background_colour(ColourValue c);
+    ColourValue background_colour() const { return background_colour_; }
+    void set_background_mode(BackgroundMode m);
+    BackgroundMode background_mode() const { return background_mode_; }
+    void set_raster_op(RasterOp op);
+    RasterOp raster_op() const { return raster_op_; }
+    void set_mapping(const Mapping& m);
+    const Mapping& mapping() const { return mapping_; }
+    // The current position of move_to and line_to, in logical units.
+    Pnt current_position() const { return position_; }
+
+    // The device's size in pixels.
+    QSize device_size() const;
+    // Whether the target can draw with the inverting raster operations. On a
+    // target that cannot (a printer, SVG) drawing in those modes draws
+    // nothing, since such drawing only shows passing feedback.
+    bool supports_raster_ops() const;
+
+    // ---- lines and figures, logical units
+    void move_to(int32_t x, int32_t y);
+    // A line from the current position up to (not including) the point,
+    // which becomes the current position.
+    void line_to(int32_t x, int32_t y);
+    void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        move_to(x1, y1);
+        line_to(x2, y2);
+    }
+    void polyline(std::span<const Pnt> points);
+    // A closed figure, outlined with the pen and filled with the brush
+    // (alternate filling).
+    void polygon(std::span<const Pnt> points);
+    // Rectangles and ellipses in the rectangle between two corners, outlined
+    // with the pen and filled with the brush.
+    void rectangle(const Rct& r);
+    // Corner ellipses corner_width x corner_height, logical units.
+    void round_rect(const Rct& r, int32_t corner_width, int32_t corner_height);
+    void ellipse(const Rct& r);
+    // Part of the ellipse in r from the radial through start to the radial
+    // through end, counter-clockwise as displayed; start and end on one
+    // radial give the whole ellipse. arc draws the curve with the pen; pie
+    // closes it to the centre and chord with a straight line, both filled
+    // with the brush.
+    void arc(const Rct& r, Pnt start, Pnt end);
+    void pie(const Rct& r, Pnt start, Pnt end);
+    void chord(const Rct& r, Pnt start, Pnt end);
+    // One device pixel at a logical point, in colour c (raster operation
+    // applies).
+    void set_pixel(int32_t x, int32_t y, ColourValue c);
+    // The rectangle filled with a brush, without outline, the pen and the
+    // selected brush unchanged.
+    void fill_rect(const Rct& r, const Brush& brush);
+
+    // ---- text
+    // Text with the left end of its base line at the point, in the text
+    // colour, on the background colour when the background mode is opaque.
+    void text_out(int32_t x, int32_t y, std::string_view text);
+    // Text in a rectangle with format flags (text_format). Answers the height
+    // of the text in logical units. With calc_rect nothing is drawn and r
+    // becomes the rectangle the text needs (its right and bottom moved).
+    int32_t draw_text(Rct& r, std::string_view text, uint32_t format);
+    int32_t draw_text(const Rct& r, std::string_view text, uint32_t format) {
+        Rct copy = r;
+        return draw_text(copy, text, format);
+    }
+    // The width and height of a line of text in logical units (magnitudes).
+    Pnt text_extent(std::string_view text);
+    TextMetrics text_metrics();
+
+    // ---- pictures
+    // The picture stretched into the rectangle between two logical corners;
+    // corners given the other way round mirror it.
+    void draw_image(const Rct& r, const QImage& image);
+    // The picture at its own size in device pixels, its top left corner at a
+    // logical point.
+    void draw_image_at(int32_t x, int32_t y, const QImage& image);
+    // The picture stretched into a rectangle of device pixels.
+    void draw_image_device(const QRect& device, const QImage& image);
+
+    // The painter, opened when needed and set to the selected state for
+    // figures: for drawing that this class does not cover.
+    QPainter& painter();
+
+private:
+    void begin_if_needed();
+    bool can_draw();
+    void apply_figure_state();
+    void apply_text_state();
+    void apply_common_state();
+    const QFont& device_font();
+    int device_font_height() const;
+    QPen qt_pen() const;
+    QBrush qt_brush(const Brush& b) const;
+    QRectF ellipse_box(const Rct& r) const;
+    void arc_path(const Rct& r, Pnt start, Pnt end, int kind);
+
+    QPaintDevice* device_ = nullptr;
+    std::unique_ptr<QPainter> owned_;
+    QPainter* painter_ = nullptr;
+
+    Pen pen_;
+    Brush brush_ = Brush::solid(colour_white);
+    FontDesc font_;
+    ColourValue text_colour_ = colour_black;
+    ColourValue background_colour_ = colour_white;
+    BackgroundMode background_mode_ = BackgroundMode::opaque;
+    RasterOp raster_op_ = RasterOp::copy_pen;
+    Mapping mapping_;
+    Pnt position_;
+
+    // What the painter holds now.
+    enum class Held { nothing, figure, text };
+    Held held_ = Held::nothing;
+    bool common_dirty_ = true;
+    std::optional<QFont> font_cache_;
+};
+
+}  // namespace vp

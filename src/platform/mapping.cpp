@@ -1,0 +1,200 @@
+#include "platform/mapping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/fact_table.h"
+#include "platform/facts.h"
+
+namespace vp {
+
+namespace {
+
+using Wide = __int128;
+
+constexpr int64_t i64_max = std::numeric_limits<int64_t>::max();
+constexpr int64_t i64_min = std::numeric_limits<int64_t>::min();
+constexpr int32_t i32_max = std::numeric_limits<int32_t>::max();
+constexpr int32_t i32_min = std::numeric_limits<int32_t>::min();
+
+Wide round_div_wide(Wide num, Wide den) {
+    if (den == 0) return 0;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
+}
+
+int32_t clamp32(Wide v) {
+    if (v > i32_max) return i32_max;
+    if (v < i32_min) return i32_min;
+    return int32_t(v);
+}
+
+// origin_to + (v - origin_from) * ext_to / ext_from, rounded; origin_to when
+// ext_from is 0.
+int32_t convert(int32_t v, int32_t origin_from, int32_t ext_from, int32_t origin_to, int32_t ext_to) {
+    if (ext_from == 0) return origin_to;
+    Wide d = round_div_wide(Wide(int64_t(v) - origin_from) * ext_to, ext_from);
+    return clamp32(d + origin_to);
+}
+
+int32_t scale(int32_t v, int32_t ext_from, int32_t ext_to) {
+    if (ext_from == 0) return 0;
+    return clamp32(round_div_wide(Wide(v) * ext_to, ext_from));
+}
+
+int32_t div_trunc(int64_t a, int64_t b) { return b == 0 ? 0 : clamp32(Wide(a / b)); }
+
+}  // namespace
+
+int64_t round_div(int64_t num, int64_t den) {
+    Wide r = round_div_wide(num, den);
+    if (r > i64_max) return i64_max;
+    if (r < i64_min) return i64_min;
+    return int64_t(r);
+}
+
+int32_t mul_div_round(int64_t a, int64_t b, int64_t c) { return clamp32(round_div_wide(Wide(a) * b, c)); }
+
+int32_t round_to_int(double v) {
+    double r = std::round(v);  // halves away from zero
+    if (!(r >= double(i32_min) && r <= double(i32_max))) throw FactError(fact_err_too_large);
+    return int32_t(r);
+}
+
+// ---- Mapping
+
+int32_t Mapping::x_to_device(int32_t x) const {
+    return convert(x, window_org.x, window_ext.x, viewport_org.x, viewport_ext.x);
+}
+int32_t Mapping::y_to_device(int32_t y) const {
+    return convert(y, window_org.y, window_ext.y, viewport_org.y, viewport_ext.y);
+}
+int32_t Mapping::x_to_logical(int32_t x) const {
+    return convert(x, viewport_org.x, viewport_ext.x, window_org.x, window_ext.x);
+}
+int32_t Mapping::y_to_logical(int32_t y) const {
+    return convert(y, viewport_org.y, viewport_ext.y, window_org.y, window_ext.y);
+}
+
+Rct Mapping::to_device(const Rct& r) const {
+    return {x_to_device(r.left), y_to_device(r.top), x_to_device(r.right), y_to_device(r.bottom)};
+}
+Rct Mapping::to_logical(const Rct& r) const {
+    return {x_to_logical(r.left), y_to_logical(r.top), x_to_logical(r.right), y_to_logical(r.bottom)};
+}
+
+Pnt Mapping::size_to_device(Pnt s) const {
+    return {scale(s.x, window_ext.x, viewport_ext.x), scale(s.y, window_ext.y, viewport_ext.y)};
+}
+Pnt Mapping::size_to_logical(Pnt s) const {
+    return {scale(s.x, viewport_ext.x, window_ext.x), scale(s.y, viewport_ext.y, window_ext.y)};
+}
+
+double Mapping::x_scale() const { return window_ext.x == 0 ? 0.0 : double(viewport_ext.x) / window_ext.x; }
+double Mapping::y_scale() const { return window_ext.y == 0 ? 0.0 : double(viewport_ext.y) / window_ext.y; }
+
+QTransform Mapping::transform() const {
+    double sx = x_scale();
+    double sy = y_scale();
+    return QTransform(sx, 0.0, 0.0, sy, viewport_org.x - window_org.x * sx, viewport_org.y - window_org.y * sy);
+}
+
+QRect device_rect(const Rct& d) {
+    int l = std::min(d.left, d.right), r = std::max(d.left, d.right);
+    int t = std::min(d.top, d.bottom), b = std::max(d.top, d.bottom);
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+// ---- the view window's mapping
+
+LevelShift level_shift(int32_t reduce_step, int32_t offset_x, int32_t offset_y, int32_t depth) {
+    if (depth <= 0) return {};
+    double f = std::sqrt(double(depth));
+    return {round_to_int(5.0 * (double(reduce_step) + 5.0) * f), round_to_int(offset_x * f), round_to_int(offset_y * f)};
+}
+
+Mapping screen_mapping(const ScreenMappingInput& in) {
+    const int32_t zp = in.zoom_percent;
+    const int64_t z = std::max<int64_t>(5, int64_t(zp) - in.reduction - (in.slideshow ? 15 : 0));
+    const int32_t s = mul_div_round(400 * 400, 1, z);
+    const int32_t zx = mul_div_round(in.offset_x, zp, 100);
+    const int32_t zy = mul_div_round(in.offset_y, zp, 100);
+    const double k = (100 - std::min(in.reduction, 100)) * 0.01;
+    const double q = in.screen_width / 640.0;
+    const int32_t hc = in.client_height;
+
+    Mapping m;
+    m.window_org = {0, 0};
+    m.window_ext = {s, s};
+    m.viewport_org = {round_to_int(in.client_width / 2 - (in.scroll_x * k - zx) * q),
+                      round_to_int(hc / 2 - (zy + in.scroll_y * k) * q)};
+    m.viewport_ext = {hc, -hc};
+    return m;
+}
+
+// ---- a printer page's mapping
+
+std::optional<Mapping> printer_mapping(const PrinterMappingInput& in) {
+    if (in.page_width <= 0 || in.page_height <= 0) return std::nullopt;
+    const Rct& a = in.print_area;
+    const int32_t pw = div_trunc(int64_t(a.right) - a.left, std::max(1, in.columns));
+    const int32_t ph = div_trunc(int64_t(a.top) - a.bottom, std::max(1, in.rows));
+    // A lower level reduced by 100 points or more would have no size at all
+    // (and a zero divisor): it is printed at the smallest level size instead.
+    const int64_t level_percent = std::max<int64_t>(printer_min_level_percent, 100 - int64_t(in.reduction));
+    const int64_t sc = level_percent * std::max(1, in.scale);
+
+    Mapping m;
+    m.window_org = {div_trunc(int64_t(a.left) + a.right, 2), div_trunc(int64_t(a.top) + a.bottom, 2)};
+    m.window_ext = {mul_div_round(ph, 100, sc), mul_div_round(pw, 100, sc)};
+    if (m.window_ext.x == 0 || m.window_ext.y == 0) return std::nullopt;
+    const int32_t zx = mul_div_round(in.offset_x, in.zoom_percent, 100);
+    const int32_t zy = mul_div_round(in.offset_y, in.zoom_percent, 100);
+    m.viewport_org = {round_to_int(21.0 * zx + in.page_width * in.page_x),
+                      round_to_int(in.page_height * in.page_y - 21.0 * zy)};
+    m.viewport_ext = {in.page_height, -in.page_width};
+    return m;
+}
+
+// ---- the print-area frame shown on the view
+
+std::optional<Rct> page_frame(int32_t page_width, int32_t page_height) {
+    if (page_width <= 0 || page_height <= 0) return std::nullopt;
+    const double s = (double(reference_page_width) / page_width) * (double(reference_page_height) / page_height);
+    const double k = std::sqrt(s) * reference_page_scale;
+    const double wx = page_width * k;
+    const double wy = page_height * k;
+    return Rct{round_to_int(-wx), round_to_int(wy), round_to_int(wx), round_to_int(-wy)};
+}
+
+PageParts page_parts(int32_t position, const Rct& f) {
+    switch (position) {
+        case 1: {
+            int32_t h = div_trunc(int64_t(f.right) - f.left, 2);
+            return {{f.left - h, f.top, f.right + h, f.bottom}, 2, 1};
+        }
+        case 2: {
+            int32_t h = div_trunc(int64_t(f.top) - f.bottom, 2);
+            return {{f.left, f.top + h, f.right, f.bottom - h}, 1, 2};
+        }
+        default:
+            return {f, 1, 1};
+    }
+}
+
+Mapping page_frame_mapping(const Mapping& view, int32_t client_right, int32_t client_bottom) {
+    Mapping m = view;
+    m.window_ext = {page_frame_extent, page_frame_extent};
+    m.viewport_org = {client_right / 2, client_bottom / 2};
+    return m;
+}
+
+Rct page_area_in_view(const Mapping& view, int32_t client_right, int32_t client_bottom, const Rct& frame) {
+    return view.to_logical(page_frame_mapping(view, client_right, client_bottom).to_device(frame));
+}
+
+}  // namespace vp

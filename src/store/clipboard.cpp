@@ -1,0 +1,173 @@
+#include "store/clipboard.h"
+
+#include <stdexcept>
+#include <tuple>
+#include <type_traits>
+
+namespace vp {
+namespace {
+
+constexpr size_t head_size = 8;  // length word and record count
+constexpr int32_t lowest_level = -250;
+constexpr int32_t highest_level = 250;
+
+// The kinds a block carries, by their place in DocRecord.
+template <class R>
+constexpr bool carried = std::is_same_v<R, JRec> || std::is_same_v<R, BRec> || std::is_same_v<R, SRec> ||
+                         std::is_same_v<R, XYRec> || std::is_same_v<R, CRec>;
+
+void put_u16(std::string& out, uint16_t v) {
+    out.push_back(char(v & 0xFF));
+    out.push_back(char(v >> 8));
+}
+void put_u32(std::string& out, uint32_t v) {
+    put_u16(out, uint16_t(v & 0xFFFF));
+    put_u16(out, uint16_t(v >> 16));
+}
+
+void put_field(std::string& out, uint16_t v) { put_u16(out, v); }
+void put_field(std::string& out, int32_t v) { put_u32(out, uint32_t(v)); }
+void put_field(std::string& out, uint32_t v) { put_u32(out, v); }
+void put_field(std::string& out, const std::string& v) {
+    put_u32(out, uint32_t(v.size()));
+    out.append(v);
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view b) : b_(b) {}
+    size_t left() const { return b_.size() - at_; }
+    bool get(uint16_t& v) {
+        if (left() < 2) return false;
+        v = uint16_t(uint8_t(b_[at_]) | (uint8_t(b_[at_ + 1]) << 8));
+        at_ += 2;
+        return true;
+    }
+    bool get(uint32_t& v) {
+        uint16_t lo = 0, hi = 0;
+        if (left() < 4) return false;
+        get(lo);
+        get(hi);
+        v = uint32_t(lo) | (uint32_t(hi) << 16);
+        return true;
+    }
+    bool get(int32_t& v) {
+        uint32_t u = 0;
+        if (!get(u)) return false;
+        v = int32_t(u);
+        return true;
+    }
+    bool get(std::string& v) {
+        uint32_t n = 0;
+        if (!get(n) || n > left()) return false;
+        v.assign(b_.substr(at_, n));
+        at_ += n;
+        return true;
+    }
+    bool get_byte(uint8_t& v) {
+        if (left() < 1) return false;
+        v = uint8_t(b_[at_++]);
+        return true;
+    }
+
+private:
+    std::string_view b_;
+    size_t at_ = 0;
+};
+
+// The smallest encoded size of a record of kind R (texts empty).
+template <class R>
+size_t min_size() {
+    size_t n = 1;
+    std::apply([&](const auto&... f) { ((n += std::is_same_v<std::decay_t<decltype(f)>, uint16_t> ? 2 : 4), ...); },
+               R{}.fields());
+    return n;
+}
+
+bool level_ok(int32_t level) { return level >= lowest_level && level <= highest_level; }
+
+template <class R>
+bool fields_ok(const R& r, const std::vector<uint16_t>& object_ids) {
+    if constexpr (std::is_same_v<R, JRec>) return r.id != 0 && level_ok(r.level);
+    else if constexpr (std::is_same_v<R, BRec>) return r.from != 0 && r.to != 0 && r.from != r.to;
+    else if constexpr (std::is_same_v<R, SRec>) return r.id != 0 && level_ok(r.level);
+    else if constexpr (std::is_same_v<R, XYRec>) return level_ok(r.level);
+    else if constexpr (std::is_same_v<R, CRec>) {
+        // A cluster code travels with its object, right after it.
+        return r.code != 0 && !object_ids.empty() && object_ids.back() == r.id;
+    } else return false;
+}
+
+template <size_t I = 0>
+ClipBlockError read_record(Reader& in, size_t kind, std::vector<DocRecord>& out, std::vector<uint16_t>& object_ids) {
+    if constexpr (I == std::variant_size_v<DocRecord>) {
+        return ClipBlockError::bad_kind;
+    } else {
+        if (kind != I) return read_record<I + 1>(in, kind, out, object_ids);
+        using R = std::variant_alternative_t<I, DocRecord>;
+        if constexpr (!carried<R>) {
+            return ClipBlockError::bad_kind;
+        } else {
+            R rec;
+            bool ok = std::apply([&](auto&... f) { return (in.get(f) && ...); }, rec.fields());
+            if (!ok) return ClipBlockError::truncated;
+            if (!fields_ok(rec, object_ids)) return ClipBlockError::bad_field;
+            if constexpr (std::is_same_v<R, JRec>) object_ids.push_back(rec.id);
+            out.emplace_back(std::move(rec));
+            return ClipBlockError::none;
+        }
+    }
+}
+
+}  // namespace
+
+std::string doc_encode_clipboard_block(const std::vector<DocRecord>& records) {
+    std::string out(head_size, '\0');
+    for (const DocRecord& rec : records) {
+        std::visit(
+            [&](const auto& r) {
+                using R = std::decay_t<decltype(r)>;
+                if constexpr (!carried<R>) {
+                    throw std::invalid_argument("record kind not carried by the clipboard block");
+                } else {
+                    out.push_back(char(rec.index()));
+                    std::apply([&](const auto&... f) { (put_field(out, f), ...); }, r.fields());
+                }
+            },
+            rec);
+    }
+    std::string head;
+    put_u32(head, uint32_t(out.size()));
+    put_u32(head, uint32_t(records.size()));
+    out.replace(0, head_size, head);
+    return out;
+}
+
+ClipBlockResult doc_decode_clipboard_block(std::string_view block) {
+    ClipBlockResult result;
+    auto fail = [&](ClipBlockError e) {
+        result.records.clear();
+        result.error = e;
+        return result;
+    };
+    if (block.size() < head_size) return fail(ClipBlockError::too_short);
+    Reader in(block);
+    uint32_t length = 0, count = 0;
+    in.get(length);
+    in.get(count);
+    if (length != block.size()) return fail(ClipBlockError::length_mismatch);
+    // Every record needs more bytes than the smallest kind (a cluster code).
+    if (count > (block.size() - head_size) / min_size<CRec>()) return fail(ClipBlockError::bad_count);
+    result.records.reserve(count);
+    std::vector<uint16_t> object_ids;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t kind;
+        if (!in.get_byte(kind)) return fail(ClipBlockError::truncated);
+        ClipBlockError e = read_record(in, kind, result.records, object_ids);
+        if (e != ClipBlockError::none) return fail(e);
+    }
+    if (in.left() != 0) return fail(ClipBlockError::trailing_bytes);
+    return result;
+}
+
+}  // namespace vp

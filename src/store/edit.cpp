@@ -1,0 +1,241 @@
+#include "store/edit.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/program.h"
+#include "appearance/appearance_service.h"
+#include "files/changed_flag.h"
+#include "furniture/menu_state.h"
+#include "furniture/toolbar_service.h"
+#include "marking/unmark.h"
+#include "platform/clipboard.h"
+#include "sequence/sequence_service.h"
+#include "store/clipboard.h"
+#include "store/load.h"
+#include "store/lookups.h"
+#include "store/paste.h"
+#include "store/undo.h"
+#include "util/errors.h"
+#include "view/view_window_service.h"
+
+namespace vp {
+namespace {
+
+// The clipboard error of error.txt: the clipboard cannot be used just now.
+constexpr int err_clipboard_busy = 6450;
+
+bool within(int32_t v, int32_t a, int32_t b) { return v >= std::min(a, b) && v <= std::max(a, b); }
+
+bool point_inside(const XYRec& r, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return r.level == level && within(r.x, left, right) && within(r.y, top, bottom);
+}
+
+bool is_region(const SRec& s) { return s.id == 0 && s.kind == shape_kind_marked_region; }
+
+// The marked regions, copied, so that passes over them may change the shapes.
+std::vector<SRec> marked_regions(const Document& d) {
+    std::vector<SRec> out;
+    for (const SRec& s : doc_find_shape_of_kind(d, 0, shape_kind_marked_region)) out.push_back(s);
+    return out;
+}
+
+// Appends copies of the object's records and then of its cluster codes.
+void copy_object(const Document& d, uint16_t id, FactTable<DocRecord>& to) {
+    for (const JRec& j : doc_find_object(d, id)) to.append(j);
+    for (const CRec& c : doc_find_cluster(d, id)) to.append(c);
+}
+
+void seq_refresh_if_shown(Program& p) {
+    if (menu_is_checked(p, menu_item_sequence_shown) && p.services.sequence) p.services.sequence->seq_start();
+}
+
+void snapshot(Program& p) {
+    UndoState& u = p.undo;
+    u.before.clear();
+    u.after.clear();
+    for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) copy_object(p.doc, m.id, u.before);
+    for (const MarkedIdRec& m : p.registry.marked_shape.each())
+        for (const SRec& s : doc_find_shape(p.doc, m.id)) u.before.append(s);
+    for (const MarkedLinkRec& m : doc_each_marked_link(p.registry))
+        for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) u.before.append(b);
+    for (const MarkedParaRec& m : p.registry.marked_para.each())
+        for (const PRec& r : doc_find_param(p.doc, m.key)) u.before.append(r);
+}
+
+void clear_document(Program& p) {
+    mark_unmark_all(p);
+    UndoState& u = p.undo;
+    u.before.clear();
+    u.after.clear();
+    p.doc.for_each_table([&](auto& table) {
+        for (const auto& rec : table.each()) {
+            DocRecord copy = rec;
+            table.remove_this(&rec);
+            u.before.append(std::move(copy));
+        }
+    });
+    doc_record_step(p, step_clear, step_name_clear);
+    p.view_state.ref1.clear();
+    p.view_state.ref2.clear();
+    if (p.services.appearance) p.services.appearance->font_create_all();
+    doc_sync_menu_checks(p);
+    doc_refresh_toolbar(p);
+}
+
+bool copy(Program& p) {
+    UndoState& u = p.undo;
+    u.clipbd.clear();
+    for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) copy_object(p.doc, m.id, u.clipbd);
+    for (const SRec& region : marked_regions(p.doc))
+        doc_copy_level_points(p, region.level, region.left, region.top, region.right, region.bottom);
+    for (const SRec& s : doc_each_shape(p.doc))
+        if (doc_is_marked_shape(p.registry, s.id)) u.clipbd.append(s);
+    for (const MarkedLinkRec& m : doc_each_marked_link(p.registry))
+        for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) u.clipbd.append(b);
+    u.clipbd.remove_all([](const DocRecord& r) {
+        const SRec* s = std::get_if<SRec>(&r);
+        return s && is_region(*s);
+    });
+    std::vector<DocRecord> list = u.clipbd.to_vector();
+    if (!clip_set_private_data(doc_encode_clipboard_block(list))) {
+        // The staged records stay until the next Copy or Paste replaces them.
+        dlgs_error("%s", "Copy", err_clipboard_busy);
+        return false;
+    }
+    u.clipbd.clear();
+    return true;
+}
+
+void delete_marked(Program& p) {
+    UndoState& u = p.undo;
+    Registry& g = p.registry;
+    u.before.clear();
+    u.after.clear();
+    // Objects, with their links marked for the link pass below. The cluster
+    // code goes into the undo record with its object, so that Undo restores
+    // the object's layout too.
+    while (const MarkedIdRec* m = g.marked_obj.first()) {
+        uint16_t id = m->id;
+        g.marked_obj.remove_this(m);
+        doc_mark_object_links(p, id);
+        std::vector<JRec> removed;
+        for (const JRec& j : doc_find_object(p.doc, id)) {
+            removed.push_back(j);
+            p.doc.j.remove_this(&j);
+        }
+        p.doc.obj_seq.remove_all([id](const ObjSeqRec& r) { return r.id == id; });
+        std::vector<CRec> clusters;
+        for (const CRec& c : doc_find_cluster(p.doc, id)) {
+            clusters.push_back(c);
+            p.doc.c.remove_this(&c);
+        }
+        for (JRec& j : removed) u.before.append(std::move(j));
+        for (CRec& c : clusters) u.before.append(std::move(c));
+    }
+    // The marked region and the points inside it.
+    for (const SRec& region : marked_regions(p.doc)) {
+        p.doc.s.remove_record(region);
+        doc_take_level_points(p, true, region.level, region.left, region.top, region.right, region.bottom);
+    }
+    // Shapes.
+    while (const MarkedIdRec* m = g.marked_shape.first()) {
+        uint16_t id = m->id;
+        g.marked_shape.remove_this(m);
+        for (const SRec& s : doc_find_shape(p.doc, id)) {
+            SRec copy = s;
+            p.doc.s.remove_this(&s);
+            u.before.append(std::move(copy));
+        }
+    }
+    if (p.services.view_window) p.services.view_window->view_redraw_marked();
+    // Links: the user's marks first, then those of the deleted objects.
+    while (const MarkedLinkRec* m = g.marked_link.first()) {
+        MarkedLinkRec link = *m;
+        g.marked_link.remove_this(m);
+        for (const BRec& b : doc_find_link(p.doc, link.from, link.to)) {
+            BRec copy = b;
+            p.doc.b.remove_this(&b);
+            u.before.append(std::move(copy));
+        }
+    }
+    doc_record_step(p, step_delete, step_name_delete);
+    doc_refresh_toolbar(p);
+    seq_refresh_if_shown(p);
+}
+
+}  // namespace
+
+void doc_record_step(Program& p, int32_t code, const std::string& name) {
+    UndoState& u = p.undo;
+    u.last_do.clear();
+    u.last_do.append(LastDoRec{code, name});
+    if (u.can_undo.empty()) u.can_undo.append(FlagRec{});
+    u.can_redo.clear();
+}
+
+void doc_refresh_toolbar(Program& p) {
+    if (p.services.toolbar) p.services.toolbar->tbar_refresh_buttons();
+}
+
+void doc_copy_level_points(Program& p, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    for (const XYRec& r : doc_each_point_on_level(p.doc, level))
+        if (point_inside(r, level, left, top, right, bottom)) p.undo.clipbd.append(r);
+}
+
+void doc_mark_object_links(Program& p, uint16_t id) {
+    auto mark = [&](const BRec& b) {
+        bool marked = p.registry.marked_link.first([&](const MarkedLinkRec& m) {
+            return m.from == b.from && m.to == b.to;
+        }) != nullptr;
+        if (!marked) p.registry.marked_link.append(MarkedLinkRec{b.from, b.to});
+    };
+    for (const BRec& b : doc_each_link_from(p.doc, id)) mark(b);
+    for (const BRec& b : doc_each_link_to(p.doc, id)) mark(b);
+}
+
+void doc_take_level_points(Program& p, bool keep_in_undo, int32_t level, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom) {
+    for (const XYRec& r : doc_each_point_on_level(p.doc, level)) {
+        if (!point_inside(r, level, left, top, right, bottom)) continue;
+        XYRec copy = r;
+        p.doc.xy.remove_this(&r);
+        if (keep_in_undo) p.undo.before.append(copy);
+    }
+}
+
+bool doc_edit_op(Program& p, int32_t code) {
+    file_set_document_changed(p);
+    switch (code) {
+    case edit_cut:
+        // Items that did not reach the clipboard are not removed.
+        if (!doc_edit_op(p, edit_copy)) return false;
+        doc_edit_op(p, edit_delete);
+        p.undo.last_do.clear();
+        p.undo.last_do.append(LastDoRec{step_cut, step_name_cut});
+        return true;
+    case edit_copy:
+        return copy(p);
+    case edit_paste:
+        return doc_paste(p);
+    case edit_delete:
+        delete_marked(p);
+        return true;
+    case edit_clear:
+        clear_document(p);
+        return true;
+    case edit_snapshot:
+        snapshot(p);
+        return true;
+    case edit_undo:
+        doc_undo(p);
+        return true;
+    case edit_redo:
+        doc_redo(p);
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace vp

@@ -1,0 +1,60 @@
+// Loading a document file into the open document: reading the saved-fact
+// text, converting files of older format versions, unpacking the stored
+// point runs, and bringing the rest of the program in line with the new
+// document. Also the choice of the document named on the command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+struct Program;
+
+// What the load remembers for the save.
+struct DocFileState {
+    // The file whose last load stopped at a bad line: the document holds
+    // only the facts before it, so saving it under that name asks first.
+    std::string incomplete_read;
+};
+
+inline constexpr int32_t points_per_run = 80;
+
+// Loads name as the open document. A name that cannot be resolved leaves
+// the open document as it was; a read error keeps the facts read before the
+// bad line and skips the rest of the load.
+void doc_open_document(Program& p, const std::string& name);
+
+// Reads a file into the document without emptying it first; the empty name
+// empties the document instead. A missing file adds p_(1,1) and succeeds
+// only for an untitled document; any other failure is reported as
+// "Loading %s" and answers false, keeping the facts read so far.
+bool doc_consult_file(Program& p, const std::string& path);
+
+// Converts the loaded facts when the version is below the current format
+// and the path is not an untitled document; answers 1 when it converted.
+int32_t doc_convert_old_format(Program& p, int32_t version, const std::string& path);
+void doc_convert_links(Program& p);
+void doc_convert_shapes(Program& p);
+
+// Replaces the points by runs of at most 80 points of one symbol, level and
+// colour (before a save), and back (after a load or a save).
+void doc_pack_points(Program& p);
+void doc_unpack_points(Program& p);
+
+// Sets the menu check marks that mirror document parameters.
+void doc_sync_menu_checks(Program& p);
+void doc_sync_menu_check(Program& p, int32_t key, int32_t menu_item, int32_t sense);
+
+// The document to open when the view window is created: an existing ".vrn"
+// file named by the command-line text args (the arguments after the
+// program's path), optionally in double quotes, which then becomes the
+// current document's name; otherwise the current document. Nothing when no
+// document is current.
+std::optional<std::string> doc_open_command_line_file(Program& p, std::string_view args);
+// The same with the arguments the program was started with.
+std::optional<std::string> doc_open_command_line_file(Program& p);
+
+}  // namespace vp

@@ -1,0 +1,329 @@
+#include "store/paste.h"
+
+#include "util/numbers.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+
+#include "app/program.h"
+#include "app/shell_service.h"
+#include "files/file_names.h"
+#include "furniture/toolbar_service.h"
+#include "marking/unmark.h"
+#include "platform/clipboard.h"
+#include "platform/facts.h"
+#include "store/clipboard.h"
+#include "store/edit.h"
+#include "store/ids.h"
+#include "store/lookups.h"
+#include "store/params.h"
+#include "util/errors.h"
+#include "util/strings.h"
+#include "view/view_edit_service.h"
+#include "view/view_service.h"
+
+namespace vp {
+namespace {
+
+constexpr int err_clipboard_busy = 6450;
+// How many two-digit picture names there are for one stem and kind.
+constexpr int32_t picture_names = 100;
+
+// One step on: right and down. Computed without overflow; a coordinate at the
+// end of the range wraps, as the ids do, rather than stopping the search.
+int32_t step_up(int32_t v) { return int32_t(uint32_t(v) + uint32_t(paste_step)); }
+int32_t step_down(int32_t v) { return int32_t(uint32_t(v) - uint32_t(paste_step)); }
+
+template <class Range>
+bool any(Range&& r) {
+    return r.begin() != r.end();
+}
+
+int32_t current_level(Program& p) { return p.services.view ? p.services.view->view_get_position().level : 0; }
+
+int32_t current_colour_index(Program& p) {
+    if (p.services.toolbar) return p.services.toolbar->tbar_current_color().index;
+    return doc_get_param(p.doc, param_current_colour);
+}
+
+void mark_shape_once(Program& p, uint16_t id) {
+    if (!doc_is_marked_shape(p.registry, id)) p.registry.marked_shape.append(MarkedIdRec{id});
+}
+
+void finish_step(Program& p) {
+    doc_record_step(p, step_paste, step_name_paste);
+    p.view_state.transform_ref.clear();
+    doc_refresh_toolbar(p);
+}
+
+// The metafile on the clipboard as a placeable metafile, when it is one or
+// when its extents can be read from it.
+std::optional<std::string> clipboard_placeable_wmf() {
+    std::optional<std::string> wmf = clip_get_wmf();
+    if (!wmf) return std::nullopt;
+    if (wmf_is_placeable(*wmf)) return wmf;
+    std::optional<std::pair<int16_t, int16_t>> ext = wmf_window_extent(*wmf);
+    if (!ext) return std::nullopt;
+    int dpi = 96;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) dpi = qRound(screen->logicalDotsPerInchX());
+    return wmf_make_placeable(*wmf, ext->first, ext->second, uint16_t(dpi));
+}
+
+bool paste_picture(Program& p, const std::string& ext) {
+    std::optional<CurrentDocument> doc = file_current_document(p);
+    if (!doc) return false;
+    std::string file = file_lower(file_file_part(doc->name));
+    constexpr std::string_view vrn = ".vrn";
+    if (file.size() < vrn.size() || file.compare(file.size() - vrn.size(), vrn.size(), vrn) != 0) return false;
+    std::string stem = util_split_at(6, file.substr(0, file.size() - vrn.size())).front;
+    // The directory keeps its case: it names an existing folder.
+    std::string prefix = doc->dir + stem;
+    std::optional<std::string> digits = doc_picture_file_name(prefix, 1, ext);
+    if (!digits) {
+        dlgs_error("Every picture name %s is taken", prefix + "NN" + ext, 0);
+        return false;
+    }
+    std::string name = stem + *digits + ext;
+    if (!doc_save_clipboard_picture(ext, prefix + *digits + ext)) return false;
+
+    mark_unmark_all(p);
+    p.undo.before.clear();
+    p.undo.after.clear();
+    uint16_t id = doc_new_object_id(p.doc, p.view_state);
+    if (id == 0) {
+        dlgs_error("%s", "No object id is left for the picture", 0);
+        return false;
+    }
+    JRec obj;
+    obj.id = id;
+    obj.id_text = name;
+    obj.level = current_level(p);
+    obj.x = 0;
+    obj.y = 0;
+    obj.colour = current_colour_index(p);
+    obj.action = action_no_action;
+    obj.shape = shape_picture;
+    obj.size = picture_object_size;
+    obj.flags = obj_flag_wordwrap;
+    obj.ext = name;
+    p.doc.j.append(obj);
+    p.undo.after.append(obj);
+    p.registry.marked_obj.append(MarkedIdRec{id});
+    finish_step(p);
+    return true;
+}
+
+void paste_objects(Program& p) {
+    int32_t level = current_level(p);
+    for (const DocRecord& rec : doc_each_clipboard_object(p.undo)) {
+        const JRec& src = std::get<JRec>(rec);
+        uint16_t new_id = doc_new_ids_for_paste(p);
+        if (new_id == 0) break;  // every id is in use
+        auto [x, y] = doc_free_object_place(p, level, src.x, src.y);
+        JRec obj = src;
+        obj.id = new_id;
+        obj.level = level;
+        obj.x = x;
+        obj.y = y;
+        p.doc.j.append(obj);
+        p.undo.after.append(obj);
+        p.registry.marked_obj.append(MarkedIdRec{new_id});
+        p.view_state.transform_ref.append(TransformRefRec{src.id, new_id});
+        for (const DocRecord& c : doc_find_clipboard_cluster(p.undo, src.id)) {
+            CRec cluster{new_id, std::get<CRec>(c).code};
+            p.doc.c.append(cluster);
+            p.undo.after.append(cluster);
+        }
+    }
+}
+
+void paste_points(Program& p) {
+    int32_t level = current_level(p);
+    for (const DocRecord& rec : doc_each_clipboard_point(p.undo)) {
+        const XYRec& src = std::get<XYRec>(rec);
+        auto [x, y] = doc_free_point_place(p, level, src.x, src.y);
+        XYRec pt{src.shape, level, x, y, src.colour};
+        p.doc.xy.append(pt);
+        p.undo.after.append(pt);
+    }
+}
+
+void paste_shapes(Program& p) {
+    int32_t level = current_level(p);
+    for (const DocRecord& rec : doc_each_clipboard_shape(p.undo)) {
+        const SRec& src = std::get<SRec>(rec);
+        uint16_t new_id = doc_new_shape_id(p.doc, p.view_state);
+        if (new_id == 0) break;
+        PasteRect r = doc_free_shape_place(p, level, {src.left, src.top, src.right, src.bottom});
+        SRec shape = src;
+        shape.id = new_id;
+        shape.level = level;
+        shape.fill_pen = src.fill_pen & ~shape_flag_grouped;
+        shape.left = r.left;
+        shape.top = r.top;
+        shape.right = r.right;
+        shape.bottom = r.bottom;
+        p.doc.s.append(shape);
+        p.undo.after.append(shape);
+        mark_shape_once(p, new_id);
+    }
+}
+
+void regroup_shapes(Program& p) {
+    if (!any(doc_each_shape_of_kind(p.doc, shape_kind_group_frame))) return;
+    if (p.services.shell) p.services.shell->app_send_menu_command(menu_group_shapes);
+    if (std::optional<uint16_t> last = doc_last_shape_id(p.view_state))
+        if (doc_first_shape(p.doc, *last)) mark_shape_once(p, *last);
+}
+
+// Links join two objects that exist, never an object with itself, and at
+// most once in each direction: a staged link that would break this is left
+// out.
+void paste_links(Program& p) {
+    for (const DocRecord& rec : doc_each_clipboard_of<BRec>(p.undo)) {
+        BRec link = std::get<BRec>(rec);
+        link.from = doc_map_pasted_id(p, link.from);
+        link.to = doc_map_pasted_id(p, link.to);
+        if (link.from == link.to) continue;
+        if (!doc_first_object(p.doc, link.from) || !doc_first_object(p.doc, link.to)) continue;
+        if (doc_first_link(p.doc, link.from, link.to)) continue;
+        p.doc.b.append(link);
+        p.undo.after.append(link);
+        p.registry.marked_link.append(MarkedLinkRec{link.from, link.to});
+    }
+}
+
+}  // namespace
+
+void doc_store_clipboard_list(Program& p, const std::vector<DocRecord>& records) {
+    for (const DocRecord& r : records) p.undo.clipbd.append(r);
+}
+
+uint16_t doc_new_ids_for_paste(Program& p) {
+    // Bounded: after a wrap the ids repeat, and all of them might be staged.
+    for (uint32_t tries = 0; tries <= 0xFFFF; ++tries) {
+        uint16_t id = doc_new_object_id(p.doc, p.view_state);
+        if (id == 0) return 0;
+        if (!any(doc_find_clipboard_object(p.undo, id))) return id;
+    }
+    return 0;
+}
+
+std::pair<int32_t, int32_t> doc_free_object_place(const Program& p, int32_t level, int32_t x, int32_t y) {
+    while (any(doc_find_object_at_place(p.doc, level, x, y))) {
+        x = step_up(x);
+        y = step_down(y);
+    }
+    return {x, y};
+}
+
+std::pair<int32_t, int32_t> doc_free_point_place(const Program& p, int32_t level, int32_t x, int32_t y) {
+    while (any(doc_find_point_at_place(p.doc, level, x, y))) {
+        x = step_up(x);
+        y = step_down(y);
+    }
+    return {x, y};
+}
+
+PasteRect doc_free_shape_place(const Program& p, int32_t level, PasteRect r) {
+    while (any(doc_find_shape_at_place(p.doc, level, r.left, r.top, r.right, r.bottom))) {
+        r.left = step_up(r.left);
+        r.right = step_up(r.right);
+        r.top = step_down(r.top);
+        r.bottom = step_down(r.bottom);
+    }
+    return r;
+}
+
+uint16_t doc_map_pasted_id(const Program& p, uint16_t old_id) {
+    for (const TransformRefRec& t : doc_find_transform_ref(p.view_state, old_id)) return t.new_id;
+    return old_id;
+}
+
+std::optional<std::string> doc_clipboard_picture_kind() {
+    if (clip_has_bitmap()) return std::string(".bmp");
+    if (clipboard_placeable_wmf()) return std::string(".wmf");
+    return std::nullopt;
+}
+
+std::optional<std::string> doc_picture_file_name(const std::string& prefix, int32_t n, const std::string& ext) {
+    for (int32_t i = 0; i < picture_names; ++i) {
+        std::string digits = util_two_digits(n + i);
+        if (!file_exists(prefix + digits + ext)) return digits;
+    }
+    return std::nullopt;
+}
+
+bool doc_save_clipboard_picture(const std::string& ext, const std::string& file_name) {
+    std::string bytes;
+    if (ext == ".bmp") {
+        std::optional<QImage> image = clip_get_bitmap();
+        if (!image) return false;
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image->save(&buffer, "BMP")) return false;
+        bytes.assign(data.constData(), size_t(data.size()));
+    } else if (ext == ".wmf") {
+        std::optional<std::string> wmf = clipboard_placeable_wmf();
+        if (!wmf) return false;
+        bytes = std::move(*wmf);
+    } else {
+        return false;
+    }
+    try {
+        facts_detail::write_file_atomic(file_name, bytes);
+    } catch (const FactError& e) {
+        dlgs_error("Writing %s", file_name, e.number());
+        return false;
+    }
+    return true;
+}
+
+bool doc_paste(Program& p) {
+    // Text wins over everything else and waits for a click in the view.
+    if (clip_has_text()) {
+        std::string text = clip_get_text().value_or(std::string());
+        mark_unmark_all(p);
+        if (p.services.view_edit) p.services.view_edit->view_capture_with_cursor(cursor_paste_text);
+        p.registry.create_obj_later.clear();
+        p.registry.create_obj_later.append(CreateObjLaterRec{std::move(text)});
+        return true;
+    }
+    // Private data is checked whole before anything changes: a damaged block
+    // pastes nothing.
+    std::optional<ClipBlockResult> staged;
+    if (clip_has_private_data()) {
+        std::optional<std::string> block = clip_get_private_data();
+        if (!block) {
+            dlgs_error("%s", "Paste", err_clipboard_busy);
+            return false;
+        }
+        staged = doc_decode_clipboard_block(*block);
+        if (!staged->ok()) {
+            dlgs_error("%s", "The copied items on the clipboard are damaged and cannot be pasted.", 0);
+            return false;
+        }
+    }
+    mark_unmark_all(p);
+    if (staged) {
+        p.undo.clipbd.clear();
+        doc_store_clipboard_list(p, staged->records);
+    }
+    if (std::optional<std::string> kind = doc_clipboard_picture_kind()) return paste_picture(p, *kind);
+
+    p.undo.before.clear();
+    p.undo.after.clear();
+    mark_unmark_all(p);
+    paste_objects(p);
+    paste_points(p);
+    paste_shapes(p);
+    regroup_shapes(p);
+    paste_links(p);
+    finish_step(p);
+    return true;
+}
+
+}  // namespace vp

@@ -1,0 +1,192 @@
+#include "store/save.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "app/program.h"
+#include "files/changed_flag.h"
+#include "files/file_names.h"
+#include "files/settings.h"
+#include "furniture/furniture_service.h"
+#include "furniture/menu_state.h"
+#include "furniture/toolbar_service.h"
+#include "interaction/mouse_service.h"
+#include "marking/level_range_service.h"
+#include "marking/unmark.h"
+#include "platform/codec.h"
+#include "platform/message_box.h"
+#include "sequence/export_service.h"
+#include "store/load.h"
+#include "store/params.h"
+#include "util/errors.h"
+#include "util/format.h"
+#include "view/view_service.h"
+#include "view/view_window_service.h"
+
+namespace vp {
+
+namespace {
+
+void set_cursor(Program& p, int32_t cursor_no) {
+    if (p.services.mouse) p.services.mouse->mouse_set_cursor(cursor_no, status_text_empty);
+}
+
+// The name with "vrn" at its end (in any case) replaced by ending; nothing
+// when it does not end so.
+std::optional<std::string> with_ending(const std::string& name, std::string_view ending) {
+    if (!file_lower(name).ends_with("vrn")) return std::nullopt;
+    return name.substr(0, name.size() - 3) + std::string(ending);
+}
+
+// Copies a document file to a backup copy. A failure is reported and
+// leaves the document and any earlier copy as they were.
+bool copy_reported(const std::string& from, const std::string& to) {
+    try {
+        doc_copy_file(from, to);
+        return true;
+    } catch (const FactError& e) {
+        dlgs_error("Saving %s", to, e.number());
+        return false;
+    }
+}
+
+// The parameters a save refreshes from the program's state.
+void refresh_params(Program& p) {
+    doc_set_param(p, param_format_release, format_release_current);
+    if (p.services.view) doc_set_param(p, param_zoom_percent, p.services.view->view_get_position().zoom_percent);
+    if (p.services.level_range) p.services.level_range->level_update_range();
+    if (p.services.toolbar) doc_set_param(p, param_current_colour, p.services.toolbar->tbar_current_color().index);
+    if (FurnitureService* f = p.services.furniture) {
+        doc_set_param(p, param_current_object_kind, f->toolbox_current_tool(4));
+        doc_set_param(p, param_current_link_kind, f->toolbox_current_tool(5));
+        doc_set_param(p, param_current_point_symbol, f->toolbox_current_tool(3) - 1);
+    }
+}
+
+// The records a saved document never holds.
+void remove_unsaved_records(Document& d) {
+    d.p.remove_all([](const PRec& r) { return doc_param_removed_at_save(r); });
+    d.q.remove_all([](const QRec& r) { return doc_value_removed_at_save(r); });
+    d.c.remove_all([](const CRec& r) { return r.code == 0; });
+    d.b.remove_all([](const BRec& r) { return r.is_sequence_link(); });
+    d.obj_seq.clear();
+    d.drop_text.clear();
+}
+
+}  // namespace
+
+void doc_copy_file(const std::string& from, const std::string& to) {
+    QFile in(to_qstring(from));
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly)) throw FactError(file_error_number(from, errno, false));
+    QByteArray data = in.readAll();
+    if (in.error() != QFileDevice::NoError) throw FactError(file_error_number(from, errno ? errno : EIO, false));
+    facts_detail::write_file_atomic(to, std::string_view(data.constData(), size_t(data.size())));
+}
+
+SaveResult doc_save(Program& p, const std::string& name) {
+    if (!p.registry.tw_inst.empty()) {
+        msgbox_note("Close all Textwindows before Save");
+        return SaveResult::refused;
+    }
+    // The document holds only part of the file it was read from: replacing
+    // that file would lose the rest of it.
+    const bool overwrites_incomplete = !p.doc_file.incomplete_read.empty() && file_exists(name) &&
+                                       file_same_file(p.doc_file.incomplete_read, name);
+    if (overwrites_incomplete &&
+        msgbox_ask("Save", util_format("File %s was not read completely. Save it anyway?", {name}), MsgIcon::question,
+                   MsgButtons::yes_no, 1) != msg_answer_yes)
+        return SaveResult::failed;
+
+    set_cursor(p, cursor_wait);
+    mark_unmark_all(p);
+    refresh_params(p);
+    remove_unsaved_records(p.doc);
+    doc_pack_points(p);
+    try {
+        p.doc.save(name);
+    } catch (const FactError& e) {
+        // The document in memory is whole again before the report is shown.
+        doc_unpack_points(p);
+        set_cursor(p, cursor_view_normal);
+        dlgs_error("Saving %s", name, e.number());
+        return SaveResult::failed;
+    }
+    doc_unpack_points(p);
+    if (overwrites_incomplete) p.doc_file.incomplete_read.clear();
+    file_clear_document_changed(p);
+    if (p.services.toolbar) p.services.toolbar->tbar_refresh_buttons();
+    set_cursor(p, cursor_view_normal);
+    return SaveResult::written;
+}
+
+bool doc_copy_to_bk2(Program& p, int32_t flag, const std::string& name) {
+    (void)p;
+    if (flag != 1) return true;
+    std::optional<std::string> copy = with_ending(name, "bk2");
+    if (!copy) return false;
+    return copy_reported(name, *copy);
+}
+
+bool doc_save_or_export(Program& p, const std::string& name) {
+    const std::string lower = file_lower(name);
+    if (lower.find(".vrn") != std::string::npos) {
+        SaveResult r = doc_save(p, name);
+        if (r == SaveResult::failed) return false;
+        if (r == SaveResult::refused) return true;
+        std::vector<int32_t> backup = file_get_setting_list(p, "Backup", backup_setting_default);
+        if (backup.size() != 3) return false;
+        if (!doc_copy_to_bk2(p, backup[2], name)) return false;
+        file_rename_current(p, name);
+        return true;
+    }
+    if (lower.find(".txt") != std::string::npos)
+        return p.services.exports && p.services.exports->export_outline_file(name);
+    if (lower.find(".rtf") != std::string::npos)
+        return p.services.exports && p.services.exports->export_rich_text_file(name);
+    msgbox_error("File extension not .vrn, .txt or .rtf");
+    return true;
+}
+
+void doc_restart_backup_timer(Program& p) {
+    ViewWindowService* view = p.services.view_window;
+    if (const TimerRec* t = p.view_state.timer.first()) {
+        int32_t id = t->timer_id;
+        p.view_state.timer.clear();
+        if (view) view->view_kill_timer(id);
+    }
+    std::vector<int32_t> backup = file_get_setting_list(p, "Backup", backup_setting_default);
+    if (backup.size() != 3 || backup[1] != 1 || menu_is_checked(p, menu_item_slideshow) ||
+        menu_is_checked(p, menu_item_lock) || !view)
+        return;
+    // The interval index runs from 0 to 59; a hand-edited value outside is
+    // held to that range.
+    const int32_t minutes = std::clamp(backup[0], 0, 59) + 1;
+    const int32_t id = view->view_start_timer(minutes * 60000);
+    if (id != 0) p.view_state.timer.append(TimerRec{id});
+}
+
+int32_t doc_backup_tick(Program& p) {
+    std::optional<CurrentDocument> cur = file_current_document(p);
+    if (!cur) return 0;
+    std::optional<std::string> bak = with_ending(cur->name, "bak");
+    if (!bak || !file_exists(cur->name)) return 0;
+    copy_reported(cur->name, *bak);
+    doc_restart_backup_timer(p);
+    return 0;
+}
+
+bool doc_check_locked(Program& p) {
+    if (menu_is_checked(p, menu_item_slideshow) || !menu_is_checked(p, menu_item_lock)) return true;
+    if (msgbox_ask("File is Locked", "Remove Lock?", MsgIcon::question, MsgButtons::yes_no_cancel, 0) ==
+        msg_answer_yes) {
+        menu_check(p, menu_item_lock, 0);
+        doc_set_param(p, param_file_locked, 0);
+        file_mark_document_changed(p);
+    }
+    return false;
+}
+
+}  // namespace vp

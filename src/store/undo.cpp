@@ -1,0 +1,163 @@
+#include "store/undo.h"
+
+#include <vector>
+
+#include "app/program.h"
+#include "marking/unmark.h"
+#include "store/edit.h"
+#include "store/lookups.h"
+#include "store/params.h"
+#include "util/dialog_registry.h"
+#include "util/strings.h"
+#include "view/view_edit_service.h"
+
+namespace vp {
+
+namespace {
+
+// Removes every document record equal to rec, field by field.
+void remove_equal(Document& d, const DocRecord& rec) {
+    std::visit(
+        [&](const auto& r) {
+            auto& table = d.table<std::decay_t<decltype(r)>>();
+            while (table.remove_record(r)) {
+            }
+        },
+        rec);
+}
+
+// A parameter keeps one record per key: one put back replaces what the key
+// holds now.
+void make_room(Document& d, const DocRecord& rec) {
+    if (const PRec* r = std::get_if<PRec>(&rec)) {
+        int32_t key = r->key;
+        d.p.remove_all([key](const PRec& x) { return x.key == key; });
+    }
+}
+
+void insert_front(Document& d, const DocRecord& rec) {
+    make_room(d, rec);
+    d.prepend(rec);
+}
+
+void append_back(Document& d, const DocRecord& rec) {
+    make_room(d, rec);
+    d.append(rec);
+}
+
+std::vector<DocRecord> copies(const FactTable<DocRecord>& t) { return t.to_vector(); }
+
+// The effects a step has beyond its records: a moved object re-arranges the
+// clusters, a changed parameter updates the open modeless dialogs.
+void step_effects(Program& p, const LastDoRec& last) {
+    if (last.code != step_change) return;
+    if (last.name == step_name_move_object) {
+        if (p.services.view_edit) p.services.view_edit->view_send(vev_relayout, 0);
+    } else if (last.name == step_name_change_para) {
+        dlgs_update_modeless(p);
+    }
+}
+
+}  // namespace
+
+void doc_commit_undo(Program& p, const std::string& name) {
+    UndoState& u = p.undo;
+    for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) {
+        for (const JRec& j : doc_find_object(p.doc, m.id)) u.after.append(j);
+        for (const CRec& c : doc_find_cluster(p.doc, m.id)) u.after.append(c);
+    }
+    for (const MarkedIdRec& m : p.registry.marked_shape.each())
+        for (const SRec& s : doc_find_shape(p.doc, m.id)) u.after.append(s);
+    for (const MarkedLinkRec& m : doc_each_marked_link(p.registry))
+        for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) u.after.append(b);
+    for (const MarkedParaRec& m : p.registry.marked_para.each())
+        for (const PRec& r : doc_find_param(p.doc, m.key)) u.after.append(r);
+    doc_record_step(p, step_change, name);
+    doc_refresh_toolbar(p);
+}
+
+void doc_set_param_undo(Program& p, int32_t key, int32_t value) {
+    mark_unmark_all(p);
+    p.registry.marked_para.append(MarkedParaRec{key});
+    doc_edit_op(p, edit_snapshot);
+    doc_set_param(p, key, value);
+    doc_commit_undo(p, std::string(step_name_change_para));
+    p.registry.marked_para.clear();
+}
+
+void doc_undo(Program& p) {
+    UndoState& u = p.undo;
+    if (!doc_can_undo(u)) return;
+    LastDoRec last = u.last_do.first() ? *u.last_do.first() : LastDoRec{};
+    switch (last.code) {
+    case step_delete:
+    case step_cut:
+    case step_clear:
+        for (const DocRecord& r : copies(u.before)) insert_front(p.doc, r);
+        break;
+    case step_paste:
+        for (const DocRecord& r : copies(u.after)) remove_equal(p.doc, r);
+        break;
+    case step_change:
+        for (const DocRecord& r : copies(u.after)) remove_equal(p.doc, r);
+        for (const DocRecord& r : copies(u.before)) insert_front(p.doc, r);
+        break;
+    default:
+        break;
+    }
+    step_effects(p, last);
+    u.can_undo.clear();
+    u.can_redo.clear();
+    u.can_redo.append(FlagRec{});
+    doc_refresh_toolbar(p);
+}
+
+void doc_redo(Program& p) {
+    UndoState& u = p.undo;
+    if (!doc_can_redo(u)) return;
+    LastDoRec last = u.last_do.first() ? *u.last_do.first() : LastDoRec{};
+    switch (last.code) {
+    case step_clear:
+        p.doc.clear();
+        break;
+    case step_delete:
+    case step_cut:
+        for (const DocRecord& r : copies(u.before)) remove_equal(p.doc, r);
+        break;
+    case step_paste:
+        for (const DocRecord& r : copies(u.after)) append_back(p.doc, r);
+        break;
+    case step_change:
+        for (const DocRecord& r : copies(u.before)) remove_equal(p.doc, r);
+        for (const DocRecord& r : copies(u.after)) append_back(p.doc, r);
+        break;
+    default:
+        break;
+    }
+    step_effects(p, last);
+    u.can_redo.clear();
+    u.can_undo.clear();
+    u.can_undo.append(FlagRec{});
+    doc_refresh_toolbar(p);
+}
+
+std::optional<std::string> doc_undo_menu_state(const UndoState& u, int32_t item) {
+    if (item == edit_undo && doc_can_undo(u)) {
+        const LastDoRec* last = doc_get_last_action(u);
+        return last ? last->name : std::string();
+    }
+    if (item == edit_redo && doc_can_redo(u)) return std::string();
+    return std::nullopt;
+}
+
+UndoMenuItems doc_undo_menu_items(const UndoState& u) {
+    UndoMenuItems items;
+    if (std::optional<std::string> name = doc_undo_menu_state(u, edit_undo)) {
+        items.undo_enabled = true;
+        items.undo_text = util_concat3("Undo ", *name, undo_menu_shortcut);
+    }
+    items.redo_enabled = doc_undo_menu_state(u, edit_redo).has_value();
+    return items;
+}
+
+}  // namespace vp

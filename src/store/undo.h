@@ -1,0 +1,53 @@
+// One step of undo and one of redo.
+//
+// An undoable change follows one protocol: mark the items about to change,
+// take the snapshot doc_edit_op(edit_snapshot) (their before_ copies), change
+// the document, mark any item the change created, and close the step with
+// doc_commit_undo(name) (their after_ copies). Cut, Delete, Clear and Paste
+// record their steps themselves. Undo and Redo move the document between the
+// two states of the last step and can alternate over it any number of times.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+struct Program;
+struct UndoState;
+
+// Step names with effects of their own in Undo and Redo.
+inline constexpr std::string_view step_name_move_object = "Move Object";
+inline constexpr std::string_view step_name_change_para = "Change Para";
+
+// Closes the step opened by the snapshot: appends after_ copies of the marked
+// objects (with their cluster codes), shapes, links and parameters, records
+// the step (step_change, name) and refreshes the toolbar buttons.
+void doc_commit_undo(Program& p, const std::string& name);
+
+// Sets the integer parameter as one undo step named "Change Para". Clears
+// the selection first.
+void doc_set_param_undo(Program& p, int32_t key, int32_t value);
+
+// Undo and Redo of the last step (the common first step of doc_edit_op has
+// run before). Nothing when the step cannot be undone or redone.
+void doc_undo(Program& p);
+void doc_redo(Program& p);
+
+// Item edit_undo: the step name when the step can be undone; item
+// edit_redo: "" when it can be redone; nothing otherwise.
+std::optional<std::string> doc_undo_menu_state(const UndoState& u, int32_t item);
+
+// The look of the Edit menu's Undo and Redo items.
+inline constexpr std::string_view undo_menu_shortcut = "\tCtr+Z";
+inline constexpr std::string_view redo_menu_text = "&Redo\tAlt+Z";
+struct UndoMenuItems {
+    bool undo_enabled = false;
+    std::string undo_text;  // "Undo " + step name + "\tCtr+Z"; empty when greyed
+    bool redo_enabled = false;
+};
+UndoMenuItems doc_undo_menu_items(const UndoState& u);
+
+}  // namespace vp

@@ -1,0 +1,374 @@
+#include "util/view_dialogs.h"
+
+#include <charconv>
+#include <string>
+
+#include "app/program.h"
+#include "app/shell_service.h"
+#include "files/changed_flag.h"
+#include "furniture/furniture_service.h"
+#include "furniture/menu_state.h"
+#include "platform/message_box.h"
+#include "store/access.h"
+#include "store/edit.h"
+#include "store/params.h"
+#include "store/undo.h"
+#include "util/dialog_registry.h"
+#include "view/view_edit_service.h"
+#include "view/view_service.h"
+
+namespace vp {
+namespace {
+
+// ---- control ids
+
+// Zoom
+constexpr int zoom_box = 10056;
+
+// Level
+constexpr int level_current = 10597;
+constexpr int level_from_current = 10599;
+constexpr int level_from_fixed = 10600;
+constexpr int level_fixed = 10602;
+constexpr int level_count = 10605;
+constexpr int level_reduce = 10607;
+constexpr int level_offset_x = 10609;
+constexpr int level_offset_y = 10611;
+constexpr int level_after = 10614;
+
+// Positions of the level lists: level L sits at L + 250.
+constexpr int32_t level_list_base = 250;
+// The fixed display-from level sits at its position - 250 + 1000.
+constexpr int32_t level_lowest = -250;
+constexpr int32_t level_highest = 250;
+
+// Compute
+constexpr int compute_auto = 10336;
+constexpr int compute_manual = 10337;
+constexpr int compute_mode = 10338;
+constexpr int compute_format = 10340;
+
+// Clear Level
+constexpr int clear_current_level = 10137;
+constexpr int clear_entire_file = 10138;
+
+// Snap
+constexpr int snap_object = 10113;
+constexpr int snap_link = 10114;
+constexpr int snap_shape = 10115;
+constexpr int snap_point = 10117;
+
+const std::vector<std::string> compute_modes{"No Computation", "Compute Objects", "Critical Path"};
+const std::vector<std::string> compute_formats{"", "-12.0", "-12.2", "-12.6", "8.0", "8.2", "10.4", "12.6", "-6.4e"};
+
+// ---- the view, when there is one
+
+void invalidate_view(Program& p) {
+    if (ViewService* v = p.services.view) v->view_invalidate();
+}
+
+void set_zoom(Program& p, int32_t percent) {
+    if (ViewService* v = p.services.view) {
+        v->view_scroll_command(11, 24, percent);
+        v->view_invalidate();
+    }
+}
+
+void recount_status(Program& p) {
+    if (FurnitureService* f = p.services.furniture) f->status_refresh(2, 0);
+}
+
+// A whole decimal integer, blanks around it allowed.
+std::optional<int32_t> parse_int(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int32_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+// ---- Zoom
+
+bool dlgs_zoom_dialog(Program& p, QWidget* parent) {
+    if (dlgs_modeless_open(p, dlg_id_zoom) || dlgs_modeless_open(p, dlg_id_print)) return false;
+    // Without a diagram view there is no zoom to set.
+    ViewService* view = p.services.view;
+    if (!view) return false;
+    const int32_t zoom = view->view_get_position().zoom_percent;
+    p.dialogs.restore_para.append({zoom});
+    Dialog* d = dialog_open_modeless(
+        parent, dlg_id_zoom,
+        {field::listedit(zoom_box, dlgs_number_list(zoom_min_percent, zoom_max_percent, 1), std::to_string(zoom))},
+        dlg_zoom_eh);
+    return d != nullptr;
+}
+
+bool dlg_zoom_eh(Dialog& win, const Event& e) {
+    Program& p = program();
+    if (e.kind == e_create) return true;
+    if (e.is_chosen(zoom_box)) {
+        const std::optional<int32_t> pos = dlgs_selected_index(win, zoom_box);
+        if (!pos) return false;
+        set_zoom(p, *pos + 1);
+        return true;
+    }
+    if (e.is_edited(zoom_box)) {
+        dlgs_zoom_typed(p, win);
+        return true;
+    }
+    if (e.is_clicked(2)) {
+        if (const RestoreParaRec* r = p.dialogs.restore_para.first()) {
+            const int32_t zoom = r->zoom_percent;
+            p.dialogs.restore_para.remove_this(r);
+            set_zoom(p, zoom);
+        }
+        return false;  // the default processing closes the dialog
+    }
+    if (e.kind == e_destroy) {
+        p.dialogs.restore_para.clear();
+        return true;
+    }
+    return false;
+}
+
+void dlgs_zoom_typed(Program& p, Dialog& win) {
+    const std::optional<int32_t> n = parse_int(dlgs_control_text(win, zoom_box));
+    if (n && *n >= zoom_min_percent && *n <= zoom_max_percent) {
+        set_zoom(p, *n);
+        return;
+    }
+    msgbox_error(zoom_range_message);
+}
+
+// ---- Level
+
+int32_t dlgs_level_radio(int32_t display_from) { return display_from == 0 ? level_from_current : level_from_fixed; }
+
+int32_t dlgs_level_index(int32_t display_from) {
+    return display_from == 0 ? 1 + level_list_base : display_from - display_from_level_offset + level_list_base;
+}
+
+bool dlgs_list_equal(const std::vector<int32_t>& a, const std::vector<int32_t>& b) { return a == b; }
+
+bool dlgs_level_dialog(Program& p, QWidget* parent) {
+    const std::vector<std::string> levels = dlgs_number_list(level_lowest, level_highest, 1);
+    const int32_t lev = p.services.view ? p.services.view->view_get_position().level : 0;
+    const Document& d = p.doc;
+    const int32_t df = doc_get_param(d, param_display_from_level);
+    const int32_t n = doc_get_param(d, param_lower_levels_count);
+    const int32_t r = doc_get_param(d, param_lower_levels_reduce);
+    const int32_t ox = doc_get_param(d, param_lower_levels_offset_x);
+    const int32_t oy = doc_get_param(d, param_lower_levels_offset_y);
+    p.dialogs.reset_lev_para.append({{lev, df, n, r, ox, oy}});
+    const int32_t after = doc_get_param(d, param_subwindow_after_level);
+
+    const ModalResult result = dialog_run_modal(
+        parent, dlg_id_level,
+        {
+            field::listbutton(level_current, levels, lev + level_list_base),
+            field::listbutton(level_fixed, levels, dlgs_level_index(df)),
+            field::listbutton(level_after, levels, after + level_list_base),
+            field::listbutton(level_count, dlgs_number_list(0, 500, 1), n),
+            field::listbutton(level_reduce, dlgs_number_list(0, 100, 5), r + 5),
+            field::listbutton(level_offset_x, dlgs_number_list(-20, 20, 1), ox / 10 + 20),
+            field::listbutton(level_offset_y, dlgs_number_list(-20, 20, 1), oy / 10 + 20),
+            field::radiobuttongroup(level_from_current, level_from_fixed, dlgs_level_radio(df)),
+        },
+        dlg_level_eh);
+
+    const bool ok = result.button == 1;
+    if (ok) {
+        p.dialogs.reset_lev_para.remove_first([](const ResetLevParaRec&) { return true; });
+        dlgs_level_apply(p, result.values);
+    }
+    // No saved values outlive the dialog, so that a later opening never
+    // restores stale ones.
+    p.dialogs.reset_lev_para.clear();
+    return ok;
+}
+
+bool dlg_level_eh(Dialog& win, const Event& e) {
+    Program& p = program();
+    if (e.kind == e_create) return true;
+    auto chosen = [&](int id) { return e.is_chosen(id) ? dlgs_selected_index(win, id) : std::nullopt; };
+
+    if (auto pos = chosen(level_current)) {
+        const int32_t level = *pos - level_list_base;
+        auto [x, y] = view_get_prev_level(p.view_state, level);
+        view_goto_point(p, x, y, level);
+        return true;
+    }
+    if (e.is_clicked(level_from_current)) {
+        doc_set_param(p, param_display_from_level, 0);
+        file_mark_document_changed(p);
+        invalidate_view(p);
+        return true;
+    }
+    if (e.kind == e_closerequest || e.is_clicked(2)) {
+        dlgs_level_reset(p);
+        return false;
+    }
+    if (e.is_clicked(level_from_fixed)) {
+        const std::optional<int32_t> q = dlgs_selected_index(win, level_fixed);
+        if (!q) return false;
+        doc_set_param_undo(p, param_display_from_level, display_from_level_offset + *q - level_list_base);
+        invalidate_view(p);
+        return true;
+    }
+    struct LiveList {
+        int id;
+        int32_t key;
+        int32_t (*value)(int32_t position);
+    };
+    static const LiveList live[] = {
+        {level_fixed, param_display_from_level, [](int32_t q) { return display_from_level_offset + q - level_list_base; }},
+        {level_count, param_lower_levels_count, [](int32_t q) { return q; }},
+        {level_reduce, param_lower_levels_reduce, [](int32_t q) { return q - 5; }},
+        {level_offset_x, param_lower_levels_offset_x, [](int32_t q) { return (q - 20) * 10; }},
+        {level_offset_y, param_lower_levels_offset_y, [](int32_t q) { return (q - 20) * 10; }},
+    };
+    for (const LiveList& l : live) {
+        if (auto pos = chosen(l.id)) {
+            doc_set_param_undo(p, l.key, l.value(*pos));
+            invalidate_view(p);
+            return true;
+        }
+    }
+    if (e.kind == e_destroy) return true;
+    return false;
+}
+
+void dlgs_level_apply(Program& p, const DialogValues& values) {
+    if (std::optional<int> pos = values.position(level_after))
+        doc_set_param(p, param_subwindow_after_level, *pos - level_list_base);
+    file_mark_document_changed(p);
+}
+
+bool dlgs_level_reset(Program& p) {
+    const ResetLevParaRec* rec =
+        p.dialogs.reset_lev_para.first([](const ResetLevParaRec& r) { return r.values.size() == 6; });
+    if (!rec) return false;
+    const std::vector<int32_t> v = rec->values;
+    p.dialogs.reset_lev_para.remove_this(rec);
+    if (ViewService* view = p.services.view) view->view_scroll_command(10, 24, v[0]);
+    doc_set_param(p, param_lower_levels_count, v[2]);
+    doc_set_param(p, param_lower_levels_reduce, v[3]);
+    doc_set_param(p, param_lower_levels_offset_x, v[4]);
+    doc_set_param(p, param_lower_levels_offset_y, v[5]);
+    doc_set_param(p, param_display_from_level, v[1]);
+    invalidate_view(p);
+    return false;
+}
+
+// ---- Compute
+
+bool dlgs_compute_dialog(Program& p, QWidget* parent) {
+    const int32_t manual = doc_get_param(p.doc, param_compute_manual);
+    const int32_t mode = doc_get_param(p.doc, param_compute_mode);
+    const std::string format = doc_get_value(p.doc, value_decimal_format);
+    const int chosen = manual == 0 ? compute_auto : manual == 1 ? compute_manual : 0;
+    const ModalResult result = dialog_run_modal(parent, dlg_id_compute,
+                                                {
+                                                    field::listbox(compute_mode, compute_modes, {mode}),
+                                                    field::listedit(compute_format, compute_formats, format),
+                                                    field::radiobuttongroup(compute_auto, compute_manual, chosen),
+                                                },
+                                                dlg_compute_eh);
+    return result.button == 1 && dlgs_compute_apply(p, result.values);
+}
+
+bool dlg_compute_eh(Dialog&, const Event& e) { return e.kind == e_create || e.kind == e_destroy; }
+
+bool dlgs_compute_apply(Program& p, const DialogValues& values) {
+    // With neither button checked the stored choice stays.
+    if (const int r = values.radio_choice(compute_auto)) doc_set_param(p, param_compute_manual, r - compute_auto);
+    const std::vector<int> modes = values.positions(compute_mode);
+    if (modes.size() != 1) return false;
+    doc_set_param(p, param_compute_mode, modes.front());
+    doc_set_value(p, value_decimal_format, values.text(compute_format));
+    if (ShellService* shell = p.services.shell) shell->app_send_menu_command(menu_recompute_command);
+    return true;
+}
+
+// ---- Clear Level
+
+bool dlgs_clear_level_dialog(Program& p, QWidget* parent) {
+    (void)p;
+    const ModalResult result = dialog_run_modal(parent, dlg_id_clear_level, {}, dlg_clear_level_eh);
+    return dlgs_clear_level_result(result.button, result.values);
+}
+
+bool dlg_clear_level_eh(Dialog& win, const Event& e) {
+    Program& p = program();
+    if (e.kind == e_create) return true;
+    if (e.is_clicked(clear_entire_file)) {
+        doc_edit_op(p, edit_clear);
+        invalidate_view(p);
+        recount_status(p);
+        win.destroy();
+        return true;
+    }
+    if (e.is_clicked(clear_current_level)) {
+        ViewService* view = p.services.view;
+        ViewEditService* edit = p.services.view_edit;
+        if (view && edit) {
+            edit->view_send(vev_clear_level, view->view_get_position().level);
+            invalidate_view(p);
+            recount_status(p);
+        }
+        win.destroy();
+        return true;
+    }
+    if (e.kind == e_destroy) return true;
+    return false;
+}
+
+bool dlgs_clear_level_result(int button, const DialogValues&) { return button == 1 || button == 2; }
+
+// ---- Snap
+
+bool dlgs_snap_dialog(Program& p, QWidget* parent) {
+    const std::vector<std::string> steps = dlgs_number_list(0, 50, 1);
+    const std::vector<std::string> point_steps = dlgs_number_list(0, 50, 10);
+    const Document& d = p.doc;
+    const ModalResult result =
+        dialog_run_modal(parent, dlg_id_snap,
+                         {
+                             field::listbutton(snap_object, steps, doc_get_param(d, param_snap_objects)),
+                             field::listbutton(snap_link, steps, doc_get_param(d, param_snap_links)),
+                             field::listbutton(snap_shape, steps, doc_get_param(d, param_snap_shapes)),
+                             field::listbutton(snap_point, point_steps, doc_get_param(d, param_snap_points) / 10),
+                         },
+                         dlg_snap_eh);
+    if (result.button != 1) return false;
+    dlgs_snap_apply(p, result.values);
+    return true;
+}
+
+bool dlg_snap_eh(Dialog& win, const Event& e) {
+    Program& p = program();
+    if (e.kind == e_create || e.kind == e_destroy) return true;
+    if (e.is_chosen(snap_shape)) {
+        const std::optional<int32_t> pos = dlgs_selected_index(win, snap_shape);
+        if (!pos || *pos <= 0 || menu_is_checked(p, menu_gravity) != 1) return false;
+        // Shape snapping and gravity exclude each other.
+        menu_toggle(p, menu_gravity);
+        msgbox_note(gravity_off_message);
+        return true;
+    }
+    return false;
+}
+
+void dlgs_snap_apply(Program& p, const DialogValues& values) {
+    // A list left without a choice keeps its stored step.
+    if (auto v = values.position(snap_object)) doc_set_param(p, param_snap_objects, *v);
+    if (auto v = values.position(snap_link)) doc_set_param(p, param_snap_links, *v);
+    if (auto v = values.position(snap_shape)) doc_set_param(p, param_snap_shapes, *v);
+    if (auto v = values.position(snap_point)) doc_set_param(p, param_snap_points, *v * 10);
+}
+
+}  // namespace vp

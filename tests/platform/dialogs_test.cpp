@@ -1,0 +1,276 @@
+// The dialog service: templates, fields, notifications and closing.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "dialog_driver.h"
+#include "platform/dialogs.h"
+#include "test_support.h"
+#include "util/dialog_registry.h"
+
+namespace vp {
+namespace {
+
+using test::choose;
+using test::click;
+using test::type;
+
+class DialogServiceTest : public test::ProgramTest {};
+
+// A template with a control of every kind.
+const char* const every_kind_text = R"(# every kind
+dialog 20000 "Every \"Kind\""
+flags modal
+control 100 group   "Box"      at 0 0 span 1 2
+control 101 checkbox "Check"   at 0 0 in 100
+control 102 radio   "One"      at 1 0 in 100
+control 103 radio   "Two"      at 1 1 in 100
+control 104 edit    ""         at 1 0
+control 105 edit    ""         at 1 1
+control 106 edit    ""         at 2 0
+control 107 listbox ""         at 3 0 items "x" "y" "z"
+control 108 droplist ""        at 3 1
+control 109 combo   ""         at 4 0
+control 110 static  "Label"    at 4 1
+control 111 multilistbox ""    at 5 0
+control 1   button  "&O K"     default
+control 2   button  "&Cancel"
+)";
+
+std::vector<DialogField> every_kind_fields() {
+    return {
+        field::checkbox(101, true),
+        field::radiobuttongroup(102, 103, 103),
+        field::editstr(104, "caf\xE9"),
+        field::editint(105, -42),
+        field::editreal(106, 2.5),
+        field::listbox(107, {"a", "b", "c"}, {1}),
+        field::listbutton(108, {"p", "q"}, 1),
+        field::listedit(109, {"1", "2"}, "typed"),
+        field::statictext(110, "Shown"),
+        field::listbox(111, {"m", "n", "o"}, {0, 2}),
+    };
+}
+
+Dialog* make_every_kind(DialogHandler handler = {}) {
+    return new Dialog(nullptr, parse_dialog_template(every_kind_text, 20000), every_kind_fields(), std::move(handler),
+                      false);
+}
+
+TEST_F(DialogServiceTest, EveryCompiledTemplateBuildsWithUniqueControlIds) {
+    const std::vector<int> ids = dialog_template_ids();
+    for (int expected : {10055, 10109, 10136, 10335, 10595})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), expected), ids.end()) << expected;
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        DialogTemplate t = load_dialog_template(id);
+        EXPECT_EQ(t.resource_id, id);
+        EXPECT_FALSE(t.caption.empty());
+        std::set<int> unique;
+        for (const ControlTemplate& c : t.controls) EXPECT_TRUE(unique.insert(c.id).second) << c.id;
+        Dialog d(nullptr, t, {}, {}, t.modeless);
+        EXPECT_EQ(d.control_ids().size(), t.controls.size());
+        EXPECT_EQ(from_qstring(d.windowTitle()), t.caption);
+        d.destroy();
+    }
+}
+
+TEST_F(DialogServiceTest, TemplateLinesBecomeControlsInGridsAndGroupBoxes) {
+    std::unique_ptr<Dialog> d(make_every_kind());
+    EXPECT_EQ(from_qstring(d->windowTitle()), "Every \"Kind\"");
+    auto* box = qobject_cast<QGroupBox*>(d->control(100));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(d->control(101)->parentWidget(), box);
+    EXPECT_TRUE(box->isAncestorOf(d->control(103)));
+    EXPECT_NE(qobject_cast<QComboBox*>(d->control(109)), nullptr);
+    EXPECT_TRUE(qobject_cast<QComboBox*>(d->control(109))->isEditable());
+    EXPECT_FALSE(qobject_cast<QComboBox*>(d->control(108))->isEditable());
+    EXPECT_TRUE(qobject_cast<QPushButton*>(d->control(1))->isDefault());
+    EXPECT_EQ(d->text(110), "Shown");
+    d->destroy();
+}
+
+TEST_F(DialogServiceTest, BadTemplatesAreRefusedWithTheirLine) {
+    const char* const bad[] = {
+        "dialog 20000 \"A\"\ncontrol 5 static \"x\" at 0 0\ncontrol 5 edit \"\" at 1 0\n",  // id twice
+        "dialog 20000 \"A\"\ncontrol 5 slider \"x\" at 0 0\n",                              // unknown kind
+        "dialog 20000 \"A\ncontrol 5 static \"x\" at 0 0\n",                                // open quote
+        "dialog 20000 \"A\"\ncontrol 5 static \"x\" at 0 0\ncontrol 6 edit \"\" at 0 0 in 5\n",  // no group
+        "dialog 20001 \"A\"\n",                                                            // wrong number
+        "control 5 static \"x\" at 0 0\n",                                                 // no dialog line
+        "dialog 20000 \"A\"\ncontrol 5 static \"x\"\n",                                    // static without place
+        "dialog 20000 \"A\"\ncontrol 5 listbox \"\" at 0 0 items \"a\" default\n",         // items not last
+    };
+    for (const char* text : bad) EXPECT_THROW(parse_dialog_template(text, 20000), DialogError) << text;
+}
+
+TEST_F(DialogServiceTest, FieldsFillControlsAndOkReturnsTheirValues) {
+    std::unique_ptr<Dialog> d(make_every_kind());
+    EXPECT_TRUE(d->is_checked(101));
+    EXPECT_FALSE(d->is_checked(102));
+    EXPECT_TRUE(d->is_checked(103));
+    EXPECT_EQ(d->text(104), "caf\xE9");
+    EXPECT_EQ(d->items(107), (std::vector<std::string>{"a", "b", "c"}));  // the field's items replace the template's
+    EXPECT_EQ(d->selected_index(107), 1);
+    EXPECT_EQ(d->selected_index(108), 1);
+    EXPECT_EQ(d->text(109), "typed");
+
+    click(*d, 102);
+    choose(*d, 108, 0);
+    type(*d, 105, "7");
+    click(*d, 1);
+    ASSERT_TRUE(d->ended());
+    const ModalResult r = d->result();
+    EXPECT_EQ(r.button, 1);
+    const DialogValues& v = r.values;
+    EXPECT_TRUE(v.checked(101));
+    EXPECT_EQ(v.radio_choice(102), 102);
+    EXPECT_EQ(v.text(104), "caf\xE9");
+    EXPECT_EQ(v.int_value(105), -427);
+    EXPECT_EQ(v.real_value(106), 2.5);
+    EXPECT_EQ(v.position(107), 1);
+    EXPECT_EQ(v.position(108), 0);
+    EXPECT_EQ(v.text(109), "typed");
+    EXPECT_EQ(v.positions(111), (std::vector<int>{0, 2}));
+    EXPECT_EQ(v.position(111), std::nullopt);  // more than one selected
+}
+
+TEST_F(DialogServiceTest, ControlNotificationsReachTheHandlerWithTheirIds) {
+    std::vector<std::pair<int, ControlNotify>> seen;
+    std::unique_ptr<Dialog> d(make_every_kind([&](Dialog&, const Event& e) {
+        if (e.kind == e_control) seen.emplace_back(e.control_id, e.notify);
+        return false;
+    }));
+    click(*d, 101);
+    choose(*d, 107, 2);
+    choose(*d, 108, 0);
+    type(*d, 109, "x");
+    type(*d, 104, "y");
+    // Writing controls from the program notifies nobody.
+    d->set_text(104, "quiet");
+    d->select(107, 0);
+    d->set_items(108, {"r"});
+    const std::vector<std::pair<int, ControlNotify>> expected{
+        {101, ControlNotify::clicked},
+        {107, ControlNotify::selection_changed},
+        {108, ControlNotify::selection_changed},
+        {109, ControlNotify::edit_changed},
+        {104, ControlNotify::edit_changed},
+    };
+    EXPECT_EQ(seen, expected);
+    d->destroy();
+}
+
+TEST_F(DialogServiceTest, ButtonsOneAndTwoCloseUnlessTheHandlerTakesThem) {
+    struct Case {
+        int button;
+        bool handled;
+        bool closes;
+    };
+    for (Case c : {Case{1, false, true}, Case{2, false, true}, Case{1, true, false}, Case{2, true, false}}) {
+        std::unique_ptr<Dialog> d(make_every_kind([&](Dialog&, const Event& e) { return e.is_clicked(c.button) && c.handled; }));
+        click(*d, c.button);
+        EXPECT_EQ(d->ended(), c.closes) << c.button << " " << c.handled;
+        if (c.closes) {
+            EXPECT_EQ(d->result().button, c.button);
+            EXPECT_FALSE(d->result().values.empty());
+        }
+        d->destroy();
+    }
+}
+
+TEST_F(DialogServiceTest, ModalRunReturnsTheButtonAndTheFinalValues) {
+    std::unique_ptr<Dialog> d(make_every_kind());
+    QTimer::singleShot(0, [&] {
+        d->check(101, false);
+        click(*d, 2);
+    });
+    d->run_modal();
+    EXPECT_EQ(d->result().button, 2);
+    EXPECT_FALSE(d->result().values.checked(101));
+}
+
+TEST_F(DialogServiceTest, ADialogClosedWithoutAButtonReturnsTwoAndNoValues) {
+    // The close box, and a handler that destroys its dialog.
+    for (bool close_box : {true, false}) {
+        std::unique_ptr<Dialog> d(make_every_kind([&](Dialog& w, const Event& e) {
+            if (!close_box && e.is_clicked(101)) {
+                w.destroy();
+                return true;
+            }
+            return false;
+        }));
+        QTimer::singleShot(0, [&] {
+            if (close_box) d->close();
+            else click(*d, 101);
+        });
+        d->run_modal();
+        EXPECT_EQ(d->result().button, 2);
+        EXPECT_TRUE(d->result().values.empty());
+    }
+}
+
+TEST_F(DialogServiceTest, AHandledCloseRequestKeepsTheDialogOpen) {
+    std::unique_ptr<Dialog> d(make_every_kind([](Dialog&, const Event& e) { return e.kind == e_closerequest; }));
+    d->show();
+    d->close();
+    EXPECT_FALSE(d->ended());
+    d->destroy();
+}
+
+TEST_F(DialogServiceTest, EscapeIsACancelClick) {
+    std::vector<int> clicked;
+    std::unique_ptr<Dialog> d(make_every_kind([&](Dialog&, const Event& e) {
+        if (e.kind == e_control && e.notify == ControlNotify::clicked) clicked.push_back(e.control_id);
+        return false;
+    }));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(d.get(), &esc);
+    EXPECT_EQ(clicked, std::vector<int>{2});
+    EXPECT_TRUE(d->ended());
+    EXPECT_EQ(d->result().button, 2);
+}
+
+TEST_F(DialogServiceTest, HandlerSeesCreateFirstAndDestroyLast) {
+    std::vector<EventKind> kinds;
+    std::unique_ptr<Dialog> d(make_every_kind([&](Dialog&, const Event& e) {
+        kinds.push_back(e.kind);
+        return false;
+    }));
+    click(*d, 1);
+    EXPECT_EQ(kinds, (std::vector<EventKind>{e_create, e_control, e_destroy}));
+}
+
+TEST_F(DialogServiceTest, OpenDialogsAreListedUntilTheyClose) {
+    std::unique_ptr<Dialog> modal(make_every_kind());
+    ASSERT_EQ(prog().registry.modaldlg_inst.size(), 1u);
+    EXPECT_EQ(prog().registry.modaldlg_inst.first()->window, modal.get());
+    EXPECT_EQ(prog().registry.modaldlg_inst.first()->dlg_id, 20000);
+
+    QPointer<Dialog> modeless = dialog_open_modeless(nullptr, 10055, {}, {});
+    ASSERT_TRUE(modeless);
+    EXPECT_EQ(dlgs_find_modeless(prog(), 10055), std::vector<QWidget*>{modeless.data()});
+
+    click(*modal, 2);
+    EXPECT_TRUE(prog().registry.modaldlg_inst.empty());
+    click(*modeless, 1);
+    EXPECT_TRUE(prog().registry.modelessdlg_inst.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(modeless);  // a closed modeless dialog deletes itself
+}
+
+TEST_F(DialogServiceTest, AMissingControlIsAnError) {
+    std::unique_ptr<Dialog> d(make_every_kind());
+    EXPECT_THROW(d->text(4711), DialogError);
+    EXPECT_THROW(d->enable(4711, true), DialogError);
+    d->destroy();
+}
+
+}  // namespace
+}  // namespace vp

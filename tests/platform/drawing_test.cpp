@@ -1,0 +1,917 @@
+// The drawing layer: the mapping between diagram units and device pixels,
+// the view's and the printer's mappings, the drawing context's state and
+// figures, upright text, inverted feedback and the colour table.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSvgGenerator>
+#include <QBuffer>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/colours.h"
+#include "platform/draw_context.h"
+#include "platform/fact_table.h"
+#include "platform/mapping.h"
+
+namespace vp {
+namespace {
+
+// ---------------------------------------------------------------- helpers
+
+QImage blank(int w, int h, QColor c = Qt::white) {
+    QImage im(w, h, QImage::Format_RGB32);
+    im.fill(c);
+    return im;
+}
+
+bool inked(const QImage& im, int x, int y) {
+    if (x < 0 || y < 0 || x >= im.width() || y >= im.height()) return false;
+    return qGray(im.pixel(x, y)) < 128;
+}
+
+QRect ink_box(const QImage& im) {
+    QRect box;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            if (inked(im, x, y)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int ink_in_row(const QImage& im, int y) {
+    int n = 0;
+    for (int x = 0; x < im.width(); ++x) n += inked(im, x, y);
+    return n;
+}
+
+Mapping view_mapping(int w, int h, int zoom = 100) {
+    ScreenMappingInput in;
+    in.client_width = w;
+    in.client_height = h;
+    in.zoom_percent = zoom;
+    return screen_mapping(in);
+}
+
+Mapping make_mapping(Pnt wo, Pnt we, Pnt vo, Pnt ve) {
+    Mapping m;
+    m.window_org = wo;
+    m.window_ext = we;
+    m.viewport_org = vo;
+    m.viewport_ext = ve;
+    return m;
+}
+
+// ---------------------------------------------------------------- arithmetic
+
+TEST(MappingArithmetic, RoundDivRoundsHalvesAwayFromZero) {
+    struct Case {
+        int64_t num, den, want;
+    };
+    const Case cases[] = {
+        {5, 2, 3},   {-5, 2, -3}, {3, 2, 2},  {-3, 2, -2}, {1, 3, 0},  {2, 3, 1},
+        {-2, 3, -1}, {5, -2, -3}, {-5, -2, 3}, {0, 7, 0},   {7, 0, 0},  {1, 2, 1},
+        {-1, 2, -1}, {INT64_MAX, 1, INT64_MAX},
+    };
+    for (const Case& c : cases) EXPECT_EQ(round_div(c.num, c.den), c.want) << c.num << " / " << c.den;
+}
+
+TEST(MappingArithmetic, MulDivFormsTheProductWithoutOverflow) {
+    EXPECT_EQ(mul_div_round(400 * 400, 1, 85), 1882);
+    EXPECT_EQ(mul_div_round(INT32_MAX, INT32_MAX, INT32_MAX), INT32_MAX);
+    EXPECT_EQ(mul_div_round(3'000'000'000LL, 3'000'000'000LL, 3'000'000'000LL), INT32_MAX);  // clamped
+    EXPECT_EQ(mul_div_round(-7, 3, 2), -11);                                                 // -10.5
+    EXPECT_EQ(mul_div_round(5, 5, 0), 0);
+}
+
+TEST(MappingArithmetic, RealsRoundToNearestAndOutOfRangeIsError1031) {
+    EXPECT_EQ(round_to_int(2.5), 3);
+    EXPECT_EQ(round_to_int(-2.5), -3);
+    EXPECT_EQ(round_to_int(2.4999), 2);
+    EXPECT_EQ(round_to_int(-0.4), 0);
+    EXPECT_EQ(round_to_int(2147483647.0), INT32_MAX);
+    for (double bad : {3e9, -3e9, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        try {
+            round_to_int(bad);
+            ADD_FAILURE() << bad << " converted";
+        } catch (const FactError& e) {
+            EXPECT_EQ(e.number(), 1031);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- mapping value
+
+TEST(Mapping, ConvertsWithTheAnisotropicFormulaAndItsRounding) {
+    struct Case {
+        Mapping m;
+        Pnt logical;
+        Pnt device;
+    };
+    const Case cases[] = {
+        {Mapping::identity(), {7, -3}, {7, -3}},
+        // two logical units per pixel: halves round away from zero
+        {make_mapping({0, 0}, {2, 2}, {0, 0}, {1, 1}), {1, -1}, {1, -1}},
+        {make_mapping({0, 0}, {2, 2}, {0, 0}, {1, 1}), {3, -3}, {2, -2}},
+        // a mirrored axis: Y upward
+        {make_mapping({0, 0}, {2, 2}, {10, 10}, {1, -1}), {1, 1}, {11, 9}},
+        {make_mapping({0, 0}, {1600, 1600}, {400, 300}, {600, -600}), {0, 800}, {400, 0}},
+        {make_mapping({0, 0}, {1600, 1600}, {400, 300}, {600, -600}), {-800, -800}, {100, 600}},
+        // origins on both sides
+        {make_mapping({100, 50}, {10, 10}, {-5, 7}, {30, 20}), {105, 49}, {10, 5}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.m.to_device(c.logical), c.device) << c.logical.x << "," << c.logical.y;
+    }
+}
+
+TEST(Mapping, ExtremeCoordinatesAreConvertedWithoutOverflow) {
+    // (x - wox) * vex spans 64 bits here; the result itself fits.
+    Mapping m = make_mapping({INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX},
+                             {INT32_MIN, INT32_MIN});
+    EXPECT_EQ(m.x_to_device(INT32_MIN), INT32_MIN);
+    EXPECT_EQ(m.y_to_device(INT32_MAX), INT32_MAX);
+    Mapping big = make_mapping({0, 0}, {1, 1}, {0, 0}, {INT32_MAX, INT32_MAX});
+    EXPECT_EQ(big.x_to_device(INT32_MAX), INT32_MAX);  // saturates
+    EXPECT_EQ(big.x_to_device(INT32_MIN), INT32_MIN);
+}
+
+TEST(Mapping, ZeroExtentsNeverDivide) {
+    Mapping m = make_mapping({5, 6}, {0, 0}, {7, 8}, {0, 0});
+    EXPECT_EQ(m.to_device(Pnt{100, 100}), (Pnt{7, 8}));
+    EXPECT_EQ(m.to_logical(Pnt{100, 100}), (Pnt{5, 6}));
+    EXPECT_EQ(m.size_to_logical(Pnt{3, 3}), (Pnt{0, 0}));
+}
+
+TEST(Mapping, DevicePointsSurviveTheRoundTripWhereUnitsAreFinerThanPixels) {
+    for (int zoom : {10, 50, 100, 150}) {
+        const Mapping m = view_mapping(800, 600, zoom);
+        for (int d = -50; d <= 850; d += 7) {
+            EXPECT_EQ(m.x_to_device(m.x_to_logical(d)), d) << "zoom " << zoom;
+            EXPECT_EQ(m.y_to_device(m.y_to_logical(d)), d) << "zoom " << zoom;
+        }
+        // logical points come back within half a pixel's worth of units
+        const double units_per_pixel = 1.0 / std::abs(m.y_scale());
+        for (int v = -3000; v <= 3000; v += 37) {
+            EXPECT_LE(std::abs(m.x_to_logical(m.x_to_device(v)) - v), units_per_pixel / 2 + 1);
+            EXPECT_LE(std::abs(m.y_to_logical(m.y_to_device(v)) - v), units_per_pixel / 2 + 1);
+        }
+    }
+}
+
+TEST(Mapping, RectanglesKeepTheirCornerOrder) {
+    const Mapping m = view_mapping(800, 600);
+    const Rct r{-800, 800, 800, -800};
+    const Rct d = m.to_device(r);
+    EXPECT_EQ(d, (Rct{100, 0, 700, 600}));
+    EXPECT_EQ(m.to_logical(d), r);
+    EXPECT_EQ(device_rect(Rct{700, 600, 100, 0}), QRect(QPoint(100, 0), QPoint(699, 599)));
+}
+
+TEST(Mapping, TransformAgreesWithTheIntegerConversions) {
+    const Mapping maps[] = {view_mapping(640, 480, 100), view_mapping(333, 217, 37),
+                            make_mapping({100, 50}, {10, -10}, {-5, 7}, {30, 20})};
+    for (const Mapping& m : maps) {
+        const QTransform t = m.transform();
+        for (int v = -2000; v <= 2000; v += 111) {
+            QPointF p = t.map(QPointF(v, -v));
+            Pnt d = m.to_device(Pnt{v, -v});
+            EXPECT_LE(std::abs(p.x() - d.x), 0.5 + 1e-9);
+            EXPECT_LE(std::abs(p.y() - d.y), 0.5 + 1e-9);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the view's mapping
+
+TEST(ScreenMapping, AtFullZoom1600UnitsSpanTheClientHeightAroundItsCentre) {
+    const Mapping m = view_mapping(800, 600);
+    EXPECT_EQ(m.window_org, (Pnt{0, 0}));
+    EXPECT_EQ(m.window_ext, (Pnt{1600, 1600}));
+    EXPECT_EQ(m.viewport_org, (Pnt{400, 300}));
+    EXPECT_EQ(m.viewport_ext, (Pnt{600, -600}));
+    EXPECT_EQ(m.to_device(Pnt{0, 0}), (Pnt{400, 300}));
+    EXPECT_EQ(m.y_to_device(800), 0);     // Y grows upward: the top edge
+    EXPECT_EQ(m.y_to_device(-800), 600);  // the bottom edge
+    EXPECT_EQ(m.x_to_device(800), 700);   // isotropic
+}
+
+TEST(ScreenMapping, ZoomSlideShowAndTheFivePercentFloor) {
+    struct Case {
+        int zoom, reduction;
+        bool slideshow;
+        int32_t extent;
+    };
+    const Case cases[] = {
+        {100, 0, false, 1600}, {200, 0, false, 800},  {50, 0, false, 3200},  {275, 0, false, 582},
+        {100, 0, true, 1882},  {100, 25, false, 2133}, {10, 25, false, 32000}, {3, 0, false, 32000},
+        {100, 95, false, 32000}, {100, 300, false, 32000},
+    };
+    for (const Case& c : cases) {
+        ScreenMappingInput in;
+        in.client_width = 800;
+        in.client_height = 600;
+        in.zoom_percent = c.zoom;
+        in.reduction = c.reduction;
+        in.slideshow = c.slideshow;
+        EXPECT_EQ(screen_mapping(in).window_ext, (Pnt{c.extent, c.extent})) << c.zoom << " " << c.reduction;
+    }
+}
+
+TEST(ScreenMapping, ScrollOffsetsAreReferenceScreenPixelsScaledByParallax) {
+    struct Case {
+        int sx, sy, reduction, offx, offy, zoom, screen;
+        Pnt origin;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0, 100, 640, {400, 300}},
+        {80, 0, 0, 0, 0, 100, 1280, {240, 300}},   // larger X shows more to the right
+        {0, 80, 0, 0, 0, 100, 1280, {400, 140}},   // larger Y shows more further down
+        {80, 80, 0, 0, 0, 250, 640, {320, 220}},   // independent of the zoom
+        {80, 0, 25, 0, 0, 100, 640, {340, 300}},   // a lower level moves by 3/4 of the scroll
+        {80, 80, 100, 0, 0, 100, 640, {400, 300}}, // and not at all at 100
+        {80, 80, 150, 0, 0, 100, 640, {400, 300}},
+        {0, 0, 0, 10, 10, 200, 640, {420, 280}},   // offsets right and upward, zoomed
+        {3, 0, 0, 0, 0, 100, 1024, {395, 300}},    // 395.2
+        {-5, 0, 0, 0, 0, 100, 832, {407, 300}},    // 406.5 rounds away from zero
+    };
+    for (const Case& c : cases) {
+        ScreenMappingInput in;
+        in.client_width = 800;
+        in.client_height = 600;
+        in.scroll_x = c.sx;
+        in.scroll_y = c.sy;
+        in.reduction = c.reduction;
+        in.offset_x = c.offx;
+        in.offset_y = c.offy;
+        in.zoom_percent = c.zoom;
+        in.screen_width = c.screen;
+        EXPECT_EQ(screen_mapping(in).viewport_org, c.origin) << c.sx << "," << c.sy << " r" << c.reduction;
+    }
+}
+
+TEST(ScreenMapping, LowerLevelsAreReducedByTheSquareRootOfTheirDepth) {
+    EXPECT_EQ(level_shift(0, 0, 0, 0), (LevelShift{0, 0, 0}));
+    EXPECT_EQ(level_shift(0, 0, 0, 1).reduction, 25);
+    EXPECT_EQ(level_shift(0, 0, 0, 2).reduction, 35);
+    EXPECT_EQ(level_shift(0, 0, 0, 3).reduction, 43);
+    EXPECT_EQ(level_shift(0, 0, 0, 4).reduction, 50);
+    EXPECT_EQ(level_shift(15, 100, -30, 9), (LevelShift{300, 300, -90}));
+    EXPECT_EQ(level_shift(3, 10, 10, -2), (LevelShift{0, 0, 0}));
+}
+
+// ---------------------------------------------------------------- the printer's mapping
+
+PrinterMappingInput a4_landscape_input() {
+    PrinterMappingInput in;
+    in.print_area = {-1000, 700, 1000, -700};
+    in.page_width = 2000;
+    in.page_height = 1400;
+    return in;
+}
+
+TEST(PrinterMapping, OnePartFillsThePage) {
+    const auto m = printer_mapping(a4_landscape_input());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->window_org, (Pnt{0, 0}));
+    EXPECT_EQ(m->window_ext, (Pnt{1400, 2000}));
+    EXPECT_EQ(m->viewport_org, (Pnt{1000, 700}));
+    EXPECT_EQ(m->viewport_ext, (Pnt{1400, -2000}));
+    EXPECT_EQ(m->to_device(Pnt{-1000, 700}), (Pnt{0, 0}));
+    EXPECT_EQ(m->to_device(Pnt{1000, -700}), (Pnt{2000, 1400}));
+}
+
+TEST(PrinterMapping, ScaleAndPagePointChooseThePartShown) {
+    struct Case {
+        int scale;
+        double px, py;
+        Pnt area_left_top;  // device point of the area's top left corner
+    };
+    const Case cases[] = {
+        {1, 0.5, 0.5, {0, 0}},
+        {2, 0.5, 0.5, {-1000, -700}},
+        {3, 0.5, 0.5, {-1998, -1399}},  // extents 467 x 667, rounded
+        {1, 1.0, 0.5, {1000, 0}},  // centre on the right edge: the left half shows
+        {1, 0.0, 0.5, {-1000, 0}},
+    };
+    for (const Case& c : cases) {
+        PrinterMappingInput in = a4_landscape_input();
+        in.scale = c.scale;
+        in.page_x = c.px;
+        in.page_y = c.py;
+        const auto m = printer_mapping(in);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->to_device(Pnt{-1000, 700}), c.area_left_top) << c.scale << " " << c.px;
+    }
+}
+
+TEST(PrinterMapping, PartsAndLowerLevelOffsets) {
+    PrinterMappingInput in = a4_landscape_input();
+    in.print_area = {-2000, 700, 2000, -700};
+    in.columns = 2;
+    const auto m = printer_mapping(in);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->window_ext, (Pnt{1400, 2000}));
+
+    in = a4_landscape_input();
+    in.offset_x = 10;
+    in.offset_y = 10;
+    in.zoom_percent = 200;
+    const auto shifted = printer_mapping(in);
+    ASSERT_TRUE(shifted);
+    EXPECT_EQ(shifted->viewport_org, (Pnt{1000 + 21 * 20, 700 - 21 * 20}));
+}
+
+TEST(PrinterMapping, ReductionsOfAHundredOrMoreStillGiveAUsableMapping) {
+    PrinterMappingInput floor = a4_landscape_input();
+    floor.reduction = 100 - printer_min_level_percent;
+    const auto smallest = printer_mapping(floor);
+    ASSERT_TRUE(smallest);
+    for (int reduction : {100, 101, 150, 1000, INT32_MAX}) {
+        PrinterMappingInput in = a4_landscape_input();
+        in.reduction = reduction;
+        const auto m = printer_mapping(in);
+        ASSERT_TRUE(m) << reduction;
+        EXPECT_EQ(*m, *smallest) << reduction;
+        EXPECT_GT(m->window_ext.x, 0);
+        EXPECT_GT(m->window_ext.y, 0);
+        EXPECT_EQ(m->to_logical(m->to_device(Pnt{0, 0})), (Pnt{0, 0}));
+    }
+}
+
+TEST(PrinterMapping, NoPageOrNoAreaGivesNoMapping) {
+    PrinterMappingInput in = a4_landscape_input();
+    in.page_height = 0;
+    EXPECT_FALSE(printer_mapping(in));
+    in = a4_landscape_input();
+    in.page_width = -5;
+    EXPECT_FALSE(printer_mapping(in));
+    in = a4_landscape_input();
+    in.print_area = {0, 0, 0, 0};
+    EXPECT_FALSE(printer_mapping(in));
+    in = a4_landscape_input();
+    in.scale = 0;
+    in.columns = 0;
+    in.rows = -1;
+    EXPECT_TRUE(printer_mapping(in));  // taken as 1
+}
+
+// ---------------------------------------------------------------- the print-area frame
+
+TEST(PageFrame, FollowsThePageShapeWithTheReferenceArea) {
+    struct Case {
+        int w, h;
+        Rct frame;
+    };
+    const Case cases[] = {
+        {2480, 3508, {-159, 225, 159, -225}},
+        {3508, 2480, {-225, 159, 225, -159}},
+        {3369, 2323, {-227, 157, 227, -157}},
+    };
+    for (const Case& c : cases) {
+        const auto f = page_frame(c.w, c.h);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(*f, c.frame) << c.w << "x" << c.h;
+    }
+    EXPECT_FALSE(page_frame(2480, 0));
+    EXPECT_FALSE(page_frame(0, 3508));
+}
+
+TEST(PageFrame, PartsWidenOrHeightenTheFrame) {
+    const Rct f{-159, 225, 159, -225};
+    EXPECT_EQ(page_parts(0, f), (PageParts{f, 1, 1}));
+    EXPECT_EQ(page_parts(1, f), (PageParts{{-318, 225, 318, -225}, 2, 1}));
+    EXPECT_EQ(page_parts(2, f), (PageParts{{-159, 450, 159, -450}, 1, 2}));
+    EXPECT_EQ(page_parts(3, f), (PageParts{f, 1, 1}));
+    EXPECT_EQ(page_parts(4, f), (PageParts{f, 1, 1}));
+    EXPECT_EQ(page_parts(9, f), (PageParts{f, 1, 1}));
+}
+
+TEST(PageFrame, StaysOnTheScreenWhileItsDiagramAreaFollowsZoomAndScroll) {
+    const Rct frame{-159, 225, 159, -225};
+    const Mapping at100 = view_mapping(800, 600, 100);
+    const Mapping temp = page_frame_mapping(at100, 800, 600);
+    EXPECT_EQ(temp.window_ext, (Pnt{500, 500}));
+    EXPECT_EQ(temp.viewport_org, (Pnt{400, 300}));
+    EXPECT_EQ(temp.to_device(Pnt{0, 500}), (Pnt{400, -300}));
+
+    const Rct a100 = page_area_in_view(at100, 800, 600, frame);
+    EXPECT_EQ(a100, at100.to_logical(temp.to_device(frame)));
+    EXPECT_EQ(a100, (Rct{-509, 720, 509, -720}));
+    const Rct a200 = page_area_in_view(view_mapping(800, 600, 200), 800, 600, frame);
+    EXPECT_EQ(a200, (Rct{-255, 360, 255, -360}));
+
+    ScreenMappingInput scrolled;
+    scrolled.client_width = 800;
+    scrolled.client_height = 600;
+    scrolled.scroll_x = 30;
+    const Rct moved = page_area_in_view(screen_mapping(scrolled), 800, 600, frame);
+    EXPECT_EQ(moved.left - a100.left, 80);  // 30 reference pixels, 8/3 units each
+    EXPECT_EQ(moved.top, a100.top);
+}
+
+// ---------------------------------------------------------------- drawing state and figures
+
+TEST(DrawContext, StartsWithThePlatformDefaultsAndKeepsSelections) {
+    QImage im = blank(50, 50);
+    DrawContext dc(&im);
+    EXPECT_EQ(dc.pen(), (Pen{PenStyle::solid, 0, colour_black}));
+    EXPECT_EQ(dc.brush(), Brush::solid(colour_white));
+    EXPECT_EQ(dc.text_colour(), colour_black);
+    EXPECT_EQ(dc.background_colour(), colour_white);
+    EXPECT_EQ(dc.background_mode(), BackgroundMode::opaque);
+    EXPECT_EQ(dc.raster_op(), RasterOp::copy_pen);
+
+    dc.set_pen({PenStyle::solid, 0, rgb_value(255, 0, 0)});
+    dc.line(0, 10, 40, 10);
+    dc.end();  // the state outlives the painter
+    dc.line(0, 20, 40, 20);
+    dc.end();
+    EXPECT_EQ(im.pixel(5, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(im.pixel(5, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(dc.current_position(), (Pnt{40, 20}));
+}
+
+TEST(DrawContext, YGrowsUpwardInDiagramUnits) {
+    QImage im = blank(200, 200);
+    {
+        DrawContext dc(&im);
+        dc.set_mapping(view_mapping(200, 200));
+        dc.set_pen({PenStyle::null, 0, 0});
+        dc.set_brush(Brush::solid(colour_black));
+        dc.rectangle({100, 700, 700, 100});  // upper right quadrant
+    }
+    EXPECT_TRUE(inked(im, 150, 50));
+    EXPECT_FALSE(inked(im, 150, 150));
+    EXPECT_FALSE(inked(im, 50, 50));
+}
+
+TEST(DrawContext, RectanglesCoverTheirCornersUpToTheFarEdge) {
+    struct Case {
+        Pen pen;
+        Brush brush;
+    };
+    const Case cases[] = {
+        {{PenStyle::solid, 0, colour_black}, Brush::hollow()},
+        {{PenStyle::solid, 0, colour_black}, Brush::solid(colour_black)},
+        {{PenStyle::null, 0, colour_black}, Brush::solid(colour_black)},
+    };
+    for (const Case& c : cases) {
+        QImage im = blank(20, 20);
+        {
+            DrawContext dc(&im);
+            dc.set_pen(c.pen);
+            dc.set_brush(c.brush);
+            dc.rectangle({12, 10, 2, 3});  // corners in any order
+        }
+        EXPECT_EQ(ink_box(im), QRect(QPoint(2, 3), QPoint(11, 9)));
+        EXPECT_EQ(inked(im, 5, 5), c.brush.style != BrushStyle::hollow);
+    }
+}
+
+TEST(DrawContext, LinesLeaveOutTheirLastPixelSoJointsAreDrawnOnce) {
+    QImage im = blank(20, 20);
+    {
+        DrawContext dc(&im);
+        dc.set_raster_op(RasterOp::invert);
+        dc.move_to(2, 2);
+        dc.line_to(10, 2);
+        dc.line_to(10, 10);
+        const Pnt poly[] = {{12, 2}, {18, 2}, {18, 8}};
+        dc.polyline(poly);
+    }
+    EXPECT_TRUE(inked(im, 10, 2));   // the joint, inverted once
+    EXPECT_FALSE(inked(im, 10, 10)); // the end point is left out
+    EXPECT_TRUE(inked(im, 18, 2));
+    EXPECT_EQ(ink_in_row(im, 2), 9 + 7);
+}
+
+TEST(DrawContext, PenWidthsAreLogicalUnitsAndZeroIsOnePixel) {
+    struct Case {
+        int32_t width;
+        int pixels;
+    };
+    const Case cases[] = {{0, 1}, {1, 1}, {8, 3}, {16, 6}, {40, 15}};
+    for (const Case& c : cases) {
+        QImage im = blank(100, 600);
+        {
+            DrawContext dc(&im);
+            dc.set_mapping(view_mapping(100, 600));  // 600 pixels span 1600 units
+            dc.set_pen({PenStyle::solid, c.width, colour_black});
+            dc.line(-1000, 0, 1000, 0);
+        }
+        int n = 0;
+        for (int y = 0; y < 600; ++y) n += inked(im, 50, y);
+        EXPECT_EQ(n, c.pixels) << "width " << c.width;
+    }
+}
+
+TEST(DrawContext, PenAndHatchStylesMapOntoQtsMatchingOnes) {
+    EXPECT_EQ(qt_pen_style(PenStyle::solid), Qt::SolidLine);
+    EXPECT_EQ(qt_pen_style(PenStyle::dash), Qt::DashLine);
+    EXPECT_EQ(qt_pen_style(PenStyle::dot), Qt::DotLine);
+    EXPECT_EQ(qt_pen_style(PenStyle::dash_dot), Qt::DashDotLine);
+    EXPECT_EQ(qt_pen_style(PenStyle::dash_dot_dot), Qt::DashDotDotLine);
+    EXPECT_EQ(qt_pen_style(PenStyle::null), Qt::NoPen);
+
+    struct Case {
+        int32_t pattern;
+        BrushStyle style;
+        Hatch hatch;
+        Qt::BrushStyle qt;
+    };
+    const Case cases[] = {
+        {1, BrushStyle::hollow, Hatch::horizontal, Qt::NoBrush},
+        {2, BrushStyle::solid, Hatch::horizontal, Qt::SolidPattern},
+        {3, BrushStyle::hatched, Hatch::horizontal, Qt::HorPattern},
+        {4, BrushStyle::hatched, Hatch::vertical, Qt::VerPattern},
+        {5, BrushStyle::hatched, Hatch::fdiagonal, Qt::FDiagPattern},
+        {6, BrushStyle::hatched, Hatch::bdiagonal, Qt::BDiagPattern},
+        {7, BrushStyle::hatched, Hatch::cross, Qt::CrossPattern},
+        {8, BrushStyle::hatched, Hatch::diagcross, Qt::DiagCrossPattern},
+        {0, BrushStyle::solid, Hatch::horizontal, Qt::SolidPattern},
+        {9, BrushStyle::solid, Hatch::horizontal, Qt::SolidPattern},
+    };
+    for (const Case& c : cases) {
+        const Brush b = brush_of_pattern(c.pattern, rgb_value(1, 2, 3));
+        EXPECT_EQ(b.style, c.style) << c.pattern;
+        if (b.style == BrushStyle::hatched) {
+            EXPECT_EQ(b.hatch, c.hatch) << c.pattern;
+            EXPECT_EQ(qt_hatch_pattern(b.hatch), c.qt) << c.pattern;
+            EXPECT_EQ(b.colour, rgb_value(1, 2, 3));
+        }
+    }
+}
+
+TEST(DrawContext, HatchesRunInTheirDirectionAsDisplayed) {
+    struct Case {
+        Hatch hatch;
+        int dx, dy;  // from an inked pixel, the next inked one along the line
+    };
+    const Case cases[] = {{Hatch::horizontal, 1, 0},
+                          {Hatch::vertical, 0, 1},
+                          {Hatch::fdiagonal, 1, 1},   // falling from left to right
+                          {Hatch::bdiagonal, 1, -1}}; // rising from left to right
+    for (const Case& c : cases) {
+        QImage im = blank(32, 32);
+        {
+            DrawContext dc(&im);
+            dc.set_mapping(view_mapping(32, 32));  // Y upward does not turn hatches over
+            dc.set_background_mode(BackgroundMode::transparent);
+            dc.fill_rect({-800, 800, 800, -800}, Brush::hatched(c.hatch, colour_black));
+        }
+        int checked = 0;
+        for (int y = 4; y < 28; ++y)
+            for (int x = 4; x < 28; ++x)
+                if (inked(im, x, y)) {
+                    EXPECT_TRUE(inked(im, x + c.dx, y + c.dy)) << int(c.hatch) << " at " << x << "," << y;
+                    ++checked;
+                }
+        EXPECT_GT(checked, 0);
+        EXPECT_LT(checked, 24 * 24);
+    }
+}
+
+TEST(DrawContext, BackgroundModeDecidesWhatFillsTheGapsOfHatchesAndText) {
+    for (BackgroundMode mode : {BackgroundMode::opaque, BackgroundMode::transparent}) {
+        QImage im = blank(40, 40, QColor(0, 0, 255));
+        {
+            DrawContext dc(&im);
+            dc.set_background_mode(mode);
+            dc.set_background_colour(rgb_value(255, 0, 0));
+            dc.set_pen({PenStyle::null, 0, 0});
+            dc.set_brush(Brush::hatched(Hatch::horizontal, colour_black));
+            dc.rectangle({0, 0, 40, 20});
+            dc.set_font({.height = -16});
+            dc.text_out(2, 36, "ii");
+        }
+        const QRgb gap = mode == BackgroundMode::opaque ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+        int gaps = 0;
+        for (int y = 0; y < 20; ++y) gaps += im.pixel(10, y) == gap;
+        EXPECT_GT(gaps, 10) << int(mode);
+        int text_background = 0;
+        for (int x = 0; x < 20; ++x)
+            for (int y = 20; y < 40; ++y) text_background += im.pixel(x, y) == qRgb(255, 0, 0);
+        EXPECT_EQ(text_background > 0, mode == BackgroundMode::opaque);
+    }
+}
+
+TEST(DrawContext, ArcsRunCounterClockwiseAsDisplayed) {
+    struct Case {
+        Pnt start, end;
+        bool top_half, bottom_half;
+    };
+    const Case cases[] = {
+        {{800, 0}, {-800, 0}, true, false},  // from the right over the top to the left
+        {{-800, 0}, {800, 0}, false, true},
+        {{800, 10}, {800, 10}, true, true},  // one radial: the whole ellipse
+    };
+    for (const Case& c : cases) {
+        QImage im = blank(101, 101);
+        {
+            DrawContext dc(&im);
+            dc.set_mapping(view_mapping(101, 101));
+            dc.arc({-700, 700, 700, -700}, c.start, c.end);
+        }
+        int top = 0, bottom = 0;
+        for (int y = 0; y < 45; ++y) top += ink_in_row(im, y);
+        for (int y = 56; y < 101; ++y) bottom += ink_in_row(im, y);
+        EXPECT_EQ(top > 0, c.top_half);
+        EXPECT_EQ(bottom > 0, c.bottom_half);
+    }
+}
+
+TEST(DrawContext, PiesAndChordsAreFilledWithTheBrush) {
+    QImage im = blank(101, 101);
+    {
+        DrawContext dc(&im);
+        dc.set_mapping(view_mapping(101, 101));
+        dc.set_brush(Brush::solid(colour_black));
+        dc.pie({-700, 700, 700, -700}, {800, 0}, {0, 800});  // upper right quarter
+        dc.chord({-700, 700, 700, -700}, {-800, 0}, {0, -800});  // lower left segment
+    }
+    EXPECT_TRUE(inked(im, 65, 35));
+    EXPECT_FALSE(inked(im, 35, 35));
+    EXPECT_TRUE(inked(im, 20, 80));
+    EXPECT_FALSE(inked(im, 45, 55));  // a chord does not reach the centre
+}
+
+// ---------------------------------------------------------------- text
+
+TEST(DrawContext, TextThroughTheYUpwardMappingIsUpright) {
+    QImage im = blank(200, 200);
+    {
+        DrawContext dc(&im);
+        dc.set_mapping(view_mapping(200, 200));
+        dc.set_background_mode(BackgroundMode::transparent);
+        dc.set_font({.height = -1200, .weight = 700, .face = "DejaVu Sans"});
+        dc.text_out(-400, -500, "T");
+    }
+    const QRect box = ink_box(im);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LE(box.bottom(), 100 + 500 / 8);  // the glyph stands on its base line
+    const int top = ink_in_row(im, box.top() + 1);
+    const int bottom = ink_in_row(im, box.bottom() - 1);
+    EXPECT_GT(top, 3 * bottom);  // the bar of the "T" is at the top
+}
+
+TEST(DrawContext, EscapementTurnsTheBaseLineCounterClockwise) {
+    QImage im = blank(200, 200);
+    {
+        DrawContext dc(&im);
+        dc.set_mapping(view_mapping(200, 200));
+        dc.set_background_mode(BackgroundMode::transparent);
+        dc.set_font({.height = -200, .escapement = 900, .face = "DejaVu Sans"});
+        dc.text_out(0, 0, "HHHHH");
+    }
+    const QRect box = ink_box(im);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_GT(box.height(), 2 * box.width());  // the line runs upward
+    EXPECT_LT(box.top(), 100);
+    EXPECT_GE(box.bottom(), 95);
+}
+
+TEST(DrawContext, TextExtentsAreInLogicalUnitsThroughTheMapping) {
+    QImage im = blank(800, 600);
+    DrawContext device(&im);
+    device.set_font({.height = -60, .face = "DejaVu Sans"});
+    const Pnt px = device.text_extent("Hello, world");
+
+    DrawContext diagram(&im);
+    diagram.set_mapping(view_mapping(800, 600));   // 3/8 pixel per unit
+    diagram.set_font({.height = -160, .face = "DejaVu Sans"});  // 60 pixels
+    const Pnt units = diagram.text_extent("Hello, world");
+    EXPECT_NEAR(units.x, px.x * 8 / 3.0, 2);
+    EXPECT_NEAR(units.y, px.y * 8 / 3.0, 2);
+    EXPECT_GT(units.x, units.y);
+
+    const TextMetrics tm = diagram.text_metrics();
+    EXPECT_NEAR(tm.ascent + tm.descent, units.y, 2);
+    EXPECT_GT(tm.internal_leading, 0);
+}
+
+TEST(DrawContext, TextInARectangleFollowsTheFormatFlags) {
+    namespace tf = text_format;
+    struct Case {
+        uint32_t format;
+        bool right_side_inked;
+        bool left_side_inked;
+    };
+    const Case cases[] = {
+        {tf::single_line | tf::vcenter | tf::left | tf::no_prefix, false, true},
+        {tf::single_line | tf::vcenter | tf::right | tf::no_prefix, true, false},
+    };
+    for (const Case& c : cases) {
+        QImage im = blank(400, 100);
+        {
+            DrawContext dc(&im);
+            dc.set_font({.height = -20, .face = "DejaVu Sans"});
+            dc.set_background_mode(BackgroundMode::transparent);
+            dc.draw_text(Rct{0, 0, 400, 100}, "Ab", c.format);
+        }
+        const QRect box = ink_box(im);
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_EQ(box.right() > 300, c.right_side_inked);
+        EXPECT_EQ(box.left() < 100, c.left_side_inked);
+        EXPECT_NEAR(box.center().y(), 50, 8);  // vertically centred
+    }
+}
+
+TEST(DrawContext, CalcRectMeasuresWithoutDrawingAndPrefixesAreProcessedUnlessTurnedOff) {
+    namespace tf = text_format;
+    QImage im = blank(400, 400);
+    DrawContext dc(&im);
+    dc.set_mapping(view_mapping(400, 400));
+    dc.set_font({.height = -100, .face = "DejaVu Sans"});
+    Rct with_amp{-500, 500, 500, -500};
+    Rct without{-500, 500, 500, -500};
+    dc.draw_text(with_amp, "R&D", tf::calc_rect | tf::single_line | tf::no_prefix);
+    const int32_t h = dc.draw_text(without, "R&D", tf::calc_rect | tf::single_line);
+    dc.end();
+    EXPECT_TRUE(ink_box(im).isEmpty());
+    EXPECT_EQ(with_amp.left, -500);
+    EXPECT_EQ(with_amp.top, 500);
+    EXPECT_GT(with_amp.right - with_amp.left, without.right - without.left);
+    EXPECT_LT(without.bottom, without.top);  // the text runs downward: lower Y
+    EXPECT_NEAR(h, without.top - without.bottom, 3);
+
+    // Word break over a narrow rectangle gives more lines.
+    Rct narrow{-500, 500, -300, -500};
+    Rct wide{-500, 500, 500, -500};
+    dc.draw_text(narrow, "one two three four", tf::calc_rect | tf::word_break | tf::no_prefix);
+    dc.draw_text(wide, "one two three four", tf::calc_rect | tf::word_break | tf::no_prefix);
+    EXPECT_GT(narrow.top - narrow.bottom, 2 * (wide.top - wide.bottom));
+}
+
+TEST(DrawContext, ProgramStringsCrossAsWindows1252) {
+    QImage a = blank(100, 40), b = blank(100, 40);
+    for (QImage* im : {&a, &b}) {
+        DrawContext dc(im);
+        dc.set_font({.height = -24, .face = "DejaVu Sans"});
+        dc.set_background_mode(BackgroundMode::transparent);
+        dc.text_out(2, 30, im == &a ? std::string("\x80") : std::string("\xE2\x82\xAC"));
+    }
+    // 0x80 is the euro sign in Windows-1252: one glyph, not the three of a
+    // UTF-8 reading.
+    EXPECT_LT(ink_box(a).width(), ink_box(b).width());
+}
+
+// ---------------------------------------------------------------- pictures
+
+TEST(DrawContext, PicturesStretchUprightIntoDiagramRectangles) {
+    QImage pic(2, 2, QImage::Format_RGB32);
+    pic.setPixel(0, 0, qRgb(255, 0, 0));
+    pic.setPixel(1, 0, qRgb(255, 0, 0));
+    pic.setPixel(0, 1, qRgb(0, 0, 255));
+    pic.setPixel(1, 1, qRgb(0, 0, 255));
+    QImage im = blank(100, 100);
+    {
+        DrawContext dc(&im);
+        dc.set_mapping(view_mapping(100, 100));
+        dc.set_raster_op(RasterOp::invert);  // pictures are copied whatever the mode
+        dc.draw_image({-800, 800, 0, 0}, pic);
+        dc.draw_image_at(0, 0, pic);
+    }
+    EXPECT_EQ(im.pixel(20, 10), qRgb(255, 0, 0));  // the picture's top at the top
+    EXPECT_EQ(im.pixel(20, 40), qRgb(0, 0, 255));
+    EXPECT_EQ(im.pixel(49, 49), qRgb(0, 0, 255));
+    EXPECT_EQ(im.pixel(60, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(im.pixel(50, 50), qRgb(255, 0, 0));  // at its own size at the point
+    EXPECT_EQ(im.pixel(51, 51), qRgb(0, 0, 255));
+}
+
+// ---------------------------------------------------------------- inverted feedback
+
+QImage busy_picture() {
+    QImage im(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) im.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, (x ^ y) & 0xFF));
+    return im;
+}
+
+TEST(Canvas, InvertedFiguresDrawnTwiceRestoreEveryPixel) {
+    using Figure = void (*)(DrawContext&);
+    struct Case {
+        const char* name;
+        Figure draw;
+    };
+    const Case cases[] = {
+        {"rubber band", [](DrawContext& dc) { dc.rectangle({-900, 500, 700, -300}); }},
+        {"line", [](DrawContext& dc) { dc.line(-1000, -700, 900, 650); }},
+        {"ellipse", [](DrawContext& dc) { dc.ellipse({-600, 600, 400, -200}); }},
+        {"cross", [](DrawContext& dc) {
+             dc.line(-2500, 100, 2500, 100);
+             dc.line(100, 2600, 100, -2400);
+         }},
+        {"outline", [](DrawContext& dc) {
+             const Pnt pts[] = {{-500, -500}, {0, 600}, {500, -500}, {-500, -500}};
+             dc.polyline(pts);
+         }},
+        {"filled polygon", [](DrawContext& dc) {
+             dc.set_brush(Brush::solid(colour_black));
+             const Pnt pts[] = {{-500, -500}, {0, 600}, {500, -500}};
+             dc.polygon(pts);
+         }},
+        {"arc", [](DrawContext& dc) { dc.arc({-600, 600, 600, -600}, {600, 0}, {0, -600}); }},
+        {"thick round rect", [](DrawContext& dc) {
+             dc.set_pen({PenStyle::solid, 30, rgb_value(0, 255, 0)});
+             dc.round_rect({-600, 600, 600, -600}, 200, 200);
+         }},
+        {"pixel", [](DrawContext& dc) { dc.set_pixel(10, 10, rgb_value(0, 255, 0)); }},
+    };
+    for (RasterOp op : {RasterOp::invert, RasterOp::xor_pen}) {
+        for (const Case& c : cases) {
+            Canvas canvas(QSize(160, 120));
+            {
+                QImage seed = busy_picture();
+                DrawContext& dc = canvas.context();
+                dc.draw_image_device(QRect(0, 0, 160, 120), seed);
+            }
+            const QImage before = canvas.image().copy();
+            DrawContext& dc = canvas.context();
+            dc.set_mapping(view_mapping(160, 120));
+            dc.set_pen({PenStyle::dot, 0, rgb_value(0, 255, 0)});
+            dc.set_brush(Brush::hollow());
+            dc.set_raster_op(op);
+            c.draw(dc);
+            EXPECT_NE(canvas.image(), before) << c.name;
+            c.draw(dc);
+            EXPECT_EQ(canvas.image(), before) << c.name << " op " << int(op);
+            dc.set_raster_op(RasterOp::copy_pen);
+        }
+    }
+}
+
+TEST(Canvas, InvertingTurnsEachPixelIntoItsInverse) {
+    Canvas canvas(QSize(20, 20), rgb_value(10, 200, 30));
+    canvas.begin_inverted();
+    canvas.context().set_pen({PenStyle::solid, 0, colour_white});
+    canvas.context().line(0, 5, 20, 5);
+    canvas.end_inverted();
+    canvas.context().line(0, 10, 20, 10);  // copying again, in the pen's colour
+    const QImage& im = canvas.image();
+    EXPECT_EQ(im.pixel(3, 5), qRgb(245, 55, 225));
+    EXPECT_EQ(im.pixel(3, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(im.pixel(3, 7), qRgb(10, 200, 30));
+}
+
+TEST(Canvas, ResizeStartsOverAndKeepsTheDrawingState) {
+    Canvas canvas(QSize(10, 10));
+    canvas.context().set_pen({PenStyle::solid, 0, rgb_value(255, 0, 0)});
+    canvas.context().line(0, 1, 10, 1);
+    canvas.resize(QSize(30, 20), colour_black);
+    EXPECT_EQ(canvas.size(), QSize(30, 20));
+    EXPECT_EQ(canvas.image().pixel(5, 1), qRgb(0, 0, 0));
+    canvas.context().line(0, 15, 30, 15);
+    EXPECT_EQ(canvas.image().pixel(25, 15), qRgb(255, 0, 0));
+}
+
+TEST(DrawContext, TargetsWithoutRasterOperationsSkipInvertedDrawing) {
+    QBuffer buffer;
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(100, 100));
+    QPainter p(&svg);
+    DrawContext dc(p);
+    EXPECT_FALSE(dc.supports_raster_ops());
+    dc.set_raster_op(RasterOp::invert);
+    dc.rectangle({10, 10, 50, 50});
+    dc.set_raster_op(RasterOp::copy_pen);
+    dc.set_brush(Brush::solid(rgb_value(255, 0, 0)));
+    dc.rectangle({20, 20, 60, 60});
+    p.end();
+    const QByteArray out = buffer.data();
+    EXPECT_TRUE(out.contains("#ff0000"));
+    EXPECT_EQ(out.count("<rect"), 1);
+}
+
+// ---------------------------------------------------------------- colours
+
+TEST(Colours, OneTableOfThirtyTwoAndTheSixHats) {
+    EXPECT_EQ(default_palette_colour(0), 0u);
+    EXPECT_EQ(default_palette_colour(2), 16711680u);
+    EXPECT_EQ(default_palette_colour(4), 255u);
+    EXPECT_EQ(default_palette_colour(15), 16777215u);
+    EXPECT_EQ(default_palette_colour(31), 8388607u);
+    EXPECT_FALSE(default_palette_colour(32));
+    EXPECT_FALSE(default_palette_colour(-1));
+    EXPECT_FALSE(default_palette_colour(100));
+
+    for (size_t i = 0; i < default_palette.size(); ++i)
+        for (size_t j = i + 1; j < default_palette.size(); ++j) EXPECT_NE(default_palette[i], default_palette[j]);
+    for (const SixHatsColour& hat : six_hats_colours) {
+        bool in_first_palette = false;
+        for (int i = 0; i < 16; ++i) in_first_palette |= default_palette[size_t(i)] == hat.colour;
+        EXPECT_TRUE(in_first_palette) << hat.name;
+    }
+    EXPECT_EQ(invert_colour(default_palette[2]), 65535u);
+    for (ColourValue c : default_palette) EXPECT_EQ(invert_colour(invert_colour(c)), c);
+    EXPECT_EQ(to_qcolor(rgb_value(255, 127, 63)), QColor(255, 127, 63));
+    EXPECT_EQ(from_qcolor(QColor(1, 2, 3)), 0x030201u);
+}
+
+}  // namespace
+}  // namespace vp

@@ -1,0 +1,696 @@
+// Loading and saving documents: the round trip, the conversion of older
+// files, the packing of points, the records a save leaves out, the backup
+// copies, the lock check and the handling of failed reads and writes.
+#include <QDir>
+#include <QFile>
+
+#include <array>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "app/shell_service.h"
+#include "files/changed_flag.h"
+#include "furniture/furniture_service.h"
+#include "files/file_names.h"
+#include "files/settings.h"
+#include "furniture/menu_state.h"
+#include "marking/unmark.h"
+#include "store/load.h"
+#include "store/lookups.h"
+#include "store/params.h"
+#include "store/save.h"
+#include "test_support.h"
+#include "view/view_window_service.h"
+
+namespace vp {
+namespace {
+
+using test::ProgramTest;
+
+std::string read_bytes(const std::string& path) {
+    QFile f(to_qstring(path));
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    QByteArray b = f.readAll();
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+void write_bytes(const std::string& path, const std::string& text) {
+    QFile f(to_qstring(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), qint64(text.size()));
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class FakeViewWindow : public ViewWindowService {
+public:
+    void view_redraw_marked() override {}
+    bool view_has_slideshow_effects() override { return false; }
+    int32_t view_start_timer(int32_t period_ms) override {
+        periods.push_back(period_ms);
+        return ++last_id;
+    }
+    void view_kill_timer(int32_t id) override { killed.push_back(id); }
+    std::vector<int32_t> periods, killed;
+    int32_t last_id = 0;
+};
+
+// The Invert command as the main menu runs it: it switches its check mark.
+class InvertingShell : public ShellService {
+public:
+    explicit InvertingShell(Program& p) : p_(p) {}
+    bool app_send_menu_command(int32_t id) override {
+        sent.push_back(id);
+        if (id == menu_item_invert) menu_toggle(p_, id);
+        return true;
+    }
+    bool act_perform_object_action(int32_t, uint16_t, const std::string&) override { return true; }
+    std::vector<int32_t> sent;
+
+private:
+    Program& p_;
+};
+
+// The window furniture as the load and the save meet it.
+class RecordingFurniture : public FurnitureService {
+public:
+    void status_refresh(int32_t button, int32_t value) override { calls.push_back({0, button, value}); }
+    void toolbox_select(int32_t group, int32_t value) override { calls.push_back({1, group, value}); }
+    int32_t toolbox_current_tool(int32_t group) override { return group == 4 ? 162 : group == 5 ? 3 : 2; }
+    void tbar_take_document_colour() override { calls.push_back({2, 0, 0}); }
+    void menu_show_check(int32_t, bool) override {}
+    void menu_refresh() override {}
+    std::vector<std::array<int32_t, 3>> calls;
+};
+
+class LoadSave : public ProgramTest {
+protected:
+    Document& doc() { return prog().doc; }
+    bool any_box_starts_with(const std::string& start) {
+        for (const std::string& t : boxes().texts())
+            if (t.rfind(start, 0) == 0) return true;
+        return false;
+    }
+    void fill_sample() {
+        doc().append(JRec{1, "Start", 1, 10, -20, 3, 0, 161, 15, 1, 0, 0, "first\ntext"});
+        doc().append(JRec{2, "Next \"one\"", 2, 300, 40, 5, 42, 162, 12, 0x0101, 77, 0, ""});
+        doc().append(BRec{1, 2, 0x1003, 5 * 256 + 2, 7 + 65536, 0x0102, "a link"});
+        doc().append(SRec{5, 23, 1, 30 * 256 + 4, 0x0201, -10, 10, 20, -30});
+        doc().append(PRec{param_background_colour, 7});
+        doc().append(QRec{value_title, "Title"});
+        doc().append(FRec{1, "3.5"});
+        doc().append(CRec{1, 3});
+        doc().append(XYRec{1, 1, 5, 6, 0x00FF00});
+        doc().append(XYRec{2, 1, 7, 8, 0x0000FF});
+    }
+};
+
+TEST_F(LoadSave, DocumentWrittenAndReadBackGivesTheSameTables) {
+    fill_sample();
+    const std::string name = path("plan.vrn");
+    ASSERT_TRUE(doc_save_or_export(prog(), name));
+    EXPECT_FALSE(file_document_changed(prog()));
+    const std::string saved = doc().to_text();
+    EXPECT_TRUE(contains(saved, "p_(350,20010)\r\n"));
+    // The file holds the points as runs.
+    const std::string file = read_bytes(name);
+    EXPECT_TRUE(contains(file, "x_(1,1,65280,0,[5,6])\r\nx_(2,1,255,0,[7,8])\r\nc_(1,3)\r\n"));
+    EXPECT_FALSE(contains(file, "xy_"));
+
+    file_set_document_changed(prog());
+    doc().clear();
+    doc_open_document(prog(), name);
+    EXPECT_EQ(doc().to_text(), saved);
+    EXPECT_FALSE(file_document_changed(prog()));
+    EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_TRUE(doc().x.empty());
+    EXPECT_EQ(doc().xy.size(), 2u);
+}
+
+TEST_F(LoadSave, LoadEmptiesWhatBelongsToTheOldDocument) {
+    const std::string name = path("a.vrn");
+    write_bytes(name, "p_(350,20010)\r\nj_(4,\"x\",1,0,0,0,0,161,15,1,0,0,\"\")\r\n");
+    fill_sample();
+    prog().registry.marked_obj.append(MarkedIdRec{1});
+    prog().undo.can_undo.append(FlagRec{});
+    prog().undo.can_redo.append(FlagRec{});
+    prog().view_state.ref1.append(RefRec{9});
+    doc_open_document(prog(), name);
+    EXPECT_EQ(doc().to_text(), "j_(4,\"x\",1,0,0,0,0,161,15,1,0,0,\"\")\r\np_(350,20010)\r\n");
+    EXPECT_TRUE(prog().registry.marked_obj.empty());
+    EXPECT_TRUE(prog().undo.can_undo.empty());
+    EXPECT_TRUE(prog().undo.can_redo.empty());
+    EXPECT_TRUE(prog().view_state.ref1.empty());
+}
+
+TEST_F(LoadSave, OlderFileIsConvertedWithANoteAndCountsAsChanged) {
+    const std::string name = path("old.vrn");
+    write_bytes(name, "b_(1,2,16384,1286,0,0,\"\")\r\np_(1,4)\r\n");
+    doc_open_document(prog(), name);
+    ASSERT_EQ(boxes().shown.size(), 1u);
+    EXPECT_EQ(boxes().shown[0].text, "File " + name + " will be converted to Vornmind format");
+    EXPECT_EQ(boxes().shown[0].title, "Note");
+    EXPECT_EQ(boxes().shown[0].icon, MsgIcon::information);
+    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_EQ(doc_first_param(doc(), param_format_release), nullptr);
+    ASSERT_NE(doc().b.first(), nullptr);
+    EXPECT_EQ(*doc().b.first(), (BRec{1, 2, 0x1000 | 0x2000, 5 * 256, 0, 0, ""}));
+}
+
+TEST_F(LoadSave, CurrentFileIsNeitherConvertedNorChanged) {
+    const std::string name = path("new.vrn");
+    write_bytes(name, "p_(350,20010)\r\nb_(1,2,16384,1286,0,0,\"\")\r\n");
+    file_set_document_changed(prog());
+    doc_open_document(prog(), name);
+    EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_FALSE(file_document_changed(prog()));
+    EXPECT_EQ(doc().b.first()->route_style, 1286);
+}
+
+TEST_F(LoadSave, MissingUntitledDocumentLoadsEmptyWithoutAMessage) {
+    for (const std::string& name : {path("untitled.vrn"), std::string("untitled.vrn")}) {
+        fill_sample();
+        file_set_document_changed(prog());
+        doc_open_document(prog(), name);
+        EXPECT_EQ(doc().to_text(), "p_(1,1)\r\n") << name;
+        EXPECT_TRUE(boxes().shown.empty()) << name;
+        EXPECT_FALSE(file_document_changed(prog())) << name;
+        EXPECT_EQ(doc_get_param(doc(), param_zoom_percent), 100);
+    }
+}
+
+TEST_F(LoadSave, MissingOtherFileIsReportedAndKeepsTheOpenDocument) {
+    fill_sample();
+    const std::string before = doc().to_text();
+    doc_open_document(prog(), path("gone.vrn"));
+    EXPECT_EQ(doc().to_text(), before);
+    EXPECT_TRUE(any_box_starts_with("Finding " + path("gone.vrn") + " ErrNo=102"));
+    // Read directly, a missing file gives the background fact and the open
+    // error.
+    boxes().shown.clear();
+    doc().clear();
+    EXPECT_FALSE(doc_consult_file(prog(), path("gone.vrn")));
+    EXPECT_EQ(doc().to_text(), "p_(1,1)\r\n");
+    EXPECT_TRUE(any_box_starts_with("Loading " + path("gone.vrn") + " ErrNo=7002"));
+}
+
+TEST_F(LoadSave, EmptyNameEmptiesTheDocument) {
+    fill_sample();
+    EXPECT_TRUE(doc_consult_file(prog(), ""));
+    EXPECT_EQ(doc().to_text(), "");
+}
+
+TEST_F(LoadSave, SaveLeavesOutTheRecordsADocumentNeverKeeps) {
+    fill_sample();
+    for (int key : {205, 218, 219}) doc().append(PRec{key, 3});
+    doc().append(QRec{value_font_object, "Arial"});
+    doc().append(QRec{value_font_alt, "Times New Roman"});
+    doc().append(QRec{value_font_hypertext, "Arial"});
+    doc().append(QRec{value_font_label, "Times New Roman"});
+    doc().append(QRec{value_font_drop, "Arial"});
+    doc().append(QRec{value_numbering_format, "1.1.1.1.1"});
+    doc().append(QRec{value_font_label, "Courier"});
+    doc().append(ObjSeqRec{1, 1, " 1 "});
+    doc().append(BRec{2, 1, 0, route_style_sequence, 3, 0, ""});
+    doc().append(DropTextRec{2, "plain"});
+    doc().append(CRec{2, 0});
+    const std::string name = path("plan.vrn");
+    ASSERT_TRUE(doc_save_or_export(prog(), name));
+    const std::string text = read_bytes(name);
+    for (const char* gone : {"p_(205,", "p_(218,", "p_(219,", "q_(2,", "q_(12,", "q_(13,", "q_(15,",
+                             "q_(14,\"Times New Roman\")", "obj_seq_", "drop_text_", "c_(2,0)", ",4096,", "xy_("})
+        EXPECT_FALSE(contains(text, gone)) << gone;
+    for (const char* kept : {"p_(350,20010)\r\n", "q_(25,\"1.1.1.1.1\")\r\n", "q_(14,\"Courier\")\r\n",
+                             "c_(1,3)\r\n", "x_(1,1,65280,0,[5,6])\r\n"})
+        EXPECT_TRUE(contains(text, kept)) << kept;
+    // The document in memory has lost them too, and holds its points again.
+    EXPECT_TRUE(doc().obj_seq.empty());
+    EXPECT_TRUE(doc().drop_text.empty());
+    EXPECT_EQ(doc().b.size(), 1u);
+    EXPECT_TRUE(doc().x.empty());
+    EXPECT_EQ(doc().xy.size(), 2u);
+}
+
+TEST_F(LoadSave, Bk2CopyFollowsTheSaveWhenTheSettingAsks) {
+    fill_sample();
+    const std::string name = path("plan.vrn");
+    ASSERT_TRUE(doc_save_or_export(prog(), name));
+    EXPECT_FALSE(file_exists(path("plan.bk2")));
+
+    file_set_setting_list(prog(), "Backup", {4, 0, 1});
+    doc().append(JRec{3, "more", 1, 0, 0, 0, 0, 161, 15, 1, 0, 0, ""});
+    ASSERT_TRUE(doc_save_or_export(prog(), name));
+    EXPECT_EQ(read_bytes(path("plan.bk2")), read_bytes(name));
+    EXPECT_TRUE(contains(read_bytes(path("plan.bk2")), "\"more\""));
+}
+
+TEST_F(LoadSave, SaveRenamesTheCurrentDocument) {
+    file_make_current(prog(), 3, path("old.vrn"));
+    ASSERT_TRUE(doc_save_or_export(prog(), path("new.vrn")));
+    EXPECT_EQ(file_current_document(prog())->name, path("new.vrn"));
+    EXPECT_EQ(prog().file_names.currentvrn.first()->seq, 3);
+}
+
+TEST_F(LoadSave, MalformedBackupSettingFailsAfterTheWrite) {
+    file_make_current(prog(), 1, path("old.vrn"));
+    file_set_setting_list(prog(), "Backup", {4, 0});
+    EXPECT_FALSE(doc_save_or_export(prog(), path("plan.vrn")));
+    EXPECT_TRUE(file_exists(path("plan.vrn")));
+    EXPECT_EQ(file_current_document(prog())->name, path("old.vrn"));
+}
+
+TEST_F(LoadSave, FailedWriteLeavesTheOldFileWhole) {
+    const std::string name = path("keep.vrn");
+    fill_sample();
+    ASSERT_TRUE(doc_save_or_export(prog(), name));
+    const std::string old = read_bytes(name);
+    for (uint16_t id = 10; id < 400; ++id)
+        doc().append(JRec{id, "an object with a long enough label", 1, id, id, 0, 0, 161, 15, 1, 0, 0, "text"});
+    file_set_document_changed(prog());
+
+    struct rlimit old_limit;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = doc_save_or_export(prog(), name);
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    ::signal(SIGXFSZ, old_handler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(read_bytes(name), old);
+    EXPECT_EQ(QDir(home_.path()).entryList({"keep*"}, QDir::Files), QStringList{"keep.vrn"});
+    EXPECT_TRUE(any_box_starts_with("Saving " + name + " ErrNo=70"));
+    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_TRUE(doc().x.empty());
+    EXPECT_EQ(doc().xy.size(), 2u);
+}
+
+TEST_F(LoadSave, FailedBk2CopyIsReportedAndLeavesTheDocumentAlone) {
+    fill_sample();
+    file_make_current(prog(), 1, path("old.vrn"));
+    file_set_setting_list(prog(), "Backup", {4, 0, 1});
+    // A folder in the copy's place cannot be replaced by a file.
+    ASSERT_TRUE(QDir(home_.path()).mkdir("plan.bk2"));
+    const std::string name = path("plan.vrn");
+    EXPECT_FALSE(doc_save_or_export(prog(), name));
+    EXPECT_TRUE(any_box_starts_with("Saving " + path("plan.bk2") + " ErrNo=70"));
+    EXPECT_TRUE(contains(read_bytes(name), "j_(1,\"Start\""));
+    EXPECT_EQ(doc().j.size(), 2u);
+    EXPECT_EQ(doc().xy.size(), 2u);
+    EXPECT_FALSE(file_document_changed(prog()));
+    EXPECT_EQ(file_current_document(prog())->name, path("old.vrn"));
+}
+
+TEST_F(LoadSave, PointsPackIntoRunsOfEighty) {
+    for (int i = 1; i <= 81; ++i) doc().append(XYRec{2, 1, i, -i, 0xFF});
+    doc().append(XYRec{3, 1, 1000, 1000, 0xFF});
+    doc_pack_points(prog());
+    EXPECT_TRUE(doc().xy.empty());
+    auto runs = doc().x.to_vector();
+    ASSERT_EQ(runs.size(), 3u);
+    ASSERT_EQ(runs[0].coords.size(), 160u);
+    EXPECT_EQ(runs[0].coords[0], 80);  // the newest point first
+    EXPECT_EQ(runs[0].coords[1], -80);
+    EXPECT_EQ(runs[0].coords[158], 1);
+    EXPECT_EQ(runs[0].coords[159], -1);
+    EXPECT_EQ(runs[1], (XRec{2, 1, 0xFF, 0, {81, -81}}));
+    EXPECT_EQ(runs[2], (XRec{3, 1, 0xFF, 0, {1000, 1000}}));
+
+    // Saved and read back: the 80 in reverse order, then the 81st.
+    doc_unpack_points(prog());
+    doc().clear();
+    for (int i = 1; i <= 81; ++i) doc().append(XYRec{2, 1, i, -i, 0xFF});
+    ASSERT_TRUE(doc_save_or_export(prog(), path("p.vrn")));
+    doc_open_document(prog(), path("p.vrn"));
+    auto pts = doc().xy.to_vector();
+    ASSERT_EQ(pts.size(), 81u);
+    for (int i = 0; i < 80; ++i) EXPECT_EQ(pts[size_t(i)].x, 80 - i);
+    EXPECT_EQ(pts[80].x, 81);
+}
+
+TEST_F(LoadSave, PointRunsOfMixedGroupsKeepTheOrderOfTheirFirstPoints) {
+    doc().append(XYRec{1, 1, 1, 1, 0});
+    doc().append(XYRec{1, 2, 2, 2, 0});
+    doc().append(XYRec{1, 1, 3, 3, 0});
+    doc().append(XYRec{1, 1, 4, 4, 5});
+    doc_pack_points(prog());
+    auto runs = doc().x.to_vector();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0], (XRec{1, 1, 0, 0, {3, 3, 1, 1}}));
+    EXPECT_EQ(runs[1], (XRec{1, 2, 0, 0, {2, 2}}));
+    EXPECT_EQ(runs[2], (XRec{1, 1, 5, 0, {4, 4}}));
+}
+
+TEST_F(LoadSave, UnpackDropsALoneNumber) {
+    doc().append(XRec{4, 2, 9, 0, {1, 2, 3}});
+    doc().append(XRec{5, 2, 9, 0, {}});
+    doc_unpack_points(prog());
+    EXPECT_TRUE(doc().x.empty());
+    EXPECT_EQ(doc().xy.to_vector(), (std::vector<XYRec>{{4, 2, 1, 2, 9}}));
+}
+
+struct LinkCase {
+    BRec in, out;
+};
+
+TEST_F(LoadSave, LinkConversionCases) {
+    const std::vector<LinkCase> cases{
+        // Route 5 with the old thick style: thick bit and curvature 2.
+        {{1, 2, 0x4003, 5 * 256 + 6, 1, 0, "a"}, {1, 2, 0x3003, 5 * 256, 1, 0, "a"}},
+        // Route 1, style 3: only the high bits of the flag word go.
+        {{2, 3, 0x12345, 1 * 256 + 3, 2, 0, ""}, {2, 3, 0x2345, 1 * 256 + 3, 2, 0, ""}},
+        // Route 6 keeps its style and gets its curvature.
+        {{3, 4, 0x6000, 6 * 256 + 2, 3, 0, ""}, {3, 4, 0x2000, 6 * 256 + 2, 3, 0, ""}},
+        // A negative flag word keeps its low 16 bits as an unsigned value.
+        {{4, 5, -1, 0, 0, 0, ""}, {4, 5, 0xFFFF, 0, 0, 0, ""}},
+    };
+    for (const LinkCase& c : cases) doc().append(c.in);
+    // A stray record with ids 0 does not end the pass; it is dropped.
+    doc().b.prepend(BRec{});
+    doc_convert_links(prog());
+    std::vector<BRec> want;
+    for (const LinkCase& c : cases) want.push_back(c.out);
+    EXPECT_EQ(doc().b.to_vector(), want);
+}
+
+TEST_F(LoadSave, ShapeConversionCases) {
+    doc().append(SRec{1, 23, 1, 2, 0, 0, 0, 1, 1});
+    doc().append(SRec{2, 9, 1, 7, 0, 0, 0, 1, 1});
+    doc().append(SRec{3, 4, 1, 7, 0, 0, 0, 1, 1});
+    doc().append(SRec{4, 23, 1, 0xFFFF, 0, 0, 0, 1, 1});
+    doc_convert_shapes(prog());
+    auto s = doc().s.to_vector();
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].curve_colour, 30 * 256 + 2);
+    EXPECT_EQ(s[1].curve_colour, 50 * 256 + 7);
+    EXPECT_EQ(s[2].curve_colour, 7);
+    EXPECT_EQ(s[3].curve_colour, uint16_t(30 * 256 - 1));  // kept to 16 bits
+
+    // A file's own curvatures take the place of the defaults.
+    doc().clear();
+    doc().append(PRec{param_convert_a, 10});
+    doc().append(SRec{1, 23, 1, 2, 0, 0, 0, 1, 1});
+    doc_convert_shapes(prog());
+    EXPECT_EQ(doc().s.first()->curve_colour, 10 * 256 + 2);
+}
+
+TEST_F(LoadSave, UntitledPathIsNeverConverted) {
+    EXPECT_EQ(doc_convert_old_format(prog(), 0, path("untitled.vrn")), 0);
+    EXPECT_EQ(doc_convert_old_format(prog(), 20010, path("a.vrn")), 0);
+    EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_EQ(doc_convert_old_format(prog(), 20009, path("a.vrn")), 1);
+    EXPECT_EQ(boxes().shown.size(), 1u);
+}
+
+TEST_F(LoadSave, LockCheckFailsEvenOnYesAndSucceedsTheSecondTime) {
+    EXPECT_TRUE(doc_check_locked(prog()));
+    menu_check(prog(), menu_item_lock, 1);
+    doc_set_param(prog(), param_file_locked, 1);
+    file_clear_document_changed(prog());
+    boxes().answers = {msg_answer_yes};
+    EXPECT_FALSE(doc_check_locked(prog()));
+    ASSERT_EQ(boxes().shown.size(), 1u);
+    EXPECT_EQ(boxes().shown[0].title, "File is Locked");
+    EXPECT_EQ(boxes().shown[0].text, "Remove Lock?");
+    EXPECT_EQ(boxes().shown[0].buttons, MsgButtons::yes_no_cancel);
+    EXPECT_EQ(boxes().shown[0].icon, MsgIcon::question);
+    EXPECT_EQ(menu_is_checked(prog(), menu_item_lock), 0);
+    EXPECT_EQ(doc_get_param(doc(), param_file_locked), 0);
+    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_TRUE(doc_check_locked(prog()));
+    EXPECT_EQ(boxes().shown.size(), 1u);
+}
+
+TEST_F(LoadSave, LockCheckOnNoKeepsTheLock) {
+    menu_check(prog(), menu_item_lock, 1);
+    boxes().answers = {msg_answer_no};
+    EXPECT_FALSE(doc_check_locked(prog()));
+    EXPECT_EQ(menu_is_checked(prog(), menu_item_lock), 1);
+    // During a slide show nothing is asked.
+    menu_check(prog(), menu_item_slideshow, 1);
+    EXPECT_TRUE(doc_check_locked(prog()));
+}
+
+TEST_F(LoadSave, NameWithVrnBeforeAnotherExtensionIsSavedAsADocument) {
+    const std::string name = path("plan.vrn.txt");
+    ASSERT_TRUE(doc_save_or_export(prog(), name));
+    EXPECT_TRUE(contains(read_bytes(name), "p_(350,20010)\r\n"));
+    // With the .bk2 copy on, the name lacks its "vrn" ending.
+    file_make_current(prog(), 1, path("old.vrn"));
+    file_set_setting_list(prog(), "Backup", {4, 0, 1});
+    EXPECT_FALSE(doc_save_or_export(prog(), name));
+    EXPECT_EQ(file_current_document(prog())->name, path("old.vrn"));
+}
+
+TEST_F(LoadSave, UnknownExtensionWritesNothing) {
+    EXPECT_TRUE(doc_save_or_export(prog(), path("plan.doc")));
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File extension not .vrn, .txt or .rtf"});
+    EXPECT_FALSE(file_exists(path("plan.doc")));
+    // Without the text exports there is nothing to export with.
+    EXPECT_FALSE(doc_save_or_export(prog(), path("plan.txt")));
+}
+
+TEST_F(LoadSave, OpenTextWindowsRefuseTheSave) {
+    fill_sample();
+    file_make_current(prog(), 1, path("old.vrn"));
+    file_set_document_changed(prog());
+    prog().registry.tw_inst.append(TextWindowRec{nullptr, 1, 0});
+    EXPECT_TRUE(doc_save_or_export(prog(), path("plan.vrn")));
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Close all Textwindows before Save"});
+    EXPECT_FALSE(file_exists(path("plan.vrn")));
+    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_EQ(file_current_document(prog())->name, path("old.vrn"));
+}
+
+TEST_F(LoadSave, FileReadOnlyInPartAsksBeforeItIsOverwritten) {
+    const std::string name = path("bad.vrn");
+    const std::string original = "p_(350,20010)\r\nj_(1,\"a\",1,0,0,0,0,161,15,1,0,0,\"\")\r\nnot a fact\r\np_(7,3)\r\n";
+    write_bytes(name, original);
+    doc_open_document(prog(), name);
+    EXPECT_TRUE(any_box_starts_with("Loading " + name + " ErrNo=1407"));
+    EXPECT_EQ(doc().j.size(), 1u);
+    EXPECT_EQ(doc_first_param(doc(), 7), nullptr);
+
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_no};
+    EXPECT_FALSE(doc_save_or_export(prog(), name));
+    ASSERT_EQ(boxes().shown.size(), 1u);
+    EXPECT_EQ(boxes().shown[0].text, "File " + name + " was not read completely. Save it anyway?");
+    EXPECT_EQ(read_bytes(name), original);
+
+    // Saved elsewhere without a question; then here on Yes.
+    boxes().shown.clear();
+    EXPECT_TRUE(doc_save_or_export(prog(), path("other.vrn")));
+    EXPECT_TRUE(boxes().shown.empty());
+    boxes().answers = {msg_answer_yes};
+    EXPECT_TRUE(doc_save_or_export(prog(), name));
+    EXPECT_EQ(read_bytes(name), doc().to_text());  // no points: text as in memory
+    // Once written whole, the file is an ordinary document again.
+    boxes().shown.clear();
+    EXPECT_TRUE(doc_save_or_export(prog(), name));
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST_F(LoadSave, BackupTimerFollowsTheSetting) {
+    FakeViewWindow view;
+    prog().services.view_window = &view;
+    doc_restart_backup_timer(prog());
+    EXPECT_TRUE(view.periods.empty());
+    EXPECT_TRUE(prog().view_state.timer.empty());
+
+    struct Case {
+        std::vector<int32_t> backup;
+        int32_t period;  // 0: no timer
+    };
+    for (const Case& c : std::vector<Case>{{{0, 1, 0}, 60000}, {{59, 1, 0}, 3600000}, {{4, 1, 1}, 300000},
+                                           {{4, 0, 1}, 0}, {{4, 1}, 0}}) {
+        view.periods.clear();
+        file_set_setting_list(prog(), "Backup", c.backup);
+        doc_restart_backup_timer(prog());
+        if (c.period == 0) {
+            EXPECT_TRUE(view.periods.empty());
+            EXPECT_TRUE(prog().view_state.timer.empty());
+        } else {
+            EXPECT_EQ(view.periods, std::vector<int32_t>{c.period});
+            ASSERT_NE(prog().view_state.timer.first(), nullptr);
+            EXPECT_EQ(prog().view_state.timer.first()->timer_id, view.last_id);
+        }
+    }
+    // A restart stops the running timer first; a lock keeps it off.
+    file_set_setting_list(prog(), "Backup", {0, 1, 0});
+    doc_restart_backup_timer(prog());
+    int32_t running = view.last_id;
+    menu_check(prog(), menu_item_lock, 1);
+    view.periods.clear();
+    doc_restart_backup_timer(prog());
+    EXPECT_EQ(view.killed.back(), running);
+    EXPECT_TRUE(view.periods.empty());
+    EXPECT_TRUE(prog().view_state.timer.empty());
+}
+
+TEST_F(LoadSave, BackupTickCopiesTheSavedFile) {
+    FakeViewWindow view;
+    prog().services.view_window = &view;
+    file_set_setting_list(prog(), "Backup", {0, 1, 0});
+    const std::string name = path("plan.vrn");
+    file_make_current(prog(), 1, name);
+    // No file yet: nothing copied, the timer keeps running.
+    EXPECT_EQ(doc_backup_tick(prog()), 0);
+    EXPECT_FALSE(file_exists(path("plan.bak")));
+    EXPECT_TRUE(view.periods.empty());
+
+    fill_sample();
+    ASSERT_TRUE(doc_save_or_export(prog(), name));
+    doc().append(JRec{3, "unsaved", 1, 0, 0, 0, 0, 161, 15, 1, 0, 0, ""});
+    EXPECT_EQ(doc_backup_tick(prog()), 0);
+    EXPECT_EQ(read_bytes(path("plan.bak")), read_bytes(name));
+    EXPECT_FALSE(contains(read_bytes(path("plan.bak")), "unsaved"));
+    EXPECT_EQ(view.periods, std::vector<int32_t>{60000});
+}
+
+TEST_F(LoadSave, LoadSetsTheToolboxAndSaveTakesItBack) {
+    RecordingFurniture furniture;
+    prog().services.furniture = &furniture;
+    const std::string name = path("t.vrn");
+    write_bytes(name, "p_(350,20010)\r\np_(311,163)\r\np_(312,2)\r\np_(314,4)\r\n");
+    doc_open_document(prog(), name);
+    using Call = std::array<int32_t, 3>;
+    EXPECT_EQ(furniture.calls, (std::vector<Call>{{0, 2, 0}, {2, 0, 0}, {1, 4, 163}, {1, 5, 2}, {1, 3, 5}}));
+
+    ASSERT_TRUE(doc_save_or_export(prog(), name));
+    EXPECT_EQ(doc_get_param(doc(), param_current_object_kind), 162);
+    EXPECT_EQ(doc_get_param(doc(), param_current_link_kind), 3);
+    EXPECT_EQ(doc_get_param(doc(), param_current_point_symbol), 1);
+    EXPECT_TRUE(contains(read_bytes(name), "p_(311,162)\r\n"));
+}
+
+TEST_F(LoadSave, FailedBakCopyIsReportedAndTheTimerGoesOn) {
+    FakeViewWindow view;
+    prog().services.view_window = &view;
+    file_set_setting_list(prog(), "Backup", {1, 1, 0});
+    const std::string name = path("plan.vrn");
+    file_make_current(prog(), 1, name);
+    fill_sample();
+    ASSERT_TRUE(doc_save_or_export(prog(), name));
+    const std::string before = doc().to_text();
+    ASSERT_TRUE(QDir(home_.path()).mkdir("plan.bak"));
+    EXPECT_EQ(doc_backup_tick(prog()), 0);
+    EXPECT_TRUE(any_box_starts_with("Saving " + path("plan.bak") + " ErrNo=70"));
+    EXPECT_EQ(doc().to_text(), before);
+    EXPECT_EQ(view.periods, std::vector<int32_t>{120000});
+}
+
+TEST_F(LoadSave, InvertCheckFollowsTheParameterOnce) {
+    InvertingShell shell(prog());
+    prog().services.shell = &shell;
+    doc().append(PRec{param_invert_colours, 1});
+    doc_sync_menu_check(prog(), param_invert_colours, menu_item_invert, 1);
+    doc_sync_menu_check(prog(), param_invert_colours, menu_item_invert, 1);
+    EXPECT_EQ(shell.sent, std::vector<int32_t>{menu_item_invert});
+    EXPECT_EQ(menu_is_checked(prog(), menu_item_invert), 1);
+}
+
+TEST_F(LoadSave, MenuChecksMirrorTheDocument) {
+    menu_check(prog(), menu_item_sequence_shown, 1);
+    menu_check(prog(), menu_item_points_show_xy, 1);
+    doc().append(PRec{param_links_hidden, 1});
+    doc().append(PRec{param_file_locked, 1});
+    doc_sync_menu_checks(prog());
+    EXPECT_EQ(menu_is_checked(prog(), menu_item_sequence_shown), 0);
+    EXPECT_EQ(menu_is_checked(prog(), menu_item_links_hidden), 1);
+    EXPECT_EQ(menu_is_checked(prog(), menu_item_lock), 1);
+    EXPECT_EQ(menu_is_checked(prog(), menu_item_points_show_xy), 0);
+    // Sense 0 inverts.
+    doc_sync_menu_check(prog(), param_links_hidden, menu_item_links_hidden, 0);
+    EXPECT_EQ(menu_is_checked(prog(), menu_item_links_hidden), 0);
+}
+
+TEST_F(LoadSave, CommandLineNamesAnExistingDocument) {
+    file_make_current(prog(), 4, path("index.vrn"));
+    const std::string plan = path("Plan.VRN");
+    write_bytes(plan, "p_(350,20010)\r\n");
+    write_bytes(path("notes.txt"), "x");
+    EXPECT_EQ(doc_open_command_line_file(prog(), "\"" + path("missing.vrn") + "\""), path("index.vrn"));
+    EXPECT_EQ(doc_open_command_line_file(prog(), path("notes.txt")), path("index.vrn"));
+    EXPECT_EQ(doc_open_command_line_file(prog(), ""), path("index.vrn"));
+    EXPECT_EQ(doc_open_command_line_file(prog(), "\"" + plan + "\""), plan);
+    EXPECT_EQ(file_current_document(prog())->name, plan);
+    // Without a current document there is nothing to open.
+    prog().file_names.currentvrn.clear();
+    EXPECT_EQ(doc_open_command_line_file(prog(), ""), std::nullopt);
+}
+
+TEST_F(LoadSave, FindFileSearchOrder) {
+    EXPECT_EQ(file_find_file(prog(), ""), std::nullopt);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Filename is empty"});
+    boxes().shown.clear();
+
+    write_bytes(path("here.vrn"), "");
+    EXPECT_EQ(file_find_file(prog(), "here.vrn"), path("here.vrn"));
+    EXPECT_EQ(file_find_file(prog(), path("here.vrn")), path("here.vrn"));
+    EXPECT_EQ(file_document_dir(prog()), file_program_dir_path(prog(), ""));
+    // A backslash from a document is a path separator.
+    ASSERT_TRUE(QDir(home_.path()).mkdir("Sub"));
+    write_bytes(path("Sub/Deep.vrn"), "");
+    EXPECT_EQ(file_find_file(prog(), "Sub\\Deep.vrn"), path("Sub/Deep.vrn"));
+    EXPECT_EQ(file_find_file(prog(), "Notes.HTM"), "Notes.HTM");
+    EXPECT_EQ(file_find_file(prog(), "HTTP://x"), "HTTP://x");
+    EXPECT_TRUE(boxes().shown.empty());
+    // A missing name is reported once until the next document switch.
+    EXPECT_EQ(file_find_file(prog(), "nowhere.vrn"), std::nullopt);
+    EXPECT_EQ(file_find_file(prog(), "nowhere.vrn"), std::nullopt);
+    EXPECT_EQ(boxes().shown.size(), 2u);  // no error.txt: one extra box
+    EXPECT_TRUE(any_box_starts_with("Finding nowhere.vrn ErrNo=102"));
+    file_forget_missing_reports(prog());
+    boxes().shown.clear();
+    EXPECT_EQ(file_find_file(prog(), path("gone.vrn")), std::nullopt);
+    EXPECT_EQ(boxes().shown.size(), 2u);
+}
+
+TEST_F(LoadSave, SettingsLookupsTakeTheFirstRecordOrTheDefault) {
+    EXPECT_EQ(file_get_setting_list(prog(), "Backup", {4, 0, 0}), (std::vector<int32_t>{4, 0, 0}));
+    EXPECT_EQ(file_get_setting_string(prog(), "ProjDir", "d"), "d");
+    prog().settings.i2.append(SettingListRec{"Backup", {1, 1, 1}});
+    prog().settings.i2.append(SettingListRec{"Backup", {2, 2, 2}});
+    EXPECT_EQ(file_get_setting_list(prog(), "Backup", {}), (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_EQ(file_get_setting_list(prog(), "backup", {9}), (std::vector<int32_t>{9}));
+    file_set_setting_list(prog(), "Backup", {3, 3, 3});
+    EXPECT_EQ(prog().settings.i2.size(), 1u);
+    file_set_setting_string(prog(), "File1", "a.vrn");
+    file_set_setting_string(prog(), "File1", "");
+    EXPECT_TRUE(prog().settings.i1.empty());
+    file_set_setting_string(prog(), "File2", "");
+    EXPECT_EQ(prog().settings.i1.size(), 1u);
+
+    // Written and read back through the settings file.
+    const std::string ini = file_settings_path(prog());
+    file_write_settings(prog(), ini);
+    EXPECT_EQ(read_bytes(ini), "i1_(\"File2\",\"\")\r\ni2_(\"Backup\",[3,3,3])\r\n");
+    prog().settings.i1.clear();
+    prog().settings.i2.clear();
+    file_read_settings(prog(), ini);
+    EXPECT_EQ(file_get_setting_list(prog(), "Backup", {}), (std::vector<int32_t>{3, 3, 3}));
+}
+
+TEST_F(LoadSave, UnmarkAllRemovesMarksAndMarkingShapes) {
+    prog().registry.marked_obj.append(MarkedIdRec{1});
+    prog().registry.marked_shape.append(MarkedIdRec{2});
+    prog().registry.marked_link.append(MarkedLinkRec{1, 2});
+    prog().registry.marked_para.append(MarkedParaRec{21});
+    doc().append(SRec{0, 0, 1, 0, 0, 0, 0, 5, 5});
+    doc().append(SRec{7, 25, 1, 0, 0, 0, 0, 5, 5});
+    doc().append(SRec{0, 3, 1, 0, 0, 0, 0, 5, 5});
+    doc().append(SRec{8, 0, 1, 0, 0, 0, 0, 5, 5});
+    doc().append(SRec{9, 3, 1, 0, 0, 0, 0, 5, 5});
+    mark_unmark_all(prog());
+    EXPECT_TRUE(prog().registry.marked_obj.empty());
+    EXPECT_TRUE(prog().registry.marked_shape.empty());
+    EXPECT_TRUE(prog().registry.marked_link.empty());
+    EXPECT_TRUE(prog().registry.marked_para.empty());
+    EXPECT_EQ(doc().s.to_vector(), (std::vector<SRec>{{9, 3, 1, 0, 0, 0, 0, 5, 5}}));
+}
+
+}  // namespace
+}  // namespace vp

@@ -1,0 +1,169 @@
+// One step of undo and one of redo: the commit, Undo, Redo, the undoable
+// parameter setter and the state of the Undo and Redo menu items.
+#include <gtest/gtest.h>
+
+#include "edit_fixture.h"
+#include "store/access.h"
+#include "store/params.h"
+#include "store/undo.h"
+#include "view/view_edit_service.h"
+
+namespace vp::test {
+namespace {
+
+class RecordingViewEdit : public ViewEditService {
+public:
+    int32_t view_send(int32_t code, int32_t param) override {
+        sent.emplace_back(code, param);
+        return 0;
+    }
+    bool view_capture_with_cursor(int32_t) override { return true; }
+    std::vector<std::pair<int32_t, int32_t>> sent;
+};
+
+class UndoTest : public EditTest {
+protected:
+    // Moves object id to (x, y) as one undoable step.
+    void move_object(uint16_t id, int32_t x, int32_t y, const std::string& name) {
+        marks().marked_obj.clear();
+        mark_object(id);
+        edit(edit_snapshot);
+        JRec r = *doc_first_object(doc(), id);
+        r.x = x;
+        r.y = y;
+        doc_set_object(prog(), r);
+        doc_commit_undo(prog(), name);
+    }
+    std::vector<uint16_t> object_order() {
+        std::vector<uint16_t> ids;
+        for (const JRec& j : doc().j.each()) ids.push_back(j.id);
+        return ids;
+    }
+    size_t records_of_key(int32_t key) { return doc().p.count_where([key](const PRec& r) { return r.key == key; }); }
+};
+
+TEST_F(UndoTest, ChangeStepUndoesToTheFrontAndRedoesToTheEnd) {
+    doc().j.append(make_object(1, 0, 0));
+    doc().j.append(make_object(2, 10, 0));
+    doc().j.append(make_object(3, 20, 0));
+    move_object(2, 500, 600, "Change Object");
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 3, 2}));
+    EXPECT_EQ(last_step(), "8 Change Object");
+
+    edit(edit_undo);
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{2, 1, 3}));
+    EXPECT_EQ(doc_first_object(doc(), 2)->x, 10);
+    EXPECT_EQ(doc().j.size(), 3u);
+
+    edit(edit_redo);
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 3, 2}));
+    EXPECT_EQ(doc_first_object(doc(), 2)->x, 500);
+
+    // Undo and Redo alternate over the same step; a second Undo does nothing.
+    edit(edit_undo);
+    std::string undone = doc().to_text();
+    edit(edit_undo);
+    EXPECT_EQ(doc().to_text(), undone);
+    edit(edit_redo);
+    edit(edit_redo);
+    EXPECT_EQ(doc_first_object(doc(), 2)->x, 500);
+    EXPECT_EQ(doc().j.size(), 3u);
+}
+
+TEST_F(UndoTest, ANewStepEndsTheChanceToRedo) {
+    doc().j.append(make_object(1, 0, 0));
+    doc().j.append(make_object(2, 0, 50));
+    move_object(1, 5, 5, "Align");
+    edit(edit_undo);
+    move_object(2, 7, 7, "Align");
+    std::string after_step = doc().to_text();
+    edit(edit_redo);
+    EXPECT_EQ(doc().to_text(), after_step);
+    EXPECT_EQ(doc().j.size(), 2u);
+}
+
+TEST_F(UndoTest, UndoOfDeleteInsertsTheObjectsAtTheFrontInReverseOrder) {
+    for (uint16_t id : {1, 2, 3, 4, 5}) doc().j.append(make_object(id, id, 0));
+    mark_object(2);
+    mark_object(3);
+    mark_object(4);
+    edit(edit_delete);
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 5}));
+    edit(edit_undo);
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{4, 3, 2, 1, 5}));
+    edit(edit_redo);
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 5}));
+}
+
+TEST_F(UndoTest, SetParamUndoIsOneStepNamedChangePara) {
+    doc().j.append(make_object(1, 0, 0));
+    mark_object(1);
+    doc_set_param_undo(prog(), param_cluster_vert_spacing, 40);
+    EXPECT_EQ(last_step(), "8 Change Para");
+    EXPECT_TRUE(marks().marked_para.empty());
+    EXPECT_TRUE(marks().marked_obj.empty());  // the selection is cleared first
+    EXPECT_EQ(doc_get_param(doc(), param_cluster_vert_spacing), 40);
+    edit(edit_undo);
+    EXPECT_EQ(doc_get_param(doc(), param_cluster_vert_spacing), 0);  // back to its default
+    EXPECT_EQ(records_of_key(param_cluster_vert_spacing), 0u);
+    edit(edit_redo);
+    EXPECT_EQ(doc_get_param(doc(), param_cluster_vert_spacing), 40);
+}
+
+TEST_F(UndoTest, ParameterStepsKeepOneRecordPerKey) {
+    const int32_t key = param_cluster_horz_spacing;
+    doc_set_param(prog(), key, 3);
+    doc_set_param_undo(prog(), key, 5);
+    // A change made outside the undo record before the step is undone.
+    doc_set_param(prog(), key, 7);
+    edit(edit_undo);
+    EXPECT_EQ(records_of_key(key), 1u);
+    EXPECT_EQ(doc_get_param(doc(), key), 3);
+    doc_set_param(prog(), key, 9);
+    edit(edit_redo);
+    EXPECT_EQ(records_of_key(key), 1u);
+    EXPECT_EQ(doc_get_param(doc(), key), 5);
+    edit(edit_undo);
+    edit(edit_redo);
+    EXPECT_EQ(records_of_key(key), 1u);
+}
+
+TEST_F(UndoTest, MoveObjectStepsRelayoutTheClustersOnUndoAndRedo) {
+    RecordingViewEdit view;
+    prog().services.view_edit = &view;
+    doc().j.append(make_object(1, 0, 0));
+    move_object(1, 30, 30, "Change");
+    edit(edit_undo);
+    edit(edit_redo);
+    EXPECT_TRUE(view.sent.empty());
+    move_object(1, 60, 60, std::string(step_name_move_object));
+    edit(edit_undo);
+    edit(edit_redo);
+    EXPECT_EQ(view.sent, (std::vector<std::pair<int32_t, int32_t>>{{vev_relayout, 0}, {vev_relayout, 0}}));
+}
+
+TEST_F(UndoTest, MenuItemsShowTheStepNameAndGreyWhenNothingIsRecorded) {
+    UndoMenuItems items = doc_undo_menu_items(undo());
+    EXPECT_FALSE(items.undo_enabled);
+    EXPECT_FALSE(items.redo_enabled);
+    EXPECT_FALSE(doc_undo_menu_state(undo(), edit_undo));
+    EXPECT_FALSE(doc_undo_menu_state(undo(), edit_redo));
+
+    doc().j.append(make_object(1, 0, 0));
+    move_object(1, 3, 3, "Align");
+    items = doc_undo_menu_items(undo());
+    EXPECT_TRUE(items.undo_enabled);
+    EXPECT_EQ(items.undo_text, "Undo Align\tCtr+Z");
+    EXPECT_FALSE(items.redo_enabled);
+    EXPECT_EQ(doc_undo_menu_state(undo(), edit_undo), std::optional<std::string>("Align"));
+    EXPECT_FALSE(doc_undo_menu_state(undo(), 8));
+
+    edit(edit_undo);
+    items = doc_undo_menu_items(undo());
+    EXPECT_FALSE(items.undo_enabled);
+    EXPECT_TRUE(items.redo_enabled);
+    EXPECT_EQ(doc_undo_menu_state(undo(), edit_redo), std::optional<std::string>(""));
+}
+
+}  // namespace
+}  // namespace vp::test
