@@ -11,8 +11,10 @@
 #include "app/services.h"
 #include "files/changed_flag.h"
 #include "files/file_names.h"
+#include "files/history.h"
 #include "files/settings.h"
 #include "furniture/menu_state.h"
+#include "objects/objects_state.h"
 #include "platform/message_box.h"
 #include "store/access_state.h"
 #include "store/document.h"
@@ -21,6 +23,7 @@
 #include "store/view_state.h"
 #include "util/dialog_state.h"
 #include "util/state.h"
+#include "view/view_facts.h"
 
 namespace vp {
 
@@ -35,8 +38,11 @@ struct Program {
     DialogState dialogs;
     SettingsState settings;
     FileNamesState file_names;
+    HistoryState history;
     MenuState menu;
     DocFileState doc_file;
+    ViewFacts view;
+    ObjectsState objects;
     // Services of subsystems that are installed at start-up.
     Services services;
     // The per-user folder in which the program keeps its files.

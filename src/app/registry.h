@@ -1,6 +1,13 @@
 // The global registry: facts about the running program that many
-// subsystems read, such as what the user has marked and which text windows
-// are open.
+// subsystems read, such as what the user has marked, which text windows
+// are open, the screen, the main and status windows and the last command.
+//
+// Every kind is an in-memory fact table, empty when the program starts. A
+// kind that holds one record is written by replacing its record; its
+// reader fails (answers nothing) while it is empty. The window kinds of the
+// diagram view, the toolbar and toolbox, the label box, the open context
+// menu, the pending picks and the Gosub returns are kept with the view's
+// facts (view/view_facts.h); app/registry_readers.h reads them all.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +15,7 @@
 
 #include "platform/fact_table.h"
 
+class QScreen;
 class QWidget;
 
 namespace vp {
@@ -57,8 +65,29 @@ struct DialogInstRec {
     friend bool operator==(const DialogInstRec&, const DialogInstRec&) = default;
 };
 
+// scr_inst_: the screen the main window was placed on.
+struct ScreenInstRec {
+    QScreen* screen = nullptr;
+    friend bool operator==(const ScreenInstRec&, const ScreenInstRec&) = default;
+};
+
+// status_inst_: the status window.
+struct StatusInstRec {
+    QWidget* window = nullptr;
+    friend bool operator==(const StatusInstRec&, const StatusInstRec&) = default;
+};
+
+// prev_cmd_: the last command, which Edit > Repeat runs again.
+struct PrevCmdRec {
+    int32_t id = 0;
+    friend bool operator==(const PrevCmdRec&, const PrevCmdRec&) = default;
+};
+
 struct Registry {
+    FactTable<ScreenInstRec> scr_inst{FactKind::single};
     FactTable<MainInstRec> main_inst{FactKind::single};
+    FactTable<StatusInstRec> status_inst{FactKind::single};
+    FactTable<PrevCmdRec> prev_cmd{FactKind::single};
     FactTable<MarkedIdRec> marked_obj{FactKind::many, [](const MarkedIdRec& r) { return uint64_t(r.id); }};
     FactTable<MarkedIdRec> marked_shape{FactKind::many, [](const MarkedIdRec& r) { return uint64_t(r.id); }};
     FactTable<MarkedLinkRec> marked_link;

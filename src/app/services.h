@@ -27,6 +27,19 @@ class ViewEditService;    // view/view_edit_service.h
 class RichCopyService;    // text/rich_copy_service.h
 class FontService;        // appearance/font_service.h
 class PaletteService;     // furniture/palette_service.h
+class MainWindowService;  // app/main_window_service.h
+class MenuBarService;     // platform/menus.h
+class FurnitureWindowsService;  // furniture/furniture_windows_service.h
+class CommandDispatchService;   // commands/command_dispatch_service.h
+class ShellPartsService;        // app/shell_parts_service.h
+class TextFileWindowService;  // text/text_file_window_service.h
+class MenuSettingsService;  // furniture/menu_settings_service.h
+class LevelRenderer;      // view/level_renderer.h
+class ViewCommandService; // view/view_command_service.h
+class PrintSetupService;  // appearance/print_setup_service.h
+class DocumentSwitchService;  // files/document_switch_service.h
+class TextWindowService;  // text/text_window_service.h
+class MarkingService;     // marking/marking_service.h
 
 struct Services {
     ToolTipService* tool_tip = nullptr;
@@ -47,6 +60,19 @@ struct Services {
     RichCopyService* rich_copy = nullptr;
     FontService* fonts = nullptr;
     PaletteService* palette = nullptr;
+    MainWindowService* main_window = nullptr;
+    MenuBarService* menu_bar = nullptr;
+    FurnitureWindowsService* furniture_windows = nullptr;
+    CommandDispatchService* commands = nullptr;
+    ShellPartsService* shell_parts = nullptr;
+    TextFileWindowService* text_file_windows = nullptr;
+    MenuSettingsService* menu_settings = nullptr;
+    LevelRenderer* renderer = nullptr;
+    ViewCommandService* view_commands = nullptr;
+    PrintSetupService* print_setup = nullptr;
+    DocumentSwitchService* document_switch = nullptr;
+    TextWindowService* text_windows = nullptr;
+    MarkingService* marking = nullptr;
 };
 
 }  // namespace vp

@@ -56,8 +56,23 @@ std::string file_program_dir_path(const Program& p, std::string_view name) {
     return p.program_dir + "/" + std::string(name);
 }
 
+std::string file_data_dir_path(const Program& p, std::string_view name) { return file_program_dir_path(p, name); }
+
 std::string file_project_dir(const Program& p) {
     return file_normalize_name(file_get_setting_string(p, "ProjDir", file_program_dir_path(p, "")));
+}
+
+std::string file_make_absolute(std::string_view dir, std::string_view name) {
+    if (file_is_absolute(file_normalize_name(name))) return std::string(name);
+    return std::string(dir) + std::string(name);
+}
+
+std::optional<std::string> file_directory_of(const Program& p, std::string_view name) {
+    const std::string n = file_normalize_name(name);
+    if (file_is_absolute(n) && file_exists(n)) return file_directory_part(n);
+    std::optional<CurrentDocument> cur = file_current_document(p);
+    if (!cur) return std::nullopt;
+    return cur->dir;
 }
 
 std::optional<CurrentDocument> file_current_document(const Program& p) {
@@ -69,15 +84,6 @@ std::optional<CurrentDocument> file_current_document(const Program& p) {
 void file_make_current(Program& p, int32_t seq, std::string name) {
     p.file_names.currentvrn.clear();
     p.file_names.currentvrn.append(CurrentDocRec{seq, std::move(name)});
-}
-
-bool file_rename_current(Program& p, const std::string& name) {
-    const CurrentDocRec* r = p.file_names.currentvrn.first();
-    if (!r) return false;
-    if (r->name == name) return true;
-    int32_t seq = r->seq;
-    file_make_current(p, seq, name);
-    return true;
 }
 
 std::optional<std::string> file_document_dir(const Program& p) {
@@ -117,7 +123,7 @@ std::optional<std::string> file_find_file(Program& p, std::string_view given) {
     }
     // Web pages and addresses are handed on as they are.
     if (lower.find(".htm") != std::string::npos || lower.find("http:") != std::string::npos ||
-        lower.find("mailto:") != std::string::npos)
+        lower.find("https:") != std::string::npos || lower.find("mailto:") != std::string::npos)
         return std::string(given);
     if (file_is_absolute(name)) {
         if (file_exists(name)) {

@@ -8,11 +8,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/fact_table.h"
+
+class QFile;
+class QTemporaryFile;
 
 namespace vp {
 
@@ -37,6 +41,12 @@ struct FileNamesState {
     FactTable<FileNameRec> relative_path{FactKind::single};
     // Names already reported as not found since the last document switch.
     FactTable<FileNameRec> errmsg_once;
+    // The private temporary file of this run, made when first asked for and
+    // removed when the program ends.
+    std::shared_ptr<QTemporaryFile> temp_file;
+    // The report output: the one file reports and exports write into
+    // between its open and its close; null while none is open.
+    std::shared_ptr<QFile> report;
 };
 
 // ---- name helpers
@@ -57,8 +67,17 @@ bool file_same_file(const std::string& a, const std::string& b);
 // The program directory followed by '/' and name; the directory itself
 // (with its '/') for an empty name.
 std::string file_program_dir_path(const Program& p, std::string_view name);
+// The same: the place of the program's own data files (the settings file,
+// the checklist indexes, the untitled editor files).
+std::string file_data_dir_path(const Program& p, std::string_view name);
 // The setting "ProjDir", else the program directory, ending with '/'.
 std::string file_project_dir(const Program& p);
+// An absolute name as it is; any other name put after dir (which ends with
+// its separator; none is added).
+std::string file_make_absolute(std::string_view dir, std::string_view name);
+// The directory of an existing absolute name; otherwise the directory of
+// the current document. Nothing when neither applies.
+std::optional<std::string> file_directory_of(const Program& p, std::string_view name);
 
 // ---- the current document
 struct CurrentDocument {
@@ -69,9 +88,10 @@ struct CurrentDocument {
 std::optional<CurrentDocument> file_current_document(const Program& p);
 // Makes name the current document with sequence number seq.
 void file_make_current(Program& p, int32_t seq, std::string name);
-// Records that the current document is now known under name, keeping its
-// sequence number; nothing when it already is. False when no document is
-// current.
+// Records that the current document is now stored under name (after Save
+// as), keeping its sequence number: the caption, the opened list, the
+// current record and the recent-file items follow. Nothing when it already
+// is so named. False when no document is current.
 bool file_rename_current(Program& p, const std::string& name);
 
 // ---- the search
@@ -86,10 +106,13 @@ void file_report_missing_once(Program& p, const std::string& name);
 void file_forget_missing_reports(Program& p);
 
 // Resolves a name by the program's search order: the document's directory
-// first (when the document asks for it), web pages and addresses as they
-// are, an existing absolute name, the document's directory, the project
+// first, for the name's file part (when the document asks for it); web
+// pages and addresses ("http:", "https:", "mailto:") as they are; an
+// existing absolute name; then, for a relative name, the document's
+// directory (when the document does not ask for it first), the project
 // directory and the program directory. Reports an empty name and a name
-// found nowhere; nothing then.
+// found nowhere (each name once until the next document switch); nothing
+// then.
 std::optional<std::string> file_find_file(Program& p, std::string_view name);
 
 }  // namespace vp

@@ -1,6 +1,17 @@
 #include "files/settings.h"
 
+#include <QCoreApplication>
+
 #include "app/program.h"
+#include "app/shell_service.h"
+#include "files/file_io.h"
+#include "files/history.h"
+#include "furniture/menu_settings_service.h"
+#include "furniture/menu_state.h"
+#include "objects/object_cache.h"
+#include "store/save.h"
+#include "util/errors.h"
+#include "util/format.h"
 
 namespace vp {
 
@@ -41,6 +52,159 @@ void file_write_settings(const Program& p, const std::string& path) {
     w.add_table(p.settings.i1);
     w.add_table(p.settings.i2);
     w.save(path);
+}
+
+namespace {
+
+// Main-menu commands the menu state is replayed through.
+constexpr int32_t cmd_statusbar = 10894;
+constexpr int32_t cmd_scrollbars = 10895;
+constexpr int32_t cmd_warn_duplicate_id = 10827;
+constexpr int32_t cmd_toolbar_left = 10885;  // then 10886 on top, 10887 none
+constexpr int32_t cmd_status_commands = 10879;  // then 10880, 10881
+constexpr int32_t status_display_count = 3;
+
+bool is_flag(int32_t v) { return v == 0 || v == 1; }
+bool is_choice(int32_t v) { return v >= 0 && v <= 2; }
+
+// The stored menu state when it is valid, else the default.
+std::vector<int32_t> stored_menu(const Program& p) {
+    std::vector<int32_t> m = file_get_setting_list(p, "Menu", setting_menu_default);
+    return setting_menu_valid(m) ? m : setting_menu_default;
+}
+
+}  // namespace
+
+std::vector<int32_t> setting_window_default(int32_t screen_width, int32_t screen_height) {
+    return {0, 0, screen_width, screen_height};
+}
+
+std::string setting_string_default(const Program& p, std::string_view key) {
+    struct Entry {
+        std::string_view key;
+        std::string_view file;
+    };
+    static constexpr Entry in_program_dir[] = {
+        {"File1", "index.vrn"},          {"HomeFile", "index.vrn"}, {"TodoFile", "todo.vrn"},
+        {"Question", "question.kba"},   {"CustDictionary", "custdict.kba"}, {"ProjDir", ""},
+    };
+    for (const Entry& e : in_program_dir)
+        if (e.key == key) return p.program_dir + "/" + std::string(e.file);
+    if (key == "Checklist") return "clist.kba";
+    if (key == "ChecklistUser") return "userlist.kba";
+    if (key == "VornWeb") return std::string(setting_vornweb_default);
+    if (key == "VornEmail") return std::string(setting_vornemail_default);
+    return {};
+}
+
+std::vector<int32_t> setting_list_default(std::string_view key) {
+    if (key == "Menu") return setting_menu_default;
+    if (key == "Backup") return backup_setting_default;
+    if (key == "Hint") return setting_hint_default;
+    if (key == "Toolbox") return setting_toolbox_default;
+    if (key == "Toolbar1" || key == "Toolbar2" || key == "Toolbar3" || key == "Toolbar4") return setting_toolbar_default;
+    if (key == "Plot") return setting_plot_default;
+    if (key == "RWord") return setting_rword_default;
+    return {};
+}
+
+bool setting_menu_valid(const std::vector<int32_t>& m) {
+    if (m.size() != setting_menu_size) return false;
+    // Elements 2, 4 and 8 are switches; 5 the placement; 7 the status display.
+    return is_flag(m[1]) && is_flag(m[3]) && is_flag(m[7]) && is_choice(m[4]) && is_choice(m[6]);
+}
+
+bool file_replay_menu_flag(Program& p, int32_t id, int32_t flag) {
+    if (!is_flag(flag)) return false;
+    if (flag == 1 && p.services.shell) p.services.shell->app_send_menu_command(id);
+    return true;
+}
+
+void file_load_settings(Program& p) {
+    const std::string path = file_settings_path(p);
+    file_create_if_missing(path, "");
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    p.settings.i1.clear();
+    p.settings.i2.clear();
+    try {
+        file_read_settings(p, path);
+        p.settings.read_ok = true;
+    } catch (const FactError& e) {
+        dlgs_error("Loading %s", path, e.number());
+        // Whatever was read before the bad line is dropped: the run goes on
+        // with every setting at its default, and the file stays as it is.
+        p.settings.i1.clear();
+        p.settings.i2.clear();
+        p.settings.read_ok = false;
+    }
+
+    std::vector<std::string> recent;
+    recent.push_back(file_get_setting_string(p, "File1", setting_string_default(p, "File1")));
+    for (std::string_view key : {"File2", "File3", "File4"}) recent.push_back(file_get_setting_string(p, key, ""));
+    file_seed_history(p, recent);
+
+    const std::vector<int32_t> m = stored_menu(p);
+    obj_store_defaults(p, ObjDefaultsRec{"Idea", m[10], 15, 1});
+    if (MenuSettingsService* ms = p.services.menu_settings) {
+        ms->tbar_set_style(m[0]);
+        ms->tip_set_settings(TipSettings{m[5], m[8], m[9] + 3, m[11], m[2]});
+    }
+    file_replay_menu_flag(p, cmd_statusbar, m[1]);
+    file_replay_menu_flag(p, cmd_scrollbars, m[3]);
+    file_replay_menu_flag(p, cmd_warn_duplicate_id, m[7]);
+    if (ShellService* shell = p.services.shell) {
+        shell->app_send_menu_command(cmd_toolbar_left + m[4]);
+        shell->app_send_menu_command(cmd_status_commands + m[6]);
+    }
+    // The view created next loads the current document, whatever the
+    // replay did.
+    p.view.suspend_consult.clear();
+}
+
+std::vector<int32_t> file_current_menu_state(const Program& p) {
+    std::vector<int32_t> m = stored_menu(p);
+    if (MenuSettingsService* ms = p.services.menu_settings) {
+        const TipSettings tip = ms->tip_get_settings();
+        m[0] = ms->tbar_get_style();
+        m[2] = tip[4];
+        m[5] = tip[0];
+        m[8] = tip[1];
+        m[9] = tip[2] - 3;
+        m[11] = tip[3];
+    }
+    m[1] = menu_is_checked(p, cmd_statusbar);
+    m[3] = menu_is_checked(p, cmd_scrollbars);
+    m[4] = menu_is_checked(p, cmd_toolbar_left + 1) + 2 * menu_is_checked(p, cmd_toolbar_left + 2);
+    m[6] = 0;
+    for (int32_t i = 0; i < status_display_count; ++i)
+        if (menu_is_checked(p, cmd_status_commands + i)) {
+            m[6] = i;
+            break;
+        }
+    m[7] = menu_is_checked(p, cmd_warn_duplicate_id);
+    m[10] = obj_get_defaults(p).action;
+    return m;
+}
+
+void file_save_settings(Program& p, int32_t mode) {
+    if (mode != 0 && mode != 1) return;
+    if (!p.settings.read_ok) return;
+    if (mode == 1) {
+        // The four most recently opened documents; empty names for the rest
+        // ("File1" is removed when there is none).
+        std::vector<OpenedRec> opened = file_each_opened(p);
+        for (int i = 0; i < recent_item_count; ++i) {
+            const std::string name = i < int(opened.size()) ? opened[size_t(i)].name : std::string();
+            file_set_setting_string(p, util_format("File%", {i + 1}), name);
+        }
+        file_set_setting_list(p, "Menu", file_current_menu_state(p));
+    }
+    const std::string path = file_settings_path(p);
+    try {
+        file_write_settings(p, path);
+    } catch (const FactError& e) {
+        dlgs_error("Saving %s", path, e.number());
+    }
 }
 
 }  // namespace vp

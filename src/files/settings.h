@@ -44,9 +44,40 @@ using SettingsSection = FactSection<SettingStringRec, SettingListRec>;
 struct SettingsState {
     FactTable<SettingStringRec> i1;
     FactTable<SettingListRec> i2;
+    // Whether the settings file was read at start. A file that could not be
+    // read is never overwritten.
+    bool read_ok = false;
 };
 
 inline constexpr std::string_view settings_file_name = "vornmind.ini";
+
+// ---- the keys and their defaults
+// The menu state "Menu": toolbar style, status bar, ID separator index,
+// scroll bars, toolbar placement (0 left, 1 top, 2 none), tool tips, status
+// display (0 commands, 1 mouse position, 2 preference), duplicate-ID
+// warning, automatic text window, label box seconds - 3, action code of new
+// objects, link label always created.
+inline const std::vector<int32_t> setting_menu_default{1, 1, 0, 0, 1, 1, 0, 1, 0, 2, 0, 0};
+inline constexpr size_t setting_menu_size = 12;
+inline const std::vector<int32_t> setting_hint_default{0, 1, 0, 0, 0, 0};
+inline const std::vector<int32_t> setting_toolbox_default{0, 0, 1};
+inline const std::vector<int32_t> setting_toolbar_default{0, 1, 1, 7, 8, 11, 12, 13};  // "Toolbar1" .. "Toolbar4"
+inline const std::vector<int32_t> setting_plot_default{0, 1, 10, -600, 600, -600, 600};
+inline const std::vector<int32_t> setting_rword_default{1, 0, 0, 0};
+inline constexpr std::string_view setting_vornweb_default = "https://vornpad.org/";
+inline constexpr std::string_view setting_vornemail_default = "info@vornpad.org";
+// "Window": left, top, right, bottom of the main window; the whole screen.
+std::vector<int32_t> setting_window_default(int32_t screen_width, int32_t screen_height);
+// The default of a string setting: "File1", "HomeFile", "Question",
+// "CustDictionary", "TodoFile" and "ProjDir" name files of the program
+// directory; "Checklist" and "ChecklistUser" are bare names the checklists
+// take from there; "TempFile" is empty, meaning the private temporary file
+// of the run. Empty for any other key.
+std::string setting_string_default(const Program& p, std::string_view key);
+// The default of a list setting ("Menu", "Backup" (backup_setting_default of
+// store/save.h), "Hint", "Toolbox",
+// "Toolbar1".."Toolbar4", "Plot", "RWord"); empty for any other key.
+std::vector<int32_t> setting_list_default(std::string_view key);
 
 // The value of the first string setting of key; def when there is none.
 std::string file_get_setting_string(const Program& p, std::string_view key, std::string_view def);
@@ -67,5 +98,27 @@ void file_read_settings(Program& p, const std::string& path);
 // Writes both tables to the file, replacing it whole; raises FactError and
 // leaves an earlier file as it was when the write fails.
 void file_write_settings(const Program& p, const std::string& path);
+
+// At start: creates an empty settings file when there is none, reads it,
+// seeds the document history with "File1".."File4" (the first current) and
+// replays the menu state "Menu" through the main-menu commands. A file that
+// cannot be read is reported ("Loading %s"); the run then goes on with every
+// setting at its default. A "Menu" value that is not a valid menu state is
+// ignored in favour of the default. Never fails.
+void file_load_settings(Program& p);
+// Mode 1 (at the close): stores the four most recent documents as "File1"
+// .. "File4" and the menu state as "Menu", then writes the file; mode 0:
+// writes the file only; any other mode does nothing. Nothing is written
+// when the file could not be read at start. A failed write is reported
+// ("Saving %s"). Never fails.
+void file_save_settings(Program& p, int32_t mode);
+// Flag 1 sends main-menu command id; flag 0 does nothing; false for any
+// other flag.
+bool file_replay_menu_flag(Program& p, int32_t id, int32_t flag);
+// Whether a "Menu" value can be replayed: twelve integers, the switches 0
+// or 1, the placement and the status display 0 to 2.
+bool setting_menu_valid(const std::vector<int32_t>& menu);
+// The menu state as it is now, for "Menu".
+std::vector<int32_t> file_current_menu_state(const Program& p);
 
 }  // namespace vp

@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "furniture/furniture_service.h"
+#include "platform/menus.h"
 
 namespace vp {
 
@@ -11,7 +12,7 @@ void menu_check(Program& p, int32_t tag, int32_t on) {
     bool want = on != 0;
     if (want && !now) t.append(MenuCheckedRec{tag});
     if (!want && now) t.remove_all([&](const MenuCheckedRec& r) { return r.tag == tag; });
-    if (p.services.furniture) p.services.furniture->menu_show_check(tag, want);
+    if (p.services.menu_bar) p.services.menu_bar->menu_show_check(tag, want);
 }
 
 int32_t menu_is_checked(const Program& p, int32_t tag) {

@@ -1,6 +1,6 @@
 // The menu-state store: which main-menu items carry their check mark. The
 // program's logic asks this store, never the menu bar; the menu bar shows
-// what the store holds through the furniture service once it exists.
+// what the store holds through the menu bar service (platform/menus.h).
 #pragma once
 
 #include <cstdint>

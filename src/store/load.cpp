@@ -179,7 +179,7 @@ void doc_sync_menu_checks(Program& p) {
     doc_sync_menu_check(p, param_points_show_xy, menu_item_points_show_xy, 1);
 }
 
-void doc_open_document(Program& p, const std::string& name) {
+DocOpenResult doc_open_document(Program& p, const std::string& name) {
     // 1. The closing effect of the document being left.
     if (p.services.appearance) p.services.appearance->bg_set_mapping(doc_get_param(p.doc, param_closing_effect));
 
@@ -191,7 +191,7 @@ void doc_open_document(Program& p, const std::string& name) {
         path = file_is_absolute(normal) ? normal : file_program_dir_path(p, normal);
     } else {
         std::optional<std::string> found = file_find_file(p, name);
-        if (!found) return;
+        if (!found) return DocOpenResult::not_found;
         path = *found;
     }
 
@@ -209,7 +209,7 @@ void doc_open_document(Program& p, const std::string& name) {
     const bool existed = file_exists(path);
     if (!doc_consult_file(p, path)) {
         if (existed) p.doc_file.incomplete_read = path;
-        return;
+        return DocOpenResult::incomplete;
     }
     if (!p.doc_file.incomplete_read.empty() && file_same_file(p.doc_file.incomplete_read, path))
         p.doc_file.incomplete_read.clear();
@@ -243,6 +243,7 @@ void doc_open_document(Program& p, const std::string& name) {
     // 17. A converted document asks to be saved.
     file_clear_document_changed(p);
     if (converted == 1) file_set_document_changed(p);
+    return DocOpenResult::loaded;
 }
 
 std::optional<std::string> doc_open_command_line_file(Program& p, std::string_view args) {

@@ -22,10 +22,17 @@ struct DocFileState {
 
 inline constexpr int32_t points_per_run = 80;
 
+// What became of a load.
+enum class DocOpenResult {
+    not_found,   // the name could not be resolved: the document is as it was
+    loaded,      // the document holds the file
+    incomplete,  // a read error: the document holds what was read before it
+};
+
 // Loads name as the open document. A name that cannot be resolved leaves
 // the open document as it was; a read error keeps the facts read before the
 // bad line and skips the rest of the load.
-void doc_open_document(Program& p, const std::string& name);
+DocOpenResult doc_open_document(Program& p, const std::string& name);
 
 // Reads a file into the document without emptying it first; the empty name
 // empties the document instead. A missing file adds p_(1,1) and succeeds

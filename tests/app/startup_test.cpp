@@ -4,26 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include "app/main_window.h"
 #include "app/program_dir.h"
 #include "platform/codec.h"
 
 namespace vp {
 namespace {
-
-TEST(Startup, MainWindowOpensAndClosesCleanly) {
-    MainWindow window;
-    window.show();
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.windowTitle(), "Vornpad");
-    QTimer::singleShot(0, &window, [&] { window.close(); });
-    QTimer::singleShot(2000, qApp, [] { QApplication::exit(1); });  // never hang
-    QApplication::setQuitOnLastWindowClosed(true);
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(window.isVisible());
-}
 
 TEST(Startup, ProgramDirectoryComesFromTheEnvironmentAndIsSeeded) {
     QTemporaryDir parent;

@@ -1,0 +1,112 @@
+// Painting a generated diagram through the view's paint pipeline into the
+// view's canvas: 20,000 objects, 20,000 links and 2,000 shapes on one
+// level, at 100 % and at 10 % zoom. The renderer draws a rectangle per
+// object and shape and a line per link, so the time is that of the pipeline
+// walking the tables and drawing through the drawing context.
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <unordered_map>
+
+#include "app/program.h"
+#include "platform/canvas.h"
+#include "platform/draw_context.h"
+#include "view/level_renderer.h"
+#include "view/view_paint.h"
+#include "view/view_position.h"
+
+namespace vp {
+namespace {
+
+class BoxRenderer : public LevelRenderer {
+public:
+    explicit BoxRenderer(Program& p) : p_(p) {}
+    void clear_caches() override { centres_.clear(); }
+    void draw_background(DrawContext& dc, int32_t, int32_t) override {
+        const QSize s = dc.device_size();
+        const Mapping& m = dc.mapping();
+        dc.fill_rect(m.to_logical(Rct{0, 0, s.width(), s.height()}), Brush::solid(colour_white));
+    }
+    void draw_overlay(DrawContext&, int32_t) override {}
+    void select_diagram_font(DrawContext&) override {}
+    void draw_links_and_objects(DrawContext& dc, int32_t level, int32_t) override {
+        dc.set_pen(Pen{PenStyle::solid, 0, colour_black});
+        for (const JRec& j : p_.doc.j.each())
+            if (j.level == level) centres_[j.id] = Pnt{j.x, j.y};
+        for (const BRec& b : p_.doc.b.each()) {
+            auto from = centres_.find(b.from), to = centres_.find(b.to);
+            if (from == centres_.end() || to == centres_.end()) continue;
+            dc.line(from->second.x, from->second.y, to->second.x, to->second.y);
+        }
+        dc.set_brush(Brush::solid(rgb_value(255, 255, 200)));
+        for (const JRec& j : p_.doc.j.each())
+            if (j.level == level) dc.rectangle(Rct{j.x - 60, j.y + 30, j.x + 60, j.y - 30});
+    }
+    void draw_shapes(DrawContext& dc, int32_t level) override {
+        dc.set_pen(Pen{PenStyle::solid, 0, rgb_value(0, 0, 255)});
+        dc.set_brush(Brush::hollow());
+        for (const SRec& s : p_.doc.s.each())
+            if (s.level == level) dc.rectangle(Rct{s.left, s.top, s.right, s.bottom});
+    }
+    void draw_points(DrawContext&, int32_t) override {}
+    void draw_frames(DrawContext&) override {}
+    std::optional<Rct> drawn_object_rect(uint16_t) const override { return std::nullopt; }
+    std::optional<Pnt> drawn_object_device_centre(uint16_t) const override { return std::nullopt; }
+    std::optional<Rct> drawn_link_ends(uint16_t, uint16_t) const override { return std::nullopt; }
+
+private:
+    Program& p_;
+    std::unordered_map<uint16_t, Pnt> centres_;
+};
+
+// Objects on a square grid 200 units apart around the origin, each linked
+// to the next, and shapes framing every tenth object.
+void generate(Program& p, int objects, int links, int shapes) {
+    const int side = 142;
+    for (int i = 0; i < objects; ++i) {
+        JRec j;
+        j.id = uint16_t(i + 1);
+        j.id_text = "object " + std::to_string(i + 1);
+        j.level = 1;
+        j.x = (i % side - side / 2) * 200;
+        j.y = (i / side - side / 2) * 200;
+        j.size = 15;
+        p.doc.j.append(std::move(j));
+    }
+    for (int i = 0; i < links; ++i)
+        p.doc.b.append(BRec{uint16_t(i % objects + 1), uint16_t((i + 1) % objects + 1), 0, 0, 0, 0, ""});
+    for (int i = 0; i < shapes; ++i) {
+        const JRec* j = p.doc.j.first_with_key(uint16_t(i * 10 % objects + 1));
+        p.doc.s.append(SRec{uint16_t(i + 1), 2, 1, 0, 0, j->x - 90, j->y + 50, j->x + 90, j->y - 50});
+    }
+}
+
+void BM_ViewPaint(benchmark::State& state) {
+    ProgramScope scope;
+    Program& p = scope.get();
+    generate(p, 20000, 20000, 2000);
+    BoxRenderer renderer(p);
+    p.services.renderer = &renderer;
+    view_scroll_command(p, pos_field_zoom, scroll_set, int32_t(state.range(0)));
+    Canvas canvas(QSize(1280, 800));
+    PaintTarget target{canvas.context(), paint_window, canvas.size()};
+    for (auto _ : state) {
+        view_paint(p, target);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " % zoom");
+}
+
+}  // namespace
+}  // namespace vp
+
+BENCHMARK(vp::BM_ViewPaint)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,59 @@
+#include "app/dde_service.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+#include "app/program.h"
+#include "files/file_names.h"
+#include "files/open.h"
+#include "platform/message_box.h"
+#include "util/strings.h"
+
+namespace vp {
+
+namespace {
+
+bool served_topic(const DdeTransaction& tx) {
+    return tx.service == dde_service_name && (tx.topic == dde_topic_system || tx.topic == dde_topic_open);
+}
+
+}  // namespace
+
+bool app_dde_transaction(Program& p, DdeTransaction& tx) {
+    switch (tx.type) {
+    case DdeTransactionType::connect:
+        if (!served_topic(tx)) return false;
+        tx.answer = dde_accept;
+        return true;
+    case DdeTransactionType::connect_confirm: return served_topic(tx);
+    case DdeTransactionType::disconnect: return true;
+    case DdeTransactionType::execute:
+        if (!app_dde_execute(p, tx.data)) return false;
+        tx.answer = dde_fack;
+        return true;
+    default: return false;  // requests, pokes and advise loops are refused
+    }
+}
+
+bool app_dde_execute(Program& p, const std::string& command) {
+    // The prefix is compared without regard to letter case; the name keeps
+    // its case, because file names are case-sensitive here.
+    if (file_lower(command).rfind(dde_open_prefix, 0) != 0) return false;
+    std::string name = util_strip_suffix(command.substr(dde_open_prefix.size()), dde_open_terminator);
+    if (name.empty()) return false;
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return false;
+    QCoreApplication::processEvents();
+    std::optional<CurrentDocument> cur = file_current_document(p);
+    if (!cur || cur->name == name) return false;
+    return file_open_document(p, name) != OpenResult::failed;
+}
+
+void app_single_instance_probe(const std::string& folder, const std::string& own_socket) {
+    DdeClient client(folder);
+    if (!client.connect(std::string(dde_service_name), std::string(dde_topic_system), own_socket)) return;
+    msgbox_note(dde_more_than_one);
+    client.disconnect();
+}
+
+}  // namespace vp

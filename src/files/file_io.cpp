@@ -1,0 +1,216 @@
+#include "files/file_io.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/program.h"
+#include "files/file_names.h"
+#include "files/settings.h"
+#include "platform/codec.h"
+#include "platform/facts.h"
+#include "platform/message_box.h"
+#include "util/dates.h"
+#include "util/errors.h"
+#include "util/random.h"
+
+namespace vp {
+
+namespace {
+
+std::string with_crlf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// Keeps an existing target as its ".BAK" copy, then writes the new
+// contents atomically.
+void write_keeping_bak(const std::string& name, std::string_view bytes) {
+    const std::string path = file_normalize_name(name);
+    QFileInfo info(to_qstring(path));
+    if (info.exists()) {
+        if (info.isDir()) throw FactError(file_error_number(path, EISDIR, true));
+        if (!info.isWritable()) throw FactError(file_error_number(path, EACCES, true));
+        const std::string bak = file_bak_name(path);
+        QFile::remove(to_qstring(bak));
+        if (!QFile::copy(to_qstring(path), to_qstring(bak))) throw FactError(file_error_number(bak, 0, true));
+    }
+    facts_detail::write_file_atomic(path, bytes);
+}
+
+constexpr std::string_view sample_file_name = "sample.txt";
+
+}  // namespace
+
+std::string file_read_whole(const std::string& name) {
+    const std::string path = file_normalize_name(name);
+    QByteArray native = to_native_path(path);
+    int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FactError(file_error_number(path, errno, false));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FactError(file_error_number(path, errno, false));
+        }
+        if (n == 0) break;
+        for (ssize_t i = 0; i < n; ++i)
+            if (buf[i] != '\r') out += buf[i];
+    }
+    return out;
+}
+
+std::optional<std::string> file_read_text_file(const std::string& name) {
+    if (name.ends_with("untitled.txt")) return std::string();
+    try {
+        return file_read_whole(name);
+    } catch (const FactError& e) {
+        dlgs_error("Loading %s", name, e.number());
+        return std::nullopt;
+    }
+}
+
+std::string file_bak_name(std::string_view name) {
+    const size_t sep = name.find_last_of("/\\");
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || (sep != std::string_view::npos && dot < sep))
+        return std::string(name) + ".BAK";
+    return std::string(name.substr(0, dot)) + ".BAK";
+}
+
+void file_write_whole_text(const std::string& name, std::string_view text) { write_keeping_bak(name, with_crlf(text)); }
+
+void file_write_whole_bytes(const std::string& name, std::string_view bytes) { write_keeping_bak(name, bytes); }
+
+void file_write_text_file(const std::string& name, std::string_view text) {
+    const std::string path = file_normalize_name(name);
+    QFile f(to_qstring(path));
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) throw FactError(file_error_number(path, errno, true));
+    if (f.write(text.data(), qint64(text.size())) != qint64(text.size()))
+        throw FactError(file_error_number(path, errno ? errno : EIO, true));
+}
+
+void file_create_if_missing(const std::string& name, std::string_view text) {
+    if (QFileInfo::exists(to_qstring(file_normalize_name(name)))) return;
+    try {
+        file_write_whole_text(name, text);
+    } catch (const FactError& e) {
+        dlgs_error("Saving %s", name, e.number());
+    }
+}
+
+namespace {
+
+// The private temporary file of the run, created (empty) when it does not
+// exist yet; in the user's runtime folder when there is one.
+std::string private_temp_file(Program& p, bool* created) {
+    auto& holder = p.file_names.temp_file;
+    *created = false;
+    if (holder && QFileInfo::exists(holder->fileName())) return from_qstring(holder->fileName());
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::tempPath();
+    auto file = std::make_shared<QTemporaryFile>(dir + "/vornpad-XXXXXX.tmp");
+    if (!file->open()) throw FactError(file_error_number(from_qstring(file->fileTemplate()), errno, true));
+    file->close();
+    holder = file;
+    *created = true;
+    return from_qstring(holder->fileName());
+}
+
+}  // namespace
+
+std::string file_temp_file_name(Program& p) {
+    const std::string chosen = file_get_setting_string(p, "TempFile", "");
+    bool fresh = false;
+    const std::string name = chosen.empty() ? private_temp_file(p, &fresh) : chosen;
+    if (!fresh && file_exists(file_normalize_name(name))) return name;
+    const std::string sample = file_read_whole(file_program_dir_path(p, sample_file_name));
+    // The private file is new and empty: no copy of it is worth keeping.
+    if (fresh)
+        facts_detail::write_file_atomic(name, with_crlf(sample));
+    else
+        file_write_whole_text(name, sample);
+    return name;
+}
+
+void file_close_output(Program& p) { p.file_names.report.reset(); }
+
+void file_open_output(Program& p, const std::string& name) {
+    file_close_output(p);
+    auto f = std::make_shared<QFile>(to_qstring(file_normalize_name(name)));
+    if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        dlgs_error("Unable to open %s", name, 0);
+        return;
+    }
+    p.file_names.report = std::move(f);
+}
+
+std::string file_open_temp_output(Program& p) {
+    file_close_output(p);
+    std::string name;
+    try {
+        const std::string chosen = file_get_setting_string(p, "TempFile", "");
+        bool fresh = false;
+        name = chosen.empty() ? private_temp_file(p, &fresh) : chosen;
+    } catch (const FactError&) {
+        name.clear();
+    }
+    auto f = std::make_shared<QFile>(to_qstring(file_normalize_name(name)));
+    if (name.empty() || !f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        msgbox_error("Unable to open Tempfile");
+        return {};
+    }
+    p.file_names.report = std::move(f);
+    return name;
+}
+
+void file_write_output(Program& p, std::string_view text) {
+    if (p.file_names.report) p.file_names.report->write(text.data(), qint64(text.size()));
+}
+
+std::string file_random_line(Program& p, const std::string& name) {
+    const std::string full = file_normalize_name(file_make_absolute(file_program_dir_path(p, ""), name));
+    if (!file_exists(full)) {
+        msgbox_note(name + " not found");
+        return {};
+    }
+    std::string t = file_read_whole(full);
+    while (!t.empty() && t.back() == '\n') t.pop_back();
+    const int32_t r = util_random(int32_t(t.size()));
+    const size_t lf = t.find('\n', size_t(r));
+    const size_t start = lf == std::string::npos ? 0 : lf + 1;
+    const size_t end = t.find('\n', start);
+    return t.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+double file_modified_minutes(const std::string& name) {
+    QFileInfo info(to_qstring(file_normalize_name(name)));
+    if (!info.exists() || info.isDir()) {
+        msgbox_error("Cannot find " + name);
+        return 0.0;
+    }
+    const QDateTime t = info.lastModified().toLocalTime();
+    const QDate d = t.date();
+    const int32_t day = util_day_number(d.year(), d.month(), d.day());
+    return double(day) * 1440.0 + t.time().hour() * 60.0 + t.time().minute();
+}
+
+}  // namespace vp

@@ -1,0 +1,69 @@
+// Small file helpers: whole-file read and write, append, create-if-missing,
+// the private temporary file, the report output, a random line of a text
+// file and the modification time of a file.
+//
+// Whole-file reads drop every carriage return; whole-file text writes put a
+// carriage return before every line feed. A whole-file write that replaces
+// a file keeps the earlier one as its ".BAK" copy and writes the new one
+// atomically, so a failed write leaves the earlier file whole. File errors
+// are FactError 7000 + n (platform/facts.h); the helpers that report their
+// own failures say so.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+struct Program;
+
+// The file's whole contents without carriage returns. Raises FactError.
+std::string file_read_whole(const std::string& name);
+// The same, except that a name ending in "untitled.txt" reads as empty. A
+// failure is reported as "Loading %s"; nothing then.
+std::optional<std::string> file_read_text_file(const std::string& name);
+
+// The name of the ".BAK" copy of name: its extension (from the last '.' of
+// its file part) replaced by ".BAK", or ".BAK" appended.
+std::string file_bak_name(std::string_view name);
+// Writes text as the whole file, a line feed as CR LF; bytes as they are.
+// An existing file is kept as its ".BAK" copy first; a read-only file is
+// not replaced. Raises FactError.
+void file_write_whole_text(const std::string& name, std::string_view text);
+void file_write_whole_bytes(const std::string& name, std::string_view bytes);
+// Appends text to the file, creating it when missing. Raises FactError.
+void file_write_text_file(const std::string& name, std::string_view text);
+// Writes text as the whole file (CR LF line ends) when no such file exists;
+// an existing one is left untouched. A failure is reported as "Saving %s".
+void file_create_if_missing(const std::string& name, std::string_view text);
+
+// The temporary file: the setting "TempFile" when one is set, else a file
+// of this run private to the user. A file that is new or missing is filled
+// with the program directory's "sample.txt". Raises FactError when that
+// cannot be read or the temporary file cannot be written.
+std::string file_temp_file_name(Program& p);
+
+// The report output. Opening closes the one before; the writers write into
+// the current output until it is closed. A file that cannot be opened is
+// reported ("Unable to open %s"), and the lines written next reach no file.
+void file_open_output(Program& p, const std::string& name);
+// The same on the temporary file; its name, or empty when it cannot be
+// opened ("Unable to open Tempfile").
+std::string file_open_temp_output(Program& p);
+// Writes text to the current output (nothing while none is open).
+void file_write_output(Program& p, std::string_view text);
+void file_close_output(Program& p);
+
+// A random line of a text file (a relative name is taken from the program
+// directory): the line after the one holding a randomly drawn character,
+// the first line after the last. A missing file shows "<name> not found"
+// and gives the empty string. Raises FactError when the file cannot be read.
+std::string file_random_line(Program& p, const std::string& name);
+
+// The file's last-modified local time as day number * 1440 + hour * 60 +
+// minute (1 January 1980 is day 1; seconds are ignored). A missing file
+// shows "Cannot find <name>" and gives 0.
+double file_modified_minutes(const std::string& name);
+
+}  // namespace vp

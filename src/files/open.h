@@ -1,0 +1,62 @@
+// Opening, creating, switching and saving documents by name: the one road
+// by which a document named by the user or by another part of the program
+// becomes the current document.
+//
+// The history (files/history.h), the current record and the caption move to
+// a new name only once its document has been loaded: a name that cannot be
+// created or found leaves everything as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "files/startup_files_service.h"  // the answers of the save question
+
+namespace vp {
+
+struct Program;
+
+
+inline constexpr std::string_view save_question_format = "File %s has been changed, save it?";
+inline constexpr std::string_view save_question_title = "Save File";
+inline constexpr std::string_view create_question_format = "File %s does not exist, create it?";
+inline constexpr std::string_view create_question_title = "Open File";
+// A new document file: two saved-fact lines, the background colour and the
+// format version, with a CR LF between them and none after.
+inline constexpr std::string_view new_document_template = "p_(1,1)\np_(350,%)";
+
+// Main-menu commands the road runs.
+inline constexpr int32_t menu_text_close_windows = 10796;
+
+// Asks "File %s has been changed, save it?" when the current document needs
+// saving (no slide show, no lock mark); on Yes closes the text windows and
+// saves through the main-menu commands before it answers. Answers 1 Yes,
+// 2 No or not asked, 3 Cancel.
+int32_t file_ask_save_changes(Program& p);
+
+enum class OpenResult {
+    failed = -1,    // not created, not found or not loaded: nothing changed
+    cancelled = 0,  // the user cancelled the save question
+    opened = 1,
+};
+
+// Opens the document file name: asks to save the current one, offers to
+// create a missing file, loads it, and records it as the current and most
+// recently opened document (the old one goes onto the Back stack, the
+// Forward stack empties).
+OpenResult file_open_document(Program& p, const std::string& name);
+
+// Loads name as the current document without touching the Back and Forward
+// stacks, the opened list or the recent-file items: closes the text windows
+// and the label box, loads the document, then makes it current and sets the
+// caption. False when the document could not be loaded; the current record
+// then stays, and the caption shows it.
+bool file_switch_document(Program& p, const std::string& name);
+
+// Opens a file by its extension: ".vrn" as a document, ".txt" in a text
+// window, ".rtf" in a rich text window (case counts). False for any other
+// name.
+bool file_open_by_type(Program& p, const std::string& name);
+
+}  // namespace vp

@@ -1,0 +1,69 @@
+#include "objects/object_cache.h"
+
+#include "furniture/menu_state.h"
+#include "platform/message_box.h"
+#include "store/access.h"
+#include "util/format.h"
+
+namespace vp {
+
+void obj_record_rect(Program& p, ObjTarget& target, uint16_t id, bool marked, int32_t level, const Rct& r,
+                     int32_t side_spread, int32_t top_bottom_spread) {
+    p.objects.objrect.append({id, level, r.left, r.top, r.right, r.bottom, side_spread, top_bottom_spread});
+    if (level > target.current_level) {
+        const Pnt centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const Pnt d = target.dc.mapping().to_device(centre);
+        p.objects.objrect_dp.append({id, d.x, d.y});
+    }
+    if (marked && target.draw_resize_handles) target.draw_resize_handles(target.dc, r);
+}
+
+void obj_clear_rects(Program& p) {
+    p.objects.objrect.clear();
+    p.objects.objrect_dp.clear();
+}
+
+std::optional<Rct> obj_get_rect(const Program& p, uint16_t id) {
+    const ObjRectRec* r = p.objects.objrect.first_with_key(id);
+    if (!r) return std::nullopt;
+    return Rct{r->left, r->top, r->right, r->bottom};
+}
+
+std::optional<Pnt> obj_get_device_centre(const Program& p, uint16_t id) {
+    const ObjRectDpRec* r = p.objects.objrect_dp.first_with_key(id);
+    if (!r) return std::nullopt;
+    return Pnt{r->dx, r->dy};
+}
+
+const ObjRectRec* obj_level_rect(const Program& p, uint16_t id, int32_t level) {
+    return p.objects.objrect.first_with_key(id, [=](const ObjRectRec& r) { return r.level == level; });
+}
+
+void obj_set_marked(Program& p, uint16_t id) {
+    p.registry.marked_obj.clear();
+    p.registry.marked_obj.append({id});
+}
+
+ObjDefaultsRec obj_get_defaults(const Program& p) {
+    if (const ObjDefaultsRec* d = p.objects.obj_defaults.first()) return *d;
+    return {"Idea", 0, 15, 1};
+}
+
+void obj_store_defaults(Program& p, ObjDefaultsRec defaults) {
+    p.objects.obj_defaults.clear();
+    p.objects.obj_defaults.append(std::move(defaults));
+}
+
+void obj_warn_duplicate_id(Program& p, const std::string& old_text, const std::string& new_text) {
+    if (menu_is_checked(p, menu_warn_duplicate_id) == 0) return;
+    if (new_text == obj_get_defaults(p).label) return;
+    if (new_text == old_text) return;
+    for (const JRec& o : doc_each_object_text(p.doc)) {
+        if (o.id_text == new_text) {
+            msgbox_note(util_format("%s already exists (warn only)", {new_text}));
+            return;
+        }
+    }
+}
+
+}  // namespace vp

@@ -1,0 +1,57 @@
+// The object geometry cache: the rectangle of every object drawn by the last
+// paint, and the device centre of the objects drawn on levels behind the
+// current one. The view empties it at the start of every paint; between
+// paints it is the only record of where objects lie. Also the defaults of new
+// objects, the marking of one object and the duplicate-ID warning.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "objects/object_target.h"
+#include "objects/objects_state.h"
+#include "platform/mapping.h"
+
+namespace vp {
+
+struct Program;
+
+// Records one drawn object: appends objrect_, appends objrect_dp_ (the
+// rectangle's centre in device pixels through the target's current mapping)
+// when level lies behind the target's current level, and draws the resize
+// handles when marked.
+void obj_record_rect(Program& p, ObjTarget& target, uint16_t id, bool marked, int32_t level, const Rct& r,
+                     int32_t side_spread, int32_t top_bottom_spread);
+// Empties the cache.
+void obj_clear_rects(Program& p);
+// The rectangle of the object's first record, whatever its level.
+std::optional<Rct> obj_get_rect(const Program& p, uint16_t id);
+// The device centre of the object's first objrect_dp_ record.
+std::optional<Pnt> obj_get_device_centre(const Program& p, uint16_t id);
+// Every record, in drawing order (read id, level, left, top, right, bottom).
+inline auto obj_drawn_on_level(const Program& p);
+// The first record of the object on that level.
+const ObjRectRec* obj_level_rect(const Program& p, uint16_t id, int32_t level);
+
+// Makes the object the only marked object; marked shapes and links stay.
+void obj_set_marked(Program& p, uint16_t id);
+
+// The defaults of new objects: "Idea", 0, 15, 1 until some are stored.
+ObjDefaultsRec obj_get_defaults(const Program& p);
+void obj_store_defaults(Program& p, ObjDefaultsRec defaults);
+
+// Warns, with an information box, when new_text is the ID text of an
+// existing object and the warning is on (menu item 10827), unless it is the
+// default label or unchanged.
+void obj_warn_duplicate_id(Program& p, const std::string& old_text, const std::string& new_text);
+
+inline constexpr int32_t menu_warn_duplicate_id = 10827;
+
+}  // namespace vp
+
+#include "app/program.h"
+
+namespace vp {
+inline auto obj_drawn_on_level(const Program& p) { return p.objects.objrect.each(); }
+}  // namespace vp

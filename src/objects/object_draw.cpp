@@ -1,0 +1,333 @@
+#include "objects/object_draw.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/program.h"
+#include "objects/object_cache.h"
+#include "objects/object_labels.h"
+#include "objects/object_tables.h"
+#include "platform/dib_files.h"
+#include "platform/codec.h"
+#include "platform/wmf.h"
+#include "files/file_names.h"
+#include "store/params.h"
+#include "util/errors.h"
+
+namespace vp {
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+struct Ctx {
+    Program& p;
+    ObjTarget& t;
+    const ObjDrawRequest& rq;
+    DrawContext& dc;
+    int32_t k;   // size - 5
+    int32_t hh;  // half height of text shapes
+    int32_t xt;  // left of the label
+
+    ColourValue colour() const { return obj_palette_color(p, rq.colour_index).value_or(colour_black); }
+    void black_pen() { dc.set_pen(Pen{PenStyle::solid, 1, colour_black}); }
+    void colour_pen(int32_t width) { dc.set_pen(Pen{PenStyle::solid, width, colour()}); }
+    void record(const Rct& r, int32_t side, int32_t top_bottom) {
+        obj_record_rect(p, t, rq.id, rq.marked, rq.level, r, side, top_bottom);
+    }
+    void label(int32_t mode, const Rct& r) {
+        obj_draw_label(dc, mode, r, rq.text_width, rq.line_height, rq.alignment, rq.label);
+    }
+    void highlight(const Rct& r) { obj_draw_protrude_edge(dc, rq.edge_colour, r); }
+    int32_t param(int32_t key) const { return doc_get_param(p.doc, key); }
+};
+
+void draw_anchor(Ctx& c) {
+    const auto& rq = c.rq;
+    c.record(Rct{rq.x - 15, rq.y + 15, rq.x + 15, rq.y - 15}, 0, 0);
+    c.label(1, Rct{rq.x - 15, rq.y - 15, rq.x + 15, rq.y - 15 - 2 * rq.line_height});
+}
+
+void draw_box(Ctx& c) {
+    const auto& rq = c.rq;
+    const int32_t l = c.xt - 15, r = l + rq.text_width + 30, t = rq.y + c.hh, b = rq.y - c.hh;
+    const int32_t d = obj_box_depth(c.p, rq.fixed_width ? 1 : 0, rq.ext).value_or(0);
+    c.colour_pen(1);
+    const Pnt back[] = {{l, t}, {l + d, t + d}, {r + d, t + d}, {r + d, b + d}, {r, b}};
+    c.dc.polyline(back);
+    c.dc.line(r + d, t + d, r, t);
+    const Rct face{l, t, r, b};
+    c.dc.rectangle(face);
+    c.highlight(face);
+    c.record(face, 0, 1);
+    c.label(0, face);
+}
+
+void draw_outlined_rect(Ctx& c, const Rct& r, int32_t side, int32_t top_bottom, int32_t label_mode) {
+    c.black_pen();
+    c.dc.rectangle(r);
+    c.highlight(r);
+    c.record(r, side, top_bottom);
+    c.label(label_mode, r);
+}
+
+void draw_ellipse(Ctx& c, int32_t half_w, int32_t half_h, int32_t side) {
+    const auto& rq = c.rq;
+    const Rct r{rq.x - half_w, rq.y + half_h, rq.x + half_w, rq.y - half_h};
+    c.black_pen();
+    c.dc.ellipse(r);
+    c.dc.set_pen(Pen{PenStyle::solid, 1, rq.edge_colour});
+    c.dc.arc(r, Pnt{r.right, r.top}, Pnt{r.left, (r.top + r.bottom) / 2});
+    c.record(r, side, 1);
+    c.label(1, r);
+}
+
+void draw_diamond(Ctx& c) {
+    const auto& rq = c.rq;
+    const int32_t a = 5 * rq.size + 125, b = a / 2;
+    c.black_pen();
+    const Pnt pts[] = {{rq.x, rq.y + b}, {rq.x + a, rq.y}, {rq.x, rq.y - b}, {rq.x - a, rq.y}};
+    c.dc.polygon(pts);
+    c.dc.set_pen(Pen{PenStyle::solid, 1, rq.edge_colour});
+    c.dc.line(rq.x, rq.y + b, rq.x - a, rq.y);
+    const Rct r{rq.x - a, rq.y + b, rq.x + a, rq.y - b};
+    c.record(r, 0, 0);
+    c.label(1, r);
+}
+
+void draw_polygon(Ctx& c) {
+    const auto& rq = c.rq;
+    const int32_t n = rq.shape - 180;
+    const int32_t radius = 5 * rq.size + 45;
+    const auto pts = obj_polygon_points(n, 6.28319 / n, radius, rq.x, rq.y);
+    c.black_pen();
+    c.dc.polygon(pts);
+    c.dc.set_pen(Pen{PenStyle::solid, 1, rq.edge_colour});
+    c.dc.line(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
+    const Rct r{rq.x - radius, rq.y + radius, rq.x + radius, rq.y - radius};
+    c.record(r, 1, 1);
+    c.label(1, r);
+}
+
+void draw_line_shape(Ctx& c, bool both_lines) {
+    const auto& rq = c.rq;
+    c.dc.set_text_colour(c.colour());
+    const Pen remembered = c.dc.pen();
+    c.colour_pen(both_lines ? 12 : 10);
+    const Rct r{c.xt - 10, rq.y + c.hh, c.xt + rq.text_width + 10, rq.y - c.hh};
+    c.label(0, r);
+    if (both_lines) c.dc.line(r.left, r.top, r.right, r.top);
+    c.dc.line(r.left, r.bottom, r.right, r.bottom);
+    c.record(r, 0, both_lines ? 0 : 1);
+    c.dc.set_pen(remembered);
+}
+
+// The width of the label in the enlarged font and its line height.
+struct Enlarged {
+    int32_t old_height;
+    int32_t width;
+    int32_t line_height;
+};
+
+Enlarged enlarge(Ctx& c) {
+    Enlarged e{};
+    e.old_height = obj_scale_label_font(c.dc, c.rq.size);
+    e.width = c.dc.text_extent(c.rq.label).x;
+    e.line_height = c.rq.text_width == 0 ? -1
+                                         : round_to_int(double(c.rq.line_height) * e.width / c.rq.text_width);
+    return e;
+}
+
+void restore_font(Ctx& c, int32_t old_height) {
+    FontDesc f = c.dc.font();
+    f.height = old_height;
+    c.dc.set_font(f);
+}
+
+void draw_symbol(Ctx& c) {
+    const auto& rq = c.rq;
+    const Enlarged e = enlarge(c);
+    const int32_t l = rq.x - (e.width + 20) / 2, r = l + e.width + 20;
+    const int32_t t = rq.y + e.line_height, b = t - 2 * e.line_height - 10;
+    const Rct rect{l, t, r, b};
+    c.record(rect, 0, 1);
+    obj_draw_label_shadow(c.param(param_no_symbol_shadow) == 1 ? 1 : 0, rq.colour_index, c.dc, rect, rq.alignment,
+                          rq.label);
+    c.dc.set_text_colour(c.colour());
+    obj_draw_label(c.dc, 0, rect, 0, 0, rq.alignment, rq.label);
+    restore_font(c, e.old_height);
+}
+
+void draw_fixed_symbol(Ctx& c, int32_t width_param) {
+    const auto& rq = c.rq;
+    c.dc.set_text_colour(c.colour());
+    const Enlarged e = enlarge(c);
+    const int32_t w = 5 * width_param;
+    const int32_t l = rq.x - w / 2, r = l + w, t = rq.y + c.hh, b = rq.y - c.hh;
+    const int32_t q = round_to_int(double(e.width) * (rq.size / 25 + 11) / w) / 10;
+    c.record(Rct{l, t, r, int32_t(int64_t(b) - 2 * int64_t(e.line_height) * q)}, 0, 1);
+    obj_draw_label(c.dc, 1, Rct{l, t, r, b}, e.width, e.line_height, rq.alignment, rq.label);
+    restore_font(c, e.old_height);
+}
+
+void draw_icon(Ctx& c) {
+    const auto& rq = c.rq;
+    const Rct sq = obj_draw_icon(c.p, c.t, rq.shape, rq.size, rq.x, rq.y, rq.colour_index, rq.edge_colour);
+    obj_draw_icon_overlay(c.p, rq.shape, c.t, sq, rq.ext, rq.id);
+    c.label(1, Rct{sq.left - 25, sq.bottom, sq.right + 25, sq.bottom - 65});
+    c.record(Rct{sq.left - 25, sq.top + 15, sq.right + 25, sq.bottom - 65}, 1, 1);
+}
+
+void draw_fixed_icon(Ctx& c, int32_t width_param) {
+    const auto& rq = c.rq;
+    const Rct sq = obj_draw_icon(c.p, c.t, rq.shape, rq.size, rq.x, rq.y, rq.colour_index, rq.edge_colour);
+    obj_draw_icon_overlay(c.p, rq.shape, c.t, sq, rq.ext, rq.id);
+    const int32_t column_right = sq.right + 50 + 5 * width_param;
+    c.dc.draw_text(Rct{sq.right + 50, sq.top - 10, column_right, sq.bottom}, rq.label,
+                   text_format::left | text_format::word_break | text_format::no_prefix | text_format::no_clip);
+    c.record(Rct{sq.left, sq.top - 10, column_right, sq.bottom}, 1, 1);
+}
+
+// Reports a picture that cannot be shown, once per file name in a run.
+void report_picture(Ctx& c) {
+    if (c.p.objects.reported_pictures.insert(c.rq.ext).second) dlgs_error("Cannot display %s", c.rq.ext, 0);
+}
+
+bool draw_metafile(Ctx& c) {
+    const auto& rq = c.rq;
+    const std::string e = lower(rq.ext);
+    if (e.find(".wmf") == std::string::npos) return false;
+    const std::string path = obj_find_picture_file(c.p, e);
+    if (path.find(".bmp") != std::string::npos) return false;
+    const auto wmf = WmfPicture::load_file(path);
+    if (!wmf) return false;
+    const Rct frame = wmf->frame();
+    const double w = double(frame.right) - frame.left, h = double(frame.bottom) - frame.top;
+    if (w <= 0) return false;
+    const double aspect = h / w;
+    const Pnt d = c.dc.mapping().to_device(Pnt{rq.x, rq.y});
+    const double f = obj_picture_scale(c.t);
+    const double s = c.t.zoom_percent * (rq.size * f);
+    const double v = s * aspect;
+    const double left = d.x - 0.5 * s, top = d.y - 0.5 * v;
+    if (!std::isfinite(left + top + s + v) || std::fabs(left) + std::fabs(s) > 1e9 || std::fabs(top) + std::fabs(v) > 1e9)
+        return false;
+    const Rct dev{round_to_int(left), round_to_int(top), round_to_int(left + s), round_to_int(top + v)};
+    if (dev.right > dev.left && dev.bottom > dev.top) {
+        QPainter& painter = c.dc.painter();
+        painter.save();
+        wmf->play(painter, QRect(QPoint(dev.left, dev.top), QPoint(dev.right - 1, dev.bottom - 1)));
+        painter.restore();
+    }
+    const Pnt lt = c.dc.mapping().to_logical(Pnt{dev.left, dev.top});
+    const Pnt rb = c.dc.mapping().to_logical(Pnt{dev.right, dev.bottom});
+    const Rct r{lt.x, lt.y, rb.x, rb.y};
+    c.record(r, 1, 1);
+    c.dc.set_text_colour(c.colour());
+    c.label(1, Rct{r.left, r.bottom, r.right, r.bottom - 2 * rq.line_height});
+    return true;
+}
+
+// The picture of a bitmap or icon file; the built-in picture stands in for
+// "cat.bmp" when the program directory has none.
+std::optional<QImage> read_picture(Ctx& c, const std::string& path) {
+    if (auto image = picture_read_file(path)) return image;
+    if (path == file_program_dir_path(c.p, "cat.bmp") && !QFile::exists(to_qstring(path))) {
+        return obj_builtin_cat_picture();
+    }
+    return std::nullopt;
+}
+
+bool draw_bitmap(Ctx& c) {
+    const auto& rq = c.rq;
+    const std::string name = obj_picture_file_name(lower(rq.ext));
+    c.dc.set_text_colour(c.colour());
+    const std::string path = obj_find_picture_file(c.p, name);
+    const auto image = read_picture(c, path);
+    if (!image || image->width() <= 0) return false;
+    const int64_t m = c.k / 5 + 2;
+    const int64_t w64 = image->width() * m, h64 = image->height() * m;
+    // A picture that would reach beyond the coordinate range cannot be shown.
+    if (std::llabs(w64) > 100'000'000 || std::llabs(h64) > 100'000'000) return false;
+    const int32_t w = int32_t(w64), h = int32_t(h64);
+    const int32_t l = rq.x - w / 2, r = l + w, t = rq.y + h / 2, b = t - h;
+    obj_draw_dib(c.t, *image, Rct{l, t, r, b});
+    c.record(Rct{l, t, r, b}, 1, 1);
+    c.label(1, Rct{l, b, r, b - 2 * rq.line_height});
+    return true;
+}
+
+}  // namespace
+
+int32_t obj_line_height(int32_t font_size_param) { return round_to_int(2.85 * (10.0 + font_size_param)); }
+
+void obj_draw(Program& p, ObjTarget& target, const ObjDrawRequest& rq) {
+    const int32_t k = rq.size - 5;
+    Ctx c{p, target, rq, target.dc, k, (3 * k) / 2 + rq.line_height, rq.x - rq.text_width / 2};
+    const int32_t code = rq.shape;
+
+    if (rq.size == 0) return draw_anchor(c);
+    if (code == obj_shape_box) return draw_box(c);
+    if (code >= obj_icon_first) {
+        const int32_t icon_width = c.param(param_icon_width);
+        if (rq.fixed_width && icon_width > 0) return draw_fixed_icon(c, icon_width);
+        return draw_icon(c);
+    }
+    switch (code) {
+        case obj_shape_ellipse: {
+            const int32_t a = 5 * rq.size + 105;
+            return draw_ellipse(c, a, a / 2, 0);
+        }
+        case obj_shape_bar: {
+            const int32_t bar_width = c.param(param_bar_width);
+            if (rq.fixed_width && bar_width > 0) {
+                const int32_t w = 5 * bar_width;
+                const int32_t l = rq.x - w / 2;
+                const Rct r{l, rq.y + c.hh, l + w, rq.y - c.hh};
+                c.black_pen();
+                c.dc.rectangle(r);
+                c.highlight(r);
+                c.record(r, 1, 1);
+                obj_draw_label(c.dc, 1, r, w, rq.line_height, rq.alignment, rq.label);
+                return;
+            }
+            return draw_outlined_rect(c, Rct{c.xt - 15, rq.y + c.hh, c.xt + rq.text_width + 15, rq.y - c.hh}, 0, 1,
+                                      0);
+        }
+        case obj_shape_circle: {
+            const int32_t r = 5 * rq.size + 55;
+            return draw_ellipse(c, r, r, 1);
+        }
+        case obj_shape_picture: {
+            if (draw_metafile(c)) return;
+            if (draw_bitmap(c)) return;
+            report_picture(c);
+            ObjDrawRequest again = rq;
+            again.shape = icon_picture_error;
+            return obj_draw(p, target, again);
+        }
+        case obj_shape_square: {
+            const int32_t r = 5 * rq.size + 45;
+            return draw_outlined_rect(c, Rct{rq.x - r, rq.y + r, rq.x + r, rq.y - r}, 1, 1, 1);
+        }
+        case obj_shape_diamond: return draw_diamond(c);
+        case obj_shape_symbol: {
+            const int32_t symbol_width = c.param(param_symbol_width);
+            if (rq.fixed_width && symbol_width > 0) return draw_fixed_symbol(c, symbol_width);
+            return draw_symbol(c);
+        }
+        case obj_shape_line2: return draw_line_shape(c, true);
+        case obj_shape_line1: return draw_line_shape(c, false);
+        default:
+            if (code >= obj_shape_polygon3 && code <= obj_shape_polygon8) return draw_polygon(c);
+            return;  // no drawing for this code
+    }
+}
+
+}  // namespace vp

@@ -1,0 +1,44 @@
+// Drawing one object of the diagram by its shape code: the outline filled
+// with the brush the view selected, thick lines around the label, the label
+// alone in an enlarged font, a picture file or an icon; the raised-edge
+// highlight, the label, and the record of the rectangle the object occupies
+// in the geometry cache (which also draws the handles of a marked object).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "objects/object_target.h"
+#include "platform/colours.h"
+
+namespace vp {
+
+struct Program;
+
+// What the view hands over for one object.
+struct ObjDrawRequest {
+    int32_t shape = 0;        // shape code, or icon number from 201 on
+    uint16_t id = 0;
+    bool marked = false;
+    std::string label;        // the text shown for the object
+    int32_t level = 0;        // the level being drawn
+    int32_t x = 0, y = 0;
+    int32_t line_height = 0;  // diagram units
+    bool fixed_width = false;
+    int32_t text_width = 0;   // width of the label in the selected font, diagram units
+    int32_t alignment = 2;    // 2 centred, 5 left
+    int32_t size = 0;
+    int32_t colour_index = 0;
+    ColourValue edge_colour = colour_white;  // white: raised look; black: flat
+    std::string ext;          // the object's text; a Picture's file name
+};
+
+// Draws the object with the brush, text colour, background mode and font
+// selected on the target and records its rectangle. A shape code that names
+// no drawing draws and records nothing.
+void obj_draw(Program& p, ObjTarget& target, const ObjDrawRequest& rq);
+
+// Line height of a font size parameter: 2.85 x (10 + size) rounded.
+int32_t obj_line_height(int32_t font_size_param);
+
+}  // namespace vp

@@ -1,0 +1,207 @@
+#include "objects/object_render.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "app/program.h"
+#include "appearance/font_service.h"
+#include "objects/object_cache.h"
+#include "objects/object_draw.h"
+#include "objects/object_labels.h"
+#include "platform/codec.h"
+#include "store/access.h"
+#include "store/params.h"
+#include "util/numbers.h"
+
+namespace vp {
+namespace {
+
+struct FontParams {
+    int32_t face_key;
+    int32_t size_key;
+    int32_t weight_key;
+};
+
+FontParams font_params(int32_t kind) {
+    switch (kind) {
+        case font_kind_alt: return {value_font_alt, param_font_alt_size, param_font_alt_weight};
+        case font_kind_label: return {value_font_label, param_font_label_size, param_font_label_weight};
+        case 3: return {value_font_hypertext, param_font_hypertext_size, param_font_hypertext_weight};
+        case font_kind_drop: return {value_font_drop, -1, -1};
+        default: return {value_font_object, param_font_object_size, param_font_object_weight};
+    }
+}
+
+}  // namespace
+
+FontDesc font_desc_of(const QFont& f) {
+    FontDesc d;
+    const int px = f.pixelSize();
+    d.height = px > 0 ? -px : -int32_t(std::lround(std::max(1.0, f.pointSizeF())));
+    d.weight = std::clamp(int(f.weight()), 100, 900);
+    d.italic = f.italic();
+    d.underline = f.underline();
+    d.strike_out = f.strikeOut();
+    d.face = from_qstring(f.family());
+    return d;
+}
+
+FontDesc obj_font(Program& p, int32_t kind) {
+    if (p.services.fonts) return font_desc_of(p.services.fonts->font_get(kind, 4));
+    const FontParams fp = font_params(kind);
+    FontDesc d;
+    d.face = doc_get_value(p.doc, fp.face_key);
+    const int32_t size = fp.size_key >= 0 ? doc_get_param(p.doc, fp.size_key) : 0;
+    d.height = -3 * std::clamp(10 + size, 1, 200);
+    d.weight = fp.weight_key >= 0 && doc_get_param(p.doc, fp.weight_key) > 0 ? 700 : 400;
+    return d;
+}
+
+std::optional<std::string> obj_format_value(std::string_view format, double value) {
+    if (format.empty() || format[0] != '%') return std::nullopt;
+    size_t i = 1;
+    std::string flags;
+    while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos) {
+        if (flags.find(format[i]) == std::string::npos) flags.push_back(format[i]);
+        ++i;
+    }
+    const auto read_number = [&](int max_digits, int& out) {
+        out = 0;
+        int digits = 0;
+        while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) {
+            if (++digits > max_digits) return false;
+            out = out * 10 + (format[i] - '0');
+            ++i;
+        }
+        return true;
+    };
+    int width = 0, precision = -1;
+    if (!read_number(2, width)) return std::nullopt;
+    if (i < format.size() && format[i] == '.') {
+        ++i;
+        if (!read_number(2, precision) || precision > 49) return std::nullopt;
+    }
+    char conversion = 'f';
+    if (i < format.size()) {
+        if (std::string_view("fFeEgG").find(format[i]) == std::string_view::npos) return std::nullopt;
+        conversion = format[i++];
+    }
+    if (i != format.size()) return std::nullopt;
+    if (!std::isfinite(value)) return std::nullopt;
+    // The format handed to the C library is built here from the checked
+    // parts; no text of the document reaches it.
+    std::string built = "%" + flags + "*.*" + conversion;
+    char buffer[512];
+    const int n = std::snprintf(buffer, sizeof buffer, built.c_str(), width, precision < 0 ? 6 : precision, value);
+    if (n < 0 || size_t(n) >= sizeof buffer) return std::nullopt;
+    return std::string(buffer, size_t(n));
+}
+
+std::string obj_shown_text(const Program& p, int32_t mode, uint16_t id, std::string_view label,
+                                   std::string_view text, std::string_view format) {
+    if (mode == 0) return std::string(label);
+    if (const FRec* cached = doc_first_formula(p.doc, id)) {
+        const std::string& v = cached->value;
+        if (format == "%") return v;
+        if (format.find('.') != std::string_view::npos || v.find_first_of("xX") != std::string::npos) {
+            // A value that is no number, or a format that is no format of
+            // one number, shows the value as stored.
+            if (auto real = util_text_to_real(v))
+                if (auto shown = obj_format_value(format, *real)) return *shown;
+        }
+        return v;
+    }
+    if (mode < 9) {
+        const size_t lf = text.find('\n');
+        if (lf != std::string_view::npos) return std::string(text.substr(0, lf));
+    }
+    return std::string(text);
+}
+
+void obj_draw_drop_text(Program& p, ObjTarget& target, bool drop, int32_t colour_index, uint32_t layout,
+                         uint16_t id, std::string_view format) {
+    if (!drop) return;
+    const auto rect = obj_get_rect(p, id);
+    if (!rect) return;
+    const uint32_t l = layout != 0 ? layout : obj_default_layout_word;
+    const auto content = doc_get_object_content(p, id);
+    if (!content) return;
+    const std::string shown = obj_shown_text(p, 9, id, "", *content, format);
+    DrawContext& dc = target.dc;
+    if (auto c = obj_palette_color(p, colour_index)) dc.set_text_colour(*c);
+    dc.set_font(obj_font(p, font_kind_drop));
+    const int32_t right_px = 8 * int32_t((l % 65536) / 256);
+    const int32_t left_px = 8 * int32_t((l / 65536) / 256);
+    const int32_t w = round_to_int(3.2 * (right_px - left_px));
+    dc.draw_text(Rct{rect->left, rect->bottom, rect->left + w, rect->bottom - 10000}, shown,
+                 text_format::left | text_format::word_break | text_format::no_prefix | text_format::expand_tabs);
+}
+
+void obj_draw_level(Program& p, ObjTarget& target, int32_t level, int32_t kind) {
+    DrawContext& dc = target.dc;
+    const ColourValue id_white = obj_palette_color(p, 15).value_or(colour_white);
+    const ColourValue id_black = obj_palette_color(p, 0).value_or(colour_black);
+    const int32_t pattern = 2 - doc_get_param(p.doc, param_transparent_objects);
+    const ColourValue protrude = doc_get_param(p.doc, param_no_protrude) == 0 ? colour_white : colour_black;
+    const int32_t black_id = doc_get_param(p.doc, param_black_id);
+    const int32_t object_size = doc_get_param(p.doc, param_font_object_size);
+    const int32_t alt_size = doc_get_param(p.doc, param_font_alt_size);
+    const std::string format = "%" + doc_get_value(p.doc, value_decimal_format);
+    const FontDesc object_font = obj_font(p, font_kind_object);
+    const std::optional<ColourValue> background = obj_palette_color(p, doc_get_param(p.doc, param_background_colour));
+    dc.set_font(object_font);
+    dc.set_background_mode(BackgroundMode::transparent);
+
+    // Drawing may cache values of value objects and content texts, which
+    // changes other tables but never the object list walked here.
+    for (const JRec& o : doc_each_object_on_level(p.doc, level)) {
+        if (kind == paint_kind_printer && (o.flags & obj_flag_no_print_seq)) continue;
+        const bool alt = (o.flags & obj_flag_alt_font) != 0;
+        const bool drop = (o.flags & obj_flag_drop_text) != 0;
+        if (alt) dc.set_font(obj_font(p, font_kind_alt));
+        const auto fill = obj_palette_color(p, o.colour);
+        if (!fill) {
+            if (alt) dc.set_font(object_font);
+            continue;
+        }
+        dc.set_brush(brush_of_pattern(pattern, *fill));
+        const bool dark = o.colour < 11 || (o.colour >= 16 && o.colour <= 25);
+        dc.set_text_colour(black_id == 0 && dark ? id_white : id_black);
+        if (background) dc.set_background_colour(*background);
+
+        ObjDrawRequest rq;
+        rq.shape = o.shape;
+        rq.id = o.id;
+        rq.marked = p.registry.marked_obj.first_with_key(o.id) != nullptr;
+        rq.label = obj_shown_text(p, (o.flags & obj_flag_hide_id) ? 1 : 0, o.id, o.id_text, o.ext, format);
+        rq.level = level;
+        rq.x = o.x;
+        rq.y = o.y;
+        rq.line_height = obj_line_height(alt ? alt_size : object_size);
+        rq.fixed_width = (o.flags & obj_flag_fixed_width) != 0;
+        rq.text_width = dc.text_extent(rq.label).x;
+        rq.alignment = (o.flags & obj_flag_not_centred) ? obj_align_left : obj_align_centre;
+        rq.size = o.size;
+        rq.colour_index = o.colour;
+        rq.edge_colour = protrude;
+        rq.ext = o.ext;
+        obj_draw(p, target, rq);
+        obj_draw_drop_text(p, target, drop, o.colour, o.text_window_place, o.id, format);
+        if (alt || drop) dc.set_font(object_font);
+    }
+}
+
+void obj_draw_sequence_numbers(Program& p, ObjTarget& target, int32_t level) {
+    DrawContext& dc = target.dc;
+    dc.set_text_colour(colour_black);
+    dc.set_background_colour(colour_white);
+    dc.set_background_mode(BackgroundMode::opaque);
+    for (const ObjSeqRec& e : doc_each_sequence_entry(p.doc)) {
+        const JRec* o = p.doc.j.first_with_key(e.id, [=](const JRec& r) { return r.level == level; });
+        if (!o) continue;
+        dc.text_out(o->x - 35, o->y + 80, e.label);
+    }
+}
+
+}  // namespace vp

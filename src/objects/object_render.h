@@ -1,0 +1,70 @@
+// The objects of one level as the view paints them: the brush, font, text
+// colour and text of each object, the call of the object drawing, the drop
+// text below an object and the sequence numbers. The view's paint calls
+// these for every level it draws, between its link phases.
+#pragma once
+
+#include <QFont>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "objects/object_target.h"
+#include "store/records.h"
+
+namespace vp {
+
+struct Program;
+
+// The object flag bits (obj_flag_...) are those of store/records.h.
+
+// Paint target kinds.
+inline constexpr int32_t paint_kind_window = 1;
+inline constexpr int32_t paint_kind_printer = -1;
+
+// The rectangle a text window takes when none is stored: left 128, top 56,
+// right 496, bottom 352 pixels, each divided by 8, one byte each.
+inline constexpr uint32_t obj_default_layout_word = 0x10073E2C;
+
+// Font kinds of the font service.
+inline constexpr int32_t font_kind_object = 0;
+inline constexpr int32_t font_kind_alt = 1;
+inline constexpr int32_t font_kind_label = 2;
+inline constexpr int32_t font_kind_drop = 4;
+
+// The font of a kind as diagram text is drawn (the font service's mode 4).
+// Without a font service: the face the document names for that font and a
+// character height of 3 units per point of the document's size for it.
+FontDesc obj_font(Program& p, int32_t kind);
+// A font of the font service as a font description: its pixel size (or
+// point size) becomes the character height in logical units.
+FontDesc font_desc_of(const QFont& f);
+
+// value written with a printf-style format of one real ("%-12.2f", "%8.2",
+// "%-6.4e"); a format without conversion letter writes fixed-point. The
+// format is read by this code alone: nothing when it is no format of one
+// number (flags, width up to 99, precision up to 49, f F e E g G).
+std::optional<std::string> obj_format_value(std::string_view format, double value);
+
+// The text an object shows: mode 0 its ID text; otherwise its cached value
+// (formatted as the document's decimal format says), else the first line of
+// its text (mode below 9) or the whole text (mode 9, drop text).
+std::string obj_shown_text(const Program& p, int32_t mode, uint16_t id, std::string_view label,
+                                   std::string_view text, std::string_view format);
+
+// Draws the object's content as a column below the rectangle the object
+// drawing has just recorded; nothing when drop is false.
+void obj_draw_drop_text(Program& p, ObjTarget& target, bool drop, int32_t colour_index, uint32_t layout,
+                         uint16_t id, std::string_view format);
+
+// The objects of one level, in list order, with their drop texts. kind is
+// paint_kind_window or paint_kind_printer (objects marked No Print/Seq are
+// left out of printed pages).
+void obj_draw_level(Program& p, ObjTarget& target, int32_t level, int32_t kind);
+
+// The sequence numbers of the objects of the level, in the font in force.
+void obj_draw_sequence_numbers(Program& p, ObjTarget& target, int32_t level);
+
+}  // namespace vp

@@ -1,0 +1,36 @@
+// The drawing target of the object drawing: the drawing context plus what
+// the drawing needs to know about the target and the view around it. The
+// view fills one for each paint (screen, printer page or metafile).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/draw_context.h"
+
+namespace vp {
+
+enum class ObjTargetKind { view_window, printer, metafile };
+
+struct ObjTarget {
+    explicit ObjTarget(DrawContext& context) : dc(context) {}
+
+    DrawContext& dc;
+    ObjTargetKind kind = ObjTargetKind::view_window;
+    // The view's current level and zoom in percent (the view position).
+    int32_t current_level = 0;
+    int32_t zoom_percent = 100;
+    // The height of the view window's client area in pixels.
+    int32_t client_height = 0;
+    // The horizontal resolution in dots per inch of the print set-up's
+    // printer, for targets other than the view window.
+    int32_t printer_dpi = 600;
+    // Draws the eight resize handles around a marked object's rectangle; the
+    // drawing helpers supply it. While empty, marked objects show no handles.
+    std::function<void(DrawContext&, const Rct&)> draw_resize_handles;
+};
+
+// Whether the target is the diagram view window.
+inline bool obj_is_view_window(const ObjTarget& t) { return t.kind == ObjTargetKind::view_window; }
+
+}  // namespace vp

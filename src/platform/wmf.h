@@ -1,0 +1,58 @@
+// A player of Windows metafiles (".wmf"): the file is read and checked as a
+// whole before anything is drawn, so a malformed file (a record reaching
+// beyond the file, an object index beyond the object table the header
+// declares, a point or string count beyond its record) is refused instead of
+// being half played. It plays the records pictures use: the placeable
+// header, window origin and extent (viewport records are checked and
+// stepped over: the player places the picture in the rectangle it is
+// given), pens, brushes and fonts
+// created, selected and deleted, move-to and line-to, rectangles, ellipses,
+// polygons, poly-polygons, polylines, text out (plain and extended), text
+// and background colours and mode, and stretched device-independent
+// bitmaps. Other records are stepped over.
+#pragma once
+
+#include <QByteArray>
+#include <QPainter>
+#include <QRect>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/mapping.h"
+
+namespace vp {
+
+class WmfPicture {
+public:
+    // The picture of a metafile's bytes; nothing, with the reason in why,
+    // when they are no well-formed metafile.
+    static std::optional<WmfPicture> parse(const QByteArray& data, std::string* why = nullptr);
+    static std::optional<WmfPicture> load_file(const std::string& path, std::string* why = nullptr);
+
+    // The frame of the placeable header (left, top, right, bottom), or
+    // (0, 0, 100, 100) for a file without one.
+    Rct frame() const { return frame_; }
+    bool has_placeable_header() const { return placeable_; }
+    size_t record_count() const { return records_.size(); }
+
+    // Plays the picture into a device rectangle of the painter, its window
+    // (or frame) mapped onto the rectangle. The painter's state is changed;
+    // callers save and restore it.
+    void play(QPainter& painter, const QRect& device) const;
+
+    struct Record {
+        uint16_t function = 0;
+        std::vector<uint16_t> params;  // the record's parameter words
+    };
+
+private:
+    Rct frame_{0, 0, 100, 100};
+    bool placeable_ = false;
+    uint16_t object_count_ = 0;
+    std::vector<Record> records_;
+};
+
+}  // namespace vp

@@ -1,0 +1,52 @@
+// The drawing of one level's items, the background and the level overlay,
+// and the caches of what the last paint drew: what the paint pipeline calls
+// for each level (view/view_paint.h). The renderers of objects, links,
+// shapes, points and frames and the background painter implement it; while
+// none is installed the pipeline sets its mappings and draws nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/mapping.h"
+
+namespace vp {
+
+class DrawContext;
+
+class LevelRenderer {
+public:
+    virtual ~LevelRenderer() = default;
+
+    // Empties the per-paint caches: the object rectangles, the device
+    // centres of objects drawn from levels behind the current one, and the
+    // drawn link boxes.
+    virtual void clear_caches() = 0;
+
+    // Fills the whole target with the diagram background of fill kind
+    // pattern under the mapping in force; kind 1 the view, -1 a printer page.
+    virtual void draw_background(DrawContext& dc, int32_t pattern, int32_t kind) = 0;
+    // The overlay pattern of a level (0 draws nothing) under the mapping in
+    // force.
+    virtual void draw_overlay(DrawContext& dc, int32_t pattern) = 0;
+    // Selects the Object font in the diagram size.
+    virtual void select_diagram_font(DrawContext& dc) = 0;
+
+    // The items of one level, with the mapping in force: the links to other
+    // levels, the objects, the links within the level and the sequence
+    // numbers; the free shapes; the plotted points; the Gosub depth frames.
+    virtual void draw_links_and_objects(DrawContext& dc, int32_t level, int32_t kind) = 0;
+    virtual void draw_shapes(DrawContext& dc, int32_t level) = 0;
+    virtual void draw_points(DrawContext& dc, int32_t level) = 0;
+    virtual void draw_frames(DrawContext& dc) = 0;
+
+    // What the last paint drew. The rectangle an object was drawn in
+    // (diagram units, top above bottom); its device centre when it was drawn
+    // from a level behind the current one; the drawn end points of a link
+    // as the rectangle between them.
+    virtual std::optional<Rct> drawn_object_rect(uint16_t id) const = 0;
+    virtual std::optional<Pnt> drawn_object_device_centre(uint16_t id) const = 0;
+    virtual std::optional<Rct> drawn_link_ends(uint16_t from, uint16_t to) const = 0;
+};
+
+}  // namespace vp

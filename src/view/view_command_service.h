@@ -1,0 +1,33 @@
+// The commands of the view behind its user events, its dropped files: the
+// item, structure, sequence, level-shift and fit commands. The user-event
+// channel (view/view_events.h) tests the code and parameter of each clause
+// and hands the event on; the commands decide whether they take it.
+#pragma once
+
+#include <QPoint>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vp {
+
+// What a command clause did with an event.
+enum class ClauseResult {
+    declined,  // its condition failed: the next clause (the property clause) runs
+    handled,   // done; answer holds the result
+    failed,    // it committed and a later step failed: the event is not handled
+};
+
+class ViewCommandService {
+public:
+    virtual ~ViewCommandService() = default;
+    // The user event (code, param) whose code and parameter tests a command
+    // clause has passed (every code but 1 and the properties).
+    virtual ClauseResult view_user_command(int32_t code, int32_t param, int32_t& answer) = 0;
+    // One object per dropped file, created from the pointer's place (client
+    // pixels); files that cannot become objects are skipped.
+    virtual void view_drop_files(const std::vector<std::string>& names, QPoint device_point) = 0;
+};
+
+}  // namespace vp

@@ -1,0 +1,318 @@
+#include "view/view_events.h"
+
+#include "app/program.h"
+#include "app/shell_service.h"
+#include "files/document_switch_service.h"
+#include "furniture/menu_state.h"
+#include "furniture/tool_tip.h"
+#include "furniture/toolbar_service.h"
+#include "interaction/mouse_service.h"
+#include "marking/change_property.h"
+#include "store/edit.h"
+#include "store/access.h"
+#include "store/load.h"
+#include "store/save.h"
+#include "store/undo.h"
+#include "text/text_window_service.h"
+#include "view/view_command_service.h"
+#include "view/view_paint.h"
+#include "view/view_position.h"
+#include "view/view_redraw.h"
+#include "view/view_window.h"
+
+namespace vp {
+
+namespace {
+
+bool send_menu_command(Program& p, int32_t id) {
+    ShellService* shell = p.services.shell;
+    return shell && shell->app_send_menu_command(id);
+}
+
+void tip_hide(Program& p) {
+    if (ToolTipService* t = p.services.tool_tip) t->tip_hide();
+}
+void tip_resume(Program& p) {
+    if (ToolTipService* t = p.services.tool_tip) t->tip_resume();
+}
+
+const KeyToSbar* find_key_to_sbar(int key) {
+    for (const KeyToSbar& row : key_to_sbar_table)
+        if (row.key == key) return &row;
+    return nullptr;
+}
+
+int32_t signed16(int v) {
+    const int32_t u = v & 0xFFFF;
+    return u > 32767 ? u - 65536 : u;
+}
+
+// e_create: registers the window, sets up the scroll bars and loads the
+// document to show, unless a re-creation asked to keep the one in memory.
+// Always leaves the default processing to run.
+void on_create(Program& p, ViewWindow& w) {
+    view_register(p, &w);
+    view_setup_scrollbars(p, w);
+    const std::optional<std::string> name = doc_open_command_line_file(p);
+    // The request to keep the document in memory is for this creation only,
+    // also when there is no document to load.
+    const bool keep = !p.view.suspend_consult.empty();
+    p.view.suspend_consult.clear();
+    if (!name || keep) return;
+    if (DocumentSwitchService* files = p.services.document_switch)
+        files->file_switch_document(*name);
+    else
+        doc_open_document(p, *name);
+}
+
+std::optional<MouseHit> locate(Program& p, const Event& e) {
+    MouseService* mouse = p.services.mouse;
+    if (!mouse) return std::nullopt;
+    return mouse->mouse_locate(e.point);
+}
+
+std::optional<int32_t> on_mouse_move(Program& p, const Event& e) {
+    p.view.block_new_obj.clear();
+    MouseService* mouse = p.services.mouse;
+    if (!mouse) return 0;
+    const std::optional<MouseHit> hit = locate(p, e);
+    if (!hit) return std::nullopt;
+    mouse->mouse_move(hit->hit_code, e.modifiers, hit->second_id, hit->x, hit->y);
+    mouse->mouse_show_tip(hit->hit_code, hit->first_id);
+    mouse->mouse_show_position(menu_is_checked(p, view_menu_mouse_position), hit->level, hit->x, hit->y);
+    return 0;
+}
+
+std::optional<int32_t> on_mouse_down(Program& p, ViewWindow& w, const Event& e) {
+    // A press that closes a context menu does nothing else; the capture
+    // taken first stays for the presses that follow.
+    w.capture_mouse();
+    if (p.view.popup_menu_inst.remove_first([](const PopupMenuRec&) { return true; })) {
+        tip_resume(p);
+        return 0;
+    }
+    if (!p.view.block_new_obj.empty()) {
+        p.view.block_new_obj.clear();
+        tip_resume(p);
+        return 0;
+    }
+    if (view_has_textbox(p)) {
+        w.release_mouse();
+        if (TextWindowService* t = p.services.text_windows) t->textbox_finish();
+        return 0;
+    }
+    tip_hide(p);
+    tip_resume(p);
+    MouseService* mouse = p.services.mouse;
+    if (!mouse) return 0;
+    const std::optional<MouseHit> hit = locate(p, e);
+    if (!hit) return std::nullopt;
+    mouse->mouse_down(hit->hit_code, e.modifiers, e.buttons, hit->first_id, hit->second_id, hit->x, hit->y);
+    return 0;
+}
+
+std::optional<int32_t> on_mouse_up(Program& p, ViewWindow& w, const Event& e) {
+    tip_hide(p);
+    if (MouseService* mouse = p.services.mouse) {
+        const std::optional<MouseHit> hit = locate(p, e);
+        if (!hit) return std::nullopt;
+        mouse->mouse_xor_end();
+        mouse->mouse_up(hit->hit_code, e.modifiers, e.buttons, hit->first_id, hit->second_id, hit->x, hit->y);
+    }
+    w.release_mouse();
+    if (TextWindowService* t = p.services.text_windows) t->view_raise_text_windows();
+    if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
+    return 0;
+}
+
+std::optional<int32_t> on_destroy(Program& p, ViewWindow& w) {
+    if (const TimerRec* t = p.view_state.timer.first()) {
+        const int32_t id = t->timer_id;
+        p.view_state.timer.clear();
+        w.kill_timer(id);
+    }
+    return std::nullopt;
+}
+
+// Whether a command clause exists for the code with this parameter (the
+// code and parameter tests of the clauses, in the handler's order).
+bool has_command_clause(int32_t code, int32_t param) {
+    switch (code) {
+    case vev_activate_object:
+    case vev_align:
+    case vev_relayout:
+    case vev_connect_marked:
+    case vev_delete_marked:
+    case vev_clear_level:
+    case vev_pert_time_axis:
+    case vev_group_shapes:
+    case vev_select_all:
+    case vev_shift_level:
+    case vev_colour: return true;
+    case vev_send_behind:
+    case vev_bring_in_front: return param == 1 || param == 3;
+    case vev_create_subwindow: return param == 6;
+    case vev_arrange: return param == 10823 || param == 10824;
+    case vev_open_windows: return param == 1 || param == 4;
+    case vev_sequence: return param >= 0 && param <= 2;
+    case vev_zoom_to_fit: return param == 0 || param == 1;
+    case vev_link_default: return param >= 10836 && param <= 10841;
+    default: return false;
+    }
+}
+
+int32_t property_event(Program& p, int32_t code, int32_t param) {
+    doc_edit_op(p, edit_snapshot);
+    mark_change_property(p, code, param);
+    doc_commit_undo(p, "Change");
+    return 0;
+}
+
+}  // namespace
+
+// ---- lookups
+
+ViewWindow* view_get_view_inst(const Program& p) {
+    const ViewInstRec* r = p.view.view_inst.first();
+    return r ? r->window : nullptr;
+}
+bool view_has_textbox(const Program& p) { return !p.view.textbox_inst.empty(); }
+bool view_has_same_as(const Program& p) { return !p.view.same_as.empty(); }
+bool view_has_create_obj_later(const Program& p) { return !p.registry.create_obj_later.empty(); }
+bool view_has_slideshow_effects(const Program& p) { return !p.view.slideshow_effects.empty(); }
+bool view_has_modeless_dlg(const Program& p, int32_t dlg_id) {
+    return p.registry.modelessdlg_inst.first([=](const DialogInstRec& r) { return r.dlg_id == dlg_id; }) != nullptr;
+}
+bool view_has_focused_tw(const Program& p, int32_t kind) {
+    const FocusedTwRec* r = p.view.focused_tw.first();
+    return r && r->kind == kind;
+}
+
+void view_register(Program& p, ViewWindow* window) {
+    p.view.view_inst.clear();
+    p.view.view_inst.append(ViewInstRec{window});
+}
+
+void view_unregister(Program& p) { p.view.view_inst.clear(); }
+
+// ---- the user-event channel
+
+std::optional<int32_t> view_count(Program& p, int32_t kind) {
+    Document& d = p.doc;
+    switch (kind) {
+    case count_objects: return int32_t(d.j.size());
+    case count_links: return int32_t(d.b.size());
+    case count_shapes: return int32_t(d.s.size());
+    case count_clusters:
+        d.c.remove_all([](const CRec& c) { return c.code == 0; });
+        return int32_t(d.c.size());
+    case count_points: return int32_t(d.xy.size());
+    default: return std::nullopt;
+    }
+}
+
+std::optional<int32_t> view_user_event(Program& p, int32_t code, int32_t param) {
+    if (code == vev_count)
+        if (std::optional<int32_t> n = view_count(p, param)) return n;
+    if (has_command_clause(code, param)) {
+        if (ViewCommandService* commands = p.services.view_commands) {
+            int32_t answer = 0;
+            switch (commands->view_user_command(code, param, answer)) {
+            case ClauseResult::handled: return answer;
+            case ClauseResult::failed: return std::nullopt;
+            case ClauseResult::declined: break;
+            }
+        } else if (code == vev_activate_object) {
+            doc_run_object_action(p, uint16_t(param));
+            return 0;
+        } else if (code != vev_colour || view_has_focused_tw(p, tw_kind_rich_text)) {
+            // The command is not installed: nothing is done.
+            return 0;
+        }
+    }
+    return property_event(p, code, param);
+}
+
+std::optional<int32_t> view_send(Program& p, int32_t code, int32_t param) {
+    ViewWindow* w = view_get_view_inst(p);
+    if (!w) return std::nullopt;
+    return win_view_eh(p, *w, Event::user(code, int64_t(param))).value_or(0);
+}
+
+// ---- the handler
+
+std::optional<int32_t> win_view_eh(Program& p, ViewWindow& w, const Event& e) {
+    switch (e.kind) {
+    case e_char:
+        if (e.character == view_key_escape) {
+            send_menu_command(p, view_cmd_close_windows);
+            return 0;
+        }
+        if (e.character == view_key_delete) {
+            send_menu_command(p, view_cmd_delete);
+            return 0;
+        }
+        return std::nullopt;
+    case e_create:
+        on_create(p, w);
+        return std::nullopt;
+    case e_erasebackground: return 0;
+    case e_update: {
+        PaintTarget target{w.draw_context(), paint_window, w.client_size()};
+        view_paint(p, target);
+        return 0;
+    }
+    case e_size: w.invalidate(); return 0;
+    case e_timer: return doc_backup_tick(p);
+    case e_mousemove: return on_mouse_move(p, e);
+    case e_mousedown: return on_mouse_down(p, w, e);
+    case e_mouseup: return on_mouse_up(p, w, e);
+    case e_vscroll:
+    case e_hscroll: {
+        const int32_t field = e.kind == e_vscroll ? pos_field_y : pos_field_x;
+        if (view_scroll_command(p, field, e.scroll_code, signed16(e.scroll_pos))) return 0;
+        return std::nullopt;
+    }
+    case e_native:
+        if (e.user_code == native_drop_files) {
+            if (ViewCommandService* commands = p.services.view_commands)
+                commands->view_drop_files(w.dropped_files(), w.pointer_position());
+            return std::nullopt;
+        }
+        if (e.user_code == native_key_up && e.user_param == view_key_enter &&
+            (view_has_same_as(p) || view_has_create_obj_later(p))) {
+            // A full click at the pointer makes the pending pick.
+            w.synthetic_mouse(2, 0, 0);
+            w.synthetic_mouse(4, 0, 0);
+            return 0;
+        }
+        return std::nullopt;
+    case e_user: return view_user_event(p, e.user_code, int32_t(e.user_param));
+    case e_keydown: {
+        const KeyToSbar* row = find_key_to_sbar(e.key);
+        if (row && (view_has_same_as(p) || view_has_create_obj_later(p))) {
+            w.synthetic_mouse(int32_t(row->mouse_flags), row->dx, row->dy);
+            return 0;
+        }
+        if (row) {
+            if (view_scroll_command(p, row->field, row->code, 0)) return 0;
+            return std::nullopt;
+        }
+        if ((e.key == view_key_keypad_plus || e.key == view_key_keypad_minus) &&
+            !view_has_modeless_dlg(p, dlg_print)) {
+            const int32_t code = e.key == view_key_keypad_plus ? scroll_zoom_in : scroll_zoom_out;
+            if (view_scroll_command(p, pos_field_zoom, code, 0)) return 0;
+            return std::nullopt;
+        }
+        if (e.key == view_key_equals) {
+            send_menu_command(p, view_cmd_zoom_100);
+            return 0;
+        }
+        return std::nullopt;
+    }
+    case e_destroy: return on_destroy(p, w);
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace vp

@@ -1,0 +1,191 @@
+#include "view/view_paint.h"
+
+#include "app/program.h"
+#include "appearance/print_setup_service.h"
+#include "furniture/menu_state.h"
+#include "furniture/palette_service.h"
+#include "furniture/toolbar_service.h"
+#include "platform/colours.h"
+#include "platform/draw_context.h"
+#include "store/params.h"
+#include "view/level_renderer.h"
+#include "view/view_events.h"
+#include "view/view_position.h"
+#include "view/view_window.h"
+
+namespace vp {
+
+namespace {
+
+ColourValue palette_colour(Program& p, int32_t index) {
+    if (PaletteService* pal = p.services.palette)
+        if (std::optional<int32_t> c = pal->tbar_palette_color(index)) return ColourValue(*c);
+    return default_palette_colour(index).value_or(colour_black);
+}
+
+}  // namespace
+
+bool view_setup_mapping(Program& p, PaintTarget& target, const LevelShift& shift, const PagePlacement& place) {
+    const ViewPosition pos = view_get_position(p);
+    if (target.kind == paint_window) {
+        ViewWindow* w = view_get_view_inst(p);
+        ScreenMappingInput in;
+        in.client_width = target.size.width();
+        in.client_height = target.size.height();
+        in.scroll_x = pos.x;
+        in.scroll_y = pos.y;
+        in.zoom_percent = pos.zoom_percent;
+        in.reduction = shift.reduction;
+        in.offset_x = shift.offset_x;
+        in.offset_y = shift.offset_y;
+        in.slideshow = menu_is_checked(p, view_menu_slideshow) != 0;
+        in.screen_width = w ? w->screen_width() : 640;
+        target.dc.set_mapping(screen_mapping(in));
+        return true;
+    }
+    if (target.kind == paint_printer) {
+        const PageMapping area = draw_page_mapping(p, 1);
+        PrinterMappingInput in;
+        in.print_area = area.area;
+        in.columns = area.columns;
+        in.rows = area.rows;
+        in.reduction = shift.reduction;
+        in.offset_x = shift.offset_x;
+        in.offset_y = shift.offset_y;
+        in.scale = place.scale;
+        in.page_x = place.page_x;
+        in.page_y = place.page_y;
+        in.page_width = target.size.width();
+        in.page_height = target.size.height();
+        in.zoom_percent = pos.zoom_percent;
+        const std::optional<Mapping> m = printer_mapping(in);
+        if (!m) return false;
+        target.dc.set_mapping(*m);
+        return true;
+    }
+    return false;
+}
+
+int32_t view_base_level(const Program& p) {
+    const int32_t from = doc_get_param(p.doc, param_display_from_level);
+    return from == 0 ? view_get_position(p).level : from - display_from_level_offset;
+}
+
+bool view_paint(Program& p, PaintTarget& target, const PagePlacement& place) {
+    LevelRenderer* r = p.services.renderer;
+    if (r) r->clear_caches();
+    const int32_t fill = doc_get_param(p.doc, param_background_pattern);
+    if (!view_setup_mapping(p, target, LevelShift{}, place)) return false;
+    if (r) r->draw_background(target.dc, fill, target.kind);
+
+    const int32_t count = doc_get_param(p.doc, param_lower_levels_count);
+    const int32_t reduce = doc_get_param(p.doc, param_lower_levels_reduce);
+    const int32_t offset_x = doc_get_param(p.doc, param_lower_levels_offset_x);
+    const int32_t offset_y = doc_get_param(p.doc, param_lower_levels_offset_y);
+    const int32_t base = view_base_level(p);
+    const int64_t top = int64_t(base) + std::max(count, 0);
+    if (r) r->select_diagram_font(target.dc);
+    const int32_t overlay_size = doc_get_param(p.doc, param_level_pattern_percent);
+
+    for (int64_t level = top; level >= base; --level) {
+        const int32_t lev = int32_t(level);
+        const int32_t pattern = doc_get_param(p.doc, param_level_pattern_key(lev));
+        if (pattern == level_pattern_hidden) continue;
+        const LevelShift shift = level_shift(reduce, offset_x, offset_y, lev - base);
+        LevelShift overlay = shift;
+        overlay.reduction = int32_t(int64_t(shift.reduction) - 10 * int64_t(overlay_size) + 80);
+        view_setup_mapping(p, target, overlay, place);
+        if (r) r->draw_overlay(target.dc, pattern);
+        view_setup_mapping(p, target, shift, place);
+        view_draw_level(p, target, lev);
+    }
+    // The base level's mapping stays in force for hit tests and redraw
+    // requests, also when the base level was hidden and a deeper level's
+    // mapping was the last one set.
+    view_setup_mapping(p, target, LevelShift{}, place);
+    return true;
+}
+
+void view_draw_level(Program& p, PaintTarget& target, int32_t level) {
+    LevelRenderer* r = p.services.renderer;
+    const int32_t order = doc_get_param(p.doc, param_shapes_behind_objects);
+    // A pass numbered 1 draws nothing: parameter 59 = 1 draws the shapes
+    // first and the links and objects over them, 0 the other way round.
+    auto links_and_objects = [&](int32_t pass) {
+        if (pass != 1 && r) r->draw_links_and_objects(target.dc, level, target.kind);
+    };
+    links_and_objects(order);
+    if (r) r->draw_shapes(target.dc, level);
+    links_and_objects(order + 1);
+    if (r) {
+        r->draw_points(target.dc, level);
+        r->draw_frames(target.dc);
+    }
+    draw_page_mapping(p, target.kind);
+}
+
+int32_t view_drawing_colour(Program& p) {
+    const int32_t background = doc_get_param(p.doc, param_background_colour);
+    int32_t index = doc_get_param(p.doc, param_current_colour);
+    if (ToolbarService* t = p.services.toolbar) index = t->tbar_current_color().index;
+    if (index == background) return 15 - ((index % 16 + 16) % 16);
+    return index;
+}
+
+int32_t view_contrast_colour(const Program& p) {
+    const int32_t background = doc_get_param(p.doc, param_background_colour);
+    if (background < 11 || (background >= 16 && background <= 25)) return 15;
+    return 0;
+}
+
+PageMapping draw_page_mapping(Program& p, int32_t mode) {
+    const PageMapping none{};
+    if (mode != paint_window) return none;
+    if (!p.registry.modelessdlg_inst.first([](const DialogInstRec& r) { return r.dlg_id == dlg_print; })) return none;
+    PrintSetupService* print = p.services.print_setup;
+    ViewWindow* w = view_get_view_inst(p);
+    if (!print || !w) return none;
+    const std::optional<PrintPageSetup> setup = print->print_page_setup();
+    if (!setup) return none;
+    const std::optional<Rct> frame = page_frame(setup->page_width, setup->page_height);
+    if (!frame) return none;
+
+    DrawContext& dc = w->draw_context();
+    const Mapping view = dc.mapping();
+    const QSize client = w->client_size();
+    const Mapping temporary = page_frame_mapping(view, client.width(), client.height());
+    const int32_t background = doc_get_param(p.doc, param_background_colour);
+    const ColourValue colour =
+        setup->white_background ? colour_black : palette_colour(p, 15 - ((background % 16 + 16) % 16));
+    const PageParts parts = page_parts(setup->parts_position, *frame);
+
+    dc.set_mapping(temporary);
+    dc.set_pen(Pen{PenStyle::dot, 0, colour});
+    dc.set_brush(Brush::hollow());
+    dc.rectangle(parts.frame);
+    const Rct& f = parts.frame;
+    const int32_t mx = (f.left + f.right) / 2, my = (f.top + f.bottom) / 2;
+    switch (setup->parts_position) {
+    case 1: dc.line(mx, f.top, mx, f.bottom); break;
+    case 2: dc.line(f.left, my, f.right, my); break;
+    case 3:
+        dc.line(f.left, my, f.right, my);
+        dc.line(mx, f.top, mx, f.bottom);
+        break;
+    case 4: {
+        const int32_t y1 = (2 * f.top + f.bottom) / 3, y2 = (f.top + 2 * f.bottom) / 3;
+        const int32_t x1 = (2 * f.left + f.right) / 3, x2 = (f.left + 2 * f.right) / 3;
+        dc.line(f.left, y1, f.right, y1);
+        dc.line(f.left, y2, f.right, y2);
+        dc.line(x1, f.top, x1, f.bottom);
+        dc.line(x2, f.top, x2, f.bottom);
+        break;
+    }
+    default: break;
+    }
+    dc.set_mapping(view);
+    return PageMapping{page_area_in_view(view, client.width(), client.height(), parts.frame), parts.columns,
+                       parts.rows};
+}
+
+}  // namespace vp

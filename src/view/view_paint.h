@@ -1,0 +1,78 @@
+// The mapping from diagram units to a paint target and the paint pipeline:
+// the background, then the levels shown from the deepest to the base level,
+// each smaller and shifted the deeper it lies, each with its overlay and
+// its items in the order the document sets. The items are drawn by the
+// installed LevelRenderer.
+#pragma once
+
+#include <QSize>
+
+#include <cstdint>
+
+#include "platform/mapping.h"
+
+namespace vp {
+
+struct Program;
+class DrawContext;
+
+// Paint target kinds.
+inline constexpr int32_t paint_window = 1;
+inline constexpr int32_t paint_printer = -1;
+
+// The overlay pattern that hides a level altogether.
+inline constexpr int32_t level_pattern_hidden = 17;
+
+// One target of a paint: the view window or a printer page.
+struct PaintTarget {
+    DrawContext& dc;
+    int32_t kind = paint_window;
+    QSize size;  // the client area or the page, in pixels
+};
+
+// Where a printer page shows the print area: an enlargement (1, 2 or 3)
+// and the page point (fractions of its width and height from the top left)
+// on which the centre of the print area lies. The window passes zeros.
+struct PagePlacement {
+    int32_t scale = 0;
+    double page_x = 0.0;
+    double page_y = 0.0;
+};
+
+// Sets the mapping of the target for a level drawn with a reduction of its
+// zoom and a shift. False for a kind other than 1 and -1, and for a printer
+// page without a print area.
+bool view_setup_mapping(Program& p, PaintTarget& target, const LevelShift& shift, const PagePlacement& place);
+
+// The base level of a paint: the current level, or the level fixed by the
+// "display from level" parameter.
+int32_t view_base_level(const Program& p);
+
+// Paints the whole diagram into the target. Leaves the base level's mapping
+// in force, also when the base level itself is hidden. False, with nothing
+// drawn, for an unknown kind.
+bool view_paint(Program& p, PaintTarget& target, const PagePlacement& place = {});
+
+// Draws the items of one level with the mapping in force: shapes before or
+// after the links and objects as parameter 59 says, then the points, the
+// Gosub frames and the print-area outline.
+void view_draw_level(Program& p, PaintTarget& target, int32_t level);
+
+// Palette indices chosen against the background colour: the toolbar's
+// drawing colour unless it is the background's, and white or black.
+int32_t view_drawing_colour(Program& p);
+int32_t view_contrast_colour(const Program& p);
+
+// The print area shown on the view while the Print dialog is open.
+struct PageMapping {
+    Rct area;  // in the view's diagram units; all zero when there is none
+    int32_t columns = 1;
+    int32_t rows = 1;
+    friend bool operator==(const PageMapping&, const PageMapping&) = default;
+};
+// With mode 1, the Print dialog open and a printer page: draws the frame of
+// the print area and its parts on the view and answers it in the view's
+// diagram units. Otherwise draws nothing and answers (0, 0, 0, 0, 1, 1).
+PageMapping draw_page_mapping(Program& p, int32_t mode);
+
+}  // namespace vp

@@ -1,0 +1,23 @@
+// Requests to repaint the view: the whole view, the device rectangle of a
+// diagram rectangle, and the areas of the marked items. The repaint comes
+// later, when the window paints.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/mapping.h"
+
+namespace vp {
+
+struct Program;
+
+// The whole client area. False when there is no view window.
+bool view_invalidate(Program& p);
+// The device rectangle of a diagram rectangle (corners in any order),
+// converted with the mapping of the last paint, grown by margin pixels on
+// every side. False when there is no view window.
+bool view_invalidate_rect(Program& p, const Rct& diagram, int32_t margin);
+// The areas where the last paint drew the marked objects, shapes and links.
+void view_redraw_marked(Program& p);
+
+}  // namespace vp

@@ -1,0 +1,83 @@
+#include "view/view_services.h"
+
+#include <memory>
+
+#include "app/program.h"
+#include "links/drawing_service.h"
+#include "platform/draw_context.h"
+#include "view/view_edit_service.h"
+#include "view/view_events.h"
+#include "view/view_position.h"
+#include "view/view_redraw.h"
+#include "view/view_service.h"
+#include "view/view_window.h"
+#include "view/view_window_service.h"
+
+namespace vp {
+
+namespace {
+
+class ViewServices final : public ViewService, public ViewWindowService, public ViewEditService, public DrawingService {
+public:
+    explicit ViewServices(Program& p) : p_(p) {}
+
+    // ViewService
+    ViewPosition view_get_position() override { return vp::view_get_position(p_); }
+    void view_set_position(int32_t level, int32_t x, int32_t y) override { vp::view_set_position(p_, level, x, y); }
+    void view_scroll_command(int32_t field, int32_t code, int32_t value) override {
+        vp::view_scroll_command(p_, field, code, value);
+    }
+    bool view_set_focus() override {
+        ViewWindow* w = view_get_view_inst(p_);
+        if (!w) return false;
+        w->set_focus();
+        return true;
+    }
+    void view_invalidate() override { vp::view_invalidate(p_); }
+
+    // ViewWindowService
+    void view_redraw_marked() override { vp::view_redraw_marked(p_); }
+    bool view_has_slideshow_effects() override { return vp::view_has_slideshow_effects(p_); }
+    int32_t view_start_timer(int32_t period_ms) override {
+        ViewWindow* w = view_get_view_inst(p_);
+        return w ? w->start_timer(period_ms) : 0;
+    }
+    void view_kill_timer(int32_t id) override {
+        if (ViewWindow* w = view_get_view_inst(p_)) w->kill_timer(id);
+    }
+
+    // ViewEditService
+    int32_t view_send(int32_t code, int32_t param) override { return vp::view_send(p_, code, param).value_or(0); }
+    bool view_capture_with_cursor(int32_t cursor_no) override {
+        ViewWindow* w = view_get_view_inst(p_);
+        if (!w) return false;
+        w->set_pointer(cursor_no);
+        w->capture_mouse();
+        return true;
+    }
+
+    // DrawingService: with the mapping of the view's last paint. Without a
+    // view window no mapping is set, and the point stays as it is.
+    QPoint draw_point_to_device(QPoint diagram_point) override {
+        ViewWindow* w = view_get_view_inst(p_);
+        if (!w) return diagram_point;
+        const Pnt d = w->draw_context().mapping().to_device(Pnt{diagram_point.x(), diagram_point.y()});
+        return QPoint(d.x, d.y);
+    }
+
+private:
+    Program& p_;
+};
+
+}  // namespace
+
+void view_install_services(Program& p) {
+    auto services = std::make_shared<ViewServices>(p);
+    p.services.view = services.get();
+    p.services.view_window = services.get();
+    p.services.view_edit = services.get();
+    p.services.drawing = services.get();
+    p.view.services_owner = services;
+}
+
+}  // namespace vp

@@ -1,0 +1,16 @@
+// The services the view gives the other subsystems, installed in the
+// program's service table: the position and scroll commands, the redraw
+// of the marked items, the view's timers, the user-event channel and the
+// conversion of diagram points with the view's mapping.
+#pragma once
+
+namespace vp {
+
+struct Program;
+
+// Installs the view's services in p.services (they stay valid for the
+// program's life; without a view window they answer as the view's
+// operations do without one).
+void view_install_services(Program& p);
+
+}  // namespace vp

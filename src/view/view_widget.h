@@ -1,0 +1,81 @@
+// The Qt widget of the diagram view: a child of the main window's client
+// area with an optional border and scroll bars around its client area. It
+// turns Qt's events into Events for win_view_eh, shows the off-screen
+// canvas the paint draws into, and gives the view its window operations.
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/event.h"
+#include "view/view_window.h"
+
+class QScrollBar;
+
+namespace vp {
+
+struct Program;
+class ViewClient;
+
+class ViewWidget : public QWidget, public ViewWindow {
+    Q_OBJECT
+public:
+    // slideshow: no border and no scroll bars; otherwise a border, and the
+    // scroll bars when scroll_bars is set.
+    ViewWidget(Program& p, QWidget* parent, bool slideshow, bool scroll_bars);
+    ~ViewWidget() override;
+
+    bool slideshow() const { return slideshow_; }
+    QWidget* client() const;
+    Canvas& canvas() { return canvas_; }
+
+    // ViewWindow
+    QSize client_size() const override;
+    int32_t screen_width() const override;
+    DrawContext& draw_context() override { return canvas_.context(); }
+    void invalidate() override;
+    void invalidate_rect(const QRect& device) override;
+    void scroll_pixels(int32_t dx, int32_t dy) override;
+    void set_scroll_range(bool vertical, int32_t min, int32_t max) override;
+    void set_scroll_thumb(bool vertical, int32_t pos) override;
+    void capture_mouse() override;
+    void release_mouse() override;
+    QPoint pointer_position() const override;
+    void set_pointer(int32_t cursor_no) override;
+    void synthetic_mouse(int32_t flag, int32_t dx, int32_t dy) override;
+    int32_t start_timer(int32_t period_ms) override;
+    void kill_timer(int32_t id) override;
+    std::vector<std::string> dropped_files() const override { return dropped_; }
+    void set_focus() override;
+
+    // Delivers an event to the handler; true when a rule handled it.
+    bool deliver(const Event& e);
+
+    // Called by the client area.
+    void client_paint(const QRect& area);
+    void client_resized(QSize size);
+    void client_drop(std::vector<std::string> files);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void scroll_action(bool vertical, int action);
+    void scroll_released(bool vertical);
+
+    Program& program_;
+    bool slideshow_;
+    ViewClient* client_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    QScrollBar* vbar_ = nullptr;
+    int32_t thumb_[2] = {0, 0};
+    Canvas canvas_;
+    std::vector<std::string> dropped_;
+    bool painting_ = false;
+};
+
+}  // namespace vp

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <optional>
+#include <thread>
+
+#include "app/dde_service.h"
+#include "files/file_names.h"
+#include "platform/codec.h"
+#include "platform/ipc.h"
+#include "shell_fixture.h"
+
+namespace vp {
+namespace {
+
+using test::ShellTest;
+
+// Runs f in another thread, as another program would, while this thread
+// serves the main window's events.
+template <class F>
+auto as_other_program(F f) {
+    using R = decltype(f());
+    std::optional<R> result;
+    std::atomic<bool> done{false};
+    std::thread t([&] {
+        result = f();
+        done = true;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    t.join();
+    return *result;
+}
+
+std::string open_command(const std::string& name) { return "[open(\"" + name + "\")]"; }
+
+class DdeTest : public ShellTest {
+protected:
+    void SetUp() override {
+        w_ = start();
+        ASSERT_TRUE(w_->dde_server() && w_->dde_server()->running());
+        current_ = path("index.vrn");
+        file_make_current(prog(), 1, current_);
+        boxes().shown.clear();
+    }
+    void TearDown() override { w_.reset(); }
+
+    // Connects to "Vorn" on topic and executes command; the answer.
+    std::optional<int64_t> execute(const std::string& topic, const std::string& command) {
+        std::string folder = runtime_dir();
+        return as_other_program([=]() -> std::optional<int64_t> {
+            DdeClient client(folder);
+            if (!client.connect("Vorn", topic)) return std::nullopt;
+            return client.execute(command);
+        });
+    }
+    std::string current_name() { return file_current_document(prog()).value().name; }
+
+    std::unique_ptr<MainWindow> w_;
+    std::string current_;
+};
+
+TEST_F(DdeTest, AnotherProgramOpensADocumentInTheRunningInstance) {
+    std::string target = path("x.vrn");
+    boxes().answers = {1};  // Yes, create it
+    EXPECT_EQ(execute("Open", open_command(target)), dde_fack);
+    EXPECT_EQ(current_name(), target);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>({"File " + target + " does not exist, create it?"}));
+}
+
+TEST_F(DdeTest, CommandInCapitalsOpensTheNameWithItsOwnCase) {
+    std::string target = path("Plan.VRN");
+    boxes().answers = {1};
+    EXPECT_EQ(execute("System", "[OPEN(\"" + target + "\")]"), dde_fack);
+    EXPECT_EQ(current_name(), target);
+}
+
+TEST_F(DdeTest, MalformedCommandsAreRefusedAndOpenNothing) {
+    const std::string target = path("x.vrn");
+    const std::string commands[] = {
+        " " + open_command(target),               // a blank before the prefix
+        "[open(" + target + ")]",                 // no double quote
+        "[FileOpen .Name=\"" + target + "\"]",    // another command
+        open_command(""),                         // no name
+        open_command(path("a\nb.vrn")),           // a control character in the name
+        open_command(current_),                   // the current document
+        "",
+    };
+    for (const std::string& c : commands) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(execute("Open", c), 0);
+    }
+    EXPECT_EQ(current_name(), current_);
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST_F(DdeTest, DecliningToCreateTheFileAnswersZero) {
+    boxes().answers = {2};  // No
+    EXPECT_EQ(execute("Open", open_command(path("missing.vrn"))), 0);
+    EXPECT_EQ(current_name(), current_);
+}
+
+TEST_F(DdeTest, OtherTopicsRequestsAndBrokenFramesAreRefused) {
+    std::string folder = runtime_dir();
+    auto results = as_other_program([=] {
+        std::vector<std::optional<int64_t>> out;
+        DdeClient client(folder);
+        out.push_back(client.connect("Vorn", "Other") ? 1 : 0);
+        out.push_back(client.connect("Vorn", "System") ? 1 : 0);
+        out.push_back(client.request("Topics"));
+        out.push_back(client.transact_raw("P" + dde_field("item") + dde_field("data")));
+        out.push_back(client.transact_raw("Q" + dde_field("x")));                   // unknown: ends it
+        out.push_back(client.connect("Vorn", "Open") ? 1 : 0);
+        out.push_back(client.transact_raw("X" + std::string("\0\0\x10\0", 4) + "ab"));  // field too long
+        out.push_back(client.connect("Vorn", "Open") ? 1 : 0);
+        out.push_back(client.transact_raw("X" + dde_field(std::string(dde_max_frame, 'a'))));  // frame too long
+        out.push_back(client.connect("Vorn", "Open") ? 1 : 0);
+        out.push_back(client.transact_raw("X" + dde_field("a") + dde_field("b")));  // two fields
+        return out;
+    });
+    std::vector<std::optional<int64_t>> want = {0, 1, 0, 0, std::nullopt, 1, std::nullopt, 1, std::nullopt, 1,
+                                                std::nullopt};
+    EXPECT_EQ(results, want);
+    EXPECT_EQ(current_name(), current_);
+}
+
+TEST_F(DdeTest, ServiceStopsWithTheWindow) {
+    std::string socket = w_->dde_server()->socket_path();
+    w_->destroy_window();
+    std::string folder = runtime_dir();
+    bool connected = as_other_program([=] {
+        DdeClient client(folder);
+        return client.connect("Vorn", "System");
+    });
+    EXPECT_FALSE(connected);
+}
+
+// A "Vorn" server of another instance, on a thread of its own.
+class OtherInstance {
+public:
+    explicit OtherInstance(const std::string& folder) {
+        thread_.start();
+        server_ = new DdeServer(folder, "Vorn", [](DdeTransaction& tx) {
+            if (tx.type == DdeTransactionType::connect && tx.topic == "System") tx.answer = dde_accept;
+        });
+        server_->moveToThread(&thread_);
+        QMetaObject::invokeMethod(server_, [this] { started_ = server_->start(); }, Qt::BlockingQueuedConnection);
+    }
+    ~OtherInstance() {
+        QMetaObject::invokeMethod(server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    bool started() const { return started_; }
+
+private:
+    QThread thread_;
+    DdeServer* server_ = nullptr;
+    bool started_ = false;
+};
+
+TEST_F(ShellTest, ASecondInstanceWarnsOnceAndStarts) {
+    OtherInstance first(runtime_dir());
+    ASSERT_TRUE(first.started());
+    auto second = start();
+    EXPECT_FALSE(second->is_destroyed());
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>({"Running more than 1 Vorn"}));
+    EXPECT_EQ(boxes().shown[0].title, "Note");
+}
+
+TEST_F(ShellTest, TheOnlyInstanceDoesNotFindItself) {
+    auto w = start();
+    EXPECT_TRUE(boxes().shown.empty());
+    app_single_instance_probe(runtime_dir(), w->dde_server()->socket_path());
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST_F(ShellTest, TheRuntimeFolderIsPrivate) {
+    std::string folder = dde_runtime_folder();
+    EXPECT_EQ(folder, runtime_dir());
+    QFile::Permissions perms = QFileInfo(to_qstring(folder)).permissions();
+    EXPECT_FALSE(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                          QFile::WriteOther | QFile::ExeOther));
+}
+
+}  // namespace
+}  // namespace vp

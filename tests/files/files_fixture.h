@@ -1,0 +1,89 @@
+// Test doubles and a fixture for the document files: a main window that
+// records its caption and menu texts, and a shell that records the menu
+// commands sent and carries out the few the document files rely on.
+#pragma once
+
+#include <QFile>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/main_window_service.h"
+#include "app/program_dir.h"
+#include "app/shell_service.h"
+#include "files/file_names.h"
+#include "files/open.h"
+#include "furniture/menu_state.h"
+#include "store/save.h"
+#include "test_support.h"
+
+namespace vp::test {
+
+class RecordingMainWindow : public MainWindowService {
+public:
+    void app_set_caption(const std::string& text) override { captions.push_back(text); }
+    void app_set_menu_text(int32_t id, const std::string& text) override { menu_texts[id] = text; }
+    std::string caption() const { return captions.empty() ? std::string() : captions.back(); }
+
+    std::vector<std::string> captions;
+    std::map<int32_t, std::string> menu_texts;
+};
+
+class RecordingShell : public ShellService {
+public:
+    explicit RecordingShell(Program& p) : p_(p) {}
+    bool app_send_menu_command(int32_t id) override {
+        sent.push_back(id);
+        if (id == 10746) {  // File > Save
+            if (auto cur = file_current_document(p_)) doc_save_or_export(p_, cur->name);
+        } else if (id == 10894 || id == 10895 || id == 10827) {
+            menu_toggle(p_, id);
+        } else if (id >= 10885 && id <= 10887) {
+            for (int32_t t = 10885; t <= 10887; ++t) menu_check(p_, t, t == id);
+        } else if (id >= 10879 && id <= 10881) {
+            for (int32_t t = 10879; t <= 10881; ++t) menu_check(p_, t, t == id);
+        }
+        return true;
+    }
+    bool act_perform_object_action(int32_t, uint16_t, const std::string&) override { return false; }
+
+    std::vector<int32_t> sent;
+
+private:
+    Program& p_;
+};
+
+class FilesTest : public ProgramTest {
+protected:
+    FilesTest() : shell_(prog()) {
+        prog().services.main_window = &window_;
+        prog().services.shell = &shell_;
+        // The error texts that numbered reports add.
+        QFile::copy(to_qstring(app_shipped_data_dir() + "/error.txt"), to_qstring(path("error.txt")));
+    }
+
+    static std::string read_bytes(const std::string& name) {
+        QFile f(to_qstring(name));
+        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+        return f.readAll().toStdString();
+    }
+    static void write_bytes(const std::string& name, const std::string& bytes) {
+        QFile f(to_qstring(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes.data(), qint64(bytes.size()));
+    }
+    // A document file holding one object with the ID text id.
+    void write_document(const std::string& name, const std::string& id = "Idea") {
+        write_bytes(name, "p_(1,1)\r\np_(350,20010)\r\nj_(1,\"" + id + "\",1,0,0,3,0,161,15,1,0,0,\"\")\r\n");
+    }
+    std::string current_name() {
+        auto cur = file_current_document(prog());
+        return cur ? cur->name : std::string("<none>");
+    }
+
+    RecordingMainWindow window_;
+    RecordingShell shell_;
+};
+
+}  // namespace vp::test

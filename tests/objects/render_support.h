@@ -1,0 +1,110 @@
+// Rendering a level of a test document into an image, and reading pixels at
+// diagram points.
+#pragma once
+
+#include <QImage>
+
+#include <string>
+
+#include "app/program.h"
+#include "objects/object_cache.h"
+#include "objects/object_render.h"
+#include "objects/object_target.h"
+#include "platform/draw_context.h"
+#include "store/records.h"
+
+namespace vp::test {
+
+// Half a pixel per diagram unit, Y upward, diagram (0, 0) at the image's
+// lower left corner.
+inline Mapping half_scale_mapping(int image_height) {
+    Mapping m;
+    m.window_org = {0, 0};
+    m.window_ext = {2, 2};
+    m.viewport_org = {0, image_height};
+    m.viewport_ext = {1, -1};
+    return m;
+}
+
+struct Rendered {
+    QImage image;
+    Mapping mapping;
+
+    QColor at(int32_t x, int32_t y) const {
+        const Pnt d = mapping.to_device(Pnt{x, y});
+        if (!image.rect().contains(d.x, d.y)) return QColor();
+        return image.pixelColor(d.x, d.y);
+    }
+    // Whether some pixel within `radius` pixels of the point has colour c.
+    bool near(int32_t x, int32_t y, QColor c, int radius = 2) const {
+        const Pnt d = mapping.to_device(Pnt{x, y});
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const QPoint q(d.x + dx, d.y + dy);
+                if (image.rect().contains(q) && image.pixelColor(q) == c) return true;
+            }
+        return false;
+    }
+    // The number of pixels of colour c in the diagram rectangle.
+    int count(const Rct& r, QColor c) const {
+        const Pnt a = mapping.to_device(Pnt{r.left, r.top});
+        const Pnt b = mapping.to_device(Pnt{r.right, r.bottom});
+        int n = 0;
+        for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y)
+            for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x)
+                if (image.rect().contains(x, y) && image.pixelColor(x, y) == c) ++n;
+        return n;
+    }
+    // The number of pixels in the rectangle that are not of colour c.
+    int count_not(const Rct& r, QColor c) const {
+        const Pnt a = mapping.to_device(Pnt{r.left, r.top});
+        const Pnt b = mapping.to_device(Pnt{r.right, r.bottom});
+        int n = 0;
+        for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y)
+            for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x)
+                if (image.rect().contains(x, y) && image.pixelColor(x, y) != c) ++n;
+        return n;
+    }
+};
+
+// Paints the objects of the level on white after emptying the cache, as the
+// view's paint does.
+inline Rendered render_level(Program& p, int32_t level, int width = 2200, int height = 1000,
+                             int32_t client_height = 900) {
+    Rendered out;
+    out.image = QImage(width, height, QImage::Format_RGB32);
+    out.image.fill(Qt::white);
+    out.mapping = half_scale_mapping(height);
+    {
+        DrawContext dc(&out.image);
+        dc.set_mapping(out.mapping);
+        ObjTarget target(dc);
+        target.current_level = level;
+        target.client_height = client_height;
+        obj_clear_rects(p);
+        obj_draw_level(p, target, level, paint_kind_window);
+        dc.end();
+    }
+    return out;
+}
+
+inline JRec make_object(uint16_t id, int32_t shape, int32_t x, int32_t y, std::string label = "Ab",
+                        int32_t colour = 4, int32_t size = 15, uint16_t flags = 0, std::string ext = "") {
+    JRec o;
+    o.id = id;
+    o.id_text = std::move(label);
+    o.level = 0;
+    o.x = x;
+    o.y = y;
+    o.colour = colour;
+    o.action = 12;
+    o.shape = shape;
+    o.size = size;
+    o.flags = flags;
+    o.ext = std::move(ext);
+    return o;
+}
+
+inline std::string fixture(const std::string& name) { return std::string(VORNPAD_FIXTURES) + "/objects/" + name; }
+
+}  // namespace vp::test

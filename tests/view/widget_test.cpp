@@ -1,0 +1,77 @@
+// The view widget inside a main window: creation, placement and painting.
+#include <QMainWindow>
+#include <QPixmap>
+
+#include "furniture/menu_state.h"
+#include "test_support.h"
+#include "view/view_events.h"
+#include "view/view_factory.h"
+#include "view/view_service.h"
+#include "view/view_widget.h"
+
+namespace vp::test {
+namespace {
+
+class Widget : public ProgramTest {
+protected:
+    ~Widget() override { view_destroy(prog()); }
+    QMainWindow main;
+};
+
+TEST_F(Widget, CreationRegistersTheViewAndInstallsItsServices) {
+    QWidget* w = view_create(prog(), &main);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(dynamic_cast<ViewWidget*>(view_get_view_inst(prog())), w);
+    ASSERT_NE(prog().services.view, nullptr);
+    EXPECT_EQ(prog().services.view->view_get_position().zoom_percent, 100);
+    EXPECT_TRUE(view_send(prog(), 1, 1).has_value());
+    view_destroy(prog());
+    EXPECT_EQ(view_get_view_inst(prog()), nullptr);
+    EXPECT_FALSE(view_send(prog(), 1, 1).has_value());
+}
+
+TEST_F(Widget, TheViewIsFittedBesideTheToolbarAndAboveTheStatusBar) {
+    struct Case {
+        int left, top, status;
+        QRect expected;  // for a client area of 800 x 600
+    };
+    const Case cases[] = {
+        {1, 0, 1, QRect(QPoint(29, 1), QPoint(799, 581))},
+        {0, 1, 0, QRect(QPoint(1, 29), QPoint(799, 598))},
+    };
+    QWidget* area = new QWidget;
+    main.setCentralWidget(area);
+    view_create(prog(), &main);
+    for (const Case& c : cases) {
+        menu_check(prog(), view_menu_toolbar_left, c.left);
+        menu_check(prog(), view_menu_toolbar_top, c.top);
+        menu_check(prog(), view_menu_statusbar, c.status);
+        area->resize(800, 600);
+        ASSERT_TRUE(view_fit_window(prog()));
+        EXPECT_EQ(dynamic_cast<ViewWidget*>(view_get_view_inst(prog()))->geometry(), c.expected);
+    }
+}
+
+TEST_F(Widget, ScrollBarsFollowTheMenuCheckAndRecreationKeepsTheDocument) {
+    menu_check(prog(), view_menu_scrollbars, 1);
+    view_create(prog(), &main);
+    prog().doc.j.append(JRec{1, "kept", 1});
+    prog().view.suspend_consult.append(ViewFlagRec{});
+    ViewWidget* w = dynamic_cast<ViewWidget*>(view_recreate(prog()));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(prog().doc.j.size(), 1u);
+    EXPECT_TRUE(prog().view.suspend_consult.empty());
+}
+
+TEST_F(Widget, PaintingFillsTheCanvasAtTheClientSize) {
+    main.resize(640, 480);
+    ViewWidget* w = dynamic_cast<ViewWidget*>(view_create(prog(), &main));
+    const QPixmap shown = w->client()->grab();
+    EXPECT_EQ(shown.size(), w->client_size());
+    EXPECT_EQ(w->canvas().size(), w->client_size());
+    EXPECT_EQ(w->draw_context().mapping().to_device(Pnt{0, 0}),
+              (Pnt{w->client_size().width() / 2, w->client_size().height() / 2}));
+}
+
+}  // namespace
+}  // namespace vp::test
