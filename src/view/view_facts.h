@@ -99,6 +99,7 @@ struct ViewFacts {
     QMainWindow* main_window = nullptr;
     // The object behind the view's entries in the service table.
     std::shared_ptr<void> services_owner;
+    std::shared_ptr<void> renderer_owner;
 
     ViewFacts() { pos.append(PosRec{}); }
 };

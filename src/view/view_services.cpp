@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "links/drawing_service.h"
 #include "platform/draw_context.h"
+#include "view/diagram_renderer.h"
 #include "view/view_edit_service.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
@@ -78,6 +79,11 @@ void view_install_services(Program& p) {
     p.services.view_edit = services.get();
     p.services.drawing = services.get();
     p.view.services_owner = services;
+    if (!p.services.renderer) {
+        auto renderer = std::make_shared<DiagramRenderer>(p);
+        p.services.renderer = renderer.get();
+        p.view.renderer_owner = renderer;
+    }
 }
 
 }  // namespace vp

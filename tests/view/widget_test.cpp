@@ -3,6 +3,9 @@
 #include <QPixmap>
 
 #include "furniture/menu_state.h"
+#include "objects/object_cache.h"
+#include "objects/object_labels.h"
+#include "store/params.h"
 #include "test_support.h"
 #include "view/view_events.h"
 #include "view/view_factory.h"
@@ -71,6 +74,36 @@ TEST_F(Widget, PaintingFillsTheCanvasAtTheClientSize) {
     EXPECT_EQ(w->canvas().size(), w->client_size());
     EXPECT_EQ(w->draw_context().mapping().to_device(Pnt{0, 0}),
               (Pnt{w->client_size().width() / 2, w->client_size().height() / 2}));
+}
+
+TEST_F(Widget, TheViewDrawsTheDocumentsBackgroundAndObjects) {
+    main.resize(640, 480);
+    JRec box;
+    box.id = 1;
+    box.id_text = "Box";
+    box.level = 1;
+    box.colour = 3;
+    box.shape = shape_box;
+    box.size = 25;
+    prog().doc.append(box);
+    prog().view.suspend_consult.append(ViewFlagRec{});  // keep the document above
+    ViewWidget* w = dynamic_cast<ViewWidget*>(view_create(prog(), &main));
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(prog().services.renderer, nullptr);
+    w->client()->grab();
+    const QImage& image = w->canvas().image();
+    const QSize size = w->client_size();
+    const ColourValue background = obj_palette_color(prog(), doc_get_param(prog().doc, param_background_colour)).value();
+    const ColourValue fill = obj_palette_color(prog(), 3).value();
+    auto colour_at = [&](int x, int y) { return from_qcolor(image.pixelColor(x, y)); };
+    EXPECT_EQ(colour_at(5, 5), background);
+    // The box is drawn round the diagram origin, in the centre of the view.
+    const Pnt centre = w->draw_context().mapping().to_device(Pnt{0, 0});
+    const Rct drawn = obj_get_rect(prog(), 1).value();
+    const Rct device = w->draw_context().mapping().to_device(drawn);
+    EXPECT_LT(device.left, centre.x);
+    EXPECT_GT(device.right, centre.x);
+    EXPECT_EQ(colour_at(device.left + 3, centre.y + (device.bottom - centre.y) / 2), fill);
 }
 
 }  // namespace

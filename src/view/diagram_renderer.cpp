@@ -1,0 +1,55 @@
+#include "view/diagram_renderer.h"
+
+#include "app/program.h"
+#include "furniture/menu_state.h"
+#include "objects/object_cache.h"
+#include "objects/object_labels.h"
+#include "objects/object_render.h"
+#include "objects/object_target.h"
+#include "platform/draw_context.h"
+#include "store/params.h"
+#include "view/view_paint.h"
+#include "view/view_position.h"
+
+namespace vp {
+
+void DiagramRenderer::clear_caches() { obj_clear_rects(p_); }
+
+void DiagramRenderer::draw_background(DrawContext& dc, int32_t /*pattern*/, int32_t /*kind*/) {
+    // The plain background in the document's background colour; the level
+    // backgrounds with fills and blends are drawn over it by their painter.
+    const int32_t index = doc_get_param(p_.doc, param_background_colour);
+    const ColourValue colour = obj_palette_color(p_, index).value_or(colour_white);
+    const QSize size = dc.device_size();
+    const Rct all = dc.mapping().to_logical(Rct{0, 0, size.width(), size.height()});
+    dc.fill_rect(all, Brush::solid(colour));
+}
+
+void DiagramRenderer::draw_overlay(DrawContext&, int32_t) {}
+
+void DiagramRenderer::select_diagram_font(DrawContext& dc) { dc.set_font(obj_font(p_, font_kind_object)); }
+
+void DiagramRenderer::draw_links_and_objects(DrawContext& dc, int32_t level, int32_t kind) {
+    ObjTarget target(dc);
+    target.kind = kind == paint_printer ? ObjTargetKind::printer : ObjTargetKind::view_window;
+    const ViewPosition pos = view_get_position(p_);
+    target.current_level = pos.level;
+    target.zoom_percent = pos.zoom_percent;
+    target.client_height = dc.device_size().height();
+    obj_draw_level(p_, target, level, kind == paint_printer ? paint_kind_printer : paint_kind_window);
+    if (menu_is_checked(p_, menu_item_sequence_shown)) obj_draw_sequence_numbers(p_, target, level);
+}
+
+void DiagramRenderer::draw_shapes(DrawContext&, int32_t) {}
+void DiagramRenderer::draw_points(DrawContext&, int32_t) {}
+void DiagramRenderer::draw_frames(DrawContext&) {}
+
+std::optional<Rct> DiagramRenderer::drawn_object_rect(uint16_t id) const { return obj_get_rect(p_, id); }
+
+std::optional<Pnt> DiagramRenderer::drawn_object_device_centre(uint16_t id) const {
+    return obj_get_device_centre(p_, id);
+}
+
+std::optional<Rct> DiagramRenderer::drawn_link_ends(uint16_t, uint16_t) const { return std::nullopt; }
+
+}  // namespace vp

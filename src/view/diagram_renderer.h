@@ -1,0 +1,34 @@
+// The renderer the view paints with: it hands each pass of the paint
+// pipeline to the subsystem that draws those items. Objects are drawn by
+// the object drawing; links, free shapes, points, frames and level overlays
+// are drawn by their own subsystems as they are added, and draw nothing
+// until then.
+#pragma once
+
+#include "view/level_renderer.h"
+
+namespace vp {
+
+struct Program;
+
+class DiagramRenderer : public LevelRenderer {
+public:
+    explicit DiagramRenderer(Program& p) : p_(p) {}
+
+    void clear_caches() override;
+    void draw_background(DrawContext& dc, int32_t pattern, int32_t kind) override;
+    void draw_overlay(DrawContext& dc, int32_t pattern) override;
+    void select_diagram_font(DrawContext& dc) override;
+    void draw_links_and_objects(DrawContext& dc, int32_t level, int32_t kind) override;
+    void draw_shapes(DrawContext& dc, int32_t level) override;
+    void draw_points(DrawContext& dc, int32_t level) override;
+    void draw_frames(DrawContext& dc) override;
+    std::optional<Rct> drawn_object_rect(uint16_t id) const override;
+    std::optional<Pnt> drawn_object_device_centre(uint16_t id) const override;
+    std::optional<Rct> drawn_link_ends(uint16_t from, uint16_t to) const override;
+
+private:
+    Program& p_;
+};
+
+}  // namespace vp
