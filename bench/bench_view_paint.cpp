@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "platform/canvas.h"
 #include "platform/draw_context.h"
+#include "view/diagram_renderer.h"
 #include "view/level_renderer.h"
 #include "view/view_paint.h"
 #include "view/view_position.h"
@@ -97,10 +98,29 @@ void BM_ViewPaint(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + " % zoom");
 }
 
+// The same document painted by the view's own renderer, with every object
+// drawn as the object drawing draws it (outline, fill and label).
+void BM_ViewPaintDiagram(benchmark::State& state) {
+    ProgramScope scope;
+    Program& p = scope.get();
+    generate(p, 20000, 20000, 2000);
+    DiagramRenderer renderer(p);
+    p.services.renderer = &renderer;
+    view_scroll_command(p, pos_field_zoom, scroll_set, int32_t(state.range(0)));
+    Canvas canvas(QSize(1280, 800));
+    PaintTarget target{canvas.context(), paint_window, canvas.size()};
+    for (auto _ : state) {
+        view_paint(p, target);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " % zoom");
+}
+
 }  // namespace
 }  // namespace vp
 
 BENCHMARK(vp::BM_ViewPaint)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_ViewPaintDiagram)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -15,6 +15,7 @@
 #include "app/program_dir.h"
 #include "app/registry_readers.h"
 #include "app/shell_parts_service.h"
+#include "commands/command_dispatch.h"
 #include "commands/command_dispatch_service.h"
 #include "files/file_services.h"
 #include "files/open.h"
@@ -264,6 +265,7 @@ std::optional<bool> startup(MainWindow& w) {
     p.services.shell = &w;
     p.services.main_window = &w;
     w.install_document_switch();
+    cmd_install(p);
     // 6. The status window.
     if (FurnitureWindowsService* f = p.services.furniture_windows) f->status_create(&w);
     // 7. The settings, which replay the saved menu state as commands.

@@ -9,11 +9,13 @@
 
 #include "app/registry.h"
 #include "app/services.h"
+#include "commands/commands_state.h"
 #include "files/changed_flag.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/settings.h"
 #include "furniture/menu_state.h"
+#include "links/links_state.h"
 #include "objects/objects_state.h"
 #include "platform/message_box.h"
 #include "store/access_state.h"
@@ -43,6 +45,8 @@ struct Program {
     DocFileState doc_file;
     ViewFacts view;
     ObjectsState objects;
+    LinksState links;
+    CommandsState commands;
     // Services of subsystems that are installed at start-up.
     Services services;
     // The per-user folder in which the program keeps its files.

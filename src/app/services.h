@@ -40,6 +40,14 @@ class PrintSetupService;  // appearance/print_setup_service.h
 class DocumentSwitchService;  // files/document_switch_service.h
 class TextWindowService;  // text/text_window_service.h
 class MarkingService;     // marking/marking_service.h
+class FindDialogsService;        // analysis/find_dialogs_service.h
+class AppearanceDialogsService;  // appearance/appearance_dialogs_service.h
+class FileDialogsService;        // files/file_dialogs_service.h
+class TextCommandsService;       // text/text_commands_service.h
+class PaletteMenuService;        // furniture/palette_menu_service.h
+class ShiftDialogService;        // marking/shift_dialog_service.h
+class MarkCommandsService;       // marking/mark_commands_service.h
+class ClusterLayoutService;      // sequence/cluster_layout_service.h
 
 struct Services {
     ToolTipService* tool_tip = nullptr;
@@ -73,6 +81,14 @@ struct Services {
     DocumentSwitchService* document_switch = nullptr;
     TextWindowService* text_windows = nullptr;
     MarkingService* marking = nullptr;
+    FindDialogsService* find_dialogs = nullptr;
+    AppearanceDialogsService* appearance_dialogs = nullptr;
+    FileDialogsService* file_dialogs = nullptr;
+    TextCommandsService* text_commands = nullptr;
+    PaletteMenuService* palette_menu = nullptr;
+    ShiftDialogService* shift_dialog = nullptr;
+    MarkCommandsService* mark_commands = nullptr;
+    ClusterLayoutService* cluster_layout = nullptr;
 };
 
 }  // namespace vp

@@ -2,18 +2,24 @@
 
 #include "app/program.h"
 #include "furniture/menu_state.h"
+#include "links/draw_helpers.h"
+#include "links/label_boxes.h"
 #include "objects/object_cache.h"
 #include "objects/object_labels.h"
 #include "objects/object_render.h"
 #include "objects/object_target.h"
 #include "platform/draw_context.h"
 #include "store/params.h"
+#include "view/item_render.h"
 #include "view/view_paint.h"
 #include "view/view_position.h"
 
 namespace vp {
 
-void DiagramRenderer::clear_caches() { obj_clear_rects(p_); }
+void DiagramRenderer::clear_caches() {
+    obj_clear_rects(p_);
+    link_clear_label_boxes(p_);
+}
 
 void DiagramRenderer::draw_background(DrawContext& dc, int32_t /*pattern*/, int32_t /*kind*/) {
     // The plain background in the document's background colour; the level
@@ -36,13 +42,19 @@ void DiagramRenderer::draw_links_and_objects(DrawContext& dc, int32_t level, int
     target.current_level = pos.level;
     target.zoom_percent = pos.zoom_percent;
     target.client_height = dc.device_size().height();
+    target.draw_resize_handles = [](DrawContext& c, const Rct& r) { draw_resize_handles(c, r); };
+    // Links to other levels go under the level's objects, links within the
+    // level over them, so that they start and end on the outlines.
+    const bool links_shown = menu_is_checked(p_, menu_item_links_hidden) == 0;
+    if (links_shown) view_draw_links(p_, dc, level, link_phase_cross_level);
     obj_draw_level(p_, target, level, kind == paint_printer ? paint_kind_printer : paint_kind_window);
+    if (links_shown) view_draw_links(p_, dc, level, link_phase_same_level);
     if (menu_is_checked(p_, menu_item_sequence_shown)) obj_draw_sequence_numbers(p_, target, level);
 }
 
-void DiagramRenderer::draw_shapes(DrawContext&, int32_t) {}
-void DiagramRenderer::draw_points(DrawContext&, int32_t) {}
-void DiagramRenderer::draw_frames(DrawContext&) {}
+void DiagramRenderer::draw_shapes(DrawContext& dc, int32_t level) { view_draw_shapes(p_, dc, level); }
+void DiagramRenderer::draw_points(DrawContext& dc, int32_t level) { view_draw_points(p_, dc, level); }
+void DiagramRenderer::draw_frames(DrawContext& dc) { view_draw_frames(p_, dc); }
 
 std::optional<Rct> DiagramRenderer::drawn_object_rect(uint16_t id) const { return obj_get_rect(p_, id); }
 
@@ -50,6 +62,10 @@ std::optional<Pnt> DiagramRenderer::drawn_object_device_centre(uint16_t id) cons
     return obj_get_device_centre(p_, id);
 }
 
-std::optional<Rct> DiagramRenderer::drawn_link_ends(uint16_t, uint16_t) const { return std::nullopt; }
+std::optional<Rct> DiagramRenderer::drawn_link_ends(uint16_t from, uint16_t to) const {
+    const std::optional<LabelPtRec> box = link_get_drawn_box(p_, from, to);
+    if (!box) return std::nullopt;
+    return Rct{box->x1, box->y1, box->x2, box->y2};
+}
 
 }  // namespace vp

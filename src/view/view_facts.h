@@ -47,6 +47,9 @@ struct TextboxInstRec {
     QWidget* window = nullptr;
     int32_t value = 0;
     uint16_t id1 = 0, id2 = 0;
+    // The box gives the first label of an object it has just created; a box
+    // that renames an existing object leaves it false.
+    bool new_object = false;
     friend bool operator==(const TextboxInstRec&, const TextboxInstRec&) = default;
 };
 

@@ -6,6 +6,7 @@
 #include "links/drawing_service.h"
 #include "platform/draw_context.h"
 #include "view/diagram_renderer.h"
+#include "view/view_command_handlers.h"
 #include "view/view_edit_service.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
@@ -20,7 +21,8 @@ namespace {
 
 class ViewServices final : public ViewService, public ViewWindowService, public ViewEditService, public DrawingService {
 public:
-    explicit ViewServices(Program& p) : p_(p) {}
+    explicit ViewServices(Program& p) : p_(p), commands_(view_make_commands(p)) {}
+    ViewCommandService* commands() { return commands_.get(); }
 
     // ViewService
     ViewPosition view_get_position() override { return vp::view_get_position(p_); }
@@ -68,6 +70,7 @@ public:
 
 private:
     Program& p_;
+    std::unique_ptr<ViewCommandService> commands_;
 };
 
 }  // namespace
@@ -78,6 +81,7 @@ void view_install_services(Program& p) {
     p.services.view_window = services.get();
     p.services.view_edit = services.get();
     p.services.drawing = services.get();
+    p.services.view_commands = services->commands();
     p.view.services_owner = services;
     if (!p.services.renderer) {
         auto renderer = std::make_shared<DiagramRenderer>(p);

@@ -1,0 +1,98 @@
+// Close Windows (Esc): each time, the innermost transient state that
+// exists is undone, in this order: the label box of an object, the label
+// box of a link, a pending Gosub return, a running slide show, and last the
+// open text windows.
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/event_target.h"
+
+#include "app/program.h"
+#include "app/registry_readers.h"
+#include "commands/command_clauses.h"
+#include "files/history.h"
+#include "furniture/menu_state.h"
+#include "objects/object_cache.h"
+#include "store/lookups.h"
+#include "view/view_factory.h"
+#include "view/view_position.h"
+#include "view/view_redraw.h"
+
+namespace vp {
+
+namespace {
+
+constexpr int32_t box_object = 1;
+constexpr int32_t box_link = 2;
+
+// Case 1: the label box of an object. It closes without storing what was
+// typed; an object it has just created, still carrying the label new
+// objects get, goes again. An object that was being renamed stays.
+ClauseOutcome object_label_box(Program& p, const TextboxInstRec& box) {
+    const uint16_t id = box.id1;
+    const bool new_object = box.new_object;
+    cmd_close_label_box(p);
+    obj_set_marked(p, id);
+    const JRec* obj = doc_first_object(p.doc, id);
+    if (obj && new_object && obj->id_text == obj_get_defaults(p).label) app_send_menu_command(p, mid_delete);
+    return ClauseOutcome::handled;
+}
+
+// Case 3: back to where the last Gosub left.
+ClauseOutcome gosub_return(Program& p) {
+    GosubRec top = *p.view.gosub.first();
+    p.view.gosub.remove_first([](const GosubRec&) { return true; });
+    app_open_if_not_current(p, top.document);
+    file_set_window_title(p, top.document);
+    const JRec* obj = doc_first_object(p.doc, top.id);
+    if (!obj) return ClauseOutcome::failed;
+    const int32_t level = obj->level;
+    view_scroll_command(p, pos_field_x, scroll_thumb_position, top.x);
+    view_scroll_command(p, pos_field_y, scroll_thumb_position, top.y);
+    view_scroll_command(p, pos_field_level, scroll_set, level);
+    view_invalidate(p);
+    return ClauseOutcome::handled;
+}
+
+// Case 4: the end of the slide show: the ordinary view comes back.
+ClauseOutcome end_slideshow(Program& p) {
+    menu_toggle(p, mid_start_slideshow);
+    if (p.view.main_window) view_recreate(p);
+    else view_destroy(p);
+    return view_fit_window(p) ? ClauseOutcome::handled : ClauseOutcome::failed;
+}
+
+// Case 5: every text window is asked to close. A window whose close request
+// answered that it stays (its save question was cancelled) stays open.
+ClauseOutcome close_text_windows(Program& p) {
+    std::vector<QPointer<QWidget>> windows;
+    for (const TextWindowRec& r : app_each_text_window(p)) windows.emplace_back(r.window);
+    for (const QPointer<QWidget>& w : windows) {
+        if (!w) continue;  // closed meanwhile by a nested command
+        bool stays;
+        if (event_target_of(w)) stays = cmd_send_to_window(w, Event::of(e_closerequest));
+        else stays = !w->close();
+        if (stays || !w) continue;
+        QWidget* window = w;
+        p.registry.tw_inst.remove_all([window](const TextWindowRec& r) { return r.window == window; });
+        p.view.focused_tw.remove_all([window](const FocusedTwRec& r) { return r.window == window; });
+        cmd_destroy_window(window);
+    }
+    return ClauseOutcome::failed;
+}
+
+}  // namespace
+
+ClauseOutcome cmd_close_windows_cascade(Program& p, int32_t) {
+    if (const TextboxInstRec* box = p.view.textbox_inst.first(); box && box->value == box_object)
+        return object_label_box(p, *box);
+    if (const TextboxInstRec* box = p.view.textbox_inst.first(); box && box->value == box_link) {
+        cmd_close_label_box(p);
+        return ClauseOutcome::handled;
+    }
+    if (p.registry.tw_inst.empty() && !p.view.gosub.empty()) return gosub_return(p);
+    if (menu_is_checked(p, menu_item_slideshow) == 1) return end_slideshow(p);
+    return close_text_windows(p);
+}
+
+}  // namespace vp

@@ -1,0 +1,188 @@
+// The command clauses behind the dispatch table (commands/command_dispatch.h)
+// and the small helpers they share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "commands/command_dispatch.h"
+#include "platform/event.h"
+
+class QWidget;
+
+namespace vp {
+
+struct Program;
+
+// ---- command ids
+inline constexpr int32_t mid_new = 10739;
+inline constexpr int32_t mid_open = 10740;
+inline constexpr int32_t mid_open_hold = 10741;
+inline constexpr int32_t mid_reload = 10742;
+inline constexpr int32_t mid_home = 10743;
+inline constexpr int32_t mid_back = 10744;
+inline constexpr int32_t mid_forward = 10745;
+inline constexpr int32_t mid_save = 10746;
+inline constexpr int32_t mid_save_as = 10747;
+inline constexpr int32_t mid_print = 10748;
+inline constexpr int32_t mid_print_setup = 10749;
+inline constexpr int32_t mid_information = 10750;
+inline constexpr int32_t mid_exit = 10751;
+inline constexpr int32_t mid_recent_first = 10752;
+inline constexpr int32_t mid_recent_last = 10755;
+inline constexpr int32_t mid_more_files = 10756;
+inline constexpr int32_t mid_undo = 10758;
+inline constexpr int32_t mid_redo = 10759;
+inline constexpr int32_t mid_repeat = 10760;
+inline constexpr int32_t mid_cut = 10761;
+inline constexpr int32_t mid_copy = 10762;
+inline constexpr int32_t mid_paste = 10763;
+inline constexpr int32_t mid_delete = 10764;
+inline constexpr int32_t mid_select_texts = 10765;
+inline constexpr int32_t mid_select_objects = 10766;
+inline constexpr int32_t mid_select_links = 10767;
+inline constexpr int32_t mid_select_shapes = 10768;
+inline constexpr int32_t mid_select_level = 10769;
+inline constexpr int32_t mid_find_objects = 10771;
+inline constexpr int32_t mid_find_links = 10772;
+inline constexpr int32_t mid_find_text = 10773;
+inline constexpr int32_t mid_replace_text = 10775;
+inline constexpr int32_t mid_start_slideshow = 10777;
+inline constexpr int32_t mid_next_slide = 10778;
+inline constexpr int32_t mid_slideshow_settings = 10779;
+inline constexpr int32_t mid_background = 10780;
+inline constexpr int32_t mid_level = 10781;
+inline constexpr int32_t mid_zoom = 10782;
+inline constexpr int32_t mid_zoom_to_fit = 10783;
+inline constexpr int32_t mid_zoom_100 = 10784;
+inline constexpr int32_t mid_snap = 10785;
+inline constexpr int32_t mid_shift = 10786;
+inline constexpr int32_t mid_clear = 10787;
+inline constexpr int32_t mid_lock = 10788;
+inline constexpr int32_t mid_refresh = 10789;
+inline constexpr int32_t mid_centralize = 10790;
+inline constexpr int32_t mid_up_level = 10791;
+inline constexpr int32_t mid_down_level = 10792;
+inline constexpr int32_t mid_goto_level_1 = 10793;
+inline constexpr int32_t mid_open_windows = 10795;
+inline constexpr int32_t mid_close_windows = 10796;
+inline constexpr int32_t mid_open_connected = 10797;
+inline constexpr int32_t mid_multi_windows = 10798;
+inline constexpr int32_t mid_insert = 10801;
+inline constexpr int32_t mid_insert_date = 10802;
+inline constexpr int32_t mid_promote = 10803;
+inline constexpr int32_t mid_sort = 10806;
+inline constexpr int32_t mid_align_left = 10859;
+inline constexpr int32_t mid_align_bottom = 10864;
+inline constexpr int32_t mid_palette_1 = 10889;
+inline constexpr int32_t mid_six_hats = 10891;
+inline constexpr int32_t mid_invert = 10892;
+inline constexpr int32_t mid_statusbar = 10894;
+inline constexpr int32_t mid_scrollbars = 10895;
+
+// ---- events sent to other windows
+inline constexpr int textbox_ev_accept = 3;
+inline constexpr int textbox_ev_discard = 5;
+inline constexpr int textbox_ev_paste = 47;
+inline constexpr int textbox_ev_copy = 48;
+inline constexpr int rich_ev_promote = 52;
+inline constexpr int tbar_ev_invert = 11;
+
+// ---- dialogs and controls
+inline constexpr int32_t dlg_background = 10579;
+inline constexpr int32_t print_invert_box = 10308;
+
+// ---- texts
+inline constexpr const char* untitled_document = "untitled.vrn";
+inline constexpr const char* lock_question_title = "Locking file";
+inline constexpr const char* lock_question_text = "Also Save file as Locked?";
+inline constexpr const char* no_navigation_object = "Cannot find Object named Next, Back, or Home";
+
+// ---- helpers
+// The main window, or null.
+QWidget* cmd_main_window(const Program& p);
+// Sends e synchronously to the window's handler; false when it has none or
+// did not handle it.
+bool cmd_send_to_window(QWidget* window, const Event& e);
+// Takes the label box away without storing what was typed: its record
+// first, then its window.
+void cmd_close_label_box(Program& p);
+// Destroys a window that may be the one whose event is being handled: it is
+// hidden now and deleted once control returns to the event loop.
+void cmd_destroy_window(QWidget* window);
+// Whether the program may drop the open document's unsaved changes; asks
+// the save question as the start of a slide show needs it.
+bool cmd_changes_may_be_dropped(Program& p);
+// A navigation key's object on the view's level runs its action.
+bool app_run_level_object(Program& p, const std::string& key);
+// The text window kind 1 or 7 pages up (10791) or down (10792).
+bool app_page_text_window(int32_t kind, int32_t id, QWidget* window);
+// Insert Date's text, e.g. "2024-3-7".
+std::string cmd_date_text(int year, int month, int day);
+
+// ---- clauses
+ClauseOutcome cmd_file_new(Program& p, int32_t id);
+ClauseOutcome cmd_file_open(Program& p, int32_t id);
+ClauseOutcome cmd_file_save_untitled(Program& p, int32_t id);
+ClauseOutcome cmd_file_save_current(Program& p, int32_t id);
+ClauseOutcome cmd_file_save_as(Program& p, int32_t id);
+ClauseOutcome cmd_file_reload(Program& p, int32_t id);
+ClauseOutcome cmd_file_home(Program& p, int32_t id);
+ClauseOutcome cmd_file_forward(Program& p, int32_t id);
+ClauseOutcome cmd_file_back_label_box(Program& p, int32_t id);
+ClauseOutcome cmd_file_back(Program& p, int32_t id);
+ClauseOutcome cmd_file_information(Program& p, int32_t id);
+ClauseOutcome cmd_file_print_setup(Program& p, int32_t id);
+ClauseOutcome cmd_file_print(Program& p, int32_t id);
+ClauseOutcome cmd_file_recent(Program& p, int32_t id);
+ClauseOutcome cmd_file_more_files(Program& p, int32_t id);
+
+ClauseOutcome cmd_edit_undo(Program& p, int32_t id);
+ClauseOutcome cmd_edit_redo(Program& p, int32_t id);
+ClauseOutcome cmd_edit_repeat_last(Program& p, int32_t id);
+ClauseOutcome cmd_edit_cut(Program& p, int32_t id);
+ClauseOutcome cmd_edit_copy_label_box(Program& p, int32_t id);
+ClauseOutcome cmd_edit_copy(Program& p, int32_t id);
+ClauseOutcome cmd_edit_paste_label_box(Program& p, int32_t id);
+ClauseOutcome cmd_edit_paste(Program& p, int32_t id);
+ClauseOutcome cmd_edit_delete_marked(Program& p, int32_t id);
+ClauseOutcome cmd_edit_select_all(Program& p, int32_t id);
+
+ClauseOutcome cmd_find_objects_dialog(Program& p, int32_t id);
+ClauseOutcome cmd_find_links_dialog(Program& p, int32_t id);
+ClauseOutcome cmd_lock_on_off(Program& p, int32_t id);
+ClauseOutcome cmd_slideshow_running(Program& p, int32_t id);
+ClauseOutcome cmd_slideshow_start(Program& p, int32_t id);
+ClauseOutcome cmd_next_slide_run(Program& p, int32_t id);
+ClauseOutcome cmd_slideshow_settings_dialog(Program& p, int32_t id);
+ClauseOutcome cmd_background_dialog(Program& p, int32_t id);
+ClauseOutcome cmd_zoom_dialog(Program& p, int32_t id);
+ClauseOutcome cmd_level_dialog(Program& p, int32_t id);
+ClauseOutcome cmd_clear_dialog(Program& p, int32_t id);
+ClauseOutcome cmd_view_refresh(Program& p, int32_t id);
+ClauseOutcome cmd_centralize_label_box(Program& p, int32_t id);
+ClauseOutcome cmd_centralize_plain_text(Program& p, int32_t id);
+ClauseOutcome cmd_centralize_rich_text(Program& p, int32_t id);
+ClauseOutcome cmd_centralize_origin(Program& p, int32_t id);
+ClauseOutcome cmd_view_zoom_to_fit(Program& p, int32_t id);
+ClauseOutcome cmd_view_zoom_100(Program& p, int32_t id);
+ClauseOutcome cmd_level_step_text_window(Program& p, int32_t id);
+ClauseOutcome cmd_level_step(Program& p, int32_t id);
+ClauseOutcome cmd_goto_first_level(Program& p, int32_t id);
+ClauseOutcome cmd_snap_dialog(Program& p, int32_t id);
+ClauseOutcome cmd_shift_dialog(Program& p, int32_t id);
+ClauseOutcome cmd_align(Program& p, int32_t id);
+
+ClauseOutcome cmd_statusbar_hide(Program& p, int32_t id);
+ClauseOutcome cmd_statusbar_show(Program& p, int32_t id);
+ClauseOutcome cmd_palette_choice(Program& p, int32_t id);
+ClauseOutcome cmd_invert_palette(Program& p, int32_t id);
+
+ClauseOutcome cmd_text_open_windows(Program& p, int32_t id);
+ClauseOutcome cmd_text_insert_dialog(Program& p, int32_t id);
+ClauseOutcome cmd_text_insert_date(Program& p, int32_t id);
+ClauseOutcome cmd_text_promote(Program& p, int32_t id);
+ClauseOutcome cmd_close_windows_cascade(Program& p, int32_t id);
+ClauseOutcome cmd_text_multi_windows(Program& p, int32_t id);
+
+}  // namespace vp

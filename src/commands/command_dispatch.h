@@ -1,0 +1,80 @@
+// The main-menu command dispatch: the command clauses of the File, Edit,
+// Find, View, Align and Text menus and of the Statusbar and Palette items,
+// tried in their fixed order after the main window's command recorder.
+//
+// The clauses stand in one table. Each row takes a range of command ids
+// and says whether its command works now or goes to the interface of a
+// subsystem that is not installed yet (then it does nothing visible and the
+// command stays unhandled). Where one command has several rows, the earlier
+// ones are guards for one case each.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/command_dispatch_service.h"
+
+class QWidget;
+
+namespace vp {
+
+struct Program;
+class PlatformChoosers;
+
+// What a clause did with a command.
+enum class ClauseOutcome {
+    declined,  // its case does not hold: the next clause for the id is tried
+    handled,   // done: the command is answered
+    failed,    // committed, then a step failed: the command stays unhandled
+};
+
+// How a clause reaches the work it does.
+enum class Connection {
+    connected,    // done here and by subsystems in place
+    interface,    // through a service that the owning subsystem installs;
+                  // nothing happens while it is not installed
+    main_window,  // taken by the main window's handler before the dispatch
+};
+
+using ClauseRun = ClauseOutcome (*)(Program& p, int32_t id);
+
+struct CommandClause {
+    int32_t first_id;
+    int32_t last_id;
+    const char* command;  // the menu item
+    ClauseRun run;
+    Connection connection;
+    const char* through;  // the service or entry point it calls
+};
+
+// The clauses in their order.
+const std::vector<CommandClause>& cmd_clauses();
+
+// The ids of the File, Edit, Find, View, Align and Text menus and of the
+// Statusbar and Palette items, those without a clause included.
+std::vector<int32_t> cmd_menu_ids();
+
+// Runs the clauses for id in order; true when one answered.
+bool cmd_dispatch(Program& p, int32_t id);
+
+// The dispatch as the main window's service.
+class CommandDispatch final : public CommandDispatchService {
+public:
+    explicit CommandDispatch(Program& p) : prog_(p) {}
+    bool cmd_menu_command(int32_t id) override;
+
+private:
+    Program& prog_;
+};
+
+// Installs the dispatch as the program's command service, unless one is
+// installed already.
+void cmd_install(Program& p);
+
+// The choosers in use: the installed ones, or the Qt dialogs.
+PlatformChoosers& cmd_choosers(Program& p);
+
+}  // namespace vp

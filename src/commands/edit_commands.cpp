@@ -1,0 +1,84 @@
+// The Edit menu's commands.
+#include "app/program.h"
+#include "app/registry_readers.h"
+#include "commands/command_clauses.h"
+#include "furniture/furniture_service.h"
+#include "store/edit.h"
+#include "view/view_events.h"
+#include "view/view_redraw.h"
+
+namespace vp {
+
+namespace {
+
+constexpr int32_t status_objects_links = 2;
+
+// The whole view is repainted and the "Objects:Links" button recounted;
+// without a view window the command stays unhandled.
+ClauseOutcome repaint_and_recount(Program& p, bool repaint) {
+    if (repaint && !view_invalidate(p)) return ClauseOutcome::failed;
+    if (FurnitureService* f = p.services.furniture) f->status_refresh(status_objects_links, 0);
+    return ClauseOutcome::handled;
+}
+
+}  // namespace
+
+ClauseOutcome cmd_edit_undo(Program& p, int32_t) {
+    doc_edit_op(p, edit_undo);
+    return repaint_and_recount(p, true);
+}
+
+ClauseOutcome cmd_edit_redo(Program& p, int32_t) {
+    doc_edit_op(p, edit_redo);
+    return repaint_and_recount(p, true);
+}
+
+ClauseOutcome cmd_edit_repeat_last(Program& p, int32_t) {
+    std::optional<int32_t> prev = app_prev_command(p);
+    if (!prev) return ClauseOutcome::failed;
+    app_send_menu_command(p, *prev);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_edit_cut(Program& p, int32_t) {
+    // The places are taken while the items are still marked.
+    view_redraw_marked(p);
+    doc_edit_op(p, edit_cut);
+    return repaint_and_recount(p, false);
+}
+
+ClauseOutcome cmd_edit_copy_label_box(Program& p, int32_t) {
+    const TextboxInstRec* box = app_textbox(p);
+    if (!box) return ClauseOutcome::declined;
+    cmd_send_to_window(box->window, Event::user(textbox_ev_copy, 0));
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_edit_copy(Program& p, int32_t) {
+    doc_edit_op(p, edit_copy);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_edit_paste_label_box(Program& p, int32_t) {
+    const TextboxInstRec* box = app_textbox(p);
+    if (!box) return ClauseOutcome::declined;
+    cmd_send_to_window(box->window, Event::user(textbox_ev_paste, 0));
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_edit_paste(Program& p, int32_t) {
+    doc_edit_op(p, edit_paste);
+    return repaint_and_recount(p, true);
+}
+
+ClauseOutcome cmd_edit_delete_marked(Program& p, int32_t) {
+    view_redraw_marked(p);
+    doc_edit_op(p, edit_delete);
+    return repaint_and_recount(p, false);
+}
+
+ClauseOutcome cmd_edit_select_all(Program& p, int32_t id) {
+    return view_send(p, vev_select_all, id) ? ClauseOutcome::handled : ClauseOutcome::failed;
+}
+
+}  // namespace vp

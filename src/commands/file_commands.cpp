@@ -1,0 +1,154 @@
+// The File menu's commands.
+#include <QCoreApplication>
+
+#include "app/main_window.h"
+#include "app/program.h"
+#include "app/registry_readers.h"
+#include "commands/command_clauses.h"
+#include "files/file_dialogs_service.h"
+#include "files/file_names.h"
+#include "files/history.h"
+#include "files/open.h"
+#include "appearance/appearance_dialogs_service.h"
+#include "furniture/menu_state.h"
+#include "platform/choosers.h"
+#include "store/save.h"
+
+namespace vp {
+
+namespace {
+
+ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
+
+std::string untitled_name(const Program& p) { return file_program_dir_path(p, untitled_document); }
+
+// The chosen name cut after its first ".vrn", found whatever its case; the
+// name keeps its own case, since file names are case-sensitive here.
+std::string cut_after_vrn(const std::string& name) {
+    const size_t at = file_lower(name).find(".vrn");
+    return at == std::string::npos ? name : name.substr(0, at + 4);
+}
+
+}  // namespace
+
+ClauseOutcome cmd_file_new(Program& p, int32_t) {
+    menu_check(p, menu_item_lock, 0);
+    return outcome(file_open_document(p, untitled_name(p)) != OpenResult::failed);
+}
+
+ClauseOutcome cmd_file_open(Program& p, int32_t) {
+    std::optional<CurrentDocument> cur = file_current_document(p);
+    if (!cur) return ClauseOutcome::failed;
+    FileChoice choice;
+    choice.kind = FileChoice::Kind::open;
+    choice.title = "Open File";
+    choice.initial_name = "*.vrn";
+    choice.filters = {{"Vorn Files(*.vrn)", "*.vrn"}, {"Text Files(*.txt)", "*.txt"}, {"Richtext Files(*.rtf)", "*.rtf"}};
+    choice.directory = cur->dir;
+    std::optional<std::string> chosen = cmd_choosers(p).choose_file(choice);
+    if (!chosen) return ClauseOutcome::failed;
+    QCoreApplication::processEvents();
+    return outcome(file_open_by_type(p, cut_after_vrn(*chosen)));
+}
+
+ClauseOutcome cmd_file_save_untitled(Program& p, int32_t) {
+    std::optional<CurrentDocument> cur = file_current_document(p);
+    if (!cur || cur->name != untitled_name(p)) return ClauseOutcome::declined;
+    // Save as runs as a command of its own, so that Repeat repeats it.
+    auto* main = dynamic_cast<MainWindow*>(cmd_main_window(p));
+    bool saved = main ? task_win_eh(*main, Event::menu(mid_save_as)) : cmd_dispatch(p, mid_save_as);
+    return outcome(saved);
+}
+
+ClauseOutcome cmd_file_save_current(Program& p, int32_t) {
+    std::optional<CurrentDocument> cur = file_current_document(p);
+    if (!cur) return ClauseOutcome::failed;
+    doc_save_or_export(p, cur->name);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_file_save_as(Program& p, int32_t) {
+    std::optional<CurrentDocument> cur = file_current_document(p);
+    if (!cur) return ClauseOutcome::failed;
+    FileChoice choice;
+    choice.kind = FileChoice::Kind::save;
+    choice.title = "Save File as";
+    choice.initial_name = "*.vrn";
+    choice.filters = {{"Vornfile(*.vrn)", "*.vrn"}, {"Textfile(*.txt)", "*.txt"}, {"RTFfile(*.rtf)", "*.rtf"}};
+    choice.directory = cur->dir;
+    std::optional<std::string> chosen = cmd_choosers(p).choose_file(choice);
+    if (!chosen) return ClauseOutcome::failed;
+    // A save refused while text windows are open keeps the current name
+    // (the store renames only after it has written the file).
+    doc_save_or_export(p, cut_after_vrn(*chosen));
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_file_reload(Program& p, int32_t) {
+    app_send_menu_command(p, mid_close_windows);
+    std::optional<CurrentDocument> cur = file_current_document(p);
+    if (!cur) return ClauseOutcome::failed;
+    file_open_document(p, cur->name);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_file_home(Program& p, int32_t) {
+    std::optional<std::string> found = file_find_file(p, file_home_file_name(p));
+    if (!found) return ClauseOutcome::failed;
+    file_open_document(p, *found);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_file_forward(Program& p, int32_t) {
+    file_go_back_forward(p, HistoryDirection::forward);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_file_back_label_box(Program& p, int32_t) {
+    const TextboxInstRec* box = app_textbox(p);
+    if (!box) return ClauseOutcome::declined;
+    if (box->value == 1 && !box->new_object) {
+        // Renaming an existing object: the box closes and the object stays
+        // (the box's own discard would delete it).
+        cmd_close_label_box(p);
+        return ClauseOutcome::handled;
+    }
+    cmd_send_to_window(box->window, Event::user(textbox_ev_discard, 0));
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_file_back(Program& p, int32_t) {
+    file_go_back_forward(p, HistoryDirection::back);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_file_information(Program& p, int32_t) {
+    FileDialogsService* d = p.services.file_dialogs;
+    return outcome(d && d->file_show_info_dialog(cmd_main_window(p)));
+}
+
+ClauseOutcome cmd_file_print_setup(Program& p, int32_t) {
+    std::optional<int32_t> copies = cmd_choosers(p).choose_print_setup();
+    if (!copies) return ClauseOutcome::failed;
+    app_print_setup(*copies);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_file_print(Program& p, int32_t) {
+    AppearanceDialogsService* d = p.services.appearance_dialogs;
+    return outcome(d && d->print_dialog(cmd_main_window(p)));
+}
+
+ClauseOutcome cmd_file_recent(Program& p, int32_t id) {
+    const std::string name = file_recent_file_name(p, id);
+    if (name.empty()) return ClauseOutcome::failed;
+    file_open_document(p, name);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_file_more_files(Program& p, int32_t) {
+    FileDialogsService* d = p.services.file_dialogs;
+    return outcome(d && d->file_more_files_dialog(cmd_main_window(p)));
+}
+
+}  // namespace vp

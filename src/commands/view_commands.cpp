@@ -1,0 +1,181 @@
+// The Find, view-setting and Align commands and the centre and level
+// commands of the View menu.
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "analysis/find_dialogs_service.h"
+#include "app/program.h"
+#include "app/registry_readers.h"
+#include "appearance/appearance_dialogs_service.h"
+#include "commands/command_clauses.h"
+#include "furniture/menu_state.h"
+#include "furniture/toolbar_service.h"
+#include "marking/shift_dialog_service.h"
+#include "platform/dialogs.h"
+#include "platform/message_box.h"
+#include "store/access.h"
+#include "store/params.h"
+#include "util/view_dialogs.h"
+#include "view/view_events.h"
+#include "view/view_position.h"
+#include "view/view_redraw.h"
+
+namespace vp {
+
+namespace {
+
+ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
+
+// The editor of a text window: the plain editor or the rich edit control.
+QAbstractScrollArea* text_editor(QWidget* window) {
+    if (!window) return nullptr;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(window)) return plain;
+    if (auto* rich = qobject_cast<QTextEdit*>(window)) return rich;
+    if (auto* plain = window->findChild<QPlainTextEdit*>()) return plain;
+    return window->findChild<QTextEdit*>();
+}
+
+// A key typed into the editor.
+bool type_key(QWidget* window, int key, const QString& text = {}) {
+    QAbstractScrollArea* editor = text_editor(window);
+    if (!editor) return false;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(editor, &press);
+    return true;
+}
+
+}  // namespace
+
+bool app_page_text_window(int32_t kind, int32_t id, QWidget* window) {
+    if (kind != 1 && kind != tw_kind_rich_text) return false;
+    if (id != mid_up_level && id != mid_down_level) return false;
+    return type_key(window, id == mid_up_level ? Qt::Key_PageUp : Qt::Key_PageDown);
+}
+
+// ---- Find
+
+ClauseOutcome cmd_find_objects_dialog(Program& p, int32_t) {
+    FindDialogsService* f = p.services.find_dialogs;
+    return outcome(f && f->findobj_dialog(cmd_main_window(p)));
+}
+
+ClauseOutcome cmd_find_links_dialog(Program& p, int32_t) {
+    FindDialogsService* f = p.services.find_dialogs;
+    return outcome(f && f->findlink_dialog(cmd_main_window(p)));
+}
+
+// ---- Lock
+
+ClauseOutcome cmd_lock_on_off(Program& p, int32_t) {
+    const int32_t state = menu_toggle(p, mid_lock);
+    doc_set_param(p, param_file_locked, state);
+    if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
+    if (state == 0) return ClauseOutcome::failed;
+    const int answer = msgbox_ask(lock_question_title, lock_question_text, MsgIcon::question, MsgButtons::yes_no_cancel, 0);
+    if (answer != msg_answer_yes) return ClauseOutcome::failed;
+    app_send_menu_command(p, mid_save);
+    return ClauseOutcome::handled;
+}
+
+// ---- dialogs of the View menu
+
+ClauseOutcome cmd_slideshow_settings_dialog(Program& p, int32_t) {
+    AppearanceDialogsService* a = p.services.appearance_dialogs;
+    return outcome(a && a->slideshow_settings_dialog(cmd_main_window(p)));
+}
+
+ClauseOutcome cmd_background_dialog(Program& p, int32_t) {
+    AppearanceDialogsService* a = p.services.appearance_dialogs;
+    return outcome(a && a->bg_dialog(cmd_main_window(p)));
+}
+
+ClauseOutcome cmd_zoom_dialog(Program& p, int32_t) { return outcome(dlgs_zoom_dialog(p, cmd_main_window(p))); }
+
+ClauseOutcome cmd_level_dialog(Program& p, int32_t) { return outcome(dlgs_level_dialog(p, cmd_main_window(p))); }
+
+ClauseOutcome cmd_clear_dialog(Program& p, int32_t) { return outcome(dlgs_clear_level_dialog(p, cmd_main_window(p))); }
+
+ClauseOutcome cmd_snap_dialog(Program& p, int32_t) { return outcome(dlgs_snap_dialog(p, cmd_main_window(p))); }
+
+ClauseOutcome cmd_shift_dialog(Program& p, int32_t) {
+    ShiftDialogService* s = p.services.shift_dialog;
+    return outcome(s && s->level_shift_dialog(cmd_main_window(p)));
+}
+
+// ---- the view
+
+ClauseOutcome cmd_view_refresh(Program& p, int32_t) { return outcome(view_invalidate(p)); }
+
+ClauseOutcome cmd_view_zoom_to_fit(Program& p, int32_t) { return outcome(view_send(p, vev_zoom_to_fit, 0).has_value()); }
+
+ClauseOutcome cmd_view_zoom_100(Program& p, int32_t) {
+    if (!app_has_view_window(p)) return ClauseOutcome::failed;
+    view_scroll_command(p, pos_field_zoom, scroll_set, 100);
+    return outcome(view_invalidate(p));
+}
+
+ClauseOutcome cmd_align(Program& p, int32_t id) { return outcome(view_send(p, vev_align, id).has_value()); }
+
+// ---- Centralize
+
+ClauseOutcome cmd_centralize_label_box(Program& p, int32_t) {
+    const TextboxInstRec* box = app_textbox(p);
+    if (!box) return ClauseOutcome::declined;
+    cmd_send_to_window(box->window, Event::user(textbox_ev_accept, 0));
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_centralize_plain_text(Program& p, int32_t) {
+    const FocusedTwRec* tw = app_focused_tw(p);
+    if (!tw || tw->kind == tw_kind_rich_text) return ClauseOutcome::declined;
+    // The plain editor has taken its Enter itself.
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_centralize_rich_text(Program& p, int32_t) {
+    QWidget* rich = app_focused_text_window(p, tw_kind_rich_text);
+    if (!rich) return ClauseOutcome::declined;
+    type_key(rich, Qt::Key_Return, QStringLiteral("\r"));
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_centralize_origin(Program& p, int32_t) {
+    view_goto_point(p, 0, 0, view_get_position(p).level);
+    return ClauseOutcome::handled;
+}
+
+// ---- level steps
+
+ClauseOutcome cmd_level_step_text_window(Program& p, int32_t id) {
+    const FocusedTwRec* tw = app_focused_tw(p);
+    if (!app_level_step(id) || !tw) return ClauseOutcome::declined;
+    app_page_text_window(tw->kind, id, tw->window);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_level_step(Program& p, int32_t id) {
+    std::optional<int32_t> step = app_level_step(id);
+    if (!step) return ClauseOutcome::declined;
+    const int32_t level = view_get_position(p).level + *step;
+    // Beyond the outermost levels the view stays where it is, rather than
+    // keeping a half-made move.
+    if (level < pos_level_min || level > pos_level_max) return ClauseOutcome::handled;
+    auto [x, y] = view_get_prev_level(p.view_state, level);
+    view_goto_point(p, x, y, level);
+    std::vector<QWidget*> background = app_find_modeless_dialogs(p, dlg_background);
+    Dialog* dialog = background.empty() ? nullptr : Dialog::of(background.front());
+    if (!dialog) return ClauseOutcome::failed;  // the full effect is had
+    dialog->send(Event::update(QRect(0, 0, 0, 0)));
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_goto_first_level(Program& p, int32_t) {
+    auto [x, y] = view_get_prev_level(p.view_state, 1);
+    view_goto_point(p, x, y, 1);
+    return ClauseOutcome::handled;
+}
+
+}  // namespace vp

@@ -1,0 +1,37 @@
+#include "interaction/freehand_points.h"
+
+#include "app/program.h"
+#include "files/changed_flag.h"
+#include "furniture/furniture_service.h"
+#include "furniture/toolbar_service.h"
+#include "store/params.h"
+#include "util/numbers.h"
+#include "view/view_redraw.h"
+
+namespace vp {
+
+namespace {
+inline constexpr int32_t toolbox_group_points = 3;
+inline constexpr int32_t freehand_step = 10;
+inline constexpr int32_t point_repaint_margin = 12;
+}  // namespace
+
+int32_t view_manhattan(int32_t dx, int32_t dy) { return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy); }
+
+FreehandPoint mouse_add_points(Program& p, int32_t d, int32_t level, int32_t x, int32_t y, int32_t last_x,
+                               int32_t last_y) {
+    if (d <= freehand_step) return {last_x, last_y};
+    // Without a toolbar or toolbox the point takes colour 0 and symbol 0.
+    const int32_t colour = p.services.toolbar ? p.services.toolbar->tbar_current_color().colour : 0;
+    const int32_t symbol = p.services.furniture ? p.services.furniture->toolbox_current_tool(toolbox_group_points) : 0;
+    const UtilRect snapped = util_snap_rect(doc_get_param(p.doc, param_snap_points), UtilRect{x, y, x, y});
+    const int32_t sx = snapped.left;
+    const int32_t sy = snapped.top;
+    p.doc.xy.remove_all([=](const XYRec& r) { return r.level == level && r.x == sx && r.y == sy; });
+    p.doc.xy.prepend(XYRec{symbol, level, sx, sy, colour});
+    view_invalidate_rect(p, Rct{sx, sy, sx, sy}, point_repaint_margin);
+    file_set_document_changed(p);
+    return {x, y};
+}
+
+}  // namespace vp

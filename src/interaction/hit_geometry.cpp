@@ -1,0 +1,167 @@
+#include "interaction/hit_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "store/lookups.h"
+#include "util/numbers.h"
+
+namespace vp {
+
+namespace {
+
+// Two values are near a handle when they differ by less than 15.
+bool handle_near(int64_t a, int64_t b) { return b - 15 < a && a < b + 15; }
+
+// Bounds tests in 64 bits, so that no sum of stored coordinates overflows.
+bool between64(int64_t x, int64_t a, int64_t b) { return (a <= x && x <= b) || (b <= x && x <= a); }
+int64_t abs64(int64_t v) { return v < 0 ? -v : v; }
+
+// The ellipse through the middles of the edges of (l, t, r, b).
+bool near_ellipse(int32_t x, int32_t y, int64_t l, int64_t t, int64_t r, int64_t b) {
+    const int64_t a = (l - r) / 2;
+    const int64_t bb = (t - b) / 2;
+    if (a == 0 || bb == 0) return false;
+    const int64_t cx = (l + r) / 2;
+    const int64_t cy = (t + b) / 2;
+    const double u = double(x - cx) / double(a);
+    const double v = double(y - cy) / double(bb);
+    const double s = u * u + v * v;
+    return 0.95 < s && s < 1.05;
+}
+
+bool near_line64(int64_t x, int64_t y, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    const double d = double(y2 - y1) * ((double(x) + 0.1) - double(x1)) -
+                     double(y - y1) * ((double(x2) + 0.1) - double(x1));
+    const int64_t n = abs64(x1 - x2) + abs64(y1 - y2) + 1;
+    return std::fabs(d / double(n)) < 6.0;
+}
+
+// The slope route: a 45-degree leg from the start toward the end's level,
+// then a horizontal leg at the end's Y.
+bool near_slope_horz(int32_t x, int32_t y, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    const int64_t s = y1 >= y2 ? 1 : -1;
+    const int64_t s2 = x2 >= x1 ? 1 : -1;
+    if (near_line64(x, y, x1, y1, x2, y1 - s * abs64(x2 - x1))) return true;
+    return abs64(y2 - y) < 10 && between64(x, x1 + s2 * abs64(y2 - y1), x2);
+}
+
+}  // namespace
+
+std::optional<int32_t> mouse_handle_at(int32_t x, int32_t y, int32_t l, int32_t t, int32_t r, int32_t b) {
+    const int64_t mx = (int64_t(l) + r) / 2;
+    const int64_t my = (int64_t(t) + b) / 2;
+    const int64_t hx[8] = {l, mx, r, r, r, mx, l, l};
+    const int64_t hy[8] = {t, t, t, my, b, b, b, my};
+    for (int32_t i = 0; i < 8; ++i)
+        if (handle_near(x, hx[i]) && handle_near(y, hy[i])) return i + 1;
+    if (util_between(x, l, r) && util_between(y, t, b)) return 9;
+    return std::nullopt;
+}
+
+bool mouse_near_line(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return near_line64(x, y, x1, y1, x2, y2);
+}
+
+bool mouse_near_arc(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bend,
+                    int32_t direction) {
+    const double c = double(int64_t(y) - y2) * (double(int64_t(x) - x1) + 0.001) -
+                     double(int64_t(y) - y1) * (double(int64_t(x) - x2) + 0.001);
+    if (!(double(direction) * c > 0)) return false;
+    const double k = 6.0 - 0.1 * bend;
+    const int64_t mx = (int64_t(x1) + x2) / 2;
+    const int64_t my = (int64_t(y1) + y2) / 2;
+    const int64_t qx = mx + direction * (int64_t(y2) - my);
+    const int64_t qy = my - direction * (int64_t(x2) - mx);
+    const double cx = (k + 1) * double(qx) - k * double(mx);
+    const double cy = (k + 1) * double(qy) - k * double(my);
+    const double r2 = (x1 - cx) * (x1 - cx) + (y1 - cy) * (y1 - cy);
+    const double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+    return std::fabs(d2 - r2) < 2000 * k + 14000;
+}
+
+bool mouse_near_polyline(int32_t route, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                         int32_t curvature) {
+    if (route == hit_route_curve1 || route == hit_route_curve2)
+        return mouse_near_route(route, x, y, x1, y1, x2, y2, curvature);
+    if (abs64(int64_t(x2) - x1) < 10 && util_between(y, y1, y2)) return mouse_near_line(x, y, x1, y1, x2, y2);
+    if (abs64(int64_t(y2) - y1) < 15 && util_between(x, x1, x2)) return mouse_near_line(x, y, x1, y1, x2, y2);
+    if (util_between(x, x1, x2) && util_between(y, y1, y2))
+        return mouse_near_route(route, x, y, x1, y1, x2, y2, curvature);
+    return false;
+}
+
+bool mouse_near_route(int32_t route, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                      int32_t curvature) {
+    switch (route) {
+    case hit_route_horz_vert: return abs64(int64_t(y1) - y) < 10 || abs64(int64_t(x2) - x) < 10;
+    case hit_route_vert_horz: return abs64(int64_t(y2) - y) < 10 || abs64(int64_t(x1) - x) < 10;
+    case hit_route_slope_horz: return near_slope_horz(x, y, x1, y1, x2, y2);
+    case hit_route_horz_slope: return near_slope_horz(x, y, x2, y2, x1, y1);
+    case hit_route_horz_vert_horz: {
+        const int64_t mx = (int64_t(x1) + x2) / 2;
+        if (between64(x, x1, mx) && near_line64(x, y, x1, y1, mx, y1)) return true;
+        if (near_line64(x, y, mx, y1, mx, y2)) return true;
+        return between64(x, mx, x2) && near_line64(x, y, mx, y2, x2, y2);
+    }
+    case hit_route_vert_horz_vert: {
+        const int64_t my = (int64_t(y1) + y2) / 2;
+        if (between64(y, y1, my) && near_line64(x, y, x1, y1, x1, my)) return true;
+        if (near_line64(x, y, x1, my, x2, my)) return true;
+        return between64(y, my, y2) && near_line64(x, y, x2, my, x2, y2);
+    }
+    case hit_route_curve1:
+    case hit_route_curve2: {
+        const LinkRot* rot = doc_find_link_rot(route);
+        if (!rot) return false;
+        const int32_t c = 8 - curvature;
+        const int32_t bend = 70 - (c * c * c) / 8;
+        return mouse_near_arc(x, y, x1, y1, x2, y2, bend, rot->sign);
+    }
+    case hit_route_arc: {
+        // The quarter ellipse centred at (x2, y1) through both end points.
+        if (x1 == x2 || y1 == y2) return false;
+        const double a = double(int64_t(x) - x2) / double(int64_t(x1) - x2);
+        const double b = double(int64_t(y) - y1) / double(int64_t(y2) - y1);
+        const double s = a * a + b * b;
+        return 0.93 < s && s < 1.07;
+    }
+    default: return mouse_near_line(x, y, x1, y1, x2, y2);
+    }
+}
+
+bool mouse_hit_outline(int32_t kind, int32_t curvature, int32_t x, int32_t y, int32_t l, int32_t t, int32_t r,
+                       int32_t b) {
+    if (std::min(abs64(int64_t(l) - r), abs64(int64_t(t) - b)) < 30) return true;
+    const int64_t cx = (int64_t(l) + r) / 2;
+    const int64_t cy = (int64_t(t) + b) / 2;
+    auto line = [&](int64_t px, int64_t py, int64_t qx, int64_t qy) { return near_line64(x, y, px, py, qx, qy); };
+    auto near10 = [](int64_t a, int64_t c) { return abs64(a - c) < 10; };
+    switch (kind) {
+    case 1:
+    case 2: return near10(y, t) || near10(y, b) || near10(x, l) || near10(x, r);
+    case 3: return near_ellipse(x, y, l, t, r, b);
+    case 4: {
+        const int64_t fx = cx + abs64(x - cx);
+        const int64_t fy = cy + abs64(y - cy);
+        return near_line64(fx, fy, cx, std::max(t, b), std::max(l, r), cy);
+    }
+    case 5: return line(l, b, r, b) || line(l, b, cx, t) || line(cx, t, r, b);
+    case 6: return line(l, t, l, b) || line(l, t, r, cy) || line(l, b, r, cy);
+    case 7:
+    case 14:
+    case 15: return line(l, t, r, b);
+    case 8: return line(l, t, r, t) || line(l, t, l, b);
+    case 9:
+    case 23: return mouse_near_arc(x, y, l, t, r, b, curvature, 1);
+    case 10: return mouse_hit_outline(12, curvature, x, y, l, t, r, b) || line(l, b, r, b);
+    case 11: return mouse_hit_outline(13, curvature, x, y, l, t, r, b) || line(l, t, l, b);
+    case 12: return near_ellipse(x, y, l, t, r, 2 * int64_t(b) - t);
+    case 13: return near_ellipse(x, y, 2 * int64_t(l) - r, t, r, b);
+    case 21: return mouse_hit_outline(8, curvature, x, y, l, t, r, b) || line(l, b, r, b);
+    case 22: return mouse_hit_outline(8, curvature, x, y, l, t, r, b) || line(r, t, r, b);
+    default: return false;
+    }
+}
+
+}  // namespace vp

@@ -1,0 +1,57 @@
+// The geometric tests behind the hit test of the view: which resize handle
+// of a rectangle lies under a point, whether a point lies near a straight
+// line, a circular arc or the drawn line of a link, and whether it lies on
+// the outline of a free shape. All are predicates over integer diagram
+// units (Y upward); the thresholds are fixed constants of the tests.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace vp {
+
+// Link routes the tests tell apart.
+inline constexpr int32_t hit_route_straight = 0;
+inline constexpr int32_t hit_route_vert_horz = 1;
+inline constexpr int32_t hit_route_horz_vert = 2;
+inline constexpr int32_t hit_route_vert_horz_vert = 3;
+inline constexpr int32_t hit_route_horz_vert_horz = 4;
+inline constexpr int32_t hit_route_curve1 = 5;
+inline constexpr int32_t hit_route_curve2 = 6;
+inline constexpr int32_t hit_route_slope_horz = 9;
+inline constexpr int32_t hit_route_horz_slope = 10;
+inline constexpr int32_t hit_route_arc = 11;
+
+// The resize handle (1..9) of the rectangle (l, t, r, b) under (x, y):
+// 1 at (l, t), then clockwise round the edges' corners and middles to 8 at
+// the middle of the left edge, each within 15 units on both axes; 9 inside
+// the rectangle. The rectangle is used as stored; the lowest number wins.
+std::optional<int32_t> mouse_handle_at(int32_t x, int32_t y, int32_t l, int32_t t, int32_t r, int32_t b);
+
+// (x, y) lies within about 6 units (8.5 on a diagonal) of the unbounded
+// line through (x1, y1) and (x2, y2).
+bool mouse_near_line(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
+// (x, y) lies near the circular arc over the chord (x1, y1)-(x2, y2) that
+// bulges by bend toward the left of the chord (direction +1) or its right
+// (-1), and on that side of the chord.
+bool mouse_near_arc(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bend,
+                    int32_t direction);
+
+// (x, y) lies near the drawn line of a link from (x1, y1) to (x2, y2) with
+// this route and curvature (0..7). End points nearly in line are tested as
+// one straight line on every route but the curves; every other route is
+// bounded by the box of the end points.
+bool mouse_near_polyline(int32_t route, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                         int32_t curvature);
+// The test by route alone, without the bounding tests.
+bool mouse_near_route(int32_t route, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                      int32_t curvature);
+
+// (x, y), known to lie in the stored rectangle (l, t, r, b), lies on the
+// outline of a free shape of kind `kind` drawn unrotated in that rectangle.
+// Shapes under 30 units wide or high are hit anywhere.
+bool mouse_hit_outline(int32_t kind, int32_t curvature, int32_t x, int32_t y, int32_t l, int32_t t, int32_t r,
+                       int32_t b);
+
+}  // namespace vp

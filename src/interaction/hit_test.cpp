@@ -1,0 +1,189 @@
+#include "interaction/hit_test.h"
+
+#include "app/program.h"
+#include "furniture/menu_state.h"
+#include "interaction/hit_geometry.h"
+#include "objects/object_cache.h"
+#include "platform/draw_context.h"
+#include "store/lookups.h"
+#include "store/paste.h"
+#include "store/records.h"
+#include "util/numbers.h"
+#include "view/view_events.h"
+#include "view/view_window.h"
+
+namespace vp {
+
+namespace {
+
+
+int32_t sign_or_one(int64_t v) { return v < 0 ? -1 : 1; }
+
+bool abs_below(int64_t a, int64_t b, int64_t limit) {
+    const int64_t d = a - b;
+    return (d < 0 ? -d : d) < limit;
+}
+
+MouseHit answer(int32_t code, int32_t first, int32_t second, int32_t x, int32_t y, int32_t level) {
+    MouseHit h;
+    h.hit_code = code;
+    h.first_id = first;
+    h.second_id = second;
+    h.x = x;
+    h.y = y;
+    h.level = level;
+    return h;
+}
+
+bool in_margin(const Program& p, QPoint device) {
+    const ViewWindow* w = view_get_view_inst(p);
+    if (!w) return false;
+    const QSize size = w->client_size();
+    const int32_t m = hit_margin_pixels;
+    return device.x() < m || device.x() > size.width() - m || device.y() < m || device.y() > size.height() - m;
+}
+
+}  // namespace
+
+int32_t mouse_object_action_code(const Program& p, uint16_t id) {
+    const JRec* o = doc_first_object(p.doc, id);
+    if (!o || o->action == action_no_action) return hit_object_no_action;
+    if (menu_is_checked(p, menu_lock) && o->action == action_open_hypertext && o->ext.empty())
+        return hit_object_no_action;
+    return hit_object_action;
+}
+
+int32_t mouse_object_part(const Program& p, int32_t x, int32_t l, int32_t r, uint16_t id) {
+    if (menu_is_checked(p, menu_lock)) return mouse_object_action_code(p, id);
+    const int64_t strip_end = std::min<int64_t>((2 * int64_t(l) + r) / 3, int64_t(l) + 100);
+    if (x < strip_end) return hit_object;
+    return mouse_object_action_code(p, id);
+}
+
+bool mouse_inner_object_at(const Program& p, int32_t x, int32_t y, int32_t level, int32_t l, int32_t t, int32_t r,
+                           int32_t b) {
+    for (const ObjRectRec& o : obj_drawn_on_level(p)) {
+        if (o.level != level) continue;
+        if (!util_between(x, o.left, o.right) || !util_between(y, o.top, o.bottom)) continue;
+        if (o.left > l && o.top < t && o.right < r && o.bottom > b) return true;
+    }
+    return false;
+}
+
+bool mouse_link_behind(const Program& p, uint16_t from, uint16_t to) {
+    return obj_get_device_centre(p, from).has_value() && obj_get_device_centre(p, to).has_value();
+}
+
+MouseHit mouse_hit_test(const Program& p, int32_t x, int32_t y, int32_t level, QPoint device) {
+    const Document& d = p.doc;
+    // 1. The margin along the edges of the view.
+    if (in_margin(p, device)) return answer(hit_margin, 0, 0, x, y, level);
+
+    // 2. Marked shapes of this level claim their handles and their inside.
+    for (const MarkedIdRec& m : p.registry.marked_shape.each()) {
+        for (const SRec& s : doc_find_shape_on_level(d, m.id, level)) {
+            if (std::optional<int32_t> h = mouse_handle_at(x, y, s.left, s.top, s.right, s.bottom)) {
+                const int32_t orientation =
+                    sign_or_one(int64_t(s.right) - s.left) * sign_or_one(int64_t(s.top) - s.bottom);
+                return answer(*h, s.id, orientation, x, y, level);
+            }
+        }
+    }
+
+    // 3. Plotted points, each in its cell of a 10-unit grid.
+    for (const XYRec& pt : d.xy.each())
+        if (pt.level == level && pt.x / 10 == x / 10 && pt.y / 10 == y / 10)
+            return answer(hit_point, pt.x, pt.y, x, y, level);
+
+    // 4. The handles of marked objects of this level.
+    for (const ObjRectRec& o : obj_drawn_on_level(p)) {
+        if (o.level != level || !p.registry.marked_obj.first_with_key(o.id)) continue;
+        const std::optional<int32_t> h = mouse_handle_at(x, y, o.left, o.top, o.right, o.bottom);
+        if (h && *h != hit_shape_inside) return answer(hit_object_handle + *h, o.id, 0, x, y, level);
+    }
+
+    // 5. Objects of this level; an object strictly inside another wins.
+    for (const ObjRectRec& o : obj_drawn_on_level(p)) {
+        if (o.level != level) continue;
+        if (!util_between(x, o.left, o.right) || !util_between(y, o.top, o.bottom)) continue;
+        if (mouse_inner_object_at(p, x, y, level, o.left, o.top, o.right, o.bottom)) continue;
+        return answer(mouse_object_part(p, x, o.left, o.right, o.id), o.id, 0, x, y, level);
+    }
+
+    // 6. Objects of levels behind, near their drawn centres (pixels).
+    for (const ObjRectRec& o : obj_drawn_on_level(p)) {
+        if (o.level <= level) continue;
+        const std::optional<Pnt> c = obj_get_device_centre(p, o.id);
+        if (!c) continue;
+        if (abs_below(device.y(), c->y, 7) && abs_below(device.x(), c->x, 20))
+            return answer(mouse_object_action_code(p, o.id), o.id, 0, x, y, o.level);
+    }
+
+    // 7. to 10. Links: start points, end points, lines, labels, each over
+    // all links before the next.
+    for (int32_t scan = 0; scan < 4; ++scan) {
+        for (const LabelPtRec& l : p.links.label_pt.each()) {
+            if (mouse_link_behind(p, l.from, l.to)) continue;
+            bool hit = false;
+            int32_t code = 0;
+            switch (scan) {
+            case 0: hit = abs_below(l.x1, x, 10) && abs_below(l.y1, y, 10), code = hit_link_start; break;
+            case 1: hit = abs_below(l.x2, x, 10) && abs_below(l.y2, y, 10), code = hit_link_end; break;
+            case 2:
+                hit = mouse_near_polyline(l.route, x, y, l.x1, l.y1, l.x2, l.y2, l.curvature), code = hit_link;
+                break;
+            default: hit = abs_below(l.lx, x, 10) && abs_below(l.ly, y, 10), code = hit_label; break;
+            }
+            if (hit) return answer(code, l.from, l.to, x, y, level);
+        }
+    }
+
+    // 11. to 13. Free shapes of this level: upright thin ones, flat thin
+    // ones, then any by its outline.
+    for (int32_t scan = 0; scan < 3; ++scan) {
+        for (const SRec& s : doc_each_shape_on_level(d, level)) {
+            bool hit = false;
+            switch (scan) {
+            case 0:
+                hit = abs_below(s.right, s.left, 10) && util_between(y, s.top, s.bottom) &&
+                      mouse_near_line(x, y, s.left, s.top, s.right, s.bottom);
+                break;
+            case 1:
+                hit = abs_below(s.bottom, s.top, 10) && util_between(x, s.left, s.right) &&
+                      mouse_near_line(x, y, s.left, s.top, s.right, s.bottom);
+                break;
+            default:
+                hit = util_between(x, s.left, s.right) && util_between(y, s.top, s.bottom) &&
+                      mouse_hit_outline(s.kind, s.curve_colour / 256, x, y, s.left, s.top, s.right, s.bottom);
+                break;
+            }
+            if (hit) return answer(hit_shape, s.id, 0, x, y, level);
+        }
+    }
+
+    // 14. Nothing.
+    return answer(hit_nothing, 0, 0, x, y, level);
+}
+
+std::optional<HitCursor> mouse_hit_cursor(int32_t hit_code, int32_t second_id) {
+    if (hit_code > hit_object_handle && hit_code <= hit_object_handle + 8)
+        return mouse_hit_cursor(hit_code - hit_object_handle, 1);
+    if (hit_code >= 1 && hit_code <= hit_shape_inside) {
+        const CursorPara2* row = doc_find_cursor_para2(hit_code);
+        if (!row) return std::nullopt;
+        return HitCursor{second_id == 1 ? row->cursor_no1 : row->cursor_no2, hit_code == hit_shape_inside ? 4 : 9};
+    }
+    const CursorPara* row = doc_find_cursor_para(hit_code);
+    if (!row) return std::nullopt;
+    return HitCursor{row->cursor_no, row->status_text};
+}
+
+std::optional<MouseHit> mouse_hit_at_device(const Program& p, QPoint device) {
+    ViewWindow* w = view_get_view_inst(p);
+    if (!w) return std::nullopt;
+    const Pnt at = w->draw_context().mapping().to_logical(Pnt{device.x(), device.y()});
+    const PosRec* pos = p.view.pos.first();
+    return mouse_hit_test(p, at.x, at.y, pos ? pos->level : 1, device);
+}
+
+}  // namespace vp

@@ -1,0 +1,60 @@
+#include "links/label_boxes.h"
+
+#include <cmath>
+
+#include "app/program.h"
+#include "links/link_draw.h"
+#include "links/link_tables.h"
+#include "platform/draw_context.h"
+
+namespace vp {
+
+LinkLabelPlace link_unpack_label(int32_t flags, uint32_t pos_colour) {
+    LinkLabelPlace out;
+    out.colour = int32_t(pos_colour % 65536);
+    const int32_t position = int32_t(pos_colour / 65536);
+    out.cell = position != 0 ? position : ((flags & 0x200) ? link_label_below : link_label_above);
+    return out;
+}
+
+Pnt link_label_reference(int32_t cell, Pnt anchor) {
+    const int32_t c = cell - 1;
+    return {anchor.x - 175 + 35 * (c % 10), anchor.y + 190 - 35 * (c / 10)};
+}
+
+void link_store_label_box(Program& p, DrawContext& dc, const LinkLabelInput& in) {
+    const int32_t l = round_to_int(in.len);
+    const int32_t dist = (in.route == link_route_curve1 || in.route == link_route_curve2)
+                             ? int32_t(int64_t(l) * in.curvature / 7)
+                             : l / 2;
+    const RealPnt anchor = link_route_point(in.route, dist, in.inv_len, in.e1, in.e2);
+    const Pnt a{round_to_int(anchor.x), round_to_int(anchor.y)};
+    LabelPtRec rec{in.from, in.to, in.route, in.e1.x, in.e1.y, in.e2.x, in.e2.y, a.x, a.y, a.x, a.y, in.curvature};
+    if (in.label_len == 0) {
+        p.links.label_pt.append(rec);
+        return;
+    }
+    const Pnt ref = link_label_reference(in.cell, a);
+    rec.lx = ref.x;
+    rec.ly = ref.y - 60;
+    // Recorded before the label is drawn, so that a hit test finds the link
+    // whatever happens to its label.
+    p.links.label_pt.append(rec);
+    const uint32_t format = in.multiline ? text_format::word_break : text_format::bottom;
+    link_draw_label(dc, in.tilt, format, ref, in.text, in.e1, in.e2);
+}
+
+void link_clear_label_boxes(Program& p) { p.links.label_pt.clear(); }
+
+std::optional<LabelPtRec> link_get_drawn_box(const Program& p, uint16_t from, uint16_t to) {
+    const LabelPtRec* r = p.links.label_pt.first_with_key((uint64_t(from) << 16) | uint64_t(to),
+                                                          [&](const LabelPtRec& x) {
+                                                              return x.from == from && x.to == to;
+                                                          });
+    if (!r) return std::nullopt;
+    return *r;
+}
+
+std::vector<LabelPtRec> link_drawn_geometry(const Program& p) { return p.links.label_pt.to_vector(); }
+
+}  // namespace vp

@@ -1,0 +1,41 @@
+// The run-time state of the links and shapes module: the per-paint record of
+// the links drawn (label_pt_) and the line style new shapes receive
+// (line_para_). Neither is saved with a document.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/fact_table.h"
+
+namespace vp {
+
+// label_pt_: one link drawn since the cache was last emptied: its end points
+// as drawn (the to-end before snapping), its label anchor on the route, the
+// point by which its label is picked, and its curvature.
+struct LabelPtRec {
+    uint16_t from = 0;
+    uint16_t to = 0;
+    int32_t route = 0;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int32_t px = 0, py = 0;
+    int32_t lx = 0, ly = 0;
+    int32_t curvature = 0;
+    friend bool operator==(const LabelPtRec&, const LabelPtRec&) = default;
+};
+
+// line_para_: the radio button of the line style chosen for new shapes.
+struct LineParaRec {
+    int32_t zero = 0;
+    int32_t radio_id = 10304;
+    friend bool operator==(const LineParaRec&, const LineParaRec&) = default;
+};
+
+struct LinksState {
+    LinksState() { line_para.append(LineParaRec{}); }
+    FactTable<LabelPtRec> label_pt{FactKind::many, [](const LabelPtRec& r) {
+                                       return (uint64_t(r.from) << 16) | uint64_t(r.to);
+                                   }};
+    FactTable<LineParaRec> line_para;
+};
+
+}  // namespace vp

@@ -1,0 +1,97 @@
+#include "marking/level_items.h"
+
+#include <algorithm>
+
+#include "app/program.h"
+#include "files/changed_flag.h"
+#include "marking/unmark.h"
+#include "objects/object_cache.h"
+#include "store/edit.h"
+#include "store/lookups.h"
+#include "store/undo.h"
+#include "view/view_position.h"
+
+namespace vp {
+
+namespace {
+inline constexpr int32_t level_limit = 250;
+
+bool level_has_object(const Document& d, int32_t level) {
+    return d.j.first([=](const JRec& r) { return r.level == level; }) != nullptr;
+}
+
+void grow(std::optional<Rct>& box, int32_t l, int32_t t, int32_t r, int32_t b) {
+    const int32_t left = std::min(l, r), right = std::max(l, r);
+    const int32_t top = std::max(t, b), bottom = std::min(t, b);
+    if (!box) {
+        box = Rct{left, top, right, bottom};
+        return;
+    }
+    box->left = std::min(box->left, left);
+    box->right = std::max(box->right, right);
+    box->top = std::max(box->top, top);
+    box->bottom = std::min(box->bottom, bottom);
+}
+}  // namespace
+
+void mark_level_items(Program& p, int32_t level) {
+    Registry& reg = p.registry;
+    for (const JRec& o : doc_each_object_on_level(p.doc, level))
+        if (!reg.marked_obj.first_with_key(o.id)) reg.marked_obj.append(MarkedIdRec{o.id});
+    for (const SRec& s : doc_each_shape_on_level(p.doc, level))
+        if (!reg.marked_shape.first_with_key(s.id)) reg.marked_shape.append(MarkedIdRec{s.id});
+}
+
+std::optional<Rct> mark_extent(const Program& p) {
+    const int32_t level = view_get_position(p).level;
+    std::optional<Rct> box;
+    for (const MarkedIdRec& m : p.registry.marked_obj.each())
+        if (const ObjRectRec* r = obj_level_rect(p, m.id, level)) grow(box, r->left, r->top, r->right, r->bottom);
+    for (const MarkedIdRec& m : p.registry.marked_shape.each())
+        for (const SRec& s : doc_find_shape_on_level(p.doc, m.id, level)) grow(box, s.left, s.top, s.right, s.bottom);
+    return box;
+}
+
+std::optional<int32_t> level_find_free(const Document& d, int32_t start) {
+    if (start >= 0)
+        for (int32_t l = start + 1; l <= level_limit; ++l)
+            if (!level_has_object(d, l)) return l;
+    for (int32_t l = std::min(start, level_limit); l >= -level_limit; --l)
+        if (!level_has_object(d, l)) return l;
+    return std::nullopt;
+}
+
+void mark_delete(Program& p) {
+    Document& d = p.doc;
+    Registry& reg = p.registry;
+    for (const MarkedIdRec& m : reg.marked_obj.each()) {
+        d.j.remove_all([&](const JRec& r) { return r.id == m.id; });
+        d.c.remove_all([&](const CRec& r) { return r.id == m.id; });
+    }
+    for (const MarkedIdRec& m : reg.marked_shape.each()) d.s.remove_all([&](const SRec& r) { return r.id == m.id; });
+    for (const MarkedLinkRec& m : reg.marked_link.each())
+        d.b.remove_all([&](const BRec& r) { return r.from == m.from && r.to == m.to; });
+    reg.marked_obj.clear();
+    reg.marked_shape.clear();
+    reg.marked_link.clear();
+    reg.marked_para.clear();
+    file_mark_document_changed(p);
+}
+
+void level_clear(Program& p, int32_t level) {
+    mark_unmark_all(p);
+    mark_level_items(p, level);
+    Registry& reg = p.registry;
+    for (const BRec& b : p.doc.b.each()) {
+        const JRec* from = doc_first_object(p.doc, b.from);
+        const JRec* to = doc_first_object(p.doc, b.to);
+        if ((from && from->level == level) || (to && to->level == level))
+            reg.marked_link.append(MarkedLinkRec{b.from, b.to});
+    }
+    p.doc.xy.remove_all([=](const XYRec& r) { return r.level == level; });
+    doc_edit_op(p, edit_snapshot);
+    mark_delete(p);
+    doc_commit_undo(p, "Clear Level");
+}
+
+}  // namespace vp

@@ -1,0 +1,63 @@
+#include "platform/choosers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "platform/codec.h"
+
+namespace vp {
+
+size_t choosers_initial_filter(const FileChoice& choice) {
+    for (size_t i = 0; i < choice.filters.size(); ++i)
+        if (choice.filters[i].second == choice.initial_name) return i;
+    return 0;
+}
+
+std::string choosers_add_extension(const std::string& name, const std::string& pattern) {
+    const size_t slash = name.find_last_of('/');
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (file.find('.') != std::string::npos) return name;
+    const size_t dot = pattern.find('.');
+    if (dot == std::string::npos) return name;
+    return name + pattern.substr(dot);
+}
+
+std::optional<std::string> QtChoosers::choose_file(const FileChoice& choice) {
+    QStringList filters;
+    for (const auto& [text, pattern] : choice.filters) {
+        // The description carries its pattern already ("Vorn Files(*.vrn)").
+        filters << to_qstring(text);
+    }
+    QFileDialog dialog(QApplication::activeWindow(), to_qstring(choice.title), to_qstring(choice.directory));
+    dialog.setNameFilters(filters);
+    const size_t first = choosers_initial_filter(choice);
+    if (first < size_t(filters.size())) dialog.selectNameFilter(filters[int(first)]);
+    if (choice.kind == FileChoice::Kind::save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    std::string name = from_qstring(dialog.selectedFiles().first());
+    const int selected = filters.indexOf(dialog.selectedNameFilter());
+    if (selected >= 0) name = choosers_add_extension(name, choice.filters[size_t(selected)].second);
+    return name;
+}
+
+std::optional<int32_t> QtChoosers::choose_print_setup() {
+    static QPrinter printer;
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setMinMax(1, 1);
+    dialog.setFromTo(1, 1);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return int32_t(printer.copyCount());
+}
+
+}  // namespace vp

@@ -1,0 +1,54 @@
+// The platform's standard choosers that the commands ask for: the file
+// dialog (open a file or save a file) and the printer set-up.
+//
+// Both go through one replaceable service, so that tests and anything else
+// that must not wait for a user can put their own in its place.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vp {
+
+struct FileChoice {
+    enum class Kind { open, save } kind = Kind::open;
+    std::string title;
+    // The initial file name; the filter whose pattern equals it is selected
+    // first (the first filter when none does).
+    std::string initial_name;
+    // (description, pattern) pairs, in order.
+    std::vector<std::pair<std::string, std::string>> filters;
+    std::string directory;
+};
+
+class PlatformChoosers {
+public:
+    virtual ~PlatformChoosers() = default;
+    // The full name of one file, or nothing when the user cancelled. A save
+    // chooser asks before an existing file is replaced; a name typed without
+    // an extension gets that of the selected filter.
+    virtual std::optional<std::string> choose_file(const FileChoice& choice) = 0;
+    // The printer set-up for pages 1 to 1 without print-to-file: the number
+    // of copies chosen, or nothing when the user cancelled. The printer
+    // chosen stays the printing service's printer.
+    virtual std::optional<int32_t> choose_print_setup() = 0;
+};
+
+// The real choosers: QFileDialog and QPrintDialog.
+class QtChoosers final : public PlatformChoosers {
+public:
+    std::optional<std::string> choose_file(const FileChoice& choice) override;
+    std::optional<int32_t> choose_print_setup() override;
+};
+
+// The index of the filter selected first: the one whose pattern equals the
+// initial name, else 0.
+size_t choosers_initial_filter(const FileChoice& choice);
+// The name with the extension of the filter pattern ("*.txt" gives ".txt")
+// added when its file part has no extension.
+std::string choosers_add_extension(const std::string& name, const std::string& pattern);
+
+}  // namespace vp

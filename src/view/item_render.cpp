@@ -1,0 +1,271 @@
+#include "view/item_render.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/program.h"
+#include "furniture/menu_state.h"
+#include "links/draw_helpers.h"
+#include "links/label_boxes.h"
+#include "links/link_draw.h"
+#include "links/link_tables.h"
+#include "links/shape_draw.h"
+#include "objects/object_anchor.h"
+#include "objects/object_cache.h"
+#include "objects/object_labels.h"
+#include "objects/object_render.h"
+#include "platform/draw_context.h"
+#include "store/lookups.h"
+#include "store/params.h"
+
+namespace vp {
+
+namespace {
+
+constexpr int32_t critical_colour_index = 4;
+
+std::optional<int32_t> read_integer(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v >= INT32_MIN && v <= INT32_MAX ? std::optional<int32_t>(int32_t(v)) : std::nullopt;
+}
+
+// The pen of a link's line style.
+Pen link_pen(int32_t style, bool thick, std::string_view label, ColourValue colour) {
+    switch (style) {
+    case link_style_thin: return Pen{PenStyle::solid, thick ? 1 : 0, colour};
+    case link_style_variable_width: return Pen{PenStyle::solid, link_variable_width(label), colour};
+    case link_style_unused: return Pen{PenStyle::solid, 8, colour};
+    default:
+        if (style >= 0 && style <= 5) return Pen{PenStyle(style), thick ? 7 : 1, colour};
+        // A style without a pen of its own: a plain solid line.
+        return Pen{PenStyle::solid, thick ? 7 : 1, colour};
+    }
+}
+
+int32_t end_level(const JRec& o) { return o.level; }
+
+}  // namespace
+
+int32_t link_variable_width(std::string_view label) {
+    // Only a sane width is taken from the label: a huge number would flood
+    // the view with one stroke and a negative one means nothing.
+    const std::optional<int32_t> w = read_integer(label);
+    if (!w || *w < 0 || *w > link_variable_width_max) return 8;
+    return *w;
+}
+
+std::optional<std::string> view_link_label_text(int32_t show_length, std::string_view label, int32_t length) {
+    if (show_length == 0) return std::string(label);
+    if (show_length == 1) return std::string(label) + " " + std::to_string(length);
+    return std::nullopt;
+}
+
+void view_draw_links(Program& p, DrawContext& dc, int32_t level, int32_t phase) {
+    dc.set_font(obj_font(p, font_kind_label));
+    const int32_t opaque = doc_get_param(p.doc, param_opaque_labels);
+    if (opaque == 0) {
+        dc.set_background_mode(BackgroundMode::transparent);
+    } else if (opaque == 1) {
+        const std::optional<ColourValue> bg = obj_palette_color(p, doc_get_param(p.doc, param_background_colour));
+        if (!bg) return;
+        dc.set_background_colour(*bg);
+        dc.set_background_mode(BackgroundMode::opaque);
+    } else {
+        return;
+    }
+    const int32_t snap = doc_get_param(p.doc, param_snap_links);
+    const bool tilt_long = doc_get_param(p.doc, param_no_tilt_long_labels) == 0;
+    const int32_t bg_line_index = doc_get_param(p.doc, param_level_pattern_colour);
+    const bool labels_hidden = menu_is_checked(p, menu_item_labels_hidden) != 0;
+    const int32_t show_length = doc_get_param(p.doc, param_show_link_length);
+
+    for (const BRec& link : doc_each_link(p.doc)) {
+        const JRec* from = doc_first_object(p.doc, link.from);
+        const JRec* to = doc_first_object(p.doc, link.to);
+        if (!from || !to) continue;
+        const int32_t lf = end_level(*from), lt = end_level(*to);
+        const bool here = (level == lf && lt >= level) || (level == lt && lf > level);
+        if (!here) continue;
+        if ((phase == link_phase_same_level) != (lf == lt)) continue;
+        if (phase != link_phase_same_level && phase != link_phase_cross_level) continue;
+
+        const int32_t flags = link.flags;
+        const int32_t to_arrows = flags & 0x3;
+        const int32_t from_arrows = (flags & 0x30) >> 4;
+        const int32_t kind = ((flags >> 6) & 1) + 2 * ((flags >> 10) & 1);
+        const int32_t curvature = ((flags >> 7) & 1) + 2 * ((flags >> 13) & 1) + 4 * ((flags >> 14) & 1);
+        int32_t style = link.route_style % 256;
+        const int32_t route = link.route_style / 256;
+        LinkLabelPlace place = link_unpack_label(flags, link.colour_label_pos);
+        if (flags & link_flag_critical) {
+            place.colour = critical_colour_index;
+            style = link_style_unused;
+        }
+        if (from->flags & obj_flag_hide_links) continue;
+
+        const int32_t from_code = (link.ends & 0xFF) == 0 ? link_end_auto_from : (link.ends & 0xFF);
+        int32_t to_code = (link.ends >> 8) & 0xFF;
+        if (to_code == 0) {
+            to_code = link_end_auto_to;
+            if (route == link_route_vert_horz || route == link_route_horz_vert_horz ||
+                route == link_route_slope_horz || route == link_route_arc)
+                to_code = link_end_l_or_r;
+            else if (route == link_route_horz_vert || route == link_route_vert_horz_vert)
+                to_code = link_end_t_or_b;
+        }
+        // Each end: its anchor on the object's outline when the object lies
+        // on this level, else the centre it was drawn at on its own level.
+        auto end_point = [&](const JRec& o, int32_t code, const JRec& other) -> std::optional<Pnt> {
+            if (o.level == level)
+                return obj_link_anchor(p, code, o.shape, o.id, o.level, o.y, o.x, other.y, other.x);
+            const std::optional<Pnt> d = obj_get_device_centre(p, o.id);
+            if (!d) return std::nullopt;
+            return dc.mapping().to_logical(*d);
+        };
+        const std::optional<Pnt> p1 = end_point(*from, from_code, *to);
+        const std::optional<Pnt> p2 = end_point(*to, to_code, *from);
+        if (!p1 || !p2) continue;
+
+        const std::optional<ColourValue> colour = obj_palette_color(p, place.colour);
+        if (!colour) continue;
+        const Pen pen = link_pen(style, (flags & link_flag_thick) != 0, link.label, *colour);
+        const double dx = double(p2->x) - p1->x, dy = double(p2->y) - p1->y;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        const double inv = 1.0 / (len + 0.01);
+        ColourValue text_colour = *colour;
+        if (flags & link_flag_label_bkgrd) {
+            const std::optional<ColourValue> c = obj_palette_color(p, bg_line_index);
+            if (!c) continue;
+            text_colour = *c;
+        }
+        const std::optional<std::string> text = view_link_label_text(show_length, link.label, round_to_int(len));
+        if (!text) continue;
+        const int32_t label_len = labels_hidden ? 0 : int32_t(text->size());
+
+        dc.set_pen(pen);
+        dc.set_text_colour(text_colour);
+        dc.set_brush(link.is_sequence_link() ? Brush::hollow() : Brush::solid(text_colour));
+
+        Pnt snapped = *p2;
+        if (snap != 0 && std::llabs(int64_t(p1->x) - p2->x) <= snap) snapped.x = p1->x;
+        if (snap != 0 && std::llabs(int64_t(p1->y) - p2->y) <= snap) snapped.y = p1->y;
+        link_draw(dc, route, to_arrows, from_arrows, kind, curvature, inv, *p1, snapped);
+
+        int32_t tilt = 0;
+        if (flags & link_flag_tilt)
+            tilt = 1;
+        else if (route >= link_route_vert_horz && route <= link_route_horz_vert_horz)
+            tilt = 0;
+        else if (tilt_long)
+            tilt = label_len >= 7 ? 1 : 0;
+
+        LinkLabelInput in;
+        in.from = link.from;
+        in.to = link.to;
+        in.route = route;
+        in.text = *text;
+        in.label_len = label_len;
+        in.len = len;
+        in.inv_len = inv;
+        in.e1 = *p1;
+        in.e2 = *p2;
+        in.tilt = tilt;
+        in.cell = place.cell;
+        in.multiline = (flags & link_flag_multiline) ? 1 : 0;
+        in.curvature = curvature;
+        link_store_label_box(p, dc, in);
+
+        if (p.registry.marked_link.first([&](const MarkedLinkRec& m) { return m.from == link.from && m.to == link.to; })) {
+            const std::optional<LabelPtRec> box = link_get_drawn_box(p, link.from, link.to);
+            dc.set_pen(Pen{PenStyle::solid, 1, colour_black});
+            dc.set_brush(Brush::solid(colour_white));
+            draw_handle(dc, p1->x, p1->y);
+            draw_handle(dc, snapped.x, snapped.y);
+            if (box) draw_handle(dc, box->px, box->py);
+        }
+    }
+}
+
+void view_draw_shapes(Program& p, DrawContext& dc, int32_t level) {
+    dc.set_background_mode(BackgroundMode::transparent);
+    const std::optional<ColourValue> global = obj_palette_color(p, doc_get_param(p.doc, param_shape_global_colour));
+    if (!global) return;
+    for (const SRec& s : doc_each_shape_on_level(p.doc, level)) {
+        const int32_t curvature = s.curve_colour / 256;
+        const std::optional<ColourValue> fill = obj_palette_color(p, s.curve_colour % 256);
+        if (!fill) continue;
+        const int32_t bits = s.fill_pen & 0xFF;
+        const ColourValue line = (bits & shape_flag_global_line_colour) ? *global : *fill;
+        const int32_t dashed = (bits & shape_flag_dashed) ? 1 : 0;
+        const int32_t dotted = (bits & shape_flag_dotted) ? 1 : 0;
+        dc.set_pen(Pen{PenStyle(2 * dotted + dashed), (bits & shape_flag_thick) ? 8 : 0, line});
+        dc.set_brush(brush_of_pattern((s.fill_pen >> 8) + 1, *fill));
+        const Rct r{s.left, s.top, s.right, s.bottom};
+        shape_draw(p, dc, s.kind, (bits & shape_flag_rotated) ? 1 : 0, curvature, r);
+        if (doc_is_marked_shape(p.registry, s.id)) draw_resize_handles(dc, r);
+    }
+}
+
+bool view_draw_point_symbol(DrawContext& dc, int32_t symbol, int32_t x, int32_t y) {
+    switch (symbol) {
+    case 2: draw_cross(dc, x, y, 10); return true;
+    case 3:
+        dc.line(x - 10, y + 10, x + 10, y - 10);
+        dc.line(x + 10, y + 10, x - 10, y - 10);
+        return true;
+    case 5: dc.rectangle(Rct{x - 10, y + 10, x + 10, y - 10}); return true;
+    case 4: dc.ellipse(Rct{x - 10, y + 10, x + 10, y - 10}); return true;
+    case 6:
+        dc.line(x - 10, y - 10, x, y);
+        dc.line(x, y, x + 10, y - 10);
+        dc.line(x + 10, y - 10, x - 10, y - 10);
+        return true;
+    default: return false;
+    }
+}
+
+void view_draw_points(Program& p, DrawContext& dc, int32_t level) {
+    if (menu_is_checked(p, menu_item_points_hidden)) return;
+    for (const XYRec& pt : doc_each_point_of_symbol(p.doc, 1, level))
+        for (int32_t dx = 0; dx < 3; ++dx)
+            for (int32_t dy = 0; dy < 3; ++dy) dc.set_pixel(pt.x + dx, pt.y + dy, ColourValue(pt.colour));
+    for (const XYRec& pt : doc_each_point_of_symbol(p.doc, 7, level))
+        dc.set_pixel(pt.x, pt.y, ColourValue(pt.colour));
+    dc.set_brush(Brush::hollow());
+    const int32_t show_xy = doc_get_param(p.doc, param_points_show_xy);
+    dc.set_font(obj_font(p, font_kind_object));
+    for (const XYRec& pt : doc_each_point_on_level(p.doc, level)) {
+        if (pt.shape == 1) continue;
+        dc.set_pen(Pen{PenStyle::solid, 0, ColourValue(pt.colour)});
+        if (!view_draw_point_symbol(dc, pt.shape, pt.x, pt.y)) continue;
+        if (show_xy == 1) {
+            dc.set_text_colour(ColourValue(pt.colour));
+            dc.text_out(pt.x, pt.y - 2, std::to_string(pt.x) + " " + std::to_string(pt.y));
+        }
+    }
+}
+
+void view_draw_frames(Program& p, DrawContext& dc) {
+    const GosubRec* g = p.view.gosub.first();
+    if (!g) return;
+    const QSize size = dc.device_size();
+    const Pnt a = dc.mapping().to_logical(Pnt{0, 0});
+    const Pnt b = dc.mapping().to_logical(Pnt{size.width(), size.height()});
+    dc.set_brush(Brush::hollow());
+    auto frame = [&](int32_t d, int32_t width, ColourValue colour) {
+        dc.set_pen(Pen{PenStyle::solid, width, colour});
+        dc.round_rect(Rct{a.x + d, a.y - d, b.x - d, b.y + d}, 30, 30);
+    };
+    for (int32_t i = 1; i <= g->depth; ++i) {
+        frame(24 * i, 14, colour_black);
+        frame(24 * i + 6, 1, colour_white);
+    }
+}
+
+}  // namespace vp

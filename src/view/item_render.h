@@ -1,0 +1,49 @@
+// The view's passes over the links, free shapes, plotted points and Gosub
+// frames of one level: which items are drawn, with which pen, brush, font
+// and colours, and what the view adds around them (marks of marked links,
+// handles of marked shapes, point labels).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+struct Program;
+class DrawContext;
+
+// Menu items whose check marks these passes read.
+inline constexpr int32_t menu_item_labels_hidden = 10844;
+inline constexpr int32_t menu_item_points_hidden = 10855;
+
+// Link phases: the links within a level, drawn after its objects, and the
+// links to other levels, drawn before them.
+inline constexpr int32_t link_phase_same_level = 0;
+inline constexpr int32_t link_phase_cross_level = 1;
+
+// The widest pen a "Variable width" link takes from its label; a label
+// outside 0..this (or no integer) gives the style's usual width 8.
+inline constexpr int32_t link_variable_width_max = 250;
+
+// The pen width of a "Variable width" link with this label.
+int32_t link_variable_width(std::string_view label);
+
+// The label a link shows: show_length 0 the label, 1 the label, a blank and
+// the length; nothing (the link is not drawn) for another value.
+std::optional<std::string> view_link_label_text(int32_t show_length, std::string_view label, int32_t length);
+
+// The links of level belonging to phase, with the mapping in force.
+void view_draw_links(Program& p, DrawContext& dc, int32_t level, int32_t phase);
+// The free shapes of the level, with the handles of marked shapes.
+void view_draw_shapes(Program& p, DrawContext& dc, int32_t level);
+// The plotted points of the level.
+void view_draw_points(Program& p, DrawContext& dc, int32_t level);
+// One point symbol 2 to 6 at (x, y) with the pen and brush in force; false
+// for another symbol.
+bool view_draw_point_symbol(DrawContext& dc, int32_t symbol, int32_t x, int32_t y);
+// The Gosub depth frames along the inside of the target's edge.
+void view_draw_frames(Program& p, DrawContext& dc);
+
+}  // namespace vp

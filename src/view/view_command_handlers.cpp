@@ -1,0 +1,384 @@
+#include "view/view_command_handlers.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+#include <random>
+
+#include "app/program.h"
+#include "app/shell_service.h"
+#include "files/changed_flag.h"
+#include "furniture/menu_state.h"
+#include "interaction/level_shift.h"
+#include "marking/level_items.h"
+#include "marking/mark_commands_service.h"
+#include "marking/marking_service.h"
+#include "marking/unmark.h"
+#include "objects/object_cache.h"
+#include "objects/object_tables.h"
+#include "platform/draw_context.h"
+#include "platform/message_box.h"
+#include "sequence/cluster_layout_service.h"
+#include "sequence/sequence_service.h"
+#include "store/access.h"
+#include "store/edit.h"
+#include "store/ids.h"
+#include "store/lookups.h"
+#include "store/params.h"
+#include "store/paste.h"
+#include "store/undo.h"
+#include "util/mailbox.h"
+#include "view/view_events.h"
+#include "view/view_paint.h"
+#include "view/view_position.h"
+#include "view/view_redraw.h"
+#include "view/view_window.h"
+
+namespace vp {
+
+namespace {
+
+inline constexpr int32_t shape_group_bit = 32;
+inline constexpr int32_t time_axis_level = 2;
+inline constexpr int32_t time_axis_pattern = 15;
+
+class ViewCommands final : public ViewCommandService {
+public:
+    explicit ViewCommands(Program& p) : p_(p) {}
+    ClauseResult view_user_command(int32_t code, int32_t param, int32_t& answer) override {
+        return view_run_command(p_, code, param, answer);
+    }
+    void view_drop_files(const std::vector<std::string>& names, QPoint device_point) override {
+        vp::view_drop_files(p_, names, device_point);
+    }
+
+private:
+    Program& p_;
+};
+
+ClauseResult done(int32_t& answer) {
+    answer = 0;
+    return ClauseResult::handled;
+}
+
+int32_t current_level(const Program& p) { return view_get_position(p).level; }
+
+// Takes the first marked item of the table's kind that has a record out of
+// its table and puts it back at the front (behind) or the end (in front).
+template <typename Rec>
+bool restack(FactTable<Rec>& table, const FactTable<MarkedIdRec>& marks, bool to_front) {
+    for (const MarkedIdRec& m : marks.each()) {
+        const Rec* r = table.first([&](const Rec& x) { return x.id == m.id; });
+        if (!r) continue;
+        Rec copy = *r;
+        table.remove_this(r);
+        if (to_front)
+            table.prepend(std::move(copy));
+        else
+            table.append(std::move(copy));
+        return true;
+    }
+    return false;
+}
+
+void run_object_action(Program& p, int32_t action, uint16_t id, const std::string& text) {
+    if (ShellService* shell = p.services.shell) shell->act_perform_object_action(action, id, text);
+}
+
+bool opens_window(const JRec& o) {
+    return (o.action == action_open_hypertext || o.action == action_open_richtext) && !o.ext.empty();
+}
+
+ClauseResult create_subwindow(Program& p, int32_t& answer) {
+    std::vector<uint16_t> ids;
+    for (const MarkedIdRec& m : p.registry.marked_obj.each()) ids.push_back(m.id);
+    for (uint16_t id : ids) {
+        const std::optional<int32_t> level =
+            level_find_free(p.doc, doc_get_param(p.doc, param_subwindow_after_level));
+        if (!level) return ClauseResult::failed;
+        const std::string text = std::to_string(*level);
+        run_object_action(p, action_gosub_level_id, id, text);
+        const JRec* o = doc_first_object(p.doc, id);
+        if (o && o->ext.empty()) {
+            JRec copy = *o;
+            p.doc.j.remove_this(o);
+            copy.action = action_gosub_level_id;
+            copy.ext = text;
+            p.doc.j.append(std::move(copy));
+            file_mark_document_changed(p);
+            return done(answer);
+        }
+    }
+    msgbox_note("Contents of parent object not empty");
+    return done(answer);
+}
+
+void time_axis(Program& p) {
+    level_clear(p, time_axis_level);
+    doc_set_param(p, param_level_pattern_key(time_axis_level), time_axis_pattern);
+    const int32_t colour = doc_get_param(p.doc, param_level_pattern_colour);
+    for (int32_t t = 0; t <= 400; t += 20) {
+        JRec j;
+        j.id = doc_new_object_id(p.doc, p.view_state);
+        j.id_text = std::to_string(t);
+        j.level = time_axis_level;
+        j.x = 10 * t;
+        j.y = -20;
+        j.colour = colour;
+        j.action = action_no_action;
+        j.shape = obj_shape_symbol;
+        j.size = 10;
+        p.doc.j.append(std::move(j));
+    }
+}
+
+void remove_sequence_links(Program& p) {
+    p.doc.b.remove_all([](const BRec& b) { return b.is_sequence_link(); });
+}
+
+ClauseResult zoom_to_fit(Program& p, int32_t param, int32_t& answer) {
+    mark_unmark_all(p);
+    mark_level_items(p, current_level(p));
+    const std::optional<Rct> e = mark_extent(p);
+    if (!e) return ClauseResult::failed;
+    mark_unmark_all(p);
+    ViewWindow* w = view_get_view_inst(p);
+    if (param == 0) {
+        if (!w) return ClauseResult::failed;
+        const QSize client = w->client_size();
+        const Mapping& m = w->draw_context().mapping();
+        const Pnt a = m.to_device(Pnt{e->left, e->top});
+        const Pnt b = m.to_device(Pnt{e->right, e->bottom});
+        view_zoom_to_extent(p, e->left, e->top, e->right, e->bottom, client.height(), client.width(), b.y - a.y,
+                            b.x - a.x);
+    } else {
+        const PageMapping page = draw_page_mapping(p, 1);
+        const int32_t part_w = page.columns ? (page.area.right - page.area.left) / page.columns : 0;
+        const int32_t part_h = page.rows ? (page.area.top - page.area.bottom) / page.rows : 0;
+        view_zoom_to_extent(p, e->left, e->top, e->right, e->bottom, part_h, part_w, e->top - e->bottom,
+                            e->right - e->left);
+    }
+    return done(answer);
+}
+
+ClauseResult connect_marked(Program& p, int32_t pattern, int32_t& answer) {
+    const int32_t n = int32_t(p.registry.marked_obj.size());
+    if (n < 2) {
+        msgbox_note("Mark two or more Objects to link");
+        return done(answer);
+    }
+    p.registry.marked_shape.clear();
+    p.registry.marked_link.clear();
+    p.registry.marked_para.clear();
+    p.doc.s.remove_all([](const SRec& s) { return s.kind == 25 || s.kind == 0 || s.id == 0; });
+    p.undo.before.clear();
+    p.undo.after.clear();
+    if (MarkCommandsService* m = p.services.mark_commands) m->mark_connect(pattern, n);
+    return done(answer);
+}
+
+ClauseResult arrange(Program& p, int32_t param, int32_t& answer) {
+    MarkCommandsService* m = p.services.mark_commands;
+    if (!m) return done(answer);
+    if (param == 10823) {
+        const Rct e = m->mark_objects_extent();
+        const double ratio = double(int64_t(e.top) - e.bottom) / (double(int64_t(e.right) - e.left) + 0.1);
+        doc_edit_op(p, edit_snapshot);
+        m->mark_distribute(ratio, int32_t(p.registry.marked_obj.size()));
+        doc_commit_undo(p, "Distribute");
+        return done(answer);
+    }
+    const Rct area = m->mark_randomize();
+    const int64_t w = int64_t(area.right) - area.left;
+    const int64_t h = int64_t(area.top) - area.bottom;
+    const int32_t level = current_level(p);
+    static std::mt19937 random{std::random_device{}()};
+    // An area without width or height keeps that coordinate at its edge.
+    auto draw = [](int64_t span) {
+        return span > 0 ? int32_t(std::uniform_int_distribution<int64_t>(0, span - 1)(random)) : 0;
+    };
+    doc_edit_op(p, edit_snapshot);
+    std::vector<uint16_t> ids;
+    for (const MarkedIdRec& mk : p.registry.marked_obj.each()) ids.push_back(mk.id);
+    for (uint16_t id : ids) {
+        const JRec* o = doc_first_object(p.doc, id);
+        if (!o || o->level != level) continue;
+        JRec copy = *o;
+        copy.x = area.left + draw(w);
+        copy.y = area.bottom + draw(h);
+        doc_set_object(p, copy);
+    }
+    doc_commit_undo(p, "Randomize");
+    return done(answer);
+}
+
+}  // namespace
+
+std::unique_ptr<ViewCommandService> view_make_commands(Program& p) { return std::make_unique<ViewCommands>(p); }
+
+ClauseResult view_run_command(Program& p, int32_t code, int32_t param, int32_t& answer) {
+    Registry& reg = p.registry;
+    MarkCommandsService* marks = p.services.mark_commands;
+    ClusterLayoutService* layout = p.services.cluster_layout;
+    switch (code) {
+    case vev_activate_object:
+        if (!doc_run_object_action(p, uint16_t(param))) return ClauseResult::failed;
+        return done(answer);
+    case vev_align: {
+        if (reg.marked_obj.size() + reg.marked_shape.size() < 2) {
+            msgbox_note("First mark two or more Objects or Shapes");
+            return done(answer);
+        }
+        const std::optional<Rct> e = mark_extent(p);
+        if (!e) return ClauseResult::failed;
+        doc_edit_op(p, edit_snapshot);
+        if (marks) {
+            marks->mark_align_shapes(param, *e);
+            marks->mark_align_objects(param, *e);
+        }
+        doc_commit_undo(p, "Align");
+        view_invalidate(p);
+        return done(answer);
+    }
+    case vev_send_behind:
+    case vev_bring_in_front: {
+        const bool behind = code == vev_send_behind;
+        const bool moved = param == 1   ? restack(p.doc.j, reg.marked_obj, behind)
+                           : param == 3 ? restack(p.doc.s, reg.marked_shape, behind)
+                                        : false;
+        if (!moved) return ClauseResult::declined;
+        return done(answer);
+    }
+    case vev_delete_marked: mark_delete(p); return done(answer);
+    case vev_group_shapes:
+        if (reg.marked_shape.size() < 2) {
+            msgbox_note("First mark 2 or more Shapes");
+            return done(answer);
+        }
+        if (marks) marks->mark_group_shapes(param);
+        return done(answer);
+    case vev_select_all:
+        mark_unmark_all(p);
+        if (marks) marks->mark_select_all(param);
+        view_redraw_marked(p);
+        return done(answer);
+    case vev_colour:
+        // Only a focused rich text window takes the colour here; it receives
+        // the event from its own handler. Otherwise the marked items change.
+        if (!view_has_focused_tw(p, tw_kind_rich_text)) return ClauseResult::declined;
+        return done(answer);
+    case vev_link_default:
+        // The link defaults are kept by the links module, which re-applies
+        // them; nothing is changed here without it.
+        return done(answer);
+    case vev_relayout:
+        if (layout) {
+            if (param == 0)
+                layout->seq_arrange_all_clusters();
+            else if (!layout->seq_arrange_cluster(uint16_t(param), 0))
+                return ClauseResult::failed;
+            layout->seq_refresh_if_shown();
+        }
+        return done(answer);
+    case vev_connect_marked: return connect_marked(p, param, answer);
+    case vev_create_subwindow: return create_subwindow(p, answer);
+    case vev_clear_level: level_clear(p, param); return done(answer);
+    case vev_pert_time_axis: time_axis(p); return done(answer);
+    case vev_arrange: return arrange(p, param, answer);
+    case vev_open_windows:
+        if (param == 1) {
+            const int32_t level = current_level(p);
+            std::vector<JRec> targets;
+            for (const JRec& o : doc_each_object_on_level(p.doc, level))
+                if (opens_window(o)) targets.push_back(o);
+            for (const JRec& o : targets) run_object_action(p, o.action, o.id, o.ext);
+        } else {
+            std::vector<JRec> targets;
+            for (const MarkedIdRec& m : reg.marked_obj.each())
+                for (const BRec& b : doc_each_link_from(p.doc, m.id))
+                    if (const JRec* o = doc_first_object(p.doc, b.to); o && opens_window(*o)) targets.push_back(*o);
+            for (const JRec& o : targets) run_object_action(p, o.action, o.id, o.ext);
+        }
+        return done(answer);
+    case vev_sequence: {
+        SequenceService* seq = p.services.sequence;
+        if (param == 0) {
+            p.doc.obj_seq.clear();
+            remove_sequence_links(p);
+            view_invalidate(p);
+            return done(answer);
+        }
+        if (param == 2 && layout) layout->seq_resequence_marked();
+        if (seq && !seq->seq_start()) return ClauseResult::failed;
+        if (param == 1 && !menu_is_checked(p, menu_item_sequence_shown)) remove_sequence_links(p);
+        return done(answer);
+    }
+    case vev_shift_level: {
+        const MailboxCatch step = util_catch();
+        if (!level_shift_command(p, param, step.tag)) return ClauseResult::failed;
+        return done(answer);
+    }
+    case vev_zoom_to_fit: return zoom_to_fit(p, param, answer);
+    default: return ClauseResult::declined;
+    }
+}
+
+std::string mouse_drop_file_name(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return name;
+}
+
+void view_drop_files(Program& p, const std::vector<std::string>& names, QPoint device) {
+    const ObjDefaultsRec saved = obj_get_defaults(p);
+    ObjDefaultsRec dropped = saved;
+    dropped.action = action_open_file;
+    obj_store_defaults(p, dropped);
+    for (const std::string& full : names) {
+        std::string name = full;
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        const std::string label = mouse_drop_file_name(name);
+        if (label.empty()) continue;
+        ViewWindow* w = view_get_view_inst(p);
+        if (!w) break;
+        const Pnt at = w->draw_context().mapping().to_logical(Pnt{device.x(), device.y()});
+        if (MarkingService* m = p.services.marking) m->mark_create_object_at(label, at.x, at.y, name, 0);
+    }
+    obj_store_defaults(p, saved);
+}
+
+bool seq_create_children(Program& p, uint16_t parent, std::vector<std::string> texts) {
+    ClusterLayoutService* layout = p.services.cluster_layout;
+    for (;;) {
+        ObjDefaultsRec defaults = obj_get_defaults(p);
+        defaults.action = action_open_hypertext;
+        obj_store_defaults(p, defaults);
+        if (parent == 0 && texts.size() == 1) {
+            if (!layout) return false;
+            return layout->view_objects_from_lines(0, texts.front(), {}, 1, "").has_value();
+        }
+        if (texts.empty()) {
+            const int32_t code = doc_get_cluster(p.doc, parent);
+            const int32_t layout_code = (code == 0 || code == 8) ? 3 : code;
+            doc_set_cluster(p.doc, parent, layout_code);
+            if (layout) layout->seq_arrange_cluster(parent, 0);
+            QCoreApplication::processEvents();
+            doc_set_cluster(p.doc, parent, code);
+            return true;
+        }
+        if (!layout) return false;
+        const std::string head = texts.front();
+        const std::vector<std::string> tail(texts.begin() + 1, texts.end());
+        std::optional<std::vector<std::string>> rest =
+            layout->view_objects_from_lines(parent, head, tail, int32_t(tail.size()), "");
+        if (!rest) return false;
+        // Each round consumes at least its first line.
+        if (rest->size() >= texts.size()) rest->resize(texts.size() - 1);
+        texts = std::move(*rest);
+    }
+}
+
+}  // namespace vp

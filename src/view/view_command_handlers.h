@@ -1,0 +1,38 @@
+// The commands behind the view's own user events (item, structure, sequence,
+// level-shift and fit commands), its dropped files, and the creation of
+// child objects from text lines.
+#pragma once
+
+#include <QPoint>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "view/view_command_service.h"
+
+namespace vp {
+
+struct Program;
+
+// The view's commands, which the view installs as p.services.view_commands.
+std::unique_ptr<ViewCommandService> view_make_commands(Program& p);
+
+// Runs the command of the user event (code, param); declined when the
+// command does not take it (the property clause then runs).
+ClauseResult view_run_command(Program& p, int32_t code, int32_t param, int32_t& answer);
+
+// One object per dropped file, from the client point `device`, with the
+// action Open File*; files that cannot become objects are skipped.
+void view_drop_files(Program& p, const std::vector<std::string>& names, QPoint device);
+
+// The label of a dropped file: its name without folders and extension.
+std::string mouse_drop_file_name(const std::string& path);
+
+// With a parent, one object per line (linked from the parent), then the
+// parent's children laid out; without one and with a single line, one
+// object near the mouse pointer. False when an object cannot be created.
+bool seq_create_children(Program& p, uint16_t parent, std::vector<std::string> texts);
+
+}  // namespace vp

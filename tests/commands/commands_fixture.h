@@ -1,0 +1,90 @@
+// A started main window with the command dispatch installed, the file and
+// printer choosers answering from queues and the message boxes recorded.
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+
+#include <deque>
+#include <optional>
+
+#include "app/shell_fixture.h"
+#include "commands/command_clauses.h"
+#include "commands/command_dispatch.h"
+#include "files/changed_flag.h"
+#include "files/file_names.h"
+#include "furniture/menu_state.h"
+#include "platform/choosers.h"
+#include "store/lookups.h"
+#include "view/view_command_service.h"
+
+namespace vp::test {
+
+class QueuedChoosers : public PlatformChoosers {
+public:
+    std::optional<std::string> choose_file(const FileChoice& c) override {
+        asked.push_back(c);
+        if (files.empty()) return std::nullopt;
+        std::optional<std::string> f = files.front();
+        files.pop_front();
+        return f;
+    }
+    std::optional<int32_t> choose_print_setup() override {
+        ++print_setups;
+        return copies;
+    }
+    std::deque<std::optional<std::string>> files;
+    std::vector<FileChoice> asked;
+    std::optional<int32_t> copies;
+    int print_setups = 0;
+};
+
+// Records the view's command events (select, align, zoom to fit...).
+class RecordingViewCommands : public ViewCommandService {
+public:
+    ClauseResult view_user_command(int32_t code, int32_t param, int32_t& answer) override {
+        events.emplace_back(code, param);
+        answer = 0;
+        return ClauseResult::handled;
+    }
+    void view_drop_files(const std::vector<std::string>&, QPoint) override {}
+    std::vector<std::pair<int32_t, int32_t>> events;
+};
+
+class CommandsTest : public ShellTest {
+protected:
+    CommandsTest() {
+        auto c = std::make_unique<QueuedChoosers>();
+        choosers_ = c.get();
+        prog().commands.choosers = std::move(c);
+    }
+    void SetUp() override {
+        window_ = start();
+        ASSERT_TRUE(window_);
+        boxes().shown.clear();
+    }
+    void send(int32_t id) { ASSERT_TRUE(app_send_menu_command(prog(), id)); }
+    std::string current() const {
+        auto c = file_current_document(const_cast<CommandsTest*>(this)->prog());
+        return c ? c->name : std::string();
+    }
+    void add_object(uint16_t id, const std::string& label, int32_t level = 1) {
+        JRec o;
+        o.id = id;
+        o.id_text = label;
+        o.level = level;
+        o.x = 10 * id;
+        o.y = 5 * id;
+        o.size = 15;
+        o.flags = 1;
+        prog().doc.j.append(o);
+    }
+    bool has_object(uint16_t id) { return doc_first_object(prog().doc, id) != nullptr; }
+    void mark(uint16_t id) { prog().registry.marked_obj.append(MarkedIdRec{id}); }
+    const PosRec& pos() { return *prog().view.pos.first(); }
+
+    QueuedChoosers* choosers_ = nullptr;
+    std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace vp::test

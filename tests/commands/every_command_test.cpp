@@ -1,0 +1,70 @@
+#include <QApplication>
+#include <QTimer>
+
+#include "app/registry_readers.h"
+#include "commands_fixture.h"
+
+namespace vp::test {
+
+// While a command runs a modal dialog, the dialog is closed at once, as if
+// the user had cancelled it.
+class ModalCloser {
+public:
+    ModalCloser() {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                ++closed;
+                w->close();
+            }
+        });
+        timer_.start();
+    }
+    int closed = 0;
+
+private:
+    QTimer timer_;
+};
+
+TEST(CommandTable, EveryMenuIdOfTheseMenusHasAClauseOrIsLeftToTheTextWindows) {
+    const std::vector<int32_t> text_window_only = {10741, 10765, 10773, 10774, 10775, 10804, 10805, 10806};
+    for (int32_t id : cmd_menu_ids()) {
+        bool taken = false;
+        for (const CommandClause& c : cmd_clauses()) taken = taken || (id >= c.first_id && id <= c.last_id);
+        const bool text_only = std::find(text_window_only.begin(), text_window_only.end(), id) != text_window_only.end();
+        EXPECT_NE(taken, text_only) << id;
+    }
+    EXPECT_EQ(cmd_menu_ids().size(), 73u);
+}
+
+TEST_F(CommandsTest, EveryMenuCommandRunsOnASmallDocumentWithoutHanging) {
+    add_object(1, "Alpha");
+    add_object(2, "Beta", 2);
+    mark(1);
+    ModalCloser closer;
+    std::vector<int32_t> ids = cmd_menu_ids();
+    // Exit last: it ends the window.
+    ids.erase(std::find(ids.begin(), ids.end(), 10751));
+    ids.push_back(10751);
+    for (int32_t id : ids) {
+        ASSERT_FALSE(window_->is_destroyed()) << id;
+        send(id);
+    }
+    EXPECT_TRUE(window_->is_destroyed());
+    // The modal dialogs of Level, Clear and Snap were met and closed.
+    EXPECT_GE(closer.closed, 3);
+}
+
+TEST_F(CommandsTest, CommandsWhoseSubsystemIsMissingDoNothingVisible) {
+    const std::vector<int32_t> ids = {10750, 10748, 10756, 10771, 10772, 10779, 10780, 10786, 10889, 10801, 10802};
+    const std::string before = current();
+    for (int32_t id : ids) {
+        send(id);
+        EXPECT_TRUE(boxes().shown.empty()) << id;
+    }
+    EXPECT_EQ(current(), before);
+    for (const CommandClause& c : cmd_clauses())
+        if (c.connection == Connection::interface) EXPECT_NE(std::string(c.through), "") << c.command;
+}
+
+}  // namespace vp::test

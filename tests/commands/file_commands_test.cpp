@@ -1,0 +1,158 @@
+#include <QFile>
+
+#include "app/registry_readers.h"
+#include "commands_fixture.h"
+#include "files/file_io.h"
+#include "store/params.h"
+#include "util/format.h"
+
+namespace vp::test {
+
+namespace {
+
+std::string read_text(const std::string& name) {
+    QFile f(to_qstring(name));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().toStdString();
+}
+
+}  // namespace
+
+TEST_F(CommandsTest, StartsOnTheHomeDocument) { EXPECT_EQ(current(), path("index.vrn")); }
+
+TEST_F(CommandsTest, NewAsksToCreateTheUntitledDocumentAndClearsTheLock) {
+    menu_check(prog(), menu_item_lock, 1);
+    boxes().answers = {msg_answer_no};
+    send(10739);
+    ASSERT_EQ(boxes().texts(), std::vector<std::string>{"File " + path("untitled.vrn") + " does not exist, create it?"});
+    EXPECT_EQ(current(), path("index.vrn"));
+    EXPECT_EQ(menu_is_checked(prog(), menu_item_lock), 0);
+    boxes().answers = {msg_answer_yes};
+    send(10739);
+    EXPECT_EQ(current(), path("untitled.vrn"));
+    EXPECT_TRUE(file_exists(path("untitled.vrn")));
+}
+
+TEST_F(CommandsTest, SaveOfTheUntitledDocumentBecomesSaveAsAndRepeatRepeatsSaveAs) {
+    boxes().answers = {msg_answer_yes};
+    send(10739);
+    const std::string untitled_before = read_text(path("untitled.vrn"));
+    add_object(1, "Alpha");
+    file_mark_document_changed(prog());
+    choosers_->files = {std::nullopt};  // cancelled
+    send(10746);
+    ASSERT_EQ(choosers_->asked.size(), 1u);
+    EXPECT_EQ(choosers_->asked[0].title, "Save File as");
+    EXPECT_EQ(choosers_->asked[0].kind, FileChoice::Kind::save);
+    EXPECT_EQ(choosers_->asked[0].filters[1].first, "Textfile(*.txt)");
+    EXPECT_EQ(read_text(path("untitled.vrn")), untitled_before);
+    EXPECT_EQ(app_prev_command(prog()), 10747);
+
+    choosers_->files = {path("plan.vrn")};
+    send(10746);
+    EXPECT_EQ(current(), path("plan.vrn"));
+    EXPECT_NE(read_text(path("plan.vrn")).find("Alpha"), std::string::npos);
+    EXPECT_FALSE(file_document_changed(prog()));
+}
+
+TEST_F(CommandsTest, SaveWritesTheCurrentDocumentUnderItsName) {
+    add_object(4, "Delta");
+    file_mark_document_changed(prog());
+    send(10746);
+    EXPECT_TRUE(choosers_->asked.empty());
+    EXPECT_NE(read_text(path("index.vrn")).find("Delta"), std::string::npos);
+    EXPECT_FALSE(file_document_changed(prog()));
+}
+
+TEST_F(CommandsTest, SaveAsRefusedWhileATextWindowIsOpenKeepsTheDocumentsName) {
+    QWidget text_window;
+    prog().registry.tw_inst.append(TextWindowRec{&text_window, 0, 1});
+    choosers_->files = {path("other.vrn")};
+    send(10747);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Close all Textwindows before Save"});
+    EXPECT_EQ(current(), path("index.vrn"));
+    EXPECT_FALSE(file_exists(path("other.vrn")));
+}
+
+TEST_F(CommandsTest, SaveAsWithAnUnknownExtensionShowsTheError) {
+    choosers_->files = {path("plan.doc")};
+    send(10747);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File extension not .vrn, .txt or .rtf"});
+}
+
+TEST_F(CommandsTest, OpenCutsTheChosenNameAfterVrnAndIgnoresOtherTypes) {
+    file_write_whole_text(path("other.vrn"), util_format(new_document_template, {format_release_current}));
+    struct Case {
+        std::string chosen;
+        std::string opened;
+    };
+    const std::vector<Case> cases = {
+        {path("plan.doc"), path("index.vrn")},
+        {path("other.vrnx"), path("other.vrn")},
+    };
+    for (const Case& c : cases) {
+        choosers_->files = {c.chosen};
+        send(10740);
+        EXPECT_EQ(current(), c.opened) << c.chosen;
+        EXPECT_EQ(choosers_->asked.back().title, "Open File");
+        EXPECT_EQ(choosers_->asked.back().directory, path(""));
+    }
+    EXPECT_TRUE(boxes().shown.empty());
+    choosers_->files = {std::nullopt};
+    send(10740);
+    EXPECT_EQ(current(), path("other.vrn"));
+}
+
+TEST_F(CommandsTest, ReloadDropsTheChangesAfterNoAndKeepsThemAfterCancel) {
+    add_object(2, "Beta");
+    file_mark_document_changed(prog());
+    boxes().answers = {msg_answer_cancel};
+    send(10742);
+    EXPECT_TRUE(has_object(2));
+    boxes().answers = {msg_answer_no};
+    send(10742);
+    EXPECT_EQ(boxes().texts().back(), "File index.vrn has been changed, save it?");
+    EXPECT_FALSE(has_object(2));
+    EXPECT_EQ(current(), path("index.vrn"));
+}
+
+TEST_F(CommandsTest, HomeBackAndForwardMoveThroughTheHistory) {
+    file_write_whole_text(path("other.vrn"), util_format(new_document_template, {format_release_current}));
+    send(10744);  // nothing to go back to
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"No previous file opened"});
+    choosers_->files = {path("other.vrn")};
+    send(10740);
+    ASSERT_EQ(current(), path("other.vrn"));
+    send(10744);
+    EXPECT_EQ(current(), path("index.vrn"));
+    send(10745);
+    EXPECT_EQ(current(), path("other.vrn"));
+    send(10745);  // nothing ahead
+    EXPECT_EQ(current(), path("other.vrn"));
+    send(10743);
+    EXPECT_EQ(current(), path("index.vrn"));
+}
+
+TEST_F(CommandsTest, PrintSetupNotesCopiesOtherThanOne) {
+    choosers_->copies = 1;
+    send(10749);
+    EXPECT_TRUE(boxes().shown.empty());
+    choosers_->copies = 2;
+    send(10749);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{std::string(app_print_copies_notice)});
+    EXPECT_EQ(choosers_->print_setups, 2);
+}
+
+TEST_F(CommandsTest, ExitKeepsRunningAfterCancelAndEndsAnUnchangedDocument) {
+    add_object(3, "Gamma");
+    file_mark_document_changed(prog());
+    boxes().answers = {msg_answer_cancel};
+    send(10751);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File index.vrn has been changed, save it?"});
+    EXPECT_FALSE(window_->is_destroyed());
+    file_clear_document_changed(prog());
+    send(10751);
+    EXPECT_TRUE(window_->is_destroyed());
+}
+
+}  // namespace vp::test
