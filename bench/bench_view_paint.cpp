@@ -82,11 +82,14 @@ void generate(Program& p, int objects, int links, int shapes) {
     }
 }
 
-void BM_ViewPaint(benchmark::State& state) {
+// Paints the generated document with renderer R at the zoom of the
+// benchmark's argument.
+template <class R>
+void paint_with(benchmark::State& state) {
     ProgramScope scope;
     Program& p = scope.get();
     generate(p, 20000, 20000, 2000);
-    BoxRenderer renderer(p);
+    R renderer(p);
     p.services.renderer = &renderer;
     view_scroll_command(p, pos_field_zoom, scroll_set, int32_t(state.range(0)));
     Canvas canvas(QSize(1280, 800));
@@ -98,23 +101,12 @@ void BM_ViewPaint(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + " % zoom");
 }
 
-// The same document painted by the view's own renderer, with every object
-// drawn as the object drawing draws it (outline, fill and label).
-void BM_ViewPaintDiagram(benchmark::State& state) {
-    ProgramScope scope;
-    Program& p = scope.get();
-    generate(p, 20000, 20000, 2000);
-    DiagramRenderer renderer(p);
-    p.services.renderer = &renderer;
-    view_scroll_command(p, pos_field_zoom, scroll_set, int32_t(state.range(0)));
-    Canvas canvas(QSize(1280, 800));
-    PaintTarget target{canvas.context(), paint_window, canvas.size()};
-    for (auto _ : state) {
-        view_paint(p, target);
-        benchmark::DoNotOptimize(canvas.image().constBits());
-    }
-    state.SetLabel(std::to_string(state.range(0)) + " % zoom");
-}
+// The pipeline with plain boxes and lines.
+void BM_ViewPaint(benchmark::State& state) { paint_with<BoxRenderer>(state); }
+
+// The view's own renderer: objects, links and shapes drawn as the program
+// draws them.
+void BM_ViewPaintDiagram(benchmark::State& state) { paint_with<DiagramRenderer>(state); }
 
 }  // namespace
 }  // namespace vp

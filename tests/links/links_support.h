@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "diagram_picture.h"
 #include "objects/object_labels.h"
 #include "platform/draw_context.h"
 #include "store/records.h"
@@ -24,44 +25,8 @@ inline Mapping unit_mapping(int image_height) {
     return m;
 }
 
-struct Picture {
-    QImage image;
-    Mapping mapping;
-
-    QColor at(int32_t x, int32_t y) const {
-        const Pnt d = mapping.to_device(Pnt{x, y});
-        if (!image.rect().contains(d.x, d.y)) return QColor();
-        return image.pixelColor(d.x, d.y);
-    }
-    QColor at(double x, double y) const { return at(int32_t(std::lround(x)), int32_t(std::lround(y))); }
-    // Whether some pixel within radius pixels of the point has colour c.
-    bool near(double x, double y, QColor c, int radius = 1) const {
-        const Pnt d = mapping.to_device(Pnt{int32_t(std::lround(x)), int32_t(std::lround(y))});
-        for (int dy = -radius; dy <= radius; ++dy)
-            for (int dx = -radius; dx <= radius; ++dx) {
-                const QPoint q(d.x + dx, d.y + dy);
-                if (image.rect().contains(q) && image.pixelColor(q) == c) return true;
-            }
-        return false;
-    }
-    int count(const Rct& r, QColor c) const {
-        const Pnt a = mapping.to_device(Pnt{r.left, r.top});
-        const Pnt b = mapping.to_device(Pnt{r.right, r.bottom});
-        int n = 0;
-        for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y)
-            for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x)
-                if (image.rect().contains(x, y) && image.pixelColor(x, y) == c) ++n;
-        return n;
-    }
-    int count_not(const Rct& r, QColor c) const {
-        const Pnt a = mapping.to_device(Pnt{r.left, r.top});
-        const Pnt b = mapping.to_device(Pnt{r.right, r.bottom});
-        int n = 0;
-        for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y)
-            for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x)
-                if (image.rect().contains(x, y) && image.pixelColor(x, y) != c) ++n;
-        return n;
-    }
+struct Picture : DiagramPicture {
+    bool near(double x, double y, QColor c, int radius = 1) const { return near_within(x, y, c, radius); }
 };
 
 // Paints level as the view does, with the view's renderer: links and
@@ -97,7 +62,7 @@ struct Sketch {
     }
     Picture done() {
         dc->end();
-        return Picture{image, unit_mapping(image.height())};
+        return Picture{{image, unit_mapping(image.height())}};
     }
     QImage image;
     std::unique_ptr<DrawContext> dc;

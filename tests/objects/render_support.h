@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "diagram_picture.h"
 #include "objects/object_cache.h"
 #include "objects/object_render.h"
 #include "objects/object_target.h"
@@ -26,45 +27,8 @@ inline Mapping half_scale_mapping(int image_height) {
     return m;
 }
 
-struct Rendered {
-    QImage image;
-    Mapping mapping;
-
-    QColor at(int32_t x, int32_t y) const {
-        const Pnt d = mapping.to_device(Pnt{x, y});
-        if (!image.rect().contains(d.x, d.y)) return QColor();
-        return image.pixelColor(d.x, d.y);
-    }
-    // Whether some pixel within `radius` pixels of the point has colour c.
-    bool near(int32_t x, int32_t y, QColor c, int radius = 2) const {
-        const Pnt d = mapping.to_device(Pnt{x, y});
-        for (int dy = -radius; dy <= radius; ++dy)
-            for (int dx = -radius; dx <= radius; ++dx) {
-                const QPoint q(d.x + dx, d.y + dy);
-                if (image.rect().contains(q) && image.pixelColor(q) == c) return true;
-            }
-        return false;
-    }
-    // The number of pixels of colour c in the diagram rectangle.
-    int count(const Rct& r, QColor c) const {
-        const Pnt a = mapping.to_device(Pnt{r.left, r.top});
-        const Pnt b = mapping.to_device(Pnt{r.right, r.bottom});
-        int n = 0;
-        for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y)
-            for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x)
-                if (image.rect().contains(x, y) && image.pixelColor(x, y) == c) ++n;
-        return n;
-    }
-    // The number of pixels in the rectangle that are not of colour c.
-    int count_not(const Rct& r, QColor c) const {
-        const Pnt a = mapping.to_device(Pnt{r.left, r.top});
-        const Pnt b = mapping.to_device(Pnt{r.right, r.bottom});
-        int n = 0;
-        for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y)
-            for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x)
-                if (image.rect().contains(x, y) && image.pixelColor(x, y) != c) ++n;
-        return n;
-    }
+struct Rendered : DiagramPicture {
+    bool near(double x, double y, QColor c, int radius = 2) const { return near_within(x, y, c, radius); }
 };
 
 // Paints the objects of the level on white after emptying the cache, as the
