@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "interaction/freehand_points.h"
+#include "marking/marking_service.h"
+#include "objects/object_cache.h"
+#include "sequence/cluster_layout_service.h"
+#include "store/access.h"
+#include "store/params.h"
+#include "util/mailbox.h"
+#include "view/view_command_handlers.h"
+#include "view/view_position.h"
+#include "view/view_fixture.h"
+
+namespace vp {
+namespace {
+
+// Records the objects it is asked to create, with the default action in
+// force at that moment.
+class RecordingMarking : public MarkingService {
+public:
+    explicit RecordingMarking(Program& p) : p_(p) {}
+    std::optional<uint16_t> mark_create_object_at(const std::string& label, int32_t x, int32_t y,
+                                                  const std::string& text, int32_t) override {
+        created.push_back({label, text, obj_get_defaults(p_).action, x, y});
+        return uint16_t(created.size());
+    }
+    struct Made {
+        std::string label, text;
+        int32_t action, x, y;
+    };
+    Program& p_;
+    std::vector<Made> created;
+};
+
+// Creates one object per line, linked from the parent, and records layouts.
+class RecordingLayout : public ClusterLayoutService {
+public:
+    explicit RecordingLayout(Program& p) : p_(p) {}
+    void seq_arrange_all_clusters() override {}
+    bool seq_arrange_cluster(uint16_t id, int32_t) override {
+        arranged.push_back({id, doc_get_cluster(p_.doc, id)});
+        return true;
+    }
+    void seq_refresh_if_shown() override {}
+    void seq_resequence_marked() override {}
+    std::optional<std::vector<std::string>> view_objects_from_lines(uint16_t parent, const std::string& head,
+                                                                   const std::vector<std::string>& tail, int32_t,
+                                                                   const std::string&) override {
+        lines.push_back({parent, head});
+        return tail;
+    }
+    Program& p_;
+    std::vector<std::pair<uint16_t, int32_t>> arranged;
+    std::vector<std::pair<uint16_t, std::string>> lines;
+};
+
+class ViewCommandsTest : public test::ViewTest {
+protected:
+    void object(uint16_t id, int32_t level = 1, int32_t x = 0, int32_t y = 0) {
+        JRec j;
+        j.id = id;
+        j.id_text = "O" + std::to_string(id);
+        j.level = level;
+        j.x = x;
+        j.y = y;
+        prog().doc.j.append(j);
+    }
+    std::vector<uint16_t> object_order() {
+        std::vector<uint16_t> ids;
+        for (const JRec& j : prog().doc.j.each()) ids.push_back(j.id);
+        return ids;
+    }
+};
+
+TEST_F(ViewCommandsTest, BehindAndInFrontMoveOnlyTheFirstMarkedObject) {
+    for (uint16_t id : {1, 2, 3, 4}) object(id);
+    for (uint16_t id : {3, 4}) prog().registry.marked_obj.append(MarkedIdRec{id});
+    EXPECT_EQ(view_send(prog(), 9, 1), 0);
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{3, 1, 2, 4}));
+    EXPECT_EQ(view_send(prog(), 10, 1), 0);
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 2, 4, 3}));
+}
+
+TEST_F(ViewCommandsTest, DroppedFilesBecomeObjectsLabelledByTheirBaseNames) {
+    RecordingMarking marking(prog());
+    prog().services.marking = &marking;
+    const int32_t before = obj_get_defaults(prog()).action;
+    view_drop_files(prog(), {"/Home/Plans/Budget.TXT", "/tmp/notes.md", "/tmp/readme"}, QPoint(100, 100));
+    ASSERT_EQ(marking.created.size(), 3u);
+    EXPECT_EQ(marking.created[0].label, "budget");
+    EXPECT_EQ(marking.created[0].text, "/home/plans/budget.txt");
+    EXPECT_EQ(marking.created[1].label, "notes");
+    EXPECT_EQ(marking.created[2].label, "readme");
+    for (const auto& m : marking.created) EXPECT_EQ(m.action, 39);
+    EXPECT_EQ(marking.created[0].x, marking.created[2].x);
+    EXPECT_EQ(obj_get_defaults(prog()).action, before);
+    prog().services.marking = nullptr;
+}
+
+TEST_F(ViewCommandsTest, ChildLinesBecomeObjectsLaidOutAsARightTree) {
+    RecordingLayout layout(prog());
+    prog().services.cluster_layout = &layout;
+    object(7);
+    EXPECT_TRUE(seq_create_children(prog(), 7, {"alpha", "beta", "gamma"}));
+    ASSERT_EQ(layout.lines.size(), 3u);
+    EXPECT_EQ(layout.lines[1], (std::pair<uint16_t, std::string>{7, "beta"}));
+    ASSERT_EQ(layout.arranged.size(), 1u);
+    EXPECT_EQ(layout.arranged[0], (std::pair<uint16_t, int32_t>{7, 3}));
+    EXPECT_EQ(doc_get_cluster(prog().doc, 7), 0);
+    EXPECT_EQ(obj_get_defaults(prog()).action, 0);
+    // An ellipse cluster keeps its own layout.
+    doc_set_cluster(prog().doc, 7, 1);
+    EXPECT_TRUE(seq_create_children(prog(), 7, {}));
+    EXPECT_EQ(layout.arranged.back(), (std::pair<uint16_t, int32_t>{7, 1}));
+    prog().services.cluster_layout = nullptr;
+}
+
+TEST_F(ViewCommandsTest, ShiftMovesTheCurrentLevelAndInsertsALevel) {
+    object(1, 1, 100, 50);
+    object(2, 2, 100, 50);
+    prog().doc.xy.append(XYRec{1, 1, 30, 30, 0});
+    util_throw(12, "");
+    EXPECT_EQ(view_send(prog(), 13, 10359), 0);
+    EXPECT_EQ(doc_first_object(prog().doc, 1)->x, 88);
+    EXPECT_EQ(doc_first_object(prog().doc, 2)->x, 100);
+    EXPECT_EQ(prog().doc.xy.first()->x, 18);
+    util_throw(0, "");
+    EXPECT_EQ(view_send(prog(), 13, 10365), 0);
+    EXPECT_EQ(doc_first_object(prog().doc, 1)->level, 1);
+    EXPECT_EQ(doc_first_object(prog().doc, 2)->level, 3);
+}
+
+TEST_F(ViewCommandsTest, TimeAxisReplacesLevelTwoWithItsRowOfObjects) {
+    object(1, 2);
+    object(2, 1);
+    EXPECT_EQ(view_send(prog(), 27, 0), 0);
+    std::vector<JRec> axis;
+    for (const JRec& j : prog().doc.j.each())
+        if (j.level == 2) axis.push_back(j);
+    ASSERT_EQ(axis.size(), 21u);
+    EXPECT_EQ(axis.front().id_text, "0");
+    EXPECT_EQ(axis.back().id_text, "400");
+    EXPECT_EQ(axis.back().x, 4000);
+    EXPECT_EQ(axis[1].x, 200);
+    for (const JRec& j : axis) {
+        EXPECT_EQ(j.y, -20);
+        EXPECT_EQ(j.shape, 170);
+        EXPECT_EQ(j.size, 10);
+        EXPECT_EQ(j.action, 12);
+    }
+    EXPECT_TRUE(doc_first_object(prog().doc, 2));
+    EXPECT_EQ(doc_get_param(prog().doc, 10002), 15);
+}
+
+TEST_F(ViewCommandsTest, ZoomToFitCentresTheLevelAndLeavesNothingMarked) {
+    object(1);
+    prog().objects.objrect.append(ObjRectRec{1, 1, 1000, 3000, 3000, 2000, 0, 0});
+    prog().registry.marked_obj.append(MarkedIdRec{1});
+    EXPECT_EQ(view_send(prog(), 36, 0), 0);
+    EXPECT_TRUE(prog().registry.marked_obj.empty());
+    // The view shows the extent's centre in its middle.
+    const ViewPosition pos = view_get_position(prog());
+    EXPECT_NE(pos.zoom_percent, 100);
+    EXPECT_EQ(pos.level, 1);
+}
+
+TEST_F(ViewCommandsTest, FreehandPointsNeedMoreThanTenUnits) {
+    doc_set_param(prog(), param_snap_points, 20);
+    FreehandPoint last = mouse_add_points(prog(), 10, 1, 31, 9, 0, 0);
+    EXPECT_EQ(last.x, 0);
+    EXPECT_TRUE(prog().doc.xy.empty());
+    last = mouse_add_points(prog(), 11, 1, 31, 9, 0, 0);
+    EXPECT_EQ(last.x, 31);
+    EXPECT_EQ(last.y, 9);
+    ASSERT_EQ(prog().doc.xy.size(), 1u);
+    EXPECT_EQ(prog().doc.xy.first()->x, 40);
+    EXPECT_EQ(prog().doc.xy.first()->y, 0);
+    mouse_add_points(prog(), 1000, 1, 38, 2, 31, 9);
+    EXPECT_EQ(prog().doc.xy.size(), 1u);
+    EXPECT_EQ(view_manhattan(-3, 4), 7);
+}
+
+}  // namespace
+}  // namespace vp
