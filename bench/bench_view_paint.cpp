@@ -1,14 +1,15 @@
 // Painting a generated diagram through the view's paint pipeline into the
 // view's canvas: 20,000 objects, 20,000 links and 2,000 shapes on one
-// level, at 100 % and at 10 % zoom. The renderer draws a rectangle per
-// object and shape and a line per link, so the time is that of the pipeline
-// walking the tables and drawing through the drawing context.
+// level, at 100 % and at 10 % zoom, once with plain boxes and lines (the
+// pipeline and the drawing context alone) and once with the view's own
+// renderer; and the hit test under the pointer after such a paint.
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <unordered_map>
 
 #include "app/program.h"
+#include "interaction/hit_test.h"
 #include "platform/canvas.h"
 #include "platform/draw_context.h"
 #include "view/diagram_renderer.h"
@@ -108,11 +109,33 @@ void BM_ViewPaint(benchmark::State& state) { paint_with<BoxRenderer>(state); }
 // draws them.
 void BM_ViewPaintDiagram(benchmark::State& state) { paint_with<DiagramRenderer>(state); }
 
+// What lies under the pointer, after a paint of the same document at
+// 100 %: one hit test per iteration, at points spread over the canvas.
+void BM_HitTest(benchmark::State& state) {
+    ProgramScope scope;
+    Program& p = scope.get();
+    generate(p, 20000, 20000, 2000);
+    DiagramRenderer renderer(p);
+    p.services.renderer = &renderer;
+    Canvas canvas(QSize(1280, 800));
+    PaintTarget target{canvas.context(), paint_window, canvas.size()};
+    view_paint(p, target);
+    const Mapping m = canvas.context().mapping();
+    int i = 0;
+    for (auto _ : state) {
+        const QPoint device((i * 37) % 1280, (i * 53) % 800);
+        const Pnt at = m.to_logical(Pnt{device.x(), device.y()});
+        benchmark::DoNotOptimize(mouse_hit_test(p, at.x, at.y, 1, device));
+        ++i;
+    }
+}
+
 }  // namespace
 }  // namespace vp
 
 BENCHMARK(vp::BM_ViewPaint)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_ViewPaintDiagram)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_HitTest)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
