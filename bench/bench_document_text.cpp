@@ -3,10 +3,15 @@
 // file.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include "platform/codec.h"
+#include "app/program.h"
+#include "platform/message_box.h"
 #include "store/document.h"
+#include "store/load.h"
+#include "store/save.h"
 
 namespace {
 
@@ -97,13 +102,55 @@ void BM_FindEveryLinkEnd(benchmark::State& state) {
     }
 }
 
+// The whole open and save of the program: the load with its conversion
+// check, point unpacking and resets, and the save with its parameter
+// refresh, removals, point packing and atomic write.
+void BM_OpenDocument(benchmark::State& state) {
+    QTemporaryDir dir;
+    ProgramScope scope;
+    Program& p = scope.get();
+    install_recording_message_boxes();  // a report must not wait for a click
+    p.program_dir = from_qstring(dir.path());
+    std::string path = p.program_dir + "/big.vrn";
+    generate(p.doc, int(state.range(0)), int(state.range(0)), int(state.range(1)));
+    for (int i = 0; i < 20000; ++i) p.doc.append(XYRec{1 + i % 7, 1, i, -i, 0xFF});
+    p.doc.save(path);
+    for (auto _ : state) {
+        doc_open_document(p, path);
+        benchmark::DoNotOptimize(p.doc.j.size());
+    }
+    state.counters["objects"] = double(p.doc.j.size());
+    state.counters["points"] = double(p.doc.xy.size());
+}
+
+void BM_SaveDocument(benchmark::State& state) {
+    QTemporaryDir dir;
+    ProgramScope scope;
+    Program& p = scope.get();
+    install_recording_message_boxes();  // a report must not wait for a click
+    p.program_dir = from_qstring(dir.path());
+    std::string path = p.program_dir + "/big.vrn";
+    generate(p.doc, int(state.range(0)), int(state.range(0)), int(state.range(1)));
+    for (int i = 0; i < 20000; ++i) p.doc.append(XYRec{1 + i % 7, 1, i, -i, 0xFF});
+    for (auto _ : state) doc_save(p, path);
+}
+
 #define SIZES ->Args({1000, 200})->Args({20000, 3000})->Args({65000, 10000})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_WriteText) SIZES;
 BENCHMARK(BM_ReadText) SIZES;
 BENCHMARK(BM_SaveFile) SIZES;
 BENCHMARK(BM_LoadFile) SIZES;
+BENCHMARK(BM_OpenDocument) SIZES;
+BENCHMARK(BM_SaveDocument) SIZES;
 BENCHMARK(BM_FindEveryLinkEnd)->Arg(1000)->Arg(20000)->Arg(65000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}
