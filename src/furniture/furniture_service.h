@@ -20,10 +20,6 @@ public:
     // The toolbar takes the document's current colour index as its drawing
     // colour and repaints its palette.
     virtual void tbar_take_document_colour() = 0;
-    // Not called: the menu bar shows the check marks the menu-state store
-    // holds (MenuBarService, platform/menus.h). Kept until the test doubles
-    // that override it are gone.
-    virtual void menu_show_check(int32_t, bool) {}
     // Recomputes the enabled and checked state of the whole main menu.
     virtual void menu_refresh() = 0;
 };

@@ -78,7 +78,6 @@ public:
     void toolbox_select(int32_t group, int32_t value) override { calls.push_back({1, group, value}); }
     int32_t toolbox_current_tool(int32_t group) override { return group == 4 ? 162 : group == 5 ? 3 : 2; }
     void tbar_take_document_colour() override { calls.push_back({2, 0, 0}); }
-    void menu_show_check(int32_t, bool) override {}
     void menu_refresh() override {}
     std::vector<std::array<int32_t, 3>> calls;
 };

@@ -66,7 +66,6 @@ public:
     void toolbox_select(int32_t, int32_t) override {}
     int32_t toolbox_current_tool(int32_t) override { return 0; }
     void tbar_take_document_colour() override {}
-    void menu_show_check(int32_t, bool) override {}
     void menu_refresh() override {}
 };
 
