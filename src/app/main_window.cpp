@@ -20,7 +20,6 @@
 #include "files/file_services.h"
 #include "files/open.h"
 #include "files/settings.h"
-#include "files/startup_files_service.h"
 #include "furniture/furniture_windows_service.h"
 #include "furniture/menu_state.h"
 #include "furniture/tool_tip.h"

@@ -11,9 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "files/startup_files_service.h"  // the answers of the save question
 
 namespace vp {
+
+// Answers of the save question.
+inline constexpr int32_t save_answer_yes = 1;     // the document has been saved
+inline constexpr int32_t save_answer_no = 2;      // not saved, or nothing to ask
+inline constexpr int32_t save_answer_cancel = 3;  // the caller stops
 
 struct Program;
 
