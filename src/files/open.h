@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace vp {
 
 // Answers of the save question.
@@ -20,7 +19,6 @@ inline constexpr int32_t save_answer_no = 2;      // not saved, or nothing to as
 inline constexpr int32_t save_answer_cancel = 3;  // the caller stops
 
 struct Program;
-
 
 inline constexpr std::string_view save_question_format = "File %s has been changed, save it?";
 inline constexpr std::string_view save_question_title = "Save File";
