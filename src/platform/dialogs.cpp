@@ -21,6 +21,7 @@
 
 #include "app/program.h"
 #include "platform/codec.h"
+#include "platform/resource_text.h"
 #include "util/dialog_registry.h"
 
 // The templates are compiled into the library; a static library needs the
@@ -40,37 +41,12 @@ const char* const control_id_property = "vp_control_id";
 
 // ---- template text
 
-struct Token {
-    std::string text;
-    bool quoted = false;
-};
+using Token = ResourceToken;
 
 std::vector<Token> tokenize(std::string_view line, int line_no) {
-    std::vector<Token> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
-        if (c == '"') {
-            Token t{{}, true};
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                char d = line[i++];
-                if (d == '\\' && i < line.size()) { t.text += line[i++]; continue; }
-                if (d == '"') { closed = true; break; }
-                t.text += d;
-            }
-            if (!closed) throw DialogError("line " + std::to_string(line_no) + ": unclosed quote");
-            out.push_back(std::move(t));
-            continue;
-        }
-        Token t;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"')
-            t.text += line[i++];
-        out.push_back(std::move(t));
-    }
-    return out;
+    auto tokens = resource_tokenize(line);
+    if (!tokens) throw DialogError("line " + std::to_string(line_no) + ": unclosed quote");
+    return std::move(*tokens);
 }
 
 class LineReader {

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/codec.h"
+#include "platform/resource_text.h"
 
 // The tables are compiled into the library; a static library needs the
 // resource initialised by name, outside any namespace.
@@ -26,46 +27,16 @@ static void init_menu_resources() {
 namespace vp {
 namespace {
 
-struct Token {
-    std::string text;
-    bool quoted = false;
-};
+using Token = ResourceToken;
 
 [[noreturn]] void fail(int resource_id, int line_no, const std::string& what) {
     throw MenuError("menu resource " + std::to_string(resource_id) + " line " + std::to_string(line_no) + ": " + what);
 }
 
 std::vector<Token> tokenize(std::string_view line, int resource_id, int line_no) {
-    std::vector<Token> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
-        if (c == '#') break;
-        if (c == '"') {
-            Token t{{}, true};
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                char d = line[i++];
-                if (d == '\\' && i < line.size()) {
-                    char e = line[i++];
-                    t.text += e == 't' ? '\t' : e;
-                    continue;
-                }
-                if (d == '"') { closed = true; break; }
-                t.text += d;
-            }
-            if (!closed) fail(resource_id, line_no, "unclosed quote");
-            out.push_back(std::move(t));
-            continue;
-        }
-        Token t;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"')
-            t.text += line[i++];
-        out.push_back(std::move(t));
-    }
-    return out;
+    auto tokens = resource_tokenize(line);
+    if (!tokens) fail(resource_id, line_no, "unclosed quote");
+    return std::move(*tokens);
 }
 
 int to_number(const std::string& w, int resource_id, int line_no) {
