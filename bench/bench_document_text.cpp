@@ -105,18 +105,29 @@ void BM_FindEveryLinkEnd(benchmark::State& state) {
 // The whole open and save of the program: the load with its conversion
 // check, point unpacking and resets, and the save with its parameter
 // refresh, removals, point packing and atomic write.
-void BM_OpenDocument(benchmark::State& state) {
+// A program holding the generated document of the benchmark's size plus
+// 20,000 points, with its own program directory and the file name to use.
+struct BigProgram {
     QTemporaryDir dir;
     ProgramScope scope;
-    Program& p = scope.get();
-    install_recording_message_boxes();  // a report must not wait for a click
-    p.program_dir = from_qstring(dir.path());
-    std::string path = p.program_dir + "/big.vrn";
-    generate(p.doc, int(state.range(0)), int(state.range(0)), int(state.range(1)));
-    for (int i = 0; i < 20000; ++i) p.doc.append(XYRec{1 + i % 7, 1, i, -i, 0xFF});
-    p.doc.save(path);
+    std::string path;
+
+    explicit BigProgram(const benchmark::State& state) {
+        Program& p = scope.get();
+        install_recording_message_boxes();  // a report must not wait for a click
+        p.program_dir = from_qstring(dir.path());
+        path = p.program_dir + "/big.vrn";
+        generate(p.doc, int(state.range(0)), int(state.range(0)), int(state.range(1)));
+        for (int i = 0; i < 20000; ++i) p.doc.append(XYRec{1 + i % 7, 1, i, -i, 0xFF});
+    }
+};
+
+void BM_OpenDocument(benchmark::State& state) {
+    BigProgram big(state);
+    Program& p = big.scope.get();
+    p.doc.save(big.path);
     for (auto _ : state) {
-        doc_open_document(p, path);
+        doc_open_document(p, big.path);
         benchmark::DoNotOptimize(p.doc.j.size());
     }
     state.counters["objects"] = double(p.doc.j.size());
@@ -124,15 +135,8 @@ void BM_OpenDocument(benchmark::State& state) {
 }
 
 void BM_SaveDocument(benchmark::State& state) {
-    QTemporaryDir dir;
-    ProgramScope scope;
-    Program& p = scope.get();
-    install_recording_message_boxes();  // a report must not wait for a click
-    p.program_dir = from_qstring(dir.path());
-    std::string path = p.program_dir + "/big.vrn";
-    generate(p.doc, int(state.range(0)), int(state.range(0)), int(state.range(1)));
-    for (int i = 0; i < 20000; ++i) p.doc.append(XYRec{1 + i % 7, 1, i, -i, 0xFF});
-    for (auto _ : state) doc_save(p, path);
+    BigProgram big(state);
+    for (auto _ : state) doc_save(big.scope.get(), big.path);
 }
 
 #define SIZES ->Args({1000, 200})->Args({20000, 3000})->Args({65000, 10000})->Unit(benchmark::kMillisecond)
