@@ -18,12 +18,13 @@
 #include "commands/command_dispatch.h"
 #include "commands/command_dispatch_service.h"
 #include "files/file_services.h"
+#include "files/furniture_service.h"
 #include "files/open.h"
 #include "files/settings.h"
-#include "furniture/furniture_windows_service.h"
-#include "furniture/menu_state.h"
-#include "furniture/tool_tip.h"
-#include "furniture/toolbar_service.h"
+#include "app/furniture_windows_service.h"
+#include "store/menu_state.h"
+#include "util/tool_tip.h"
+#include "store/toolbar_service.h"
 #include "platform/codec.h"
 #include "platform/ipc.h"
 #include "platform/menus.h"
@@ -309,12 +310,12 @@ bool native_message(Program& p, const Event& e) {
         return true;
     case native_enter_menu_loop:
         if (e.control_id != 0) return false;
-        p.view.block_new_obj.clear();
+        p.registry.block_new_obj.clear();
         return true;
     case native_exit_menu_loop:
         if (e.control_id != 0) return false;
         // The click that closed the menu must not create an object.
-        if (p.view.block_new_obj.empty()) p.view.block_new_obj.append(ViewFlagRec{});
+        if (p.registry.block_new_obj.empty()) p.registry.block_new_obj.append(ViewFlagRec{});
         return true;
     default: return false;
     }
@@ -421,7 +422,7 @@ bool task_win_eh(MainWindow& w, const Event& e) {
             return true;
         }
         if (menu_is_checked(p, menu_item_slideshow)) return false;
-        menu_refresh(p);
+        if (FurnitureService* f = p.services.furniture) f->menu_refresh();
         return true;
     }
     case e_closerequest: return close_request(w);

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_service.h"
-#include "app/shell_service.h"
+#include "files/main_window_service.h"
+#include "store/shell_service.h"
 #include "platform/event.h"
 #include "platform/event_target.h"
 

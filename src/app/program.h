@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "app/registry.h"
+#include "util/registry.h"
 #include "app/services.h"
 #include "commands/commands_state.h"
 #include "files/changed_flag.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/settings.h"
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "links/links_state.h"
 #include "objects/objects_state.h"
 #include "platform/message_box.h"

@@ -7,7 +7,7 @@
 #include "files/open.h"
 #include "platform/event_target.h"
 #include "platform/message_box.h"
-#include "view/view_edit_service.h"
+#include "store/view_edit_service.h"
 
 namespace vp {
 
@@ -24,7 +24,7 @@ QWidget* app_main_window(const Program& p) {
 bool app_has_view_window(const Program& p) { return !p.view.view_inst.empty(); }
 
 QWidget* app_toolbar_window(const Program& p) {
-    const WindowRec* r = p.view.tbar_inst.first();
+    const WindowRec* r = p.registry.tbar_inst.first();
     return r ? r->window : nullptr;
 }
 
@@ -34,11 +34,11 @@ QWidget* app_status_window(const Program& p) {
 }
 
 QWidget* app_toolbox_window(const Program& p) {
-    const WindowRec* r = p.view.toolbox_inst.first();
+    const WindowRec* r = p.registry.toolbox_inst.first();
     return r ? r->window : nullptr;
 }
 
-const TextboxInstRec* app_textbox(const Program& p) { return p.view.textbox_inst.first(); }
+const TextboxInstRec* app_textbox(const Program& p) { return p.registry.textbox_inst.first(); }
 
 std::optional<std::string> app_pending_object_creation(const Program& p) {
     const CreateObjLaterRec* r = p.registry.create_obj_later.first();
@@ -46,10 +46,10 @@ std::optional<std::string> app_pending_object_creation(const Program& p) {
     return r->text;
 }
 
-const FocusedTwRec* app_focused_tw(const Program& p) { return p.view.focused_tw.first(); }
+const FocusedTwRec* app_focused_tw(const Program& p) { return p.registry.focused_tw.first(); }
 
 QWidget* app_focused_text_window(const Program& p, int32_t kind) {
-    const FocusedTwRec* r = p.view.focused_tw.first([&](const FocusedTwRec& f) { return f.kind == kind; });
+    const FocusedTwRec* r = p.registry.focused_tw.first([&](const FocusedTwRec& f) { return f.kind == kind; });
     return r ? r->window : nullptr;
 }
 
@@ -124,8 +124,8 @@ bool app_send_menu_command(Program& p, int32_t id) {
 }
 
 bool app_close_popup_then_command(Program& p, int32_t id) {
-    if (p.view.popup_menu_inst.empty()) return false;
-    p.view.popup_menu_inst.clear();
+    if (p.registry.popup_menu_inst.empty()) return false;
+    p.registry.popup_menu_inst.clear();
     return app_send_menu_command(p, id);
 }
 

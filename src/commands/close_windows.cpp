@@ -11,7 +11,7 @@
 #include "app/registry_readers.h"
 #include "commands/command_clauses.h"
 #include "files/history.h"
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "objects/object_cache.h"
 #include "store/lookups.h"
 #include "view/view_factory.h"
@@ -40,8 +40,8 @@ ClauseOutcome object_label_box(Program& p, const TextboxInstRec& box) {
 
 // Case 3: back to where the last Gosub left.
 ClauseOutcome gosub_return(Program& p) {
-    GosubRec top = *p.view.gosub.first();
-    p.view.gosub.remove_first([](const GosubRec&) { return true; });
+    GosubRec top = *p.registry.gosub.first();
+    p.registry.gosub.remove_first([](const GosubRec&) { return true; });
     app_open_if_not_current(p, top.document);
     file_set_window_title(p, top.document);
     const JRec* obj = doc_first_object(p.doc, top.id);
@@ -75,7 +75,7 @@ ClauseOutcome close_text_windows(Program& p) {
         if (stays || !w) continue;
         QWidget* window = w;
         p.registry.tw_inst.remove_all([window](const TextWindowRec& r) { return r.window == window; });
-        p.view.focused_tw.remove_all([window](const FocusedTwRec& r) { return r.window == window; });
+        p.registry.focused_tw.remove_all([window](const FocusedTwRec& r) { return r.window == window; });
         cmd_destroy_window(window);
     }
     return ClauseOutcome::failed;
@@ -84,13 +84,13 @@ ClauseOutcome close_text_windows(Program& p) {
 }  // namespace
 
 ClauseOutcome cmd_close_windows_cascade(Program& p, int32_t) {
-    if (const TextboxInstRec* box = p.view.textbox_inst.first(); box && box->value == box_object)
+    if (const TextboxInstRec* box = p.registry.textbox_inst.first(); box && box->value == box_object)
         return object_label_box(p, *box);
-    if (const TextboxInstRec* box = p.view.textbox_inst.first(); box && box->value == box_link) {
+    if (const TextboxInstRec* box = p.registry.textbox_inst.first(); box && box->value == box_link) {
         cmd_close_label_box(p);
         return ClauseOutcome::handled;
     }
-    if (p.registry.tw_inst.empty() && !p.view.gosub.empty()) return gosub_return(p);
+    if (p.registry.tw_inst.empty() && !p.registry.gosub.empty()) return gosub_return(p);
     if (menu_is_checked(p, menu_item_slideshow) == 1) return end_slideshow(p);
     return close_text_windows(p);
 }

@@ -153,10 +153,10 @@ void cmd_destroy_window(QWidget* window) {
 }
 
 void cmd_close_label_box(Program& p) {
-    const TextboxInstRec* r = p.view.textbox_inst.first();
+    const TextboxInstRec* r = p.registry.textbox_inst.first();
     if (!r) return;
     QWidget* window = r->window;
-    p.view.textbox_inst.remove_this(r);
+    p.registry.textbox_inst.remove_this(r);
     cmd_destroy_window(window);
 }
 

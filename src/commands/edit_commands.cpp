@@ -2,7 +2,7 @@
 #include "app/program.h"
 #include "app/registry_readers.h"
 #include "commands/command_clauses.h"
-#include "furniture/furniture_service.h"
+#include "files/furniture_service.h"
 #include "store/edit.h"
 #include "view/view_events.h"
 #include "view/view_redraw.h"

@@ -6,14 +6,14 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "analysis/find_dialogs_service.h"
+#include "commands/find_dialogs_service.h"
 #include "app/program.h"
 #include "app/registry_readers.h"
-#include "appearance/appearance_dialogs_service.h"
+#include "commands/appearance_dialogs_service.h"
 #include "commands/command_clauses.h"
-#include "furniture/menu_state.h"
-#include "furniture/toolbar_service.h"
-#include "marking/shift_dialog_service.h"
+#include "store/menu_state.h"
+#include "store/toolbar_service.h"
+#include "commands/shift_dialog_service.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
 #include "store/access.h"

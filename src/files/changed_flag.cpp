@@ -1,7 +1,7 @@
 #include "files/changed_flag.h"
 
 #include "app/program.h"
-#include "furniture/toolbar_service.h"
+#include "store/toolbar_service.h"
 
 namespace vp {
 

@@ -1,12 +1,12 @@
 #include "files/history.h"
 
-#include "app/main_window_service.h"
+#include "files/main_window_service.h"
 #include "app/program.h"
 #include "files/changed_flag.h"
 #include "files/file_names.h"
 #include "files/open.h"
 #include "files/settings.h"
-#include "furniture/toolbar_service.h"
+#include "store/toolbar_service.h"
 #include "platform/message_box.h"
 #include "store/params.h"
 #include "util/format.h"
@@ -109,7 +109,7 @@ void file_go_back_forward(Program& p, HistoryDirection direction) {
 }
 
 bool file_can_go_back(const Program& p) {
-    return !p.history.backwardvrn.empty() || !p.view.textbox_inst.empty();
+    return !p.history.backwardvrn.empty() || !p.registry.textbox_inst.empty();
 }
 
 bool file_can_go_forward(const Program& p) { return !p.history.forwardvrn.empty(); }
@@ -133,7 +133,7 @@ void file_set_window_title(Program& p, const std::string& name) {
     // The Gosub returns are kept newest first; the caption names them oldest
     // first.
     std::vector<std::string> chain;
-    for (const GosubRec& r : p.view.gosub.each()) chain.insert(chain.begin(), r.label);
+    for (const GosubRec& r : p.registry.gosub.each()) chain.insert(chain.begin(), r.label);
     win->app_set_caption(file_window_title(name, doc_get_value(p.doc, value_title), chain));
 }
 

@@ -3,18 +3,18 @@
 #include <QWidget>
 
 #include "app/program.h"
-#include "app/shell_service.h"
+#include "store/shell_service.h"
 #include "files/changed_flag.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/history.h"
-#include "furniture/menu_state.h"
-#include "furniture/toolbar_service.h"
+#include "store/menu_state.h"
+#include "store/toolbar_service.h"
 #include "platform/event_target.h"
 #include "platform/message_box.h"
 #include "store/load.h"
 #include "store/params.h"
-#include "text/text_file_window_service.h"
+#include "files/text_file_window_service.h"
 #include "util/errors.h"
 #include "util/format.h"
 
@@ -48,11 +48,11 @@ void close_document_windows(Program& p) {
         }
         delete w;
     }
-    p.view.focused_tw.clear();
+    p.registry.focused_tw.clear();
     file_forget_missing_reports(p);
-    while (const TextboxInstRec* r = p.view.textbox_inst.first()) {
+    while (const TextboxInstRec* r = p.registry.textbox_inst.first()) {
         QWidget* w = r->window;
-        p.view.textbox_inst.remove_this(r);
+        p.registry.textbox_inst.remove_this(r);
         delete w;
     }
 }

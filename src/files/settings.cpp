@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 
 #include "app/program.h"
-#include "app/shell_service.h"
+#include "store/shell_service.h"
 #include "files/file_io.h"
 #include "files/history.h"
-#include "furniture/menu_settings_service.h"
-#include "furniture/menu_state.h"
+#include "files/menu_settings_service.h"
+#include "store/menu_state.h"
 #include "objects/object_cache.h"
 #include "store/save.h"
 #include "util/errors.h"
@@ -158,7 +158,7 @@ void file_load_settings(Program& p) {
     }
     // The view created next loads the current document, whatever the
     // replay did.
-    p.view.suspend_consult.clear();
+    p.registry.suspend_consult.clear();
 }
 
 std::vector<int32_t> file_current_menu_state(const Program& p) {

@@ -2,8 +2,8 @@
 
 #include "app/program.h"
 #include "files/changed_flag.h"
-#include "furniture/furniture_service.h"
-#include "furniture/toolbar_service.h"
+#include "files/furniture_service.h"
+#include "store/toolbar_service.h"
 #include "store/params.h"
 #include "util/numbers.h"
 #include "view/view_redraw.h"

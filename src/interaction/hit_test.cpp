@@ -1,7 +1,7 @@
 #include "interaction/hit_test.h"
 
 #include "app/program.h"
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "interaction/hit_geometry.h"
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"

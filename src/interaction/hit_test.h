@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "interaction/mouse_service.h"
+#include "files/mouse_service.h"
 
 namespace vp {
 

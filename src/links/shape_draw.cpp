@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/program.h"
-#include "furniture/toolbar_service.h"
+#include "store/toolbar_service.h"
 #include "links/draw_helpers.h"
 #include "links/link_draw.h"
 #include "links/link_tables.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "furniture/toolbar_service.h"
-#include "view/view_window_service.h"
+#include "store/toolbar_service.h"
+#include "store/view_window_service.h"
 
 namespace vp {
 

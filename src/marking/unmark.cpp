@@ -1,7 +1,7 @@
 #include "marking/unmark.h"
 
 #include "app/program.h"
-#include "view/view_window_service.h"
+#include "store/view_window_service.h"
 
 namespace vp {
 

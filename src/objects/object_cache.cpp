@@ -1,6 +1,6 @@
 #include "objects/object_cache.h"
 
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "platform/message_box.h"
 #include "store/access.h"
 #include "util/format.h"

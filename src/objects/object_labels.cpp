@@ -11,7 +11,7 @@
 
 #include "app/program.h"
 #include "files/file_names.h"
-#include "furniture/palette_service.h"
+#include "objects/palette_service.h"
 #include "platform/dib_files.h"
 #include "platform/codec.h"
 #include "store/access.h"

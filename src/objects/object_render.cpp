@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/program.h"
-#include "appearance/font_service.h"
+#include "objects/font_service.h"
 #include "objects/object_cache.h"
 #include "objects/object_draw.h"
 #include "objects/object_labels.h"

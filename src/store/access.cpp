@@ -9,17 +9,17 @@
 #include <limits>
 
 #include "app/program.h"
-#include "app/shell_service.h"
-#include "compute/label_evaluator.h"
+#include "store/shell_service.h"
+#include "store/label_evaluator.h"
 #include "files/changed_flag.h"
-#include "furniture/toolbar_service.h"
-#include "links/drawing_service.h"
+#include "store/toolbar_service.h"
+#include "store/drawing_service.h"
 #include "platform/mapping.h"
-#include "sequence/sequence_service.h"
+#include "store/sequence_service.h"
 #include "store/params.h"
-#include "text/rich_text_service.h"
+#include "store/rich_text_service.h"
 #include "util/strings.h"
-#include "view/view_service.h"
+#include "store/view_service.h"
 
 namespace vp {
 namespace {

@@ -4,20 +4,20 @@
 #include <vector>
 
 #include "app/program.h"
-#include "appearance/appearance_service.h"
+#include "store/appearance_service.h"
 #include "files/changed_flag.h"
-#include "furniture/menu_state.h"
-#include "furniture/toolbar_service.h"
+#include "store/menu_state.h"
+#include "store/toolbar_service.h"
 #include "marking/unmark.h"
 #include "platform/clipboard.h"
-#include "sequence/sequence_service.h"
+#include "store/sequence_service.h"
 #include "store/clipboard.h"
 #include "store/load.h"
 #include "store/lookups.h"
 #include "store/paste.h"
 #include "store/undo.h"
 #include "util/errors.h"
-#include "view/view_window_service.h"
+#include "store/view_window_service.h"
 
 namespace vp {
 namespace {

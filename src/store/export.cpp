@@ -6,7 +6,7 @@
 
 #include "app/program.h"
 #include "store/lookups.h"
-#include "text/rich_copy_service.h"
+#include "store/rich_copy_service.h"
 
 namespace vp {
 

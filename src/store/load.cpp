@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/shell_service.h"
-#include "appearance/appearance_service.h"
+#include "store/shell_service.h"
+#include "store/appearance_service.h"
 #include "files/changed_flag.h"
 #include "files/file_names.h"
-#include "furniture/furniture_service.h"
-#include "furniture/menu_state.h"
+#include "files/furniture_service.h"
+#include "store/menu_state.h"
 #include "marking/unmark.h"
 #include "platform/codec.h"
 #include "platform/message_box.h"
@@ -22,8 +22,8 @@
 #include "util/errors.h"
 #include "util/sound.h"
 #include "util/strings.h"
-#include "view/view_service.h"
-#include "view/view_window_service.h"
+#include "store/view_service.h"
+#include "store/view_window_service.h"
 
 namespace vp {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/registry.h"
+#include "util/registry.h"
 #include "store/document.h"
 #include "store/undo_state.h"
 #include "store/view_state.h"

@@ -8,9 +8,9 @@
 #include <QScreen>
 
 #include "app/program.h"
-#include "app/shell_service.h"
+#include "store/shell_service.h"
 #include "files/file_names.h"
-#include "furniture/toolbar_service.h"
+#include "store/toolbar_service.h"
 #include "marking/unmark.h"
 #include "platform/clipboard.h"
 #include "platform/facts.h"
@@ -21,8 +21,8 @@
 #include "store/params.h"
 #include "util/errors.h"
 #include "util/strings.h"
-#include "view/view_edit_service.h"
-#include "view/view_service.h"
+#include "store/view_edit_service.h"
+#include "store/view_service.h"
 
 namespace vp {
 namespace {

@@ -9,7 +9,7 @@
 #include "store/params.h"
 #include "util/dialog_registry.h"
 #include "util/strings.h"
-#include "view/view_edit_service.h"
+#include "store/view_edit_service.h"
 
 namespace vp {
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "app/program.h"
-#include "appearance/font_service.h"
-#include "furniture/palette_service.h"
-#include "furniture/tool_tip.h"
+#include "objects/font_service.h"
+#include "objects/palette_service.h"
+#include "util/tool_tip.h"
 #include "platform/codec.h"
 #include "platform/dialogs.h"
 #include "util/strings.h"

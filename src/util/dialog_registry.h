@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/registry.h"
+#include "util/registry.h"
 
 class QPainter;
 class QWidget;

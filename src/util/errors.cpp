@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "app/program.h"
-#include "furniture/tool_tip.h"
+#include "util/tool_tip.h"
 #include "platform/facts.h"
 #include "platform/message_box.h"
 #include "util/format.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/registry.h"
+#include "util/registry.h"
 
 class QWidget;
 

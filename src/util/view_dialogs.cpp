@@ -4,18 +4,18 @@
 #include <string>
 
 #include "app/program.h"
-#include "app/shell_service.h"
+#include "store/shell_service.h"
 #include "files/changed_flag.h"
-#include "furniture/furniture_service.h"
-#include "furniture/menu_state.h"
+#include "files/furniture_service.h"
+#include "store/menu_state.h"
 #include "platform/message_box.h"
 #include "store/access.h"
 #include "store/edit.h"
 #include "store/params.h"
 #include "store/undo.h"
 #include "util/dialog_registry.h"
-#include "view/view_edit_service.h"
-#include "view/view_service.h"
+#include "store/view_edit_service.h"
+#include "store/view_service.h"
 
 namespace vp {
 namespace {

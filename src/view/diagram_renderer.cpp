@@ -1,7 +1,7 @@
 #include "view/diagram_renderer.h"
 
 #include "app/program.h"
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "links/draw_helpers.h"
 #include "links/label_boxes.h"
 #include "objects/object_cache.h"

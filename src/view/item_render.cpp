@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/program.h"
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "links/draw_helpers.h"
 #include "links/label_boxes.h"
 #include "links/link_draw.h"
@@ -252,7 +252,7 @@ void view_draw_points(Program& p, DrawContext& dc, int32_t level) {
 }
 
 void view_draw_frames(Program& p, DrawContext& dc) {
-    const GosubRec* g = p.view.gosub.first();
+    const GosubRec* g = p.registry.gosub.first();
     if (!g) return;
     const QSize size = dc.device_size();
     const Pnt a = dc.mapping().to_logical(Pnt{0, 0});

@@ -6,9 +6,9 @@
 #include <random>
 
 #include "app/program.h"
-#include "app/shell_service.h"
+#include "store/shell_service.h"
 #include "files/changed_flag.h"
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "interaction/level_shift.h"
 #include "marking/level_items.h"
 #include "marking/mark_commands_service.h"
@@ -18,8 +18,8 @@
 #include "objects/object_tables.h"
 #include "platform/draw_context.h"
 #include "platform/message_box.h"
-#include "sequence/cluster_layout_service.h"
-#include "sequence/sequence_service.h"
+#include "interaction/cluster_layout_service.h"
+#include "store/sequence_service.h"
 #include "store/access.h"
 #include "store/edit.h"
 #include "store/ids.h"

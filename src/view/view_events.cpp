@@ -1,19 +1,19 @@
 #include "view/view_events.h"
 
 #include "app/program.h"
-#include "app/shell_service.h"
+#include "store/shell_service.h"
 #include "files/document_switch_service.h"
-#include "furniture/menu_state.h"
-#include "furniture/tool_tip.h"
-#include "furniture/toolbar_service.h"
-#include "interaction/mouse_service.h"
+#include "store/menu_state.h"
+#include "util/tool_tip.h"
+#include "store/toolbar_service.h"
+#include "files/mouse_service.h"
 #include "marking/change_property.h"
 #include "store/edit.h"
 #include "store/access.h"
 #include "store/load.h"
 #include "store/save.h"
 #include "store/undo.h"
-#include "text/text_window_service.h"
+#include "view/text_window_service.h"
 #include "view/view_command_service.h"
 #include "view/view_paint.h"
 #include "view/view_position.h"
@@ -56,8 +56,8 @@ void on_create(Program& p, ViewWindow& w) {
     const std::optional<std::string> name = doc_open_command_line_file(p);
     // The request to keep the document in memory is for this creation only,
     // also when there is no document to load.
-    const bool keep = !p.view.suspend_consult.empty();
-    p.view.suspend_consult.clear();
+    const bool keep = !p.registry.suspend_consult.empty();
+    p.registry.suspend_consult.clear();
     if (!name || keep) return;
     if (DocumentSwitchService* files = p.services.document_switch)
         files->file_switch_document(*name);
@@ -72,7 +72,7 @@ std::optional<MouseHit> locate(Program& p, const Event& e) {
 }
 
 std::optional<int32_t> on_mouse_move(Program& p, const Event& e) {
-    p.view.block_new_obj.clear();
+    p.registry.block_new_obj.clear();
     MouseService* mouse = p.services.mouse;
     if (!mouse) return 0;
     const std::optional<MouseHit> hit = locate(p, e);
@@ -87,12 +87,12 @@ std::optional<int32_t> on_mouse_down(Program& p, ViewWindow& w, const Event& e) 
     // A press that closes a context menu does nothing else; the capture
     // taken first stays for the presses that follow.
     w.capture_mouse();
-    if (p.view.popup_menu_inst.remove_first([](const PopupMenuRec&) { return true; })) {
+    if (p.registry.popup_menu_inst.remove_first([](const PopupMenuRec&) { return true; })) {
         tip_resume(p);
         return 0;
     }
-    if (!p.view.block_new_obj.empty()) {
-        p.view.block_new_obj.clear();
+    if (!p.registry.block_new_obj.empty()) {
+        p.registry.block_new_obj.clear();
         tip_resume(p);
         return 0;
     }
@@ -176,15 +176,15 @@ ViewWindow* view_get_view_inst(const Program& p) {
     const ViewInstRec* r = p.view.view_inst.first();
     return r ? r->window : nullptr;
 }
-bool view_has_textbox(const Program& p) { return !p.view.textbox_inst.empty(); }
-bool view_has_same_as(const Program& p) { return !p.view.same_as.empty(); }
+bool view_has_textbox(const Program& p) { return !p.registry.textbox_inst.empty(); }
+bool view_has_same_as(const Program& p) { return !p.registry.same_as.empty(); }
 bool view_has_create_obj_later(const Program& p) { return !p.registry.create_obj_later.empty(); }
-bool view_has_slideshow_effects(const Program& p) { return !p.view.slideshow_effects.empty(); }
+bool view_has_slideshow_effects(const Program& p) { return !p.registry.slideshow_effects.empty(); }
 bool view_has_modeless_dlg(const Program& p, int32_t dlg_id) {
     return p.registry.modelessdlg_inst.first([=](const DialogInstRec& r) { return r.dlg_id == dlg_id; }) != nullptr;
 }
 bool view_has_focused_tw(const Program& p, int32_t kind) {
-    const FocusedTwRec* r = p.view.focused_tw.first();
+    const FocusedTwRec* r = p.registry.focused_tw.first();
     return r && r->kind == kind;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/event.h"
-#include "view/view_edit_service.h"
+#include "store/view_edit_service.h"
 
 namespace vp {
 

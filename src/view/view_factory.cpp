@@ -4,7 +4,7 @@
 #include <QMainWindow>
 
 #include "app/program.h"
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "view/view_events.h"
 #include "view/view_services.h"
 #include "view/view_widget.h"

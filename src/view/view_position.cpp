@@ -2,8 +2,8 @@
 
 #include "app/program.h"
 #include "files/changed_flag.h"
-#include "furniture/furniture_service.h"
-#include "furniture/menu_state.h"
+#include "files/furniture_service.h"
+#include "store/menu_state.h"
 #include "platform/mapping.h"
 #include "store/params.h"
 #include "view/view_events.h"
@@ -122,7 +122,7 @@ bool view_pos_repaint_whole(const Program& p) {
     if (fill == 1 || fill == 7 || fill == 8) return true;
     if (doc_get_param(p.doc, param_lower_levels_count) > 0) return true;
     if (menu_is_checked(p, view_menu_toolbox)) return true;
-    if (!p.view.gosub.empty()) return true;
+    if (!p.registry.gosub.empty()) return true;
     return p.registry.modelessdlg_inst.first([](const DialogInstRec& r) { return r.dlg_id == dlg_print; }) != nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "view/view_service.h"
+#include "store/view_service.h"
 
 namespace vp {
 

@@ -11,7 +11,7 @@
 #include "files/changed_flag.h"
 #include "files/file_names.h"
 #include "files/settings.h"
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "platform/codec.h"
 #include "shell_fixture.h"
 
@@ -166,15 +166,15 @@ TEST_F(ShellTest, MenuBarMenusBlockTheClickThatClosesThem) {
     Event n = Event::of(e_native);
     n.user_code = native_exit_menu_loop;
     EXPECT_TRUE(w->deliver(n));
-    EXPECT_FALSE(prog().view.block_new_obj.empty());
+    EXPECT_FALSE(prog().registry.block_new_obj.empty());
     n.user_code = native_enter_menu_loop;
     EXPECT_TRUE(w->deliver(n));
-    EXPECT_TRUE(prog().view.block_new_obj.empty());
+    EXPECT_TRUE(prog().registry.block_new_obj.empty());
     // A context menu's loop (parameter 1) is not the menu bar's.
     n.user_code = native_exit_menu_loop;
     n.control_id = 1;
     EXPECT_FALSE(w->deliver(n));
-    EXPECT_TRUE(prog().view.block_new_obj.empty());
+    EXPECT_TRUE(prog().registry.block_new_obj.empty());
 }
 
 TEST_F(ShellTest, KeysWithAltAloneAreLeftToTheMenuBar) {
@@ -261,9 +261,9 @@ TEST_F(ShellTest, ClosingThePopupSendsOnlyWithARecord) {
     prog().services.commands = &commands;
     auto w = start();
     EXPECT_FALSE(app_close_popup_then_command(prog(), 10780));
-    prog().view.popup_menu_inst.append(PopupMenuRec{0, 0});
+    prog().registry.popup_menu_inst.append(PopupMenuRec{0, 0});
     EXPECT_TRUE(app_close_popup_then_command(prog(), 10780));
-    EXPECT_TRUE(prog().view.popup_menu_inst.empty());
+    EXPECT_TRUE(prog().registry.popup_menu_inst.empty());
     EXPECT_EQ(commands.ids, std::vector<int32_t>({10780}));
 }
 

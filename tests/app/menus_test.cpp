@@ -12,7 +12,7 @@
 #include <map>
 #include <set>
 
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "platform/codec.h"
 #include "platform/menus.h"
 #include "shell_fixture.h"

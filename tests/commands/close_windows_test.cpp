@@ -32,7 +32,7 @@ protected:
         r.id1 = id1;
         r.id2 = id2;
         r.new_object = new_object;
-        prog().view.textbox_inst.append(r);
+        prog().registry.textbox_inst.append(r);
     }
 };
 
@@ -43,7 +43,7 @@ TEST_F(CloseWindowsTest, EscapeDeletesANewObjectStillCarryingTheDefaultLabel) {
     open_box(box, 1, 7, 0, true);
     send(10796);
     EXPECT_FALSE(has_object(7));
-    EXPECT_TRUE(prog().view.textbox_inst.empty());
+    EXPECT_TRUE(prog().registry.textbox_inst.empty());
     EXPECT_TRUE(box->isHidden());
 }
 
@@ -55,7 +55,7 @@ TEST_F(CloseWindowsTest, EscapeOrBackWhileRenamingAnExistingObjectKeepsIt) {
         open_box(box, 1, 8, 0, false);
         send(id);
         EXPECT_TRUE(has_object(8)) << id;
-        EXPECT_TRUE(prog().view.textbox_inst.empty()) << id;
+        EXPECT_TRUE(prog().registry.textbox_inst.empty()) << id;
         EXPECT_TRUE(box->events.empty()) << id;  // no discard, which deletes
         prog().doc.j.clear();
     }
@@ -82,14 +82,14 @@ TEST_F(CloseWindowsTest, EscapeInALinksLabelBoxOnlyClosesTheBox) {
     add_object(2, "Idea");
     open_box(new RecordingWindow, 2, 1, 2, false);
     send(10796);
-    EXPECT_TRUE(prog().view.textbox_inst.empty());
+    EXPECT_TRUE(prog().registry.textbox_inst.empty());
     EXPECT_TRUE(has_object(1));
     EXPECT_TRUE(has_object(2));
 }
 
 TEST_F(CloseWindowsTest, TextWindowsCloseBeforeTheGosubReturn) {
     add_object(5, "Sub", 3);
-    prog().view.gosub.append(GosubRec{5, "Sub", 1, path("index.vrn"), 0, 0});
+    prog().registry.gosub.append(GosubRec{5, "Sub", 1, path("index.vrn"), 0, 0});
     auto* plain_window = new RecordingWindow;
     QPointer<QWidget> plain_guard(plain_window);
     std::unique_ptr<RecordingWindow> stays_window(new RecordingWindow);
@@ -107,12 +107,12 @@ TEST_F(CloseWindowsTest, TextWindowsCloseBeforeTheGosubReturn) {
     EXPECT_TRUE(plain.isHidden());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(plain_guard.isNull());
-    EXPECT_EQ(prog().view.gosub.size(), 1u);
+    EXPECT_EQ(prog().registry.gosub.size(), 1u);
     EXPECT_EQ(pos().level, 1);
     // Once no text window is open, Escape returns.
     prog().registry.tw_inst.clear();
     send(10796);
-    EXPECT_TRUE(prog().view.gosub.empty());
+    EXPECT_TRUE(prog().registry.gosub.empty());
     EXPECT_EQ(pos().level, 3);
 }
 

@@ -13,7 +13,7 @@
 #include "commands/command_dispatch.h"
 #include "files/changed_flag.h"
 #include "files/file_names.h"
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "platform/choosers.h"
 #include "store/lookups.h"
 #include "view/view_command_service.h"

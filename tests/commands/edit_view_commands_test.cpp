@@ -120,7 +120,7 @@ TEST_F(CommandsTest, LevelStepsStopAtTheOutermostLevels) {
 
 TEST_F(CommandsTest, LevelKeysPageAFocusedTextWindowInsteadOfTheDiagram) {
     QWidget text_window;
-    prog().view.focused_tw.append(FocusedTwRec{&text_window, 1});
+    prog().registry.focused_tw.append(FocusedTwRec{&text_window, 1});
     send(10791);
     EXPECT_EQ(pos().level, 1);
     send(10790);  // Enter stays in the plain text window

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_service.h"
+#include "files/main_window_service.h"
 #include "app/program_dir.h"
-#include "app/shell_service.h"
+#include "store/shell_service.h"
 #include "files/file_names.h"
 #include "files/open.h"
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "store/save.h"
 #include "test_support.h"
 

@@ -5,7 +5,7 @@
 #include "files/history.h"
 #include "files/settings.h"
 #include "files_fixture.h"
-#include "furniture/menu_settings_service.h"
+#include "files/menu_settings_service.h"
 #include "objects/object_cache.h"
 
 namespace vp::test {
@@ -131,7 +131,7 @@ TEST_F(SettingsTest, AnUnreadableFileIsNotOverwrittenAndIndexIsStillCurrent) {
     ASSERT_EQ(boxes().shown.size(), 1u);
     EXPECT_EQ(boxes().shown[0].text.rfind("Loading " + path("vornmind.ini"), 0), 0u);
     EXPECT_EQ(current_name(), path("index.vrn"));
-    EXPECT_TRUE(prog().view.suspend_consult.empty());
+    EXPECT_TRUE(prog().registry.suspend_consult.empty());
     file_set_setting_list(prog(), "Window", {1, 2, 3, 4});
     file_save_settings(prog(), 1);
     file_save_settings(prog(), 0);
@@ -147,12 +147,12 @@ TEST_F(SettingsTest, ABadMenuValueIsIgnoredInFavourOfTheDefault) {
         RecordingShell shell(run.get());
         run.get().services.shell = &shell;
         write_bytes(path("vornmind.ini"), std::string("i2_(\"Menu\",") + menu + ")\n");
-        run.get().view.suspend_consult.append(ViewFlagRec{});
+        run.get().registry.suspend_consult.append(ViewFlagRec{});
         file_load_settings(run.get());
         EXPECT_EQ(shell.sent, (std::vector<int32_t>{10894, 10827, 10886, 10879})) << menu;
         // The history is seeded and the view will load the document.
         EXPECT_TRUE(file_current_document(run.get())) << menu;
-        EXPECT_TRUE(run.get().view.suspend_consult.empty()) << menu;
+        EXPECT_TRUE(run.get().registry.suspend_consult.empty()) << menu;
     }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "interaction/hit_test.h"
 #include "test_support.h"
 #include "view/view_fixture.h"

@@ -3,7 +3,7 @@
 #include "interaction/freehand_points.h"
 #include "marking/marking_service.h"
 #include "objects/object_cache.h"
-#include "sequence/cluster_layout_service.h"
+#include "interaction/cluster_layout_service.h"
 #include "store/access.h"
 #include "store/params.h"
 #include "util/mailbox.h"

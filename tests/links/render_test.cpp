@@ -4,7 +4,7 @@
 #include <map>
 
 #include "app/program.h"
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "links/label_boxes.h"
 #include "links/link_tables.h"
 #include "links/shape_draw.h"
@@ -588,7 +588,7 @@ TEST_F(ShapeDocument, PointSymbolsAndLabels) {
 TEST_F(ShapeDocument, GosubFramesInsideTheEdge) {
     GosubRec g;
     g.depth = 2;
-    prog().view.gosub.append(g);
+    prog().registry.gosub.append(g);
     paint();
     // Black bands 14 wide centred 24 and 48 in; white lines at 30 and 54.
     EXPECT_EQ(out.at(1200, 2400 - 24), black);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "objects/object_labels.h"
 #include "store/access.h"
 #include "objects/object_render.h"

@@ -7,17 +7,17 @@
 #include <functional>
 
 #include "app/program.h"
-#include "app/shell_service.h"
-#include "compute/label_evaluator.h"
+#include "store/shell_service.h"
+#include "store/label_evaluator.h"
 #include "files/changed_flag.h"
-#include "furniture/toolbar_service.h"
-#include "links/drawing_service.h"
-#include "sequence/sequence_service.h"
+#include "store/toolbar_service.h"
+#include "store/drawing_service.h"
+#include "store/sequence_service.h"
 #include "store/access.h"
 #include "store/params.h"
 #include "test_support.h"
-#include "text/rich_text_service.h"
-#include "view/view_service.h"
+#include "store/rich_text_service.h"
+#include "store/view_service.h"
 
 namespace vp {
 namespace {

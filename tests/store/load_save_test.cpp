@@ -8,19 +8,19 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "app/shell_service.h"
+#include "store/shell_service.h"
 #include "files/changed_flag.h"
-#include "furniture/furniture_service.h"
+#include "files/furniture_service.h"
 #include "files/file_names.h"
 #include "files/settings.h"
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "marking/unmark.h"
 #include "store/load.h"
 #include "store/lookups.h"
 #include "store/params.h"
 #include "store/save.h"
 #include "test_support.h"
-#include "view/view_window_service.h"
+#include "store/view_window_service.h"
 
 namespace vp {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "app/program.h"
 #include "files/changed_flag.h"
-#include "furniture/toolbar_service.h"
+#include "store/toolbar_service.h"
 #include "store/params.h"
 #include "test_support.h"
 

@@ -6,7 +6,7 @@
 #include "store/access.h"
 #include "store/params.h"
 #include "store/undo.h"
-#include "view/view_edit_service.h"
+#include "store/view_edit_service.h"
 
 namespace vp::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_driver.h"
-#include "furniture/palette_service.h"
+#include "objects/palette_service.h"
 #include "platform/dialogs.h"
 #include "test_support.h"
 #include "util/dialog_registry.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "furniture/tool_tip.h"
+#include "util/tool_tip.h"
 #include "platform/facts.h"
 #include "platform/message_box.h"
 #include "test_support.h"

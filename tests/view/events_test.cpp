@@ -181,7 +181,7 @@ TEST_F(Events, ArrowKeysScrollAndZoomKeysStep) {
 }
 
 TEST_F(Events, ArrowKeysSteerThePointerWhileAPickIsPending) {
-    prog().view.same_as.append(SameAsRec{1, 0});
+    prog().registry.same_as.append(SameAsRec{1, 0});
     Event k = Event::of(e_keydown);
     k.key = view_key_right;
     EXPECT_EQ(handle(k), 0);
@@ -207,19 +207,19 @@ TEST_F(Events, RulesWithoutWorkAnswerOrPassOn) {
 }
 
 TEST_F(Events, APressAfterAContextMenuOnlyRemovesItsRecord) {
-    prog().view.popup_menu_inst.append(PopupMenuRec{1, 2});
+    prog().registry.popup_menu_inst.append(PopupMenuRec{1, 2});
     EXPECT_EQ(handle(Event::of(e_mousedown)), 0);
-    EXPECT_TRUE(prog().view.popup_menu_inst.empty());
+    EXPECT_TRUE(prog().registry.popup_menu_inst.empty());
     EXPECT_TRUE(window.captured);
 }
 
 TEST_F(Events, AMoveClearsTheBlockOnNewObjects) {
-    prog().view.block_new_obj.append(ViewFlagRec{});
+    prog().registry.block_new_obj.append(ViewFlagRec{});
     handle(Event::of(e_mousemove));
-    EXPECT_TRUE(prog().view.block_new_obj.empty());
-    prog().view.block_new_obj.append(ViewFlagRec{});
+    EXPECT_TRUE(prog().registry.block_new_obj.empty());
+    prog().registry.block_new_obj.append(ViewFlagRec{});
     EXPECT_EQ(handle(Event::of(e_mousedown)), 0);
-    EXPECT_TRUE(prog().view.block_new_obj.empty());
+    EXPECT_TRUE(prog().registry.block_new_obj.empty());
 }
 
 TEST_F(Events, DestroyStopsTheBackupTimer) {

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "files/changed_flag.h"
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "store/params.h"
 #include "view/view_fixture.h"
 #include "view/view_position.h"
@@ -109,7 +109,7 @@ TEST_F(Position, ScrollingRepaintsWholeWhenThePixelsCannotBeMoved) {
         {"user bitmap", [](Program& p) { doc_set_param(p, param_background_pattern, 8); }},
         {"lower levels", [](Program& p) { doc_set_param(p, param_lower_levels_count, 1); }},
         {"toolbox", [](Program& p) { menu_check(p, view_menu_toolbox, 1); }},
-        {"gosub", [](Program& p) { p.view.gosub.append(GosubRec{}); }},
+        {"gosub", [](Program& p) { p.registry.gosub.append(GosubRec{}); }},
         {"print dialog", [](Program& p) { p.registry.modelessdlg_inst.append(DialogInstRec{nullptr, dlg_print}); }},
     };
     for (const Case& c : cases) {

@@ -2,14 +2,14 @@
 #include <QMainWindow>
 #include <QPixmap>
 
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 #include "objects/object_cache.h"
 #include "objects/object_labels.h"
 #include "store/params.h"
 #include "test_support.h"
 #include "view/view_events.h"
 #include "view/view_factory.h"
-#include "view/view_service.h"
+#include "store/view_service.h"
 #include "view/view_widget.h"
 
 namespace vp::test {
@@ -59,11 +59,11 @@ TEST_F(Widget, ScrollBarsFollowTheMenuCheckAndRecreationKeepsTheDocument) {
     menu_check(prog(), view_menu_scrollbars, 1);
     view_create(prog(), &main);
     prog().doc.j.append(JRec{1, "kept", 1});
-    prog().view.suspend_consult.append(ViewFlagRec{});
+    prog().registry.suspend_consult.append(ViewFlagRec{});
     ViewWidget* w = dynamic_cast<ViewWidget*>(view_recreate(prog()));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(prog().doc.j.size(), 1u);
-    EXPECT_TRUE(prog().view.suspend_consult.empty());
+    EXPECT_TRUE(prog().registry.suspend_consult.empty());
 }
 
 TEST_F(Widget, PaintingFillsTheCanvasAtTheClientSize) {
@@ -86,7 +86,7 @@ TEST_F(Widget, TheViewDrawsTheDocumentsBackgroundAndObjects) {
     box.shape = shape_box;
     box.size = 25;
     prog().doc.append(box);
-    prog().view.suspend_consult.append(ViewFlagRec{});  // keep the document above
+    prog().registry.suspend_consult.append(ViewFlagRec{});  // keep the document above
     ViewWidget* w = dynamic_cast<ViewWidget*>(view_create(prog(), &main));
     ASSERT_NE(w, nullptr);
     ASSERT_NE(prog().services.renderer, nullptr);

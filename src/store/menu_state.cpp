@@ -1,7 +1,6 @@
-#include "furniture/menu_state.h"
+#include "store/menu_state.h"
 
 #include "app/program.h"
-#include "furniture/furniture_service.h"
 #include "platform/menus.h"
 
 namespace vp {
@@ -23,10 +22,6 @@ int32_t menu_toggle(Program& p, int32_t tag) {
     int32_t state = menu_is_checked(p, tag) ? 0 : 1;
     menu_check(p, tag, state);
     return state;
-}
-
-void menu_refresh(Program& p) {
-    if (p.services.furniture) p.services.furniture->menu_refresh();
 }
 
 }  // namespace vp

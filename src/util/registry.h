@@ -4,10 +4,11 @@
 //
 // Every kind is an in-memory fact table, empty when the program starts. A
 // kind that holds one record is written by replacing its record; its
-// reader fails (answers nothing) while it is empty. The window kinds of the
-// diagram view, the toolbar and toolbox, the label box, the open context
-// menu, the pending picks and the Gosub returns are kept with the view's
-// facts (view/view_facts.h); app/registry_readers.h reads them all.
+// reader fails (answers nothing) while it is empty. The registry also keeps
+// the facts beside the diagram view: the toolbar and toolbox windows, the
+// label box, the open context menu, the pending picks and the Gosub returns;
+// the view's own position and window are the view's state
+// (view/view_facts.h). app/registry_readers.h reads them all.
 #pragma once
 
 #include <cstdint>
@@ -83,6 +84,60 @@ struct PrevCmdRec {
     friend bool operator==(const PrevCmdRec&, const PrevCmdRec&) = default;
 };
 
+// A flag fact: present or absent.
+struct ViewFlagRec {
+    friend bool operator==(const ViewFlagRec&, const ViewFlagRec&) = default;
+};
+
+// popup_menu_inst_: a context menu opened by the mouse handling.
+struct PopupMenuRec {
+    uint16_t a = 0, b = 0;
+    friend bool operator==(const PopupMenuRec&, const PopupMenuRec&) = default;
+};
+
+// textbox_inst_: the open in-place label box.
+struct TextboxInstRec {
+    QWidget* window = nullptr;
+    int32_t value = 0;
+    uint16_t id1 = 0, id2 = 0;
+    // The box gives the first label of an object it has just created; a box
+    // that renames an existing object leaves it false.
+    bool new_object = false;
+    friend bool operator==(const TextboxInstRec&, const TextboxInstRec&) = default;
+};
+
+// same_as_: a pending same-as pick.
+struct SameAsRec {
+    int32_t kind = 0, variant = 0;
+    friend bool operator==(const SameAsRec&, const SameAsRec&) = default;
+};
+
+// gosub_: a pending Gosub return, newest first.
+struct GosubRec {
+    uint16_t id = 0;
+    std::string label;
+    int32_t depth = 0;
+    std::string document;
+    int32_t x = 0, y = 0;
+    friend bool operator==(const GosubRec&, const GosubRec&) = default;
+};
+
+// tbar_inst_, toolbox_inst_: a furniture window.
+struct WindowRec {
+    QWidget* window = nullptr;
+    friend bool operator==(const WindowRec&, const WindowRec&) = default;
+};
+
+// focused_tw_: the text window that has the focus and its editor kind.
+struct FocusedTwRec {
+    QWidget* window = nullptr;
+    int32_t kind = 0;
+    friend bool operator==(const FocusedTwRec&, const FocusedTwRec&) = default;
+};
+
+// The editor kind of a rich text window.
+inline constexpr int32_t tw_kind_rich_text = 7;
+
 struct Registry {
     FactTable<ScreenInstRec> scr_inst{FactKind::single};
     FactTable<MainInstRec> main_inst{FactKind::single};
@@ -96,6 +151,17 @@ struct Registry {
     FactTable<DialogInstRec> modelessdlg_inst;  // newest first
     FactTable<DialogInstRec> modaldlg_inst;     // newest last
     FactTable<CreateObjLaterRec> create_obj_later{FactKind::single};
+    // The facts beside the diagram view.
+    FactTable<ViewFlagRec> suspend_consult{FactKind::single};
+    FactTable<PopupMenuRec> popup_menu_inst;
+    FactTable<ViewFlagRec> block_new_obj;
+    FactTable<TextboxInstRec> textbox_inst;
+    FactTable<SameAsRec> same_as;
+    FactTable<GosubRec> gosub;
+    FactTable<WindowRec> tbar_inst{FactKind::single};
+    FactTable<WindowRec> toolbox_inst{FactKind::single};
+    FactTable<FocusedTwRec> focused_tw;
+    FactTable<ViewFlagRec> slideshow_effects{FactKind::single};
 };
 
 }  // namespace vp

@@ -35,7 +35,5 @@ void menu_check(Program& p, int32_t tag, int32_t on);
 int32_t menu_is_checked(const Program& p, int32_t tag);
 // Flips the check mark of item tag; answers the new state (1 or 0).
 int32_t menu_toggle(Program& p, int32_t tag);
-// Recomputes the enabled and checked state of the whole main menu.
-void menu_refresh(Program& p);
 
 }  // namespace vp
