@@ -10,7 +10,7 @@
 #include "util/registry.h"
 #include "app/services.h"
 #include "commands/commands_state.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/settings.h"
@@ -21,6 +21,7 @@
 #include "store/access_state.h"
 #include "store/document.h"
 #include "store/load.h"
+#include "store/object_defaults.h"
 #include "store/undo_state.h"
 #include "store/view_state.h"
 #include "util/dialog_state.h"
@@ -45,6 +46,7 @@ struct Program {
     DocFileState doc_file;
     ViewFacts view;
     ObjectsState objects;
+    FactTable<ObjDefaultsRec> obj_defaults{FactKind::single};
     LinksState links;
     CommandsState commands;
     // Services of subsystems that are installed at start-up.

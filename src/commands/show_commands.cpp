@@ -5,7 +5,7 @@
 #include "app/program.h"
 #include "app/registry_readers.h"
 #include "commands/command_clauses.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/open.h"

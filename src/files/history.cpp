@@ -2,7 +2,7 @@
 
 #include "files/main_window_service.h"
 #include "app/program.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "files/file_names.h"
 #include "files/open.h"
 #include "files/settings.h"

@@ -4,7 +4,7 @@
 
 #include "app/program.h"
 #include "store/shell_service.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/history.h"

@@ -8,7 +8,7 @@
 #include "files/history.h"
 #include "files/menu_settings_service.h"
 #include "store/menu_state.h"
-#include "objects/object_cache.h"
+#include "store/object_defaults.h"
 #include "store/save.h"
 #include "util/errors.h"
 #include "util/format.h"

@@ -1,7 +1,7 @@
 #include "interaction/freehand_points.h"
 
 #include "app/program.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "files/furniture_service.h"
 #include "store/toolbar_service.h"
 #include "store/params.h"

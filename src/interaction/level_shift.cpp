@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "platform/message_box.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"

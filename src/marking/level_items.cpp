@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/program.h"
-#include "files/changed_flag.h"
-#include "marking/unmark.h"
+#include "store/changed_flag.h"
+#include "store/unmark.h"
 #include "objects/object_cache.h"
 #include "store/edit.h"
 #include "store/lookups.h"

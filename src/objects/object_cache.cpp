@@ -44,16 +44,6 @@ void obj_set_marked(Program& p, uint16_t id) {
     p.registry.marked_obj.append({id});
 }
 
-ObjDefaultsRec obj_get_defaults(const Program& p) {
-    if (const ObjDefaultsRec* d = p.objects.obj_defaults.first()) return *d;
-    return {"Idea", 0, 15, 1};
-}
-
-void obj_store_defaults(Program& p, ObjDefaultsRec defaults) {
-    p.objects.obj_defaults.clear();
-    p.objects.obj_defaults.append(std::move(defaults));
-}
-
 void obj_warn_duplicate_id(Program& p, const std::string& old_text, const std::string& new_text) {
     if (menu_is_checked(p, menu_warn_duplicate_id) == 0) return;
     if (new_text == obj_get_defaults(p).label) return;

@@ -1,8 +1,8 @@
 // The object geometry cache: the rectangle of every object drawn by the last
 // paint, and the device centre of the objects drawn on levels behind the
 // current one. The view empties it at the start of every paint; between
-// paints it is the only record of where objects lie. Also the defaults of new
-// objects, the marking of one object and the duplicate-ID warning.
+// paints it is the only record of where objects lie. Also the marking of one
+// object and the duplicate-ID warning.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "objects/object_target.h"
 #include "objects/objects_state.h"
 #include "platform/mapping.h"
+#include "store/object_defaults.h"
 
 namespace vp {
 
@@ -36,10 +37,6 @@ const ObjRectRec* obj_level_rect(const Program& p, uint16_t id, int32_t level);
 
 // Makes the object the only marked object; marked shapes and links stay.
 void obj_set_marked(Program& p, uint16_t id);
-
-// The defaults of new objects: "Idea", 0, 15, 1 until some are stored.
-ObjDefaultsRec obj_get_defaults(const Program& p);
-void obj_store_defaults(Program& p, ObjDefaultsRec defaults);
 
 // Warns, with an information box, when new_text is the ID text of an
 // existing object and the warning is on (menu item 10827), unless it is the

@@ -1,5 +1,5 @@
 // The run-time state of the objects module: the per-paint geometry cache of
-// the objects drawn, the defaults of new objects, and the names of pictures
+// the objects drawn, and the names of pictures
 // and icons already reported as unreadable (each is reported once per run,
 // not at every paint).
 #pragma once
@@ -32,19 +32,9 @@ struct ObjRectDpRec {
     friend bool operator==(const ObjRectDpRec&, const ObjRectDpRec&) = default;
 };
 
-// obj_defaults_: the values a new object receives.
-struct ObjDefaultsRec {
-    std::string label;
-    int32_t action = 0;
-    int32_t size = 0;
-    uint16_t flags = 0;
-    friend bool operator==(const ObjDefaultsRec&, const ObjDefaultsRec&) = default;
-};
-
 struct ObjectsState {
     FactTable<ObjRectRec> objrect{FactKind::many, [](const ObjRectRec& r) { return uint64_t(r.id); }};
     FactTable<ObjRectDpRec> objrect_dp{FactKind::many, [](const ObjRectDpRec& r) { return uint64_t(r.id); }};
-    FactTable<ObjDefaultsRec> obj_defaults{FactKind::single};
     // Picture files and icon numbers that could not be shown and have been
     // reported; they are drawn with their fallback without a further report.
     std::set<std::string> reported_pictures;

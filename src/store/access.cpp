@@ -11,7 +11,7 @@
 #include "app/program.h"
 #include "store/shell_service.h"
 #include "store/label_evaluator.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "store/toolbar_service.h"
 #include "store/drawing_service.h"
 #include "platform/mapping.h"

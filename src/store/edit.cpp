@@ -5,10 +5,10 @@
 
 #include "app/program.h"
 #include "store/appearance_service.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "store/menu_state.h"
 #include "store/toolbar_service.h"
-#include "marking/unmark.h"
+#include "store/unmark.h"
 #include "platform/clipboard.h"
 #include "store/sequence_service.h"
 #include "store/clipboard.h"

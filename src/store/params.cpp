@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/program.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "store/lookups.h"
 
 namespace vp {

@@ -11,7 +11,7 @@
 #include "store/shell_service.h"
 #include "files/file_names.h"
 #include "store/toolbar_service.h"
-#include "marking/unmark.h"
+#include "store/unmark.h"
 #include "platform/clipboard.h"
 #include "platform/facts.h"
 #include "store/clipboard.h"

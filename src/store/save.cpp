@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "app/program.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "files/file_names.h"
 #include "files/settings.h"
 #include "files/furniture_service.h"
@@ -14,7 +14,7 @@
 #include "store/toolbar_service.h"
 #include "files/mouse_service.h"
 #include "files/level_range_service.h"
-#include "marking/unmark.h"
+#include "store/unmark.h"
 #include "platform/codec.h"
 #include "platform/message_box.h"
 #include "files/export_service.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "marking/unmark.h"
+#include "store/unmark.h"
 #include "store/edit.h"
 #include "store/lookups.h"
 #include "store/params.h"

@@ -5,7 +5,7 @@
 
 #include "app/program.h"
 #include "store/shell_service.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "files/furniture_service.h"
 #include "store/menu_state.h"
 #include "platform/message_box.h"

@@ -1,7 +1,7 @@
 #include "view/view_position.h"
 
 #include "app/program.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "files/furniture_service.h"
 #include "store/menu_state.h"
 #include "platform/mapping.h"

@@ -8,7 +8,7 @@
 
 #include "app/main_window.h"
 #include "app/registry_readers.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "files/file_names.h"
 #include "files/settings.h"
 #include "store/menu_state.h"

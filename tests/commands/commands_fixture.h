@@ -11,7 +11,7 @@
 #include "app/shell_fixture.h"
 #include "commands/command_clauses.h"
 #include "commands/command_dispatch.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "files/file_names.h"
 #include "store/menu_state.h"
 #include "platform/choosers.h"

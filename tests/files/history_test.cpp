@@ -3,7 +3,7 @@
 // recent-file items and the caption.
 #include <gtest/gtest.h>
 
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "files/history.h"
 #include "files/open.h"
 #include "files/settings.h"

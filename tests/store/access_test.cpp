@@ -9,7 +9,7 @@
 #include "app/program.h"
 #include "store/shell_service.h"
 #include "store/label_evaluator.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "store/toolbar_service.h"
 #include "store/drawing_service.h"
 #include "store/sequence_service.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_fixture.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "store/access.h"
 #include "store/export.h"
 #include "store/ids.h"

@@ -9,12 +9,12 @@
 #include <sys/resource.h>
 
 #include "store/shell_service.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "files/furniture_service.h"
 #include "files/file_names.h"
 #include "files/settings.h"
 #include "store/menu_state.h"
-#include "marking/unmark.h"
+#include "store/unmark.h"
 #include "store/load.h"
 #include "store/lookups.h"
 #include "store/params.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "store/toolbar_service.h"
 #include "store/params.h"
 #include "test_support.h"

@@ -1,7 +1,7 @@
 // Scrolling, level changes and zoom steps of the view position.
 #include <functional>
 
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "view/view_fixture.h"

@@ -1,4 +1,4 @@
-#include "files/changed_flag.h"
+#include "store/changed_flag.h"
 
 #include "app/program.h"
 #include "store/toolbar_service.h"

@@ -1,4 +1,4 @@
-#include "marking/unmark.h"
+#include "store/unmark.h"
 
 #include "app/program.h"
 #include "store/view_window_service.h"

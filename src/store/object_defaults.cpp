@@ -1,0 +1,17 @@
+#include "store/object_defaults.h"
+
+#include "app/program.h"
+
+namespace vp {
+
+ObjDefaultsRec obj_get_defaults(const Program& p) {
+    if (const ObjDefaultsRec* d = p.obj_defaults.first()) return *d;
+    return {"Idea", 0, 15, 1};
+}
+
+void obj_store_defaults(Program& p, ObjDefaultsRec defaults) {
+    p.obj_defaults.clear();
+    p.obj_defaults.append(std::move(defaults));
+}
+
+}  // namespace vp
