@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "platform/codec.h"
 #include "app/program.h"
+#include "files/load.h"
+#include "files/save.h"
+#include "platform/codec.h"
 #include "platform/message_box.h"
 #include "store/document.h"
-#include "store/load.h"
-#include "store/save.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "app/dde_service.h"
+#include "app/furniture_windows_service.h"
 #include "app/program.h"
 #include "app/program_dir.h"
 #include "app/registry_readers.h"
@@ -21,17 +22,16 @@
 #include "files/furniture_service.h"
 #include "files/open.h"
 #include "files/settings.h"
-#include "app/furniture_windows_service.h"
-#include "store/menu_state.h"
-#include "util/tool_tip.h"
-#include "store/toolbar_service.h"
 #include "platform/codec.h"
 #include "platform/ipc.h"
 #include "platform/menus.h"
 #include "platform/message_box.h"
+#include "store/menu_state.h"
+#include "store/toolbar_service.h"
+#include "util/numbers.h"
+#include "util/tool_tip.h"
 #include "view/view_events.h"
 #include "view/view_factory.h"
-#include "util/numbers.h"
 #include "view/view_window.h"
 
 namespace vp {

@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "files/main_window_service.h"
-#include "store/shell_service.h"
 #include "platform/event.h"
 #include "platform/event_target.h"
+#include "store/shell_service.h"
 
 namespace vp {
 

@@ -7,24 +7,24 @@
 #include <memory>
 #include <string>
 
-#include "util/registry.h"
 #include "app/services.h"
 #include "commands/commands_state.h"
-#include "store/changed_flag.h"
 #include "files/file_names.h"
 #include "files/history.h"
+#include "files/load.h"
 #include "files/settings.h"
-#include "store/menu_state.h"
 #include "links/links_state.h"
 #include "objects/objects_state.h"
 #include "platform/message_box.h"
 #include "store/access_state.h"
+#include "store/changed_flag.h"
 #include "store/document.h"
-#include "store/load.h"
+#include "store/menu_state.h"
 #include "store/object_defaults.h"
 #include "store/undo_state.h"
 #include "store/view_state.h"
 #include "util/dialog_state.h"
+#include "util/registry.h"
 #include "util/state.h"
 #include "view/view_facts.h"
 

@@ -4,15 +4,15 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/registry_readers.h"
+#include "commands/appearance_dialogs_service.h"
 #include "commands/command_clauses.h"
 #include "commands/file_dialogs_service.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/open.h"
-#include "commands/appearance_dialogs_service.h"
-#include "store/menu_state.h"
+#include "files/save.h"
 #include "platform/choosers.h"
-#include "store/save.h"
+#include "store/menu_state.h"
 
 namespace vp {
 

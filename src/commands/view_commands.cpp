@@ -6,18 +6,18 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "commands/find_dialogs_service.h"
 #include "app/program.h"
 #include "app/registry_readers.h"
 #include "commands/appearance_dialogs_service.h"
 #include "commands/command_clauses.h"
-#include "store/menu_state.h"
-#include "store/toolbar_service.h"
+#include "commands/find_dialogs_service.h"
 #include "commands/shift_dialog_service.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
 #include "store/access.h"
+#include "store/menu_state.h"
 #include "store/params.h"
+#include "store/toolbar_service.h"
 #include "util/view_dialogs.h"
 #include "view/view_events.h"
 #include "view/view_position.h"

@@ -1,14 +1,14 @@
 #include "files/history.h"
 
-#include "files/main_window_service.h"
 #include "app/program.h"
-#include "store/changed_flag.h"
 #include "files/file_names.h"
+#include "files/main_window_service.h"
 #include "files/open.h"
 #include "files/settings.h"
-#include "store/toolbar_service.h"
 #include "platform/message_box.h"
+#include "store/changed_flag.h"
 #include "store/params.h"
+#include "store/toolbar_service.h"
 #include "util/format.h"
 
 namespace vp {

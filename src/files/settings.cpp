@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 
 #include "app/program.h"
-#include "store/shell_service.h"
 #include "files/file_io.h"
 #include "files/history.h"
 #include "files/menu_settings_service.h"
+#include "files/save.h"
 #include "store/menu_state.h"
 #include "store/object_defaults.h"
-#include "store/save.h"
+#include "store/shell_service.h"
 #include "util/errors.h"
 #include "util/format.h"
 

@@ -75,7 +75,7 @@ std::vector<int32_t> setting_window_default(int32_t screen_width, int32_t screen
 // of the run. Empty for any other key.
 std::string setting_string_default(const Program& p, std::string_view key);
 // The default of a list setting ("Menu", "Backup" (backup_setting_default of
-// store/save.h), "Hint", "Toolbox",
+// files/save.h), "Hint", "Toolbox",
 // "Toolbar1".."Toolbar4", "Plot", "RWord"); empty for any other key.
 std::vector<int32_t> setting_list_default(std::string_view key);
 

@@ -1,10 +1,10 @@
 #include "interaction/freehand_points.h"
 
 #include "app/program.h"
-#include "store/changed_flag.h"
 #include "files/furniture_service.h"
-#include "store/toolbar_service.h"
+#include "store/changed_flag.h"
 #include "store/params.h"
+#include "store/toolbar_service.h"
 #include "util/numbers.h"
 #include "view/view_redraw.h"
 

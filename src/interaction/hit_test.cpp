@@ -1,11 +1,11 @@
 #include "interaction/hit_test.h"
 
 #include "app/program.h"
-#include "store/menu_state.h"
 #include "interaction/hit_geometry.h"
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"
 #include "store/lookups.h"
+#include "store/menu_state.h"
 #include "store/paste.h"
 #include "store/records.h"
 #include "util/numbers.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "store/changed_flag.h"
 #include "platform/message_box.h"
+#include "store/changed_flag.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
 

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/program.h"
-#include "store/toolbar_service.h"
 #include "links/draw_helpers.h"
 #include "links/link_draw.h"
 #include "links/link_tables.h"
@@ -12,6 +11,7 @@
 #include "platform/draw_context.h"
 #include "store/lookups.h"
 #include "store/params.h"
+#include "store/toolbar_service.h"
 
 namespace vp {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/program.h"
-#include "store/changed_flag.h"
-#include "store/unmark.h"
 #include "objects/object_cache.h"
+#include "store/changed_flag.h"
 #include "store/edit.h"
 #include "store/lookups.h"
 #include "store/undo.h"
+#include "store/unmark.h"
 #include "view/view_position.h"
 
 namespace vp {

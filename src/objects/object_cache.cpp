@@ -1,8 +1,8 @@
 #include "objects/object_cache.h"
 
-#include "store/menu_state.h"
 #include "platform/message_box.h"
 #include "store/access.h"
+#include "store/menu_state.h"
 #include "util/format.h"
 
 namespace vp {

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "app/program.h"
+#include "files/file_names.h"
 #include "objects/object_cache.h"
 #include "objects/object_labels.h"
 #include "objects/object_tables.h"
-#include "platform/dib_files.h"
 #include "platform/codec.h"
+#include "platform/dib_files.h"
 #include "platform/wmf.h"
-#include "files/file_names.h"
 #include "store/params.h"
 #include "util/errors.h"
 

@@ -9,17 +9,17 @@
 #include <limits>
 
 #include "app/program.h"
-#include "store/shell_service.h"
-#include "store/label_evaluator.h"
-#include "store/changed_flag.h"
-#include "store/toolbar_service.h"
-#include "store/drawing_service.h"
 #include "platform/mapping.h"
-#include "store/sequence_service.h"
+#include "store/changed_flag.h"
+#include "store/drawing_service.h"
+#include "store/label_evaluator.h"
 #include "store/params.h"
 #include "store/rich_text_service.h"
-#include "util/strings.h"
+#include "store/sequence_service.h"
+#include "store/shell_service.h"
+#include "store/toolbar_service.h"
 #include "store/view_service.h"
+#include "util/strings.h"
 
 namespace vp {
 namespace {

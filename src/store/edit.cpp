@@ -4,20 +4,19 @@
 #include <vector>
 
 #include "app/program.h"
+#include "platform/clipboard.h"
 #include "store/appearance_service.h"
 #include "store/changed_flag.h"
-#include "store/menu_state.h"
-#include "store/toolbar_service.h"
-#include "store/unmark.h"
-#include "platform/clipboard.h"
-#include "store/sequence_service.h"
 #include "store/clipboard.h"
-#include "store/load.h"
 #include "store/lookups.h"
+#include "store/menu_state.h"
 #include "store/paste.h"
+#include "store/sequence_service.h"
+#include "store/toolbar_service.h"
 #include "store/undo.h"
-#include "util/errors.h"
+#include "store/unmark.h"
 #include "store/view_window_service.h"
+#include "util/errors.h"
 
 namespace vp {
 namespace {

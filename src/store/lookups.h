@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "util/registry.h"
 #include "store/document.h"
 #include "store/undo_state.h"
 #include "store/view_state.h"
+#include "util/registry.h"
 
 namespace vp {
 

@@ -2,6 +2,8 @@
 
 #include "app/program.h"
 #include "platform/menus.h"
+#include "store/params.h"
+#include "store/shell_service.h"
 
 namespace vp {
 
@@ -22,6 +24,26 @@ int32_t menu_toggle(Program& p, int32_t tag) {
     int32_t state = menu_is_checked(p, tag) ? 0 : 1;
     menu_check(p, tag, state);
     return state;
+}
+
+void doc_sync_menu_check(Program& p, int32_t key, int32_t menu_item, int32_t sense) {
+    if (key == param_invert_colours) {
+        // The Invert command switches the inversion and its check mark.
+        int32_t v = doc_get_param(p.doc, param_invert_colours) != 0 ? 1 : 0;
+        if (v != menu_is_checked(p, menu_item_invert) && p.services.shell)
+            p.services.shell->app_send_menu_command(menu_item_invert);
+        return;
+    }
+    int32_t v = doc_get_param(p.doc, key) != 0 ? 1 : 0;
+    menu_check(p, menu_item, sense == 1 ? v : 1 - v);
+}
+
+void doc_sync_menu_checks(Program& p) {
+    menu_check(p, menu_item_sequence_shown, 0);
+    doc_sync_menu_check(p, param_invert_colours, menu_item_invert, 1);
+    doc_sync_menu_check(p, param_links_hidden, menu_item_links_hidden, 1);
+    doc_sync_menu_check(p, param_file_locked, menu_item_lock, 1);
+    doc_sync_menu_check(p, param_points_show_xy, menu_item_points_show_xy, 1);
 }
 
 }  // namespace vp

@@ -36,4 +36,8 @@ int32_t menu_is_checked(const Program& p, int32_t tag);
 // Flips the check mark of item tag; answers the new state (1 or 0).
 int32_t menu_toggle(Program& p, int32_t tag);
 
+// Sets the menu check marks that mirror document parameters.
+void doc_sync_menu_checks(Program& p);
+void doc_sync_menu_check(Program& p, int32_t key, int32_t menu_item, int32_t sense);
+
 }  // namespace vp

@@ -8,10 +8,7 @@
 #include <QScreen>
 
 #include "app/program.h"
-#include "store/shell_service.h"
 #include "files/file_names.h"
-#include "store/toolbar_service.h"
-#include "store/unmark.h"
 #include "platform/clipboard.h"
 #include "platform/facts.h"
 #include "store/clipboard.h"
@@ -19,10 +16,13 @@
 #include "store/ids.h"
 #include "store/lookups.h"
 #include "store/params.h"
-#include "util/errors.h"
-#include "util/strings.h"
+#include "store/shell_service.h"
+#include "store/toolbar_service.h"
+#include "store/unmark.h"
 #include "store/view_edit_service.h"
 #include "store/view_service.h"
+#include "util/errors.h"
+#include "util/strings.h"
 
 namespace vp {
 namespace {

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "app/program.h"
-#include "store/unmark.h"
 #include "store/edit.h"
 #include "store/lookups.h"
 #include "store/params.h"
+#include "store/unmark.h"
+#include "store/view_edit_service.h"
 #include "util/dialog_registry.h"
 #include "util/strings.h"
-#include "store/view_edit_service.h"
 
 namespace vp {
 

@@ -10,10 +10,10 @@
 #include "app/program.h"
 #include "objects/font_service.h"
 #include "objects/palette_service.h"
-#include "util/tool_tip.h"
 #include "platform/codec.h"
 #include "platform/dialogs.h"
 #include "util/strings.h"
+#include "util/tool_tip.h"
 
 namespace vp {
 

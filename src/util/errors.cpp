@@ -6,10 +6,10 @@
 #include <exception>
 
 #include "app/program.h"
-#include "util/tool_tip.h"
 #include "platform/facts.h"
 #include "platform/message_box.h"
 #include "util/format.h"
+#include "util/tool_tip.h"
 
 namespace vp {
 namespace {

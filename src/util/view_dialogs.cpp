@@ -4,18 +4,18 @@
 #include <string>
 
 #include "app/program.h"
-#include "store/shell_service.h"
-#include "store/changed_flag.h"
 #include "files/furniture_service.h"
-#include "store/menu_state.h"
 #include "platform/message_box.h"
 #include "store/access.h"
+#include "store/changed_flag.h"
 #include "store/edit.h"
+#include "store/menu_state.h"
 #include "store/params.h"
+#include "store/shell_service.h"
 #include "store/undo.h"
-#include "util/dialog_registry.h"
 #include "store/view_edit_service.h"
 #include "store/view_service.h"
+#include "util/dialog_registry.h"
 
 namespace vp {
 namespace {

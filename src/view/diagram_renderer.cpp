@@ -1,7 +1,6 @@
 #include "view/diagram_renderer.h"
 
 #include "app/program.h"
-#include "store/menu_state.h"
 #include "links/draw_helpers.h"
 #include "links/label_boxes.h"
 #include "objects/object_cache.h"
@@ -9,6 +8,7 @@
 #include "objects/object_render.h"
 #include "objects/object_target.h"
 #include "platform/draw_context.h"
+#include "store/menu_state.h"
 #include "store/params.h"
 #include "view/item_render.h"
 #include "view/view_paint.h"

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "app/program.h"
-#include "store/menu_state.h"
 #include "links/draw_helpers.h"
 #include "links/label_boxes.h"
 #include "links/link_draw.h"
@@ -17,6 +16,7 @@
 #include "objects/object_render.h"
 #include "platform/draw_context.h"
 #include "store/lookups.h"
+#include "store/menu_state.h"
 #include "store/params.h"
 
 namespace vp {

@@ -1,10 +1,10 @@
 #include "view/view_position.h"
 
 #include "app/program.h"
-#include "store/changed_flag.h"
 #include "files/furniture_service.h"
-#include "store/menu_state.h"
 #include "platform/mapping.h"
+#include "store/changed_flag.h"
+#include "store/menu_state.h"
 #include "store/params.h"
 #include "view/view_events.h"
 #include "view/view_redraw.h"

@@ -3,17 +3,17 @@
 #include <memory>
 
 #include "app/program.h"
-#include "store/drawing_service.h"
 #include "platform/draw_context.h"
+#include "store/drawing_service.h"
+#include "store/view_edit_service.h"
+#include "store/view_service.h"
+#include "store/view_window_service.h"
 #include "view/diagram_renderer.h"
 #include "view/view_command_handlers.h"
-#include "store/view_edit_service.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
-#include "store/view_service.h"
 #include "view/view_window.h"
-#include "store/view_window_service.h"
 
 namespace vp {
 

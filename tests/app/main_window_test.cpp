@@ -8,12 +8,12 @@
 
 #include "app/main_window.h"
 #include "app/registry_readers.h"
-#include "store/changed_flag.h"
 #include "files/file_names.h"
 #include "files/settings.h"
-#include "store/menu_state.h"
 #include "platform/codec.h"
 #include "shell_fixture.h"
+#include "store/changed_flag.h"
+#include "store/menu_state.h"
 
 namespace vp {
 namespace {

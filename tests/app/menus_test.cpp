@@ -12,10 +12,10 @@
 #include <map>
 #include <set>
 
-#include "store/menu_state.h"
 #include "platform/codec.h"
 #include "platform/menus.h"
 #include "shell_fixture.h"
+#include "store/menu_state.h"
 
 namespace vp {
 namespace {

@@ -15,8 +15,8 @@
 #include "files/file_io.h"
 #include "files/open.h"
 #include "store/params.h"
-#include "util/format.h"
 #include "test_support.h"
+#include "util/format.h"
 
 namespace vp::test {
 

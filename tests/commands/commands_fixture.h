@@ -11,11 +11,11 @@
 #include "app/shell_fixture.h"
 #include "commands/command_clauses.h"
 #include "commands/command_dispatch.h"
-#include "store/changed_flag.h"
 #include "files/file_names.h"
-#include "store/menu_state.h"
 #include "platform/choosers.h"
+#include "store/changed_flag.h"
 #include "store/lookups.h"
+#include "store/menu_state.h"
 #include "view/view_command_service.h"
 
 namespace vp::test {

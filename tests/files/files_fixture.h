@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "files/main_window_service.h"
 #include "app/program_dir.h"
-#include "store/shell_service.h"
 #include "files/file_names.h"
+#include "files/main_window_service.h"
 #include "files/open.h"
+#include "files/save.h"
 #include "store/menu_state.h"
-#include "store/save.h"
+#include "store/shell_service.h"
 #include "test_support.h"
 
 namespace vp::test {

@@ -3,11 +3,11 @@
 // recent-file items and the caption.
 #include <gtest/gtest.h>
 
-#include "store/changed_flag.h"
 #include "files/history.h"
 #include "files/open.h"
 #include "files/settings.h"
 #include "files_fixture.h"
+#include "store/changed_flag.h"
 #include "store/lookups.h"
 #include "store/params.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "files/history.h"
+#include "files/menu_settings_service.h"
 #include "files/settings.h"
 #include "files_fixture.h"
-#include "files/menu_settings_service.h"
 #include "objects/object_cache.h"
 
 namespace vp::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "store/menu_state.h"
 #include "interaction/hit_test.h"
+#include "store/menu_state.h"
 #include "test_support.h"
 #include "view/view_fixture.h"
 

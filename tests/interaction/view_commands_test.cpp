@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "interaction/cluster_layout_service.h"
 #include "interaction/freehand_points.h"
 #include "marking/marking_service.h"
 #include "objects/object_cache.h"
-#include "interaction/cluster_layout_service.h"
 #include "store/access.h"
 #include "store/params.h"
 #include "util/mailbox.h"
 #include "view/view_command_handlers.h"
-#include "view/view_position.h"
 #include "view/view_fixture.h"
+#include "view/view_position.h"
 
 namespace vp {
 namespace {

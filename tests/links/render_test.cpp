@@ -4,11 +4,11 @@
 #include <map>
 
 #include "app/program.h"
-#include "store/menu_state.h"
 #include "links/label_boxes.h"
 #include "links/link_tables.h"
 #include "links/shape_draw.h"
 #include "links_support.h"
+#include "store/menu_state.h"
 #include "store/params.h"
 #include "test_support.h"
 #include "view/item_render.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "store/menu_state.h"
 #include "objects/object_labels.h"
-#include "store/access.h"
 #include "objects/object_render.h"
 #include "render_support.h"
+#include "store/access.h"
+#include "store/menu_state.h"
 #include "store/params.h"
 #include "test_support.h"
 

@@ -7,17 +7,17 @@
 #include <functional>
 
 #include "app/program.h"
-#include "store/shell_service.h"
-#include "store/label_evaluator.h"
-#include "store/changed_flag.h"
-#include "store/toolbar_service.h"
-#include "store/drawing_service.h"
-#include "store/sequence_service.h"
 #include "store/access.h"
+#include "store/changed_flag.h"
+#include "store/drawing_service.h"
+#include "store/label_evaluator.h"
 #include "store/params.h"
-#include "test_support.h"
 #include "store/rich_text_service.h"
+#include "store/sequence_service.h"
+#include "store/shell_service.h"
+#include "store/toolbar_service.h"
 #include "store/view_service.h"
+#include "test_support.h"
 
 namespace vp {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "app/program.h"
 #include "platform/clipboard.h"
-#include "store/clipboard.h"
 #include "store/access.h"
+#include "store/clipboard.h"
 #include "store/edit.h"
 #include "store/lookups.h"
 #include "test_support.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "edit_fixture.h"
-#include "store/changed_flag.h"
 #include "store/access.h"
+#include "store/changed_flag.h"
 #include "store/export.h"
 #include "store/ids.h"
 #include "store/params.h"

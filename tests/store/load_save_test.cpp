@@ -8,19 +8,20 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "store/shell_service.h"
-#include "store/changed_flag.h"
-#include "files/furniture_service.h"
 #include "files/file_names.h"
+#include "files/furniture_service.h"
+#include "files/load.h"
+#include "files/save.h"
 #include "files/settings.h"
-#include "store/menu_state.h"
-#include "store/unmark.h"
-#include "store/load.h"
+#include "store/changed_flag.h"
+#include "store/convert.h"
 #include "store/lookups.h"
+#include "store/menu_state.h"
 #include "store/params.h"
-#include "store/save.h"
-#include "test_support.h"
+#include "store/shell_service.h"
+#include "store/unmark.h"
 #include "store/view_window_service.h"
+#include "test_support.h"
 
 namespace vp {
 namespace {
@@ -305,7 +306,7 @@ TEST_F(LoadSave, FailedBk2CopyIsReportedAndLeavesTheDocumentAlone) {
 TEST_F(LoadSave, PointsPackIntoRunsOfEighty) {
     for (int i = 1; i <= 81; ++i) doc().append(XYRec{2, 1, i, -i, 0xFF});
     doc().append(XYRec{3, 1, 1000, 1000, 0xFF});
-    doc_pack_points(prog());
+    doc_pack_points(prog().doc);
     EXPECT_TRUE(doc().xy.empty());
     auto runs = doc().x.to_vector();
     ASSERT_EQ(runs.size(), 3u);
@@ -318,7 +319,7 @@ TEST_F(LoadSave, PointsPackIntoRunsOfEighty) {
     EXPECT_EQ(runs[2], (XRec{3, 1, 0xFF, 0, {1000, 1000}}));
 
     // Saved and read back: the 80 in reverse order, then the 81st.
-    doc_unpack_points(prog());
+    doc_unpack_points(prog().doc);
     doc().clear();
     for (int i = 1; i <= 81; ++i) doc().append(XYRec{2, 1, i, -i, 0xFF});
     ASSERT_TRUE(doc_save_or_export(prog(), path("p.vrn")));
@@ -334,7 +335,7 @@ TEST_F(LoadSave, PointRunsOfMixedGroupsKeepTheOrderOfTheirFirstPoints) {
     doc().append(XYRec{1, 2, 2, 2, 0});
     doc().append(XYRec{1, 1, 3, 3, 0});
     doc().append(XYRec{1, 1, 4, 4, 5});
-    doc_pack_points(prog());
+    doc_pack_points(prog().doc);
     auto runs = doc().x.to_vector();
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0], (XRec{1, 1, 0, 0, {3, 3, 1, 1}}));
@@ -345,7 +346,7 @@ TEST_F(LoadSave, PointRunsOfMixedGroupsKeepTheOrderOfTheirFirstPoints) {
 TEST_F(LoadSave, UnpackDropsALoneNumber) {
     doc().append(XRec{4, 2, 9, 0, {1, 2, 3}});
     doc().append(XRec{5, 2, 9, 0, {}});
-    doc_unpack_points(prog());
+    doc_unpack_points(prog().doc);
     EXPECT_TRUE(doc().x.empty());
     EXPECT_EQ(doc().xy.to_vector(), (std::vector<XYRec>{{4, 2, 1, 2, 9}}));
 }
@@ -368,7 +369,7 @@ TEST_F(LoadSave, LinkConversionCases) {
     for (const LinkCase& c : cases) doc().append(c.in);
     // A stray record with ids 0 does not end the pass; it is dropped.
     doc().b.prepend(BRec{});
-    doc_convert_links(prog());
+    doc_convert_links(prog().doc);
     std::vector<BRec> want;
     for (const LinkCase& c : cases) want.push_back(c.out);
     EXPECT_EQ(doc().b.to_vector(), want);
@@ -379,7 +380,7 @@ TEST_F(LoadSave, ShapeConversionCases) {
     doc().append(SRec{2, 9, 1, 7, 0, 0, 0, 1, 1});
     doc().append(SRec{3, 4, 1, 7, 0, 0, 0, 1, 1});
     doc().append(SRec{4, 23, 1, 0xFFFF, 0, 0, 0, 1, 1});
-    doc_convert_shapes(prog());
+    doc_convert_shapes(prog().doc);
     auto s = doc().s.to_vector();
     ASSERT_EQ(s.size(), 4u);
     EXPECT_EQ(s[0].curve_colour, 30 * 256 + 2);
@@ -391,7 +392,7 @@ TEST_F(LoadSave, ShapeConversionCases) {
     doc().clear();
     doc().append(PRec{param_convert_a, 10});
     doc().append(SRec{1, 23, 1, 2, 0, 0, 0, 1, 1});
-    doc_convert_shapes(prog());
+    doc_convert_shapes(prog().doc);
     EXPECT_EQ(doc().s.first()->curve_colour, 10 * 256 + 2);
 }
 

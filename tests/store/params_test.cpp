@@ -3,8 +3,8 @@
 
 #include "app/program.h"
 #include "store/changed_flag.h"
-#include "store/toolbar_service.h"
 #include "store/params.h"
+#include "store/toolbar_service.h"
 #include "test_support.h"
 
 namespace vp {

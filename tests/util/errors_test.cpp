@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "util/tool_tip.h"
 #include "platform/facts.h"
 #include "platform/message_box.h"
 #include "test_support.h"
 #include "util/errors.h"
+#include "util/tool_tip.h"
 
 namespace vp {
 namespace {

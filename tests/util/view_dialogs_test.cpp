@@ -1,16 +1,16 @@
 // The Zoom, Level, Compute, Clear Level and Snap dialogs.
 #include <gtest/gtest.h>
 
-#include "store/shell_service.h"
 #include "dialog_driver.h"
 #include "files/furniture_service.h"
 #include "store/menu_state.h"
 #include "store/params.h"
+#include "store/shell_service.h"
+#include "store/view_edit_service.h"
+#include "store/view_service.h"
 #include "test_support.h"
 #include "util/dialog_registry.h"
 #include "util/view_dialogs.h"
-#include "store/view_edit_service.h"
-#include "store/view_service.h"
 
 namespace vp {
 namespace {

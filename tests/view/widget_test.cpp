@@ -2,14 +2,14 @@
 #include <QMainWindow>
 #include <QPixmap>
 
-#include "store/menu_state.h"
 #include "objects/object_cache.h"
 #include "objects/object_labels.h"
+#include "store/menu_state.h"
 #include "store/params.h"
+#include "store/view_service.h"
 #include "test_support.h"
 #include "view/view_events.h"
 #include "view/view_factory.h"
-#include "store/view_service.h"
 #include "view/view_widget.h"
 
 namespace vp::test {

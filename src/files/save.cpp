@@ -1,4 +1,4 @@
-#include "store/save.h"
+#include "files/save.h"
 
 #include <QFile>
 
@@ -6,24 +6,25 @@
 #include <cerrno>
 
 #include "app/program.h"
-#include "store/changed_flag.h"
+#include "files/export_service.h"
 #include "files/file_names.h"
-#include "files/settings.h"
 #include "files/furniture_service.h"
-#include "store/menu_state.h"
-#include "store/toolbar_service.h"
-#include "files/mouse_service.h"
 #include "files/level_range_service.h"
-#include "store/unmark.h"
+#include "files/load.h"
+#include "files/mouse_service.h"
+#include "files/settings.h"
 #include "platform/codec.h"
 #include "platform/message_box.h"
-#include "files/export_service.h"
-#include "store/load.h"
+#include "store/changed_flag.h"
+#include "store/convert.h"
+#include "store/menu_state.h"
 #include "store/params.h"
-#include "util/errors.h"
-#include "util/format.h"
+#include "store/toolbar_service.h"
+#include "store/unmark.h"
 #include "store/view_service.h"
 #include "store/view_window_service.h"
+#include "util/errors.h"
+#include "util/format.h"
 
 namespace vp {
 
@@ -104,17 +105,17 @@ SaveResult doc_save(Program& p, const std::string& name) {
     mark_unmark_all(p);
     refresh_params(p);
     remove_unsaved_records(p.doc);
-    doc_pack_points(p);
+    doc_pack_points(p.doc);
     try {
         p.doc.save(name);
     } catch (const FactError& e) {
         // The document in memory is whole again before the report is shown.
-        doc_unpack_points(p);
+        doc_unpack_points(p.doc);
         set_cursor(p, cursor_view_normal);
         dlgs_error("Saving %s", name, e.number());
         return SaveResult::failed;
     }
-    doc_unpack_points(p);
+    doc_unpack_points(p.doc);
     if (overwrites_incomplete) p.doc_file.incomplete_read.clear();
     file_clear_document_changed(p);
     if (p.services.toolbar) p.services.toolbar->tbar_refresh_buttons();

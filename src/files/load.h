@@ -20,8 +20,6 @@ struct DocFileState {
     std::string incomplete_read;
 };
 
-inline constexpr int32_t points_per_run = 80;
-
 // What became of a load.
 enum class DocOpenResult {
     not_found,   // the name could not be resolved: the document is as it was
@@ -43,17 +41,6 @@ bool doc_consult_file(Program& p, const std::string& path);
 // Converts the loaded facts when the version is below the current format
 // and the path is not an untitled document; answers 1 when it converted.
 int32_t doc_convert_old_format(Program& p, int32_t version, const std::string& path);
-void doc_convert_links(Program& p);
-void doc_convert_shapes(Program& p);
-
-// Replaces the points by runs of at most 80 points of one symbol, level and
-// colour (before a save), and back (after a load or a save).
-void doc_pack_points(Program& p);
-void doc_unpack_points(Program& p);
-
-// Sets the menu check marks that mirror document parameters.
-void doc_sync_menu_checks(Program& p);
-void doc_sync_menu_check(Program& p, int32_t key, int32_t menu_item, int32_t sense);
 
 // The document to open when the view window is created: an existing ".vrn"
 // file named by the command-line text args (the arguments after the
