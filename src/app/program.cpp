@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "dialogs/dialog_services.h"
+
 #include <stdexcept>
 
 namespace vp {
@@ -14,7 +16,10 @@ Program& program() {
 
 bool has_program() { return current != nullptr; }
 
-ProgramScope::ProgramScope() : prog_(new Program), previous_(current) { current = prog_; }
+ProgramScope::ProgramScope() : prog_(new Program), previous_(current) {
+    current = prog_;
+    dlgs_install_services(*prog_);
+}
 
 ProgramScope::~ProgramScope() {
     current = previous_;

@@ -9,6 +9,7 @@
 
 #include "app/services.h"
 #include "commands/commands_state.h"
+#include "dialogs/dialog_state.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/load.h"
@@ -23,7 +24,6 @@
 #include "store/object_defaults.h"
 #include "store/undo_state.h"
 #include "store/view_state.h"
-#include "util/dialog_state.h"
 #include "util/registry.h"
 #include "util/state.h"
 #include "view/view_facts.h"

@@ -48,6 +48,7 @@ class PaletteMenuService;        // commands/palette_menu_service.h
 class ShiftDialogService;        // commands/shift_dialog_service.h
 class MarkCommandsService;       // marking/mark_commands_service.h
 class ClusterLayoutService;      // interaction/cluster_layout_service.h
+class ModelessDialogsService;    // store/modeless_dialogs_service.h
 
 struct Services {
     ToolTipService* tool_tip = nullptr;
@@ -89,6 +90,7 @@ struct Services {
     ShiftDialogService* shift_dialog = nullptr;
     MarkCommandsService* mark_commands = nullptr;
     ClusterLayoutService* cluster_layout = nullptr;
+    ModelessDialogsService* modeless_dialogs = nullptr;
 };
 
 }  // namespace vp

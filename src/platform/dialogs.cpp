@@ -20,9 +20,9 @@
 #include <set>
 
 #include "app/program.h"
+#include "dialogs/dialog_registry.h"
 #include "platform/codec.h"
 #include "platform/resource_text.h"
-#include "util/dialog_registry.h"
 
 // The templates are compiled into the library; a static library needs the
 // resource initialised by name, outside any namespace.

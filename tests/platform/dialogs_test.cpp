@@ -10,9 +10,9 @@
 #include <set>
 
 #include "dialog_driver.h"
+#include "dialogs/dialog_registry.h"
 #include "platform/dialogs.h"
 #include "test_support.h"
-#include "util/dialog_registry.h"
 
 namespace vp {
 namespace {

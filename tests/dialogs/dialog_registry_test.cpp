@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "dialog_driver.h"
+#include "dialogs/dialog_registry.h"
 #include "objects/palette_service.h"
 #include "platform/dialogs.h"
 #include "test_support.h"
-#include "util/dialog_registry.h"
 
 namespace vp {
 namespace {

@@ -1,9 +1,10 @@
-#include "util/view_dialogs.h"
+#include "dialogs/view_dialogs.h"
 
 #include <charconv>
 #include <string>
 
 #include "app/program.h"
+#include "dialogs/dialog_registry.h"
 #include "files/furniture_service.h"
 #include "platform/message_box.h"
 #include "store/access.h"
@@ -15,7 +16,6 @@
 #include "store/undo.h"
 #include "store/view_edit_service.h"
 #include "store/view_service.h"
-#include "util/dialog_registry.h"
 
 namespace vp {
 namespace {

@@ -1,4 +1,4 @@
-#include "util/dialog_registry.h"
+#include "dialogs/dialog_registry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "dialog_driver.h"
+#include "dialogs/dialog_registry.h"
+#include "dialogs/view_dialogs.h"
 #include "files/furniture_service.h"
 #include "store/menu_state.h"
 #include "store/params.h"
@@ -9,8 +11,6 @@
 #include "store/view_edit_service.h"
 #include "store/view_service.h"
 #include "test_support.h"
-#include "util/dialog_registry.h"
-#include "util/view_dialogs.h"
 
 namespace vp {
 namespace {

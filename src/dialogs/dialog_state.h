@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/fact_table.h"
@@ -35,6 +36,8 @@ struct DialogState {
     FactTable<DlgRectRec> dlg_rect;
     FactTable<RestoreParaRec> restore_para;
     FactTable<ResetLevParaRec> reset_lev_para;
+    // The object behind the dialogs' entries in the service table.
+    std::shared_ptr<void> services_owner;
 };
 
 }  // namespace vp

@@ -1,0 +1,30 @@
+#include "dialogs/dialog_services.h"
+
+#include <memory>
+
+#include "app/program.h"
+#include "dialogs/dialog_registry.h"
+#include "store/modeless_dialogs_service.h"
+
+namespace vp {
+
+namespace {
+
+class ModelessDialogs final : public ModelessDialogsService {
+public:
+    explicit ModelessDialogs(Program& p) : p_(p) {}
+    void dlgs_update_modeless() override { vp::dlgs_update_modeless(p_); }
+
+private:
+    Program& p_;
+};
+
+}  // namespace
+
+void dlgs_install_services(Program& p) {
+    auto services = std::make_shared<ModelessDialogs>(p);
+    p.services.modeless_dialogs = services.get();
+    p.dialogs.services_owner = services;
+}
+
+}  // namespace vp
