@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "dialogs/dialog_services.h"
+#include "interaction/view_command_handlers.h"
 
 #include <stdexcept>
 
@@ -18,7 +19,8 @@ bool has_program() { return current != nullptr; }
 
 ProgramScope::ProgramScope() : prog_(new Program), previous_(current) {
     current = prog_;
-    dlgs_install_services(*prog_);
+    prog_->installed.push_back(dlgs_install_services(*prog_));
+    prog_->installed.push_back(view_install_commands(*prog_));
 }
 
 ProgramScope::~ProgramScope() {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/services.h"
 #include "commands/commands_state.h"
@@ -54,6 +55,8 @@ struct Program {
     // The per-user folder in which the program keeps its files.
     std::string program_dir;
     std::unique_ptr<MessageBoxes> message_boxes;  // null: the Qt boxes
+    // The objects behind the services the program installs when it is made.
+    std::vector<std::shared_ptr<void>> installed;
 };
 
 // The current program. Creating a Program makes it current; destroying the

@@ -21,10 +21,10 @@ private:
 
 }  // namespace
 
-void dlgs_install_services(Program& p) {
+std::shared_ptr<void> dlgs_install_services(Program& p) {
     auto services = std::make_shared<ModelessDialogs>(p);
     p.services.modeless_dialogs = services.get();
-    p.dialogs.services_owner = services;
+    return services;
 }
 
 }  // namespace vp

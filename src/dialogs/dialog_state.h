@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "platform/fact_table.h"
@@ -36,8 +35,6 @@ struct DialogState {
     FactTable<DlgRectRec> dlg_rect;
     FactTable<RestoreParaRec> restore_para;
     FactTable<ResetLevParaRec> reset_lev_para;
-    // The object behind the dialogs' entries in the service table.
-    std::shared_ptr<void> services_owner;
 };
 
 }  // namespace vp

@@ -9,7 +9,6 @@
 #include "store/view_service.h"
 #include "store/view_window_service.h"
 #include "view/diagram_renderer.h"
-#include "view/view_command_handlers.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
@@ -21,8 +20,7 @@ namespace {
 
 class ViewServices final : public ViewService, public ViewWindowService, public ViewEditService, public DrawingService {
 public:
-    explicit ViewServices(Program& p) : p_(p), commands_(view_make_commands(p)) {}
-    ViewCommandService* commands() { return commands_.get(); }
+    explicit ViewServices(Program& p) : p_(p) {}
 
     // ViewService
     ViewPosition view_get_position() override { return vp::view_get_position(p_); }
@@ -70,7 +68,6 @@ public:
 
 private:
     Program& p_;
-    std::unique_ptr<ViewCommandService> commands_;
 };
 
 }  // namespace
@@ -81,7 +78,6 @@ void view_install_services(Program& p) {
     p.services.view_window = services.get();
     p.services.view_edit = services.get();
     p.services.drawing = services.get();
-    p.services.view_commands = services->commands();
     p.view.services_owner = services;
     if (!p.services.renderer) {
         auto renderer = std::make_shared<DiagramRenderer>(p);

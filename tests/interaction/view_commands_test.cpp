@@ -2,12 +2,12 @@
 
 #include "interaction/cluster_layout_service.h"
 #include "interaction/freehand_points.h"
+#include "interaction/view_command_handlers.h"
 #include "marking/marking_service.h"
 #include "objects/object_cache.h"
 #include "store/access.h"
 #include "store/params.h"
 #include "util/mailbox.h"
-#include "view/view_command_handlers.h"
 #include "view/view_fixture.h"
 #include "view/view_position.h"
 

@@ -1,4 +1,4 @@
-#include "view/view_command_handlers.h"
+#include "interaction/view_command_handlers.h"
 
 #include <QCoreApplication>
 
@@ -214,7 +214,11 @@ ClauseResult arrange(Program& p, int32_t param, int32_t& answer) {
 
 }  // namespace
 
-std::unique_ptr<ViewCommandService> view_make_commands(Program& p) { return std::make_unique<ViewCommands>(p); }
+std::shared_ptr<void> view_install_commands(Program& p) {
+    auto commands = std::make_shared<ViewCommands>(p);
+    p.services.view_commands = commands.get();
+    return commands;
+}
 
 ClauseResult view_run_command(Program& p, int32_t code, int32_t param, int32_t& answer) {
     Registry& reg = p.registry;

@@ -16,8 +16,9 @@ namespace vp {
 
 struct Program;
 
-// The view's commands, which the view installs as p.services.view_commands.
-std::unique_ptr<ViewCommandService> view_make_commands(Program& p);
+// Installs the view's commands as p.services.view_commands; they stay valid
+// while the caller keeps the object answered.
+std::shared_ptr<void> view_install_commands(Program& p);
 
 // Runs the command of the user event (code, param); declined when the
 // command does not take it (the property clause then runs).
