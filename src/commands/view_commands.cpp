@@ -19,6 +19,7 @@
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/toolbar_service.h"
+#include "store/view_requests.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"

@@ -15,6 +15,7 @@
 #include "store/shell_service.h"
 #include "store/undo.h"
 #include "store/view_edit_service.h"
+#include "store/view_requests.h"
 #include "store/view_service.h"
 
 namespace vp {

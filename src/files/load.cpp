@@ -20,6 +20,7 @@
 #include "store/params.h"
 #include "store/shell_service.h"
 #include "store/unmark.h"
+#include "store/view_requests.h"
 #include "store/view_service.h"
 #include "store/view_window_service.h"
 #include "util/errors.h"

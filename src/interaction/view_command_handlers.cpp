@@ -27,6 +27,7 @@
 #include "store/shell_service.h"
 #include "store/undo.h"
 #include "store/unmark.h"
+#include "store/view_requests.h"
 #include "util/mailbox.h"
 #include "view/view_events.h"
 #include "view/view_paint.h"

@@ -1,10 +1,13 @@
 #include "platform/clipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QImage>
 #include <QGuiApplication>
 #include <QMimeData>
 
 #include "platform/codec.h"
+#include "platform/screen.h"
 
 namespace vp {
 namespace {
@@ -116,6 +119,25 @@ std::optional<std::string> clip_get_wmf() {
         if (wmf_is_metafile(s)) return s;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> clip_get_bitmap_file() {
+    std::optional<QImage> image = clip_get_bitmap();
+    if (!image) return std::nullopt;
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image->save(&buffer, "BMP")) return std::nullopt;
+    return std::string(data.constData(), size_t(data.size()));
+}
+
+std::optional<std::string> clip_get_placeable_wmf() {
+    std::optional<std::string> wmf = clip_get_wmf();
+    if (!wmf) return std::nullopt;
+    if (wmf_is_placeable(*wmf)) return wmf;
+    std::optional<std::pair<int16_t, int16_t>> ext = wmf_window_extent(*wmf);
+    if (!ext) return std::nullopt;
+    return wmf_make_placeable(*wmf, ext->first, ext->second, uint16_t(screen_dpi_x()));
 }
 
 bool clip_set_mime_data(const char* mime, const std::string& data) {

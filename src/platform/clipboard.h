@@ -7,11 +7,11 @@
 // is no clipboard: reads then find nothing and writes fail.
 #pragma once
 
-#include <QImage>
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+class QImage;
 
 namespace vp {
 
@@ -48,6 +48,13 @@ bool clip_set_bitmap(const QImage& image);
 // MIME types, checked to be a metafile (placeable or plain header). An SVG
 // picture is not a metafile and is not given here.
 std::optional<std::string> clip_get_wmf();
+
+// The pictures a paste writes to files: the bitmap as the bytes of a BMP
+// file, and the metafile as a placeable metafile (a plain one gets the
+// header with its window extents at the screen's resolution). Nothing when
+// the clipboard holds no such picture or a plain metafile sets no extents.
+std::optional<std::string> clip_get_bitmap_file();
+std::optional<std::string> clip_get_placeable_wmf();
 
 // Puts raw data under one MIME type, replacing the contents. For formats the
 // program reads from other programs (metafiles, SVG).

@@ -1,9 +1,5 @@
 #include "store/access.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -11,7 +7,6 @@
 #include "app/program.h"
 #include "platform/mapping.h"
 #include "store/changed_flag.h"
-#include "store/drawing_service.h"
 #include "store/label_evaluator.h"
 #include "store/params.h"
 #include "store/rich_text_service.h"
@@ -276,121 +271,6 @@ bool doc_run_object_action(Program& p, uint16_t id) {
     int32_t action = obj->action;
     std::string ext = obj->ext;
     return p.services.shell->act_perform_object_action(action, id, ext);
-}
-
-// ---- entry points kept with the store
-
-bool view_set_focus(Program& p) { return p.services.view && p.services.view->view_set_focus(); }
-
-std::pair<int32_t, int32_t> view_scroll_offsets(int32_t dx, int32_t dy, int32_t screen_width) {
-    return {mul_div(dx, 640, screen_width), mul_div(dy, 640, screen_width)};
-}
-
-void view_goto_point(Program& p, int32_t x, int32_t y, int32_t level) {
-    ViewService* view = p.services.view;
-    DrawingService* drawing = p.services.drawing;
-    if (!view || !drawing) return;
-    // The scroll offsets count in 1/640 of the whole screen's width.
-    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                          ? QGuiApplication::primaryScreen()
-                          : nullptr;
-    int32_t width = screen ? screen->geometry().width() : 0;
-    if (width <= 0) return;
-    if (p.services.sequence) p.services.sequence->view_remember_level_place(level);
-    QPoint target = drawing->draw_point_to_device(QPoint(x, y));
-    QPoint origin = drawing->draw_point_to_device(QPoint(0, 0));
-    auto [sx, sy] = view_scroll_offsets(target.x() - origin.x(), target.y() - origin.y(), width);
-    view->view_set_position(level, sx, sy);
-}
-
-std::pair<int32_t, int32_t> view_get_prev_level(const ViewState& v, int32_t level) {
-    const PrevLevelRec* r = v.prev_lev.first([=](const PrevLevelRec& pl) { return pl.level == level; });
-    return r ? std::pair{r->x, r->y} : std::pair{0, 0};
-}
-
-int32_t view_fit_zoom(int32_t zoom, int32_t view_height, int32_t view_width, int32_t extent_height,
-                      int32_t extent_width) {
-    std::optional<int64_t> fit;
-    if (extent_width > 0) fit = round_div(int64_t(zoom) * view_width, extent_width);
-    if (extent_height > 0) {
-        int64_t b = round_div(int64_t(zoom) * view_height, extent_height);
-        fit = fit ? std::min(*fit, b) : b;
-    }
-    if (!fit) return std::max(zoom, 1);
-    int64_t z = round_div(*fit * 97, 100);
-    return int32_t(std::clamp<int64_t>(z, 1, std::numeric_limits<int32_t>::max()));
-}
-
-void view_zoom_to_extent(Program& p, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t view_height,
-                         int32_t view_width, int32_t extent_height, int32_t extent_width) {
-    ViewService* view = p.services.view;
-    if (!view) return;
-    int32_t zoom =
-        view_fit_zoom(view->view_get_position().zoom_percent, view_height, view_width, extent_height, extent_width);
-    view->view_scroll_command(11, 24, zoom);
-    QCoreApplication::processEvents();
-    int32_t level = view->view_get_position().level;
-    view_goto_point(p, int32_t((int64_t(left) + right) / 2), int32_t((int64_t(top) + bottom) / 2), level);
-}
-
-std::optional<std::string> export_write_outline(Program& p, int32_t mode) {
-    SequenceService* seq = p.services.sequence;
-    if (seq && !seq->seq_start()) return std::nullopt;
-    Document& d = p.doc;
-    std::string text;
-
-    if (mode == 4) {
-        for (const JRec& obj : doc_each_object(d))
-            if (!d.obj_seq.first_with_key(obj.id)) text += obj.id_text + "\n";
-        return text;
-    }
-    // The lines are laid out by the text export.
-    if (!seq) return std::nullopt;
-
-    // The object of each sequence number (the first entry with it).
-    int32_t n = 0;
-    for (const ObjSeqRec& e : doc_each_sequence_entry(d)) n = std::max(n, e.seq_no);
-    if (n <= 0) return std::nullopt;
-    std::vector<std::optional<uint16_t>> object_at(size_t(n) + 1);
-    for (const ObjSeqRec& e : doc_each_sequence_entry(d))
-        if (e.seq_no >= 1 && !object_at[size_t(e.seq_no)]) object_at[size_t(e.seq_no)] = e.id;
-
-    std::string format = doc_get_value(d, value_numbering_format);
-    FactTable<NumberingRec>& numbering = p.view_state.numbering;
-    numbering.clear();
-    numbering.append(NumberingRec{-1, {}});
-
-    for (int32_t i = 1; i <= n; ++i) {
-        if (!object_at[size_t(i)]) continue;
-        uint16_t id = *object_at[size_t(i)];
-        // An entry whose object is gone gives no line.
-        std::optional<std::string> label = doc_get_object_text(d, id);
-        if (!label) continue;
-        std::string content = doc_get_object_content(p, id).value_or(std::string());
-        int32_t depth = seq->export_outline_depth(id, 0);
-
-        NumberingRec prev;
-        if (const NumberingRec* r = numbering.first()) {
-            prev = *r;
-            numbering.clear();
-        }
-        std::vector<int32_t> counters = seq->export_next_counters(prev.depth, depth, prev.counters);
-        numbering.append(NumberingRec{depth, counters});
-        std::reverse(counters.begin(), counters.end());
-        std::string number = seq->export_format_number(format, counters, "");
-
-        std::string indent(size_t(std::max(depth, 0)) * 4, ' ');
-        text += seq->export_outline_line(mode, indent, number, *label, content);
-    }
-    return text;
-}
-
-std::vector<std::string> seq_each_object_in_order(Program& p) {
-    if (p.services.sequence) p.services.sequence->seq_start();
-    std::vector<std::string> lines;
-    for (const ObjSeqRec& e : doc_each_sequence_entry(p.doc))
-        if (const JRec* obj = doc_first_object(p.doc, e.id)) lines.push_back(util_object_line_of(obj->id_text, e.id));
-    return lines;
 }
 
 }  // namespace vp

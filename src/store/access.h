@@ -11,13 +11,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "store/document.h"
 #include "store/ids.h"
 #include "store/lookups.h"
-#include "store/view_state.h"
 
 namespace vp {
 
@@ -94,39 +91,11 @@ void doc_forget_formula(Document& d, uint16_t id);
 // Recomputes the value cache of the whole document and marks it changed.
 void doc_rebuild_formulas(Program& p);
 // Issues the Recompute command when computation is automatic.
+inline constexpr int32_t menu_recompute = 10906;
 void doc_auto_recompute(Program& p);
 // Performs the object's action; false when the object does not exist or the
 // action fails.
 bool doc_run_object_action(Program& p, uint16_t id);
-
-// ---- entry points kept with the store for other subsystems
-inline constexpr int32_t menu_recompute = 10906;
-
-// Gives the keyboard focus to the view window; false when there is none.
-bool view_set_focus(Program& p);
-// Shows the level with the view scrolled to the diagram point (x, y).
-void view_goto_point(Program& p, int32_t x, int32_t y, int32_t level);
-// The scroll offsets for a device offset (dx, dy): units of 1/640 of the
-// screen width, rounded as mul_div rounds.
-std::pair<int32_t, int32_t> view_scroll_offsets(int32_t dx, int32_t dy, int32_t screen_width);
-// The view place remembered for the level; (0, 0) when none is.
-std::pair<int32_t, int32_t> view_get_prev_level(const ViewState& v, int32_t level);
-// Zooms and scrolls so that the diagram rectangle fits the view.
-void view_zoom_to_extent(Program& p, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t view_height,
-                         int32_t view_width, int32_t extent_height, int32_t extent_width);
-// The zoom (percent) that fits an extent into a view at the current zoom:
-// the smaller of the two axis ratios, less 3 percent. An axis with an empty
-// extent does not limit the zoom; the result is at least 1.
-int32_t view_fit_zoom(int32_t zoom, int32_t view_height, int32_t view_width, int32_t extent_height,
-                      int32_t extent_width);
-
-// The outline text of the sequence (modes 1..3: with texts, contents,
-// labels), or with mode 4 the ID texts of the objects outside the sequence.
-// Nothing in modes 1..3 when the sequence has no entry or cannot be built.
-std::optional<std::string> export_write_outline(Program& p, int32_t mode);
-// Builds the sequence, then one object line per sequence entry in table
-// order (the highest number first).
-std::vector<std::string> seq_each_object_in_order(Program& p);
 
 // ---- numbers
 // a * b / c with a 64-bit product, rounded to the nearest integer with

@@ -4,9 +4,15 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 #include "app/program.h"
+#include "store/access.h"
 #include "store/lookups.h"
+#include "store/params.h"
 #include "store/rich_copy_service.h"
+#include "store/sequence_service.h"
+#include "util/strings.h"
 
 namespace vp {
 
@@ -34,6 +40,66 @@ std::optional<ExportTransfer> export_rich_text_object(Program& p, int32_t action
         return ExportTransfer{true, std::move(*rich)};
     }
     return ExportTransfer{false, text};
+}
+
+std::optional<std::string> export_write_outline(Program& p, int32_t mode) {
+    SequenceService* seq = p.services.sequence;
+    if (seq && !seq->seq_start()) return std::nullopt;
+    Document& d = p.doc;
+    std::string text;
+
+    if (mode == 4) {
+        for (const JRec& obj : doc_each_object(d))
+            if (!d.obj_seq.first_with_key(obj.id)) text += obj.id_text + "\n";
+        return text;
+    }
+    // The lines are laid out by the text export.
+    if (!seq) return std::nullopt;
+
+    // The object of each sequence number (the first entry with it).
+    int32_t n = 0;
+    for (const ObjSeqRec& e : doc_each_sequence_entry(d)) n = std::max(n, e.seq_no);
+    if (n <= 0) return std::nullopt;
+    std::vector<std::optional<uint16_t>> object_at(size_t(n) + 1);
+    for (const ObjSeqRec& e : doc_each_sequence_entry(d))
+        if (e.seq_no >= 1 && !object_at[size_t(e.seq_no)]) object_at[size_t(e.seq_no)] = e.id;
+
+    std::string format = doc_get_value(d, value_numbering_format);
+    FactTable<NumberingRec>& numbering = p.view_state.numbering;
+    numbering.clear();
+    numbering.append(NumberingRec{-1, {}});
+
+    for (int32_t i = 1; i <= n; ++i) {
+        if (!object_at[size_t(i)]) continue;
+        uint16_t id = *object_at[size_t(i)];
+        // An entry whose object is gone gives no line.
+        std::optional<std::string> label = doc_get_object_text(d, id);
+        if (!label) continue;
+        std::string content = doc_get_object_content(p, id).value_or(std::string());
+        int32_t depth = seq->export_outline_depth(id, 0);
+
+        NumberingRec prev;
+        if (const NumberingRec* r = numbering.first()) {
+            prev = *r;
+            numbering.clear();
+        }
+        std::vector<int32_t> counters = seq->export_next_counters(prev.depth, depth, prev.counters);
+        numbering.append(NumberingRec{depth, counters});
+        std::reverse(counters.begin(), counters.end());
+        std::string number = seq->export_format_number(format, counters, "");
+
+        std::string indent(size_t(std::max(depth, 0)) * 4, ' ');
+        text += seq->export_outline_line(mode, indent, number, *label, content);
+    }
+    return text;
+}
+
+std::vector<std::string> seq_each_object_in_order(Program& p) {
+    if (p.services.sequence) p.services.sequence->seq_start();
+    std::vector<std::string> lines;
+    for (const ObjSeqRec& e : doc_each_sequence_entry(p.doc))
+        if (const JRec* obj = doc_first_object(p.doc, e.id)) lines.push_back(util_object_line_of(obj->id_text, e.id));
+    return lines;
 }
 
 bool seq_has_cluster_parent(const Document& d, uint16_t id) {

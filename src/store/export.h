@@ -1,12 +1,14 @@
 // Entry points of the text exports and the sequence builder that live with
-// the store: the last-modified line of the outline export, the content of
-// one object for the rich-text export, and the cluster-parent test of the
-// ordering by position. They change no document record.
+// the store: the outline text of the sequence, the last-modified line of
+// the outline export, the content of one object for the rich-text export,
+// the listing of the sequence, and the cluster-parent test of the ordering
+// by position. They change no document record.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/document.h"
 
@@ -32,6 +34,14 @@ struct ExportTransfer {
 // read. For any other action the text as plain text, id not looked at.
 std::optional<ExportTransfer> export_rich_text_object(Program& p, int32_t action, uint16_t id,
                                                       const std::string& text);
+
+// The outline text of the sequence (modes 1..3: with texts, contents,
+// labels), or with mode 4 the ID texts of the objects outside the sequence.
+// Nothing in modes 1..3 when the sequence has no entry or cannot be built.
+std::optional<std::string> export_write_outline(Program& p, int32_t mode);
+// Builds the sequence, then one object line per sequence entry in table
+// order (the highest number first).
+std::vector<std::string> seq_each_object_in_order(Program& p);
 
 // Whether a link into object id starts at an object with a cluster code
 // other than 0.

@@ -2,10 +2,6 @@
 
 #include "util/numbers.h"
 
-#include <QBuffer>
-#include <QGuiApplication>
-#include <QImage>
-#include <QScreen>
 
 #include "app/program.h"
 #include "files/file_names.h"
@@ -56,19 +52,6 @@ void finish_step(Program& p) {
     doc_record_step(p, step_paste, step_name_paste);
     p.view_state.transform_ref.clear();
     doc_refresh_toolbar(p);
-}
-
-// The metafile on the clipboard as a placeable metafile, when it is one or
-// when its extents can be read from it.
-std::optional<std::string> clipboard_placeable_wmf() {
-    std::optional<std::string> wmf = clip_get_wmf();
-    if (!wmf) return std::nullopt;
-    if (wmf_is_placeable(*wmf)) return wmf;
-    std::optional<std::pair<int16_t, int16_t>> ext = wmf_window_extent(*wmf);
-    if (!ext) return std::nullopt;
-    int dpi = 96;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) dpi = qRound(screen->logicalDotsPerInchX());
-    return wmf_make_placeable(*wmf, ext->first, ext->second, uint16_t(dpi));
 }
 
 bool paste_picture(Program& p, const std::string& ext) {
@@ -244,7 +227,7 @@ uint16_t doc_map_pasted_id(const Program& p, uint16_t old_id) {
 
 std::optional<std::string> doc_clipboard_picture_kind() {
     if (clip_has_bitmap()) return std::string(".bmp");
-    if (clipboard_placeable_wmf()) return std::string(".wmf");
+    if (clip_get_placeable_wmf()) return std::string(".wmf");
     return std::nullopt;
 }
 
@@ -257,24 +240,12 @@ std::optional<std::string> doc_picture_file_name(const std::string& prefix, int3
 }
 
 bool doc_save_clipboard_picture(const std::string& ext, const std::string& file_name) {
-    std::string bytes;
-    if (ext == ".bmp") {
-        std::optional<QImage> image = clip_get_bitmap();
-        if (!image) return false;
-        QByteArray data;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image->save(&buffer, "BMP")) return false;
-        bytes.assign(data.constData(), size_t(data.size()));
-    } else if (ext == ".wmf") {
-        std::optional<std::string> wmf = clipboard_placeable_wmf();
-        if (!wmf) return false;
-        bytes = std::move(*wmf);
-    } else {
-        return false;
-    }
+    std::optional<std::string> bytes = ext == ".bmp"   ? clip_get_bitmap_file()
+                                       : ext == ".wmf" ? clip_get_placeable_wmf()
+                                                       : std::nullopt;
+    if (!bytes) return false;
     try {
-        facts_detail::write_file_atomic(file_name, bytes);
+        facts_detail::write_file_atomic(file_name, *bytes);
     } catch (const FactError& e) {
         dlgs_error("Writing %s", file_name, e.number());
         return false;

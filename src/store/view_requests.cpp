@@ -1,0 +1,69 @@
+#include "store/view_requests.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "app/program.h"
+#include "platform/mapping.h"
+#include "platform/screen.h"
+#include "store/access.h"
+#include "store/drawing_service.h"
+#include "store/sequence_service.h"
+#include "store/view_service.h"
+
+namespace vp {
+
+bool view_set_focus(Program& p) { return p.services.view && p.services.view->view_set_focus(); }
+
+std::pair<int32_t, int32_t> view_scroll_offsets(int32_t dx, int32_t dy, int32_t screen_width) {
+    return {mul_div(dx, 640, screen_width), mul_div(dy, 640, screen_width)};
+}
+
+void view_goto_point(Program& p, int32_t x, int32_t y, int32_t level) {
+    ViewService* view = p.services.view;
+    DrawingService* drawing = p.services.drawing;
+    if (!view || !drawing) return;
+    // The scroll offsets count in 1/640 of the whole screen's width.
+    int32_t width = screen_width();
+    if (width <= 0) return;
+    if (p.services.sequence) p.services.sequence->view_remember_level_place(level);
+    QPoint target = drawing->draw_point_to_device(QPoint(x, y));
+    QPoint origin = drawing->draw_point_to_device(QPoint(0, 0));
+    auto [sx, sy] = view_scroll_offsets(target.x() - origin.x(), target.y() - origin.y(), width);
+    view->view_set_position(level, sx, sy);
+}
+
+std::pair<int32_t, int32_t> view_get_prev_level(const ViewState& v, int32_t level) {
+    const PrevLevelRec* r = v.prev_lev.first([=](const PrevLevelRec& pl) { return pl.level == level; });
+    return r ? std::pair{r->x, r->y} : std::pair{0, 0};
+}
+
+int32_t view_fit_zoom(int32_t zoom, int32_t view_height, int32_t view_width, int32_t extent_height,
+                      int32_t extent_width) {
+    std::optional<int64_t> fit;
+    if (extent_width > 0) fit = round_div(int64_t(zoom) * view_width, extent_width);
+    if (extent_height > 0) {
+        int64_t b = round_div(int64_t(zoom) * view_height, extent_height);
+        fit = fit ? std::min(*fit, b) : b;
+    }
+    if (!fit) return std::max(zoom, 1);
+    int64_t z = round_div(*fit * 97, 100);
+    return int32_t(std::clamp<int64_t>(z, 1, std::numeric_limits<int32_t>::max()));
+}
+
+void view_zoom_to_extent(Program& p, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t view_height,
+                         int32_t view_width, int32_t extent_height, int32_t extent_width) {
+    ViewService* view = p.services.view;
+    if (!view) return;
+    int32_t zoom =
+        view_fit_zoom(view->view_get_position().zoom_percent, view_height, view_width, extent_height, extent_width);
+    view->view_scroll_command(11, 24, zoom);
+    QCoreApplication::processEvents();
+    int32_t level = view->view_get_position().level;
+    view_goto_point(p, int32_t((int64_t(left) + right) / 2), int32_t((int64_t(top) + bottom) / 2), level);
+}
+
+}  // namespace vp
