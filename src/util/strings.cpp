@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "store/document.h"
 
 namespace vp {
 
@@ -118,13 +117,6 @@ std::string util_object_line_of(std::string_view id_text, uint16_t id) {
     return line;
 }
 
-std::vector<std::string> util_object_lines(const Document& d) {
-    std::vector<std::string> lines;
-    lines.reserve(d.j.size());
-    for (const JRec& r : d.j.each()) lines.push_back(util_object_line_of(r.id_text, r.id));
-    return lines;
-}
-
 uint16_t util_object_line_id(std::string_view line) {
     if (line.size() <= object_line_label_width) return 0;
     std::string_view digits = line.substr(object_line_label_width);
@@ -132,16 +124,6 @@ uint16_t util_object_line_id(std::string_view line) {
     auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (res.ec != std::errc() || res.ptr != digits.data() + digits.size() || value > 65535) return 0;
     return static_cast<uint16_t>(value);
-}
-
-int32_t util_object_line_index(const Document& d, uint16_t obj_no, const std::vector<std::string>& lines) {
-    if (obj_no == 0) return 0;
-    const JRec* obj = d.j.first_with_key(obj_no);
-    if (!obj) return 0;
-    std::string line = util_object_line_of(obj->id_text, obj->id);
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] == line) return static_cast<int32_t>(i);
-    return 0;
 }
 
 }  // namespace vp

@@ -1,7 +1,8 @@
 // String routines: joining and cutting, stripping repeated prefixes and
 // suffixes, replacing characters and substrings, splitting into lines, the
 // one-operator search queries, and the fixed-width object lines by which
-// dialogs list the objects of the document.
+// dialogs list the objects of the document (the lines of a whole document
+// are in store/object_lines.h).
 //
 // Strings are Windows-1252 bytes; positions count from 1 and lengths count
 // bytes.
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace vp {
-
-struct Document;
 
 inline std::string util_concat3(std::string_view a, std::string_view b, std::string_view c) {
     std::string s;
@@ -93,15 +92,8 @@ UtilCut util_cut_around(std::string_view s, int32_t pos, int32_t sep_len);
 // exactly 20 characters, followed directly by the id in decimal.
 inline constexpr size_t object_line_label_width = 20;
 std::string util_object_line_of(std::string_view id_text, uint16_t id);
-// The object lines of every object of the document, in the order of its
-// object table (empty when it has no objects).
-std::vector<std::string> util_object_lines(const Document& d);
 // The object id written in an object line: the digits from character 21 on.
 // 0 when the line holds no valid id there.
 uint16_t util_object_line_id(std::string_view line);
-// The 0-based position in Lines of the object line of object ObjNo; 0 when
-// ObjNo is 0, no object has that id, or its line is not in Lines, so the
-// first entry of a list is the fallback selection.
-int32_t util_object_line_index(const Document& d, uint16_t obj_no, const std::vector<std::string>& lines);
 
 }  // namespace vp

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "store/document.h"
 #include "util/strings.h"
 
 namespace vp {
@@ -133,13 +132,6 @@ TEST(Queries, Match) {
             << c.op << " '" << c.left << "' '" << c.right << "' on '" << c.text << "'";
 }
 
-JRec object(uint16_t id, std::string label) {
-    JRec r;
-    r.id = id;
-    r.id_text = std::move(label);
-    return r;
-}
-
 TEST(ObjectLines, LabelCutOrFilledToTwentyThenId) {
     EXPECT_EQ(util_object_line_of("Start", 7), "Start" + std::string(15, ' ') + "7");
     EXPECT_EQ(util_object_line_of("", 65535), std::string(20, ' ') + "65535");
@@ -155,24 +147,6 @@ TEST(ObjectLines, ReaderTakesIdFromCharacterTwentyOne) {
     EXPECT_EQ(util_object_line_id("Start"), 0);
     EXPECT_EQ(util_object_line_id(std::string(20, ' ') + "x"), 0);
     EXPECT_EQ(util_object_line_id(std::string(20, ' ') + "70000"), 0);
-}
-
-TEST(ObjectLines, LinesOfDocumentAndIndex) {
-    Document d;
-    EXPECT_TRUE(util_object_lines(d).empty());
-    d.j.append(object(3, "Alpha"));
-    d.j.append(object(9, "Beta"));
-    d.j.append(object(4, "Gamma"));
-    Strings lines = util_object_lines(d);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], util_object_line_of("Alpha", 3));
-    EXPECT_EQ(lines[2], util_object_line_of("Gamma", 4));
-
-    EXPECT_EQ(util_object_line_index(d, 4, lines), 2);
-    EXPECT_EQ(util_object_line_index(d, 9, lines), 1);
-    EXPECT_EQ(util_object_line_index(d, 0, lines), 0);
-    EXPECT_EQ(util_object_line_index(d, 77, lines), 0);
-    EXPECT_EQ(util_object_line_index(d, 4, {lines[0]}), 0);
 }
 
 }  // namespace
