@@ -1,9 +1,9 @@
 #include "app/program.h"
 
+#include <stdexcept>
+
 #include "dialogs/dialog_services.h"
 #include "interaction/view_command_handlers.h"
-
-#include <stdexcept>
 
 namespace vp {
 namespace {
@@ -17,7 +17,11 @@ Program& program() {
 
 bool has_program() { return current != nullptr; }
 
-ProgramScope::ProgramScope() : prog_(new Program), previous_(current) {
+ProgramScope::ProgramScope()
+    : prog_(new Program),
+      previous_(current),
+      previous_boxes_(msgbox_set_presenter_slot(&prog_->message_boxes)),
+      previous_dialog_hooks_(dialog_set_registry_hooks(dlgs_registry_hooks(*prog_))) {
     current = prog_;
     prog_->installed.push_back(dlgs_install_services(*prog_));
     prog_->installed.push_back(view_install_commands(*prog_));
@@ -25,6 +29,8 @@ ProgramScope::ProgramScope() : prog_(new Program), previous_(current) {
 
 ProgramScope::~ProgramScope() {
     current = previous_;
+    dialog_set_registry_hooks(std::move(previous_dialog_hooks_));
+    msgbox_set_presenter_slot(previous_boxes_);
     delete prog_;
 }
 

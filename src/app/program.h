@@ -17,6 +17,7 @@
 #include "files/settings.h"
 #include "links/links_state.h"
 #include "objects/objects_state.h"
+#include "platform/dialogs.h"
 #include "platform/message_box.h"
 #include "store/access_state.h"
 #include "store/changed_flag.h"
@@ -75,6 +76,9 @@ public:
 private:
     Program* prog_;
     Program* previous_;
+    // What the program replaced while it is the running one.
+    std::unique_ptr<MessageBoxes>* previous_boxes_;
+    DialogRegistryHooks previous_dialog_hooks_;
 };
 
 }  // namespace vp

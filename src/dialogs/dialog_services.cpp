@@ -27,4 +27,11 @@ std::shared_ptr<void> dlgs_install_services(Program& p) {
     return services;
 }
 
+DialogRegistryHooks dlgs_registry_hooks(Program& p) {
+    return DialogRegistryHooks{
+        [&p](QWidget* window, int32_t dlg_id, int32_t kind) { dlgs_dialog_opened(p, window, dlg_id, kind); },
+        [&p](QWidget* window, int32_t dlg_id, int32_t kind) { dlgs_dialog_closed(p, window, dlg_id, kind); },
+    };
+}
+
 }  // namespace vp

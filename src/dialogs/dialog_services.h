@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/dialogs.h"
+
 namespace vp {
 
 struct Program;
@@ -11,5 +13,9 @@ struct Program;
 // Installs the update of the open modeless dialogs; it stays valid while the
 // caller keeps the object answered.
 std::shared_ptr<void> dlgs_install_services(Program& p);
+
+// The hooks by which the dialog service lists the program's open dialogs in
+// its registry (dlgs_dialog_opened, dlgs_dialog_closed).
+DialogRegistryHooks dlgs_registry_hooks(Program& p);
 
 }  // namespace vp

@@ -19,8 +19,6 @@
 #include <charconv>
 #include <set>
 
-#include "app/program.h"
-#include "dialogs/dialog_registry.h"
 #include "platform/codec.h"
 #include "platform/resource_text.h"
 
@@ -38,6 +36,11 @@ namespace vp {
 namespace {
 
 const char* const control_id_property = "vp_control_id";
+
+DialogRegistryHooks& registry_hooks() {
+    static DialogRegistryHooks hooks;
+    return hooks;
+}
 
 // ---- template text
 
@@ -328,8 +331,8 @@ Dialog::Dialog(QWidget* parent, DialogTemplate tmpl, std::vector<DialogField> fi
     adjustSize();
     // Listed among the open dialogs and moved to its remembered place before
     // its handler first sees it.
-    if (has_program() && !tmpl_.register_at_close)
-        dlgs_dialog_opened(program(), this, tmpl_.resource_id, registry_kind());
+    if (registry_hooks().opened && !tmpl_.register_at_close)
+        registry_hooks().opened(this, tmpl_.resource_id, registry_kind());
     created_ = true;
     send(Event::of(e_create));
 }
@@ -340,7 +343,7 @@ Dialog::~Dialog() {
     if (!ended_ && created_) {
         ended_ = true;
         send(Event::of(e_destroy));
-        if (has_program()) dlgs_dialog_closed(program(), this, tmpl_.resource_id, registry_kind());
+        if (registry_hooks().closed) registry_hooks().closed(this, tmpl_.resource_id, registry_kind());
     }
 }
 
@@ -598,7 +601,7 @@ void Dialog::finish(int button, bool with_button) {
     result_.button = with_button ? button : 2;
     if (with_button) result_.values = values();
     send(Event::of(e_destroy));
-    if (has_program()) dlgs_dialog_closed(program(), this, tmpl_.resource_id, registry_kind());
+    if (registry_hooks().closed) registry_hooks().closed(this, tmpl_.resource_id, registry_kind());
     if (modeless_) {
         hide();
         deleteLater();
@@ -712,6 +715,11 @@ DialogValues Dialog::values() const {
     DialogValues v;
     for (const DialogField& f : fields_) v.fields.push_back(read(f));
     return v;
+}
+
+DialogRegistryHooks dialog_set_registry_hooks(DialogRegistryHooks hooks) {
+    std::swap(registry_hooks(), hooks);
+    return hooks;
 }
 
 ModalResult dialog_run_modal(QWidget* parent, int resource_id, std::vector<DialogField> fields,

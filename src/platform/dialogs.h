@@ -247,6 +247,18 @@ private:
     ModalResult result_;
 };
 
+// The program's list of open dialogs: told when a dialog has been built,
+// before its handler first sees it (or, for a template marked
+// "register-at-close", not at all), and when it has closed. Kind 0 is a
+// modal, 1 a modeless dialog. While no hook is installed, dialogs are
+// listed nowhere.
+struct DialogRegistryHooks {
+    std::function<void(QWidget* window, int32_t dlg_id, int32_t kind)> opened;
+    std::function<void(QWidget* window, int32_t dlg_id, int32_t kind)> closed;
+};
+// Installs the hooks and answers the ones they replace.
+DialogRegistryHooks dialog_set_registry_hooks(DialogRegistryHooks hooks);
+
 // Runs the modal dialog of the resource under parent with the initial
 // field values and the handler; returns when it is closed.
 ModalResult dialog_run_modal(QWidget* parent, int resource_id, std::vector<DialogField> fields,

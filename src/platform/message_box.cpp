@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <stdexcept>
 
-#include "app/program.h"
 #include "platform/codec.h"
 
 namespace vp {
@@ -108,16 +108,28 @@ std::vector<std::string> RecordingMessageBoxes::texts() const {
     return out;
 }
 
+namespace {
+
+std::unique_ptr<MessageBoxes>* presenter_slot = nullptr;
+
+}  // namespace
+
+std::unique_ptr<MessageBoxes>* msgbox_set_presenter_slot(std::unique_ptr<MessageBoxes>* slot) {
+    std::swap(presenter_slot, slot);
+    return slot;
+}
+
 MessageBoxes& message_boxes() {
-    if (has_program() && program().message_boxes) return *program().message_boxes;
+    if (presenter_slot && *presenter_slot) return **presenter_slot;
     static QtMessageBoxes qt_boxes;
     return qt_boxes;
 }
 
 RecordingMessageBoxes& install_recording_message_boxes() {
+    if (!presenter_slot) throw std::logic_error("no program is running");
     auto rec = std::make_unique<RecordingMessageBoxes>();
     RecordingMessageBoxes& ref = *rec;
-    program().message_boxes = std::move(rec);
+    *presenter_slot = std::move(rec);
     return ref;
 }
 

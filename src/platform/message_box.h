@@ -19,6 +19,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,10 +94,16 @@ public:
     std::deque<int> answers;
 };
 
-// The boxes of the current program: the installed service, or the Qt boxes.
+// Where the running program keeps its boxes: a presenter it owns, or none
+// for the Qt boxes. The program points the boxes at its slot when it becomes
+// the running one; the call answers the slot it replaces.
+std::unique_ptr<MessageBoxes>* msgbox_set_presenter_slot(std::unique_ptr<MessageBoxes>* slot);
+
+// The boxes of the running program: its presenter, or the Qt boxes.
 MessageBoxes& message_boxes();
 
-// Puts a recorder in place of the current program's boxes and returns it.
+// Puts a recorder in place of the running program's boxes and returns it.
+// Raises std::logic_error when no program is running.
 RecordingMessageBoxes& install_recording_message_boxes();
 
 // The error box: title "Error", stop icon, one OK button.
