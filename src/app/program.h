@@ -21,6 +21,7 @@
 #include "platform/message_box.h"
 #include "store/access_state.h"
 #include "store/changed_flag.h"
+#include "store/current_document.h"
 #include "store/document.h"
 #include "store/menu_state.h"
 #include "store/object_defaults.h"
@@ -43,6 +44,7 @@ struct Program {
     DialogState dialogs;
     SettingsState settings;
     FileNamesState file_names;
+    FactTable<CurrentDocRec> currentvrn{FactKind::single};
     HistoryState history;
     MenuState menu;
     DocFileState doc_file;

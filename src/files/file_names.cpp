@@ -14,44 +14,6 @@ namespace {
 constexpr int err_not_found = 102;
 }
 
-std::string file_normalize_name(std::string_view name) {
-    std::string s(name);
-    for (char& c : s)
-        if (c == '\\') c = '/';
-    return s;
-}
-
-std::string file_lower(std::string_view name) {
-    std::string s(name);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
-bool file_is_absolute(std::string_view name) { return !name.empty() && name.front() == '/'; }
-
-std::string file_directory_part(std::string_view name) {
-    size_t pos = name.rfind('/');
-    return pos == std::string_view::npos ? std::string() : std::string(name.substr(0, pos + 1));
-}
-
-std::string file_file_part(std::string_view name) {
-    size_t pos = name.rfind('/');
-    return std::string(pos == std::string_view::npos ? name : name.substr(pos + 1));
-}
-
-bool file_exists(const std::string& name) {
-    if (name.empty()) return false;
-    QFileInfo info(to_qstring(name));
-    return info.exists() && !info.isDir();
-}
-
-bool file_same_file(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    QFileInfo fa(to_qstring(a)), fb(to_qstring(b));
-    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
-}
-
 std::string file_program_dir_path(const Program& p, std::string_view name) {
     return p.program_dir + "/" + std::string(name);
 }
@@ -73,17 +35,6 @@ std::optional<std::string> file_directory_of(const Program& p, std::string_view 
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return std::nullopt;
     return cur->dir;
-}
-
-std::optional<CurrentDocument> file_current_document(const Program& p) {
-    const CurrentDocRec* r = p.file_names.currentvrn.first();
-    if (!r) return std::nullopt;
-    return CurrentDocument{r->name, file_directory_part(file_normalize_name(r->name))};
-}
-
-void file_make_current(Program& p, int32_t seq, std::string name) {
-    p.file_names.currentvrn.clear();
-    p.file_names.currentvrn.append(CurrentDocRec{seq, std::move(name)});
 }
 
 std::optional<std::string> file_document_dir(const Program& p) {

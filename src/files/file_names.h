@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "platform/fact_table.h"
+#include "store/current_document.h"
+#include "util/paths.h"
 
 class QFile;
 class QTemporaryFile;
@@ -22,13 +24,6 @@ namespace vp {
 
 struct Program;
 
-// currentvrn_: the current document and its sequence number for this run.
-struct CurrentDocRec {
-    int32_t seq = 0;
-    std::string name;
-    friend bool operator==(const CurrentDocRec&, const CurrentDocRec&) = default;
-};
-
 // relative_path_, file_errmsg_once_: a directory or a file name.
 struct FileNameRec {
     std::string name;
@@ -36,7 +31,6 @@ struct FileNameRec {
 };
 
 struct FileNamesState {
-    FactTable<CurrentDocRec> currentvrn{FactKind::single};
     // The directory of the last document found under an absolute name.
     FactTable<FileNameRec> relative_path{FactKind::single};
     // Names already reported as not found since the last document switch.
@@ -48,20 +42,6 @@ struct FileNamesState {
     // between its open and its close; null while none is open.
     std::shared_ptr<QFile> report;
 };
-
-// ---- name helpers
-// The name with every backslash turned into '/'.
-std::string file_normalize_name(std::string_view name);
-// A lower-cased copy (ASCII letters only), for the tests made on names.
-std::string file_lower(std::string_view name);
-bool file_is_absolute(std::string_view name);
-// Everything up to and including the last '/'; empty when there is none.
-std::string file_directory_part(std::string_view name);
-// Everything after the last '/'.
-std::string file_file_part(std::string_view name);
-bool file_exists(const std::string& name);
-// Whether two names name one file (the same name, or one existing file).
-bool file_same_file(const std::string& a, const std::string& b);
 
 // ---- program and project directories
 // The program directory followed by '/' and name; the directory itself
@@ -79,15 +59,7 @@ std::string file_make_absolute(std::string_view dir, std::string_view name);
 // the current document. Nothing when neither applies.
 std::optional<std::string> file_directory_of(const Program& p, std::string_view name);
 
-// ---- the current document
-struct CurrentDocument {
-    std::string name;  // the full file name
-    std::string dir;   // its directory, ending with '/'
-};
-// Nothing when no document is current.
-std::optional<CurrentDocument> file_current_document(const Program& p);
-// Makes name the current document with sequence number seq.
-void file_make_current(Program& p, int32_t seq, std::string name);
+// ---- the current document (store/current_document.h)
 // Records that the current document is now stored under name (after Save
 // as), keeping its sequence number: the caption, the opened list, the
 // current record and the recent-file items follow. Nothing when it already

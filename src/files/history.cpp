@@ -44,10 +44,10 @@ int32_t file_seq_for_name(Program& p, const std::string& name) {
 }
 
 void file_push_current_back(Program& p) {
-    const CurrentDocRec* cur = p.file_names.currentvrn.first();
+    const CurrentDocRec* cur = p.currentvrn.first();
     if (!cur) return;
     const int32_t seq = cur->seq;
-    p.file_names.currentvrn.clear();
+    p.currentvrn.clear();
     p.history.backwardvrn.prepend(SeqRec{seq});
 }
 
@@ -78,7 +78,7 @@ void file_go_back_forward(Program& p, HistoryDirection direction) {
         return;
     }
     if (file_ask_save_changes(p) == save_answer_cancel) return;
-    const CurrentDocRec* cur = p.file_names.currentvrn.first();
+    const CurrentDocRec* cur = p.currentvrn.first();
     if (!cur) return;
     // Numbers whose documents have left the opened list are dropped; the
     // target is found before anything else moves, so that the program never
@@ -181,7 +181,7 @@ void file_rebuild_recent_menu(Program& p) {
 }
 
 bool file_rename_current(Program& p, const std::string& name) {
-    const CurrentDocRec* cur = p.file_names.currentvrn.first();
+    const CurrentDocRec* cur = p.currentvrn.first();
     if (!cur) return false;
     if (cur->name == name) return true;
     const int32_t seq = cur->seq;

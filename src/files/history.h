@@ -3,8 +3,8 @@
 // items of the File menu, whether the document needs saving, and the main
 // window's caption.
 //
-// The current document itself (currentvrn_) is kept with the file names
-// (files/file_names.h); this module and the open road (files/open.h) are the
+// The current document itself (currentvrn_) is kept with the store
+// (store/current_document.h); this module and the open road (files/open.h) are the
 // only writers of the history. Names are stored as the caller gives them and
 // compared byte for byte.
 #pragma once

@@ -110,7 +110,7 @@ OpenResult file_open_document(Program& p, const std::string& name) {
     }
     // The history moves only once the document has been loaded.
     const std::optional<CurrentDocument> before = file_current_document(p);
-    const int32_t before_seq = before ? p.file_names.currentvrn.first()->seq : 0;
+    const int32_t before_seq = before ? p.currentvrn.first()->seq : 0;
     if (!load_document(p, name)) return OpenResult::failed;
     // Numbered before the opened list changes, so that a name already in
     // the list keeps its number.

@@ -4,10 +4,10 @@
 
 
 #include "app/program.h"
-#include "files/file_names.h"
 #include "platform/clipboard.h"
 #include "platform/facts.h"
 #include "store/clipboard.h"
+#include "store/current_document.h"
 #include "store/edit.h"
 #include "store/ids.h"
 #include "store/lookups.h"
@@ -18,6 +18,7 @@
 #include "store/view_edit_service.h"
 #include "store/view_service.h"
 #include "util/errors.h"
+#include "util/paths.h"
 #include "util/strings.h"
 
 namespace vp {

@@ -117,7 +117,7 @@ TEST_F(HistoryTest, RecentFileItemsNameTheMostRecentlyOpenedDocumentsInOrder) {
         EXPECT_EQ("&" + std::to_string(id - 10751) + " " + file_recent_file_name(prog(), id), window_.menu_texts[id]);
     // Numbers: index.vrn was seeded under 4; the first new name gets 5, and
     // reopening a keeps its number.
-    EXPECT_EQ(prog().file_names.currentvrn.first()->seq, 5);
+    EXPECT_EQ(prog().currentvrn.first()->seq, 5);
     EXPECT_EQ(file_seq_for_name(prog(), path("c.vrn")), 7);
 }
 

@@ -248,7 +248,7 @@ TEST_F(LoadSave, SaveRenamesTheCurrentDocument) {
     file_make_current(prog(), 3, path("old.vrn"));
     ASSERT_TRUE(doc_save_or_export(prog(), path("new.vrn")));
     EXPECT_EQ(file_current_document(prog())->name, path("new.vrn"));
-    EXPECT_EQ(prog().file_names.currentvrn.first()->seq, 3);
+    EXPECT_EQ(prog().currentvrn.first()->seq, 3);
 }
 
 TEST_F(LoadSave, MalformedBackupSettingFailsAfterTheWrite) {
@@ -618,7 +618,7 @@ TEST_F(LoadSave, CommandLineNamesAnExistingDocument) {
     EXPECT_EQ(doc_open_command_line_file(prog(), "\"" + plan + "\""), plan);
     EXPECT_EQ(file_current_document(prog())->name, plan);
     // Without a current document there is nothing to open.
-    prog().file_names.currentvrn.clear();
+    prog().currentvrn.clear();
     EXPECT_EQ(doc_open_command_line_file(prog(), ""), std::nullopt);
 }
 

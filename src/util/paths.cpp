@@ -1,0 +1,47 @@
+#include "util/paths.h"
+
+#include <QFileInfo>
+
+#include "platform/codec.h"
+
+namespace vp {
+
+std::string file_normalize_name(std::string_view name) {
+    std::string s(name);
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+std::string file_lower(std::string_view name) {
+    std::string s(name);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+bool file_is_absolute(std::string_view name) { return !name.empty() && name.front() == '/'; }
+
+std::string file_directory_part(std::string_view name) {
+    size_t pos = name.rfind('/');
+    return pos == std::string_view::npos ? std::string() : std::string(name.substr(0, pos + 1));
+}
+
+std::string file_file_part(std::string_view name) {
+    size_t pos = name.rfind('/');
+    return std::string(pos == std::string_view::npos ? name : name.substr(pos + 1));
+}
+
+bool file_exists(const std::string& name) {
+    if (name.empty()) return false;
+    QFileInfo info(to_qstring(name));
+    return info.exists() && !info.isDir();
+}
+
+bool file_same_file(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    QFileInfo fa(to_qstring(a)), fb(to_qstring(b));
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+}  // namespace vp
