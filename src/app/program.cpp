@@ -20,8 +20,8 @@ bool has_program() { return current != nullptr; }
 ProgramScope::ProgramScope()
     : prog_(new Program),
       previous_(current),
-      previous_boxes_(msgbox_set_presenter_slot(&prog_->message_boxes)),
       previous_dialog_hooks_(dialog_set_registry_hooks(dlgs_registry_hooks(*prog_))) {
+    util_scope_.emplace(*prog_);
     current = prog_;
     prog_->installed.push_back(dlgs_install_services(*prog_));
     prog_->installed.push_back(view_install_commands(*prog_));
@@ -30,7 +30,7 @@ ProgramScope::ProgramScope()
 ProgramScope::~ProgramScope() {
     current = previous_;
     dialog_set_registry_hooks(std::move(previous_dialog_hooks_));
-    msgbox_set_presenter_slot(previous_boxes_);
+    util_scope_.reset();
     delete prog_;
 }
 

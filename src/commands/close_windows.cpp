@@ -7,9 +7,9 @@
 
 #include "platform/event_target.h"
 
-#include "app/program.h"
-#include "app/registry_readers.h"
 #include "commands/command_clauses.h"
+#include "commands/context.h"
+#include "commands/registry_readers.h"
 #include "files/history.h"
 #include "objects/object_cache.h"
 #include "store/lookups.h"
@@ -28,7 +28,7 @@ constexpr int32_t box_link = 2;
 // Case 1: the label box of an object. It closes without storing what was
 // typed; an object it has just created, still carrying the label new
 // objects get, goes again. An object that was being renamed stays.
-ClauseOutcome object_label_box(Program& p, const TextboxInstRec& box) {
+ClauseOutcome object_label_box(CommandsContext& p, const TextboxInstRec& box) {
     const uint16_t id = box.id1;
     const bool new_object = box.new_object;
     cmd_close_label_box(p);
@@ -39,7 +39,7 @@ ClauseOutcome object_label_box(Program& p, const TextboxInstRec& box) {
 }
 
 // Case 3: back to where the last Gosub left.
-ClauseOutcome gosub_return(Program& p) {
+ClauseOutcome gosub_return(CommandsContext& p) {
     GosubRec top = *p.registry.gosub.first();
     p.registry.gosub.remove_first([](const GosubRec&) { return true; });
     app_open_if_not_current(p, top.document);
@@ -55,7 +55,7 @@ ClauseOutcome gosub_return(Program& p) {
 }
 
 // Case 4: the end of the slide show: the ordinary view comes back.
-ClauseOutcome end_slideshow(Program& p) {
+ClauseOutcome end_slideshow(CommandsContext& p) {
     menu_toggle(p, mid_start_slideshow);
     if (p.view.main_window) view_recreate(p);
     else view_destroy(p);
@@ -64,7 +64,7 @@ ClauseOutcome end_slideshow(Program& p) {
 
 // Case 5: every text window is asked to close. A window whose close request
 // answered that it stays (its save question was cancelled) stays open.
-ClauseOutcome close_text_windows(Program& p) {
+ClauseOutcome close_text_windows(CommandsContext& p) {
     std::vector<QPointer<QWidget>> windows;
     for (const TextWindowRec& r : app_each_text_window(p)) windows.emplace_back(r.window);
     for (const QPointer<QWidget>& w : windows) {
@@ -83,7 +83,7 @@ ClauseOutcome close_text_windows(Program& p) {
 
 }  // namespace
 
-ClauseOutcome cmd_close_windows_cascade(Program& p, int32_t) {
+ClauseOutcome cmd_close_windows_cascade(CommandsContext& p, int32_t) {
     if (const TextboxInstRec* box = p.registry.textbox_inst.first(); box && box->value == box_object)
         return object_label_box(p, *box);
     if (const TextboxInstRec* box = p.registry.textbox_inst.first(); box && box->value == box_link) {

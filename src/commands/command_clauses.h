@@ -12,7 +12,7 @@ class QWidget;
 
 namespace vp {
 
-struct Program;
+struct CommandsContext;
 
 // ---- command ids
 inline constexpr int32_t mid_new = 10739;
@@ -100,89 +100,89 @@ inline constexpr const char* no_navigation_object = "Cannot find Object named Ne
 
 // ---- helpers
 // The main window, or null.
-QWidget* cmd_main_window(const Program& p);
+QWidget* cmd_main_window(const CommandsContext& p);
 // Sends e synchronously to the window's handler; false when it has none or
 // did not handle it.
 bool cmd_send_to_window(QWidget* window, const Event& e);
 // Takes the label box away without storing what was typed: its record
 // first, then its window.
-void cmd_close_label_box(Program& p);
+void cmd_close_label_box(CommandsContext& p);
 // Destroys a window that may be the one whose event is being handled: it is
 // hidden now and deleted once control returns to the event loop.
 void cmd_destroy_window(QWidget* window);
 // Whether the program may drop the open document's unsaved changes; asks
 // the save question as the start of a slide show needs it.
-bool cmd_changes_may_be_dropped(Program& p);
+bool cmd_changes_may_be_dropped(CommandsContext& p);
 // A navigation key's object on the view's level runs its action.
-bool app_run_level_object(Program& p, const std::string& key);
+bool app_run_level_object(CommandsContext& p, const std::string& key);
 // The text window kind 1 or 7 pages up (10791) or down (10792).
 bool app_page_text_window(int32_t kind, int32_t id, QWidget* window);
 // Insert Date's text, e.g. "2024-3-7".
 std::string cmd_date_text(int year, int month, int day);
 
 // ---- clauses
-ClauseOutcome cmd_file_new(Program& p, int32_t id);
-ClauseOutcome cmd_file_open(Program& p, int32_t id);
-ClauseOutcome cmd_file_save_untitled(Program& p, int32_t id);
-ClauseOutcome cmd_file_save_current(Program& p, int32_t id);
-ClauseOutcome cmd_file_save_as(Program& p, int32_t id);
-ClauseOutcome cmd_file_reload(Program& p, int32_t id);
-ClauseOutcome cmd_file_home(Program& p, int32_t id);
-ClauseOutcome cmd_file_forward(Program& p, int32_t id);
-ClauseOutcome cmd_file_back_label_box(Program& p, int32_t id);
-ClauseOutcome cmd_file_back(Program& p, int32_t id);
-ClauseOutcome cmd_file_information(Program& p, int32_t id);
-ClauseOutcome cmd_file_print_setup(Program& p, int32_t id);
-ClauseOutcome cmd_file_print(Program& p, int32_t id);
-ClauseOutcome cmd_file_recent(Program& p, int32_t id);
-ClauseOutcome cmd_file_more_files(Program& p, int32_t id);
+ClauseOutcome cmd_file_new(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_open(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_save_untitled(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_save_current(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_save_as(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_reload(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_home(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_forward(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_back_label_box(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_back(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_information(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_print_setup(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_print(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_recent(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_file_more_files(CommandsContext& p, int32_t id);
 
-ClauseOutcome cmd_edit_undo(Program& p, int32_t id);
-ClauseOutcome cmd_edit_redo(Program& p, int32_t id);
-ClauseOutcome cmd_edit_repeat_last(Program& p, int32_t id);
-ClauseOutcome cmd_edit_cut(Program& p, int32_t id);
-ClauseOutcome cmd_edit_copy_label_box(Program& p, int32_t id);
-ClauseOutcome cmd_edit_copy(Program& p, int32_t id);
-ClauseOutcome cmd_edit_paste_label_box(Program& p, int32_t id);
-ClauseOutcome cmd_edit_paste(Program& p, int32_t id);
-ClauseOutcome cmd_edit_delete_marked(Program& p, int32_t id);
-ClauseOutcome cmd_edit_select_all(Program& p, int32_t id);
+ClauseOutcome cmd_edit_undo(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_edit_redo(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_edit_repeat_last(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_edit_cut(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_edit_copy_label_box(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_edit_copy(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_edit_paste_label_box(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_edit_paste(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_edit_delete_marked(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_edit_select_all(CommandsContext& p, int32_t id);
 
-ClauseOutcome cmd_find_objects_dialog(Program& p, int32_t id);
-ClauseOutcome cmd_find_links_dialog(Program& p, int32_t id);
-ClauseOutcome cmd_lock_on_off(Program& p, int32_t id);
-ClauseOutcome cmd_slideshow_running(Program& p, int32_t id);
-ClauseOutcome cmd_slideshow_start(Program& p, int32_t id);
-ClauseOutcome cmd_next_slide_run(Program& p, int32_t id);
-ClauseOutcome cmd_slideshow_settings_dialog(Program& p, int32_t id);
-ClauseOutcome cmd_background_dialog(Program& p, int32_t id);
-ClauseOutcome cmd_zoom_dialog(Program& p, int32_t id);
-ClauseOutcome cmd_level_dialog(Program& p, int32_t id);
-ClauseOutcome cmd_clear_dialog(Program& p, int32_t id);
-ClauseOutcome cmd_view_refresh(Program& p, int32_t id);
-ClauseOutcome cmd_centralize_label_box(Program& p, int32_t id);
-ClauseOutcome cmd_centralize_plain_text(Program& p, int32_t id);
-ClauseOutcome cmd_centralize_rich_text(Program& p, int32_t id);
-ClauseOutcome cmd_centralize_origin(Program& p, int32_t id);
-ClauseOutcome cmd_view_zoom_to_fit(Program& p, int32_t id);
-ClauseOutcome cmd_view_zoom_100(Program& p, int32_t id);
-ClauseOutcome cmd_level_step_text_window(Program& p, int32_t id);
-ClauseOutcome cmd_level_step(Program& p, int32_t id);
-ClauseOutcome cmd_goto_first_level(Program& p, int32_t id);
-ClauseOutcome cmd_snap_dialog(Program& p, int32_t id);
-ClauseOutcome cmd_shift_dialog(Program& p, int32_t id);
-ClauseOutcome cmd_align(Program& p, int32_t id);
+ClauseOutcome cmd_find_objects_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_find_links_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_lock_on_off(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_slideshow_running(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_slideshow_start(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_next_slide_run(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_slideshow_settings_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_background_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_zoom_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_level_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_clear_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_view_refresh(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_centralize_label_box(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_centralize_plain_text(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_centralize_rich_text(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_centralize_origin(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_view_zoom_to_fit(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_view_zoom_100(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_level_step_text_window(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_level_step(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_goto_first_level(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_snap_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_shift_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_align(CommandsContext& p, int32_t id);
 
-ClauseOutcome cmd_statusbar_hide(Program& p, int32_t id);
-ClauseOutcome cmd_statusbar_show(Program& p, int32_t id);
-ClauseOutcome cmd_palette_choice(Program& p, int32_t id);
-ClauseOutcome cmd_invert_palette(Program& p, int32_t id);
+ClauseOutcome cmd_statusbar_hide(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_statusbar_show(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_palette_choice(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_invert_palette(CommandsContext& p, int32_t id);
 
-ClauseOutcome cmd_text_open_windows(Program& p, int32_t id);
-ClauseOutcome cmd_text_insert_dialog(Program& p, int32_t id);
-ClauseOutcome cmd_text_insert_date(Program& p, int32_t id);
-ClauseOutcome cmd_text_promote(Program& p, int32_t id);
-ClauseOutcome cmd_close_windows_cascade(Program& p, int32_t id);
-ClauseOutcome cmd_text_multi_windows(Program& p, int32_t id);
+ClauseOutcome cmd_text_open_windows(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_text_insert_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_text_insert_date(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_text_promote(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_close_windows_cascade(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_text_multi_windows(CommandsContext& p, int32_t id);
 
 }  // namespace vp

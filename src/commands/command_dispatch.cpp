@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/program.h"
-#include "app/registry_readers.h"
 #include "commands/command_clauses.h"
+#include "commands/context.h"
+#include "commands/registry_readers.h"
 #include "platform/event_target.h"
 
 namespace vp {
@@ -112,7 +112,7 @@ std::vector<int32_t> cmd_menu_ids() {
     return ids;
 }
 
-bool cmd_dispatch(Program& p, int32_t id) {
+bool cmd_dispatch(CommandsContext& p, int32_t id) {
     for (const CommandClause& c : cmd_clauses()) {
         if (id < c.first_id || id > c.last_id || !c.run) continue;
         switch (c.run(p, id)) {
@@ -126,20 +126,20 @@ bool cmd_dispatch(Program& p, int32_t id) {
 
 bool CommandDispatch::cmd_menu_command(int32_t id) { return cmd_dispatch(prog_, id); }
 
-void cmd_install(Program& p) {
+void cmd_install(CommandsContext& p) {
     if (p.services.commands) return;
     p.commands.dispatch = std::make_shared<CommandDispatch>(p);
     p.services.commands = p.commands.dispatch.get();
 }
 
-PlatformChoosers& cmd_choosers(Program& p) {
+PlatformChoosers& cmd_choosers(CommandsContext& p) {
     static QtChoosers qt;
     return p.commands.choosers ? *p.commands.choosers : qt;
 }
 
 // ---- helpers
 
-QWidget* cmd_main_window(const Program& p) { return app_main_window(p); }
+QWidget* cmd_main_window(const CommandsContext& p) { return app_main_window(p); }
 
 bool cmd_send_to_window(QWidget* window, const Event& e) {
     EventTarget* t = event_target_of(window);
@@ -152,7 +152,7 @@ void cmd_destroy_window(QWidget* window) {
     window->deleteLater();
 }
 
-void cmd_close_label_box(Program& p) {
+void cmd_close_label_box(CommandsContext& p) {
     const TextboxInstRec* r = p.registry.textbox_inst.first();
     if (!r) return;
     QWidget* window = r->window;

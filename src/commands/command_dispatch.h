@@ -21,7 +21,7 @@ class QWidget;
 
 namespace vp {
 
-struct Program;
+struct CommandsContext;
 class PlatformChoosers;
 
 // What a clause did with a command.
@@ -39,7 +39,7 @@ enum class Connection {
     main_window,  // taken by the main window's handler before the dispatch
 };
 
-using ClauseRun = ClauseOutcome (*)(Program& p, int32_t id);
+using ClauseRun = ClauseOutcome (*)(CommandsContext& p, int32_t id);
 
 struct CommandClause {
     int32_t first_id;
@@ -58,23 +58,23 @@ const std::vector<CommandClause>& cmd_clauses();
 std::vector<int32_t> cmd_menu_ids();
 
 // Runs the clauses for id in order; true when one answered.
-bool cmd_dispatch(Program& p, int32_t id);
+bool cmd_dispatch(CommandsContext& p, int32_t id);
 
 // The dispatch as the main window's service.
 class CommandDispatch final : public CommandDispatchService {
 public:
-    explicit CommandDispatch(Program& p) : prog_(p) {}
+    explicit CommandDispatch(CommandsContext& p) : prog_(p) {}
     bool cmd_menu_command(int32_t id) override;
 
 private:
-    Program& prog_;
+    CommandsContext& prog_;
 };
 
 // Installs the dispatch as the program's command service, unless one is
 // installed already.
-void cmd_install(Program& p);
+void cmd_install(CommandsContext& p);
 
 // The choosers in use: the installed ones, or the Qt dialogs.
-PlatformChoosers& cmd_choosers(Program& p);
+PlatformChoosers& cmd_choosers(CommandsContext& p);
 
 }  // namespace vp

@@ -1,7 +1,7 @@
 // The Edit menu's commands.
-#include "app/program.h"
-#include "app/registry_readers.h"
 #include "commands/command_clauses.h"
+#include "commands/context.h"
+#include "commands/registry_readers.h"
 #include "files/furniture_service.h"
 #include "store/edit.h"
 #include "view/view_events.h"
@@ -15,7 +15,7 @@ constexpr int32_t status_objects_links = 2;
 
 // The whole view is repainted and the "Objects:Links" button recounted;
 // without a view window the command stays unhandled.
-ClauseOutcome repaint_and_recount(Program& p, bool repaint) {
+ClauseOutcome repaint_and_recount(CommandsContext& p, bool repaint) {
     if (repaint && !view_invalidate(p)) return ClauseOutcome::failed;
     if (FurnitureService* f = p.services.furniture) f->status_refresh(status_objects_links, 0);
     return ClauseOutcome::handled;
@@ -23,61 +23,61 @@ ClauseOutcome repaint_and_recount(Program& p, bool repaint) {
 
 }  // namespace
 
-ClauseOutcome cmd_edit_undo(Program& p, int32_t) {
+ClauseOutcome cmd_edit_undo(CommandsContext& p, int32_t) {
     doc_edit_op(p, edit_undo);
     return repaint_and_recount(p, true);
 }
 
-ClauseOutcome cmd_edit_redo(Program& p, int32_t) {
+ClauseOutcome cmd_edit_redo(CommandsContext& p, int32_t) {
     doc_edit_op(p, edit_redo);
     return repaint_and_recount(p, true);
 }
 
-ClauseOutcome cmd_edit_repeat_last(Program& p, int32_t) {
+ClauseOutcome cmd_edit_repeat_last(CommandsContext& p, int32_t) {
     std::optional<int32_t> prev = app_prev_command(p);
     if (!prev) return ClauseOutcome::failed;
     app_send_menu_command(p, *prev);
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_edit_cut(Program& p, int32_t) {
+ClauseOutcome cmd_edit_cut(CommandsContext& p, int32_t) {
     // The places are taken while the items are still marked.
     view_redraw_marked(p);
     doc_edit_op(p, edit_cut);
     return repaint_and_recount(p, false);
 }
 
-ClauseOutcome cmd_edit_copy_label_box(Program& p, int32_t) {
+ClauseOutcome cmd_edit_copy_label_box(CommandsContext& p, int32_t) {
     const TextboxInstRec* box = app_textbox(p);
     if (!box) return ClauseOutcome::declined;
     cmd_send_to_window(box->window, Event::user(textbox_ev_copy, 0));
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_edit_copy(Program& p, int32_t) {
+ClauseOutcome cmd_edit_copy(CommandsContext& p, int32_t) {
     doc_edit_op(p, edit_copy);
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_edit_paste_label_box(Program& p, int32_t) {
+ClauseOutcome cmd_edit_paste_label_box(CommandsContext& p, int32_t) {
     const TextboxInstRec* box = app_textbox(p);
     if (!box) return ClauseOutcome::declined;
     cmd_send_to_window(box->window, Event::user(textbox_ev_paste, 0));
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_edit_paste(Program& p, int32_t) {
+ClauseOutcome cmd_edit_paste(CommandsContext& p, int32_t) {
     doc_edit_op(p, edit_paste);
     return repaint_and_recount(p, true);
 }
 
-ClauseOutcome cmd_edit_delete_marked(Program& p, int32_t) {
+ClauseOutcome cmd_edit_delete_marked(CommandsContext& p, int32_t) {
     view_redraw_marked(p);
     doc_edit_op(p, edit_delete);
     return repaint_and_recount(p, false);
 }
 
-ClauseOutcome cmd_edit_select_all(Program& p, int32_t id) {
+ClauseOutcome cmd_edit_select_all(CommandsContext& p, int32_t id) {
     return view_send(p, vev_select_all, id) ? ClauseOutcome::handled : ClauseOutcome::failed;
 }
 

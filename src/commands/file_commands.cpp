@@ -1,17 +1,17 @@
 // The File menu's commands.
 #include <QCoreApplication>
 
-#include "app/main_window.h"
-#include "app/program.h"
-#include "app/registry_readers.h"
 #include "commands/appearance_dialogs_service.h"
 #include "commands/command_clauses.h"
+#include "commands/context.h"
 #include "commands/file_dialogs_service.h"
+#include "commands/registry_readers.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/open.h"
 #include "files/save.h"
 #include "platform/choosers.h"
+#include "platform/event_target.h"
 #include "store/menu_state.h"
 
 namespace vp {
@@ -20,7 +20,7 @@ namespace {
 
 ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
 
-std::string untitled_name(const Program& p) { return file_program_dir_path(p, untitled_document); }
+std::string untitled_name(const CommandsContext& p) { return file_program_dir_path(p, untitled_document); }
 
 // The chosen name cut after its first ".vrn", found whatever its case; the
 // name keeps its own case, since file names are case-sensitive here.
@@ -31,12 +31,12 @@ std::string cut_after_vrn(const std::string& name) {
 
 }  // namespace
 
-ClauseOutcome cmd_file_new(Program& p, int32_t) {
+ClauseOutcome cmd_file_new(CommandsContext& p, int32_t) {
     menu_check(p, menu_item_lock, 0);
     return outcome(file_open_document(p, untitled_name(p)) != OpenResult::failed);
 }
 
-ClauseOutcome cmd_file_open(Program& p, int32_t) {
+ClauseOutcome cmd_file_open(CommandsContext& p, int32_t) {
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return ClauseOutcome::failed;
     FileChoice choice;
@@ -51,23 +51,24 @@ ClauseOutcome cmd_file_open(Program& p, int32_t) {
     return outcome(file_open_by_type(p, cut_after_vrn(*chosen)));
 }
 
-ClauseOutcome cmd_file_save_untitled(Program& p, int32_t) {
+ClauseOutcome cmd_file_save_untitled(CommandsContext& p, int32_t) {
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur || cur->name != untitled_name(p)) return ClauseOutcome::declined;
-    // Save as runs as a command of its own, so that Repeat repeats it.
-    auto* main = dynamic_cast<MainWindow*>(cmd_main_window(p));
-    bool saved = main ? task_win_eh(*main, Event::menu(mid_save_as)) : cmd_dispatch(p, mid_save_as);
+    // Save as runs as a command of the main window's handler, so that Repeat
+    // repeats it.
+    EventTarget* main = event_target_of(cmd_main_window(p));
+    bool saved = main ? main->deliver(Event::menu(mid_save_as)) : cmd_dispatch(p, mid_save_as);
     return outcome(saved);
 }
 
-ClauseOutcome cmd_file_save_current(Program& p, int32_t) {
+ClauseOutcome cmd_file_save_current(CommandsContext& p, int32_t) {
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return ClauseOutcome::failed;
     doc_save_or_export(p, cur->name);
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_file_save_as(Program& p, int32_t) {
+ClauseOutcome cmd_file_save_as(CommandsContext& p, int32_t) {
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return ClauseOutcome::failed;
     FileChoice choice;
@@ -84,7 +85,7 @@ ClauseOutcome cmd_file_save_as(Program& p, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_file_reload(Program& p, int32_t) {
+ClauseOutcome cmd_file_reload(CommandsContext& p, int32_t) {
     app_send_menu_command(p, mid_close_windows);
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return ClauseOutcome::failed;
@@ -92,19 +93,19 @@ ClauseOutcome cmd_file_reload(Program& p, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_file_home(Program& p, int32_t) {
+ClauseOutcome cmd_file_home(CommandsContext& p, int32_t) {
     std::optional<std::string> found = file_find_file(p, file_home_file_name(p));
     if (!found) return ClauseOutcome::failed;
     file_open_document(p, *found);
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_file_forward(Program& p, int32_t) {
+ClauseOutcome cmd_file_forward(CommandsContext& p, int32_t) {
     file_go_back_forward(p, HistoryDirection::forward);
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_file_back_label_box(Program& p, int32_t) {
+ClauseOutcome cmd_file_back_label_box(CommandsContext& p, int32_t) {
     const TextboxInstRec* box = app_textbox(p);
     if (!box) return ClauseOutcome::declined;
     if (box->value == 1 && !box->new_object) {
@@ -117,36 +118,36 @@ ClauseOutcome cmd_file_back_label_box(Program& p, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_file_back(Program& p, int32_t) {
+ClauseOutcome cmd_file_back(CommandsContext& p, int32_t) {
     file_go_back_forward(p, HistoryDirection::back);
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_file_information(Program& p, int32_t) {
+ClauseOutcome cmd_file_information(CommandsContext& p, int32_t) {
     FileDialogsService* d = p.services.file_dialogs;
     return outcome(d && d->file_show_info_dialog(cmd_main_window(p)));
 }
 
-ClauseOutcome cmd_file_print_setup(Program& p, int32_t) {
+ClauseOutcome cmd_file_print_setup(CommandsContext& p, int32_t) {
     std::optional<int32_t> copies = cmd_choosers(p).choose_print_setup();
     if (!copies) return ClauseOutcome::failed;
     app_print_setup(*copies);
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_file_print(Program& p, int32_t) {
+ClauseOutcome cmd_file_print(CommandsContext& p, int32_t) {
     AppearanceDialogsService* d = p.services.appearance_dialogs;
     return outcome(d && d->print_dialog(cmd_main_window(p)));
 }
 
-ClauseOutcome cmd_file_recent(Program& p, int32_t id) {
+ClauseOutcome cmd_file_recent(CommandsContext& p, int32_t id) {
     const std::string name = file_recent_file_name(p, id);
     if (name.empty()) return ClauseOutcome::failed;
     file_open_document(p, name);
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_file_more_files(Program& p, int32_t) {
+ClauseOutcome cmd_file_more_files(CommandsContext& p, int32_t) {
     FileDialogsService* d = p.services.file_dialogs;
     return outcome(d && d->file_more_files_dialog(cmd_main_window(p)));
 }

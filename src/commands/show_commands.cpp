@@ -2,10 +2,10 @@
 // Text menu's commands.
 #include <QDate>
 
-#include "app/program.h"
-#include "app/registry_readers.h"
 #include "commands/command_clauses.h"
+#include "commands/context.h"
 #include "commands/palette_menu_service.h"
+#include "commands/registry_readers.h"
 #include "commands/text_commands_service.h"
 #include "files/file_names.h"
 #include "files/history.h"
@@ -44,7 +44,7 @@ std::optional<int32_t> whole_number(const std::string& key) {
 
 // ---- slide show
 
-bool app_run_level_object(Program& p, const std::string& key) {
+bool app_run_level_object(CommandsContext& p, const std::string& key) {
     const int32_t level = view_get_position(p).level;
     std::optional<uint16_t> chosen;
     if (std::optional<int32_t> n = whole_number(key)) {
@@ -64,7 +64,7 @@ bool app_run_level_object(Program& p, const std::string& key) {
     return chosen && doc_run_object_action(p, *chosen);
 }
 
-bool cmd_changes_may_be_dropped(Program& p) {
+bool cmd_changes_may_be_dropped(CommandsContext& p) {
     const int32_t answer = file_ask_save_changes(p);
     if (answer == save_answer_cancel) return false;
     // Yes whose save did not happen (its Save as cancelled, or refused):
@@ -73,13 +73,13 @@ bool cmd_changes_may_be_dropped(Program& p) {
     return true;
 }
 
-ClauseOutcome cmd_slideshow_running(Program& p, int32_t) {
+ClauseOutcome cmd_slideshow_running(CommandsContext& p, int32_t) {
     if (menu_is_checked(p, menu_item_slideshow) != 1) return ClauseOutcome::declined;
     app_send_menu_command(p, mid_close_windows);
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_slideshow_start(Program& p, int32_t) {
+ClauseOutcome cmd_slideshow_start(CommandsContext& p, int32_t) {
     if (!cmd_changes_may_be_dropped(p)) return ClauseOutcome::failed;
     if (!app_has_view_window(p) || !p.view.main_window) return ClauseOutcome::failed;
     view_destroy(p);
@@ -91,7 +91,7 @@ ClauseOutcome cmd_slideshow_start(Program& p, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_next_slide_run(Program& p, int32_t) {
+ClauseOutcome cmd_next_slide_run(CommandsContext& p, int32_t) {
     for (const char* key : {"313", "314", "Next", "Back", "Home"})
         if (app_run_level_object(p, key)) return ClauseOutcome::failed;
     msgbox_error(no_navigation_object);
@@ -100,7 +100,7 @@ ClauseOutcome cmd_next_slide_run(Program& p, int32_t) {
 
 // ---- status bar and palette
 
-ClauseOutcome cmd_statusbar_hide(Program& p, int32_t) {
+ClauseOutcome cmd_statusbar_hide(CommandsContext& p, int32_t) {
     if (menu_is_checked(p, mid_statusbar) != 1) return ClauseOutcome::declined;
     QWidget* status = app_status_window(p);
     if (!status) return ClauseOutcome::declined;
@@ -109,7 +109,7 @@ ClauseOutcome cmd_statusbar_hide(Program& p, int32_t) {
     return outcome(view_fit_window(p));
 }
 
-ClauseOutcome cmd_statusbar_show(Program& p, int32_t) {
+ClauseOutcome cmd_statusbar_show(CommandsContext& p, int32_t) {
     QWidget* status = app_status_window(p);
     if (!status) return ClauseOutcome::declined;
     status->show();
@@ -117,14 +117,14 @@ ClauseOutcome cmd_statusbar_show(Program& p, int32_t) {
     return outcome(view_fit_window(p));
 }
 
-ClauseOutcome cmd_palette_choice(Program& p, int32_t id) {
+ClauseOutcome cmd_palette_choice(CommandsContext& p, int32_t id) {
     PaletteMenuService* palette = p.services.palette_menu;
     if (!palette) return ClauseOutcome::failed;
     palette->tbar_palette_menu(id);
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_invert_palette(Program& p, int32_t) {
+ClauseOutcome cmd_invert_palette(CommandsContext& p, int32_t) {
     const int32_t state = menu_toggle(p, mid_invert);
     doc_set_param(p, param_invert_colours, state);
     QWidget* toolbar = app_toolbar_window(p);
@@ -141,11 +141,11 @@ ClauseOutcome cmd_invert_palette(Program& p, int32_t) {
 
 // ---- Text menu
 
-ClauseOutcome cmd_text_open_windows(Program& p, int32_t id) {
+ClauseOutcome cmd_text_open_windows(CommandsContext& p, int32_t id) {
     return outcome(view_send(p, vev_open_windows, id == mid_open_windows ? 1 : 4).has_value());
 }
 
-ClauseOutcome cmd_text_insert_dialog(Program& p, int32_t) {
+ClauseOutcome cmd_text_insert_dialog(CommandsContext& p, int32_t) {
     TextCommandsService* t = p.services.text_commands;
     return outcome(t && t->tw_open_insert_dialog(cmd_main_window(p)));
 }
@@ -154,7 +154,7 @@ std::string cmd_date_text(int year, int month, int day) {
     return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
 }
 
-ClauseOutcome cmd_text_insert_date(Program& p, int32_t) {
+ClauseOutcome cmd_text_insert_date(CommandsContext& p, int32_t) {
     TextCommandsService* t = p.services.text_commands;
     if (!t) return ClauseOutcome::failed;
     const QDate today = QDate::currentDate();
@@ -162,14 +162,14 @@ ClauseOutcome cmd_text_insert_date(Program& p, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_text_promote(Program& p, int32_t) {
+ClauseOutcome cmd_text_promote(CommandsContext& p, int32_t) {
     QWidget* rich = app_focused_text_window(p, tw_kind_rich_text);
     if (!rich) return ClauseOutcome::failed;
     cmd_send_to_window(rich, Event::user(rich_ev_promote, 0));
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_text_multi_windows(Program& p, int32_t) {
+ClauseOutcome cmd_text_multi_windows(CommandsContext& p, int32_t) {
     menu_toggle(p, mid_multi_windows);
     return ClauseOutcome::handled;
 }

@@ -6,11 +6,11 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "app/program.h"
-#include "app/registry_readers.h"
 #include "commands/appearance_dialogs_service.h"
 #include "commands/command_clauses.h"
+#include "commands/context.h"
 #include "commands/find_dialogs_service.h"
+#include "commands/registry_readers.h"
 #include "commands/shift_dialog_service.h"
 #include "dialogs/view_dialogs.h"
 #include "platform/dialogs.h"
@@ -58,19 +58,19 @@ bool app_page_text_window(int32_t kind, int32_t id, QWidget* window) {
 
 // ---- Find
 
-ClauseOutcome cmd_find_objects_dialog(Program& p, int32_t) {
+ClauseOutcome cmd_find_objects_dialog(CommandsContext& p, int32_t) {
     FindDialogsService* f = p.services.find_dialogs;
     return outcome(f && f->findobj_dialog(cmd_main_window(p)));
 }
 
-ClauseOutcome cmd_find_links_dialog(Program& p, int32_t) {
+ClauseOutcome cmd_find_links_dialog(CommandsContext& p, int32_t) {
     FindDialogsService* f = p.services.find_dialogs;
     return outcome(f && f->findlink_dialog(cmd_main_window(p)));
 }
 
 // ---- Lock
 
-ClauseOutcome cmd_lock_on_off(Program& p, int32_t) {
+ClauseOutcome cmd_lock_on_off(CommandsContext& p, int32_t) {
     const int32_t state = menu_toggle(p, mid_lock);
     doc_set_param(p, param_file_locked, state);
     if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
@@ -83,81 +83,81 @@ ClauseOutcome cmd_lock_on_off(Program& p, int32_t) {
 
 // ---- dialogs of the View menu
 
-ClauseOutcome cmd_slideshow_settings_dialog(Program& p, int32_t) {
+ClauseOutcome cmd_slideshow_settings_dialog(CommandsContext& p, int32_t) {
     AppearanceDialogsService* a = p.services.appearance_dialogs;
     return outcome(a && a->slideshow_settings_dialog(cmd_main_window(p)));
 }
 
-ClauseOutcome cmd_background_dialog(Program& p, int32_t) {
+ClauseOutcome cmd_background_dialog(CommandsContext& p, int32_t) {
     AppearanceDialogsService* a = p.services.appearance_dialogs;
     return outcome(a && a->bg_dialog(cmd_main_window(p)));
 }
 
-ClauseOutcome cmd_zoom_dialog(Program& p, int32_t) { return outcome(dlgs_zoom_dialog(p, cmd_main_window(p))); }
+ClauseOutcome cmd_zoom_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_zoom_dialog(p, cmd_main_window(p))); }
 
-ClauseOutcome cmd_level_dialog(Program& p, int32_t) { return outcome(dlgs_level_dialog(p, cmd_main_window(p))); }
+ClauseOutcome cmd_level_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_level_dialog(p, cmd_main_window(p))); }
 
-ClauseOutcome cmd_clear_dialog(Program& p, int32_t) { return outcome(dlgs_clear_level_dialog(p, cmd_main_window(p))); }
+ClauseOutcome cmd_clear_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_clear_level_dialog(p, cmd_main_window(p))); }
 
-ClauseOutcome cmd_snap_dialog(Program& p, int32_t) { return outcome(dlgs_snap_dialog(p, cmd_main_window(p))); }
+ClauseOutcome cmd_snap_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_snap_dialog(p, cmd_main_window(p))); }
 
-ClauseOutcome cmd_shift_dialog(Program& p, int32_t) {
+ClauseOutcome cmd_shift_dialog(CommandsContext& p, int32_t) {
     ShiftDialogService* s = p.services.shift_dialog;
     return outcome(s && s->level_shift_dialog(cmd_main_window(p)));
 }
 
 // ---- the view
 
-ClauseOutcome cmd_view_refresh(Program& p, int32_t) { return outcome(view_invalidate(p)); }
+ClauseOutcome cmd_view_refresh(CommandsContext& p, int32_t) { return outcome(view_invalidate(p)); }
 
-ClauseOutcome cmd_view_zoom_to_fit(Program& p, int32_t) { return outcome(view_send(p, vev_zoom_to_fit, 0).has_value()); }
+ClauseOutcome cmd_view_zoom_to_fit(CommandsContext& p, int32_t) { return outcome(view_send(p, vev_zoom_to_fit, 0).has_value()); }
 
-ClauseOutcome cmd_view_zoom_100(Program& p, int32_t) {
+ClauseOutcome cmd_view_zoom_100(CommandsContext& p, int32_t) {
     if (!app_has_view_window(p)) return ClauseOutcome::failed;
     view_scroll_command(p, pos_field_zoom, scroll_set, 100);
     return outcome(view_invalidate(p));
 }
 
-ClauseOutcome cmd_align(Program& p, int32_t id) { return outcome(view_send(p, vev_align, id).has_value()); }
+ClauseOutcome cmd_align(CommandsContext& p, int32_t id) { return outcome(view_send(p, vev_align, id).has_value()); }
 
 // ---- Centralize
 
-ClauseOutcome cmd_centralize_label_box(Program& p, int32_t) {
+ClauseOutcome cmd_centralize_label_box(CommandsContext& p, int32_t) {
     const TextboxInstRec* box = app_textbox(p);
     if (!box) return ClauseOutcome::declined;
     cmd_send_to_window(box->window, Event::user(textbox_ev_accept, 0));
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_centralize_plain_text(Program& p, int32_t) {
+ClauseOutcome cmd_centralize_plain_text(CommandsContext& p, int32_t) {
     const FocusedTwRec* tw = app_focused_tw(p);
     if (!tw || tw->kind == tw_kind_rich_text) return ClauseOutcome::declined;
     // The plain editor has taken its Enter itself.
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_centralize_rich_text(Program& p, int32_t) {
+ClauseOutcome cmd_centralize_rich_text(CommandsContext& p, int32_t) {
     QWidget* rich = app_focused_text_window(p, tw_kind_rich_text);
     if (!rich) return ClauseOutcome::declined;
     type_key(rich, Qt::Key_Return, QStringLiteral("\r"));
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_centralize_origin(Program& p, int32_t) {
+ClauseOutcome cmd_centralize_origin(CommandsContext& p, int32_t) {
     view_goto_point(p, 0, 0, view_get_position(p).level);
     return ClauseOutcome::handled;
 }
 
 // ---- level steps
 
-ClauseOutcome cmd_level_step_text_window(Program& p, int32_t id) {
+ClauseOutcome cmd_level_step_text_window(CommandsContext& p, int32_t id) {
     const FocusedTwRec* tw = app_focused_tw(p);
     if (!app_level_step(id) || !tw) return ClauseOutcome::declined;
     app_page_text_window(tw->kind, id, tw->window);
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_level_step(Program& p, int32_t id) {
+ClauseOutcome cmd_level_step(CommandsContext& p, int32_t id) {
     std::optional<int32_t> step = app_level_step(id);
     if (!step) return ClauseOutcome::declined;
     const int32_t level = view_get_position(p).level + *step;
@@ -173,7 +173,7 @@ ClauseOutcome cmd_level_step(Program& p, int32_t id) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_goto_first_level(Program& p, int32_t) {
+ClauseOutcome cmd_goto_first_level(CommandsContext& p, int32_t) {
     auto [x, y] = view_get_prev_level(p.view_state, 1);
     view_goto_point(p, x, y, 1);
     return ClauseOutcome::handled;

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/program.h"
+#include "dialogs/context.h"
 #include "objects/font_service.h"
 #include "objects/palette_service.h"
 #include "platform/codec.h"
@@ -19,7 +19,7 @@ namespace vp {
 
 // ---- the registry
 
-void dlgs_dialog_opened(Program& p, QWidget* win, int32_t dlg_id, int32_t kind) {
+void dlgs_dialog_opened(DialogsContext& p, QWidget* win, int32_t dlg_id, int32_t kind) {
     if (ToolTipService* tip = p.services.tool_tip) tip->tip_hide();
     if (win && dlg_id != dlg_id_icon_browser) {
         if (std::optional<QRect> r = dlgs_saved_rect(p, dlg_id, kind)) win->setGeometry(*r);
@@ -28,7 +28,7 @@ void dlgs_dialog_opened(Program& p, QWidget* win, int32_t dlg_id, int32_t kind) 
     else if (kind == dlgkind_modal) p.registry.modaldlg_inst.append({win, dlg_id});
 }
 
-void dlgs_dialog_closed(Program& p, QWidget* win, int32_t dlg_id, int32_t kind) {
+void dlgs_dialog_closed(DialogsContext& p, QWidget* win, int32_t dlg_id, int32_t kind) {
     p.dialogs.dlg_rect.remove_all([&](const DlgRectRec& r) { return r.dlg_id == dlg_id; });
     if (win) {
         // The client area in screen coordinates: the place the dialog's
@@ -40,14 +40,14 @@ void dlgs_dialog_closed(Program& p, QWidget* win, int32_t dlg_id, int32_t kind) 
     p.registry.modaldlg_inst.remove_all([&](const DialogInstRec& r) { return r.dlg_id == dlg_id; });
 }
 
-std::optional<QRect> dlgs_saved_rect(const Program& p, int32_t dlg_id, int32_t kind) {
+std::optional<QRect> dlgs_saved_rect(const DialogsContext& p, int32_t dlg_id, int32_t kind) {
     const DlgRectRec* r =
         p.dialogs.dlg_rect.first([&](const DlgRectRec& d) { return d.dlg_id == dlg_id && d.kind == kind; });
     if (!r) return std::nullopt;
     return QRect(r->left, r->top, r->right - r->left, r->bottom - r->top);
 }
 
-std::vector<QWidget*> dlgs_find_modeless(const Program& p, int32_t dlg_id) {
+std::vector<QWidget*> dlgs_find_modeless(const DialogsContext& p, int32_t dlg_id) {
     std::vector<QWidget*> out;
     for (const DialogInstRec& r : p.registry.modelessdlg_inst.each_where(
              [&](const DialogInstRec& d) { return d.dlg_id == dlg_id; }))
@@ -55,13 +55,13 @@ std::vector<QWidget*> dlgs_find_modeless(const Program& p, int32_t dlg_id) {
     return out;
 }
 
-bool dlgs_modeless_open(const Program& p, int32_t dlg_id) {
+bool dlgs_modeless_open(const DialogsContext& p, int32_t dlg_id) {
     return p.registry.modelessdlg_inst.first([&](const DialogInstRec& d) { return d.dlg_id == dlg_id; }) != nullptr;
 }
 
-std::vector<DialogInstRec> dlgs_modeless_dialog(const Program& p) { return p.registry.modelessdlg_inst.to_vector(); }
+std::vector<DialogInstRec> dlgs_modeless_dialog(const DialogsContext& p) { return p.registry.modelessdlg_inst.to_vector(); }
 
-void dlgs_update_modeless(Program& p) {
+void dlgs_update_modeless(DialogsContext& p) {
     // The enumeration survives a dialog that closes itself on the update.
     for (const DialogInstRec& r : p.registry.modelessdlg_inst.each())
         if (Dialog* d = Dialog::of(r.window)) d->send(Event::update(QRect(0, 0, 0, 0)));
@@ -105,7 +105,7 @@ void dlgs_set_fixed_font(Dialog& win, int32_t ctrl_id) {
     win.control(ctrl_id)->setFont(f);
 }
 
-void dlgs_set_kind3_font(Program& p, Dialog& win, int32_t ctrl_id) {
+void dlgs_set_kind3_font(DialogsContext& p, Dialog& win, int32_t ctrl_id) {
     QWidget* w = win.control(ctrl_id);
     if (FontService* fonts = p.services.fonts) w->setFont(fonts->font_get(3, 1));
 }
@@ -180,7 +180,7 @@ std::vector<std::string> dlgs_number_list(int32_t lo, int32_t hi, int32_t step) 
     return out;
 }
 
-bool dlgs_paint_swatch(Program& p, int32_t index, QPainter& painter, const QRect& rect) {
+bool dlgs_paint_swatch(DialogsContext& p, int32_t index, QPainter& painter, const QRect& rect) {
     if (index < 0 || index > 31) return false;
     PaletteService* palette = p.services.palette;
     if (!palette) return false;

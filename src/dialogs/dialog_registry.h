@@ -24,7 +24,7 @@ class QWidget;
 
 namespace vp {
 
-struct Program;
+struct DialogsContext;
 class Dialog;
 
 // The registry a dialog is listed in.
@@ -51,23 +51,23 @@ inline constexpr int32_t dlg_id_level = 10595;
 // Hides the tool tip, moves the dialog to the place it was last closed at
 // (not the Icon Browser) and lists it: kind 1 at the front of
 // modelessdlg_inst_, kind 0 at the end of modaldlg_inst_.
-void dlgs_dialog_opened(Program& p, QWidget* win, int32_t dlg_id, int32_t kind);
+void dlgs_dialog_opened(DialogsContext& p, QWidget* win, int32_t dlg_id, int32_t kind);
 // Remembers the dialog's client rectangle (replacing any of either kind for
 // the number) and removes every registry record of the number.
-void dlgs_dialog_closed(Program& p, QWidget* win, int32_t dlg_id, int32_t kind);
+void dlgs_dialog_closed(DialogsContext& p, QWidget* win, int32_t dlg_id, int32_t kind);
 // The rectangle remembered for the dialog number and kind.
-std::optional<QRect> dlgs_saved_rect(const Program& p, int32_t dlg_id, int32_t kind);
+std::optional<QRect> dlgs_saved_rect(const DialogsContext& p, int32_t dlg_id, int32_t kind);
 
 // The windows of the open modeless dialogs with the number, newest first.
-std::vector<QWidget*> dlgs_find_modeless(const Program& p, int32_t dlg_id);
+std::vector<QWidget*> dlgs_find_modeless(const DialogsContext& p, int32_t dlg_id);
 // Whether a modeless dialog with the number is open.
-bool dlgs_modeless_open(const Program& p, int32_t dlg_id);
+bool dlgs_modeless_open(const DialogsContext& p, int32_t dlg_id);
 // Every open modeless dialog, newest first.
-std::vector<DialogInstRec> dlgs_modeless_dialog(const Program& p);
+std::vector<DialogInstRec> dlgs_modeless_dialog(const DialogsContext& p);
 // Sends e_update with an empty rectangle to each open modeless dialog,
 // newest first, each one handled before the next receives it. Undo and Redo
 // of a parameter change call it.
-void dlgs_update_modeless(Program& p);
+void dlgs_update_modeless(DialogsContext& p);
 
 // ---- controls
 
@@ -90,7 +90,7 @@ std::string dlgs_list_text(const Dialog& win, int32_t ctrl_id);
 void dlgs_set_fixed_font(Dialog& win, int32_t ctrl_id);
 // The program's Hypertext font, as stored; nothing while the fonts are not
 // available.
-void dlgs_set_kind3_font(Program& p, Dialog& win, int32_t ctrl_id);
+void dlgs_set_kind3_font(DialogsContext& p, Dialog& win, int32_t ctrl_id);
 
 // ---- sizing (outer rectangles include the window frame)
 
@@ -120,6 +120,6 @@ std::vector<std::string> dlgs_number_list(int32_t lo, int32_t hi, int32_t step);
 // Fills rect with palette colour index as a rectangle with the painter's
 // current pen; false, drawing nothing, for an index outside 0..31 or while
 // the palette is not available.
-bool dlgs_paint_swatch(Program& p, int32_t index, QPainter& painter, const QRect& rect);
+bool dlgs_paint_swatch(DialogsContext& p, int32_t index, QPainter& painter, const QRect& rect);
 
 }  // namespace vp

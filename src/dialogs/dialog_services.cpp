@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/program.h"
+#include "dialogs/context.h"
 #include "dialogs/dialog_registry.h"
 #include "store/modeless_dialogs_service.h"
 
@@ -12,22 +12,22 @@ namespace {
 
 class ModelessDialogs final : public ModelessDialogsService {
 public:
-    explicit ModelessDialogs(Program& p) : p_(p) {}
+    explicit ModelessDialogs(DialogsContext& p) : p_(p) {}
     void dlgs_update_modeless() override { vp::dlgs_update_modeless(p_); }
 
 private:
-    Program& p_;
+    DialogsContext& p_;
 };
 
 }  // namespace
 
-std::shared_ptr<void> dlgs_install_services(Program& p) {
+std::shared_ptr<void> dlgs_install_services(DialogsContext& p) {
     auto services = std::make_shared<ModelessDialogs>(p);
     p.services.modeless_dialogs = services.get();
     return services;
 }
 
-DialogRegistryHooks dlgs_registry_hooks(Program& p) {
+DialogRegistryHooks dlgs_registry_hooks(DialogsContext& p) {
     return DialogRegistryHooks{
         [&p](QWidget* window, int32_t dlg_id, int32_t kind) { dlgs_dialog_opened(p, window, dlg_id, kind); },
         [&p](QWidget* window, int32_t dlg_id, int32_t kind) { dlgs_dialog_closed(p, window, dlg_id, kind); },

@@ -8,14 +8,14 @@
 
 namespace vp {
 
-struct Program;
+struct DialogsContext;
 
 // Installs the update of the open modeless dialogs; it stays valid while the
 // caller keeps the object answered.
-std::shared_ptr<void> dlgs_install_services(Program& p);
+std::shared_ptr<void> dlgs_install_services(DialogsContext& p);
 
 // The hooks by which the dialog service lists the program's open dialogs in
 // its registry (dlgs_dialog_opened, dlgs_dialog_closed).
-DialogRegistryHooks dlgs_registry_hooks(Program& p);
+DialogRegistryHooks dlgs_registry_hooks(DialogsContext& p);
 
 }  // namespace vp

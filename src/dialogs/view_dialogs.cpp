@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "app/program.h"
+#include "dialogs/context.h"
 #include "dialogs/dialog_registry.h"
 #include "files/furniture_service.h"
 #include "platform/message_box.h"
@@ -64,18 +64,18 @@ const std::vector<std::string> compute_formats{"", "-12.0", "-12.2", "-12.6", "8
 
 // ---- the view, when there is one
 
-void invalidate_view(Program& p) {
+void invalidate_view(DialogsContext& p) {
     if (ViewService* v = p.services.view) v->view_invalidate();
 }
 
-void set_zoom(Program& p, int32_t percent) {
+void set_zoom(DialogsContext& p, int32_t percent) {
     if (ViewService* v = p.services.view) {
         v->view_scroll_command(11, 24, percent);
         v->view_invalidate();
     }
 }
 
-void recount_status(Program& p) {
+void recount_status(DialogsContext& p) {
     if (FurnitureService* f = p.services.furniture) f->status_refresh(2, 0);
 }
 
@@ -94,7 +94,7 @@ std::optional<int32_t> parse_int(std::string_view s) {
 
 // ---- Zoom
 
-bool dlgs_zoom_dialog(Program& p, QWidget* parent) {
+bool dlgs_zoom_dialog(DialogsContext& p, QWidget* parent) {
     if (dlgs_modeless_open(p, dlg_id_zoom) || dlgs_modeless_open(p, dlg_id_print)) return false;
     // Without a diagram view there is no zoom to set.
     ViewService* view = p.services.view;
@@ -104,12 +104,11 @@ bool dlgs_zoom_dialog(Program& p, QWidget* parent) {
     Dialog* d = dialog_open_modeless(
         parent, dlg_id_zoom,
         {field::listedit(zoom_box, dlgs_number_list(zoom_min_percent, zoom_max_percent, 1), std::to_string(zoom))},
-        dlg_zoom_eh);
+        [c = &p](Dialog& win, const Event& e) { return dlg_zoom_eh(*c, win, e); });
     return d != nullptr;
 }
 
-bool dlg_zoom_eh(Dialog& win, const Event& e) {
-    Program& p = program();
+bool dlg_zoom_eh(DialogsContext& p, Dialog& win, const Event& e) {
     if (e.kind == e_create) return true;
     if (e.is_chosen(zoom_box)) {
         const std::optional<int32_t> pos = dlgs_selected_index(win, zoom_box);
@@ -136,7 +135,7 @@ bool dlg_zoom_eh(Dialog& win, const Event& e) {
     return false;
 }
 
-void dlgs_zoom_typed(Program& p, Dialog& win) {
+void dlgs_zoom_typed(DialogsContext& p, Dialog& win) {
     const std::optional<int32_t> n = parse_int(dlgs_control_text(win, zoom_box));
     if (n && *n >= zoom_min_percent && *n <= zoom_max_percent) {
         set_zoom(p, *n);
@@ -155,7 +154,7 @@ int32_t dlgs_level_index(int32_t display_from) {
 
 bool dlgs_list_equal(const std::vector<int32_t>& a, const std::vector<int32_t>& b) { return a == b; }
 
-bool dlgs_level_dialog(Program& p, QWidget* parent) {
+bool dlgs_level_dialog(DialogsContext& p, QWidget* parent) {
     const std::vector<std::string> levels = dlgs_number_list(level_lowest, level_highest, 1);
     const int32_t lev = p.services.view ? p.services.view->view_get_position().level : 0;
     const Document& d = p.doc;
@@ -179,7 +178,7 @@ bool dlgs_level_dialog(Program& p, QWidget* parent) {
             field::listbutton(level_offset_y, dlgs_number_list(-20, 20, 1), oy / 10 + 20),
             field::radiobuttongroup(level_from_current, level_from_fixed, dlgs_level_radio(df)),
         },
-        dlg_level_eh);
+        [c = &p](Dialog& win, const Event& e) { return dlg_level_eh(*c, win, e); });
 
     const bool ok = result.button == 1;
     if (ok) {
@@ -192,8 +191,7 @@ bool dlgs_level_dialog(Program& p, QWidget* parent) {
     return ok;
 }
 
-bool dlg_level_eh(Dialog& win, const Event& e) {
-    Program& p = program();
+bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
     if (e.kind == e_create) return true;
     auto chosen = [&](int id) { return e.is_chosen(id) ? dlgs_selected_index(win, id) : std::nullopt; };
 
@@ -243,13 +241,13 @@ bool dlg_level_eh(Dialog& win, const Event& e) {
     return false;
 }
 
-void dlgs_level_apply(Program& p, const DialogValues& values) {
+void dlgs_level_apply(DialogsContext& p, const DialogValues& values) {
     if (std::optional<int> pos = values.position(level_after))
         doc_set_param(p, param_subwindow_after_level, *pos - level_list_base);
     file_mark_document_changed(p);
 }
 
-bool dlgs_level_reset(Program& p) {
+bool dlgs_level_reset(DialogsContext& p) {
     const ResetLevParaRec* rec =
         p.dialogs.reset_lev_para.first([](const ResetLevParaRec& r) { return r.values.size() == 6; });
     if (!rec) return false;
@@ -267,7 +265,7 @@ bool dlgs_level_reset(Program& p) {
 
 // ---- Compute
 
-bool dlgs_compute_dialog(Program& p, QWidget* parent) {
+bool dlgs_compute_dialog(DialogsContext& p, QWidget* parent) {
     const int32_t manual = doc_get_param(p.doc, param_compute_manual);
     const int32_t mode = doc_get_param(p.doc, param_compute_mode);
     const std::string format = doc_get_value(p.doc, value_decimal_format);
@@ -284,7 +282,7 @@ bool dlgs_compute_dialog(Program& p, QWidget* parent) {
 
 bool dlg_compute_eh(Dialog&, const Event& e) { return e.kind == e_create || e.kind == e_destroy; }
 
-bool dlgs_compute_apply(Program& p, const DialogValues& values) {
+bool dlgs_compute_apply(DialogsContext& p, const DialogValues& values) {
     // With neither button checked the stored choice stays.
     if (const int r = values.radio_choice(compute_auto)) doc_set_param(p, param_compute_manual, r - compute_auto);
     const std::vector<int> modes = values.positions(compute_mode);
@@ -297,14 +295,15 @@ bool dlgs_compute_apply(Program& p, const DialogValues& values) {
 
 // ---- Clear Level
 
-bool dlgs_clear_level_dialog(Program& p, QWidget* parent) {
+bool dlgs_clear_level_dialog(DialogsContext& p, QWidget* parent) {
     (void)p;
-    const ModalResult result = dialog_run_modal(parent, dlg_id_clear_level, {}, dlg_clear_level_eh);
+    const ModalResult result = dialog_run_modal(
+        parent, dlg_id_clear_level, {},
+        [c = &p](Dialog& win, const Event& e) { return dlg_clear_level_eh(*c, win, e); });
     return dlgs_clear_level_result(result.button, result.values);
 }
 
-bool dlg_clear_level_eh(Dialog& win, const Event& e) {
-    Program& p = program();
+bool dlg_clear_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
     if (e.kind == e_create) return true;
     if (e.is_clicked(clear_entire_file)) {
         doc_edit_op(p, edit_clear);
@@ -332,7 +331,7 @@ bool dlgs_clear_level_result(int button, const DialogValues&) { return button ==
 
 // ---- Snap
 
-bool dlgs_snap_dialog(Program& p, QWidget* parent) {
+bool dlgs_snap_dialog(DialogsContext& p, QWidget* parent) {
     const std::vector<std::string> steps = dlgs_number_list(0, 50, 1);
     const std::vector<std::string> point_steps = dlgs_number_list(0, 50, 10);
     const Document& d = p.doc;
@@ -344,14 +343,13 @@ bool dlgs_snap_dialog(Program& p, QWidget* parent) {
                              field::listbutton(snap_shape, steps, doc_get_param(d, param_snap_shapes)),
                              field::listbutton(snap_point, point_steps, doc_get_param(d, param_snap_points) / 10),
                          },
-                         dlg_snap_eh);
+                         [c = &p](Dialog& win, const Event& e) { return dlg_snap_eh(*c, win, e); });
     if (result.button != 1) return false;
     dlgs_snap_apply(p, result.values);
     return true;
 }
 
-bool dlg_snap_eh(Dialog& win, const Event& e) {
-    Program& p = program();
+bool dlg_snap_eh(DialogsContext& p, Dialog& win, const Event& e) {
     if (e.kind == e_create || e.kind == e_destroy) return true;
     if (e.is_chosen(snap_shape)) {
         const std::optional<int32_t> pos = dlgs_selected_index(win, snap_shape);
@@ -364,7 +362,7 @@ bool dlg_snap_eh(Dialog& win, const Event& e) {
     return false;
 }
 
-void dlgs_snap_apply(Program& p, const DialogValues& values) {
+void dlgs_snap_apply(DialogsContext& p, const DialogValues& values) {
     // A list left without a choice keeps its stored step.
     if (auto v = values.position(snap_object)) doc_set_param(p, param_snap_objects, *v);
     if (auto v = values.position(snap_link)) doc_set_param(p, param_snap_links, *v);

@@ -16,7 +16,7 @@ class QWidget;
 
 namespace vp {
 
-struct Program;
+struct DialogsContext;
 
 // ---- Zoom
 
@@ -26,23 +26,23 @@ inline constexpr const char* zoom_range_message = "Must be 1 to 275";
 
 // Opens the Zoom dialog; false, opening nothing, while it or the Print
 // dialog is open.
-bool dlgs_zoom_dialog(Program& p, QWidget* parent);
-bool dlg_zoom_eh(Dialog& win, const Event& e);
+bool dlgs_zoom_dialog(DialogsContext& p, QWidget* parent);
+bool dlg_zoom_eh(DialogsContext& p, Dialog& win, const Event& e);
 // Applies the text typed into the zoom box, or reports that it is out of
 // range and changes nothing.
-void dlgs_zoom_typed(Program& p, Dialog& win);
+void dlgs_zoom_typed(DialogsContext& p, Dialog& win);
 
 // ---- Level
 
 // Runs the Level dialog; true after OK.
-bool dlgs_level_dialog(Program& p, QWidget* parent);
-bool dlg_level_eh(Dialog& win, const Event& e);
+bool dlgs_level_dialog(DialogsContext& p, QWidget* parent);
+bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e);
 // The OK step: only the sub-window level is taken from the values; the
 // others were applied while the dialog was open.
-void dlgs_level_apply(Program& p, const DialogValues& values);
+void dlgs_level_apply(DialogsContext& p, const DialogValues& values);
 // The Cancel step: puts back the level and the parameters saved at opening,
 // without undo steps. Always answers false, so that the dialog closes.
-bool dlgs_level_reset(Program& p);
+bool dlgs_level_reset(DialogsContext& p);
 // 10599 for display-from 0, else 10600.
 int32_t dlgs_level_radio(int32_t display_from);
 // The position in the fixed-level list for a display-from value.
@@ -54,15 +54,15 @@ bool dlgs_list_equal(const std::vector<int32_t>& a, const std::vector<int32_t>& 
 inline constexpr int32_t menu_recompute_command = 10906;
 
 // Runs the Compute dialog; true when OK applied the settings.
-bool dlgs_compute_dialog(Program& p, QWidget* parent);
+bool dlgs_compute_dialog(DialogsContext& p, QWidget* parent);
 bool dlg_compute_eh(Dialog& win, const Event& e);
-bool dlgs_compute_apply(Program& p, const DialogValues& values);
+bool dlgs_compute_apply(DialogsContext& p, const DialogValues& values);
 
 // ---- Clear Level
 
 // Runs the Clear Level dialog; true when it closes.
-bool dlgs_clear_level_dialog(Program& p, QWidget* parent);
-bool dlg_clear_level_eh(Dialog& win, const Event& e);
+bool dlgs_clear_level_dialog(DialogsContext& p, QWidget* parent);
+bool dlg_clear_level_eh(DialogsContext& p, Dialog& win, const Event& e);
 bool dlgs_clear_level_result(int button, const DialogValues& values);
 
 // ---- Snap
@@ -71,8 +71,8 @@ inline constexpr int32_t menu_gravity = 10852;
 inline constexpr const char* gravity_off_message = "Gravity is now Off";
 
 // Runs the Snap dialog; true after OK.
-bool dlgs_snap_dialog(Program& p, QWidget* parent);
-bool dlg_snap_eh(Dialog& win, const Event& e);
-void dlgs_snap_apply(Program& p, const DialogValues& values);
+bool dlgs_snap_dialog(DialogsContext& p, QWidget* parent);
+bool dlg_snap_eh(DialogsContext& p, Dialog& win, const Event& e);
+void dlgs_snap_apply(DialogsContext& p, const DialogValues& values);
 
 }  // namespace vp

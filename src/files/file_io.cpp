@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/program.h"
+#include "files/context.h"
 #include "files/file_names.h"
 #include "files/settings.h"
 #include "platform/codec.h"
@@ -121,7 +121,7 @@ namespace {
 
 // The private temporary file of the run, created (empty) when it does not
 // exist yet; in the user's runtime folder when there is one.
-std::string private_temp_file(Program& p, bool* created) {
+std::string private_temp_file(FilesContext& p, bool* created) {
     auto& holder = p.file_names.temp_file;
     *created = false;
     if (holder && QFileInfo::exists(holder->fileName())) return from_qstring(holder->fileName());
@@ -137,7 +137,7 @@ std::string private_temp_file(Program& p, bool* created) {
 
 }  // namespace
 
-std::string file_temp_file_name(Program& p) {
+std::string file_temp_file_name(FilesContext& p) {
     const std::string chosen = file_get_setting_string(p, "TempFile", "");
     bool fresh = false;
     const std::string name = chosen.empty() ? private_temp_file(p, &fresh) : chosen;
@@ -151,9 +151,9 @@ std::string file_temp_file_name(Program& p) {
     return name;
 }
 
-void file_close_output(Program& p) { p.file_names.report.reset(); }
+void file_close_output(FilesContext& p) { p.file_names.report.reset(); }
 
-void file_open_output(Program& p, const std::string& name) {
+void file_open_output(FilesContext& p, const std::string& name) {
     file_close_output(p);
     auto f = std::make_shared<QFile>(to_qstring(file_normalize_name(name)));
     if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -163,7 +163,7 @@ void file_open_output(Program& p, const std::string& name) {
     p.file_names.report = std::move(f);
 }
 
-std::string file_open_temp_output(Program& p) {
+std::string file_open_temp_output(FilesContext& p) {
     file_close_output(p);
     std::string name;
     try {
@@ -182,11 +182,11 @@ std::string file_open_temp_output(Program& p) {
     return name;
 }
 
-void file_write_output(Program& p, std::string_view text) {
+void file_write_output(FilesContext& p, std::string_view text) {
     if (p.file_names.report) p.file_names.report->write(text.data(), qint64(text.size()));
 }
 
-std::string file_random_line(Program& p, const std::string& name) {
+std::string file_random_line(FilesContext& p, const std::string& name) {
     const std::string full = file_normalize_name(file_make_absolute(file_program_dir_path(p, ""), name));
     if (!file_exists(full)) {
         msgbox_note(name + " not found");

@@ -16,7 +16,7 @@
 
 namespace vp {
 
-struct Program;
+struct FilesContext;
 
 // The file's whole contents without carriage returns. Raises FactError.
 std::string file_read_whole(const std::string& name);
@@ -42,24 +42,24 @@ void file_create_if_missing(const std::string& name, std::string_view text);
 // of this run private to the user. A file that is new or missing is filled
 // with the program directory's "sample.txt". Raises FactError when that
 // cannot be read or the temporary file cannot be written.
-std::string file_temp_file_name(Program& p);
+std::string file_temp_file_name(FilesContext& p);
 
 // The report output. Opening closes the one before; the writers write into
 // the current output until it is closed. A file that cannot be opened is
 // reported ("Unable to open %s"), and the lines written next reach no file.
-void file_open_output(Program& p, const std::string& name);
+void file_open_output(FilesContext& p, const std::string& name);
 // The same on the temporary file; its name, or empty when it cannot be
 // opened ("Unable to open Tempfile").
-std::string file_open_temp_output(Program& p);
+std::string file_open_temp_output(FilesContext& p);
 // Writes text to the current output (nothing while none is open).
-void file_write_output(Program& p, std::string_view text);
-void file_close_output(Program& p);
+void file_write_output(FilesContext& p, std::string_view text);
+void file_close_output(FilesContext& p);
 
 // A random line of a text file (a relative name is taken from the program
 // directory): the line after the one holding a randomly drawn character,
 // the first line after the last. A missing file shows "<name> not found"
 // and gives the empty string. Raises FactError when the file cannot be read.
-std::string file_random_line(Program& p, const std::string& name);
+std::string file_random_line(FilesContext& p, const std::string& name);
 
 // The file's last-modified local time as day number * 1440 + hour * 60 +
 // minute (1 January 1980 is day 1; seconds are ignored). A missing file

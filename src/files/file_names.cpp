@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "app/program.h"
+#include "files/context.h"
 #include "files/settings.h"
 #include "platform/codec.h"
 #include "store/params.h"
@@ -14,13 +14,13 @@ namespace {
 constexpr int err_not_found = 102;
 }
 
-std::string file_program_dir_path(const Program& p, std::string_view name) {
+std::string file_program_dir_path(const FilesContext& p, std::string_view name) {
     return p.program_dir + "/" + std::string(name);
 }
 
-std::string file_data_dir_path(const Program& p, std::string_view name) { return file_program_dir_path(p, name); }
+std::string file_data_dir_path(const FilesContext& p, std::string_view name) { return file_program_dir_path(p, name); }
 
-std::string file_project_dir(const Program& p) {
+std::string file_project_dir(const FilesContext& p) {
     return file_normalize_name(file_get_setting_string(p, "ProjDir", file_program_dir_path(p, "")));
 }
 
@@ -29,7 +29,7 @@ std::string file_make_absolute(std::string_view dir, std::string_view name) {
     return std::string(dir) + std::string(name);
 }
 
-std::optional<std::string> file_directory_of(const Program& p, std::string_view name) {
+std::optional<std::string> file_directory_of(const FilesContext& p, std::string_view name) {
     const std::string n = file_normalize_name(name);
     if (file_is_absolute(n) && file_exists(n)) return file_directory_part(n);
     std::optional<CurrentDocument> cur = file_current_document(p);
@@ -37,28 +37,28 @@ std::optional<std::string> file_directory_of(const Program& p, std::string_view 
     return cur->dir;
 }
 
-std::optional<std::string> file_document_dir(const Program& p) {
+std::optional<std::string> file_document_dir(const FilesContext& p) {
     const FileNameRec* r = p.file_names.relative_path.first();
     if (!r) return std::nullopt;
     return r->name;
 }
 
-void file_remember_document_dir(Program& p, std::string_view name) {
+void file_remember_document_dir(FilesContext& p, std::string_view name) {
     if (file_lower(name).find(".vrn") == std::string::npos) return;
     p.file_names.relative_path.clear();
     p.file_names.relative_path.append(FileNameRec{file_directory_part(file_normalize_name(name))});
 }
 
-void file_report_missing_once(Program& p, const std::string& name) {
+void file_report_missing_once(FilesContext& p, const std::string& name) {
     auto& once = p.file_names.errmsg_once;
     if (once.first([&](const FileNameRec& r) { return r.name == name; })) return;
     once.append(FileNameRec{name});
     dlgs_error("Finding %s", name, err_not_found);
 }
 
-void file_forget_missing_reports(Program& p) { p.file_names.errmsg_once.clear(); }
+void file_forget_missing_reports(FilesContext& p) { p.file_names.errmsg_once.clear(); }
 
-std::optional<std::string> file_find_file(Program& p, std::string_view given) {
+std::optional<std::string> file_find_file(FilesContext& p, std::string_view given) {
     if (given.empty()) {
         dlgs_error("Filename is empty%s", "", 0);
         return std::nullopt;

@@ -22,7 +22,7 @@ class QTemporaryFile;
 
 namespace vp {
 
-struct Program;
+struct FilesContext;
 
 // relative_path_, file_errmsg_once_: a directory or a file name.
 struct FileNameRec {
@@ -46,36 +46,36 @@ struct FileNamesState {
 // ---- program and project directories
 // The program directory followed by '/' and name; the directory itself
 // (with its '/') for an empty name.
-std::string file_program_dir_path(const Program& p, std::string_view name);
+std::string file_program_dir_path(const FilesContext& p, std::string_view name);
 // The same: the place of the program's own data files (the settings file,
 // the checklist indexes, the untitled editor files).
-std::string file_data_dir_path(const Program& p, std::string_view name);
+std::string file_data_dir_path(const FilesContext& p, std::string_view name);
 // The setting "ProjDir", else the program directory, ending with '/'.
-std::string file_project_dir(const Program& p);
+std::string file_project_dir(const FilesContext& p);
 // An absolute name as it is; any other name put after dir (which ends with
 // its separator; none is added).
 std::string file_make_absolute(std::string_view dir, std::string_view name);
 // The directory of an existing absolute name; otherwise the directory of
 // the current document. Nothing when neither applies.
-std::optional<std::string> file_directory_of(const Program& p, std::string_view name);
+std::optional<std::string> file_directory_of(const FilesContext& p, std::string_view name);
 
 // ---- the current document (store/current_document.h)
 // Records that the current document is now stored under name (after Save
 // as), keeping its sequence number: the caption, the opened list, the
 // current record and the recent-file items follow. Nothing when it already
 // is so named. False when no document is current.
-bool file_rename_current(Program& p, const std::string& name);
+bool file_rename_current(FilesContext& p, const std::string& name);
 
 // ---- the search
 // The recorded document directory; nothing when none is recorded.
-std::optional<std::string> file_document_dir(const Program& p);
+std::optional<std::string> file_document_dir(const FilesContext& p);
 // When the lower-cased name contains ".vrn", records its directory.
-void file_remember_document_dir(Program& p, std::string_view name);
+void file_remember_document_dir(FilesContext& p, std::string_view name);
 // Reports "Finding %s" (error 102) for a name not reported since the last
 // document switch.
-void file_report_missing_once(Program& p, const std::string& name);
+void file_report_missing_once(FilesContext& p, const std::string& name);
 // Forgets the names reported missing (at every document switch).
-void file_forget_missing_reports(Program& p);
+void file_forget_missing_reports(FilesContext& p);
 
 // Resolves a name by the program's search order: the document's directory
 // first, for the name's file part (when the document asks for it); web
@@ -85,6 +85,6 @@ void file_forget_missing_reports(Program& p);
 // directory and the program directory. Reports an empty name and a name
 // found nowhere (each name once until the next document switch); nothing
 // then.
-std::optional<std::string> file_find_file(Program& p, std::string_view name);
+std::optional<std::string> file_find_file(FilesContext& p, std::string_view name);
 
 }  // namespace vp

@@ -1,5 +1,5 @@
 // The document files as the service the view asks for when it is created:
-// installed at start-up in the Program's document_switch pointer.
+// installed at start-up in the program's document_switch pointer.
 #pragma once
 
 #include <string>
@@ -8,15 +8,15 @@
 
 namespace vp {
 
-struct Program;
+struct FilesContext;
 
 class FileServices final : public DocumentSwitchService {
 public:
-    explicit FileServices(Program& p) : p_(p) {}
+    explicit FileServices(FilesContext& p) : p_(p) {}
     void file_switch_document(const std::string& name) override;
 
 private:
-    Program& p_;
+    FilesContext& p_;
 };
 
 }  // namespace vp

@@ -1,6 +1,6 @@
 #include "files/history.h"
 
-#include "app/program.h"
+#include "files/context.h"
 #include "files/file_names.h"
 #include "files/main_window_service.h"
 #include "files/open.h"
@@ -15,20 +15,20 @@ namespace vp {
 
 namespace {
 
-void refresh_toolbar(Program& p) {
+void refresh_toolbar(FilesContext& p) {
     if (p.services.toolbar) p.services.toolbar->tbar_refresh_buttons();
 }
 
 // Moves the entry of number seq to the front under name (the document got
 // a new name); puts it there when it has no entry.
-void put_first_opened(Program& p, int32_t seq, const std::string& name) {
+void put_first_opened(FilesContext& p, int32_t seq, const std::string& name) {
     p.history.openedvrn.remove_first([&](const OpenedRec& r) { return r.seq == seq; });
     p.history.openedvrn.prepend(OpenedRec{seq, name});
 }
 
 }  // namespace
 
-int32_t file_seq_for_name(Program& p, const std::string& name) {
+int32_t file_seq_for_name(FilesContext& p, const std::string& name) {
     HistoryState& h = p.history;
     if (h.openedvrn.empty()) return 1;
     if (const OpenedRec* r = h.openedvrn.first([&](const OpenedRec& o) { return o.name == name; })) return r->seq;
@@ -43,7 +43,7 @@ int32_t file_seq_for_name(Program& p, const std::string& name) {
     return next;
 }
 
-void file_push_current_back(Program& p) {
+void file_push_current_back(FilesContext& p) {
     const CurrentDocRec* cur = p.currentvrn.first();
     if (!cur) return;
     const int32_t seq = cur->seq;
@@ -51,9 +51,9 @@ void file_push_current_back(Program& p) {
     p.history.backwardvrn.prepend(SeqRec{seq});
 }
 
-std::vector<OpenedRec> file_each_opened(const Program& p) { return p.history.openedvrn.to_vector(); }
+std::vector<OpenedRec> file_each_opened(const FilesContext& p) { return p.history.openedvrn.to_vector(); }
 
-void file_seed_history(Program& p, const std::vector<std::string>& recent) {
+void file_seed_history(FilesContext& p, const std::vector<std::string>& recent) {
     HistoryState& h = p.history;
     h.openedvrn.clear();
     int32_t seq = recent_item_count;
@@ -65,11 +65,11 @@ void file_seed_history(Program& p, const std::vector<std::string>& recent) {
     file_rebuild_recent_menu(p);
 }
 
-bool file_needs_save(const Program& p) {
+bool file_needs_save(const FilesContext& p) {
     return file_document_changed(p) && doc_get_param(p.doc, param_file_locked) == 0;
 }
 
-void file_go_back_forward(Program& p, HistoryDirection direction) {
+void file_go_back_forward(FilesContext& p, HistoryDirection direction) {
     HistoryState& h = p.history;
     FactTable<SeqRec>& from = direction == HistoryDirection::back ? h.backwardvrn : h.forwardvrn;
     FactTable<SeqRec>& to = direction == HistoryDirection::back ? h.forwardvrn : h.backwardvrn;
@@ -108,11 +108,11 @@ void file_go_back_forward(Program& p, HistoryDirection direction) {
     refresh_toolbar(p);
 }
 
-bool file_can_go_back(const Program& p) {
+bool file_can_go_back(const FilesContext& p) {
     return !p.history.backwardvrn.empty() || !p.registry.textbox_inst.empty();
 }
 
-bool file_can_go_forward(const Program& p) { return !p.history.forwardvrn.empty(); }
+bool file_can_go_forward(const FilesContext& p) { return !p.history.forwardvrn.empty(); }
 
 std::string file_window_title(std::string_view name, std::string_view title, const std::vector<std::string>& gosub) {
     if (!gosub.empty()) {
@@ -127,7 +127,7 @@ std::string file_window_title(std::string_view name, std::string_view title, con
     return util_format(window_title_format, {name, title});
 }
 
-void file_set_window_title(Program& p, const std::string& name) {
+void file_set_window_title(FilesContext& p, const std::string& name) {
     MainWindowService* win = p.services.main_window;
     if (!win) return;
     // The Gosub returns are kept newest first; the caption names them oldest
@@ -146,22 +146,22 @@ std::string file_ensure_vrn_extension(std::string_view name) {
     return n;
 }
 
-std::string file_home_file_name(const Program& p) {
+std::string file_home_file_name(const FilesContext& p) {
     return file_get_setting_string(p, "HomeFile", file_program_dir_path(p, "index.vrn"));
 }
 
-std::string file_recent_file_name(const Program& p, int32_t menu_id) {
+std::string file_recent_file_name(const FilesContext& p, int32_t menu_id) {
     const RecentItemRec* item = p.history.file4.first([&](const RecentItemRec& r) { return r.menu_id == menu_id; });
     if (!item) return {};
     const OpenedRec* entry = p.history.openedvrn.first([&](const OpenedRec& r) { return r.seq == item->seq; });
     return entry ? entry->name : std::string();
 }
 
-void file_pad_recent_list(Program& p) {
+void file_pad_recent_list(FilesContext& p) {
     for (int i = 0; i < recent_item_count; ++i) p.history.openedvrn.append(OpenedRec{0, {}});
 }
 
-void file_rebuild_recent_menu(Program& p) {
+void file_rebuild_recent_menu(FilesContext& p) {
     HistoryState& h = p.history;
     file_pad_recent_list(p);
     std::vector<OpenedRec> first;
@@ -180,7 +180,7 @@ void file_rebuild_recent_menu(Program& p) {
             win->app_set_menu_text(menu_recent_first + i, util_format(recent_item_format, {i + 1, first[size_t(i)].name}));
 }
 
-bool file_rename_current(Program& p, const std::string& name) {
+bool file_rename_current(FilesContext& p, const std::string& name) {
     const CurrentDocRec* cur = p.currentvrn.first();
     if (!cur) return false;
     if (cur->name == name) return true;

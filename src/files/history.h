@@ -19,7 +19,7 @@
 
 namespace vp {
 
-struct Program;
+struct FilesContext;
 
 // largest_fileseq_, backwardvrn_, forwardvrn_: a sequence number.
 struct SeqRec {
@@ -69,30 +69,30 @@ inline constexpr std::string_view recent_item_format = "&% %s";
 // ---- numbering
 // The number for name: 1 while the opened list is empty; the number of the
 // first entry of that name; otherwise a new number from the counter.
-int32_t file_seq_for_name(Program& p, const std::string& name);
+int32_t file_seq_for_name(FilesContext& p, const std::string& name);
 // When a document is current, takes its record away and pushes its number
 // onto the Back stack.
-void file_push_current_back(Program& p);
+void file_push_current_back(FilesContext& p);
 // The opened list, front first.
-std::vector<OpenedRec> file_each_opened(const Program& p);
+std::vector<OpenedRec> file_each_opened(const FilesContext& p);
 // Seeds the history of a run from the four most recent documents of the
 // last one: the opened list (4, f[0]) .. (1, f[3]), f[0] current under 4, the
 // counter at 4; then rebuilds the recent-file items.
-void file_seed_history(Program& p, const std::vector<std::string>& recent);
+void file_seed_history(FilesContext& p, const std::vector<std::string>& recent);
 
 // ---- changed flag
 // Whether the document has unsaved changes and is not locked.
-bool file_needs_save(const Program& p);
+bool file_needs_save(const FilesContext& p);
 
 // ---- Back and Forward
 enum class HistoryDirection { back = 0, forward = 1 };
 // File > Back and File > Forward: asks to save a changed document, then
 // loads the previous or next document of the history. The current document
 // moves only when the other one has been loaded.
-void file_go_back_forward(Program& p, HistoryDirection direction);
+void file_go_back_forward(FilesContext& p, HistoryDirection direction);
 // Whether Back can act: the Back stack is not empty or the label box is open.
-bool file_can_go_back(const Program& p);
-bool file_can_go_forward(const Program& p);
+bool file_can_go_back(const FilesContext& p);
+bool file_can_go_forward(const FilesContext& p);
 
 // ---- caption and names
 // The caption: with Gosub returns pending, "Subwindow of: " and their ID
@@ -100,23 +100,23 @@ bool file_can_go_forward(const Program& p);
 // to 10 and "..."); otherwise "Vornpad - ", the name, a blank and the title.
 std::string file_window_title(std::string_view name, std::string_view title, const std::vector<std::string>& gosub);
 // Sets the main window's caption for the document name.
-void file_set_window_title(Program& p, const std::string& name);
+void file_set_window_title(FilesContext& p, const std::string& name);
 // A name ending in ".ide" ends in ".vrn" instead; one without any point gets
 // ".vrn"; one ending in ".vrn" stays. Any other name shows "File extension
 // not valid" and comes back unchanged. The endings compare exactly.
 std::string file_ensure_vrn_extension(std::string_view name);
 // The home document: the setting "HomeFile", else the program directory's
 // "index.vrn".
-std::string file_home_file_name(const Program& p);
+std::string file_home_file_name(const FilesContext& p);
 // The document behind recent-file item menu_id; empty when it names none.
-std::string file_recent_file_name(const Program& p, int32_t menu_id);
+std::string file_recent_file_name(const FilesContext& p, int32_t menu_id);
 
 // ---- recent-file items
 // Rebuilds the four recent-file items from the front of the opened list:
 // the first four entries that name existing files stay in front, the rest
 // of the four leave the list; the items show and open them.
-void file_rebuild_recent_menu(Program& p);
+void file_rebuild_recent_menu(FilesContext& p);
 // Appends four placeholder entries to the opened list.
-void file_pad_recent_list(Program& p);
+void file_pad_recent_list(FilesContext& p);
 
 }  // namespace vp

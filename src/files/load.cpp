@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/program.h"
+#include "files/context.h"
 #include "files/file_names.h"
 #include "files/furniture_service.h"
 #include "files/save.h"
@@ -42,7 +42,7 @@ bool is_untitled_path(std::string_view path) {
 
 }  // namespace
 
-bool doc_consult_file(Program& p, const std::string& path) {
+bool doc_consult_file(FilesContext& p, const std::string& path) {
     if (path.empty()) {
         p.doc.clear();
         return true;
@@ -60,7 +60,7 @@ bool doc_consult_file(Program& p, const std::string& path) {
     }
 }
 
-int32_t doc_convert_old_format(Program& p, int32_t version, const std::string& path) {
+int32_t doc_convert_old_format(FilesContext& p, int32_t version, const std::string& path) {
     if (path.find(untitled_name) != std::string::npos || version >= format_release_current) return 0;
     msgbox_note("File " + path + " will be converted to Vornmind format");
     file_set_document_changed(p);
@@ -69,7 +69,7 @@ int32_t doc_convert_old_format(Program& p, int32_t version, const std::string& p
     return 1;
 }
 
-DocOpenResult doc_open_document(Program& p, const std::string& name) {
+DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     // 1. The closing effect of the document being left.
     if (p.services.appearance) p.services.appearance->bg_set_mapping(doc_get_param(p.doc, param_closing_effect));
 
@@ -136,7 +136,7 @@ DocOpenResult doc_open_document(Program& p, const std::string& name) {
     return DocOpenResult::loaded;
 }
 
-std::optional<std::string> doc_open_command_line_file(Program& p, std::string_view args) {
+std::optional<std::string> doc_open_command_line_file(FilesContext& p, std::string_view args) {
     if (!args.empty()) {
         std::string name = util_strip_suffix(util_strip_prefix(args, "\""), "\"");
         if (file_exists(name) && file_lower(name).find(".vrn") != std::string::npos) {
@@ -149,7 +149,7 @@ std::optional<std::string> doc_open_command_line_file(Program& p, std::string_vi
     return cur->name;
 }
 
-std::optional<std::string> doc_open_command_line_file(Program& p) {
+std::optional<std::string> doc_open_command_line_file(FilesContext& p) {
     QStringList args = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
     if (!args.isEmpty()) args.removeFirst();
     return doc_open_command_line_file(p, from_qstring(args.join(' ')));

@@ -11,7 +11,7 @@
 
 namespace vp {
 
-struct Program;
+struct FilesContext;
 
 // What the load remembers for the save.
 struct DocFileState {
@@ -30,25 +30,25 @@ enum class DocOpenResult {
 // Loads name as the open document. A name that cannot be resolved leaves
 // the open document as it was; a read error keeps the facts read before the
 // bad line and skips the rest of the load.
-DocOpenResult doc_open_document(Program& p, const std::string& name);
+DocOpenResult doc_open_document(FilesContext& p, const std::string& name);
 
 // Reads a file into the document without emptying it first; the empty name
 // empties the document instead. A missing file adds p_(1,1) and succeeds
 // only for an untitled document; any other failure is reported as
 // "Loading %s" and answers false, keeping the facts read so far.
-bool doc_consult_file(Program& p, const std::string& path);
+bool doc_consult_file(FilesContext& p, const std::string& path);
 
 // Converts the loaded facts when the version is below the current format
 // and the path is not an untitled document; answers 1 when it converted.
-int32_t doc_convert_old_format(Program& p, int32_t version, const std::string& path);
+int32_t doc_convert_old_format(FilesContext& p, int32_t version, const std::string& path);
 
 // The document to open when the view window is created: an existing ".vrn"
 // file named by the command-line text args (the arguments after the
 // program's path), optionally in double quotes, which then becomes the
 // current document's name; otherwise the current document. Nothing when no
 // document is current.
-std::optional<std::string> doc_open_command_line_file(Program& p, std::string_view args);
+std::optional<std::string> doc_open_command_line_file(FilesContext& p, std::string_view args);
 // The same with the arguments the program was started with.
-std::optional<std::string> doc_open_command_line_file(Program& p);
+std::optional<std::string> doc_open_command_line_file(FilesContext& p);
 
 }  // namespace vp

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/program.h"
+#include "files/context.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/history.h"
@@ -22,7 +22,7 @@ namespace vp {
 
 namespace {
 
-void send_command(Program& p, int32_t id) {
+void send_command(FilesContext& p, int32_t id) {
     if (p.services.shell) p.services.shell->app_send_menu_command(id);
 }
 
@@ -35,7 +35,7 @@ std::string shown_file_part(std::string_view name) {
 // Closes every text window (each gets its close request first, while the
 // old document is still loaded), forgets the focused one and the names
 // reported missing, and destroys an open label box.
-void close_document_windows(Program& p) {
+void close_document_windows(FilesContext& p) {
     auto& tws = p.registry.tw_inst;
     while (const TextWindowRec* r = tws.first()) {
         QWidget* w = r->window;
@@ -60,7 +60,7 @@ void close_document_windows(Program& p) {
 // Closes the old document's windows and loads name. On success sets the
 // caption for name; on failure the caption keeps naming the current
 // document, which is still the one in memory.
-bool load_document(Program& p, const std::string& name) {
+bool load_document(FilesContext& p, const std::string& name) {
     close_document_windows(p);
     const DocOpenResult loaded = doc_open_document(p, name);
     if (loaded == DocOpenResult::not_found) {
@@ -79,7 +79,7 @@ bool load_document(Program& p, const std::string& name) {
 
 }  // namespace
 
-int32_t file_ask_save_changes(Program& p) {
+int32_t file_ask_save_changes(FilesContext& p) {
     if (menu_is_checked(p, menu_item_slideshow) || menu_is_checked(p, menu_item_lock) || !file_needs_save(p))
         return save_answer_no;
     std::optional<CurrentDocument> cur = file_current_document(p);
@@ -94,7 +94,7 @@ int32_t file_ask_save_changes(Program& p) {
     return answer == msg_answer_no ? save_answer_no : save_answer_cancel;
 }
 
-OpenResult file_open_document(Program& p, const std::string& name) {
+OpenResult file_open_document(FilesContext& p, const std::string& name) {
     if (file_ask_save_changes(p) == save_answer_cancel) return OpenResult::cancelled;
     // The existence test is made on the name as passed, before any search.
     if (!file_exists(file_normalize_name(name))) {
@@ -127,13 +127,13 @@ OpenResult file_open_document(Program& p, const std::string& name) {
     return OpenResult::opened;
 }
 
-bool file_switch_document(Program& p, const std::string& name) {
+bool file_switch_document(FilesContext& p, const std::string& name) {
     if (!load_document(p, name)) return false;
     file_make_current(p, file_seq_for_name(p, name), name);
     return true;
 }
 
-bool file_open_by_type(Program& p, const std::string& name) {
+bool file_open_by_type(FilesContext& p, const std::string& name) {
     if (name.ends_with(".vrn")) {
         file_open_document(p, name);
         return true;

@@ -18,7 +18,7 @@ inline constexpr int32_t save_answer_yes = 1;     // the document has been saved
 inline constexpr int32_t save_answer_no = 2;      // not saved, or nothing to ask
 inline constexpr int32_t save_answer_cancel = 3;  // the caller stops
 
-struct Program;
+struct FilesContext;
 
 inline constexpr std::string_view save_question_format = "File %s has been changed, save it?";
 inline constexpr std::string_view save_question_title = "Save File";
@@ -35,7 +35,7 @@ inline constexpr int32_t menu_text_close_windows = 10796;
 // saving (no slide show, no lock mark); on Yes closes the text windows and
 // saves through the main-menu commands before it answers. Answers 1 Yes,
 // 2 No or not asked, 3 Cancel.
-int32_t file_ask_save_changes(Program& p);
+int32_t file_ask_save_changes(FilesContext& p);
 
 enum class OpenResult {
     failed = -1,    // not created, not found or not loaded: nothing changed
@@ -47,18 +47,18 @@ enum class OpenResult {
 // create a missing file, loads it, and records it as the current and most
 // recently opened document (the old one goes onto the Back stack, the
 // Forward stack empties).
-OpenResult file_open_document(Program& p, const std::string& name);
+OpenResult file_open_document(FilesContext& p, const std::string& name);
 
 // Loads name as the current document without touching the Back and Forward
 // stacks, the opened list or the recent-file items: closes the text windows
 // and the label box, loads the document, then makes it current and sets the
 // caption. False when the document could not be loaded; the current record
 // then stays, and the caption shows it.
-bool file_switch_document(Program& p, const std::string& name);
+bool file_switch_document(FilesContext& p, const std::string& name);
 
 // Opens a file by its extension: ".vrn" as a document, ".txt" in a text
 // window, ".rtf" in a rich text window (case counts). False for any other
 // name.
-bool file_open_by_type(Program& p, const std::string& name);
+bool file_open_by_type(FilesContext& p, const std::string& name);
 
 }  // namespace vp

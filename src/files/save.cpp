@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "app/program.h"
+#include "files/context.h"
 #include "files/export_service.h"
 #include "files/file_names.h"
 #include "files/furniture_service.h"
@@ -30,7 +30,7 @@ namespace vp {
 
 namespace {
 
-void set_cursor(Program& p, int32_t cursor_no) {
+void set_cursor(FilesContext& p, int32_t cursor_no) {
     if (p.services.mouse) p.services.mouse->mouse_set_cursor(cursor_no, status_text_empty);
 }
 
@@ -54,7 +54,7 @@ bool copy_reported(const std::string& from, const std::string& to) {
 }
 
 // The parameters a save refreshes from the program's state.
-void refresh_params(Program& p) {
+void refresh_params(FilesContext& p) {
     doc_set_param(p, param_format_release, format_release_current);
     if (p.services.view) doc_set_param(p, param_zoom_percent, p.services.view->view_get_position().zoom_percent);
     if (p.services.level_range) p.services.level_range->level_update_range();
@@ -87,7 +87,7 @@ void doc_copy_file(const std::string& from, const std::string& to) {
     facts_detail::write_file_atomic(to, std::string_view(data.constData(), size_t(data.size())));
 }
 
-SaveResult doc_save(Program& p, const std::string& name) {
+SaveResult doc_save(FilesContext& p, const std::string& name) {
     if (!p.registry.tw_inst.empty()) {
         msgbox_note("Close all Textwindows before Save");
         return SaveResult::refused;
@@ -123,7 +123,7 @@ SaveResult doc_save(Program& p, const std::string& name) {
     return SaveResult::written;
 }
 
-bool doc_copy_to_bk2(Program& p, int32_t flag, const std::string& name) {
+bool doc_copy_to_bk2(FilesContext& p, int32_t flag, const std::string& name) {
     (void)p;
     if (flag != 1) return true;
     std::optional<std::string> copy = with_ending(name, "bk2");
@@ -131,7 +131,7 @@ bool doc_copy_to_bk2(Program& p, int32_t flag, const std::string& name) {
     return copy_reported(name, *copy);
 }
 
-bool doc_save_or_export(Program& p, const std::string& name) {
+bool doc_save_or_export(FilesContext& p, const std::string& name) {
     const std::string lower = file_lower(name);
     if (lower.find(".vrn") != std::string::npos) {
         SaveResult r = doc_save(p, name);
@@ -151,7 +151,7 @@ bool doc_save_or_export(Program& p, const std::string& name) {
     return true;
 }
 
-void doc_restart_backup_timer(Program& p) {
+void doc_restart_backup_timer(FilesContext& p) {
     ViewWindowService* view = p.services.view_window;
     if (const TimerRec* t = p.view_state.timer.first()) {
         int32_t id = t->timer_id;
@@ -169,7 +169,7 @@ void doc_restart_backup_timer(Program& p) {
     if (id != 0) p.view_state.timer.append(TimerRec{id});
 }
 
-int32_t doc_backup_tick(Program& p) {
+int32_t doc_backup_tick(FilesContext& p) {
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return 0;
     std::optional<std::string> bak = with_ending(cur->name, "bak");
@@ -179,7 +179,7 @@ int32_t doc_backup_tick(Program& p) {
     return 0;
 }
 
-bool doc_check_locked(Program& p) {
+bool doc_check_locked(FilesContext& p) {
     if (menu_is_checked(p, menu_item_slideshow) || !menu_is_checked(p, menu_item_lock)) return true;
     if (msgbox_ask("File is Locked", "Remove Lock?", MsgIcon::question, MsgButtons::yes_no_cancel, 0) ==
         msg_answer_yes) {

@@ -12,7 +12,7 @@
 
 namespace vp {
 
-struct Program;
+struct FilesContext;
 
 enum class SaveResult {
     written,  // the file has been written
@@ -26,14 +26,14 @@ inline const std::vector<int32_t> backup_setting_default{4, 0, 0};
 // text (".txt") or rich text (".rtf"). False when the write or the export
 // fails, when "Backup" is not a list of three, and when the ".bk2" copy
 // cannot be made.
-bool doc_save_or_export(Program& p, const std::string& name);
+bool doc_save_or_export(FilesContext& p, const std::string& name);
 
 // Writes the document to name.
-SaveResult doc_save(Program& p, const std::string& name);
+SaveResult doc_save(FilesContext& p, const std::string& name);
 
 // With flag 1, copies the file name (ending in "vrn") to the same name
 // ending in "bk2". A failed copy is reported and answers false.
-bool doc_copy_to_bk2(Program& p, int32_t flag, const std::string& name);
+bool doc_copy_to_bk2(FilesContext& p, int32_t flag, const std::string& name);
 
 // Copies the file from to the file to, replacing it whole; raises
 // FactError 7000 + n when either cannot be used.
@@ -41,14 +41,14 @@ void doc_copy_file(const std::string& from, const std::string& to);
 
 // Stops the backup timer and starts it again when timed copies are on, no
 // slide show runs, the document is not locked and a view window exists.
-void doc_restart_backup_timer(Program& p);
+void doc_restart_backup_timer(FilesContext& p);
 
 // One tick of the backup timer: copies the current document's file to its
 // ".bak" copy and restarts the timer. Answers 0, the handler's answer.
-int32_t doc_backup_tick(Program& p);
+int32_t doc_backup_tick(FilesContext& p);
 
 // True when the document may be changed. On a locked document asks whether
 // to remove the lock, removes it on Yes, and answers false in any case.
-bool doc_check_locked(Program& p);
+bool doc_check_locked(FilesContext& p);
 
 }  // namespace vp

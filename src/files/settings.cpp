@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "app/program.h"
+#include "files/context.h"
 #include "files/file_io.h"
 #include "files/history.h"
 #include "files/menu_settings_service.h"
@@ -15,30 +15,30 @@
 
 namespace vp {
 
-std::string file_get_setting_string(const Program& p, std::string_view key, std::string_view def) {
+std::string file_get_setting_string(const FilesContext& p, std::string_view key, std::string_view def) {
     const SettingStringRec* r = p.settings.i1.first([&](const SettingStringRec& s) { return s.key == key; });
     return r ? r->value : std::string(def);
 }
 
-std::vector<int32_t> file_get_setting_list(const Program& p, std::string_view key, const std::vector<int32_t>& def) {
+std::vector<int32_t> file_get_setting_list(const FilesContext& p, std::string_view key, const std::vector<int32_t>& def) {
     const SettingListRec* r = p.settings.i2.first([&](const SettingListRec& s) { return s.key == key; });
     return r ? r->value : def;
 }
 
-void file_set_setting_string(Program& p, std::string_view key, std::string value) {
+void file_set_setting_string(FilesContext& p, std::string_view key, std::string value) {
     p.settings.i1.remove_all([&](const SettingStringRec& s) { return s.key == key; });
     if (key == "File1" && value.empty()) return;
     p.settings.i1.append(SettingStringRec{std::string(key), std::move(value)});
 }
 
-void file_set_setting_list(Program& p, std::string_view key, std::vector<int32_t> value) {
+void file_set_setting_list(FilesContext& p, std::string_view key, std::vector<int32_t> value) {
     p.settings.i2.remove_all([&](const SettingListRec& s) { return s.key == key; });
     p.settings.i2.append(SettingListRec{std::string(key), std::move(value)});
 }
 
-std::string file_settings_path(const Program& p) { return p.program_dir + "/" + std::string(settings_file_name); }
+std::string file_settings_path(const FilesContext& p) { return p.program_dir + "/" + std::string(settings_file_name); }
 
-void file_read_settings(Program& p, const std::string& path) {
+void file_read_settings(FilesContext& p, const std::string& path) {
     struct Sink {
         SettingsState& s;
         void operator()(SettingStringRec&& r) { s.i1.append(std::move(r)); }
@@ -47,7 +47,7 @@ void file_read_settings(Program& p, const std::string& path) {
     SettingsSection::consult(path, sink);
 }
 
-void file_write_settings(const Program& p, const std::string& path) {
+void file_write_settings(const FilesContext& p, const std::string& path) {
     FactWriter w;
     w.add_table(p.settings.i1);
     w.add_table(p.settings.i2);
@@ -68,7 +68,7 @@ bool is_flag(int32_t v) { return v == 0 || v == 1; }
 bool is_choice(int32_t v) { return v >= 0 && v <= 2; }
 
 // The stored menu state when it is valid, else the default.
-std::vector<int32_t> stored_menu(const Program& p) {
+std::vector<int32_t> stored_menu(const FilesContext& p) {
     std::vector<int32_t> m = file_get_setting_list(p, "Menu", setting_menu_default);
     return setting_menu_valid(m) ? m : setting_menu_default;
 }
@@ -79,7 +79,7 @@ std::vector<int32_t> setting_window_default(int32_t screen_width, int32_t screen
     return {0, 0, screen_width, screen_height};
 }
 
-std::string setting_string_default(const Program& p, std::string_view key) {
+std::string setting_string_default(const FilesContext& p, std::string_view key) {
     struct Entry {
         std::string_view key;
         std::string_view file;
@@ -114,13 +114,13 @@ bool setting_menu_valid(const std::vector<int32_t>& m) {
     return is_flag(m[1]) && is_flag(m[3]) && is_flag(m[7]) && is_choice(m[4]) && is_choice(m[6]);
 }
 
-bool file_replay_menu_flag(Program& p, int32_t id, int32_t flag) {
+bool file_replay_menu_flag(FilesContext& p, int32_t id, int32_t flag) {
     if (!is_flag(flag)) return false;
     if (flag == 1 && p.services.shell) p.services.shell->app_send_menu_command(id);
     return true;
 }
 
-void file_load_settings(Program& p) {
+void file_load_settings(FilesContext& p) {
     const std::string path = file_settings_path(p);
     file_create_if_missing(path, "");
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
@@ -161,7 +161,7 @@ void file_load_settings(Program& p) {
     p.registry.suspend_consult.clear();
 }
 
-std::vector<int32_t> file_current_menu_state(const Program& p) {
+std::vector<int32_t> file_current_menu_state(const FilesContext& p) {
     std::vector<int32_t> m = stored_menu(p);
     if (MenuSettingsService* ms = p.services.menu_settings) {
         const TipSettings tip = ms->tip_get_settings();
@@ -186,7 +186,7 @@ std::vector<int32_t> file_current_menu_state(const Program& p) {
     return m;
 }
 
-void file_save_settings(Program& p, int32_t mode) {
+void file_save_settings(FilesContext& p, int32_t mode) {
     if (mode != 0 && mode != 1) return;
     if (!p.settings.read_ok) return;
     if (mode == 1) {

@@ -1,5 +1,5 @@
 // The program settings: string settings i1_(Key, Value) and integer-list
-// settings i2_(Key, Values), kept for the run in the Program and read from
+// settings i2_(Key, Values), kept for the run in the files' context and read from
 // and written to the settings file "vornmind.ini" of the program directory
 // as one saved-fact section.
 //
@@ -19,7 +19,7 @@
 
 namespace vp {
 
-struct Program;
+struct FilesContext;
 
 struct SettingStringRec {
     static constexpr std::string_view fact_name = "i1_";
@@ -73,31 +73,31 @@ std::vector<int32_t> setting_window_default(int32_t screen_width, int32_t screen
 // directory; "Checklist" and "ChecklistUser" are bare names the checklists
 // take from there; "TempFile" is empty, meaning the private temporary file
 // of the run. Empty for any other key.
-std::string setting_string_default(const Program& p, std::string_view key);
+std::string setting_string_default(const FilesContext& p, std::string_view key);
 // The default of a list setting ("Menu", "Backup" (backup_setting_default of
 // files/save.h), "Hint", "Toolbox",
 // "Toolbar1".."Toolbar4", "Plot", "RWord"); empty for any other key.
 std::vector<int32_t> setting_list_default(std::string_view key);
 
 // The value of the first string setting of key; def when there is none.
-std::string file_get_setting_string(const Program& p, std::string_view key, std::string_view def);
+std::string file_get_setting_string(const FilesContext& p, std::string_view key, std::string_view def);
 // The value of the first list setting of key; def when there is none.
-std::vector<int32_t> file_get_setting_list(const Program& p, std::string_view key, const std::vector<int32_t>& def);
+std::vector<int32_t> file_get_setting_list(const FilesContext& p, std::string_view key, const std::vector<int32_t>& def);
 // Removes every string setting of key, then appends (key, value); the pair
 // ("File1", "") only removes.
-void file_set_setting_string(Program& p, std::string_view key, std::string value);
+void file_set_setting_string(FilesContext& p, std::string_view key, std::string value);
 // Removes every list setting of key, then appends (key, value).
-void file_set_setting_list(Program& p, std::string_view key, std::vector<int32_t> value);
+void file_set_setting_list(FilesContext& p, std::string_view key, std::vector<int32_t> value);
 
 // The settings file of the program directory.
-std::string file_settings_path(const Program& p);
+std::string file_settings_path(const FilesContext& p);
 // Appends the settings of a file to the tables. Raises FactError on a file
 // that cannot be read or a line that is no setting; the settings of the
 // lines before it stay.
-void file_read_settings(Program& p, const std::string& path);
+void file_read_settings(FilesContext& p, const std::string& path);
 // Writes both tables to the file, replacing it whole; raises FactError and
 // leaves an earlier file as it was when the write fails.
-void file_write_settings(const Program& p, const std::string& path);
+void file_write_settings(const FilesContext& p, const std::string& path);
 
 // At start: creates an empty settings file when there is none, reads it,
 // seeds the document history with "File1".."File4" (the first current) and
@@ -105,20 +105,20 @@ void file_write_settings(const Program& p, const std::string& path);
 // cannot be read is reported ("Loading %s"); the run then goes on with every
 // setting at its default. A "Menu" value that is not a valid menu state is
 // ignored in favour of the default. Never fails.
-void file_load_settings(Program& p);
+void file_load_settings(FilesContext& p);
 // Mode 1 (at the close): stores the four most recent documents as "File1"
 // .. "File4" and the menu state as "Menu", then writes the file; mode 0:
 // writes the file only; any other mode does nothing. Nothing is written
 // when the file could not be read at start. A failed write is reported
 // ("Saving %s"). Never fails.
-void file_save_settings(Program& p, int32_t mode);
+void file_save_settings(FilesContext& p, int32_t mode);
 // Flag 1 sends main-menu command id; flag 0 does nothing; false for any
 // other flag.
-bool file_replay_menu_flag(Program& p, int32_t id, int32_t flag);
+bool file_replay_menu_flag(FilesContext& p, int32_t id, int32_t flag);
 // Whether a "Menu" value can be replayed: twelve integers, the switches 0
 // or 1, the placement and the status display 0 to 2.
 bool setting_menu_valid(const std::vector<int32_t>& menu);
 // The menu state as it is now, for "Menu".
-std::vector<int32_t> file_current_menu_state(const Program& p);
+std::vector<int32_t> file_current_menu_state(const FilesContext& p);
 
 }  // namespace vp

@@ -1,7 +1,7 @@
 #include "interaction/freehand_points.h"
 
-#include "app/program.h"
 #include "files/furniture_service.h"
+#include "interaction/context.h"
 #include "store/changed_flag.h"
 #include "store/params.h"
 #include "store/toolbar_service.h"
@@ -18,7 +18,7 @@ inline constexpr int32_t point_repaint_margin = 12;
 
 int32_t view_manhattan(int32_t dx, int32_t dy) { return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy); }
 
-FreehandPoint mouse_add_points(Program& p, int32_t d, int32_t level, int32_t x, int32_t y, int32_t last_x,
+FreehandPoint mouse_add_points(InteractionContext& p, int32_t d, int32_t level, int32_t x, int32_t y, int32_t last_x,
                                int32_t last_y) {
     if (d <= freehand_step) return {last_x, last_y};
     // Without a toolbar or toolbox the point takes colour 0 and symbol 0.

@@ -6,7 +6,7 @@
 
 namespace vp {
 
-struct Program;
+struct InteractionContext;
 
 // |dx| + |dy|.
 int32_t view_manhattan(int32_t dx, int32_t dy);
@@ -20,7 +20,7 @@ struct FreehandPoint {
 // to the point grid on `level`, replacing any point there, asks for its
 // repaint, marks the document changed and answers (x, y) unsnapped as the
 // new last point; else answers (last_x, last_y) and changes nothing.
-FreehandPoint mouse_add_points(Program& p, int32_t d, int32_t level, int32_t x, int32_t y, int32_t last_x,
+FreehandPoint mouse_add_points(InteractionContext& p, int32_t d, int32_t level, int32_t x, int32_t y, int32_t last_x,
                                int32_t last_y);
 
 }  // namespace vp

@@ -1,6 +1,6 @@
 #include "interaction/hit_test.h"
 
-#include "app/program.h"
+#include "interaction/context.h"
 #include "interaction/hit_geometry.h"
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"
@@ -35,7 +35,7 @@ MouseHit answer(int32_t code, int32_t first, int32_t second, int32_t x, int32_t 
     return h;
 }
 
-bool in_margin(const Program& p, QPoint device) {
+bool in_margin(const InteractionContext& p, QPoint device) {
     const ViewWindow* w = view_get_view_inst(p);
     if (!w) return false;
     const QSize size = w->client_size();
@@ -45,7 +45,7 @@ bool in_margin(const Program& p, QPoint device) {
 
 }  // namespace
 
-int32_t mouse_object_action_code(const Program& p, uint16_t id) {
+int32_t mouse_object_action_code(const InteractionContext& p, uint16_t id) {
     const JRec* o = doc_first_object(p.doc, id);
     if (!o || o->action == action_no_action) return hit_object_no_action;
     if (menu_is_checked(p, menu_lock) && o->action == action_open_hypertext && o->ext.empty())
@@ -53,14 +53,14 @@ int32_t mouse_object_action_code(const Program& p, uint16_t id) {
     return hit_object_action;
 }
 
-int32_t mouse_object_part(const Program& p, int32_t x, int32_t l, int32_t r, uint16_t id) {
+int32_t mouse_object_part(const InteractionContext& p, int32_t x, int32_t l, int32_t r, uint16_t id) {
     if (menu_is_checked(p, menu_lock)) return mouse_object_action_code(p, id);
     const int64_t strip_end = std::min<int64_t>((2 * int64_t(l) + r) / 3, int64_t(l) + 100);
     if (x < strip_end) return hit_object;
     return mouse_object_action_code(p, id);
 }
 
-bool mouse_inner_object_at(const Program& p, int32_t x, int32_t y, int32_t level, int32_t l, int32_t t, int32_t r,
+bool mouse_inner_object_at(const InteractionContext& p, int32_t x, int32_t y, int32_t level, int32_t l, int32_t t, int32_t r,
                            int32_t b) {
     for (const ObjRectRec& o : obj_drawn_on_level(p)) {
         if (o.level != level) continue;
@@ -70,11 +70,11 @@ bool mouse_inner_object_at(const Program& p, int32_t x, int32_t y, int32_t level
     return false;
 }
 
-bool mouse_link_behind(const Program& p, uint16_t from, uint16_t to) {
+bool mouse_link_behind(const InteractionContext& p, uint16_t from, uint16_t to) {
     return obj_get_device_centre(p, from).has_value() && obj_get_device_centre(p, to).has_value();
 }
 
-MouseHit mouse_hit_test(const Program& p, int32_t x, int32_t y, int32_t level, QPoint device) {
+MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32_t level, QPoint device) {
     const Document& d = p.doc;
     // 1. The margin along the edges of the view.
     if (in_margin(p, device)) return answer(hit_margin, 0, 0, x, y, level);
@@ -178,7 +178,7 @@ std::optional<HitCursor> mouse_hit_cursor(int32_t hit_code, int32_t second_id) {
     return HitCursor{row->cursor_no, row->status_text};
 }
 
-std::optional<MouseHit> mouse_hit_at_device(const Program& p, QPoint device) {
+std::optional<MouseHit> mouse_hit_at_device(const InteractionContext& p, QPoint device) {
     ViewWindow* w = view_get_view_inst(p);
     if (!w) return std::nullopt;
     const Pnt at = w->draw_context().mapping().to_logical(Pnt{device.x(), device.y()});

@@ -15,7 +15,7 @@
 
 namespace vp {
 
-struct Program;
+struct InteractionContext;
 
 // Hit codes.
 inline constexpr int32_t hit_shape_inside = 9;  // 1..8: a resize handle of a marked shape
@@ -42,22 +42,22 @@ inline constexpr int32_t hit_margin_pixels = 8;
 // `device` in client pixels of the view. Always answers; hit_nothing when
 // nothing lies there. The answer's level is `level`, except for an object of
 // a level behind it, whose own level it is.
-MouseHit mouse_hit_test(const Program& p, int32_t x, int32_t y, int32_t level, QPoint device);
+MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32_t level, QPoint device);
 
 // The part of a current-level object with the drawn rectangle (l, t, r, b)
 // at x: the drag strip (hit_object) in its left third, at most 100 units
 // wide, unless the document is locked; else its action code.
-int32_t mouse_object_part(const Program& p, int32_t x, int32_t l, int32_t r, uint16_t id);
+int32_t mouse_object_part(const InteractionContext& p, int32_t x, int32_t l, int32_t r, uint16_t id);
 // hit_object_no_action for an object whose action is No Action, or, while
 // the document is locked, Open Hypertext with an empty text; else
 // hit_object_action.
-int32_t mouse_object_action_code(const Program& p, uint16_t id);
+int32_t mouse_object_action_code(const InteractionContext& p, uint16_t id);
 // Another drawn object of `level` holds (x, y) and lies strictly inside the
 // rectangle (l, t, r, b).
-bool mouse_inner_object_at(const Program& p, int32_t x, int32_t y, int32_t level, int32_t l, int32_t t, int32_t r,
+bool mouse_inner_object_at(const InteractionContext& p, int32_t x, int32_t y, int32_t level, int32_t l, int32_t t, int32_t r,
                            int32_t b);
 // Both end objects of the link were drawn from levels behind the current one.
-bool mouse_link_behind(const Program& p, uint16_t from, uint16_t to);
+bool mouse_link_behind(const InteractionContext& p, uint16_t from, uint16_t to);
 
 // The pointer shape and status description code for a hit code and its
 // second id (the orientation of a shape's handles); nothing for a code
@@ -71,6 +71,6 @@ std::optional<HitCursor> mouse_hit_cursor(int32_t hit_code, int32_t second_id);
 
 // Converts a client point through the view window's current mapping and
 // runs the hit test on the current level. Nothing without a view window.
-std::optional<MouseHit> mouse_hit_at_device(const Program& p, QPoint device);
+std::optional<MouseHit> mouse_hit_at_device(const InteractionContext& p, QPoint device);
 
 }  // namespace vp

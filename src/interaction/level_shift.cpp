@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/program.h"
+#include "interaction/context.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
 #include "view/view_position.h"
@@ -43,7 +43,7 @@ void move_items(Document& d, Pred which, int32_t dx, int32_t dy, int32_t dlevel)
 
 }  // namespace
 
-bool level_shift_command(Program& p, int32_t button, int32_t step) {
+bool level_shift_command(InteractionContext& p, int32_t button, int32_t step) {
     Document& d = p.doc;
     const int32_t level = view_get_position(p).level;
     auto on_level = [=](int32_t l) { return l == level; };

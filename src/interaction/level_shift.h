@@ -6,7 +6,7 @@
 
 namespace vp {
 
-struct Program;
+struct InteractionContext;
 
 inline constexpr int32_t shift_left = 10359;
 inline constexpr int32_t shift_up = 10360;
@@ -18,6 +18,6 @@ inline constexpr int32_t shift_insert_level = 10365;
 inline constexpr int32_t shift_delete_level = 10366;
 
 // Runs the button with the step. False for an id that is no button.
-bool level_shift_command(Program& p, int32_t button, int32_t step);
+bool level_shift_command(InteractionContext& p, int32_t button, int32_t step);
 
 }  // namespace vp

@@ -5,8 +5,8 @@
 #include <memory>
 #include <random>
 
-#include "app/program.h"
 #include "interaction/cluster_layout_service.h"
+#include "interaction/context.h"
 #include "interaction/level_shift.h"
 #include "marking/level_items.h"
 #include "marking/mark_commands_service.h"
@@ -45,7 +45,7 @@ inline constexpr int32_t time_axis_pattern = 15;
 
 class ViewCommands final : public ViewCommandService {
 public:
-    explicit ViewCommands(Program& p) : p_(p) {}
+    explicit ViewCommands(InteractionContext& p) : p_(p) {}
     ClauseResult view_user_command(int32_t code, int32_t param, int32_t& answer) override {
         return view_run_command(p_, code, param, answer);
     }
@@ -54,7 +54,7 @@ public:
     }
 
 private:
-    Program& p_;
+    InteractionContext& p_;
 };
 
 ClauseResult done(int32_t& answer) {
@@ -62,7 +62,7 @@ ClauseResult done(int32_t& answer) {
     return ClauseResult::handled;
 }
 
-int32_t current_level(const Program& p) { return view_get_position(p).level; }
+int32_t current_level(const InteractionContext& p) { return view_get_position(p).level; }
 
 // Takes the first marked item of the table's kind that has a record out of
 // its table and puts it back at the front (behind) or the end (in front).
@@ -82,7 +82,7 @@ bool restack(FactTable<Rec>& table, const FactTable<MarkedIdRec>& marks, bool to
     return false;
 }
 
-void run_object_action(Program& p, int32_t action, uint16_t id, const std::string& text) {
+void run_object_action(InteractionContext& p, int32_t action, uint16_t id, const std::string& text) {
     if (ShellService* shell = p.services.shell) shell->act_perform_object_action(action, id, text);
 }
 
@@ -90,7 +90,7 @@ bool opens_window(const JRec& o) {
     return (o.action == action_open_hypertext || o.action == action_open_richtext) && !o.ext.empty();
 }
 
-ClauseResult create_subwindow(Program& p, int32_t& answer) {
+ClauseResult create_subwindow(InteractionContext& p, int32_t& answer) {
     std::vector<uint16_t> ids;
     for (const MarkedIdRec& m : p.registry.marked_obj.each()) ids.push_back(m.id);
     for (uint16_t id : ids) {
@@ -114,7 +114,7 @@ ClauseResult create_subwindow(Program& p, int32_t& answer) {
     return done(answer);
 }
 
-void time_axis(Program& p) {
+void time_axis(InteractionContext& p) {
     level_clear(p, time_axis_level);
     doc_set_param(p, param_level_pattern_key(time_axis_level), time_axis_pattern);
     const int32_t colour = doc_get_param(p.doc, param_level_pattern_colour);
@@ -133,14 +133,14 @@ void time_axis(Program& p) {
     }
 }
 
-void remove_sequence_links(Program& p) {
+void remove_sequence_links(InteractionContext& p) {
     p.doc.b.remove_all([](const BRec& b) { return b.is_sequence_link(); });
 }
 
-ClauseResult zoom_to_fit(Program& p, int32_t param, int32_t& answer) {
+ClauseResult zoom_to_fit(InteractionContext& p, int32_t param, int32_t& answer) {
     mark_unmark_all(p);
     mark_level_items(p, current_level(p));
-    const std::optional<Rct> e = mark_extent(p);
+    const std::optional<Rct> e = mark_extent(p, current_level(p));
     if (!e) return ClauseResult::failed;
     mark_unmark_all(p);
     ViewWindow* w = view_get_view_inst(p);
@@ -162,7 +162,7 @@ ClauseResult zoom_to_fit(Program& p, int32_t param, int32_t& answer) {
     return done(answer);
 }
 
-ClauseResult connect_marked(Program& p, int32_t pattern, int32_t& answer) {
+ClauseResult connect_marked(InteractionContext& p, int32_t pattern, int32_t& answer) {
     const int32_t n = int32_t(p.registry.marked_obj.size());
     if (n < 2) {
         msgbox_note("Mark two or more Objects to link");
@@ -178,7 +178,7 @@ ClauseResult connect_marked(Program& p, int32_t pattern, int32_t& answer) {
     return done(answer);
 }
 
-ClauseResult arrange(Program& p, int32_t param, int32_t& answer) {
+ClauseResult arrange(InteractionContext& p, int32_t param, int32_t& answer) {
     MarkCommandsService* m = p.services.mark_commands;
     if (!m) return done(answer);
     if (param == 10823) {
@@ -215,13 +215,13 @@ ClauseResult arrange(Program& p, int32_t param, int32_t& answer) {
 
 }  // namespace
 
-std::shared_ptr<void> view_install_commands(Program& p) {
+std::shared_ptr<void> view_install_commands(InteractionContext& p) {
     auto commands = std::make_shared<ViewCommands>(p);
     p.services.view_commands = commands.get();
     return commands;
 }
 
-ClauseResult view_run_command(Program& p, int32_t code, int32_t param, int32_t& answer) {
+ClauseResult view_run_command(InteractionContext& p, int32_t code, int32_t param, int32_t& answer) {
     Registry& reg = p.registry;
     MarkCommandsService* marks = p.services.mark_commands;
     ClusterLayoutService* layout = p.services.cluster_layout;
@@ -234,7 +234,7 @@ ClauseResult view_run_command(Program& p, int32_t code, int32_t param, int32_t& 
             msgbox_note("First mark two or more Objects or Shapes");
             return done(answer);
         }
-        const std::optional<Rct> e = mark_extent(p);
+        const std::optional<Rct> e = mark_extent(p, current_level(p));
         if (!e) return ClauseResult::failed;
         doc_edit_op(p, edit_snapshot);
         if (marks) {
@@ -336,7 +336,7 @@ std::string mouse_drop_file_name(const std::string& path) {
     return name;
 }
 
-void view_drop_files(Program& p, const std::vector<std::string>& names, QPoint device) {
+void view_drop_files(InteractionContext& p, const std::vector<std::string>& names, QPoint device) {
     const ObjDefaultsRec saved = obj_get_defaults(p);
     ObjDefaultsRec dropped = saved;
     dropped.action = action_open_file;
@@ -355,7 +355,7 @@ void view_drop_files(Program& p, const std::vector<std::string>& names, QPoint d
     obj_store_defaults(p, saved);
 }
 
-bool seq_create_children(Program& p, uint16_t parent, std::vector<std::string> texts) {
+bool seq_create_children(InteractionContext& p, uint16_t parent, std::vector<std::string> texts) {
     ClusterLayoutService* layout = p.services.cluster_layout;
     for (;;) {
         ObjDefaultsRec defaults = obj_get_defaults(p);

@@ -14,19 +14,19 @@
 
 namespace vp {
 
-struct Program;
+struct InteractionContext;
 
 // Installs the view's commands as p.services.view_commands; they stay valid
 // while the caller keeps the object answered.
-std::shared_ptr<void> view_install_commands(Program& p);
+std::shared_ptr<void> view_install_commands(InteractionContext& p);
 
 // Runs the command of the user event (code, param); declined when the
 // command does not take it (the property clause then runs).
-ClauseResult view_run_command(Program& p, int32_t code, int32_t param, int32_t& answer);
+ClauseResult view_run_command(InteractionContext& p, int32_t code, int32_t param, int32_t& answer);
 
 // One object per dropped file, from the client point `device`, with the
 // action Open File*; files that cannot become objects are skipped.
-void view_drop_files(Program& p, const std::vector<std::string>& names, QPoint device);
+void view_drop_files(InteractionContext& p, const std::vector<std::string>& names, QPoint device);
 
 // The label of a dropped file: its name without folders and extension.
 std::string mouse_drop_file_name(const std::string& path);
@@ -34,6 +34,6 @@ std::string mouse_drop_file_name(const std::string& path);
 // With a parent, one object per line (linked from the parent), then the
 // parent's children laid out; without one and with a single line, one
 // object near the mouse pointer. False when an object cannot be created.
-bool seq_create_children(Program& p, uint16_t parent, std::vector<std::string> texts);
+bool seq_create_children(InteractionContext& p, uint16_t parent, std::vector<std::string> texts);
 
 }  // namespace vp

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/program.h"
+#include "links/context.h"
 #include "links/link_draw.h"
 #include "links/link_tables.h"
 #include "platform/draw_context.h"
@@ -22,7 +22,7 @@ Pnt link_label_reference(int32_t cell, Pnt anchor) {
     return {anchor.x - 175 + 35 * (c % 10), anchor.y + 190 - 35 * (c / 10)};
 }
 
-void link_store_label_box(Program& p, DrawContext& dc, const LinkLabelInput& in) {
+void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput& in) {
     const int32_t l = round_to_int(in.len);
     const int32_t dist = (in.route == link_route_curve1 || in.route == link_route_curve2)
                              ? int32_t(int64_t(l) * in.curvature / 7)
@@ -44,9 +44,9 @@ void link_store_label_box(Program& p, DrawContext& dc, const LinkLabelInput& in)
     link_draw_label(dc, in.tilt, format, ref, in.text, in.e1, in.e2);
 }
 
-void link_clear_label_boxes(Program& p) { p.links.label_pt.clear(); }
+void link_clear_label_boxes(LinksContext& p) { p.links.label_pt.clear(); }
 
-std::optional<LabelPtRec> link_get_drawn_box(const Program& p, uint16_t from, uint16_t to) {
+std::optional<LabelPtRec> link_get_drawn_box(const LinksContext& p, uint16_t from, uint16_t to) {
     const LabelPtRec* r = p.links.label_pt.first_with_key((uint64_t(from) << 16) | uint64_t(to),
                                                           [&](const LabelPtRec& x) {
                                                               return x.from == from && x.to == to;
@@ -55,6 +55,6 @@ std::optional<LabelPtRec> link_get_drawn_box(const Program& p, uint16_t from, ui
     return *r;
 }
 
-std::vector<LabelPtRec> link_drawn_geometry(const Program& p) { return p.links.label_pt.to_vector(); }
+std::vector<LabelPtRec> link_drawn_geometry(const LinksContext& p) { return p.links.label_pt.to_vector(); }
 
 }  // namespace vp

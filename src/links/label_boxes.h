@@ -13,7 +13,7 @@
 
 namespace vp {
 
-struct Program;
+struct LinksContext;
 class DrawContext;
 
 // The label cells the Link Properties dialog names.
@@ -51,12 +51,12 @@ struct LinkLabelInput {
 
 // Records the link in the label cache and, when label_len is not 0, draws
 // the label with the font, text colour and background in force.
-void link_store_label_box(Program& p, DrawContext& dc, const LinkLabelInput& in);
+void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput& in);
 // Empties the label cache.
-void link_clear_label_boxes(Program& p);
+void link_clear_label_boxes(LinksContext& p);
 // The first record of the link since the cache was last emptied.
-std::optional<LabelPtRec> link_get_drawn_box(const Program& p, uint16_t from, uint16_t to);
+std::optional<LabelPtRec> link_get_drawn_box(const LinksContext& p, uint16_t from, uint16_t to);
 // Every record, in drawing order.
-std::vector<LabelPtRec> link_drawn_geometry(const Program& p);
+std::vector<LabelPtRec> link_drawn_geometry(const LinksContext& p);
 
 }  // namespace vp

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/program.h"
+#include "links/context.h"
 #include "links/draw_helpers.h"
 #include "links/link_draw.h"
 #include "links/link_tables.h"
@@ -146,7 +146,7 @@ void shape_draw(DrawContext& dc, int32_t kind, int32_t rotate, int32_t curvature
     }
 }
 
-void shape_draw(Program& p, DrawContext& dc, int32_t kind, int32_t rotate, int32_t curvature, const Rct& r) {
+void shape_draw(LinksContext& p, DrawContext& dc, int32_t kind, int32_t rotate, int32_t curvature, const Rct& r) {
     ColourValue frame = colour_black;
     if (kind == shape_kind_handle) {
         if (ToolbarService* t = p.services.toolbar)
@@ -157,7 +157,7 @@ void shape_draw(Program& p, DrawContext& dc, int32_t kind, int32_t rotate, int32
     shape_draw(dc, kind, rotate, curvature, r, frame);
 }
 
-std::optional<ShapeDashBits> shape_default_dash_bits(const Program& p) {
+std::optional<ShapeDashBits> shape_default_dash_bits(const LinksContext& p) {
     const LineParaRec* para = p.links.line_para.first();
     if (!para) return std::nullopt;
     for (const StyleBits& s : style_bits)

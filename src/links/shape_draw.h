@@ -11,7 +11,7 @@
 
 namespace vp {
 
-struct Program;
+struct LinksContext;
 class DrawContext;
 
 // Shape kinds.
@@ -63,7 +63,7 @@ inline constexpr int32_t shape_fill_diag_cross_hatch = 7;
 void shape_draw(DrawContext& dc, int32_t kind, int32_t rotate, int32_t curvature, const Rct& r,
                 ColourValue frame_colour = colour_black);
 // The same, the dotted frame in the current drawing colour.
-void shape_draw(Program& p, DrawContext& dc, int32_t kind, int32_t rotate, int32_t curvature, const Rct& r);
+void shape_draw(LinksContext& p, DrawContext& dc, int32_t kind, int32_t rotate, int32_t curvature, const Rct& r);
 
 // The triangle of kind 5 (direction 1) or 6 (direction 2); false for another
 // direction.
@@ -82,6 +82,6 @@ struct ShapeDashBits {
     int32_t dotted = 0;
     friend bool operator==(const ShapeDashBits&, const ShapeDashBits&) = default;
 };
-std::optional<ShapeDashBits> shape_default_dash_bits(const Program& p);
+std::optional<ShapeDashBits> shape_default_dash_bits(const LinksContext& p);
 
 }  // namespace vp

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/program.h"
+#include "objects/context.h"
 #include "store/toolbar_service.h"
 #include "store/view_window_service.h"
 
@@ -80,7 +80,7 @@ void prop_apply(BRec& link, int32_t property, int32_t value) {
     link.flags = f & 0xFFFF;
 }
 
-void mark_change_property(Program& p, int32_t property, int32_t value) {
+void mark_change_property(ObjectsContext& p, int32_t property, int32_t value) {
     Document& d = p.doc;
     for (const MarkedIdRec& m : p.registry.marked_obj.each()) {
         const JRec* found = d.j.first_with_key(m.id);

@@ -9,7 +9,7 @@
 
 namespace vp {
 
-struct Program;
+struct ObjectsContext;
 
 // Property numbers.
 inline constexpr int32_t prop_colour = 11;
@@ -43,6 +43,6 @@ void prop_apply(BRec& link, int32_t property, int32_t value);
 // id 0) and link, each stored again at the end of its table, so that it is
 // drawn on top of its kind from then on; then repaints the marked items and
 // refreshes the toolbar. Records no undo step: the caller brackets it.
-void mark_change_property(Program& p, int32_t property, int32_t value);
+void mark_change_property(ObjectsContext& p, int32_t property, int32_t value);
 
 }  // namespace vp

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "app/program.h"
+#include "objects/context.h"
 #include "objects/object_cache.h"
 #include "store/changed_flag.h"
 #include "store/edit.h"
 #include "store/lookups.h"
 #include "store/undo.h"
 #include "store/unmark.h"
-#include "view/view_position.h"
 
 namespace vp {
 
@@ -34,7 +33,7 @@ void grow(std::optional<Rct>& box, int32_t l, int32_t t, int32_t r, int32_t b) {
 }
 }  // namespace
 
-void mark_level_items(Program& p, int32_t level) {
+void mark_level_items(ObjectsContext& p, int32_t level) {
     Registry& reg = p.registry;
     for (const JRec& o : doc_each_object_on_level(p.doc, level))
         if (!reg.marked_obj.first_with_key(o.id)) reg.marked_obj.append(MarkedIdRec{o.id});
@@ -42,8 +41,7 @@ void mark_level_items(Program& p, int32_t level) {
         if (!reg.marked_shape.first_with_key(s.id)) reg.marked_shape.append(MarkedIdRec{s.id});
 }
 
-std::optional<Rct> mark_extent(const Program& p) {
-    const int32_t level = view_get_position(p).level;
+std::optional<Rct> mark_extent(const ObjectsContext& p, int32_t level) {
     std::optional<Rct> box;
     for (const MarkedIdRec& m : p.registry.marked_obj.each())
         if (const ObjRectRec* r = obj_level_rect(p, m.id, level)) grow(box, r->left, r->top, r->right, r->bottom);
@@ -61,7 +59,7 @@ std::optional<int32_t> level_find_free(const Document& d, int32_t start) {
     return std::nullopt;
 }
 
-void mark_delete(Program& p) {
+void mark_delete(ObjectsContext& p) {
     Document& d = p.doc;
     Registry& reg = p.registry;
     for (const MarkedIdRec& m : reg.marked_obj.each()) {
@@ -78,7 +76,7 @@ void mark_delete(Program& p) {
     file_mark_document_changed(p);
 }
 
-void level_clear(Program& p, int32_t level) {
+void level_clear(ObjectsContext& p, int32_t level) {
     mark_unmark_all(p);
     mark_level_items(p, level);
     Registry& reg = p.registry;

@@ -10,17 +10,18 @@
 
 namespace vp {
 
-struct Program;
+struct ObjectsContext;
 struct Document;
 
 // Marks every object and every shape of the level (links and points are not
 // marked); marks already set stay.
-void mark_level_items(Program& p, int32_t level);
+void mark_level_items(ObjectsContext& p, int32_t level);
 
 // The bounding box (top the largest Y) of the rectangles the last paint drew
-// the marked objects of the current level in and of the rectangles of the
-// marked shapes of the current level. Nothing when there is none.
-std::optional<Rct> mark_extent(const Program& p);
+// the marked objects of the level in and of the rectangles of the marked
+// shapes of the level (the commands ask for the current level). Nothing when
+// there is none.
+std::optional<Rct> mark_extent(const ObjectsContext& p, int32_t level);
 
 // The first level from start + 1 up to 250 that holds no object when start
 // is 0 or more; else, or when there is none, the first from start down to
@@ -29,10 +30,10 @@ std::optional<int32_t> level_find_free(const Document& d, int32_t start);
 
 // Removes every marked object with its cluster entry, every marked shape and
 // every marked link, then clears all marks. No undo step.
-void mark_delete(Program& p);
+void mark_delete(ObjectsContext& p);
 
 // Deletes everything on the level as one undo step "Clear Level": its
 // objects with their links, its shapes and its points. Leaves nothing marked.
-void level_clear(Program& p, int32_t level);
+void level_clear(ObjectsContext& p, int32_t level);
 
 }  // namespace vp

@@ -40,7 +40,7 @@ int32_t obj_auto_end_position(int32_t cluster_code, int32_t shape_code) {
     }
 }
 
-Pnt obj_link_anchor(const Program& p, int32_t end_code, int32_t shape_code, uint16_t id, int32_t level, int32_t y,
+Pnt obj_link_anchor(const ObjectsContext& p, int32_t end_code, int32_t shape_code, uint16_t id, int32_t level, int32_t y,
                     int32_t x, int32_t other_y, int32_t other_x) {
     if (end_code == link_end_auto_from) end_code = obj_auto_end_position(doc_get_cluster(p.doc, id), shape_code);
     else if (end_code == link_end_auto_to) end_code = obj_auto_end_position(0, shape_code);

@@ -9,7 +9,7 @@
 
 namespace vp {
 
-struct Program;
+struct ObjectsContext;
 
 // End codes (the end positions of a link, 0 to 15, and the codes that pass
 // only from the view to the anchoring).
@@ -42,7 +42,7 @@ int32_t obj_auto_end_position(int32_t cluster_code, int32_t shape_code);
 // level, whose position is (x, y), toward the object at (other_x, other_y).
 // The object's own position when the object has no record on that level or
 // the code is none of the above. Never fails.
-Pnt obj_link_anchor(const Program& p, int32_t end_code, int32_t shape_code, uint16_t id, int32_t level, int32_t y,
+Pnt obj_link_anchor(const ObjectsContext& p, int32_t end_code, int32_t shape_code, uint16_t id, int32_t level, int32_t y,
                     int32_t x, int32_t other_y, int32_t other_x);
 
 }  // namespace vp

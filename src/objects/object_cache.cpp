@@ -7,7 +7,7 @@
 
 namespace vp {
 
-void obj_record_rect(Program& p, ObjTarget& target, uint16_t id, bool marked, int32_t level, const Rct& r,
+void obj_record_rect(ObjectsContext& p, ObjTarget& target, uint16_t id, bool marked, int32_t level, const Rct& r,
                      int32_t side_spread, int32_t top_bottom_spread) {
     p.objects.objrect.append({id, level, r.left, r.top, r.right, r.bottom, side_spread, top_bottom_spread});
     if (level > target.current_level) {
@@ -18,33 +18,33 @@ void obj_record_rect(Program& p, ObjTarget& target, uint16_t id, bool marked, in
     if (marked && target.draw_resize_handles) target.draw_resize_handles(target.dc, r);
 }
 
-void obj_clear_rects(Program& p) {
+void obj_clear_rects(ObjectsContext& p) {
     p.objects.objrect.clear();
     p.objects.objrect_dp.clear();
 }
 
-std::optional<Rct> obj_get_rect(const Program& p, uint16_t id) {
+std::optional<Rct> obj_get_rect(const ObjectsContext& p, uint16_t id) {
     const ObjRectRec* r = p.objects.objrect.first_with_key(id);
     if (!r) return std::nullopt;
     return Rct{r->left, r->top, r->right, r->bottom};
 }
 
-std::optional<Pnt> obj_get_device_centre(const Program& p, uint16_t id) {
+std::optional<Pnt> obj_get_device_centre(const ObjectsContext& p, uint16_t id) {
     const ObjRectDpRec* r = p.objects.objrect_dp.first_with_key(id);
     if (!r) return std::nullopt;
     return Pnt{r->dx, r->dy};
 }
 
-const ObjRectRec* obj_level_rect(const Program& p, uint16_t id, int32_t level) {
+const ObjRectRec* obj_level_rect(const ObjectsContext& p, uint16_t id, int32_t level) {
     return p.objects.objrect.first_with_key(id, [=](const ObjRectRec& r) { return r.level == level; });
 }
 
-void obj_set_marked(Program& p, uint16_t id) {
+void obj_set_marked(ObjectsContext& p, uint16_t id) {
     p.registry.marked_obj.clear();
     p.registry.marked_obj.append({id});
 }
 
-void obj_warn_duplicate_id(Program& p, const std::string& old_text, const std::string& new_text) {
+void obj_warn_duplicate_id(ObjectsContext& p, const std::string& old_text, const std::string& new_text) {
     if (menu_is_checked(p, menu_warn_duplicate_id) == 0) return;
     if (new_text == obj_get_defaults(p).label) return;
     if (new_text == old_text) return;

@@ -16,39 +16,39 @@
 
 namespace vp {
 
-struct Program;
+struct ObjectsContext;
 
 // Records one drawn object: appends objrect_, appends objrect_dp_ (the
 // rectangle's centre in device pixels through the target's current mapping)
 // when level lies behind the target's current level, and draws the resize
 // handles when marked.
-void obj_record_rect(Program& p, ObjTarget& target, uint16_t id, bool marked, int32_t level, const Rct& r,
+void obj_record_rect(ObjectsContext& p, ObjTarget& target, uint16_t id, bool marked, int32_t level, const Rct& r,
                      int32_t side_spread, int32_t top_bottom_spread);
 // Empties the cache.
-void obj_clear_rects(Program& p);
+void obj_clear_rects(ObjectsContext& p);
 // The rectangle of the object's first record, whatever its level.
-std::optional<Rct> obj_get_rect(const Program& p, uint16_t id);
+std::optional<Rct> obj_get_rect(const ObjectsContext& p, uint16_t id);
 // The device centre of the object's first objrect_dp_ record.
-std::optional<Pnt> obj_get_device_centre(const Program& p, uint16_t id);
+std::optional<Pnt> obj_get_device_centre(const ObjectsContext& p, uint16_t id);
 // Every record, in drawing order (read id, level, left, top, right, bottom).
-inline auto obj_drawn_on_level(const Program& p);
+inline auto obj_drawn_on_level(const ObjectsContext& p);
 // The first record of the object on that level.
-const ObjRectRec* obj_level_rect(const Program& p, uint16_t id, int32_t level);
+const ObjRectRec* obj_level_rect(const ObjectsContext& p, uint16_t id, int32_t level);
 
 // Makes the object the only marked object; marked shapes and links stay.
-void obj_set_marked(Program& p, uint16_t id);
+void obj_set_marked(ObjectsContext& p, uint16_t id);
 
 // Warns, with an information box, when new_text is the ID text of an
 // existing object and the warning is on (menu item 10827), unless it is the
 // default label or unchanged.
-void obj_warn_duplicate_id(Program& p, const std::string& old_text, const std::string& new_text);
+void obj_warn_duplicate_id(ObjectsContext& p, const std::string& old_text, const std::string& new_text);
 
 inline constexpr int32_t menu_warn_duplicate_id = 10827;
 
 }  // namespace vp
 
-#include "app/program.h"
+#include "objects/context.h"
 
 namespace vp {
-inline auto obj_drawn_on_level(const Program& p) { return p.objects.objrect.each(); }
+inline auto obj_drawn_on_level(const ObjectsContext& p) { return p.objects.objrect.each(); }
 }  // namespace vp

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/program.h"
 #include "files/file_names.h"
+#include "objects/context.h"
 #include "objects/object_cache.h"
 #include "objects/object_labels.h"
 #include "objects/object_tables.h"
@@ -27,7 +27,7 @@ std::string lower(std::string_view s) {
 }
 
 struct Ctx {
-    Program& p;
+    ObjectsContext& p;
     ObjTarget& t;
     const ObjDrawRequest& rq;
     DrawContext& dc;
@@ -267,7 +267,7 @@ bool draw_bitmap(Ctx& c) {
 
 int32_t obj_line_height(int32_t font_size_param) { return round_to_int(2.85 * (10.0 + font_size_param)); }
 
-void obj_draw(Program& p, ObjTarget& target, const ObjDrawRequest& rq) {
+void obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) {
     const int32_t k = rq.size - 5;
     Ctx c{p, target, rq, target.dc, k, (3 * k) / 2 + rq.line_height, rq.x - rq.text_width / 2};
     const int32_t code = rq.shape;

@@ -13,7 +13,7 @@
 
 namespace vp {
 
-struct Program;
+struct ObjectsContext;
 
 // What the view hands over for one object.
 struct ObjDrawRequest {
@@ -36,7 +36,7 @@ struct ObjDrawRequest {
 // Draws the object with the brush, text colour, background mode and font
 // selected on the target and records its rectangle. A shape code that names
 // no drawing draws and records nothing.
-void obj_draw(Program& p, ObjTarget& target, const ObjDrawRequest& rq);
+void obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq);
 
 // Line height of a font size parameter: 2.85 x (10 + size) rounded.
 int32_t obj_line_height(int32_t font_size_param);

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/program.h"
 #include "files/file_names.h"
+#include "objects/context.h"
 #include "objects/palette_service.h"
 #include "platform/codec.h"
 #include "platform/dib_files.h"
@@ -68,7 +68,7 @@ std::optional<QImage> builtin_icon(int32_t icon_no) {
 // replaces, since bitmap pictures are sized by their pixels.
 std::optional<QImage> obj_builtin_cat_picture() { return render_svg(QStringLiteral(":/icons/cat.svg"), 28); }
 
-std::optional<ColourValue> obj_palette_color(const Program& p, int32_t index) {
+std::optional<ColourValue> obj_palette_color(const ObjectsContext& p, int32_t index) {
     for (const auto& c : six_hats_colours)
         if (c.id == index) return c.colour;
     if (p.services.palette) {
@@ -120,7 +120,7 @@ int32_t obj_scale_label_font(DrawContext& dc, int32_t size) {
     return old;
 }
 
-std::optional<int32_t> obj_box_depth(const Program& p, int32_t fixed, std::string_view ext) {
+std::optional<int32_t> obj_box_depth(const ObjectsContext& p, int32_t fixed, std::string_view ext) {
     if (fixed != 0 && fixed != 1) return std::nullopt;
     if (fixed == 1) {
         const int32_t depth = doc_get_param(p.doc, param_box_depth);
@@ -157,7 +157,7 @@ std::string obj_picture_file_name(std::string_view name) {
     return "cat.bmp";
 }
 
-std::string obj_find_picture_file(Program& p, const std::string& file) {
+std::string obj_find_picture_file(ObjectsContext& p, const std::string& file) {
     if (auto found = file_find_file(p, file)) return *found;
     if (doc_get_param(p.doc, param_search_current_path_first) == 0) {
         if (auto doc = file_current_document(p)) {
@@ -182,7 +182,7 @@ double obj_picture_scale(const ObjTarget& target) {
     return 0.0068 * target.printer_dpi;
 }
 
-QImage obj_icon_picture(Program& p, int32_t icon_no) {
+QImage obj_icon_picture(ObjectsContext& p, int32_t icon_no) {
     std::optional<QImage> image;
     std::string source;
     if (icon_no < 1000) {
@@ -198,7 +198,7 @@ QImage obj_icon_picture(Program& p, int32_t icon_no) {
     return QImage();
 }
 
-Rct obj_draw_icon(Program& p, ObjTarget& target, int32_t icon_no, int32_t size, int32_t x, int32_t y,
+Rct obj_draw_icon(ObjectsContext& p, ObjTarget& target, int32_t icon_no, int32_t size, int32_t x, int32_t y,
                   int32_t colour_index, ColourValue edge_colour) {
     const QImage picture = obj_icon_picture(p, icon_no);
     const int32_t k = size - 5;
@@ -214,7 +214,7 @@ Rct obj_draw_icon(Program& p, ObjTarget& target, int32_t icon_no, int32_t size, 
     return r;
 }
 
-void obj_draw_icon_overlay(Program& p, int32_t icon_no, ObjTarget& target, const Rct& r, std::string_view ext,
+void obj_draw_icon_overlay(ObjectsContext& p, int32_t icon_no, ObjTarget& target, const Rct& r, std::string_view ext,
                            uint16_t id) {
     DrawContext& dc = target.dc;
     const int32_t w = r.right - r.left;

@@ -19,7 +19,7 @@
 
 namespace vp {
 
-struct Program;
+struct ObjectsContext;
 
 // Label alignments as the view passes them.
 inline constexpr int32_t obj_align_centre = 2;
@@ -28,7 +28,7 @@ inline constexpr int32_t obj_align_left = 5;
 // The colour of a palette index: 0..31 from the toolbar's palette (its
 // starting table while no toolbar is installed), 100..105 the six extra
 // colours; nothing for any other index.
-std::optional<ColourValue> obj_palette_color(const Program& p, int32_t index);
+std::optional<ColourValue> obj_palette_color(const ObjectsContext& p, int32_t index);
 
 // Draws label in r. Mode 0: one line, vertically centred. Mode 1: one line
 // when it is narrower than r, else wrapped from a top computed from the line
@@ -45,7 +45,7 @@ bool obj_draw_label_shadow(int32_t no_shadow, int32_t colour_index, DrawContext&
 // the height it had.
 int32_t obj_scale_label_font(DrawContext& dc, int32_t size);
 // The depth of a Box; nothing for a fixed value other than 0 or 1.
-std::optional<int32_t> obj_box_depth(const Program& p, int32_t fixed, std::string_view ext);
+std::optional<int32_t> obj_box_depth(const ObjectsContext& p, int32_t fixed, std::string_view ext);
 // The white highlight on the top and left edges when edge_colour is white.
 void obj_draw_protrude_edge(DrawContext& dc, ColourValue edge_colour, const Rct& r);
 // The n vertices of a regular polygon, vertex 0 straight above (x, y), then
@@ -57,7 +57,7 @@ std::string obj_picture_file_name(std::string_view name);
 // The full path of a picture file: the general file search, then beside the
 // current document (switching on the search of the document's folder), else
 // "cat.bmp" of the program directory.
-std::string obj_find_picture_file(Program& p, const std::string& file);
+std::string obj_find_picture_file(ObjectsContext& p, const std::string& file);
 // The picture stretched into r (logical corners, as given).
 void obj_draw_dib(ObjTarget& target, const QImage& picture, const Rct& r);
 // The factor that sizes metafile pictures on the target.
@@ -66,17 +66,17 @@ double obj_picture_scale(const ObjTarget& target);
 // The picture of an icon number: built-in pictures below 1000, the user icon
 // file "icon<N>.bmp" of the program directory from 1000 on; the picture of
 // icon 201 for a number without picture, reported once per number.
-QImage obj_icon_picture(Program& p, int32_t icon_no);
+QImage obj_icon_picture(ObjectsContext& p, int32_t icon_no);
 // The built-in picture drawn in place of "cat.bmp" when the program
 // directory holds none.
 std::optional<QImage> obj_builtin_cat_picture();
 // Draws the icon in its square above (x, y), highlights the square, selects
 // the object's colour as text colour and answers the square.
-Rct obj_draw_icon(Program& p, ObjTarget& target, int32_t icon_no, int32_t size, int32_t x, int32_t y,
+Rct obj_draw_icon(ObjectsContext& p, ObjTarget& target, int32_t icon_no, int32_t size, int32_t x, int32_t y,
                   int32_t colour_index, ColourValue edge_colour);
 // The live content of the calendar (205), clock (203), scale (224) and
 // traffic light (929) icons; nothing for other numbers.
-void obj_draw_icon_overlay(Program& p, int32_t icon_no, ObjTarget& target, const Rct& r, std::string_view ext,
+void obj_draw_icon_overlay(ObjectsContext& p, int32_t icon_no, ObjTarget& target, const Rct& r, std::string_view ext,
                            uint16_t id);
 
 inline constexpr int32_t icon_fallback = 201;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/program.h"
+#include "objects/context.h"
 #include "objects/font_service.h"
 #include "objects/object_cache.h"
 #include "objects/object_draw.h"
@@ -47,7 +47,7 @@ FontDesc font_desc_of(const QFont& f) {
     return d;
 }
 
-FontDesc obj_font(Program& p, int32_t kind) {
+FontDesc obj_font(ObjectsContext& p, int32_t kind) {
     if (p.services.fonts) return font_desc_of(p.services.fonts->font_get(kind, 4));
     const FontParams fp = font_params(kind);
     FontDesc d;
@@ -98,7 +98,7 @@ std::optional<std::string> obj_format_value(std::string_view format, double valu
     return std::string(buffer, size_t(n));
 }
 
-std::string obj_shown_text(const Program& p, int32_t mode, uint16_t id, std::string_view label,
+std::string obj_shown_text(const ObjectsContext& p, int32_t mode, uint16_t id, std::string_view label,
                                    std::string_view text, std::string_view format) {
     if (mode == 0) return std::string(label);
     if (const FRec* cached = doc_first_formula(p.doc, id)) {
@@ -119,7 +119,7 @@ std::string obj_shown_text(const Program& p, int32_t mode, uint16_t id, std::str
     return std::string(text);
 }
 
-void obj_draw_drop_text(Program& p, ObjTarget& target, bool drop, int32_t colour_index, uint32_t layout,
+void obj_draw_drop_text(ObjectsContext& p, ObjTarget& target, bool drop, int32_t colour_index, uint32_t layout,
                          uint16_t id, std::string_view format) {
     if (!drop) return;
     const auto rect = obj_get_rect(p, id);
@@ -138,7 +138,7 @@ void obj_draw_drop_text(Program& p, ObjTarget& target, bool drop, int32_t colour
                  text_format::left | text_format::word_break | text_format::no_prefix | text_format::expand_tabs);
 }
 
-void obj_draw_level(Program& p, ObjTarget& target, int32_t level, int32_t kind) {
+void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t kind) {
     DrawContext& dc = target.dc;
     const ColourValue id_white = obj_palette_color(p, 15).value_or(colour_white);
     const ColourValue id_black = obj_palette_color(p, 0).value_or(colour_black);
@@ -192,7 +192,7 @@ void obj_draw_level(Program& p, ObjTarget& target, int32_t level, int32_t kind) 
     }
 }
 
-void obj_draw_sequence_numbers(Program& p, ObjTarget& target, int32_t level) {
+void obj_draw_sequence_numbers(ObjectsContext& p, ObjTarget& target, int32_t level) {
     DrawContext& dc = target.dc;
     dc.set_text_colour(colour_black);
     dc.set_background_colour(colour_white);

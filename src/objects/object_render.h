@@ -16,7 +16,7 @@
 
 namespace vp {
 
-struct Program;
+struct ObjectsContext;
 
 // The object flag bits (obj_flag_...) are those of store/records.h.
 
@@ -37,7 +37,7 @@ inline constexpr int32_t font_kind_drop = 4;
 // The font of a kind as diagram text is drawn (the font service's mode 4).
 // Without a font service: the face the document names for that font and a
 // character height of 3 units per point of the document's size for it.
-FontDesc obj_font(Program& p, int32_t kind);
+FontDesc obj_font(ObjectsContext& p, int32_t kind);
 // A font of the font service as a font description: its pixel size (or
 // point size) becomes the character height in logical units.
 FontDesc font_desc_of(const QFont& f);
@@ -51,20 +51,20 @@ std::optional<std::string> obj_format_value(std::string_view format, double valu
 // The text an object shows: mode 0 its ID text; otherwise its cached value
 // (formatted as the document's decimal format says), else the first line of
 // its text (mode below 9) or the whole text (mode 9, drop text).
-std::string obj_shown_text(const Program& p, int32_t mode, uint16_t id, std::string_view label,
+std::string obj_shown_text(const ObjectsContext& p, int32_t mode, uint16_t id, std::string_view label,
                                    std::string_view text, std::string_view format);
 
 // Draws the object's content as a column below the rectangle the object
 // drawing has just recorded; nothing when drop is false.
-void obj_draw_drop_text(Program& p, ObjTarget& target, bool drop, int32_t colour_index, uint32_t layout,
+void obj_draw_drop_text(ObjectsContext& p, ObjTarget& target, bool drop, int32_t colour_index, uint32_t layout,
                          uint16_t id, std::string_view format);
 
 // The objects of one level, in list order, with their drop texts. kind is
 // paint_kind_window or paint_kind_printer (objects marked No Print/Seq are
 // left out of printed pages).
-void obj_draw_level(Program& p, ObjTarget& target, int32_t level, int32_t kind);
+void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t kind);
 
 // The sequence numbers of the objects of the level, in the font in force.
-void obj_draw_sequence_numbers(Program& p, ObjTarget& target, int32_t level);
+void obj_draw_sequence_numbers(ObjectsContext& p, ObjTarget& target, int32_t level);
 
 }  // namespace vp

@@ -2,7 +2,7 @@
 //
 // Every box the program shows goes through one replaceable service, so that
 // tests (and anything else that must not wait for a user) can put a recorder
-// in its place. The current Program holds the installed service; while it
+// in its place. The running program holds the installed service; while it
 // holds none, the boxes are real Qt message boxes.
 //
 // A box is modal for the whole program and owned by the window that has the

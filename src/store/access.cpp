@@ -4,9 +4,9 @@
 #include <charconv>
 #include <limits>
 
-#include "app/program.h"
 #include "platform/mapping.h"
 #include "store/changed_flag.h"
+#include "store/context.h"
 #include "store/label_evaluator.h"
 #include "store/params.h"
 #include "store/rich_text_service.h"
@@ -32,7 +32,7 @@ bool same_shape_fields(const SRec& a, const SRec& b) {
 
 // Caches the value text of a value object at the front of f_, in place of
 // any value cached meanwhile (an evaluation may have reached the object).
-void cache_value(Program& p, uint16_t id, std::string text) {
+void cache_value(StoreContext& p, uint16_t id, std::string text) {
     doc_forget_formula(p.doc, id);
     p.doc.f.prepend(FRec{id, std::move(text)});
     file_mark_document_changed(p);
@@ -96,7 +96,7 @@ std::optional<std::string> doc_get_object_ext(const Document& d, uint16_t id) {
     return std::nullopt;
 }
 
-std::optional<std::string> doc_get_object_content(Program& p, uint16_t id) {
+std::optional<std::string> doc_get_object_content(StoreContext& p, uint16_t id) {
     Document& d = p.doc;
     const JRec* obj = doc_first_object(d, id);
     if (!obj) return std::nullopt;
@@ -113,7 +113,7 @@ std::optional<std::string> doc_get_object_content(Program& p, uint16_t id) {
     return text;
 }
 
-std::optional<double> doc_get_object_formula(Program& p, uint16_t id) {
+std::optional<double> doc_get_object_formula(StoreContext& p, uint16_t id) {
     Document& d = p.doc;
     if (const FRec* cached = doc_first_formula(d, id)) return doc_read_value_text(cached->value);
 
@@ -165,7 +165,7 @@ std::optional<SRec> doc_get_shape(const Document& d, uint16_t id) {
 
 // ---- changing records
 
-bool doc_set_object(Program& p, const JRec& rec) {
+bool doc_set_object(StoreContext& p, const JRec& rec) {
     Document& d = p.doc;
     if (rec.id == 0) {
         file_set_document_changed(p);
@@ -186,7 +186,7 @@ bool doc_set_object(Program& p, const JRec& rec) {
     return true;
 }
 
-bool doc_replace_link(Program& p, uint16_t old_from, uint16_t old_to, const BRec& rec) {
+bool doc_replace_link(StoreContext& p, uint16_t old_from, uint16_t old_to, const BRec& rec) {
     Document& d = p.doc;
     file_set_document_changed(p);
     const BRec* old = doc_first_link(d, old_from, old_to);
@@ -196,7 +196,7 @@ bool doc_replace_link(Program& p, uint16_t old_from, uint16_t old_to, const BRec
     return true;
 }
 
-bool doc_add_shape(Program& p, const SRec& rec) {
+bool doc_add_shape(StoreContext& p, const SRec& rec) {
     Document& d = p.doc;
     file_set_document_changed(p);
     SRec shape = rec;
@@ -230,7 +230,7 @@ std::optional<DeletedPoint> doc_delete_point(Document& d, int32_t level, int32_t
     return out;
 }
 
-bool doc_replot_points(Program& p, int32_t shape_sel, int32_t colour_mode) {
+bool doc_replot_points(StoreContext& p, int32_t shape_sel, int32_t colour_mode) {
     auto shape_ok = [=](const XYRec& pt) { return shape_sel == 0 || pt.shape == shape_sel; };
     if (colour_mode == 0) {
         p.doc.xy.remove_all(shape_ok);
@@ -246,7 +246,7 @@ bool doc_replot_points(Program& p, int32_t shape_sel, int32_t colour_mode) {
 
 void doc_forget_formula(Document& d, uint16_t id) { remove_with_key(d.f, id); }
 
-void doc_rebuild_formulas(Program& p) {
+void doc_rebuild_formulas(StoreContext& p) {
     // Without an evaluator, or when it cannot start afresh, the cached
     // values stay: they could not be computed again.
     LabelEvaluator* eval = p.services.evaluator;
@@ -260,12 +260,12 @@ void doc_rebuild_formulas(Program& p) {
     file_mark_document_changed(p);
 }
 
-void doc_auto_recompute(Program& p) {
+void doc_auto_recompute(StoreContext& p) {
     if (doc_get_param(p.doc, param_compute_manual) != 0) return;
     if (p.services.shell) p.services.shell->app_send_menu_command(menu_recompute);
 }
 
-bool doc_run_object_action(Program& p, uint16_t id) {
+bool doc_run_object_action(StoreContext& p, uint16_t id) {
     const JRec* obj = doc_first_object(p.doc, id);
     if (!obj || !p.services.shell) return false;
     int32_t action = obj->action;

@@ -18,7 +18,7 @@
 
 namespace vp {
 
-struct Program;
+struct StoreContext;
 
 // Value objects (action 0 or 34) have a value when their Ext is a number or
 // a formula beginning with "="; rich-text objects (action 42) have the plain
@@ -33,12 +33,12 @@ std::optional<std::string> doc_get_object_text(const Document& d, uint16_t id);
 std::optional<std::string> doc_get_object_ext(const Document& d, uint16_t id);
 // The content text: for a rich-text object the plain text of its rich text
 // (converted once and kept in drop_text_), else its Ext.
-std::optional<std::string> doc_get_object_content(Program& p, uint16_t id);
+std::optional<std::string> doc_get_object_content(StoreContext& p, uint16_t id);
 // The numeric value of a value object, from the value cache f_ when it holds
 // one, else computed (a formula through the evaluator, a plain number read
 // from the Ext without its trailing line feeds) and cached at the front of
 // f_, marking the document changed.
-std::optional<double> doc_get_object_formula(Program& p, uint16_t id);
+std::optional<double> doc_get_object_formula(StoreContext& p, uint16_t id);
 // The first object whose ID text equals id_text byte for byte.
 std::optional<JRec> doc_find_object_by_text(const Document& d, const std::string& id_text);
 // The object's cluster code; 0 without c_ record or object.
@@ -61,16 +61,16 @@ std::optional<SRec> doc_get_shape(const Document& d, uint16_t id);
 // unchanged record keeps its place and the document stays unmarked, a changed
 // one goes to the end of the list and its content-text cache is dropped.
 // False when no object has the id (the document is then marked changed).
-bool doc_set_object(Program& p, const JRec& rec);
+bool doc_set_object(StoreContext& p, const JRec& rec);
 // Replaces the link old_from -> old_to by rec at the end of the list. False
 // when there is no such link (the changed flag is set all the same). Checks
 // none of the link invariants: the callers keep them.
-bool doc_replace_link(Program& p, uint16_t old_from, uint16_t old_to, const BRec& rec);
+bool doc_replace_link(StoreContext& p, uint16_t old_from, uint16_t old_to, const BRec& rec);
 // rec.id 0 adds a new shape with a new id at the front of the list, in place
 // of every shape record equal to it in all other fields; otherwise replaces
 // the shape's first record, at the front. False when no shape has the id
 // (the changed flag is set all the same).
-bool doc_add_shape(Program& p, const SRec& rec);
+bool doc_add_shape(StoreContext& p, const SRec& rec);
 // The object's cluster code becomes code (0 removes it). Marks nothing.
 void doc_set_cluster(Document& d, uint16_t id, int32_t code);
 // Adds the point at the front of the point list. Marks nothing.
@@ -85,17 +85,17 @@ std::optional<DeletedPoint> doc_delete_point(Document& d, int32_t level, int32_t
 // Clear Points: shape_sel 0 every symbol, else that symbol; colour_mode 0
 // every colour, 1 the toolbar's current drawing colour. Every level. False
 // for any other colour mode, with nothing removed. Marks nothing.
-bool doc_replot_points(Program& p, int32_t shape_sel, int32_t colour_mode);
+bool doc_replot_points(StoreContext& p, int32_t shape_sel, int32_t colour_mode);
 // Removes every cached value of the object. Marks nothing.
 void doc_forget_formula(Document& d, uint16_t id);
 // Recomputes the value cache of the whole document and marks it changed.
-void doc_rebuild_formulas(Program& p);
+void doc_rebuild_formulas(StoreContext& p);
 // Issues the Recompute command when computation is automatic.
 inline constexpr int32_t menu_recompute = 10906;
-void doc_auto_recompute(Program& p);
+void doc_auto_recompute(StoreContext& p);
 // Performs the object's action; false when the object does not exist or the
 // action fails.
-bool doc_run_object_action(Program& p, uint16_t id);
+bool doc_run_object_action(StoreContext& p, uint16_t id);
 
 // ---- numbers
 // a * b / c with a 64-bit product, rounded to the nearest integer with

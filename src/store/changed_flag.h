@@ -4,20 +4,20 @@
 
 namespace vp {
 
-struct Program;
+struct StoreContext;
 
 struct DocumentChangedFlag {
     bool changed = false;
 };
 
 // Sets the flag; refreshes nothing.
-void file_set_document_changed(Program& p);
+void file_set_document_changed(StoreContext& p);
 // Sets the flag, then refreshes the toolbar buttons, whose Save button shows
 // the changed state.
-void file_mark_document_changed(Program& p);
+void file_mark_document_changed(StoreContext& p);
 // Clears the flag; refreshes nothing.
-void file_clear_document_changed(Program& p);
+void file_clear_document_changed(StoreContext& p);
 // Whether the flag is set.
-bool file_document_changed(const Program& p);
+bool file_document_changed(const StoreContext& p);
 
 }  // namespace vp

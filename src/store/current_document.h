@@ -8,7 +8,7 @@
 
 namespace vp {
 
-struct Program;
+struct StoreContext;
 
 // currentvrn_: the current document and its sequence number for this run.
 struct CurrentDocRec {
@@ -22,8 +22,8 @@ struct CurrentDocument {
     std::string dir;   // its directory, ending with '/'
 };
 // Nothing when no document is current.
-std::optional<CurrentDocument> file_current_document(const Program& p);
+std::optional<CurrentDocument> file_current_document(const StoreContext& p);
 // Makes name the current document with sequence number seq.
-void file_make_current(Program& p, int32_t seq, std::string name);
+void file_make_current(StoreContext& p, int32_t seq, std::string name);
 
 }  // namespace vp

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/clipboard.h"
 #include "store/appearance_service.h"
 #include "store/changed_flag.h"
 #include "store/clipboard.h"
+#include "store/context.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/paste.h"
@@ -45,11 +45,11 @@ void copy_object(const Document& d, uint16_t id, FactTable<DocRecord>& to) {
     for (const CRec& c : doc_find_cluster(d, id)) to.append(c);
 }
 
-void seq_refresh_if_shown(Program& p) {
+void seq_refresh_if_shown(StoreContext& p) {
     if (menu_is_checked(p, menu_item_sequence_shown) && p.services.sequence) p.services.sequence->seq_start();
 }
 
-void snapshot(Program& p) {
+void snapshot(StoreContext& p) {
     UndoState& u = p.undo;
     u.before.clear();
     u.after.clear();
@@ -62,7 +62,7 @@ void snapshot(Program& p) {
         for (const PRec& r : doc_find_param(p.doc, m.key)) u.before.append(r);
 }
 
-void clear_document(Program& p) {
+void clear_document(StoreContext& p) {
     mark_unmark_all(p);
     UndoState& u = p.undo;
     u.before.clear();
@@ -82,7 +82,7 @@ void clear_document(Program& p) {
     doc_refresh_toolbar(p);
 }
 
-bool copy(Program& p) {
+bool copy(StoreContext& p) {
     UndoState& u = p.undo;
     u.clipbd.clear();
     for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) copy_object(p.doc, m.id, u.clipbd);
@@ -106,7 +106,7 @@ bool copy(Program& p) {
     return true;
 }
 
-void delete_marked(Program& p) {
+void delete_marked(StoreContext& p) {
     UndoState& u = p.undo;
     Registry& g = p.registry;
     u.before.clear();
@@ -165,7 +165,7 @@ void delete_marked(Program& p) {
 
 }  // namespace
 
-void doc_record_step(Program& p, int32_t code, const std::string& name) {
+void doc_record_step(StoreContext& p, int32_t code, const std::string& name) {
     UndoState& u = p.undo;
     u.last_do.clear();
     u.last_do.append(LastDoRec{code, name});
@@ -173,16 +173,16 @@ void doc_record_step(Program& p, int32_t code, const std::string& name) {
     u.can_redo.clear();
 }
 
-void doc_refresh_toolbar(Program& p) {
+void doc_refresh_toolbar(StoreContext& p) {
     if (p.services.toolbar) p.services.toolbar->tbar_refresh_buttons();
 }
 
-void doc_copy_level_points(Program& p, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+void doc_copy_level_points(StoreContext& p, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     for (const XYRec& r : doc_each_point_on_level(p.doc, level))
         if (point_inside(r, level, left, top, right, bottom)) p.undo.clipbd.append(r);
 }
 
-void doc_mark_object_links(Program& p, uint16_t id) {
+void doc_mark_object_links(StoreContext& p, uint16_t id) {
     auto mark = [&](const BRec& b) {
         bool marked = p.registry.marked_link.first([&](const MarkedLinkRec& m) {
             return m.from == b.from && m.to == b.to;
@@ -193,7 +193,7 @@ void doc_mark_object_links(Program& p, uint16_t id) {
     for (const BRec& b : doc_each_link_to(p.doc, id)) mark(b);
 }
 
-void doc_take_level_points(Program& p, bool keep_in_undo, int32_t level, int32_t left, int32_t top, int32_t right,
+void doc_take_level_points(StoreContext& p, bool keep_in_undo, int32_t level, int32_t left, int32_t top, int32_t right,
                            int32_t bottom) {
     for (const XYRec& r : doc_each_point_on_level(p.doc, level)) {
         if (!point_inside(r, level, left, top, right, bottom)) continue;
@@ -203,7 +203,7 @@ void doc_take_level_points(Program& p, bool keep_in_undo, int32_t level, int32_t
     }
 }
 
-bool doc_edit_op(Program& p, int32_t code) {
+bool doc_edit_op(StoreContext& p, int32_t code) {
     file_set_document_changed(p);
     switch (code) {
     case edit_cut:

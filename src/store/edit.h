@@ -15,7 +15,7 @@
 
 namespace vp {
 
-struct Program;
+struct StoreContext;
 
 // Edit codes.
 inline constexpr int32_t edit_cut = 1;
@@ -50,28 +50,28 @@ inline constexpr int32_t menu_edit_delete = 10764;
 // Runs the operation of the code. False for a code without an operation,
 // for a Copy or Cut whose clipboard write failed, and for a Paste that
 // pasted nothing because of a fault (store/paste.h).
-bool doc_edit_op(Program& p, int32_t code);
+bool doc_edit_op(StoreContext& p, int32_t code);
 
 // Appends to the staging list clipbd_ every point of the level inside the
 // rectangle (bounds included, each pair in either order), in point-list
 // order. The document is not changed.
-void doc_copy_level_points(Program& p, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom);
+void doc_copy_level_points(StoreContext& p, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 // Marks every link that starts at the object, then every link that ends at
 // it, each in link-list order and only when it is not marked yet.
-void doc_mark_object_links(Program& p, uint16_t id);
+void doc_mark_object_links(StoreContext& p, uint16_t id);
 
 // Removes, in point-list order, every point of the level inside the
 // rectangle (bounds included, each pair in either order); with keep_in_undo
 // each removed point is also appended to before_.
-void doc_take_level_points(Program& p, bool keep_in_undo, int32_t level, int32_t left, int32_t top, int32_t right,
+void doc_take_level_points(StoreContext& p, bool keep_in_undo, int32_t level, int32_t left, int32_t top, int32_t right,
                            int32_t bottom);
 
 // Replaces last_do_ by the step, sets can_undo_ and removes can_redo_:
 // recording a step ends the chance to redo the one before.
-void doc_record_step(Program& p, int32_t code, const std::string& name);
+void doc_record_step(StoreContext& p, int32_t code, const std::string& name);
 
 // Refreshes the toolbar buttons when there is a toolbar.
-void doc_refresh_toolbar(Program& p);
+void doc_refresh_toolbar(StoreContext& p);
 
 }  // namespace vp

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "app/program.h"
 #include "store/access.h"
+#include "store/context.h"
 #include "store/lookups.h"
 #include "store/params.h"
 #include "store/rich_copy_service.h"
@@ -31,7 +31,7 @@ std::string export_last_modified_text() {
     return export_last_modified_text(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
-std::optional<ExportTransfer> export_rich_text_object(Program& p, int32_t action, uint16_t id,
+std::optional<ExportTransfer> export_rich_text_object(StoreContext& p, int32_t action, uint16_t id,
                                                       const std::string& text) {
     if (action == action_open_richtext) {
         if (!p.services.rich_copy) return std::nullopt;
@@ -42,7 +42,7 @@ std::optional<ExportTransfer> export_rich_text_object(Program& p, int32_t action
     return ExportTransfer{false, text};
 }
 
-std::optional<std::string> export_write_outline(Program& p, int32_t mode) {
+std::optional<std::string> export_write_outline(StoreContext& p, int32_t mode) {
     SequenceService* seq = p.services.sequence;
     if (seq && !seq->seq_start()) return std::nullopt;
     Document& d = p.doc;
@@ -94,7 +94,7 @@ std::optional<std::string> export_write_outline(Program& p, int32_t mode) {
     return text;
 }
 
-std::vector<std::string> seq_each_object_in_order(Program& p) {
+std::vector<std::string> seq_each_object_in_order(StoreContext& p) {
     if (p.services.sequence) p.services.sequence->seq_start();
     std::vector<std::string> lines;
     for (const ObjSeqRec& e : doc_each_sequence_entry(p.doc))

@@ -14,7 +14,7 @@
 
 namespace vp {
 
-struct Program;
+struct StoreContext;
 
 // "Last modified: 2024-05-07  14:03:05" for the date and time given.
 std::string export_last_modified_text(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
@@ -32,16 +32,16 @@ struct ExportTransfer {
 // For action 42 (rich text) the whole rich text of object id with its
 // formatting, text not looked at; nothing when that rich text cannot be
 // read. For any other action the text as plain text, id not looked at.
-std::optional<ExportTransfer> export_rich_text_object(Program& p, int32_t action, uint16_t id,
+std::optional<ExportTransfer> export_rich_text_object(StoreContext& p, int32_t action, uint16_t id,
                                                       const std::string& text);
 
 // The outline text of the sequence (modes 1..3: with texts, contents,
 // labels), or with mode 4 the ID texts of the objects outside the sequence.
 // Nothing in modes 1..3 when the sequence has no entry or cannot be built.
-std::optional<std::string> export_write_outline(Program& p, int32_t mode);
+std::optional<std::string> export_write_outline(StoreContext& p, int32_t mode);
 // Builds the sequence, then one object line per sequence entry in table
 // order (the highest number first).
-std::vector<std::string> seq_each_object_in_order(Program& p);
+std::vector<std::string> seq_each_object_in_order(StoreContext& p);
 
 // Whether a link into object id starts at an object with a cluster code
 // other than 0.

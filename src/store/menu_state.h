@@ -9,7 +9,7 @@
 
 namespace vp {
 
-struct Program;
+struct StoreContext;
 
 // menu_checked_: a main-menu item that carries its check mark.
 struct MenuCheckedRec {
@@ -30,14 +30,14 @@ inline constexpr int32_t menu_item_points_show_xy = 10856;
 inline constexpr int32_t menu_item_invert = 10892;
 
 // Checks (on != 0) or unchecks item tag and remembers it.
-void menu_check(Program& p, int32_t tag, int32_t on);
+void menu_check(StoreContext& p, int32_t tag, int32_t on);
 // 1 when item tag carries its check mark, else 0.
-int32_t menu_is_checked(const Program& p, int32_t tag);
+int32_t menu_is_checked(const StoreContext& p, int32_t tag);
 // Flips the check mark of item tag; answers the new state (1 or 0).
-int32_t menu_toggle(Program& p, int32_t tag);
+int32_t menu_toggle(StoreContext& p, int32_t tag);
 
 // Sets the menu check marks that mirror document parameters.
-void doc_sync_menu_checks(Program& p);
-void doc_sync_menu_check(Program& p, int32_t key, int32_t menu_item, int32_t sense);
+void doc_sync_menu_checks(StoreContext& p);
+void doc_sync_menu_check(StoreContext& p, int32_t key, int32_t menu_item, int32_t sense);
 
 }  // namespace vp

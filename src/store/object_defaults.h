@@ -8,7 +8,7 @@
 
 namespace vp {
 
-struct Program;
+struct StoreContext;
 
 // obj_defaults_: the values a new object receives.
 struct ObjDefaultsRec {
@@ -20,7 +20,7 @@ struct ObjDefaultsRec {
 };
 
 // The defaults of new objects: "Idea", 0, 15, 1 until some are stored.
-ObjDefaultsRec obj_get_defaults(const Program& p);
-void obj_store_defaults(Program& p, ObjDefaultsRec defaults);
+ObjDefaultsRec obj_get_defaults(const StoreContext& p);
+void obj_store_defaults(StoreContext& p, ObjDefaultsRec defaults);
 
 }  // namespace vp

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/program.h"
 #include "store/changed_flag.h"
+#include "store/context.h"
 #include "store/lookups.h"
 
 namespace vp {
@@ -56,7 +56,7 @@ std::string doc_get_value(const Document& d, int32_t key) {
     return std::string(doc_find_default_value(key).value_or(std::string_view{}));
 }
 
-void doc_set_param(Program& p, int32_t key, int32_t value) {
+void doc_set_param(StoreContext& p, int32_t key, int32_t value) {
     Document& d = p.doc;
     // The key already reads this value from its stored record: nothing to
     // do. The record that counts is the first one, the one readers take; a
@@ -72,7 +72,7 @@ void doc_set_param(Program& p, int32_t key, int32_t value) {
     if (!implied) d.p.append(PRec{key, value});
 }
 
-void doc_set_value(Program& p, int32_t key, std::string text) {
+void doc_set_value(StoreContext& p, int32_t key, std::string text) {
     file_set_document_changed(p);
     // Every earlier record of the key goes, so that the key reads the text
     // just stored even in a document that held the key twice.

@@ -17,7 +17,7 @@
 
 namespace vp {
 
-struct Program;
+struct StoreContext;
 
 // ---- integer keys (p_)
 inline constexpr int32_t param_background_colour = 1;
@@ -223,11 +223,11 @@ std::string doc_get_value(const Document& d, int32_t key);
 // replaces them with one record at the end of the list. Sets the
 // document-changed flag (without refreshing the toolbar) unless the key
 // already held exactly this value in a stored record.
-void doc_set_param(Program& p, int32_t key, int32_t value);
+void doc_set_param(StoreContext& p, int32_t key, int32_t value);
 
 // Stores a string parameter, always (even when it equals the default or is
 // empty), at the end of the list in place of the key's records, and always
 // sets the document-changed flag.
-void doc_set_value(Program& p, int32_t key, std::string text);
+void doc_set_value(StoreContext& p, int32_t key, std::string text);
 
 }  // namespace vp

@@ -3,10 +3,10 @@
 #include "util/numbers.h"
 
 
-#include "app/program.h"
 #include "platform/clipboard.h"
 #include "platform/facts.h"
 #include "store/clipboard.h"
+#include "store/context.h"
 #include "store/current_document.h"
 #include "store/edit.h"
 #include "store/ids.h"
@@ -38,24 +38,24 @@ bool any(Range&& r) {
     return r.begin() != r.end();
 }
 
-int32_t current_level(Program& p) { return p.services.view ? p.services.view->view_get_position().level : 0; }
+int32_t current_level(StoreContext& p) { return p.services.view ? p.services.view->view_get_position().level : 0; }
 
-int32_t current_colour_index(Program& p) {
+int32_t current_colour_index(StoreContext& p) {
     if (p.services.toolbar) return p.services.toolbar->tbar_current_color().index;
     return doc_get_param(p.doc, param_current_colour);
 }
 
-void mark_shape_once(Program& p, uint16_t id) {
+void mark_shape_once(StoreContext& p, uint16_t id) {
     if (!doc_is_marked_shape(p.registry, id)) p.registry.marked_shape.append(MarkedIdRec{id});
 }
 
-void finish_step(Program& p) {
+void finish_step(StoreContext& p) {
     doc_record_step(p, step_paste, step_name_paste);
     p.view_state.transform_ref.clear();
     doc_refresh_toolbar(p);
 }
 
-bool paste_picture(Program& p, const std::string& ext) {
+bool paste_picture(StoreContext& p, const std::string& ext) {
     std::optional<CurrentDocument> doc = file_current_document(p);
     if (!doc) return false;
     std::string file = file_lower(file_file_part(doc->name));
@@ -99,7 +99,7 @@ bool paste_picture(Program& p, const std::string& ext) {
     return true;
 }
 
-void paste_objects(Program& p) {
+void paste_objects(StoreContext& p) {
     int32_t level = current_level(p);
     for (const DocRecord& rec : doc_each_clipboard_object(p.undo)) {
         const JRec& src = std::get<JRec>(rec);
@@ -123,7 +123,7 @@ void paste_objects(Program& p) {
     }
 }
 
-void paste_points(Program& p) {
+void paste_points(StoreContext& p) {
     int32_t level = current_level(p);
     for (const DocRecord& rec : doc_each_clipboard_point(p.undo)) {
         const XYRec& src = std::get<XYRec>(rec);
@@ -134,7 +134,7 @@ void paste_points(Program& p) {
     }
 }
 
-void paste_shapes(Program& p) {
+void paste_shapes(StoreContext& p) {
     int32_t level = current_level(p);
     for (const DocRecord& rec : doc_each_clipboard_shape(p.undo)) {
         const SRec& src = std::get<SRec>(rec);
@@ -155,7 +155,7 @@ void paste_shapes(Program& p) {
     }
 }
 
-void regroup_shapes(Program& p) {
+void regroup_shapes(StoreContext& p) {
     if (!any(doc_each_shape_of_kind(p.doc, shape_kind_group_frame))) return;
     if (p.services.shell) p.services.shell->app_send_menu_command(menu_group_shapes);
     if (std::optional<uint16_t> last = doc_last_shape_id(p.view_state))
@@ -165,7 +165,7 @@ void regroup_shapes(Program& p) {
 // Links join two objects that exist, never an object with itself, and at
 // most once in each direction: a staged link that would break this is left
 // out.
-void paste_links(Program& p) {
+void paste_links(StoreContext& p) {
     for (const DocRecord& rec : doc_each_clipboard_of<BRec>(p.undo)) {
         BRec link = std::get<BRec>(rec);
         link.from = doc_map_pasted_id(p, link.from);
@@ -181,11 +181,11 @@ void paste_links(Program& p) {
 
 }  // namespace
 
-void doc_store_clipboard_list(Program& p, const std::vector<DocRecord>& records) {
+void doc_store_clipboard_list(StoreContext& p, const std::vector<DocRecord>& records) {
     for (const DocRecord& r : records) p.undo.clipbd.append(r);
 }
 
-uint16_t doc_new_ids_for_paste(Program& p) {
+uint16_t doc_new_ids_for_paste(StoreContext& p) {
     // Bounded: after a wrap the ids repeat, and all of them might be staged.
     for (uint32_t tries = 0; tries <= 0xFFFF; ++tries) {
         uint16_t id = doc_new_object_id(p.doc, p.view_state);
@@ -195,7 +195,7 @@ uint16_t doc_new_ids_for_paste(Program& p) {
     return 0;
 }
 
-std::pair<int32_t, int32_t> doc_free_object_place(const Program& p, int32_t level, int32_t x, int32_t y) {
+std::pair<int32_t, int32_t> doc_free_object_place(const StoreContext& p, int32_t level, int32_t x, int32_t y) {
     while (any(doc_find_object_at_place(p.doc, level, x, y))) {
         x = step_up(x);
         y = step_down(y);
@@ -203,7 +203,7 @@ std::pair<int32_t, int32_t> doc_free_object_place(const Program& p, int32_t leve
     return {x, y};
 }
 
-std::pair<int32_t, int32_t> doc_free_point_place(const Program& p, int32_t level, int32_t x, int32_t y) {
+std::pair<int32_t, int32_t> doc_free_point_place(const StoreContext& p, int32_t level, int32_t x, int32_t y) {
     while (any(doc_find_point_at_place(p.doc, level, x, y))) {
         x = step_up(x);
         y = step_down(y);
@@ -211,7 +211,7 @@ std::pair<int32_t, int32_t> doc_free_point_place(const Program& p, int32_t level
     return {x, y};
 }
 
-PasteRect doc_free_shape_place(const Program& p, int32_t level, PasteRect r) {
+PasteRect doc_free_shape_place(const StoreContext& p, int32_t level, PasteRect r) {
     while (any(doc_find_shape_at_place(p.doc, level, r.left, r.top, r.right, r.bottom))) {
         r.left = step_up(r.left);
         r.right = step_up(r.right);
@@ -221,7 +221,7 @@ PasteRect doc_free_shape_place(const Program& p, int32_t level, PasteRect r) {
     return r;
 }
 
-uint16_t doc_map_pasted_id(const Program& p, uint16_t old_id) {
+uint16_t doc_map_pasted_id(const StoreContext& p, uint16_t old_id) {
     for (const TransformRefRec& t : doc_find_transform_ref(p.view_state, old_id)) return t.new_id;
     return old_id;
 }
@@ -254,7 +254,7 @@ bool doc_save_clipboard_picture(const std::string& ext, const std::string& file_
     return true;
 }
 
-bool doc_paste(Program& p) {
+bool doc_paste(StoreContext& p) {
     // Text wins over everything else and waits for a click in the view.
     if (clip_has_text()) {
         std::string text = clip_get_text().value_or(std::string());

@@ -22,7 +22,7 @@ class QImage;
 
 namespace vp {
 
-struct Program;
+struct StoreContext;
 
 // The picture object a picture paste adds.
 inline constexpr int32_t action_no_action = 12;
@@ -36,26 +36,26 @@ inline constexpr int32_t menu_group_shapes = 10847;
 // current document has no ".vrn" name, when the picture cannot be written,
 // and when the private data on the clipboard is damaged; nothing is pasted
 // then.
-bool doc_paste(Program& p);
+bool doc_paste(StoreContext& p);
 
 // Appends clipbd_(record) for each element, in list order.
-void doc_store_clipboard_list(Program& p, const std::vector<DocRecord>& records);
+void doc_store_clipboard_list(StoreContext& p, const std::vector<DocRecord>& records);
 // A new object id that no object record in clipbd_ carries; 0 when none is
 // left.
-uint16_t doc_new_ids_for_paste(Program& p);
+uint16_t doc_new_ids_for_paste(StoreContext& p);
 // The first free place from (x, y) on, in steps of +30, -30: an object (a
 // point) of the level at exactly that place makes it taken.
-std::pair<int32_t, int32_t> doc_free_object_place(const Program& p, int32_t level, int32_t x, int32_t y);
-std::pair<int32_t, int32_t> doc_free_point_place(const Program& p, int32_t level, int32_t x, int32_t y);
+std::pair<int32_t, int32_t> doc_free_object_place(const StoreContext& p, int32_t level, int32_t x, int32_t y);
+std::pair<int32_t, int32_t> doc_free_point_place(const StoreContext& p, int32_t level, int32_t x, int32_t y);
 // The same for a shape's rectangle: a shape of the level with exactly this
 // rectangle makes it taken; each step adds 30 to left and right and
 // subtracts 30 from top and bottom.
 struct PasteRect {
     int32_t left, top, right, bottom;
 };
-PasteRect doc_free_shape_place(const Program& p, int32_t level, PasteRect r);
+PasteRect doc_free_shape_place(const StoreContext& p, int32_t level, PasteRect r);
 // The new id of an object pasted in the running Paste; old_id otherwise.
-uint16_t doc_map_pasted_id(const Program& p, uint16_t old_id);
+uint16_t doc_map_pasted_id(const StoreContext& p, uint16_t old_id);
 // ".bmp" for a bitmap on the clipboard, else ".wmf" for a usable metafile.
 std::optional<std::string> doc_clipboard_picture_kind();
 // The two digits of the first number from n upward (at most a hundred tried)

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/program.h"
+#include "store/context.h"
 #include "store/edit.h"
 #include "store/lookups.h"
 #include "store/modeless_dialogs_service.h"
@@ -49,7 +49,7 @@ std::vector<DocRecord> copies(const FactTable<DocRecord>& t) { return t.to_vecto
 
 // The effects a step has beyond its records: a moved object re-arranges the
 // clusters, a changed parameter updates the open modeless dialogs.
-void step_effects(Program& p, const LastDoRec& last) {
+void step_effects(StoreContext& p, const LastDoRec& last) {
     if (last.code != step_change) return;
     if (last.name == step_name_move_object) {
         if (p.services.view_edit) p.services.view_edit->view_send(vev_relayout, 0);
@@ -60,7 +60,7 @@ void step_effects(Program& p, const LastDoRec& last) {
 
 }  // namespace
 
-void doc_commit_undo(Program& p, const std::string& name) {
+void doc_commit_undo(StoreContext& p, const std::string& name) {
     UndoState& u = p.undo;
     for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) {
         for (const JRec& j : doc_find_object(p.doc, m.id)) u.after.append(j);
@@ -76,7 +76,7 @@ void doc_commit_undo(Program& p, const std::string& name) {
     doc_refresh_toolbar(p);
 }
 
-void doc_set_param_undo(Program& p, int32_t key, int32_t value) {
+void doc_set_param_undo(StoreContext& p, int32_t key, int32_t value) {
     mark_unmark_all(p);
     p.registry.marked_para.append(MarkedParaRec{key});
     doc_edit_op(p, edit_snapshot);
@@ -85,7 +85,7 @@ void doc_set_param_undo(Program& p, int32_t key, int32_t value) {
     p.registry.marked_para.clear();
 }
 
-void doc_undo(Program& p) {
+void doc_undo(StoreContext& p) {
     UndoState& u = p.undo;
     if (!doc_can_undo(u)) return;
     LastDoRec last = u.last_do.first() ? *u.last_do.first() : LastDoRec{};
@@ -112,7 +112,7 @@ void doc_undo(Program& p) {
     doc_refresh_toolbar(p);
 }
 
-void doc_redo(Program& p) {
+void doc_redo(StoreContext& p) {
     UndoState& u = p.undo;
     if (!doc_can_redo(u)) return;
     LastDoRec last = u.last_do.first() ? *u.last_do.first() : LastDoRec{};

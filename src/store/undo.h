@@ -15,7 +15,7 @@
 
 namespace vp {
 
-struct Program;
+struct StoreContext;
 struct UndoState;
 
 // Step names with effects of their own in Undo and Redo.
@@ -25,16 +25,16 @@ inline constexpr std::string_view step_name_change_para = "Change Para";
 // Closes the step opened by the snapshot: appends after_ copies of the marked
 // objects (with their cluster codes), shapes, links and parameters, records
 // the step (step_change, name) and refreshes the toolbar buttons.
-void doc_commit_undo(Program& p, const std::string& name);
+void doc_commit_undo(StoreContext& p, const std::string& name);
 
 // Sets the integer parameter as one undo step named "Change Para". Clears
 // the selection first.
-void doc_set_param_undo(Program& p, int32_t key, int32_t value);
+void doc_set_param_undo(StoreContext& p, int32_t key, int32_t value);
 
 // Undo and Redo of the last step (the common first step of doc_edit_op has
 // run before). Nothing when the step cannot be undone or redone.
-void doc_undo(Program& p);
-void doc_redo(Program& p);
+void doc_undo(StoreContext& p);
+void doc_redo(StoreContext& p);
 
 // Item edit_undo: the step name when the step can be undone; item
 // edit_redo: "" when it can be redone; nothing otherwise.

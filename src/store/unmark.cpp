@@ -1,11 +1,11 @@
 #include "store/unmark.h"
 
-#include "app/program.h"
+#include "store/context.h"
 #include "store/view_window_service.h"
 
 namespace vp {
 
-void mark_unmark_all(Program& p) {
+void mark_unmark_all(StoreContext& p) {
     if (p.services.view_window) p.services.view_window->view_redraw_marked();
     p.registry.marked_obj.clear();
     p.registry.marked_shape.clear();

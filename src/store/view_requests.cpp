@@ -6,23 +6,23 @@
 #include <limits>
 #include <optional>
 
-#include "app/program.h"
 #include "platform/mapping.h"
 #include "platform/screen.h"
 #include "store/access.h"
+#include "store/context.h"
 #include "store/drawing_service.h"
 #include "store/sequence_service.h"
 #include "store/view_service.h"
 
 namespace vp {
 
-bool view_set_focus(Program& p) { return p.services.view && p.services.view->view_set_focus(); }
+bool view_set_focus(StoreContext& p) { return p.services.view && p.services.view->view_set_focus(); }
 
 std::pair<int32_t, int32_t> view_scroll_offsets(int32_t dx, int32_t dy, int32_t screen_width) {
     return {mul_div(dx, 640, screen_width), mul_div(dy, 640, screen_width)};
 }
 
-void view_goto_point(Program& p, int32_t x, int32_t y, int32_t level) {
+void view_goto_point(StoreContext& p, int32_t x, int32_t y, int32_t level) {
     ViewService* view = p.services.view;
     DrawingService* drawing = p.services.drawing;
     if (!view || !drawing) return;
@@ -54,7 +54,7 @@ int32_t view_fit_zoom(int32_t zoom, int32_t view_height, int32_t view_width, int
     return int32_t(std::clamp<int64_t>(z, 1, std::numeric_limits<int32_t>::max()));
 }
 
-void view_zoom_to_extent(Program& p, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t view_height,
+void view_zoom_to_extent(StoreContext& p, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t view_height,
                          int32_t view_width, int32_t extent_height, int32_t extent_width) {
     ViewService* view = p.services.view;
     if (!view) return;

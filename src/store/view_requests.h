@@ -10,19 +10,19 @@
 
 namespace vp {
 
-struct Program;
+struct StoreContext;
 
 // Gives the keyboard focus to the view window; false when there is none.
-bool view_set_focus(Program& p);
+bool view_set_focus(StoreContext& p);
 // Shows the level with the view scrolled to the diagram point (x, y).
-void view_goto_point(Program& p, int32_t x, int32_t y, int32_t level);
+void view_goto_point(StoreContext& p, int32_t x, int32_t y, int32_t level);
 // The scroll offsets for a device offset (dx, dy): units of 1/640 of the
 // screen width, rounded as mul_div rounds.
 std::pair<int32_t, int32_t> view_scroll_offsets(int32_t dx, int32_t dy, int32_t screen_width);
 // The view place remembered for the level; (0, 0) when none is.
 std::pair<int32_t, int32_t> view_get_prev_level(const ViewState& v, int32_t level);
 // Zooms and scrolls so that the diagram rectangle fits the view.
-void view_zoom_to_extent(Program& p, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t view_height,
+void view_zoom_to_extent(StoreContext& p, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t view_height,
                          int32_t view_width, int32_t extent_height, int32_t extent_width);
 // The zoom (percent) that fits an extent into a view at the current zoom:
 // the smaller of the two axis ratios, less 3 percent. An axis with an empty

@@ -5,9 +5,9 @@
 
 #include <exception>
 
-#include "app/program.h"
 #include "platform/facts.h"
 #include "platform/message_box.h"
+#include "util/context.h"
 #include "util/format.h"
 #include "util/tool_tip.h"
 
@@ -35,13 +35,13 @@ struct LastRandomLine {
 using ErrorFileSection = FactSection<DlgRectLine, ErrTextRec, LastRandomLine>;
 
 void hide_tool_tip() {
-    if (!has_program()) return;
-    if (ToolTipService* tip = program().services.tool_tip) tip->tip_hide();
+    if (!util_has_context()) return;
+    if (ToolTipService* tip = util_context().services.tool_tip) tip->tip_hide();
 }
 
 // Reads the error texts; false when the file cannot be had whole.
 bool load_error_texts(FactTable<ErrTextRec>& table) {
-    if (!has_program()) return false;
+    if (!util_has_context()) return false;
     try {
         dlgs_read_error_texts(dlgs_error_file_path(), table);
         return true;
@@ -62,7 +62,7 @@ void process_waiting_events() {
 }  // namespace
 
 std::string dlgs_error_file_path() {
-    return program().program_dir + "/" + std::string(dlgs_error_file_name);
+    return util_context().program_dir + "/" + std::string(dlgs_error_file_name);
 }
 
 void dlgs_read_error_texts(const std::string& path, FactTable<ErrTextRec>& table) {

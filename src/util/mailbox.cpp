@@ -1,16 +1,16 @@
 #include "util/mailbox.h"
 
-#include "app/program.h"
 #include "platform/message_box.h"
+#include "util/context.h"
 
 namespace vp {
 
 void util_throw(int32_t tag, std::string_view text) {
-    program().util.stone.append(MailboxRec{tag, std::string(text)});
+    util_context().util.stone.append(MailboxRec{tag, std::string(text)});
 }
 
 MailboxCatch util_catch() {
-    auto& stone = program().util.stone;
+    auto& stone = util_context().util.stone;
     if (const MailboxRec* first = stone.first()) {
         MailboxCatch out{first->tag, first->text};
         stone.remove_this(first);

@@ -3,7 +3,7 @@
 #include <QTime>
 #include <chrono>
 
-#include "app/program.h"
+#include "util/context.h"
 
 namespace vp {
 
@@ -33,7 +33,7 @@ uint32_t util_time_seed(int minutes, int seconds, int hundredths) {
 }
 
 void util_seed_random_with(uint32_t seed) {
-    RandomState& st = program().util.random;
+    RandomState& st = util_context().util.random;
     st.state = seed;
     st.seeded = true;
 }
@@ -51,7 +51,7 @@ double random_next_real(RandomState& st) {
     return next_u32(st.state) / 4294967296.0;
 }
 
-double util_random_real() { return random_next_real(program().util.random); }
+double util_random_real() { return random_next_real(util_context().util.random); }
 
 int32_t util_random(int32_t n) {
     if (n <= 1) {

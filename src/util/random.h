@@ -8,7 +8,7 @@
 
 namespace vp {
 
-// The generator's state, kept in the Program.
+// The generator's state, kept in the running context (util/context.h).
 struct RandomState {
     uint32_t state = 0;
     bool seeded = false;

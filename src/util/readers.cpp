@@ -1,11 +1,11 @@
 #include "util/readers.h"
 
-#include "app/program.h"
+#include "util/context.h"
 
 namespace vp {
 
 QWidget* util_main_window() {
-    const MainInstRec* rec = program().registry.main_inst.first();
+    const MainInstRec* rec = util_context().registry.main_inst.first();
     return rec ? rec->window : nullptr;
 }
 
@@ -16,6 +16,6 @@ int32_t util_selection_kind(const Registry& g) {
     return selkind_none;
 }
 
-int32_t util_selection_kind() { return util_selection_kind(program().registry); }
+int32_t util_selection_kind() { return util_selection_kind(util_context().registry); }
 
 }  // namespace vp

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "platform/sound.h"
+#include "util/context.h"
 #include "util/errors.h"
 
 namespace vp {
@@ -20,7 +20,7 @@ bool ends_with_wav(std::string_view name) {
 
 void report_media_error(const std::string& reason) {
     // A medium may fail after the program that started it has ended.
-    if (!has_program()) return;
+    if (!util_has_context()) return;
     dlgs_error("MCI error: %s", reason, 0);
 }
 

@@ -1,6 +1,5 @@
 #include "view/diagram_renderer.h"
 
-#include "app/program.h"
 #include "links/draw_helpers.h"
 #include "links/label_boxes.h"
 #include "objects/object_cache.h"
@@ -10,6 +9,7 @@
 #include "platform/draw_context.h"
 #include "store/menu_state.h"
 #include "store/params.h"
+#include "view/context.h"
 #include "view/item_render.h"
 #include "view/view_paint.h"
 #include "view/view_position.h"

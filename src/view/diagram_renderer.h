@@ -9,11 +9,11 @@
 
 namespace vp {
 
-struct Program;
+struct ViewContext;
 
 class DiagramRenderer : public LevelRenderer {
 public:
-    explicit DiagramRenderer(Program& p) : p_(p) {}
+    explicit DiagramRenderer(ViewContext& p) : p_(p) {}
 
     void clear_caches() override;
     void draw_background(DrawContext& dc, int32_t pattern, int32_t kind) override;
@@ -28,7 +28,7 @@ public:
     std::optional<Rct> drawn_link_ends(uint16_t from, uint16_t to) const override;
 
 private:
-    Program& p_;
+    ViewContext& p_;
 };
 
 }  // namespace vp

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/program.h"
 #include "links/draw_helpers.h"
 #include "links/label_boxes.h"
 #include "links/link_draw.h"
@@ -18,6 +17,7 @@
 #include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/params.h"
+#include "view/context.h"
 
 namespace vp {
 
@@ -66,7 +66,7 @@ std::optional<std::string> view_link_label_text(int32_t show_length, std::string
     return std::nullopt;
 }
 
-void view_draw_links(Program& p, DrawContext& dc, int32_t level, int32_t phase) {
+void view_draw_links(ViewContext& p, DrawContext& dc, int32_t level, int32_t phase) {
     dc.set_font(obj_font(p, font_kind_label));
     const int32_t opaque = doc_get_param(p.doc, param_opaque_labels);
     if (opaque == 0) {
@@ -192,7 +192,7 @@ void view_draw_links(Program& p, DrawContext& dc, int32_t level, int32_t phase) 
     }
 }
 
-void view_draw_shapes(Program& p, DrawContext& dc, int32_t level) {
+void view_draw_shapes(ViewContext& p, DrawContext& dc, int32_t level) {
     dc.set_background_mode(BackgroundMode::transparent);
     const std::optional<ColourValue> global = obj_palette_color(p, doc_get_param(p.doc, param_shape_global_colour));
     if (!global) return;
@@ -230,7 +230,7 @@ bool view_draw_point_symbol(DrawContext& dc, int32_t symbol, int32_t x, int32_t 
     }
 }
 
-void view_draw_points(Program& p, DrawContext& dc, int32_t level) {
+void view_draw_points(ViewContext& p, DrawContext& dc, int32_t level) {
     if (menu_is_checked(p, menu_item_points_hidden)) return;
     for (const XYRec& pt : doc_each_point_of_symbol(p.doc, 1, level))
         for (int32_t dx = 0; dx < 3; ++dx)
@@ -251,7 +251,7 @@ void view_draw_points(Program& p, DrawContext& dc, int32_t level) {
     }
 }
 
-void view_draw_frames(Program& p, DrawContext& dc) {
+void view_draw_frames(ViewContext& p, DrawContext& dc) {
     const GosubRec* g = p.registry.gosub.first();
     if (!g) return;
     const QSize size = dc.device_size();

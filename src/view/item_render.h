@@ -11,7 +11,7 @@
 
 namespace vp {
 
-struct Program;
+struct ViewContext;
 class DrawContext;
 
 // Menu items whose check marks these passes read.
@@ -35,15 +35,15 @@ int32_t link_variable_width(std::string_view label);
 std::optional<std::string> view_link_label_text(int32_t show_length, std::string_view label, int32_t length);
 
 // The links of level belonging to phase, with the mapping in force.
-void view_draw_links(Program& p, DrawContext& dc, int32_t level, int32_t phase);
+void view_draw_links(ViewContext& p, DrawContext& dc, int32_t level, int32_t phase);
 // The free shapes of the level, with the handles of marked shapes.
-void view_draw_shapes(Program& p, DrawContext& dc, int32_t level);
+void view_draw_shapes(ViewContext& p, DrawContext& dc, int32_t level);
 // The plotted points of the level.
-void view_draw_points(Program& p, DrawContext& dc, int32_t level);
+void view_draw_points(ViewContext& p, DrawContext& dc, int32_t level);
 // One point symbol 2 to 6 at (x, y) with the pen and brush in force; false
 // for another symbol.
 bool view_draw_point_symbol(DrawContext& dc, int32_t symbol, int32_t x, int32_t y);
 // The Gosub depth frames along the inside of the target's edge.
-void view_draw_frames(Program& p, DrawContext& dc);
+void view_draw_frames(ViewContext& p, DrawContext& dc);
 
 }  // namespace vp

@@ -1,6 +1,5 @@
 #include "view/view_events.h"
 
-#include "app/program.h"
 #include "files/document_switch_service.h"
 #include "files/load.h"
 #include "files/mouse_service.h"
@@ -13,6 +12,7 @@
 #include "store/toolbar_service.h"
 #include "store/undo.h"
 #include "util/tool_tip.h"
+#include "view/context.h"
 #include "view/text_window_service.h"
 #include "view/view_command_service.h"
 #include "view/view_paint.h"
@@ -24,15 +24,15 @@ namespace vp {
 
 namespace {
 
-bool send_menu_command(Program& p, int32_t id) {
+bool send_menu_command(ViewContext& p, int32_t id) {
     ShellService* shell = p.services.shell;
     return shell && shell->app_send_menu_command(id);
 }
 
-void tip_hide(Program& p) {
+void tip_hide(ViewContext& p) {
     if (ToolTipService* t = p.services.tool_tip) t->tip_hide();
 }
-void tip_resume(Program& p) {
+void tip_resume(ViewContext& p) {
     if (ToolTipService* t = p.services.tool_tip) t->tip_resume();
 }
 
@@ -50,7 +50,7 @@ int32_t signed16(int v) {
 // e_create: registers the window, sets up the scroll bars and loads the
 // document to show, unless a re-creation asked to keep the one in memory.
 // Always leaves the default processing to run.
-void on_create(Program& p, ViewWindow& w) {
+void on_create(ViewContext& p, ViewWindow& w) {
     view_register(p, &w);
     view_setup_scrollbars(p, w);
     const std::optional<std::string> name = doc_open_command_line_file(p);
@@ -65,13 +65,13 @@ void on_create(Program& p, ViewWindow& w) {
         doc_open_document(p, *name);
 }
 
-std::optional<MouseHit> locate(Program& p, const Event& e) {
+std::optional<MouseHit> locate(ViewContext& p, const Event& e) {
     MouseService* mouse = p.services.mouse;
     if (!mouse) return std::nullopt;
     return mouse->mouse_locate(e.point);
 }
 
-std::optional<int32_t> on_mouse_move(Program& p, const Event& e) {
+std::optional<int32_t> on_mouse_move(ViewContext& p, const Event& e) {
     p.registry.block_new_obj.clear();
     MouseService* mouse = p.services.mouse;
     if (!mouse) return 0;
@@ -83,7 +83,7 @@ std::optional<int32_t> on_mouse_move(Program& p, const Event& e) {
     return 0;
 }
 
-std::optional<int32_t> on_mouse_down(Program& p, ViewWindow& w, const Event& e) {
+std::optional<int32_t> on_mouse_down(ViewContext& p, ViewWindow& w, const Event& e) {
     // A press that closes a context menu does nothing else; the capture
     // taken first stays for the presses that follow.
     w.capture_mouse();
@@ -111,7 +111,7 @@ std::optional<int32_t> on_mouse_down(Program& p, ViewWindow& w, const Event& e) 
     return 0;
 }
 
-std::optional<int32_t> on_mouse_up(Program& p, ViewWindow& w, const Event& e) {
+std::optional<int32_t> on_mouse_up(ViewContext& p, ViewWindow& w, const Event& e) {
     tip_hide(p);
     if (MouseService* mouse = p.services.mouse) {
         const std::optional<MouseHit> hit = locate(p, e);
@@ -125,7 +125,7 @@ std::optional<int32_t> on_mouse_up(Program& p, ViewWindow& w, const Event& e) {
     return 0;
 }
 
-std::optional<int32_t> on_destroy(Program& p, ViewWindow& w) {
+std::optional<int32_t> on_destroy(ViewContext& p, ViewWindow& w) {
     if (const TimerRec* t = p.view_state.timer.first()) {
         const int32_t id = t->timer_id;
         p.view_state.timer.clear();
@@ -161,7 +161,7 @@ bool has_command_clause(int32_t code, int32_t param) {
     }
 }
 
-int32_t property_event(Program& p, int32_t code, int32_t param) {
+int32_t property_event(ViewContext& p, int32_t code, int32_t param) {
     doc_edit_op(p, edit_snapshot);
     mark_change_property(p, code, param);
     doc_commit_undo(p, "Change");
@@ -172,32 +172,32 @@ int32_t property_event(Program& p, int32_t code, int32_t param) {
 
 // ---- lookups
 
-ViewWindow* view_get_view_inst(const Program& p) {
+ViewWindow* view_get_view_inst(const ViewContext& p) {
     const ViewInstRec* r = p.view.view_inst.first();
     return r ? r->window : nullptr;
 }
-bool view_has_textbox(const Program& p) { return !p.registry.textbox_inst.empty(); }
-bool view_has_same_as(const Program& p) { return !p.registry.same_as.empty(); }
-bool view_has_create_obj_later(const Program& p) { return !p.registry.create_obj_later.empty(); }
-bool view_has_slideshow_effects(const Program& p) { return !p.registry.slideshow_effects.empty(); }
-bool view_has_modeless_dlg(const Program& p, int32_t dlg_id) {
+bool view_has_textbox(const ViewContext& p) { return !p.registry.textbox_inst.empty(); }
+bool view_has_same_as(const ViewContext& p) { return !p.registry.same_as.empty(); }
+bool view_has_create_obj_later(const ViewContext& p) { return !p.registry.create_obj_later.empty(); }
+bool view_has_slideshow_effects(const ViewContext& p) { return !p.registry.slideshow_effects.empty(); }
+bool view_has_modeless_dlg(const ViewContext& p, int32_t dlg_id) {
     return p.registry.modelessdlg_inst.first([=](const DialogInstRec& r) { return r.dlg_id == dlg_id; }) != nullptr;
 }
-bool view_has_focused_tw(const Program& p, int32_t kind) {
+bool view_has_focused_tw(const ViewContext& p, int32_t kind) {
     const FocusedTwRec* r = p.registry.focused_tw.first();
     return r && r->kind == kind;
 }
 
-void view_register(Program& p, ViewWindow* window) {
+void view_register(ViewContext& p, ViewWindow* window) {
     p.view.view_inst.clear();
     p.view.view_inst.append(ViewInstRec{window});
 }
 
-void view_unregister(Program& p) { p.view.view_inst.clear(); }
+void view_unregister(ViewContext& p) { p.view.view_inst.clear(); }
 
 // ---- the user-event channel
 
-std::optional<int32_t> view_count(Program& p, int32_t kind) {
+std::optional<int32_t> view_count(ViewContext& p, int32_t kind) {
     Document& d = p.doc;
     switch (kind) {
     case count_objects: return int32_t(d.j.size());
@@ -211,7 +211,7 @@ std::optional<int32_t> view_count(Program& p, int32_t kind) {
     }
 }
 
-std::optional<int32_t> view_user_event(Program& p, int32_t code, int32_t param) {
+std::optional<int32_t> view_user_event(ViewContext& p, int32_t code, int32_t param) {
     if (code == vev_count)
         if (std::optional<int32_t> n = view_count(p, param)) return n;
     if (has_command_clause(code, param)) {
@@ -233,7 +233,7 @@ std::optional<int32_t> view_user_event(Program& p, int32_t code, int32_t param) 
     return property_event(p, code, param);
 }
 
-std::optional<int32_t> view_send(Program& p, int32_t code, int32_t param) {
+std::optional<int32_t> view_send(ViewContext& p, int32_t code, int32_t param) {
     ViewWindow* w = view_get_view_inst(p);
     if (!w) return std::nullopt;
     return win_view_eh(p, *w, Event::user(code, int64_t(param))).value_or(0);
@@ -241,7 +241,7 @@ std::optional<int32_t> view_send(Program& p, int32_t code, int32_t param) {
 
 // ---- the handler
 
-std::optional<int32_t> win_view_eh(Program& p, ViewWindow& w, const Event& e) {
+std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e) {
     switch (e.kind) {
     case e_char:
         if (e.character == view_key_escape) {

@@ -12,7 +12,7 @@
 
 namespace vp {
 
-struct Program;
+struct ViewContext;
 class ViewWindow;
 
 // User-event codes with commands of their own (with vev_send_behind,
@@ -64,33 +64,33 @@ inline constexpr int view_key_equals = 187;
 
 // The handler of the view window. Answers the event's result, or nothing
 // when no rule handled it and the default processing is to run.
-std::optional<int32_t> win_view_eh(Program& p, ViewWindow& window, const Event& e);
+std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& window, const Event& e);
 
 // Sends the view window the user event (code, param) synchronously and
 // answers the result (0 when the event was not handled). Nothing, with
 // nothing sent, when there is no view window.
-std::optional<int32_t> view_send(Program& p, int32_t code, int32_t param);
+std::optional<int32_t> view_send(ViewContext& p, int32_t code, int32_t param);
 
 // The user-event channel alone (the e_user rules of the handler).
-std::optional<int32_t> view_user_event(Program& p, int32_t code, int32_t param);
+std::optional<int32_t> view_user_event(ViewContext& p, int32_t code, int32_t param);
 
 // The number of records vev_count counts; the cluster count first removes
 // the cluster entries of code 0. Nothing for another kind.
-std::optional<int32_t> view_count(Program& p, int32_t kind);
+std::optional<int32_t> view_count(ViewContext& p, int32_t kind);
 
 // ---- lookups of the registry facts
-ViewWindow* view_get_view_inst(const Program& p);
-bool view_has_textbox(const Program& p);
-bool view_has_same_as(const Program& p);
-bool view_has_create_obj_later(const Program& p);
-bool view_has_slideshow_effects(const Program& p);
-bool view_has_modeless_dlg(const Program& p, int32_t dlg_id);
+ViewWindow* view_get_view_inst(const ViewContext& p);
+bool view_has_textbox(const ViewContext& p);
+bool view_has_same_as(const ViewContext& p);
+bool view_has_create_obj_later(const ViewContext& p);
+bool view_has_slideshow_effects(const ViewContext& p);
+bool view_has_modeless_dlg(const ViewContext& p, int32_t dlg_id);
 // The focused text window when its editor kind is kind.
-bool view_has_focused_tw(const Program& p, int32_t kind);
+bool view_has_focused_tw(const ViewContext& p, int32_t kind);
 
 // Registers the view window (view_inst_), replacing a stale registration.
-void view_register(Program& p, ViewWindow* window);
+void view_register(ViewContext& p, ViewWindow* window);
 // Removes the registration of the view window.
-void view_unregister(Program& p);
+void view_unregister(ViewContext& p);
 
 }  // namespace vp

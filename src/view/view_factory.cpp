@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QMainWindow>
 
-#include "app/program.h"
 #include "store/menu_state.h"
+#include "view/context.h"
 #include "view/view_events.h"
 #include "view/view_services.h"
 #include "view/view_widget.h"
@@ -13,7 +13,7 @@ namespace vp {
 
 namespace {
 
-ViewWidget* view_widget(Program& p) { return dynamic_cast<ViewWidget*>(view_get_view_inst(p)); }
+ViewWidget* view_widget(ViewContext& p) { return dynamic_cast<ViewWidget*>(view_get_view_inst(p)); }
 
 // The client area of the main window, in which the view is placed.
 QWidget* client_area(QMainWindow* main) {
@@ -24,19 +24,19 @@ QWidget* client_area(QMainWindow* main) {
 // Fits the view again whenever the client area changes its size.
 class FitOnResize : public QObject {
 public:
-    FitOnResize(Program& p, QObject* parent) : QObject(parent), p_(p) {}
+    FitOnResize(ViewContext& p, QObject* parent) : QObject(parent), p_(p) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize) view_fit_window(p_);
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    Program& p_;
+    ViewContext& p_;
 };
 
 // The view window, normal or slide show, as a child of parent; its e_create
 // runs before it is returned.
-ViewWidget* view_create_window(Program& p, QWidget* parent) {
+ViewWidget* view_create_window(ViewContext& p, QWidget* parent) {
     const bool slideshow = menu_is_checked(p, view_menu_slideshow) != 0;
     const bool bars = menu_is_checked(p, view_menu_scrollbars) != 0;
     auto* w = new ViewWidget(p, parent, slideshow, bars);
@@ -47,7 +47,7 @@ ViewWidget* view_create_window(Program& p, QWidget* parent) {
 
 }  // namespace
 
-QWidget* view_create(Program& p, QMainWindow* main) {
+QWidget* view_create(ViewContext& p, QMainWindow* main) {
     view_install_services(p);
     p.view.main_window = main;
     QWidget* area = client_area(main);
@@ -62,7 +62,7 @@ QWidget* view_create(Program& p, QMainWindow* main) {
     return w;
 }
 
-bool view_fit_window(Program& p) {
+bool view_fit_window(ViewContext& p) {
     ViewWidget* w = view_widget(p);
     if (!w || !w->parentWidget()) return false;
     const QRect client = w->parentWidget()->rect();
@@ -79,7 +79,7 @@ bool view_fit_window(Program& p) {
     return true;
 }
 
-void view_destroy(Program& p) {
+void view_destroy(ViewContext& p) {
     ViewWidget* w = view_widget(p);
     if (!w) return;
     view_unregister(p);
@@ -87,7 +87,7 @@ void view_destroy(Program& p) {
     delete w;
 }
 
-QWidget* view_recreate(Program& p) {
+QWidget* view_recreate(ViewContext& p) {
     QMainWindow* main = p.view.main_window;
     view_destroy(p);
     if (!main) return nullptr;

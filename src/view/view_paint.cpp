@@ -1,12 +1,12 @@
 #include "view/view_paint.h"
 
-#include "app/program.h"
 #include "objects/palette_service.h"
 #include "platform/colours.h"
 #include "platform/draw_context.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/toolbar_service.h"
+#include "view/context.h"
 #include "view/level_renderer.h"
 #include "view/print_setup_service.h"
 #include "view/view_events.h"
@@ -17,7 +17,7 @@ namespace vp {
 
 namespace {
 
-ColourValue palette_colour(Program& p, int32_t index) {
+ColourValue palette_colour(ViewContext& p, int32_t index) {
     if (PaletteService* pal = p.services.palette)
         if (std::optional<int32_t> c = pal->tbar_palette_color(index)) return ColourValue(*c);
     return default_palette_colour(index).value_or(colour_black);
@@ -25,7 +25,7 @@ ColourValue palette_colour(Program& p, int32_t index) {
 
 }  // namespace
 
-bool view_setup_mapping(Program& p, PaintTarget& target, const LevelShift& shift, const PagePlacement& place) {
+bool view_setup_mapping(ViewContext& p, PaintTarget& target, const LevelShift& shift, const PagePlacement& place) {
     const ViewPosition pos = view_get_position(p);
     if (target.kind == paint_window) {
         ViewWindow* w = view_get_view_inst(p);
@@ -66,12 +66,12 @@ bool view_setup_mapping(Program& p, PaintTarget& target, const LevelShift& shift
     return false;
 }
 
-int32_t view_base_level(const Program& p) {
+int32_t view_base_level(const ViewContext& p) {
     const int32_t from = doc_get_param(p.doc, param_display_from_level);
     return from == 0 ? view_get_position(p).level : from - display_from_level_offset;
 }
 
-bool view_paint(Program& p, PaintTarget& target, const PagePlacement& place) {
+bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place) {
     LevelRenderer* r = p.services.renderer;
     if (r) r->clear_caches();
     const int32_t fill = doc_get_param(p.doc, param_background_pattern);
@@ -106,7 +106,7 @@ bool view_paint(Program& p, PaintTarget& target, const PagePlacement& place) {
     return true;
 }
 
-void view_draw_level(Program& p, PaintTarget& target, int32_t level) {
+void view_draw_level(ViewContext& p, PaintTarget& target, int32_t level) {
     LevelRenderer* r = p.services.renderer;
     const int32_t order = doc_get_param(p.doc, param_shapes_behind_objects);
     // A pass numbered 1 draws nothing: parameter 59 = 1 draws the shapes
@@ -124,7 +124,7 @@ void view_draw_level(Program& p, PaintTarget& target, int32_t level) {
     draw_page_mapping(p, target.kind);
 }
 
-int32_t view_drawing_colour(Program& p) {
+int32_t view_drawing_colour(ViewContext& p) {
     const int32_t background = doc_get_param(p.doc, param_background_colour);
     int32_t index = doc_get_param(p.doc, param_current_colour);
     if (ToolbarService* t = p.services.toolbar) index = t->tbar_current_color().index;
@@ -132,13 +132,13 @@ int32_t view_drawing_colour(Program& p) {
     return index;
 }
 
-int32_t view_contrast_colour(const Program& p) {
+int32_t view_contrast_colour(const ViewContext& p) {
     const int32_t background = doc_get_param(p.doc, param_background_colour);
     if (background < 11 || (background >= 16 && background <= 25)) return 15;
     return 0;
 }
 
-PageMapping draw_page_mapping(Program& p, int32_t mode) {
+PageMapping draw_page_mapping(ViewContext& p, int32_t mode) {
     const PageMapping none{};
     if (mode != paint_window) return none;
     if (!p.registry.modelessdlg_inst.first([](const DialogInstRec& r) { return r.dlg_id == dlg_print; })) return none;

@@ -13,7 +13,7 @@
 
 namespace vp {
 
-struct Program;
+struct ViewContext;
 class DrawContext;
 
 // Paint target kinds.
@@ -42,26 +42,26 @@ struct PagePlacement {
 // Sets the mapping of the target for a level drawn with a reduction of its
 // zoom and a shift. False for a kind other than 1 and -1, and for a printer
 // page without a print area.
-bool view_setup_mapping(Program& p, PaintTarget& target, const LevelShift& shift, const PagePlacement& place);
+bool view_setup_mapping(ViewContext& p, PaintTarget& target, const LevelShift& shift, const PagePlacement& place);
 
 // The base level of a paint: the current level, or the level fixed by the
 // "display from level" parameter.
-int32_t view_base_level(const Program& p);
+int32_t view_base_level(const ViewContext& p);
 
 // Paints the whole diagram into the target. Leaves the base level's mapping
 // in force, also when the base level itself is hidden. False, with nothing
 // drawn, for an unknown kind.
-bool view_paint(Program& p, PaintTarget& target, const PagePlacement& place = {});
+bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place = {});
 
 // Draws the items of one level with the mapping in force: shapes before or
 // after the links and objects as parameter 59 says, then the points, the
 // Gosub frames and the print-area outline.
-void view_draw_level(Program& p, PaintTarget& target, int32_t level);
+void view_draw_level(ViewContext& p, PaintTarget& target, int32_t level);
 
 // Palette indices chosen against the background colour: the toolbar's
 // drawing colour unless it is the background's, and white or black.
-int32_t view_drawing_colour(Program& p);
-int32_t view_contrast_colour(const Program& p);
+int32_t view_drawing_colour(ViewContext& p);
+int32_t view_contrast_colour(const ViewContext& p);
 
 // The print area shown on the view while the Print dialog is open.
 struct PageMapping {
@@ -73,6 +73,6 @@ struct PageMapping {
 // With mode 1, the Print dialog open and a printer page: draws the frame of
 // the print area and its parts on the view and answers it in the view's
 // diagram units. Otherwise draws nothing and answers (0, 0, 0, 0, 1, 1).
-PageMapping draw_page_mapping(Program& p, int32_t mode);
+PageMapping draw_page_mapping(ViewContext& p, int32_t mode);
 
 }  // namespace vp

@@ -1,11 +1,11 @@
 #include "view/view_position.h"
 
-#include "app/program.h"
 #include "files/furniture_service.h"
 #include "platform/mapping.h"
 #include "store/changed_flag.h"
 #include "store/menu_state.h"
 #include "store/params.h"
+#include "view/context.h"
 #include "view/view_events.h"
 #include "view/view_redraw.h"
 #include "view/view_window.h"
@@ -16,18 +16,18 @@ namespace {
 
 bool between(int32_t v, int32_t lo, int32_t hi) { return lo <= v && v <= hi; }
 
-PosRec current(const Program& p) { return *p.view.pos.first(); }
+PosRec current(const ViewContext& p) { return *p.view.pos.first(); }
 
-void replace(Program& p, const PosRec& r) {
+void replace(ViewContext& p, const PosRec& r) {
     p.view.pos.clear();
     p.view.pos.append(r);
 }
 
-void status_refresh(Program& p, int32_t button, int32_t value) {
+void status_refresh(ViewContext& p, int32_t button, int32_t value) {
     if (FurnitureService* f = p.services.furniture) f->status_refresh(button, value);
 }
 
-void set_thumb(Program& p, int32_t field, int32_t value) {
+void set_thumb(ViewContext& p, int32_t field, int32_t value) {
     ViewWindow* w = view_get_view_inst(p);
     if (!w) return;
     if (field == pos_field_x) w->set_scroll_thumb(false, value);
@@ -39,7 +39,7 @@ struct ZoomRatio {
 };
 constexpr ZoomRatio zoom_ratio_table[] = {{scroll_zoom_out, 10, 11}, {scroll_zoom_in, 11, 10}};
 
-bool zoom_step(Program& p, int32_t code) {
+bool zoom_step(ViewContext& p, int32_t code) {
     const ZoomRatio* ratio = nullptr;
     for (const ZoomRatio& r : zoom_ratio_table)
         if (r.code == code) ratio = &r;
@@ -72,12 +72,12 @@ std::optional<int32_t> pos_displacement(int32_t code) {
     }
 }
 
-ViewPosition view_get_position(const Program& p) {
+ViewPosition view_get_position(const ViewContext& p) {
     const PosRec r = current(p);
     return ViewPosition{r.x, r.y, r.level, r.zoom / 100};
 }
 
-std::optional<int32_t> view_pos_field(const Program& p, int32_t field) {
+std::optional<int32_t> view_pos_field(const ViewContext& p, int32_t field) {
     const PosRec r = current(p);
     switch (field) {
     case pos_field_x: return r.x;
@@ -88,7 +88,7 @@ std::optional<int32_t> view_pos_field(const Program& p, int32_t field) {
     }
 }
 
-bool view_pos_store(Program& p, int32_t field, int32_t value) {
+bool view_pos_store(ViewContext& p, int32_t field, int32_t value) {
     PosRec r = current(p);
     switch (field) {
     case pos_field_x:
@@ -117,7 +117,7 @@ bool view_pos_store(Program& p, int32_t field, int32_t value) {
     }
 }
 
-bool view_pos_repaint_whole(const Program& p) {
+bool view_pos_repaint_whole(const ViewContext& p) {
     const int32_t fill = doc_get_param(p.doc, param_background_pattern);
     if (fill == 1 || fill == 7 || fill == 8) return true;
     if (doc_get_param(p.doc, param_lower_levels_count) > 0) return true;
@@ -126,7 +126,7 @@ bool view_pos_repaint_whole(const Program& p) {
     return p.registry.modelessdlg_inst.first([](const DialogInstRec& r) { return r.dlg_id == dlg_print; }) != nullptr;
 }
 
-bool view_pos_apply(Program& p, int32_t field, int32_t delta, int32_t new_value) {
+bool view_pos_apply(ViewContext& p, int32_t field, int32_t delta, int32_t new_value) {
     if (!view_pos_store(p, field, new_value)) return true;
     if (view_pos_repaint_whole(p)) {
         view_invalidate(p);
@@ -153,7 +153,7 @@ bool view_pos_apply(Program& p, int32_t field, int32_t delta, int32_t new_value)
     return true;
 }
 
-bool view_scroll_command(Program& p, int32_t field, int32_t code, int32_t value) {
+bool view_scroll_command(ViewContext& p, int32_t field, int32_t code, int32_t value) {
     if (code == scroll_none) return true;
     if (field == pos_field_zoom) {
         file_mark_document_changed(p);
@@ -187,7 +187,7 @@ bool view_scroll_command(Program& p, int32_t field, int32_t code, int32_t value)
     return true;
 }
 
-bool view_set_position(Program& p, int32_t level, int32_t x, int32_t y) {
+bool view_set_position(ViewContext& p, int32_t level, int32_t x, int32_t y) {
     if (!between(x, pos_offset_min, pos_offset_max) || !between(y, pos_offset_min, pos_offset_max) ||
         !between(level, pos_level_min, pos_level_max))
         return false;
@@ -196,7 +196,7 @@ bool view_set_position(Program& p, int32_t level, int32_t x, int32_t y) {
     return view_scroll_command(p, pos_field_level, scroll_set, level);
 }
 
-void view_setup_scrollbars(Program& p, ViewWindow& window) {
+void view_setup_scrollbars(ViewContext& p, ViewWindow& window) {
     if (!menu_is_checked(p, view_menu_scrollbars)) return;
     window.set_scroll_range(false, pos_offset_min, pos_offset_max);
     window.set_scroll_range(true, pos_offset_min, pos_offset_max);

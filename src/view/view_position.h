@@ -10,7 +10,7 @@
 
 namespace vp {
 
-struct Program;
+struct ViewContext;
 class ViewWindow;
 
 // Field codes of the position.
@@ -50,27 +50,27 @@ inline constexpr int32_t status_button_level = 8;
 std::optional<int32_t> pos_displacement(int32_t code);
 
 // The position, the zoom seen as whole percent (truncated).
-ViewPosition view_get_position(const Program& p);
+ViewPosition view_get_position(const ViewContext& p);
 // The stored value of a field; nothing for an unknown field code.
-std::optional<int32_t> view_pos_field(const Program& p, int32_t field);
+std::optional<int32_t> view_pos_field(const ViewContext& p, int32_t field);
 // Stores one field. X, Y and level outside their ranges and unknown fields
 // are refused (false); a zoom outside its range stores nothing but is not
 // refused. Shows the level or zoom in the status window.
-bool view_pos_store(Program& p, int32_t field, int32_t value);
+bool view_pos_store(ViewContext& p, int32_t field, int32_t value);
 // Whether a change of an offset must repaint the whole view instead of
 // moving the pixels on the screen.
-bool view_pos_repaint_whole(const Program& p);
+bool view_pos_repaint_whole(const ViewContext& p);
 // Stores the new value of a field and shows it: a whole repaint, or the
 // pixels moved by the change and the strip at the entering edge repainted;
 // the scroll-bar thumb follows an offset.
-bool view_pos_apply(Program& p, int32_t field, int32_t delta, int32_t new_value);
+bool view_pos_apply(ViewContext& p, int32_t field, int32_t delta, int32_t new_value);
 // Changes one field by a command code; false where a refused value or an
 // unknown field fails the command.
-bool view_scroll_command(Program& p, int32_t field, int32_t code, int32_t value);
+bool view_scroll_command(ViewContext& p, int32_t field, int32_t code, int32_t value);
 // Puts the view at the offsets on the level without scrolling the window
 // and repaints it whole. False, with nothing changed, outside the ranges.
-bool view_set_position(Program& p, int32_t level, int32_t x, int32_t y);
+bool view_set_position(ViewContext& p, int32_t level, int32_t x, int32_t y);
 // Ranges and thumbs of the scroll bars when Scrollbars On/Off is checked.
-void view_setup_scrollbars(Program& p, ViewWindow& window);
+void view_setup_scrollbars(ViewContext& p, ViewWindow& window);
 
 }  // namespace vp

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/program.h"
 #include "platform/draw_context.h"
 #include "store/lookups.h"
+#include "view/context.h"
 #include "view/level_renderer.h"
 #include "view/view_events.h"
 #include "view/view_window.h"
@@ -19,14 +19,14 @@ QRect device_box(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 
 }  // namespace
 
-bool view_invalidate(Program& p) {
+bool view_invalidate(ViewContext& p) {
     ViewWindow* w = view_get_view_inst(p);
     if (!w) return false;
     w->invalidate();
     return true;
 }
 
-bool view_invalidate_rect(Program& p, const Rct& diagram, int32_t margin) {
+bool view_invalidate_rect(ViewContext& p, const Rct& diagram, int32_t margin) {
     ViewWindow* w = view_get_view_inst(p);
     if (!w) return false;
     const Rct d = w->draw_context().mapping().to_device(diagram);
@@ -36,7 +36,7 @@ bool view_invalidate_rect(Program& p, const Rct& diagram, int32_t margin) {
     return true;
 }
 
-void view_redraw_marked(Program& p) {
+void view_redraw_marked(ViewContext& p) {
     ViewWindow* w = view_get_view_inst(p);
     const LevelRenderer* cache = p.services.renderer;
     if (!w) return;

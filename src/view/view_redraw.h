@@ -9,15 +9,15 @@
 
 namespace vp {
 
-struct Program;
+struct ViewContext;
 
 // The whole client area. False when there is no view window.
-bool view_invalidate(Program& p);
+bool view_invalidate(ViewContext& p);
 // The device rectangle of a diagram rectangle (corners in any order),
 // converted with the mapping of the last paint, grown by margin pixels on
 // every side. False when there is no view window.
-bool view_invalidate_rect(Program& p, const Rct& diagram, int32_t margin);
+bool view_invalidate_rect(ViewContext& p, const Rct& diagram, int32_t margin);
 // The areas where the last paint drew the marked objects, shapes and links.
-void view_redraw_marked(Program& p);
+void view_redraw_marked(ViewContext& p);
 
 }  // namespace vp

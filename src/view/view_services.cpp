@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/program.h"
 #include "platform/draw_context.h"
 #include "store/drawing_service.h"
 #include "store/view_edit_service.h"
 #include "store/view_service.h"
 #include "store/view_window_service.h"
+#include "view/context.h"
 #include "view/diagram_renderer.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
@@ -18,9 +18,9 @@ namespace vp {
 
 namespace {
 
-class ViewServices final : public ViewService, public ViewWindowService, public ViewEditService, public DrawingService {
+class ViewServiceObject final : public ViewService, public ViewWindowService, public ViewEditService, public DrawingService {
 public:
-    explicit ViewServices(Program& p) : p_(p) {}
+    explicit ViewServiceObject(ViewContext& p) : p_(p) {}
 
     // ViewService
     ViewPosition view_get_position() override { return vp::view_get_position(p_); }
@@ -67,13 +67,13 @@ public:
     }
 
 private:
-    Program& p_;
+    ViewContext& p_;
 };
 
 }  // namespace
 
-void view_install_services(Program& p) {
-    auto services = std::make_shared<ViewServices>(p);
+void view_install_services(ViewContext& p) {
+    auto services = std::make_shared<ViewServiceObject>(p);
     p.services.view = services.get();
     p.services.view_window = services.get();
     p.services.view_edit = services.get();

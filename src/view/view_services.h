@@ -8,11 +8,11 @@
 
 namespace vp {
 
-struct Program;
+struct ViewContext;
 
 // Installs the view's services in p.services (they stay valid for the
 // program's life; without a view window they answer as the view's
 // operations do without one).
-void view_install_services(Program& p);
+void view_install_services(ViewContext& p);
 
 }  // namespace vp

@@ -15,8 +15,8 @@
 #include <QTimerEvent>
 #include <QUrl>
 
-#include "app/program.h"
 #include "platform/codec.h"
+#include "view/context.h"
 #include "view/view_events.h"
 
 namespace vp {
@@ -136,7 +136,7 @@ private:
     ViewWidget* view_;
 };
 
-ViewWidget::ViewWidget(Program& p, QWidget* parent, bool slideshow, bool scroll_bars)
+ViewWidget::ViewWidget(ViewContext& p, QWidget* parent, bool slideshow, bool scroll_bars)
     : QWidget(parent), program_(p), slideshow_(slideshow) {
     setWindowTitle("View");
     auto* grid = new QGridLayout(this);

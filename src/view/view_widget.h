@@ -17,7 +17,7 @@ class QScrollBar;
 
 namespace vp {
 
-struct Program;
+struct ViewContext;
 class ViewClient;
 
 class ViewWidget : public QWidget, public ViewWindow {
@@ -25,7 +25,7 @@ class ViewWidget : public QWidget, public ViewWindow {
 public:
     // slideshow: no border and no scroll bars; otherwise a border, and the
     // scroll bars when scroll_bars is set.
-    ViewWidget(Program& p, QWidget* parent, bool slideshow, bool scroll_bars);
+    ViewWidget(ViewContext& p, QWidget* parent, bool slideshow, bool scroll_bars);
     ~ViewWidget() override;
 
     bool slideshow() const { return slideshow_; }
@@ -67,7 +67,7 @@ private:
     void scroll_action(bool vertical, int action);
     void scroll_released(bool vertical);
 
-    Program& program_;
+    ViewContext& program_;
     bool slideshow_;
     ViewClient* client_ = nullptr;
     QScrollBar* hbar_ = nullptr;

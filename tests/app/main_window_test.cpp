@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
-#include "app/registry_readers.h"
+#include "commands/registry_readers.h"
 #include "files/file_names.h"
 #include "files/settings.h"
 #include "platform/codec.h"

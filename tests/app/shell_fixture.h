@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/registry_readers.h"
 #include "commands/command_dispatch_service.h"
+#include "commands/registry_readers.h"
 #include "files/file_io.h"
 #include "files/open.h"
 #include "store/params.h"

@@ -1,6 +1,6 @@
 #include <QPointer>
 
-#include "app/registry_readers.h"
+#include "commands/registry_readers.h"
 #include "commands_fixture.h"
 #include "view/view_events.h"
 

@@ -1,4 +1,4 @@
-#include "app/registry_readers.h"
+#include "commands/registry_readers.h"
 #include "commands_fixture.h"
 #include "store/access.h"
 #include "store/view_state.h"

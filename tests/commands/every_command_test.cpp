@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/registry_readers.h"
+#include "commands/registry_readers.h"
 #include "commands_fixture.h"
 
 namespace vp::test {

@@ -1,6 +1,6 @@
 #include <QFile>
 
-#include "app/registry_readers.h"
+#include "commands/registry_readers.h"
 #include "commands_fixture.h"
 #include "files/file_io.h"
 #include "store/params.h"

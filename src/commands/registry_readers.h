@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
+#include "commands/context.h"
 
 class QScreen;
 class QWidget;
@@ -19,23 +19,23 @@ class QWidget;
 namespace vp {
 
 // ---- readers
-QScreen* app_screen_window(const Program& p);
-QWidget* app_main_window(const Program& p);
-bool app_has_view_window(const Program& p);
-QWidget* app_toolbar_window(const Program& p);
-QWidget* app_status_window(const Program& p);
-QWidget* app_toolbox_window(const Program& p);
-const TextboxInstRec* app_textbox(const Program& p);
+QScreen* app_screen_window(const CommandsContext& p);
+QWidget* app_main_window(const CommandsContext& p);
+bool app_has_view_window(const CommandsContext& p);
+QWidget* app_toolbar_window(const CommandsContext& p);
+QWidget* app_status_window(const CommandsContext& p);
+QWidget* app_toolbox_window(const CommandsContext& p);
+const TextboxInstRec* app_textbox(const CommandsContext& p);
 // The text of the object creation waiting for its click.
-std::optional<std::string> app_pending_object_creation(const Program& p);
-const FocusedTwRec* app_focused_tw(const Program& p);
+std::optional<std::string> app_pending_object_creation(const CommandsContext& p);
+const FocusedTwRec* app_focused_tw(const CommandsContext& p);
 // The focused text window when its editor kind is kind.
-QWidget* app_focused_text_window(const Program& p, int32_t kind);
-std::optional<int32_t> app_prev_command(const Program& p);
+QWidget* app_focused_text_window(const CommandsContext& p, int32_t kind);
+std::optional<int32_t> app_prev_command(const CommandsContext& p);
 // The open modeless dialogs with resource number dlg_id, newest first.
-std::vector<QWidget*> app_find_modeless_dialogs(const Program& p, int32_t dlg_id);
-inline auto app_each_marked_object(const Program& p) { return p.registry.marked_obj.each(); }
-inline auto app_each_text_window(const Program& p) { return p.registry.tw_inst.each(); }
+std::vector<QWidget*> app_find_modeless_dialogs(const CommandsContext& p, int32_t dlg_id);
+inline auto app_each_marked_object(const CommandsContext& p) { return p.registry.marked_obj.each(); }
+inline auto app_each_text_window(const CommandsContext& p) { return p.registry.tw_inst.each(); }
 
 // ---- constant tables
 // Link > Change to default: its six items.
@@ -52,22 +52,22 @@ std::optional<int32_t> app_popup_to_main(int32_t popup_id);
 // Sends the menu command id to the main window's handler, which has run
 // completely (command recorder included) when the call returns. False when
 // there is no main window.
-bool app_send_menu_command(Program& p, int32_t id);
+bool app_send_menu_command(CommandsContext& p, int32_t id);
 // Removes the open context menu's record, then sends id; false and nothing
 // sent when there is no record.
-bool app_close_popup_then_command(Program& p, int32_t id);
+bool app_close_popup_then_command(CommandsContext& p, int32_t id);
 
 // ---- small operations
 // A 16-bit word read as a signed number.
 int32_t app_word_to_int(uint16_t word);
-int32_t app_count_marked_objects(const Program& p);
+int32_t app_count_marked_objects(const CommandsContext& p);
 // The name cut after its first ".vrn" (exact case); unchanged without one.
 std::string app_strip_after_vrn(std::string_view name);
 // After the printer set-up: the notice that the copies are chosen in the
 // Print dialog, when copies is not 1.
 void app_print_setup(int32_t copies);
 // Opens the document name unless it is the current one.
-void app_open_if_not_current(Program& p, const std::string& name);
+void app_open_if_not_current(CommandsContext& p, const std::string& name);
 
 inline constexpr std::string_view app_print_copies_notice =
     "The Copies selection is ignored, use File|Print to select copies";

@@ -1,0 +1,44 @@
+// What the files receive: the store's context plus the settings, the file
+// names, the document history and what the load remembers for the save, and
+// the services the files call.
+#pragma once
+
+#include "files/file_names.h"
+#include "files/history.h"
+#include "files/load.h"
+#include "files/settings.h"
+#include "store/context.h"
+
+namespace vp {
+
+class DocumentSwitchService;    // files/document_switch_service.h
+class ExportService;            // files/export_service.h
+class FurnitureService;         // files/furniture_service.h
+class LevelRangeService;        // files/level_range_service.h
+class MainWindowService;        // files/main_window_service.h
+class MenuSettingsService;      // files/menu_settings_service.h
+class MouseService;             // files/mouse_service.h
+class TextFileWindowService;    // files/text_file_window_service.h
+
+struct FilesServices : StoreServices {
+    DocumentSwitchService* document_switch = nullptr;
+    ExportService* exports = nullptr;
+    FurnitureService* furniture = nullptr;
+    LevelRangeService* level_range = nullptr;
+    MainWindowService* main_window = nullptr;
+    MenuSettingsService* menu_settings = nullptr;
+    MouseService* mouse = nullptr;
+    TextFileWindowService* text_file_windows = nullptr;
+};
+
+struct FilesContext : StoreContext {
+    explicit FilesContext(FilesServices& s) : StoreContext(s), services(s) {}
+
+    SettingsState settings;
+    FileNamesState file_names;
+    HistoryState history;
+    DocFileState doc_file;
+    FilesServices& services;
+};
+
+}  // namespace vp

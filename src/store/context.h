@@ -1,0 +1,65 @@
+// What the store receives: the open document with the tables kept beside it
+// (the view state, the undo and clipboard records, the changed flag, the
+// menu checks, the current document's name, the defaults of new objects),
+// the marks of the global registry (util/context.h) and the services the
+// store calls.
+#pragma once
+
+#include "platform/fact_table.h"
+#include "store/access_state.h"
+#include "store/changed_flag.h"
+#include "store/current_document.h"
+#include "store/document.h"
+#include "store/menu_state.h"
+#include "store/object_defaults.h"
+#include "store/undo_state.h"
+#include "store/view_state.h"
+#include "util/context.h"
+
+namespace vp {
+
+class AppearanceService;        // store/appearance_service.h
+class DrawingService;           // store/drawing_service.h
+class LabelEvaluator;           // store/label_evaluator.h
+class MenuBarService;           // platform/menus.h
+class ModelessDialogsService;   // store/modeless_dialogs_service.h
+class RichCopyService;          // store/rich_copy_service.h
+class RichTextService;          // store/rich_text_service.h
+class SequenceService;          // store/sequence_service.h
+class ShellService;             // store/shell_service.h
+class ToolbarService;           // store/toolbar_service.h
+class ViewEditService;          // store/view_edit_service.h
+class ViewService;              // store/view_service.h
+class ViewWindowService;        // store/view_window_service.h
+
+struct StoreServices : UtilServices {
+    AppearanceService* appearance = nullptr;
+    DrawingService* drawing = nullptr;
+    LabelEvaluator* evaluator = nullptr;
+    MenuBarService* menu_bar = nullptr;
+    ModelessDialogsService* modeless_dialogs = nullptr;
+    RichCopyService* rich_copy = nullptr;
+    RichTextService* rich_text = nullptr;
+    SequenceService* sequence = nullptr;
+    ShellService* shell = nullptr;
+    ToolbarService* toolbar = nullptr;
+    ViewEditService* view_edit = nullptr;
+    ViewService* view = nullptr;
+    ViewWindowService* view_window = nullptr;
+};
+
+struct StoreContext : UtilContext {
+    explicit StoreContext(StoreServices& s) : UtilContext(s), services(s) {}
+
+    Document doc;
+    ViewState view_state;
+    UndoState undo;
+    DocumentChangedFlag document_changed;
+    AccessState access;
+    MenuState menu;
+    FactTable<CurrentDocRec> currentvrn{FactKind::single};
+    FactTable<ObjDefaultsRec> obj_defaults{FactKind::single};
+    StoreServices& services;
+};
+
+}  // namespace vp
