@@ -357,7 +357,7 @@ private:
                 for (size_t i = 0; i < std::min(count, available); ++i) run.dx.push_back(s16(p[dx_first + i]));
             }
         }
-        st_.position = draw_text_run(painter_, to_device(), base_, QRectF(device_), st_.text, run, st_.position);
+        st_.position = draw_text_run(painter_, fonts_, to_device(), base_, QRectF(device_), st_.text, run, st_.position);
     }
 
     void stretch_dib(const std::vector<uint16_t>& p) {
@@ -477,6 +477,7 @@ private:
     std::vector<DcState> saved_;
     size_t dropped_ = 0;
     std::vector<Object> objects_;
+    FontCache fonts_;
 };
 
 }  // namespace

@@ -77,10 +77,9 @@ QFont qt_font(const LogFont& f, int pixels) {
 // the Symbol face's own encoding (a metric-compatible symbol face) takes
 // the bytes as they are; any other face that stands in for Symbol gets the
 // Unicode characters the bytes mean.
-QString decode(const LogFont& f, const QFontMetricsF& fm, const std::string& bytes) {
+QString decode(const LogFont& f, bool font_in_symbol_encoding, const std::string& bytes) {
     const bool symbol = f.charset == symbol_charset || is_symbol_face(f.face);
     if (!symbol) return to_qstring(bytes);
-    const bool font_in_symbol_encoding = !fm.inFont(QChar(0x03B1)) && fm.inFont(QChar('a'));
     QString s;
     s.reserve(qsizetype(bytes.size()));
     for (char c : bytes) {
@@ -93,6 +92,18 @@ QString decode(const LogFont& f, const QFontMetricsF& fm, const std::string& byt
 
 }  // namespace
 
+const FontCache::Entry& FontCache::get(const LogFont& f, int pixels) {
+    const Key key{f.face, f.weight, f.italic, f.underline, f.strike, f.charset, f.pitch_family, pixels};
+    if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+    // A picture that asks for ever new sizes starts the cache over rather
+    // than growing it without end.
+    if (entries_.size() >= 256) entries_.clear();
+    const QFont font = qt_font(f, pixels);
+    const QFontMetricsF fm(font);
+    const bool symbol_encoding = !fm.inFont(QChar(0x03B1)) && fm.inFont(QChar('a'));
+    return entries_.emplace(key, Entry{font, fm, symbol_encoding}).first->second;
+}
+
 char16_t symbol_char(uint8_t byte) {
     if (byte >= 0x20 && byte <= 0x7E) return symbol_low[byte - 0x20];
     if (byte >= 0xA0) return symbol_high[byte - 0xA0];
@@ -103,7 +114,7 @@ double max_text_height(const QRectF& device) {
     return std::clamp(4.0 * std::max(device.width(), device.height()), 64.0, 100000.0);
 }
 
-QPointF draw_text_run(QPainter& painter, const QTransform& to_device, const QTransform& base,
+QPointF draw_text_run(QPainter& painter, FontCache& fonts, const QTransform& to_device, const QTransform& base,
                       const QRectF& device, const TextState& st, const TextRun& run, QPointF current) {
     const double sx = std::fabs(to_device.m11()), sy = std::fabs(to_device.m22());
     if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return current;
@@ -114,15 +125,16 @@ QPointF draw_text_run(QPainter& painter, const QTransform& to_device, const QTra
     // into one through the face's own ascent and descent.
     double em = lf.height < 0 ? -double(lf.height) * sy : (lf.height == 0 ? default_height : double(lf.height)) * sy;
     if (lf.height > 0) {
-        const QFontMetricsF probe(qt_font(lf, 100));
+        const QFontMetricsF& probe = fonts.get(lf, 100).metrics;
         const double cell = probe.ascent() + probe.descent();
         if (cell > 0) em = em * 100.0 / cell;
     }
     em = std::clamp(em, 0.0, limit);
     if (!(em > 0)) em = 1e-3;
     const int pixels = std::clamp(int(std::lround(em)), 1, max_font_pixels);
-    const QFont font = qt_font(lf, pixels);
-    const QFontMetricsF fm(font);
+    const FontCache::Entry& found = fonts.get(lf, pixels);
+    const QFont& font = found.font;
+    const QFontMetricsF& fm = found.metrics;
     const double vs = em / pixels;  // painter scale to the exact size
     double hs = vs;
     if (lf.width != 0) {
@@ -133,22 +145,29 @@ QPointF draw_text_run(QPainter& painter, const QTransform& to_device, const QTra
         if (natural > 0) hs = vs * std::clamp(wanted / natural, 0.02, 50.0);
     }
 
-    const QString text = decode(lf, fm, run.bytes);
+    const QString text = decode(lf, found.symbol_encoding, run.bytes);
     const qsizetype n = text.size();
-    // Advances along the baseline, in the font's pixels.
-    std::vector<QPointF> at;
-    at.reserve(size_t(n));
+    // With a spacing array or extra spacing each character is placed on
+    // its own: the array's advances first, the face's own (plus the extra)
+    // for characters beyond it. Positions are in the font's pixels.
     const bool per_char = !run.dx.empty() || st.char_extra != 0;
-    QPointF pen(0, 0);
-    for (qsizetype i = 0; i < n; ++i) {
-        at.push_back(pen);
-        const size_t k = size_t(i);
-        const double advance = k < run.dx.size() ? run.dx[k] * sx / hs
-                                                 : fm.horizontalAdvance(text[i]) + st.char_extra * sx / hs;
-        const double rise = k < run.dy.size() ? run.dy[k] * to_device.m22() / vs : 0.0;
-        pen += QPointF(advance, rise);
+    std::vector<QPointF> at;
+    double width = 0;
+    if (per_char) {
+        at.reserve(size_t(n));
+        QPointF pen(0, 0);
+        for (qsizetype i = 0; i < n; ++i) {
+            at.push_back(pen);
+            const size_t k = size_t(i);
+            const double advance = k < run.dx.size() ? run.dx[k] * sx / hs
+                                                     : fm.horizontalAdvance(text[i]) + st.char_extra * sx / hs;
+            const double rise = k < run.dy.size() ? run.dy[k] * to_device.m22() / vs : 0.0;
+            pen += QPointF(advance, rise);
+        }
+        width = pen.x();
+    } else {
+        width = fm.horizontalAdvance(text);
     }
-    const double width = per_char ? pen.x() : fm.horizontalAdvance(text);
 
     const bool update_cp = (st.align & ta_updatecp) != 0;
     const QPointF ref = to_device.map(update_cp ? current : run.at);

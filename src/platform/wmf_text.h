@@ -4,14 +4,18 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vp::wmf {
@@ -52,6 +56,23 @@ struct TextRun {
     std::vector<int> dy;          // vertical advances, with the pdy option
 };
 
+// The fonts one playing has opened, kept for the records after the first
+// that uses each: formulas select a handful of fonts over and over.
+class FontCache {
+public:
+    struct Entry {
+        QFont font;
+        QFontMetricsF metrics;
+        bool symbol_encoding;  // the face found has the Symbol face's own encoding
+    };
+    // The font of a logical font at a whole pixel size.
+    const Entry& get(const LogFont& f, int pixels);
+
+private:
+    using Key = std::tuple<std::string, int, bool, bool, bool, int, int, int>;
+    std::map<Key, Entry> entries_;
+};
+
 // The largest character height, in device pixels, a text record is drawn
 // at: a height beyond it is clamped, whatever the record says.
 double max_text_height(const QRectF& device);
@@ -61,7 +82,7 @@ double max_text_height(const QRectF& device);
 // update-current-position alignment the text starts at `current` and the
 // returned point is the new current position; otherwise the run's own point
 // is used and `current` comes back unchanged.
-QPointF draw_text_run(QPainter& painter, const QTransform& to_device, const QTransform& base,
+QPointF draw_text_run(QPainter& painter, FontCache& fonts, const QTransform& to_device, const QTransform& base,
                       const QRectF& device, const TextState& st, const TextRun& run, QPointF current);
 
 // The Unicode character of a byte of the Symbol font's own encoding (Greek

@@ -206,6 +206,17 @@ TEST(MetafileText, SpacingArrayPlacesEachCharacterAndAShortOneIsNotReadPast) {
     EXPECT_EQ(why, "count beyond the record");
 }
 
+TEST(MetafileText, ExtraCharacterSpacingWidensTheText) {
+    // 100 units (50 pixels) more after each character.
+    const QFontMetricsF fm(face_at("Arial", 100));
+    const QRectF glyph = fm.tightBoundingRect("H");
+    MetafileWriter w = text_picture({.height = -200});
+    w.text_align(24).char_extra(100).text_out(100, 500, "HH");
+    const QRect ink = ink_box(play(w, 1000, 500));
+    EXPECT_NEAR(ink.left(), 50 + glyph.left(), 2.0);
+    EXPECT_NEAR(ink.right() + 1, 50 + fm.horizontalAdvance("H") + 50 + glyph.right(), 2.0);
+}
+
 TEST(MetafileText, UpdatingTheCurrentPositionRunsRecordsOn) {
     const QFontMetricsF fm(face_at("Arial", 100));
     const double advance = fm.horizontalAdvance("H");
