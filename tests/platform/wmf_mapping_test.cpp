@@ -96,6 +96,21 @@ TEST(MetafileMapping, ViewportChangesAfterTheFirstDrawingMoveAndScaleInsideThePi
     EXPECT_EQ(ink_of(image, QColor(255, 0, 0)), QRect(100, 100, 200, 400));
 }
 
+TEST(MetafileMapping, IsotropicMappingKeepsUnitsEqualOnBothAxes) {
+    // After the first drawing fixes the picture, a window twice as wide as
+    // high: the isotropic mode takes the smaller scale for both axes, the
+    // anisotropic one stretches.
+    for (int mode : {7, 8}) {
+        MetafileWriter w = fills();
+        w.window_org(0, 0).window_ext(1000, 1000).viewport_ext(100, 100);
+        w.select(w.brush(green)).rectangle(900, 900, 1000, 1000);
+        w.map_mode(mode).window_ext(2000, 1000).viewport_ext(100, 100);
+        w.select(w.brush(red)).rectangle(0, 0, 1000, 1000);
+        const QRect expected = mode == 7 ? QRect(100, 100, 200, 200) : QRect(100, 100, 200, 400);
+        EXPECT_EQ(ink_of(play(w), QColor(255, 0, 0)), expected) << mode;
+    }
+}
+
 TEST(MetafileMapping, RestoringByNumberBringsBackThatSavedState) {
     MetafileWriter w = fills();
     const int r = w.brush(red), b = w.brush(blue), g = w.brush(green);
