@@ -65,7 +65,13 @@ bool same_list(const ParaProps& a, const ParaProps& b) {
 
 QTextCharFormat char_format(const CharProps& p) {
     QTextCharFormat f;
-    if (!p.font.isEmpty()) f.setFontFamilies({p.font});
+    if (!p.font.isEmpty()) {
+        f.setFontFamilies({p.font});
+        // The single family too: the document finds formats by a hash that
+        // leaves family lists out, so thousands of fonts would make every
+        // insertion slow.
+        f.setProperty(QTextFormat::FontFamily, p.font);
+    }
     f.setFontPointSize(p.half_points / 2.0);
     f.setFontWeight(p.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(p.italic);
@@ -274,7 +280,9 @@ void rtf_read(std::string_view bytes, QTextDocument& doc) {
     doc.setUndoRedoEnabled(false);
     doc.clear();
     QTextCursor c(&doc);
+    c.beginEditBlock();  // also spares the cursor a line layout after every insertion
     build(c, t);
+    c.endEditBlock();
     doc.setUndoRedoEnabled(undo);
 }
 

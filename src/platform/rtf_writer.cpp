@@ -3,7 +3,8 @@
 // mark after \plain; text in that format follows bare, every other run is
 // a group of its own that starts with \plain. The reader turns this back
 // into the same paragraphs and runs.
-#include <algorithm>
+#include <QHash>
+
 #include <string>
 
 #include "platform/codec.h"
@@ -70,19 +71,21 @@ private:
 struct Tables {
     std::vector<QString> fonts;
     std::vector<QRgb> colours;
+    QHash<QString, int> font_index;
+    QHash<QRgb, int> colour_index;
 
     int font(const QString& name) {
-        auto it = std::find(fonts.begin(), fonts.end(), name);
-        if (it != fonts.end()) return int(it - fonts.begin());
+        auto it = font_index.constFind(name);
+        if (it != font_index.cend()) return *it;
         fonts.push_back(name);
-        return int(fonts.size()) - 1;
+        return font_index[name] = int(fonts.size()) - 1;
     }
     // Index in the written table, whose entry 0 is the automatic colour.
     int colour(QRgb c) {
-        auto it = std::find(colours.begin(), colours.end(), c);
-        if (it != colours.end()) return int(it - colours.begin()) + 1;
+        auto it = colour_index.constFind(c);
+        if (it != colour_index.cend()) return *it;
         colours.push_back(c);
-        return int(colours.size());
+        return colour_index[c] = int(colours.size());
     }
     void add(const CharProps& p) {
         font(p.font);
@@ -111,8 +114,12 @@ QString roman(int n, bool upper) {
                                                         {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
                                                         {1, "i"}};
     QString out;
-    for (auto [value, letters] : parts)
-        while (n >= value && out.size() < 32) out += QLatin1String(letters), n -= value;
+    for (auto [value, letters] : parts) {
+        while (n >= value && out.size() < 32) {
+            out += QLatin1String(letters);
+            n -= value;
+        }
+    }
     return upper ? out.toUpper() : out;
 }
 
