@@ -6,13 +6,17 @@
 // What the reader understands: the font and colour tables, fonts (\f), sizes
 // (\fs), bold, italic, underline, strike-out, text and background colours
 // (\cf, \cb, \highlight), super- and subscript, paragraph indents (\li \ri
-// \fi), alignment (\ql \qc \qr \qj), tab stops, bulleted and numbered
+// \fi), alignment (\ql \qc \qr \qj), tab stops and the default tab width
+// (\deftab, 720 twips when absent), bulleted and numbered
 // paragraphs as word processors write them ({\*\pn ...}, \pntext, \listtext),
 // tabs, line and paragraph breaks, 8-bit characters as \'xx (Windows-1252)
-// and \uN with its \ucN fallback. Pictures, objects, field instructions,
-// headers, style sheets and every {\* ...} group it does not know are
-// skipped; the text around them (and a field's result) is kept. Input that
-// does not begin as RTF is read as plain Windows-1252 text.
+// and \uN with its \ucN fallback (\'xx is Windows-1252 whatever the code
+// page or the font's character set says). Pictures, objects, field
+// instructions, headers, footnotes, style sheets, hidden text (\v) and
+// every {\* ...} group it does not know are skipped; the text around them
+// (and a field's result) is kept. Table cells become tabs and rows
+// paragraphs. Input that does not begin as RTF is read as plain
+// Windows-1252 text.
 //
 // A damaged or hostile file is read as far as it can be: unbalanced braces,
 // truncation, huge numbers, deep nesting and binary junk never stop the
@@ -44,8 +48,8 @@ namespace vp {
 bool rtf_is_rtf(std::string_view bytes);
 
 // Replaces the whole content of doc by the text of bytes (RTF, or plain
-// text). The document's undo history is cleared; its modified flag is left
-// to the caller.
+// text) and sets the document's default tab width. The document's undo
+// history is cleared; its modified flag is left to the caller.
 void rtf_read(std::string_view bytes, QTextDocument& doc);
 
 // Inserts the text of bytes at the cursor, as a paste does (the cursor's

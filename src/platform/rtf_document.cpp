@@ -236,6 +236,7 @@ Text extract(const QTextDocument& doc, int from, int to) {
     to = std::clamp(to, from, last);
     QFont base = doc.defaultFont();
     Text t;
+    t.default_tab = std::clamp(twips(doc.defaultTextOption().tabStopDistance()), 1, max_indent);
     for (QTextBlock b = doc.findBlock(from); b.isValid(); b = b.next()) {
         Paragraph p;
         p.para = para_props(b, doc);
@@ -283,6 +284,9 @@ void rtf_read(std::string_view bytes, QTextDocument& doc) {
     c.beginEditBlock();  // also spares the cursor a line layout after every insertion
     build(c, t);
     c.endEditBlock();
+    QTextOption option = doc.defaultTextOption();
+    option.setTabStopDistance(units(t.default_tab));
+    doc.setDefaultTextOption(option);
     doc.setUndoRedoEnabled(undo);
 }
 

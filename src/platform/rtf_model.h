@@ -25,6 +25,7 @@ inline constexpr int max_text = 0x8FFFFF;       // characters of a rich text
 inline constexpr int max_paragraphs = 1 << 18;  // paragraphs of a rich text
 inline constexpr int max_runs = 1 << 19;        // runs of one format; later text joins the last run
 inline constexpr int default_half_points = 24;  // 12 points when no \fs is given
+inline constexpr int default_tab_twips = 720;   // when no \deftab is given
 
 enum class VAlign { normal, super, sub };
 
@@ -79,6 +80,7 @@ struct Paragraph {
 
 struct Text {
     std::vector<Paragraph> paragraphs;  // at least one
+    int default_tab = default_tab_twips;  // distance of the tab stops a paragraph does not set
     bool operator==(const Text&) const = default;
 };
 

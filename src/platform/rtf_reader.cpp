@@ -30,7 +30,7 @@ enum class Dest {
 // The control words the reader acts on.
 enum class W {
     skip_dest, fonttbl, colortbl, pn, pntext, pntxta, pntxtb,
-    deff, f, fs, plain, b, i, ul, ulnone, strike, super, sub, nosupersub, up, dn,
+    deff, deftab, f, fs, plain, b, i, ul, ulnone, strike, super, sub, nosupersub, up, dn,
     cf, cb, red, green, blue,
     pard, li, ri, fi, ql, qc, qr, qj, tx, tqr, tqc, tqdec, ls,
     pnlvlblt, pnlvlbody, pndec, pnucltr, pnlcltr, pnucrm, pnlcrm,
@@ -44,7 +44,7 @@ const std::unordered_map<std::string_view, W>& words() {
         std::unordered_map<std::string_view, W> t{
             {"fonttbl", W::fonttbl}, {"colortbl", W::colortbl}, {"pn", W::pn},
             {"pntext", W::pntext}, {"listtext", W::pntext}, {"pntxta", W::pntxta}, {"pntxtb", W::pntxtb},
-            {"deff", W::deff}, {"f", W::f}, {"fs", W::fs}, {"plain", W::plain},
+            {"deff", W::deff}, {"deftab", W::deftab}, {"f", W::f}, {"fs", W::fs}, {"plain", W::plain},
             {"b", W::b}, {"i", W::i}, {"ul", W::ul}, {"ulnone", W::ulnone}, {"uld", W::ul},
             {"uldash", W::ul}, {"uldb", W::ul}, {"ulth", W::ul}, {"ulw", W::ul}, {"ulwave", W::ul},
             {"strike", W::strike}, {"striked", W::strike},
@@ -309,6 +309,9 @@ private:
         case W::pntxta: if (g_.dest == Dest::pn) g_.dest = Dest::pn_after; break;
         case W::pntxtb: if (g_.dest == Dest::pn) g_.dest = Dest::pn_before; break;
         case W::deff: deff_ = v; break;
+        case W::deftab:
+            if (v > 0) out_.default_tab = std::min(v, max_indent);
+            break;
         case W::f:
             if (g_.dest == Dest::font_table) {
                 if (!font_name_.isEmpty()) commit_font();

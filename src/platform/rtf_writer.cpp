@@ -206,7 +206,9 @@ std::string serialize(const Text& text) {
         for (const Run& r : p.runs) t.add(r.props);
     }
     Out o;
-    o.raw("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
+    o.raw("{\\rtf1\\ansi\\ansicpg1252\\deff0");
+    if (text.default_tab != default_tab_twips) o.word("deftab", text.default_tab);
+    o.raw("{\\fonttbl");
     for (size_t i = 0; i < t.fonts.size(); ++i) {
         o.raw("{");
         o.word("f", int(i));

@@ -95,6 +95,7 @@ void random_document(QTextDocument& doc, quint32 seed) {
 
 TEST(RtfWriter, WritesSevenBitRtfWithFontTableAndOneParagraphPerPar) {
     QTextDocument doc;
+    rtf_read("", doc);  // as a rich text window starts
     QTextCursor c(&doc);
     RtfParagraphFormat centred;
     centred.alignment = rtf_align_centre;
@@ -117,6 +118,18 @@ TEST(RtfWriter, CharactersBeyondAsciiAreEscaped) {
     QTextDocument back;
     rtf_read(rtf, back);
     EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+}
+
+TEST(RtfWriter, TheDefaultTabWidthIsKept) {
+    QTextDocument doc;
+    rtf_read("{\\rtf1 a\\tab b}", doc);
+    EXPECT_DOUBLE_EQ(doc.defaultTextOption().tabStopDistance(), 48.0);  // 720 twips
+    EXPECT_EQ(rtf_write(doc).find("deftab"), std::string::npos);
+    rtf_read("{\\rtf1\\deftab360 a\\tab b}", doc);
+    EXPECT_DOUBLE_EQ(doc.defaultTextOption().tabStopDistance(), 24.0);
+    QTextDocument back;
+    rtf_read(rtf_write(doc), back);
+    EXPECT_DOUBLE_EQ(back.defaultTextOption().tabStopDistance(), 24.0);
 }
 
 TEST(RtfWriter, FontNamesWithTableCharactersSurvive) {
