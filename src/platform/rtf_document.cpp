@@ -17,7 +17,8 @@ namespace {
 // Indents are layout units of 1/96 inch in the document: 15 twips each.
 constexpr double twips_per_unit = 15.0;
 double units(int twips) { return twips / twips_per_unit; }
-int twips(double u) { return int(std::clamp<double>(std::lround(u * twips_per_unit), -max_indent, max_indent)); }
+long twips_exact(double u) { return std::lround(std::clamp(u * twips_per_unit, -1e9, 1e9)); }
+int twips(double u) { return int(std::clamp<long>(twips_exact(u), -max_indent, max_indent)); }
 
 // A list paragraph keeps its RTF indents here; its text starts where the
 // bullet's hang ends, so the bullet is always shown.
@@ -95,7 +96,7 @@ std::optional<QRgb> brush_colour(const QTextCharFormat& f, int property) {
 CharProps char_props(const QTextCharFormat& f, const QFont& base) {
     QFont font = f.font().resolve(base);
     CharProps p;
-    p.font = font.family().trimmed();
+    p.font = clean_name(font.family());
     double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
     p.half_points = std::clamp(int(std::lround(points * 2)), 2, max_half_points);
     p.bold = font.weight() > QFont::Medium;
@@ -161,7 +162,7 @@ ParaProps para_props(const QTextBlock& b, const QTextDocument& doc) {
         int shown = twips(left);
         bool kept = f.hasProperty(prop_list_left) && f.hasProperty(prop_list_first);
         int kept_left = f.intProperty(prop_list_left), kept_first = f.intProperty(prop_list_first);
-        if (kept && list_text_left(kept_left, kept_first) == shown) {
+        if (kept && list_text_left(kept_left, kept_first) == twips_exact(left)) {
             p.left = kept_left;
             p.first = kept_first;
         } else {
@@ -170,8 +171,8 @@ ParaProps para_props(const QTextBlock& b, const QTextDocument& doc) {
         }
         p.list = list_kind(lf.style());
         if (p.list != ListKind::bullet) {
-            p.before = lf.numberPrefix();
-            p.after = lf.numberSuffix();
+            p.before = clean_name(lf.numberPrefix());
+            p.after = clean_name(lf.numberSuffix());
         }
     } else {
         p.left = twips(left);

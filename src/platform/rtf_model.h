@@ -94,5 +94,8 @@ QString plain(const Text& text);
 // Whether ch is kept in a run's text: the reader and the document side drop
 // the others (control characters, paragraph and object marks).
 bool keeps_char(char16_t ch);
+// A font name or list number text as RTF can hold it: the characters a
+// run keeps except tabs and line breaks, without blanks at either end.
+QString clean_name(const QString& name);
 
 }  // namespace vp::rtf

@@ -158,7 +158,7 @@ inline constexpr int max_word = 32;   // letters of a control word
 
 // The list kind a paragraph's marker text shows ("1.", "a)", a bullet).
 ListKind guess_list(const QString& marker, QString& before, QString& after) {
-    QString m = marker.trimmed();
+    QString m = clean_name(marker);
     qsizetype a = 0;
     while (a < m.size() && !m.at(a).isLetterOrNumber()) ++a;
     qsizetype z = a;
@@ -477,12 +477,12 @@ private:
         if (k == ListKind::none && pn_body_) k = ListKind::decimal;
         if (k == ListKind::none) return;
         g_.para.pn = k;
-        g_.para.pn_before = pn_before_;
-        g_.para.pn_after = pn_after_;
+        g_.para.pn_before = clean_name(pn_before_);
+        g_.para.pn_after = clean_name(pn_after_);
     }
 
     void commit_font() {
-        if (fonts_.size() < size_t(max_table) || fonts_.count(font_num_)) fonts_[font_num_] = font_name_.trimmed();
+        if (fonts_.size() < size_t(max_table) || fonts_.count(font_num_)) fonts_[font_num_] = clean_name(font_name_);
         font_name_.clear();
     }
 
@@ -577,6 +577,14 @@ bool keeps_char(char16_t ch) {
     if (ch < 0x20 || ch == 0x7F) return false;
     // Paragraph separator, object replacement and the document's frame marks.
     return ch != 0x2029 && ch != 0xFFFC && ch != 0xFDD0 && ch != 0xFDD1;
+}
+
+QString clean_name(const QString& name) {
+    QString out;
+    out.reserve(name.size());
+    for (QChar ch : name)
+        if (keeps_char(ch.unicode()) && ch != u'\t' && ch.unicode() != 0x2028) out += ch;
+    return out.trimmed();
 }
 
 Text parse(std::string_view bytes) {

@@ -44,6 +44,9 @@ TEST(RtfHostile, DamagedFilesReadAsFarAsTheyAreReadable) {
         {"{\\rtf1 {\\fonttbl{\\f1 " + std::string(100000, 'n') + ";}}\\f1 f}", "f"},
         {"{\\rtf1 {\\colortbl" + repeat("\\red1;", 10000) + "}\\cf9999 c}", "c"},
         {"{\\rtf1 \\tx1" + repeat("\\tx5", 1000) + " t}", "t"},
+        {"{\\rtf1{\\fonttbl{\\f0 \x7f\t;}}\\f0 name of controls}", "name of controls"},
+        {"{\\rtf1{\\*\\pn\\pnlvlbody\\pndec{\\pntxta \x7f)}}number\\par}", "number"},
+        {"{\\rtf1{\\pntext\\'95\\tab}\\li31000\\fi31000 far bullet\\par}", "far bullet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rtf.substr(0, 80));
@@ -95,8 +98,9 @@ TEST(RtfHostile, BinaryJunkNeverStopsTheReader) {
         std::string junk = "{\\rtf1 ";
         int n = rng.bounded(3000);
         for (int k = 0; k < n; ++k) {
-            // Weighted towards the bytes that mean something to the reader.
-            static const char meaningful[] = "{}\\'*;0123456789-abuflpn ";
+            // Weighted towards the bytes that mean something to the reader, and
+            // towards opening groups, so that the text does not end early.
+            static const char meaningful[] = "{{{}\\'*;0123456789-abuflpn ";
             junk += rng.bounded(3) == 0 ? meaningful[rng.bounded(int(sizeof meaningful) - 1)] : char(rng.bounded(256));
         }
         SCOPED_TRACE(i);
@@ -107,10 +111,11 @@ TEST(RtfHostile, BinaryJunkNeverStopsTheReader) {
 
 TEST(RtfHostile, MutatedWordProcessorFilesNeverStopTheReader) {
     const std::string sources[] = {test::rtf_fixture("list_word.rtf"), test::rtf_fixture("bullets_wordpad.rtf"),
-                                   test::rtf_fixture("skipped.rtf"), test::rtf_fixture("characters.rtf")};
+                                   test::rtf_fixture("skipped.rtf"), test::rtf_fixture("characters.rtf"),
+                                   test::rtf_fixture("word_processor.rtf")};
     QRandomGenerator rng(7);
     for (int i = 0; i < 400; ++i) {
-        std::string s = sources[rng.bounded(4)];
+        std::string s = sources[rng.bounded(5)];
         int edits = 1 + rng.bounded(8);
         for (int e = 0; e < edits && !s.empty(); ++e) {
             size_t at = rng.bounded(int(s.size()));

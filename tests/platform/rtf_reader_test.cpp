@@ -213,6 +213,33 @@ TEST(RtfReader, ReadingReplacesTheWholeDocumentAndClearsItsUndo) {
     EXPECT_TRUE(doc.isUndoRedoEnabled());
 }
 
+TEST(RtfReader, AWordProcessorFileOpensWithItsFormatting) {
+    QTextDocument doc;
+    rtf_read(rtf_fixture("word_processor.rtf"), doc);
+    QTextCharFormat title = format_of(doc, "Project notes");
+    EXPECT_EQ(title.fontWeight(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(title.fontPointSize(), 16.0);
+    EXPECT_EQ(block_of(doc, "Project notes").blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(format_of(doc, "bold").fontWeight(), QFont::Bold);
+    EXPECT_EQ(format_of(doc, "This").fontFamilies().toStringList(), QStringList{"Times New Roman"});
+    EXPECT_EQ(format_of(doc, "red").foreground().color(), QColor(192, 0, 0));
+    EXPECT_EQ(format_of(doc, "highlighted").background().color(), QColor(Qt::yellow));
+    QTextBlockFormat quote = block_of(doc, "A quoted").blockFormat();
+    EXPECT_EQ(quote.alignment(), Qt::AlignJustify);
+    EXPECT_DOUBLE_EQ(quote.leftMargin(), 48.0);
+    EXPECT_DOUBLE_EQ(quote.rightMargin(), 48.0);
+    EXPECT_TRUE(format_of(doc, "A quoted").fontItalic());
+    ASSERT_NE(block_of(doc, "first bullet").textList(), nullptr);
+    EXPECT_EQ(block_of(doc, "second bullet").textList(), block_of(doc, "first bullet").textList());
+    EXPECT_EQ(block_of(doc, "numbered two").textList()->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(block_of(doc, "Ada").text(), "Ada\tAnalyst\t12");
+    EXPECT_EQ(block_of(doc, "Ada").blockFormat().tabPositions().size(), 2);
+    EXPECT_TRUE(format_of(doc, "by mail").fontUnderline());
+    EXPECT_EQ(format_of(doc, "by mail").foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(block_of(doc, "Signed").text(), QString("Signed by mail") + QChar(0x2028) + "second line");
+    EXPECT_EQ(doc.blockCount(), 10);
+}
+
 TEST(RtfPlainText, ParagraphsAndLineBreaksBecomeLineFeedsWithoutListMarkers) {
     struct Case {
         std::string rtf;

@@ -154,7 +154,7 @@ TEST(RtfWriter, ReadingWhatItWroteGivesTheSameDocumentAndTheSameBytes) {
 
 TEST(RtfWriter, WhatItWritesOfEveryFixtureIsAFixedPoint) {
     for (const char* name : {"fonts.rtf", "styles.rtf", "colours.rtf", "paragraphs.rtf", "bullets_wordpad.rtf",
-                             "list_word.rtf", "characters.rtf", "skipped.rtf"}) {
+                             "list_word.rtf", "characters.rtf", "skipped.rtf", "word_processor.rtf"}) {
         SCOPED_TRACE(name);
         expect_writer_fixed_point(test::rtf_fixture(name));
     }
