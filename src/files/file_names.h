@@ -3,8 +3,8 @@
 //
 // Names keep their case (file names are case-sensitive here); only the
 // tests made on names (".vrn", ".htm", "http:", "mailto:") look at a
-// lower-cased copy. A backslash in a name is a path separator, and a name is
-// absolute when it starts with '/'.
+// lower-cased copy (util_ascii_lower). A backslash in a name is a path
+// separator, and a name is absolute when it starts with '/'.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +52,6 @@ struct FileNamesState {
 // ---- name helpers
 // The name with every backslash turned into '/'.
 std::string file_normalize_name(std::string_view name);
-// A lower-cased copy (ASCII letters only), for the tests made on names.
-std::string file_lower(std::string_view name);
 bool file_is_absolute(std::string_view name);
 // Everything up to and including the last '/'; empty when there is none.
 std::string file_directory_part(std::string_view name);

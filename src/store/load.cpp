@@ -249,7 +249,7 @@ DocOpenResult doc_open_document(Program& p, const std::string& name) {
 std::optional<std::string> doc_open_command_line_file(Program& p, std::string_view args) {
     if (!args.empty()) {
         std::string name = util_strip_suffix(util_strip_prefix(args, "\""), "\"");
-        if (file_exists(name) && file_lower(name).find(".vrn") != std::string::npos) {
+        if (file_exists(name) && util_ascii_lower(name).find(".vrn") != std::string::npos) {
             if (!file_rename_current(p, name)) file_make_current(p, 0, name);
             return name;
         }

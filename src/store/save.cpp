@@ -22,6 +22,7 @@
 #include "store/params.h"
 #include "util/errors.h"
 #include "util/format.h"
+#include "util/strings.h"
 #include "view/view_service.h"
 #include "view/view_window_service.h"
 
@@ -36,7 +37,7 @@ void set_cursor(Program& p, int32_t cursor_no) {
 // The name with "vrn" at its end (in any case) replaced by ending; nothing
 // when it does not end so.
 std::optional<std::string> with_ending(const std::string& name, std::string_view ending) {
-    if (!file_lower(name).ends_with("vrn")) return std::nullopt;
+    if (!util_ascii_lower(name).ends_with("vrn")) return std::nullopt;
     return name.substr(0, name.size() - 3) + std::string(ending);
 }
 
@@ -131,7 +132,7 @@ bool doc_copy_to_bk2(Program& p, int32_t flag, const std::string& name) {
 }
 
 bool doc_save_or_export(Program& p, const std::string& name) {
-    const std::string lower = file_lower(name);
+    const std::string lower = util_ascii_lower(name);
     if (lower.find(".vrn") != std::string::npos) {
         SaveResult r = doc_save(p, name);
         if (r == SaveResult::failed) return false;
