@@ -1,5 +1,6 @@
 #include "files/file_names.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/program.h"
@@ -59,6 +60,11 @@ std::string file_project_dir(const Program& p) {
 std::string file_make_absolute(std::string_view dir, std::string_view name) {
     if (file_is_absolute(file_normalize_name(name))) return std::string(name);
     return std::string(dir) + std::string(name);
+}
+
+std::string file_absolute_from_current(std::string_view name) {
+    if (name.empty()) return {};
+    return from_qstring(QDir::cleanPath(QDir::current().absoluteFilePath(to_qstring(file_normalize_name(name)))));
 }
 
 std::optional<std::string> file_directory_of(const Program& p, std::string_view name) {

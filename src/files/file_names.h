@@ -73,6 +73,10 @@ std::string file_project_dir(const Program& p);
 // An absolute name as it is; any other name put after dir (which ends with
 // its separator; none is added).
 std::string file_make_absolute(std::string_view dir, std::string_view name);
+// A name given from outside (the command line, another program) made
+// absolute against the process's current folder and cleaned of "." and ".."
+// steps; an empty name stays empty.
+std::string file_absolute_from_current(std::string_view name);
 // The directory of an existing absolute name; otherwise the directory of
 // the current document. Nothing when neither applies.
 std::optional<std::string> file_directory_of(const Program& p, std::string_view name);
