@@ -1,9 +1,6 @@
 #include "store/save.h"
 
-#include <QFile>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "app/program.h"
 #include "files/changed_flag.h"
@@ -79,12 +76,7 @@ void remove_unsaved_records(Document& d) {
 }  // namespace
 
 void doc_copy_file(const std::string& from, const std::string& to) {
-    QFile in(to_qstring(from));
-    errno = 0;
-    if (!in.open(QIODevice::ReadOnly)) throw FactError(file_error_number(from, errno, false));
-    QByteArray data = in.readAll();
-    if (in.error() != QFileDevice::NoError) throw FactError(file_error_number(from, errno ? errno : EIO, false));
-    facts_detail::write_file_atomic(to, std::string_view(data.constData(), size_t(data.size())));
+    facts_detail::write_file_atomic(to, facts_detail::read_file_bytes(from));
 }
 
 SaveResult doc_save(Program& p, const std::string& name) {

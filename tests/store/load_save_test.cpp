@@ -7,6 +7,7 @@
 #include <array>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "app/shell_service.h"
 #include "files/changed_flag.h"
@@ -662,6 +663,20 @@ TEST_F(LoadSave, ADocumentNamedButNotFoundIsNotSavedOverItsFileWithoutAsking) {
     EXPECT_EQ(boxes().texts(),
               std::vector<std::string>{"File docs/plan.vrn was not read completely. Save it anyway?"});
     EXPECT_EQ(read_bytes(path("work/docs/plan.vrn")), original);
+}
+
+TEST_F(LoadSave, ANamedPipeOrADeviceIsRefusedAsNoOrdinaryFileWithoutWaiting) {
+    const std::string pipe = path("pipe.vrn");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = path("device.vrn");
+    ASSERT_TRUE(QFile::link("/dev/null", QString::fromStdString(device)));
+    for (const std::string& name : {device, pipe}) {
+        SCOPED_TRACE(name);
+        boxes().shown.clear();
+        EXPECT_EQ(doc_open_document(prog(), name), DocOpenResult::incomplete);
+        EXPECT_TRUE(any_box_starts_with("Loading " + name + " ErrNo=7005"));
+        EXPECT_THROW(doc_copy_file(name, path("copy.bak")), FactError);
+    }
 }
 
 TEST_F(LoadSave, FindFileSearchOrder) {
