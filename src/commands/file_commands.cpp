@@ -13,6 +13,7 @@
 #include "furniture/menu_state.h"
 #include "platform/choosers.h"
 #include "store/save.h"
+#include "util/strings.h"
 
 namespace vp {
 
@@ -25,7 +26,7 @@ std::string untitled_name(const Program& p) { return file_program_dir_path(p, un
 // The chosen name cut after its first ".vrn", found whatever its case; the
 // name keeps its own case, since file names are case-sensitive here.
 std::string cut_after_vrn(const std::string& name) {
-    const size_t at = file_lower(name).find(".vrn");
+    const size_t at = util_ascii_lower(name).find(".vrn");
     return at == std::string::npos ? name : name.substr(0, at + 4);
 }
 

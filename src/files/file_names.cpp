@@ -1,5 +1,6 @@
 #include "files/file_names.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/program.h"
@@ -7,6 +8,7 @@
 #include "platform/codec.h"
 #include "store/params.h"
 #include "util/errors.h"
+#include "util/strings.h"
 
 namespace vp {
 
@@ -18,13 +20,6 @@ std::string file_normalize_name(std::string_view name) {
     std::string s(name);
     for (char& c : s)
         if (c == '\\') c = '/';
-    return s;
-}
-
-std::string file_lower(std::string_view name) {
-    std::string s(name);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return s;
 }
 
@@ -67,6 +62,11 @@ std::string file_make_absolute(std::string_view dir, std::string_view name) {
     return std::string(dir) + std::string(name);
 }
 
+std::string file_absolute_from_current(std::string_view name) {
+    if (name.empty()) return {};
+    return from_qstring(QDir::cleanPath(QDir::current().absoluteFilePath(to_qstring(file_normalize_name(name)))));
+}
+
 std::optional<std::string> file_directory_of(const Program& p, std::string_view name) {
     const std::string n = file_normalize_name(name);
     if (file_is_absolute(n) && file_exists(n)) return file_directory_part(n);
@@ -93,7 +93,7 @@ std::optional<std::string> file_document_dir(const Program& p) {
 }
 
 void file_remember_document_dir(Program& p, std::string_view name) {
-    if (file_lower(name).find(".vrn") == std::string::npos) return;
+    if (util_ascii_lower(name).find(".vrn") == std::string::npos) return;
     p.file_names.relative_path.clear();
     p.file_names.relative_path.append(FileNameRec{file_directory_part(file_normalize_name(name))});
 }
@@ -113,7 +113,7 @@ std::optional<std::string> file_find_file(Program& p, std::string_view given) {
         return std::nullopt;
     }
     const std::string name = file_normalize_name(given);
-    const std::string lower = file_lower(name);
+    const std::string lower = util_ascii_lower(name);
     const int32_t current_first = doc_get_param(p.doc, param_search_current_path_first);
     const std::optional<std::string> doc_dir = file_document_dir(p);
 

@@ -3,8 +3,8 @@
 //
 // Names keep their case (file names are case-sensitive here); only the
 // tests made on names (".vrn", ".htm", "http:", "mailto:") look at a
-// lower-cased copy. A backslash in a name is a path separator, and a name is
-// absolute when it starts with '/'.
+// lower-cased copy (util_ascii_lower). A backslash in a name is a path
+// separator, and a name is absolute when it starts with '/'.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +52,6 @@ struct FileNamesState {
 // ---- name helpers
 // The name with every backslash turned into '/'.
 std::string file_normalize_name(std::string_view name);
-// A lower-cased copy (ASCII letters only), for the tests made on names.
-std::string file_lower(std::string_view name);
 bool file_is_absolute(std::string_view name);
 // Everything up to and including the last '/'; empty when there is none.
 std::string file_directory_part(std::string_view name);
@@ -75,6 +73,10 @@ std::string file_project_dir(const Program& p);
 // An absolute name as it is; any other name put after dir (which ends with
 // its separator; none is added).
 std::string file_make_absolute(std::string_view dir, std::string_view name);
+// A name given from outside (the command line, another program) made
+// absolute against the process's current folder and cleaned of "." and ".."
+// steps; an empty name stays empty.
+std::string file_absolute_from_current(std::string_view name);
 // The directory of an existing absolute name; otherwise the directory of
 // the current document. Nothing when neither applies.
 std::optional<std::string> file_directory_of(const Program& p, std::string_view name);

@@ -17,6 +17,7 @@
 #include "text/text_file_window_service.h"
 #include "util/errors.h"
 #include "util/format.h"
+#include "util/strings.h"
 
 namespace vp {
 
@@ -84,7 +85,7 @@ int32_t file_ask_save_changes(Program& p) {
         return save_answer_no;
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return save_answer_no;
-    const std::string text = util_format(save_question_format, {file_lower(shown_file_part(cur->name))});
+    const std::string text = util_format(save_question_format, {util_ascii_lower(shown_file_part(cur->name))});
     const int answer = msgbox_ask(save_question_title, text, MsgIcon::question, MsgButtons::yes_no_cancel, 0);
     if (answer == msg_answer_yes) {
         send_command(p, menu_text_close_windows);

@@ -30,8 +30,9 @@ enum class DocOpenResult {
 };
 
 // Loads name as the open document. A name that cannot be resolved leaves
-// the open document as it was; a read error keeps the facts read before the
-// bad line and skips the rest of the load.
+// the open document as it was (when the current document already bears that
+// name and the file exists, a save over it then asks first); a read error
+// keeps the facts read before the bad line and skips the rest of the load.
 DocOpenResult doc_open_document(Program& p, const std::string& name);
 
 // Reads a file into the document without emptying it first; the empty name
@@ -58,8 +59,8 @@ void doc_sync_menu_check(Program& p, int32_t key, int32_t menu_item, int32_t sen
 // The document to open when the view window is created: an existing ".vrn"
 // file named by the command-line text args (the arguments after the
 // program's path), optionally in double quotes, which then becomes the
-// current document's name; otherwise the current document. Nothing when no
-// document is current.
+// current document's name, made absolute against the current folder;
+// otherwise the current document. Nothing when no document is current.
 std::optional<std::string> doc_open_command_line_file(Program& p, std::string_view args);
 // The same with the arguments the program was started with.
 std::optional<std::string> doc_open_command_line_file(Program& p);

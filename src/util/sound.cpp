@@ -14,6 +14,7 @@
 #include "app/program.h"
 #include "platform/codec.h"
 #include "util/errors.h"
+#include "util/strings.h"
 
 namespace vp {
 
@@ -25,13 +26,7 @@ namespace {
 constexpr int wave_grace_ms = 2000;
 constexpr int wave_load_limit_ms = 10000;
 
-bool ends_with_wav(std::string_view name) {
-    if (name.size() < 4) return false;
-    std::string tail(name.substr(name.size() - 4));
-    for (char& c : tail)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return tail == ".wav";
-}
+bool ends_with_wav(std::string_view name) { return util_ascii_lower(name).ends_with(".wav"); }
 
 // The file a sound name names; in names from documents a backslash
 // separates folders.
