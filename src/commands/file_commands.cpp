@@ -12,7 +12,9 @@
 #include "appearance/appearance_dialogs_service.h"
 #include "furniture/menu_state.h"
 #include "platform/choosers.h"
+#include "platform/message_box.h"
 #include "store/save.h"
+#include "util/format.h"
 #include "util/strings.h"
 
 namespace vp {
@@ -20,6 +22,8 @@ namespace vp {
 namespace {
 
 ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
+
+constexpr std::string_view replace_question_format = "File %s already exists. Replace it?";
 
 std::string untitled_name(const Program& p) { return file_program_dir_path(p, untitled_document); }
 
@@ -79,9 +83,15 @@ ClauseOutcome cmd_file_save_as(Program& p, int32_t) {
     choice.directory = cur->dir;
     std::optional<std::string> chosen = cmd_choosers(p).choose_file(choice);
     if (!chosen) return ClauseOutcome::failed;
+    // The question is asked here, on the name that will be written: the
+    // chooser saw the name before its extension was added or it was cut.
+    const std::string name = cut_after_vrn(*chosen);
+    if (file_exists(name) && msgbox_ask(choice.title, util_format(replace_question_format, {name}), MsgIcon::question,
+                                        MsgButtons::yes_no, 1) != msg_answer_yes)
+        return ClauseOutcome::failed;
     // A save refused while text windows are open keeps the current name
     // (the store renames only after it has written the file).
-    doc_save_or_export(p, cut_after_vrn(*chosen));
+    doc_save_or_export(p, name);
     return ClauseOutcome::handled;
 }
 
