@@ -18,6 +18,7 @@
 #include "util/errors.h"
 #include "util/format.h"
 #include "util/strings.h"
+#include "util/view_dialogs.h"
 
 namespace vp {
 
@@ -33,10 +34,12 @@ std::string shown_file_part(std::string_view name) {
     return std::string(pos == std::string_view::npos ? name : name.substr(pos + 1));
 }
 
-// Closes every text window (each gets its close request first, while the
-// old document is still loaded), forgets the focused one and the names
+// Cancels the dialogs that hold values of the old document and closes
+// every text window (each gets its close request first, while the old
+// document is still loaded), forgets the focused one and the names
 // reported missing, and destroys an open label box.
 void close_document_windows(Program& p) {
+    dlgs_cancel_document_dialogs(p);
     auto& tws = p.registry.tw_inst;
     while (const TextWindowRec* r = tws.first()) {
         QWidget* w = r->window;
