@@ -442,6 +442,7 @@ int app_goal() {
     ProgramScope scope;
     Program& p = scope.get();
     p.program_dir = app_resolve_program_dir();
+    p.shipped_dir = app_shipped_data_dir();
     int result = 0;
     {
         MainWindowOptions options;

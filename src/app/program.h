@@ -49,6 +49,9 @@ struct Program {
     CommandsState commands;
     // Services of subsystems that are installed at start-up.
     Services services;
+    // The folder of the files shipped with the program, read where the
+    // program directory has no copy of its own; empty when there is none.
+    std::string shipped_dir;
     // The per-user folder in which the program keeps its files.
     std::string program_dir;
     std::unique_ptr<MessageBoxes> message_boxes;  // null: the Qt boxes

@@ -123,7 +123,7 @@ std::string file_temp_file_name(Program& p) {
     bool fresh = false;
     const std::string name = chosen.empty() ? private_temp_file(p, &fresh) : chosen;
     if (!fresh && file_exists(file_normalize_name(name))) return name;
-    const std::string sample = file_read_whole(file_program_dir_path(p, sample_file_name));
+    const std::string sample = file_read_whole(file_program_read_path(p, sample_file_name));
     // The private file is new and empty: no copy of it is worth keeping.
     if (fresh)
         facts_detail::write_file_atomic(name, with_crlf(sample));

@@ -53,6 +53,13 @@ std::string file_program_dir_path(const Program& p, std::string_view name) {
 
 std::string file_data_dir_path(const Program& p, std::string_view name) { return file_program_dir_path(p, name); }
 
+std::string file_program_read_path(const Program& p, std::string_view name) {
+    std::string own = file_program_dir_path(p, name);
+    if (p.shipped_dir.empty() || file_exists(own)) return own;
+    std::string shipped = p.shipped_dir + "/" + std::string(name);
+    return file_exists(shipped) ? shipped : own;
+}
+
 std::string file_project_dir(const Program& p) {
     return file_normalize_name(file_get_setting_string(p, "ProjDir", file_program_dir_path(p, "")));
 }
@@ -139,7 +146,7 @@ std::optional<std::string> file_find_file(Program& p, std::string_view given) {
             std::string candidate = *doc_dir + name;
             if (file_exists(candidate)) return candidate;
         }
-        for (const std::string& candidate : {file_project_dir(p) + name, file_program_dir_path(p, name)})
+        for (const std::string& candidate : {file_project_dir(p) + name, file_program_read_path(p, name)})
             if (file_exists(candidate)) return candidate;
     }
     file_report_missing_once(p, name);

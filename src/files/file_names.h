@@ -68,6 +68,10 @@ std::string file_program_dir_path(const Program& p, std::string_view name);
 // The same: the place of the program's own data files (the settings file,
 // the checklist indexes, the untitled editor files).
 std::string file_data_dir_path(const Program& p, std::string_view name);
+// The file of the program directory to read: the user's own copy when it
+// exists, else the shipped one when that exists, else the user's (missing)
+// copy. What the program writes always goes to the program directory.
+std::string file_program_read_path(const Program& p, std::string_view name);
 // The setting "ProjDir", else the program directory, ending with '/'.
 std::string file_project_dir(const Program& p);
 // An absolute name as it is; any other name put after dir (which ends with
@@ -112,7 +116,7 @@ void file_forget_missing_reports(Program& p);
 // pages and addresses ("http:", "https:", "mailto:") as they are; an
 // existing absolute name; then, for a relative name, the document's
 // directory (when the document does not ask for it first), the project
-// directory and the program directory. Reports an empty name and a name
+// directory and the program directory (then the shipped files). Reports an empty name and a name
 // found nowhere (each name once until the next document switch); nothing
 // then.
 std::optional<std::string> file_find_file(Program& p, std::string_view name);

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/program.h"
+#include "files/file_names.h"
 #include "furniture/tool_tip.h"
 #include "platform/facts.h"
 #include "platform/message_box.h"
@@ -61,9 +62,7 @@ void process_waiting_events() {
 
 }  // namespace
 
-std::string dlgs_error_file_path() {
-    return program().program_dir + "/" + std::string(dlgs_error_file_name);
-}
+std::string dlgs_error_file_path() { return file_program_read_path(program(), dlgs_error_file_name); }
 
 void dlgs_read_error_texts(const std::string& path, FactTable<ErrTextRec>& table) {
     struct Sink {
