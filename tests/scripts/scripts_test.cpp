@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -45,6 +46,7 @@ protected:
     // only_fakes); the exit status and everything it printed.
     std::pair<int, std::string> run(const QString& script, const QStringList& args, bool only_fakes) {
         QProcess proc;
+        proc.setWorkingDirectory(tmp_.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PATH", only_fakes ? bin() : bin() + ":" + env.value("PATH"));
         proc.setProcessEnvironment(env);
@@ -100,6 +102,31 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "");
     EXPECT_EQ(logged(), "");
+}
+
+TEST_F(Scripts, StartBuildsOnlyTheProgramAndStartsItWithItsArgumentsInTheCallersFolder) {
+    // A checkout of the scripts, with a program that says how it was started.
+    QDir checkout(tmp_.filePath("checkout"));
+    ASSERT_TRUE(checkout.mkpath("scripts") && checkout.mkpath("build"));
+    for (const char* s : {"start", "build", "setup-deps"})
+        ASSERT_TRUE(QFile::copy(source_dir + "/scripts/" + s, checkout.filePath(QString("scripts/") + s)));
+    QFile program(checkout.filePath("build/vornpad"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\necho \"vornpad $* in $PWD\"\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
+              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core");
+    recorder("cmake");
+    const auto [status, out] = run(checkout.filePath("scripts/start"), {"docs/plan.vrn"}, false);
+    EXPECT_EQ(status, 0) << out;
+    // In the folder it was called from, where the document's name leads.
+    EXPECT_EQ(out, "vornpad docs/plan.vrn in " + tmp_.path().toStdString() + "\n");
+    const std::string calls = logged();
+    EXPECT_EQ(calls.find("cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo\ncmake --build build -j"), 0u)
+        << calls;
+    EXPECT_TRUE(calls.ends_with(" --target vornpad\n")) << calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 2) << calls;
 }
 
 }  // namespace
