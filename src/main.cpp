@@ -1,9 +1,31 @@
-// The program entry: the application object, then the program's goal.
+// The program entry: its own options, the application object, then the
+// program's goal.
 #include <QApplication>
 
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "app/main_window.h"
+#include "app/process_setup.h"
+
+namespace {
+
+std::vector<std::string> arguments_after_path(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version answer without a display.
+    if (std::optional<int> done = vp::app_answer_options(arguments_after_path(argc, argv), false, std::cout, std::cerr))
+        return *done;
+    vp::app_ignore_file_size_signal();
+    // The application takes its own options (-platform, -style, ...) out of
+    // argv; anything else that looks like an option is refused.
     QApplication app(argc, argv);
+    if (std::optional<int> bad = vp::app_answer_options(arguments_after_path(argc, argv), true, std::cout, std::cerr))
+        return *bad;
     return vp::app_goal();
 }

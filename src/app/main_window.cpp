@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDate>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -55,6 +56,7 @@ QRect app_window_rect(const std::vector<int32_t>& saved, int32_t w, int32_t h) {
 
 MainWindow::MainWindow(Program& p, MainWindowOptions options) : prog_(p), options_(std::move(options)) {
     setWindowTitle(to_qstring(main_window_title));
+    setWindowIcon(QIcon(QString::fromLatin1(app_icon_resource)));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
     MenuTemplate menu = load_menu_template(main_menu_id);
@@ -439,10 +441,12 @@ bool task_win_eh(MainWindow& w, const Event& e) {
 
 int app_goal() {
     QApplication::setApplicationName(to_qstring(app_name));
+    QApplication::setWindowIcon(QIcon(QString::fromLatin1(app_icon_resource)));
     QApplication::setQuitOnLastWindowClosed(false);
     ProgramScope scope;
     Program& p = scope.get();
     p.program_dir = app_resolve_program_dir();
+    p.shipped_dir = app_shipped_data_dir();
     int result = 0;
     {
         MainWindowOptions options;

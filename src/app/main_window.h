@@ -57,6 +57,8 @@ inline constexpr int32_t cmd_edit_repeat = 10760;
 inline constexpr int32_t year_limit = 2090;
 inline constexpr std::string_view year_refusal = "Year > 2090!";
 inline constexpr std::string_view main_window_title = "Vornpad";
+// The program's icon, on the main window and every other window.
+inline constexpr const char* app_icon_resource = ":/icons/vornpad.svg";
 inline constexpr std::string_view app_name = "vorn6";
 
 struct MainWindowOptions {

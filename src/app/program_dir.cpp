@@ -22,11 +22,13 @@ std::string app_shipped_data_dir() {
     return {};
 }
 
-void app_seed_folder(const std::string& from, const std::string& to) {
+void app_seed_folder(const std::string& from, const std::string& to, const std::vector<std::string>& patterns) {
     QDir src(to_qstring(from));
     if (from.empty() || !src.exists()) return;
     QDir dst(to_qstring(to));
-    QDirIterator it(src.absolutePath(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList names;
+    for (const std::string& pattern : patterns) names << to_qstring(pattern);
+    QDirIterator it(src.absolutePath(), names, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QString file = it.next();
         QString rel = src.relativeFilePath(file);
@@ -43,11 +45,9 @@ std::string app_resolve_program_dir() {
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/vornpad";
     dir = QDir::cleanPath(QDir(dir).absolutePath());
-    QDir d(dir);
-    bool fresh = !d.exists() || d.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
     QDir().mkpath(dir);
     std::string path = from_qstring(dir);
-    if (fresh) app_seed_folder(app_shipped_data_dir(), path);
+    app_seed_folder(app_shipped_data_dir(), path, {"*.vrn"});
     return path;
 }
 

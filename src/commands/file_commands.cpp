@@ -12,7 +12,10 @@
 #include "files/save.h"
 #include "platform/choosers.h"
 #include "platform/event_target.h"
+#include "platform/message_box.h"
 #include "store/menu_state.h"
+#include "util/format.h"
+#include "util/strings.h"
 
 namespace vp {
 
@@ -20,12 +23,14 @@ namespace {
 
 ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
 
+constexpr std::string_view replace_question_format = "File %s already exists. Replace it?";
+
 std::string untitled_name(const CommandsContext& p) { return file_program_dir_path(p, untitled_document); }
 
 // The chosen name cut after its first ".vrn", found whatever its case; the
 // name keeps its own case, since file names are case-sensitive here.
 std::string cut_after_vrn(const std::string& name) {
-    const size_t at = file_lower(name).find(".vrn");
+    const size_t at = util_ascii_lower(name).find(".vrn");
     return at == std::string::npos ? name : name.substr(0, at + 4);
 }
 
@@ -79,9 +84,15 @@ ClauseOutcome cmd_file_save_as(CommandsContext& p, int32_t) {
     choice.directory = cur->dir;
     std::optional<std::string> chosen = cmd_choosers(p).choose_file(choice);
     if (!chosen) return ClauseOutcome::failed;
+    // The question is asked here, on the name that will be written: the
+    // chooser saw the name before its extension was added or it was cut.
+    const std::string name = cut_after_vrn(*chosen);
+    if (file_exists(name) && msgbox_ask(choice.title, util_format(replace_question_format, {name}), MsgIcon::question,
+                                        MsgButtons::yes_no, 1) != msg_answer_yes)
+        return ClauseOutcome::failed;
     // A save refused while text windows are open keeps the current name
     // (the store renames only after it has written the file).
-    doc_save_or_export(p, cut_after_vrn(*chosen));
+    doc_save_or_export(p, name);
     return ClauseOutcome::handled;
 }
 

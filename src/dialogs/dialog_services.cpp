@@ -4,16 +4,18 @@
 
 #include "dialogs/context.h"
 #include "dialogs/dialog_registry.h"
-#include "store/modeless_dialogs_service.h"
+#include "dialogs/view_dialogs.h"
+#include "store/document_dialogs_service.h"
 
 namespace vp {
 
 namespace {
 
-class ModelessDialogs final : public ModelessDialogsService {
+class DocumentDialogs final : public DocumentDialogsService {
 public:
-    explicit ModelessDialogs(DialogsContext& p) : p_(p) {}
+    explicit DocumentDialogs(DialogsContext& p) : p_(p) {}
     void dlgs_update_modeless() override { vp::dlgs_update_modeless(p_); }
+    void dlgs_cancel_document_dialogs() override { vp::dlgs_cancel_document_dialogs(p_); }
 
 private:
     DialogsContext& p_;
@@ -22,8 +24,8 @@ private:
 }  // namespace
 
 std::shared_ptr<void> dlgs_install_services(DialogsContext& p) {
-    auto services = std::make_shared<ModelessDialogs>(p);
-    p.services.modeless_dialogs = services.get();
+    auto services = std::make_shared<DocumentDialogs>(p);
+    p.services.document_dialogs = services.get();
     return services;
 }
 

@@ -10,8 +10,9 @@ namespace vp {
 
 struct DialogsContext;
 
-// Installs the update of the open modeless dialogs; it stays valid while the
-// caller keeps the object answered.
+// Installs what the store and the files ask of the dialogs that show
+// document values; it stays valid while the caller keeps the object
+// answered.
 std::shared_ptr<void> dlgs_install_services(DialogsContext& p);
 
 // The hooks by which the dialog service lists the program's open dialogs in

@@ -92,6 +92,17 @@ std::optional<int32_t> parse_int(std::string_view s) {
 
 }  // namespace
 
+void dlgs_cancel_document_dialogs(DialogsContext& p) {
+    std::vector<QWidget*> open;
+    for (const auto* table : {&p.registry.modelessdlg_inst, &p.registry.modaldlg_inst})
+        for (const DialogInstRec& r : table->each())
+            if (r.dlg_id == dlg_id_zoom || r.dlg_id == dlg_id_level || r.dlg_id == dlg_id_compute ||
+                r.dlg_id == dlg_id_snap)
+                open.push_back(r.window);
+    for (QWidget* w : open)
+        if (Dialog* d = Dialog::of(w); d && !d->ended()) d->notify(2, ControlNotify::clicked);
+}
+
 // ---- Zoom
 
 bool dlgs_zoom_dialog(DialogsContext& p, QWidget* parent) {

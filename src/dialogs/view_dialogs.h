@@ -18,6 +18,11 @@ namespace vp {
 
 struct DialogsContext;
 
+// Cancels the open Zoom, Level, Compute and Snap dialogs, as their Cancel
+// buttons do: what they show and put back on Cancel was read from the
+// document that is open now, so they close before another one is loaded.
+void dlgs_cancel_document_dialogs(DialogsContext& p);
+
 // ---- Zoom
 
 inline constexpr int32_t zoom_min_percent = 1;

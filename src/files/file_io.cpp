@@ -6,9 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "files/context.h"
 #include "files/file_names.h"
@@ -54,26 +53,8 @@ constexpr std::string_view sample_file_name = "sample.txt";
 }  // namespace
 
 std::string file_read_whole(const std::string& name) {
-    const std::string path = file_normalize_name(name);
-    QByteArray native = to_native_path(path);
-    int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FactError(file_error_number(path, errno, false));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    std::string out;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw FactError(file_error_number(path, errno, false));
-        }
-        if (n == 0) break;
-        for (ssize_t i = 0; i < n; ++i)
-            if (buf[i] != '\r') out += buf[i];
-    }
+    std::string out = facts_detail::read_file_bytes(file_normalize_name(name));
+    out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
     return out;
 }
 
@@ -142,7 +123,7 @@ std::string file_temp_file_name(FilesContext& p) {
     bool fresh = false;
     const std::string name = chosen.empty() ? private_temp_file(p, &fresh) : chosen;
     if (!fresh && file_exists(file_normalize_name(name))) return name;
-    const std::string sample = file_read_whole(file_program_dir_path(p, sample_file_name));
+    const std::string sample = file_read_whole(file_program_read_path(p, sample_file_name));
     // The private file is new and empty: no copy of it is worth keeping.
     if (fresh)
         facts_detail::write_file_atomic(name, with_crlf(sample));

@@ -1,5 +1,6 @@
 #include "files/file_names.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "files/context.h"
@@ -7,15 +8,12 @@
 #include "platform/codec.h"
 #include "store/params.h"
 #include "util/errors.h"
+#include "util/strings.h"
 
 namespace vp {
 
 namespace {
 constexpr int err_not_found = 102;
-}
-
-std::string file_program_dir_path(const FilesContext& p, std::string_view name) {
-    return p.program_dir + "/" + std::string(name);
 }
 
 std::string file_data_dir_path(const FilesContext& p, std::string_view name) { return file_program_dir_path(p, name); }
@@ -27,6 +25,11 @@ std::string file_project_dir(const FilesContext& p) {
 std::string file_make_absolute(std::string_view dir, std::string_view name) {
     if (file_is_absolute(file_normalize_name(name))) return std::string(name);
     return std::string(dir) + std::string(name);
+}
+
+std::string file_absolute_from_current(std::string_view name) {
+    if (name.empty()) return {};
+    return from_qstring(QDir::cleanPath(QDir::current().absoluteFilePath(to_qstring(file_normalize_name(name)))));
 }
 
 std::optional<std::string> file_directory_of(const FilesContext& p, std::string_view name) {
@@ -44,7 +47,7 @@ std::optional<std::string> file_document_dir(const FilesContext& p) {
 }
 
 void file_remember_document_dir(FilesContext& p, std::string_view name) {
-    if (file_lower(name).find(".vrn") == std::string::npos) return;
+    if (util_ascii_lower(name).find(".vrn") == std::string::npos) return;
     p.file_names.relative_path.clear();
     p.file_names.relative_path.append(FileNameRec{file_directory_part(file_normalize_name(name))});
 }
@@ -64,7 +67,7 @@ std::optional<std::string> file_find_file(FilesContext& p, std::string_view give
         return std::nullopt;
     }
     const std::string name = file_normalize_name(given);
-    const std::string lower = file_lower(name);
+    const std::string lower = util_ascii_lower(name);
     const int32_t current_first = doc_get_param(p.doc, param_search_current_path_first);
     const std::optional<std::string> doc_dir = file_document_dir(p);
 
@@ -90,7 +93,7 @@ std::optional<std::string> file_find_file(FilesContext& p, std::string_view give
             std::string candidate = *doc_dir + name;
             if (file_exists(candidate)) return candidate;
         }
-        for (const std::string& candidate : {file_project_dir(p) + name, file_program_dir_path(p, name)})
+        for (const std::string& candidate : {file_project_dir(p) + name, file_program_read_path(p, name)})
             if (file_exists(candidate)) return candidate;
     }
     file_report_missing_once(p, name);

@@ -3,8 +3,8 @@
 //
 // Names keep their case (file names are case-sensitive here); only the
 // tests made on names (".vrn", ".htm", "http:", "mailto:") look at a
-// lower-cased copy. A backslash in a name is a path separator, and a name is
-// absolute when it starts with '/'.
+// lower-cased copy (util_ascii_lower). A backslash in a name is a path
+// separator, and a name is absolute when it starts with '/'.
 #pragma once
 
 #include <cstdint>
@@ -43,11 +43,9 @@ struct FileNamesState {
     std::shared_ptr<QFile> report;
 };
 
-// ---- program and project directories
-// The program directory followed by '/' and name; the directory itself
-// (with its '/') for an empty name.
-std::string file_program_dir_path(const FilesContext& p, std::string_view name);
-// The same: the place of the program's own data files (the settings file,
+// ---- program and project directories (the program directory itself:
+// file_program_dir_path and file_program_read_path of util/paths.h)
+// The place of the program's own data files (the settings file,
 // the checklist indexes, the untitled editor files).
 std::string file_data_dir_path(const FilesContext& p, std::string_view name);
 // The setting "ProjDir", else the program directory, ending with '/'.
@@ -55,6 +53,10 @@ std::string file_project_dir(const FilesContext& p);
 // An absolute name as it is; any other name put after dir (which ends with
 // its separator; none is added).
 std::string file_make_absolute(std::string_view dir, std::string_view name);
+// A name given from outside (the command line, another program) made
+// absolute against the process's current folder and cleaned of "." and ".."
+// steps; an empty name stays empty.
+std::string file_absolute_from_current(std::string_view name);
 // The directory of an existing absolute name; otherwise the directory of
 // the current document. Nothing when neither applies.
 std::optional<std::string> file_directory_of(const FilesContext& p, std::string_view name);
@@ -82,7 +84,7 @@ void file_forget_missing_reports(FilesContext& p);
 // pages and addresses ("http:", "https:", "mailto:") as they are; an
 // existing absolute name; then, for a relative name, the document's
 // directory (when the document does not ask for it first), the project
-// directory and the program directory. Reports an empty name and a name
+// directory and the program directory (then the shipped files). Reports an empty name and a name
 // found nowhere (each name once until the next document switch); nothing
 // then.
 std::optional<std::string> file_find_file(FilesContext& p, std::string_view name);

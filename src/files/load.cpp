@@ -81,7 +81,14 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
         path = file_is_absolute(normal) ? normal : file_program_dir_path(p, normal);
     } else {
         std::optional<std::string> found = file_find_file(p, name);
-        if (!found) return DocOpenResult::not_found;
+        if (!found) {
+            // When the current document already bears this name (given on the
+            // command line or kept from the last run), the document in memory
+            // is not that file: saving under the name asks first.
+            const std::optional<CurrentDocument> cur = file_current_document(p);
+            if (cur && cur->name == name && file_exists(normal)) p.doc_file.incomplete_read = normal;
+            return DocOpenResult::not_found;
+        }
         path = *found;
     }
 
@@ -138,8 +145,9 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
 
 std::optional<std::string> doc_open_command_line_file(FilesContext& p, std::string_view args) {
     if (!args.empty()) {
-        std::string name = util_strip_suffix(util_strip_prefix(args, "\""), "\"");
-        if (file_exists(name) && file_lower(name).find(".vrn") != std::string::npos) {
+        // A relative name means the folder the program was started in.
+        std::string name = file_absolute_from_current(util_strip_suffix(util_strip_prefix(args, "\""), "\""));
+        if (file_exists(name) && util_ascii_lower(name).find(".vrn") != std::string::npos) {
             if (!file_rename_current(p, name)) file_make_current(p, 0, name);
             return name;
         }

@@ -28,8 +28,9 @@ enum class DocOpenResult {
 };
 
 // Loads name as the open document. A name that cannot be resolved leaves
-// the open document as it was; a read error keeps the facts read before the
-// bad line and skips the rest of the load.
+// the open document as it was (when the current document already bears that
+// name and the file exists, a save over it then asks first); a read error
+// keeps the facts read before the bad line and skips the rest of the load.
 DocOpenResult doc_open_document(FilesContext& p, const std::string& name);
 
 // Reads a file into the document without emptying it first; the empty name
@@ -45,8 +46,8 @@ int32_t doc_convert_old_format(FilesContext& p, int32_t version, const std::stri
 // The document to open when the view window is created: an existing ".vrn"
 // file named by the command-line text args (the arguments after the
 // program's path), optionally in double quotes, which then becomes the
-// current document's name; otherwise the current document. Nothing when no
-// document is current.
+// current document's name, made absolute against the current folder;
+// otherwise the current document. Nothing when no document is current.
 std::optional<std::string> doc_open_command_line_file(FilesContext& p, std::string_view args);
 // The same with the arguments the program was started with.
 std::optional<std::string> doc_open_command_line_file(FilesContext& p);

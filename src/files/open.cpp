@@ -11,12 +11,14 @@
 #include "platform/event_target.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
+#include "store/document_dialogs_service.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/shell_service.h"
 #include "store/toolbar_service.h"
 #include "util/errors.h"
 #include "util/format.h"
+#include "util/strings.h"
 
 namespace vp {
 
@@ -32,10 +34,12 @@ std::string shown_file_part(std::string_view name) {
     return std::string(pos == std::string_view::npos ? name : name.substr(pos + 1));
 }
 
-// Closes every text window (each gets its close request first, while the
-// old document is still loaded), forgets the focused one and the names
+// Cancels the dialogs that hold values of the old document and closes
+// every text window (each gets its close request first, while the old
+// document is still loaded), forgets the focused one and the names
 // reported missing, and destroys an open label box.
 void close_document_windows(FilesContext& p) {
+    if (DocumentDialogsService* d = p.services.document_dialogs) d->dlgs_cancel_document_dialogs();
     auto& tws = p.registry.tw_inst;
     while (const TextWindowRec* r = tws.first()) {
         QWidget* w = r->window;
@@ -84,7 +88,7 @@ int32_t file_ask_save_changes(FilesContext& p) {
         return save_answer_no;
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return save_answer_no;
-    const std::string text = util_format(save_question_format, {file_lower(shown_file_part(cur->name))});
+    const std::string text = util_format(save_question_format, {util_ascii_lower(shown_file_part(cur->name))});
     const int answer = msgbox_ask(save_question_title, text, MsgIcon::question, MsgButtons::yes_no_cancel, 0);
     if (answer == msg_answer_yes) {
         send_command(p, menu_text_close_windows);

@@ -1,9 +1,6 @@
 #include "files/save.h"
 
-#include <QFile>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "files/context.h"
 #include "files/export_service.h"
@@ -25,6 +22,7 @@
 #include "store/view_window_service.h"
 #include "util/errors.h"
 #include "util/format.h"
+#include "util/strings.h"
 
 namespace vp {
 
@@ -37,7 +35,7 @@ void set_cursor(FilesContext& p, int32_t cursor_no) {
 // The name with "vrn" at its end (in any case) replaced by ending; nothing
 // when it does not end so.
 std::optional<std::string> with_ending(const std::string& name, std::string_view ending) {
-    if (!file_lower(name).ends_with("vrn")) return std::nullopt;
+    if (!util_ascii_lower(name).ends_with("vrn")) return std::nullopt;
     return name.substr(0, name.size() - 3) + std::string(ending);
 }
 
@@ -79,12 +77,7 @@ void remove_unsaved_records(Document& d) {
 }  // namespace
 
 void doc_copy_file(const std::string& from, const std::string& to) {
-    QFile in(to_qstring(from));
-    errno = 0;
-    if (!in.open(QIODevice::ReadOnly)) throw FactError(file_error_number(from, errno, false));
-    QByteArray data = in.readAll();
-    if (in.error() != QFileDevice::NoError) throw FactError(file_error_number(from, errno ? errno : EIO, false));
-    facts_detail::write_file_atomic(to, std::string_view(data.constData(), size_t(data.size())));
+    facts_detail::write_file_atomic(to, facts_detail::read_file_bytes(from));
 }
 
 SaveResult doc_save(FilesContext& p, const std::string& name) {
@@ -132,7 +125,7 @@ bool doc_copy_to_bk2(FilesContext& p, int32_t flag, const std::string& name) {
 }
 
 bool doc_save_or_export(FilesContext& p, const std::string& name) {
-    const std::string lower = file_lower(name);
+    const std::string lower = util_ascii_lower(name);
     if (lower.find(".vrn") != std::string::npos) {
         SaveResult r = doc_save(p, name);
         if (r == SaveResult::failed) return false;

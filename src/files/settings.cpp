@@ -63,6 +63,10 @@ constexpr int32_t cmd_warn_duplicate_id = 10827;
 constexpr int32_t cmd_toolbar_left = 10885;  // then 10886 on top, 10887 none
 constexpr int32_t cmd_status_commands = 10879;  // then 10880, 10881
 constexpr int32_t status_display_count = 3;
+// The elements of "Menu" replayed through commands: the status bar, the
+// scroll bars, the toolbar's place, the status display and the duplicate-ID
+// warning.
+constexpr size_t replayed_menu_elements[] = {1, 3, 4, 6, 7};
 
 bool is_flag(int32_t v) { return v == 0 || v == 1; }
 bool is_choice(int32_t v) { return v >= 0 && v <= 2; }
@@ -156,6 +160,11 @@ void file_load_settings(FilesContext& p) {
         shell->app_send_menu_command(cmd_toolbar_left + m[4]);
         shell->app_send_menu_command(cmd_status_commands + m[6]);
     }
+    // A command no handler took left its check marks unlike the setting.
+    p.settings.menu_not_taken.clear();
+    const std::vector<int32_t> replayed = file_current_menu_state(p);
+    for (size_t i : replayed_menu_elements)
+        if (replayed[i] != m[i]) p.settings.menu_not_taken.push_back(i);
     // The view created next loads the current document, whatever the
     // replay did.
     p.registry.suspend_consult.clear();
@@ -183,6 +192,8 @@ std::vector<int32_t> file_current_menu_state(const FilesContext& p) {
         }
     m[7] = menu_is_checked(p, cmd_warn_duplicate_id);
     m[10] = obj_get_defaults(p).action;
+    const std::vector<int32_t> stored = stored_menu(p);
+    for (size_t i : p.settings.menu_not_taken) m[i] = stored[i];
     return m;
 }
 

@@ -47,6 +47,9 @@ struct SettingsState {
     // Whether the settings file was read at start. A file that could not be
     // read is never overwritten.
     bool read_ok = false;
+    // The elements of "Menu" whose replay at start no command handler took
+    // (its subsystem is not there): they are written back as they were read.
+    std::vector<size_t> menu_not_taken;
 };
 
 inline constexpr std::string_view settings_file_name = "vornmind.ini";
@@ -118,7 +121,8 @@ bool file_replay_menu_flag(FilesContext& p, int32_t id, int32_t flag);
 // Whether a "Menu" value can be replayed: twelve integers, the switches 0
 // or 1, the placement and the status display 0 to 2.
 bool setting_menu_valid(const std::vector<int32_t>& menu);
-// The menu state as it is now, for "Menu".
+// The menu state as it is now, for "Menu"; the elements whose replay no
+// handler took keep their stored values.
 std::vector<int32_t> file_current_menu_state(const FilesContext& p);
 
 }  // namespace vp

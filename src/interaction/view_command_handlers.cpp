@@ -29,6 +29,7 @@
 #include "store/unmark.h"
 #include "store/view_requests.h"
 #include "util/mailbox.h"
+#include "util/strings.h"
 #include "view/view_events.h"
 #include "view/view_paint.h"
 #include "view/view_position.h"
@@ -341,11 +342,10 @@ void view_drop_files(InteractionContext& p, const std::vector<std::string>& name
     ObjDefaultsRec dropped = saved;
     dropped.action = action_open_file;
     obj_store_defaults(p, dropped);
-    for (const std::string& full : names) {
-        std::string name = full;
-        for (char& c : name)
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        const std::string label = mouse_drop_file_name(name);
+    for (const std::string& name : names) {
+        // The label is the base name in lower case; the object opens the
+        // file under its own name, since file names keep their case.
+        const std::string label = mouse_drop_file_name(util_ascii_lower(name));
         if (label.empty()) continue;
         ViewWindow* w = view_get_view_inst(p);
         if (!w) break;

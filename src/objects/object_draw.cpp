@@ -15,16 +15,10 @@
 #include "platform/wmf.h"
 #include "store/params.h"
 #include "util/errors.h"
+#include "util/strings.h"
 
 namespace vp {
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
 
 struct Ctx {
     ObjectsContext& p;
@@ -201,10 +195,11 @@ void report_picture(Ctx& c) {
 
 bool draw_metafile(Ctx& c) {
     const auto& rq = c.rq;
-    const std::string e = lower(rq.ext);
-    if (e.find(".wmf") == std::string::npos) return false;
-    const std::string path = obj_find_picture_file(c.p, e);
-    if (path.find(".bmp") != std::string::npos) return false;
+    // The extensions are compared without regard to case; the file is
+    // looked for under its name as written.
+    if (util_ascii_lower(rq.ext).find(".wmf") == std::string::npos) return false;
+    const std::string path = obj_find_picture_file(c.p, rq.ext);
+    if (util_ascii_lower(path).find(".bmp") != std::string::npos) return false;
     const auto wmf = WmfPicture::load_file(path);
     if (!wmf) return false;
     const Rct frame = wmf->frame();
@@ -246,7 +241,7 @@ std::optional<QImage> read_picture(Ctx& c, const std::string& path) {
 
 bool draw_bitmap(Ctx& c) {
     const auto& rq = c.rq;
-    const std::string name = obj_picture_file_name(lower(rq.ext));
+    const std::string name = obj_picture_file_name(rq.ext);
     c.dc.set_text_colour(c.colour());
     const std::string path = obj_find_picture_file(c.p, name);
     const auto image = read_picture(c, path);

@@ -19,6 +19,7 @@
 #include "util/errors.h"
 #include "util/format.h"
 #include "util/numbers.h"
+#include "util/strings.h"
 
 // The icon pictures are compiled into the library; a static library needs
 // the resource initialised by name, outside any namespace.
@@ -35,10 +36,6 @@ namespace {
 
 uint32_t alignment_flags(int32_t alignment) {
     return alignment == obj_align_left ? text_format::left : text_format::center;
-}
-
-bool ends_with(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
 // Built-in icon pictures are drawn at this many pixels a side, four times the
@@ -153,7 +150,8 @@ std::vector<Pnt> obj_polygon_points(int32_t n, double step, int32_t radius, int3
 }
 
 std::string obj_picture_file_name(std::string_view name) {
-    if (ends_with(name, ".bmp") || ends_with(name, ".ico")) return std::string(name);
+    const std::string lower = util_ascii_lower(name);
+    if (lower.ends_with(".bmp") || lower.ends_with(".ico")) return std::string(name);
     return "cat.bmp";
 }
 

@@ -52,7 +52,8 @@ void obj_draw_protrude_edge(DrawContext& dc, ColourValue edge_colour, const Rct&
 // counter-clockwise as displayed, followed by acc.
 std::vector<Pnt> obj_polygon_points(int32_t n, double step, int32_t radius, int32_t x, int32_t y,
                                     std::vector<Pnt> acc = {});
-// "cat.bmp" unless name ends in ".bmp" or ".ico".
+// The name as it is when it ends in ".bmp" or ".ico" (in any case), else
+// "cat.bmp".
 std::string obj_picture_file_name(std::string_view name);
 // The full path of a picture file: the general file search, then beside the
 // current document (switching on the search of the document's folder), else

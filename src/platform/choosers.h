@@ -27,9 +27,10 @@ struct FileChoice {
 class PlatformChoosers {
 public:
     virtual ~PlatformChoosers() = default;
-    // The full name of one file, or nothing when the user cancelled. A save
-    // chooser asks before an existing file is replaced; a name typed without
-    // an extension gets that of the selected filter.
+    // The full name of one file, or nothing when the user cancelled. A name
+    // typed without an extension gets that of the selected filter. A save
+    // chooser does not ask before an existing file is replaced: the caller
+    // asks, on the name it will write in the end.
     virtual std::optional<std::string> choose_file(const FileChoice& choice) = 0;
     // The printer set-up for pages 1 to 1 without print-to-file: the number
     // of copies chosen, or nothing when the user cancelled. The printer

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/codec.h"
@@ -282,15 +283,31 @@ void for_each_line(std::string_view text, const std::function<void(std::string_v
     s.finish();
 }
 
-void for_each_file_line(const std::string& path, const std::function<void(std::string_view)>& line_fn) {
+int open_regular_file(const std::string& path) {
+    // Opened without waiting: a named pipe without a writer would otherwise
+    // block the program for good before the test below could refuse it.
     QByteArray native = to_native_path(path);
-    int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw FactError(file_error_number(path, errno, false));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FactError(file_error_number(path, EACCES, false));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+namespace {
+
+// Feeds every block of a regular file to f.
+template <class F>
+void for_each_file_block(const std::string& path, F f) {
+    const int fd = open_regular_file(path);
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    LineSplitter s(line_fn);
     std::vector<char> buf(size_t(1) << 20);
     for (;;) {
         ssize_t n = ::read(fd, buf.data(), buf.size());
@@ -299,8 +316,21 @@ void for_each_file_line(const std::string& path, const std::function<void(std::s
             throw FactError(file_error_number(path, errno, false));
         }
         if (n == 0) break;
-        s.feed(buf.data(), size_t(n));
+        f(buf.data(), size_t(n));
     }
+}
+
+}  // namespace
+
+std::string read_file_bytes(const std::string& path) {
+    std::string out;
+    for_each_file_block(path, [&](const char* data, size_t n) { out.append(data, n); });
+    return out;
+}
+
+void for_each_file_line(const std::string& path, const std::function<void(std::string_view)>& line_fn) {
+    LineSplitter s(line_fn);
+    for_each_file_block(path, [&](const char* data, size_t n) { s.feed(data, n); });
     s.finish();
 }
 

@@ -203,6 +203,14 @@ void read_fields(Cursor& c, R& rec) {
 // first ',', '(', ')', ']' or the end of the line, spaces included.
 std::string_view take_name(Cursor& c);
 
+// Opens a file for reading and answers its descriptor, which the caller
+// closes. Anything that is not a regular file (a folder, a named pipe, a
+// device) is refused without waiting on it, as access denied; raises
+// FactError 7000 + n.
+int open_regular_file(const std::string& path);
+// Reads a whole regular file; raises FactError 7000 + n.
+std::string read_file_bytes(const std::string& path);
+
 // Calls the reader of every line of a file or text; reports the first error.
 void for_each_line(std::string_view text, const std::function<void(std::string_view)>& line_fn);
 void for_each_file_line(const std::string& path, const std::function<void(std::string_view)>& line_fn);

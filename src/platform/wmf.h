@@ -2,14 +2,24 @@
 // whole before anything is drawn, so a malformed file (a record reaching
 // beyond the file, an object index beyond the object table the header
 // declares, a point or string count beyond its record) is refused instead of
-// being half played. It plays the records pictures use: the placeable
-// header, window origin and extent (viewport records are checked and
-// stepped over: the player places the picture in the rectangle it is
-// given), pens, brushes and fonts
-// created, selected and deleted, move-to and line-to, rectangles, ellipses,
-// polygons, poly-polygons, polylines, text out (plain and extended), text
-// and background colours and mode, and stretched device-independent
-// bitmaps. Other records are stepped over.
+// being half played.
+//
+// It plays the records pictures use: the placeable header; the mapping
+// mode, window and viewport origins and extents with their offset and
+// scale variants; saving and restoring the device context; clipping
+// rectangles and regions; pens, brushes, fonts and regions created,
+// selected and deleted; move-to and line-to, rectangles, ellipses,
+// polygons, poly-polygons, polylines; text out, plain and extended (with
+// its opaque and clipping rectangle and its spacing array), in the text
+// alignment, colours and background mode of the context; stretched
+// device-independent bitmaps. Other records are stepped over.
+//
+// The metafile's own mapping takes its logical units to its device units;
+// the picture is placed so that the window in effect at its first drawing
+// fills the rectangle it is played into, and nothing is drawn outside that
+// rectangle. Text is drawn at the height its font gives in logical units,
+// through the same mapping; a face the machine lacks is found a
+// substitute by fontconfig.
 #pragma once
 
 #include <QByteArray>
@@ -39,8 +49,8 @@ public:
     size_t record_count() const { return records_.size(); }
 
     // Plays the picture into a device rectangle of the painter, its window
-    // (or frame) mapped onto the rectangle. The painter's state is changed;
-    // callers save and restore it.
+    // (or frame) mapped onto the rectangle. The painter's state is left as
+    // it was.
     void play(QPainter& painter, const QRect& device) const;
 
     struct Record {

@@ -22,7 +22,7 @@ class AppearanceService;        // store/appearance_service.h
 class DrawingService;           // store/drawing_service.h
 class LabelEvaluator;           // store/label_evaluator.h
 class MenuBarService;           // platform/menus.h
-class ModelessDialogsService;   // store/modeless_dialogs_service.h
+class DocumentDialogsService;   // store/document_dialogs_service.h
 class RichCopyService;          // store/rich_copy_service.h
 class RichTextService;          // store/rich_text_service.h
 class SequenceService;          // store/sequence_service.h
@@ -37,7 +37,7 @@ struct StoreServices : UtilServices {
     DrawingService* drawing = nullptr;
     LabelEvaluator* evaluator = nullptr;
     MenuBarService* menu_bar = nullptr;
-    ModelessDialogsService* modeless_dialogs = nullptr;
+    DocumentDialogsService* document_dialogs = nullptr;
     RichCopyService* rich_copy = nullptr;
     RichTextService* rich_text = nullptr;
     SequenceService* sequence = nullptr;

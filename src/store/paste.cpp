@@ -58,7 +58,7 @@ void finish_step(StoreContext& p) {
 bool paste_picture(StoreContext& p, const std::string& ext) {
     std::optional<CurrentDocument> doc = file_current_document(p);
     if (!doc) return false;
-    std::string file = file_lower(file_file_part(doc->name));
+    std::string file = util_ascii_lower(file_file_part(doc->name));
     constexpr std::string_view vrn = ".vrn";
     if (file.size() < vrn.size() || file.compare(file.size() - vrn.size(), vrn.size(), vrn) != 0) return false;
     std::string stem = util_split_at(6, file.substr(0, file.size() - vrn.size())).front;

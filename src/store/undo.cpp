@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "store/context.h"
+#include "store/document_dialogs_service.h"
 #include "store/edit.h"
 #include "store/lookups.h"
-#include "store/modeless_dialogs_service.h"
 #include "store/params.h"
 #include "store/unmark.h"
 #include "store/view_edit_service.h"
@@ -54,7 +54,7 @@ void step_effects(StoreContext& p, const LastDoRec& last) {
     if (last.name == step_name_move_object) {
         if (p.services.view_edit) p.services.view_edit->view_send(vev_relayout, 0);
     } else if (last.name == step_name_change_para) {
-        if (p.services.modeless_dialogs) p.services.modeless_dialogs->dlgs_update_modeless();
+        if (p.services.document_dialogs) p.services.document_dialogs->dlgs_update_modeless();
     }
 }
 

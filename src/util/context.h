@@ -36,6 +36,9 @@ struct UtilContext {
     UtilState util;
     // The per-user folder in which the program keeps its files.
     std::string program_dir;
+    // The folder of the files shipped with the program, read where the
+    // program directory has no copy of its own; empty when there is none.
+    std::string shipped_dir;
     // The global registry: marks, open windows and dialogs, the last command.
     Registry registry;
     // The presenter of the message boxes; null: the Qt boxes.

@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "util/context.h"
 #include "util/format.h"
+#include "util/paths.h"
 #include "util/tool_tip.h"
 
 namespace vp {
@@ -61,9 +62,7 @@ void process_waiting_events() {
 
 }  // namespace
 
-std::string dlgs_error_file_path() {
-    return util_context().program_dir + "/" + std::string(dlgs_error_file_name);
-}
+std::string dlgs_error_file_path() { return file_program_read_path(util_context(), dlgs_error_file_name); }
 
 void dlgs_read_error_texts(const std::string& path, FactTable<ErrTextRec>& table) {
     struct Sink {

@@ -40,7 +40,8 @@ struct ErrTextRec {
 // Shows the error report described above. Hides the tool tip first.
 void dlgs_error(std::string_view format, std::string_view arg, int err_no);
 
-// The full name of the error-text file of the current program.
+// The full name of the error-text file of the current program: the user's
+// own copy, else the shipped one.
 std::string dlgs_error_file_path();
 
 // Appends the error texts of the file path to table, in file order. The file

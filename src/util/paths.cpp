@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/codec.h"
+#include "util/context.h"
 
 namespace vp {
 
@@ -10,13 +11,6 @@ std::string file_normalize_name(std::string_view name) {
     std::string s(name);
     for (char& c : s)
         if (c == '\\') c = '/';
-    return s;
-}
-
-std::string file_lower(std::string_view name) {
-    std::string s(name);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return s;
 }
 
@@ -42,6 +36,17 @@ bool file_same_file(const std::string& a, const std::string& b) {
     if (a == b) return true;
     QFileInfo fa(to_qstring(a)), fb(to_qstring(b));
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+std::string file_program_dir_path(const UtilContext& p, std::string_view name) {
+    return p.program_dir + "/" + std::string(name);
+}
+
+std::string file_program_read_path(const UtilContext& p, std::string_view name) {
+    std::string own = file_program_dir_path(p, name);
+    if (p.shipped_dir.empty() || file_exists(own)) return own;
+    std::string shipped = p.shipped_dir + "/" + std::string(name);
+    return file_exists(shipped) ? shipped : own;
 }
 
 }  // namespace vp

@@ -1,6 +1,6 @@
 // Path names: the small helpers for the names of files. Names keep their
 // case (file names are case-sensitive here); only the tests made on names
-// look at a lower-cased copy. A backslash in a name is a path separator, and
+// look at a lower-cased copy (util_ascii_lower). A backslash in a name is a path separator, and
 // a name is absolute when it starts with '/'.
 #pragma once
 
@@ -9,10 +9,10 @@
 
 namespace vp {
 
+struct UtilContext;
+
 // The name with every backslash turned into '/'.
 std::string file_normalize_name(std::string_view name);
-// A lower-cased copy (ASCII letters only), for the tests made on names.
-std::string file_lower(std::string_view name);
 bool file_is_absolute(std::string_view name);
 // Everything up to and including the last '/'; empty when there is none.
 std::string file_directory_part(std::string_view name);
@@ -21,5 +21,14 @@ std::string file_file_part(std::string_view name);
 bool file_exists(const std::string& name);
 // Whether two names name one file (the same name, or one existing file).
 bool file_same_file(const std::string& a, const std::string& b);
+
+// ---- the program directory
+// The program directory followed by '/' and name; the directory itself
+// (with its '/') for an empty name.
+std::string file_program_dir_path(const UtilContext& p, std::string_view name);
+// The file of the program directory to read: the user's own copy when it
+// exists, else the shipped one when that exists, else the user's (missing)
+// copy. What the program writes always goes to the program directory.
+std::string file_program_read_path(const UtilContext& p, std::string_view name);
 
 }  // namespace vp

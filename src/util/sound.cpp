@@ -5,18 +5,13 @@
 #include "platform/sound.h"
 #include "util/context.h"
 #include "util/errors.h"
+#include "util/strings.h"
 
 namespace vp {
 
 namespace {
 
-bool ends_with_wav(std::string_view name) {
-    if (name.size() < 4) return false;
-    std::string tail(name.substr(name.size() - 4));
-    for (char& c : tail)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return tail == ".wav";
-}
+bool ends_with_wav(std::string_view name) { return util_ascii_lower(name).ends_with(".wav"); }
 
 void report_media_error(const std::string& reason) {
     // A medium may fail after the program that started it has ended.

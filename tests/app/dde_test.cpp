@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -81,6 +82,18 @@ TEST_F(DdeTest, CommandInCapitalsOpensTheNameWithItsOwnCase) {
     boxes().answers = {1};
     EXPECT_EQ(execute("System", "[OPEN(\"" + target + "\")]"), dde_fack);
     EXPECT_EQ(current_name(), target);
+}
+
+TEST_F(DdeTest, ARelativeNameIsTakenFromTheProgramsCurrentFolder) {
+    ASSERT_TRUE(QDir(home_.path()).mkpath("docs"));
+    file_write_whole_text(path("docs/plan.vrn"), util_format(new_document_template, {format_release_current}));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home_.path()));
+    const auto answer = execute("Open", open_command("docs/plan.vrn"));
+    QDir::setCurrent(before);
+    EXPECT_EQ(answer, dde_fack);
+    EXPECT_EQ(current_name(), path("docs/plan.vrn"));
+    EXPECT_TRUE(boxes().shown.empty());
 }
 
 TEST_F(DdeTest, MalformedCommandsAreRefusedAndOpenNothing) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QScreen>
 
 #include <algorithm>
@@ -48,6 +49,16 @@ TEST_F(ShellTest, StartsRecordsItselfAndCloses) {
     EXPECT_NE(settings_text(prog()).find("\"Window\""), std::string::npos);
     EXPECT_NE(settings_text(prog()).find("\"File1\""), std::string::npos);
     EXPECT_FALSE(w->dde_server());
+}
+
+TEST_F(ShellTest, TheMainWindowShowsTheProgramsIcon) {
+    auto w = start();
+    const QIcon icon = w->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(64, 64).toImage();
+    EXPECT_EQ(image, QIcon(":/icons/vornpad.svg").pixmap(64, 64).toImage());
+    // The raised yellow object at the bottom of the sheet.
+    EXPECT_EQ(image.pixelColor(30, 47), QColor(0xff, 0xf3, 0x6b));
 }
 
 TEST_F(ShellTest, YearFrom2090OnRefusesToStart) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/program_dir.h"
@@ -20,9 +21,46 @@ TEST(Startup, ProgramDirectoryComesFromTheEnvironmentAndIsSeeded) {
     qputenv("VORNPAD_HOME", old);
     EXPECT_EQ(to_qstring(dir), home);
     EXPECT_TRUE(QDir(home).exists());
-    // The shipped files are copied into the new folder.
+    // The shipped documents are copied into the new folder, to be edited
+    // there; the other shipped files are read where they were installed.
     EXPECT_FALSE(app_shipped_data_dir().empty());
-    EXPECT_TRUE(QFile::exists(home + "/README"));
+    EXPECT_TRUE(QFile::exists(home + "/index.vrn"));
+    EXPECT_FALSE(QFile::exists(home + "/README"));
+    EXPECT_TRUE(QFile::exists(to_qstring(app_shipped_data_dir()) + "/README"));
+}
+
+TEST(Startup, AFolderHoldingOnlySettingsGetsTheShippedDocumentsAndKeepsItsOwnFiles) {
+    QTemporaryDir home;
+    const QByteArray text = "i2_(\"Window\",[0,0,800,600])\r\n";
+    QFile settings(home.filePath("vornmind.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(text);
+    settings.close();
+    QFile mine(home.filePath("todo.vrn"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.close();
+    QByteArray old = qgetenv("VORNPAD_HOME");
+    qputenv("VORNPAD_HOME", home.path().toLocal8Bit());
+    app_resolve_program_dir();
+    qputenv("VORNPAD_HOME", old);
+    EXPECT_TRUE(QFile::exists(home.filePath("index.vrn")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), text);
+    EXPECT_EQ(QFileInfo(home.filePath("todo.vrn")).size(), 0);
+}
+
+TEST(Startup, SeedingTakesOnlyTheFilesOfThePatterns) {
+    QTemporaryDir from, to;
+    ASSERT_TRUE(QDir(from.path()).mkdir("sub"));
+    for (const char* name : {"a.vrn", "b.txt", "sub/c.vrn", "sub/d.html"}) {
+        QFile f(from.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    app_seed_folder(from_qstring(from.path()), from_qstring(to.path()), {"*.vrn"});
+    EXPECT_TRUE(QFile::exists(to.filePath("a.vrn")));
+    EXPECT_TRUE(QFile::exists(to.filePath("sub/c.vrn")));
+    EXPECT_FALSE(QFile::exists(to.filePath("b.txt")));
+    EXPECT_FALSE(QFile::exists(to.filePath("sub/d.html")));
 }
 
 TEST(Startup, SeedingNeverOverwritesTheUsersFiles) {

@@ -55,6 +55,44 @@ TEST_F(CommandsTest, SaveOfTheUntitledDocumentBecomesSaveAsAndRepeatRepeatsSaveA
     EXPECT_FALSE(file_document_changed(prog()));
 }
 
+TEST_F(CommandsTest, SaveAsAsksBeforeReplacingAnExistingFileWhateverWasTyped) {
+    add_object(1, "Alpha");
+    // The chooser gives the name with the extension it added, or with what
+    // followed ".vrn", which is cut off: either way the file exists.
+    for (const std::string chosen : {path("plan.vrn"), path("plan.vrnx")}) {
+        SCOPED_TRACE(chosen);
+        file_write_whole_text(path("plan.vrn"), "mine");
+        boxes().shown.clear();
+        boxes().answers = {msg_answer_no};
+        choosers_->files = {chosen};
+        send(10747);
+        EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File " + path("plan.vrn") + " already exists. Replace it?"});
+        EXPECT_EQ(read_text(path("plan.vrn")), "mine");
+        EXPECT_EQ(current(), path("index.vrn"));
+    }
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_yes};
+    choosers_->files = {path("plan.vrn")};
+    send(10747);
+    EXPECT_EQ(boxes().shown.size(), 1u);
+    EXPECT_NE(read_text(path("plan.vrn")).find("Alpha"), std::string::npos);
+    EXPECT_EQ(current(), path("plan.vrn"));
+}
+
+TEST_F(CommandsTest, TheFirstSaveOfTheUntitledDocumentAsksBeforeReplacingAFile) {
+    boxes().answers = {msg_answer_yes};
+    send(10739);
+    add_object(1, "Alpha");
+    file_write_whole_text(path("plan.vrn"), "mine");
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_no};
+    choosers_->files = {path("plan.vrn")};
+    send(10746);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File " + path("plan.vrn") + " already exists. Replace it?"});
+    EXPECT_EQ(read_text(path("plan.vrn")), "mine");
+    EXPECT_EQ(current(), path("untitled.vrn"));
+}
+
 TEST_F(CommandsTest, SaveWritesTheCurrentDocumentUnderItsName) {
     add_object(4, "Delta");
     file_mark_document_changed(prog());

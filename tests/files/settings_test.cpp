@@ -100,6 +100,29 @@ TEST_F(SettingsTest, TheMenuStateIsReplayedAtStartAndStoredAtTheClose) {
     EXPECT_EQ(file_get_setting_list(next.get(), "Menu", {}), (std::vector<int32_t>{2, 0, 2, 1, 2, 0, 1, 1, 1, 4, 7, 1}));
 }
 
+// A shell whose commands reach no handler, as when the subsystems behind
+// them are not built.
+class DeafShell : public ShellService {
+public:
+    bool app_send_menu_command(int32_t) override { return true; }
+    bool act_perform_object_action(int32_t, uint16_t, const std::string&) override { return false; }
+};
+
+TEST_F(SettingsTest, MenuSwitchesNoHandlerTookAreWrittenBackAsTheyWereRead) {
+    DeafShell deaf;
+    prog().services.shell = &deaf;
+    for (const char* menu : {"", "i2_(\"Menu\",[1,1,0,1,2,0,1,1,1,4,0,1])\n"}) {
+        SCOPED_TRACE(menu);
+        write_bytes(path("vornmind.ini"), menu);
+        file_load_settings(prog());
+        const std::vector<int32_t> expected = file_get_setting_list(prog(), "Menu", setting_menu_default);
+        file_save_settings(prog(), 1);
+        ProgramScope next;
+        file_read_settings(next.get(), path("vornmind.ini"));
+        EXPECT_EQ(file_get_setting_list(next.get(), "Menu", {}), expected);
+    }
+}
+
 TEST_F(SettingsTest, TheRecentDocumentsAreStoredAtTheClose) {
     write_document(path("index.vrn"));
     write_document(path("a.vrn"));

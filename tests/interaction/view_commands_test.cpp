@@ -81,14 +81,15 @@ TEST_F(ViewCommandsTest, BehindAndInFrontMoveOnlyTheFirstMarkedObject) {
     EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 2, 4, 3}));
 }
 
-TEST_F(ViewCommandsTest, DroppedFilesBecomeObjectsLabelledByTheirBaseNames) {
+TEST_F(ViewCommandsTest, DroppedFilesBecomeObjectsLabelledByTheirBaseNamesThatOpenTheFileAsNamed) {
     RecordingMarking marking(prog());
     prog().services.marking = &marking;
     const int32_t before = obj_get_defaults(prog()).action;
     view_drop_files(prog(), {"/Home/Plans/Budget.TXT", "/tmp/notes.md", "/tmp/readme"}, QPoint(100, 100));
     ASSERT_EQ(marking.created.size(), 3u);
     EXPECT_EQ(marking.created[0].label, "budget");
-    EXPECT_EQ(marking.created[0].text, "/home/plans/budget.txt");
+    // The object opens the file it was made from: its name keeps its case.
+    EXPECT_EQ(marking.created[0].text, "/Home/Plans/Budget.TXT");
     EXPECT_EQ(marking.created[1].label, "notes");
     EXPECT_EQ(marking.created[2].label, "readme");
     for (const auto& m : marking.created) EXPECT_EQ(m.action, 39);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "objects/object_labels.h"
@@ -107,6 +108,24 @@ TEST_F(PictureObjects, BitmapIconAndMetafilePicturesAreDrawn) {
     EXPECT_EQ(out.at(1860, 600), QColor(255, 0, 0));
     EXPECT_EQ(out.at(1800 + 240, 600), white);
     EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST_F(PictureObjects, PicturesKeepTheCaseOfTheirFolderAndName) {
+    // File names are case-sensitive: a picture is looked for under its name
+    // as the document writes it, and its extension is recognised in any case.
+    ASSERT_TRUE(QDir(home_.path()).mkpath("My Pictures"));
+    const std::pair<const char*, const char*> files[] = {
+        {"blue.bmp", "My Pictures/Blue.BMP"}, {"green.ico", "My Pictures/Green.ico"}, {"red.wmf", "My Pictures/Red.Wmf"}};
+    for (auto [from, to] : files)
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(test::fixture(from)), QString::fromStdString(path(to))));
+    prog().doc.j.append(test::make_object(1, 169, 500, 500, "", 4, 45, 0, path(files[0].second)));
+    prog().doc.j.append(test::make_object(2, 169, 1000, 500, "", 4, 45, 0, path(files[1].second)));
+    prog().doc.j.append(test::make_object(3, 169, 1800, 600, "", 4, 5, 0, path(files[2].second)));
+    const auto out = test::render_level(prog(), 0, 1400, 700, 900);
+    EXPECT_EQ(out.at(500, 500), QColor(0, 0, 255));
+    EXPECT_EQ(out.at(1000, 500).green(), 200);
+    EXPECT_EQ(out.at(1860, 600), QColor(255, 0, 0));
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{});
 }
 
 TEST_F(PictureObjects, UnreadablePicturesShowTheFallbackAndAreReportedOnce) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "files/file_names.h"
 #include "files/furniture_service.h"
@@ -620,6 +621,63 @@ TEST_F(LoadSave, CommandLineNamesAnExistingDocument) {
     // Without a current document there is nothing to open.
     prog().currentvrn.clear();
     EXPECT_EQ(doc_open_command_line_file(prog(), ""), std::nullopt);
+}
+
+// Runs f with the process's current folder set to dir.
+template <class F>
+void in_folder(const std::string& dir, F f) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir)));
+    f();
+    QDir::setCurrent(before);
+}
+
+TEST_F(LoadSave, ARelativeCommandLineNameOpensTheFileInTheStartingFolderAndSavesItWhole) {
+    ASSERT_TRUE(QDir(home_.path()).mkpath("work/docs"));
+    const std::string plan = path("work/docs/plan.vrn");
+    write_bytes(plan, "p_(350,20010)\r\nj_(1,\"kept\",1,0,0,3,0,161,15,1,0,0,\"\")\r\n");
+    file_make_current(prog(), 4, path("index.vrn"));
+    std::optional<std::string> name;
+    in_folder(path("work"), [&] { name = doc_open_command_line_file(prog(), "docs/plan.vrn"); });
+    EXPECT_EQ(name, plan);
+    EXPECT_EQ(file_current_document(prog())->name, plan);
+    ASSERT_EQ(doc_open_document(prog(), plan), DocOpenResult::loaded);
+    ASSERT_EQ(doc().j.size(), 1u);
+    EXPECT_TRUE(doc_save_or_export(prog(), plan));
+    EXPECT_NE(read_bytes(plan).find("\"kept\""), std::string::npos);
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST_F(LoadSave, ADocumentNamedButNotFoundIsNotSavedOverItsFileWithoutAsking) {
+    // A relative name the search cannot find, though the file exists in the
+    // current folder: the document in memory is not that file.
+    ASSERT_TRUE(QDir(home_.path()).mkpath("work/docs"));
+    const std::string original = "p_(350,20010)\r\nj_(1,\"kept\",1,0,0,3,0,161,15,1,0,0,\"\")\r\n";
+    write_bytes(path("work/docs/plan.vrn"), original);
+    in_folder(path("work"), [&] {
+        file_make_current(prog(), 0, "docs/plan.vrn");
+        EXPECT_EQ(doc_open_document(prog(), "docs/plan.vrn"), DocOpenResult::not_found);
+        boxes().shown.clear();
+        boxes().answers = {msg_answer_no};
+        EXPECT_FALSE(doc_save_or_export(prog(), "docs/plan.vrn"));
+    });
+    EXPECT_EQ(boxes().texts(),
+              std::vector<std::string>{"File docs/plan.vrn was not read completely. Save it anyway?"});
+    EXPECT_EQ(read_bytes(path("work/docs/plan.vrn")), original);
+}
+
+TEST_F(LoadSave, ANamedPipeOrADeviceIsRefusedAsNoOrdinaryFileWithoutWaiting) {
+    const std::string pipe = path("pipe.vrn");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = path("device.vrn");
+    ASSERT_TRUE(QFile::link("/dev/null", QString::fromStdString(device)));
+    for (const std::string& name : {device, pipe}) {
+        SCOPED_TRACE(name);
+        boxes().shown.clear();
+        EXPECT_EQ(doc_open_document(prog(), name), DocOpenResult::incomplete);
+        EXPECT_TRUE(any_box_starts_with("Loading " + name + " ErrNo=7005"));
+        EXPECT_THROW(doc_copy_file(name, path("copy.bak")), FactError);
+    }
 }
 
 TEST_F(LoadSave, FindFileSearchOrder) {

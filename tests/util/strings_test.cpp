@@ -19,6 +19,14 @@ TEST(Strings, ConcatAndSplitAt) {
     EXPECT_EQ(util_split_at(-1, "ab"), (UtilSplitAt{"ab", ""}));
 }
 
+TEST(Strings, AsciiLowerChangesOnlyTheLettersAToZ) {
+    EXPECT_EQ(util_ascii_lower("Plan.VRN"), "plan.vrn");
+    EXPECT_EQ(util_ascii_lower("HTTP://X/Y_Z@[1]"), "http://x/y_z@[1]");
+    // Bytes beyond ASCII (a capital E with an acute accent) stay as they are.
+    EXPECT_EQ(util_ascii_lower("\xC9T\xC9"), "\xC9t\xC9");
+    EXPECT_EQ(util_ascii_lower(""), "");
+}
+
 TEST(Strings, StripRepeatedPrefixAndSuffix) {
     EXPECT_EQ(util_strip_prefix("   x", " "), "x");
     EXPECT_EQ(util_strip_prefix("x  ", " "), "x  ");

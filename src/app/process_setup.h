@@ -1,0 +1,26 @@
+// The set-up of the program's process before its window opens: the options
+// it answers itself on the command line, and the signals it handles.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vp {
+
+// Answers the program's own options among args (the arguments after the
+// program's path): "--help" prints the usage to out and "--version" the
+// version, each giving exit status 0. With refuse_unknown, any other
+// argument that starts with '-' is reported on err as an unknown option,
+// giving status 2. Nothing when the program is to start; the other
+// arguments are the document to open.
+std::optional<int> app_answer_options(const std::vector<std::string>& args, bool refuse_unknown, std::ostream& out,
+                                      std::ostream& err);
+
+// A write beyond the file-size limit then fails with an error that the
+// save reports, instead of ending the program with SIGXFSZ and losing the
+// unsaved document.
+void app_ignore_file_size_signal();
+
+}  // namespace vp

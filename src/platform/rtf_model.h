@@ -1,0 +1,101 @@
+// The rich text between the RTF reader and writer and Qt's text document:
+// paragraphs of runs, each with the formats RTF and the document share.
+// The reader parses bytes into it and the writer serializes it; the
+// document side builds a QTextDocument from it and extracts it again. Each
+// pair is exact on the values held here, so writing what was read gives the
+// same bytes.
+#pragma once
+
+#include <QRgb>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vp::rtf {
+
+// Limits of the reader.
+inline constexpr int max_depth = 200;           // nested groups kept; deeper braces only counted
+inline constexpr int max_table = 4096;          // entries of the font and of the colour table
+inline constexpr int max_tabs = 32;             // tab stops of a paragraph
+inline constexpr int max_indent = 31680;        // twips (22 inches), either sign
+inline constexpr int max_half_points = 3276;    // 1638 points
+inline constexpr int max_text = 0x8FFFFF;       // characters of a rich text
+inline constexpr int max_paragraphs = 1 << 18;  // paragraphs of a rich text
+inline constexpr int max_runs = 1 << 19;        // runs of one format; later text joins the last run
+inline constexpr int default_half_points = 24;  // 12 points when no \fs is given
+inline constexpr int default_tab_twips = 720;   // when no \deftab is given
+
+enum class VAlign { normal, super, sub };
+
+struct CharProps {
+    QString font;  // family name; empty: the document's default font
+    int half_points = default_half_points;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    VAlign valign = VAlign::normal;
+    std::optional<QRgb> colour;      // none: automatic
+    std::optional<QRgb> background;  // none: no highlight
+    bool operator==(const CharProps&) const = default;
+};
+
+enum class Align { left, centre, right, justify };
+enum class TabKind { left, centre, right, decimal };
+
+struct Tab {
+    int twips = 0;
+    TabKind kind = TabKind::left;
+    bool operator==(const Tab&) const = default;
+};
+
+enum class ListKind { none, bullet, decimal, lower_alpha, upper_alpha, lower_roman, upper_roman };
+
+struct ParaProps {
+    int left = 0;   // \li, twips: the indent of every line
+    int right = 0;  // \ri
+    int first = 0;  // \fi: the first line's indent relative to left
+    Align align = Align::left;
+    std::vector<Tab> tabs;
+    ListKind list = ListKind::none;
+    QString before;  // text before a list number (pntxtb of a numbered list)
+    QString after;   // text after a list number (pntxta)
+    bool operator==(const ParaProps&) const = default;
+};
+
+struct Run {
+    CharProps props;
+    QString text;  // may hold tabs and line separators (U+2028)
+    bool operator==(const Run&) const = default;
+};
+
+struct Paragraph {
+    ParaProps para;
+    CharProps mark;  // the format of the paragraph mark (an empty line's height)
+    std::vector<Run> runs;
+    bool operator==(const Paragraph&) const = default;
+};
+
+struct Text {
+    std::vector<Paragraph> paragraphs;  // at least one
+    int default_tab = default_tab_twips;  // distance of the tab stops a paragraph does not set
+    bool operator==(const Text&) const = default;
+};
+
+// Reader: bytes to text (RTF, or plain text when the bytes are no RTF).
+Text parse(std::string_view bytes);
+// Writer.
+std::string serialize(const Text& text);
+// The plain text of a paragraph list, paragraphs separated by line feeds.
+QString plain(const Text& text);
+
+// Whether ch is kept in a run's text: the reader and the document side drop
+// the others (control characters, paragraph and object marks).
+bool keeps_char(char16_t ch);
+// A font name or list number text as RTF can hold it: the characters a
+// run keeps except tabs and line breaks, without blanks at either end.
+QString clean_name(const QString& name);
+
+}  // namespace vp::rtf

@@ -1,0 +1,606 @@
+// The RTF reader: one pass over the bytes with an explicit stack of group
+// states, so that neither deep nesting nor a long file can exhaust the call
+// stack, and every step consumes input, so that no input can make it loop.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/codec.h"
+#include "platform/rtf.h"
+#include "platform/rtf_model.h"
+
+namespace vp::rtf {
+namespace {
+
+// Where the text of the current group goes.
+enum class Dest {
+    text,          // the document
+    skip,          // nowhere: a group the reader does not show
+    font_table,    // font names
+    colour_table,  // colour entries (only their ';' matter)
+    list_text,     // the bullet or number a paragraph carries for older readers
+    pn,            // a paragraph numbering definition
+    pn_before,     // its text before the number
+    pn_after,      // its text after the number
+};
+
+// The control words the reader acts on.
+enum class W {
+    skip_dest, fonttbl, colortbl, pn, pntext, pntxta, pntxtb,
+    deff, deftab, f, fs, plain, b, i, ul, ulnone, strike, super, sub, nosupersub, up, dn,
+    cf, cb, red, green, blue,
+    pard, li, ri, fi, ql, qc, qr, qj, tx, tqr, tqc, tqdec, ls,
+    pnlvlblt, pnlvlbody, pndec, pnucltr, pnlcltr, pnucrm, pnlcrm,
+    par, sect, line, tab, cell, u, uc, v,
+    emdash, endash, emspace, enspace, qmspace, bullet, lquote, rquote, ldblquote, rdblquote,
+    zwj, zwnj, ltrmark, rtlmark,
+};
+
+const std::unordered_map<std::string_view, W>& words() {
+    static const std::unordered_map<std::string_view, W> table = [] {
+        std::unordered_map<std::string_view, W> t{
+            {"fonttbl", W::fonttbl}, {"colortbl", W::colortbl}, {"pn", W::pn},
+            {"pntext", W::pntext}, {"listtext", W::pntext}, {"pntxta", W::pntxta}, {"pntxtb", W::pntxtb},
+            {"deff", W::deff}, {"deftab", W::deftab}, {"f", W::f}, {"fs", W::fs}, {"plain", W::plain},
+            {"b", W::b}, {"i", W::i}, {"ul", W::ul}, {"ulnone", W::ulnone}, {"uld", W::ul},
+            {"uldash", W::ul}, {"uldb", W::ul}, {"ulth", W::ul}, {"ulw", W::ul}, {"ulwave", W::ul},
+            {"strike", W::strike}, {"striked", W::strike},
+            {"super", W::super}, {"sub", W::sub}, {"nosupersub", W::nosupersub}, {"up", W::up}, {"dn", W::dn},
+            {"cf", W::cf}, {"cb", W::cb}, {"highlight", W::cb}, {"chcbpat", W::cb},
+            {"red", W::red}, {"green", W::green}, {"blue", W::blue},
+            {"pard", W::pard}, {"li", W::li}, {"lin", W::li}, {"ri", W::ri}, {"rin", W::ri}, {"fi", W::fi},
+            {"ql", W::ql}, {"qc", W::qc}, {"qr", W::qr}, {"qj", W::qj}, {"qd", W::qj},
+            {"tx", W::tx}, {"tqr", W::tqr}, {"tqc", W::tqc}, {"tqdec", W::tqdec}, {"ls", W::ls},
+            {"pnlvlblt", W::pnlvlblt}, {"pnlvlbody", W::pnlvlbody}, {"pnlvl", W::pnlvlbody},
+            {"pndec", W::pndec}, {"pncard", W::pndec}, {"pnord", W::pndec}, {"pnordt", W::pndec},
+            {"pncardt", W::pndec}, {"pnucltr", W::pnucltr}, {"pnlcltr", W::pnlcltr},
+            {"pnucrm", W::pnucrm}, {"pnlcrm", W::pnlcrm},
+            {"par", W::par}, {"sect", W::sect}, {"v", W::v}, {"row", W::par}, {"nestrow", W::par},
+            {"line", W::line}, {"tab", W::tab}, {"cell", W::cell}, {"nestcell", W::cell},
+            {"u", W::u}, {"uc", W::uc},
+            {"emdash", W::emdash}, {"endash", W::endash}, {"emspace", W::emspace},
+            {"enspace", W::enspace}, {"qmspace", W::qmspace}, {"bullet", W::bullet},
+            {"lquote", W::lquote}, {"rquote", W::rquote}, {"ldblquote", W::ldblquote},
+            {"rdblquote", W::rdblquote}, {"zwj", W::zwj}, {"zwnj", W::zwnj},
+            {"ltrmark", W::ltrmark}, {"rtlmark", W::rtlmark},
+        };
+        // Groups whose content is no text of the document: pictures, object
+        // data, field instructions, headers and footers, notes, document
+        // information, style and list tables and the like.
+        for (std::string_view d :
+             {"aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atndate", "atnicn", "atnid",
+              "atnparent", "atnref", "atntime", "atrfend", "atrfstart", "author", "background", "bkmkend",
+              "bkmkstart", "buptim", "category", "colorschememapping", "comment", "company", "creatim",
+              "datastore", "defchp", "defpap", "do", "doccomm", "docvar", "falt", "fchars", "filetbl",
+              "fldinst", "footer", "footerf", "footerl", "footerr", "footnote", "ftncn", "ftnsep",
+              "ftnsepc", "generator", "header", "headerf", "headerl", "headerr", "hlinkbase", "info",
+              "keywords", "latentstyles", "lchars", "listoverridetable", "listpicture", "listtable",
+              "manager", "mmathPr", "nonshppict", "objalias", "objclass", "objdata", "objname",
+              "objsect", "objtime", "operator", "panose", "pgdsctbl", "pict", "pnseclvl", "printim",
+              "private", "protusertbl", "pxe", "revtbl", "revtim", "rsidtbl", "rxe", "shp", "shpinst",
+              "shppict", "sn", "sp", "stylesheet", "subject", "sv", "tc", "template", "themedata",
+              "title", "txe", "userprops", "wgrffmtfilter", "xe", "xmlnstbl"})
+            t.emplace(d, W::skip_dest);
+        return t;
+    }();
+    return table;
+}
+
+bool is_destination(W w) {
+    switch (w) {
+    case W::skip_dest: case W::fonttbl: case W::colortbl: case W::pn:
+    case W::pntext: case W::pntxta: case W::pntxtb:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The characters of the Windows-1252 bytes.
+const std::array<char16_t, 256>& cp1252() {
+    static const std::array<char16_t, 256> table = [] {
+        std::string all;
+        for (int b = 0; b < 256; ++b) all.push_back(char(b));
+        QString s = to_qstring(all);
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b) t[size_t(b)] = s.at(b).unicode();
+        return t;
+    }();
+    return table;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Character state as the reader tracks it: fonts and colours as table
+// numbers, looked up when a run is made.
+struct CharState {
+    int font = -1;  // -1: the default font (\deff)
+    int half_points = default_half_points;
+    bool bold = false, italic = false, underline = false, strike = false;
+    bool hidden = false;
+    VAlign valign = VAlign::normal;
+    int colour = 0;
+    int background = 0;
+    bool operator==(const CharState&) const = default;
+};
+
+struct ParaState {
+    int left = 0, right = 0, first = 0;
+    Align align = Align::left;
+    std::vector<Tab> tabs;
+    TabKind next_tab = TabKind::left;
+    int ls = 0;  // a word processor's list reference
+    ListKind pn = ListKind::none;
+    QString pn_before, pn_after;
+};
+
+struct Group {
+    CharState chr;
+    ParaState para;
+    Dest dest = Dest::text;
+    int uc = 1;             // fallback characters after \u
+    bool pn_root = false;   // the group that began a numbering definition
+};
+
+inline constexpr int max_name = 256;  // characters of a font name, list or number text
+inline constexpr int max_word = 32;   // letters of a control word
+
+// The list kind a paragraph's marker text shows ("1.", "a)", a bullet).
+ListKind guess_list(const QString& marker, QString& before, QString& after) {
+    QString m = clean_name(marker);
+    qsizetype a = 0;
+    while (a < m.size() && !m.at(a).isLetterOrNumber()) ++a;
+    qsizetype z = a;
+    while (z < m.size() && m.at(z).isLetterOrNumber()) ++z;
+    if (z == a) return ListKind::bullet;
+    QString core = m.mid(a, z - a);
+    before = m.left(a);
+    after = m.mid(z);
+    bool digits = std::all_of(core.begin(), core.end(), [](QChar c) { return c.isDigit(); });
+    if (digits) return ListKind::decimal;
+    bool roman = std::all_of(core.begin(), core.end(),
+                             [](QChar c) { return QStringLiteral("ivxlcdmIVXLCDM").contains(c); });
+    bool upper = core.at(0).isUpper();
+    if (roman && (core.size() > 1 || core.at(0).toLower() == u'i'))
+        return upper ? ListKind::upper_roman : ListKind::lower_roman;
+    if (core.size() == 1) return upper ? ListKind::upper_alpha : ListKind::lower_alpha;
+    return ListKind::bullet;
+}
+
+class Parser {
+public:
+    explicit Parser(std::string_view in) : in_(in) {}
+
+    Text run() {
+        size_t start = in_.find('{');
+        pos_ = start == std::string_view::npos ? in_.size() : start;
+        while (pos_ < in_.size() && !done_) step();
+        // The final paragraph mark of a text ends its last paragraph; what
+        // follows it is no paragraph of its own.
+        if (!para_.runs.empty() || marker_seen_ || out_.paragraphs.empty()) end_paragraph();
+        return std::move(out_);
+    }
+
+private:
+    void step() {
+        char c = in_[pos_];
+        switch (c) {
+        case '{': ++pos_; skip_chars_ = 0; push(); return;
+        case '}': ++pos_; skip_chars_ = 0; pop(); return;
+        case '\\': control(); return;
+        case '\r': case '\n': ++pos_; return;
+        default: break;
+        }
+        ++pos_;
+        ignorable_ = false;
+        if (skip_chars_ > 0) { --skip_chars_; return; }
+        unsigned char b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t') return;
+        text_char(cp1252()[b], true);
+    }
+
+    void push() {
+        ignorable_ = false;
+        if (int(stack_.size()) >= max_depth) { ++overflow_; return; }
+        stack_.push_back(g_);
+        g_.pn_root = false;
+    }
+
+    void pop() {
+        ignorable_ = false;
+        if (overflow_ > 0) { --overflow_; return; }
+        // The outermost group ends the text; its state stays for the last
+        // paragraph.
+        if (stack_.size() <= 1) { done_ = true; return; }
+        Group inner = std::move(g_);
+        g_ = std::move(stack_.back());
+        stack_.pop_back();
+        if (inner.dest == Dest::font_table && !font_name_.isEmpty()) commit_font();
+        if (inner.pn_root) end_numbering();
+    }
+
+    void control() {
+        ++pos_;
+        if (pos_ >= in_.size()) return;
+        char c = in_[pos_];
+        if (!is_letter(c)) { ++pos_; symbol(c); return; }
+        size_t start = pos_;
+        while (pos_ < in_.size() && is_letter(in_[pos_])) ++pos_;
+        std::string_view name = in_.substr(start, pos_ - start);
+        bool negative = false, has_param = false;
+        int64_t value = 0;
+        if (pos_ + 1 < in_.size() && in_[pos_] == '-' && is_digit(in_[pos_ + 1])) { negative = true; ++pos_; }
+        while (pos_ < in_.size() && is_digit(in_[pos_])) {
+            has_param = true;
+            if (value <= INT32_MAX) value = value * 10 + (in_[pos_] - '0');
+            ++pos_;
+        }
+        value = std::min<int64_t>(value, INT32_MAX);
+        if (negative) value = -value;
+        if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
+        if (name == "bin") {  // binary data: stepped over whatever the state
+            if (has_param && value > 0) pos_ += std::min<size_t>(size_t(value), in_.size() - pos_);
+            return;
+        }
+        if (skip_chars_ > 0) { --skip_chars_; return; }
+        bool ignorable = ignorable_;
+        ignorable_ = false;
+        auto it = name.size() <= size_t(max_word) ? words().find(name) : words().end();
+        if (ignorable && (it == words().end() || !is_destination(it->second))) {
+            g_.dest = Dest::skip;
+            return;
+        }
+        if (it == words().end() || g_.dest == Dest::skip) return;
+        word(it->second, has_param, int(value));
+    }
+
+    void symbol(char c) {
+        if (c == '\'') {
+            int hi = pos_ < in_.size() ? hex_digit(in_[pos_]) : -1;
+            int lo = pos_ + 1 < in_.size() ? hex_digit(in_[pos_ + 1]) : -1;
+            if (hi < 0 || lo < 0) return;  // a broken escape: the rest is read as text
+            pos_ += 2;
+            if (skip_chars_ > 0) { --skip_chars_; return; }
+            char16_t ch = cp1252()[size_t(hi * 16 + lo)];
+            if (ch >= 0x20 || ch == '\t') text_char(ch);
+            return;
+        }
+        if (skip_chars_ > 0) { --skip_chars_; return; }
+        if (c == '*') { ignorable_ = true; return; }
+        ignorable_ = false;
+        switch (c) {
+        case '\\': case '{': case '}': text_char(char16_t(c)); break;
+        case '~': text_char(0x00A0); break;
+        case '-': text_char(0x00AD); break;
+        case '_': text_char(0x2011); break;
+        case '\r': case '\n': paragraph_break(); break;
+        default: break;
+        }
+    }
+
+    void word(W w, bool has_param, int v) {
+        CharState& ch = g_.chr;
+        ParaState& pa = g_.para;
+        bool on = !has_param || v != 0;
+        switch (w) {
+        case W::skip_dest: g_.dest = Dest::skip; break;
+        case W::fonttbl: g_.dest = Dest::font_table; font_name_.clear(); break;
+        case W::colortbl: g_.dest = Dest::colour_table; red_ = green_ = blue_ = -1; break;
+        case W::pn:
+            g_.dest = Dest::pn;
+            g_.pn_root = true;
+            pn_kind_ = ListKind::none;
+            pn_body_ = false;
+            pn_before_.clear();
+            pn_after_.clear();
+            break;
+        case W::pntext: g_.dest = Dest::list_text; marker_seen_ = true; marker_.clear(); break;
+        case W::pntxta: if (g_.dest == Dest::pn) g_.dest = Dest::pn_after; break;
+        case W::pntxtb: if (g_.dest == Dest::pn) g_.dest = Dest::pn_before; break;
+        case W::deff: deff_ = v; break;
+        case W::deftab:
+            if (v > 0) out_.default_tab = std::min(v, max_indent);
+            break;
+        case W::f:
+            if (g_.dest == Dest::font_table) {
+                if (!font_name_.isEmpty()) commit_font();
+                font_num_ = v;
+            } else {
+                ch.font = v;
+            }
+            break;
+        case W::fs: ch.half_points = std::clamp(has_param ? v : default_half_points, 2, max_half_points); break;
+        case W::plain: ch = CharState{}; break;
+        case W::b: ch.bold = on; break;
+        case W::i: ch.italic = on; break;
+        case W::ul: ch.underline = on; break;
+        case W::ulnone: ch.underline = false; break;
+        case W::strike: ch.strike = on; break;
+        case W::super: ch.valign = VAlign::super; break;
+        case W::sub: ch.valign = VAlign::sub; break;
+        case W::nosupersub: ch.valign = VAlign::normal; break;
+        case W::up: ch.valign = on ? VAlign::super : VAlign::normal; break;
+        case W::dn: ch.valign = on ? VAlign::sub : VAlign::normal; break;
+        case W::cf: ch.colour = v; break;
+        case W::cb: ch.background = v; break;
+        case W::red: red_ = std::clamp(v, 0, 255); break;
+        case W::green: green_ = std::clamp(v, 0, 255); break;
+        case W::blue: blue_ = std::clamp(v, 0, 255); break;
+        case W::pard: pa = ParaState{}; break;
+        case W::li: pa.left = std::clamp(v, -max_indent, max_indent); break;
+        case W::ri: pa.right = std::clamp(v, -max_indent, max_indent); break;
+        case W::fi: pa.first = std::clamp(v, -max_indent, max_indent); break;
+        case W::ql: pa.align = Align::left; break;
+        case W::qc: pa.align = Align::centre; break;
+        case W::qr: pa.align = Align::right; break;
+        case W::qj: pa.align = Align::justify; break;
+        case W::tx:
+            if (int(pa.tabs.size()) < max_tabs) pa.tabs.push_back({std::clamp(v, 0, max_indent), pa.next_tab});
+            pa.next_tab = TabKind::left;
+            break;
+        case W::tqr: pa.next_tab = TabKind::right; break;
+        case W::tqc: pa.next_tab = TabKind::centre; break;
+        case W::tqdec: pa.next_tab = TabKind::decimal; break;
+        case W::ls: pa.ls = v; break;
+        case W::pnlvlblt: pn_kind_ = ListKind::bullet; break;
+        case W::pnlvlbody: pn_body_ = true; break;
+        case W::pndec: pn_kind_ = ListKind::decimal; break;
+        case W::pnucltr: pn_kind_ = ListKind::upper_alpha; break;
+        case W::pnlcltr: pn_kind_ = ListKind::lower_alpha; break;
+        case W::pnucrm: pn_kind_ = ListKind::upper_roman; break;
+        case W::pnlcrm: pn_kind_ = ListKind::lower_roman; break;
+        case W::par: paragraph_break(); break;
+        case W::sect:  // a section ends its paragraph, which is mostly ended already
+            if (!para_.runs.empty()) paragraph_break();
+            break;
+        case W::v: ch.hidden = on; break;
+        case W::line: text_char(0x2028); break;
+        case W::tab: case W::cell: text_char('\t'); break;
+        case W::u:
+            if (v >= -32768 && v <= 65535) {
+                char16_t c = char16_t(v < 0 ? v + 65536 : v);
+                if (keeps_char(c)) text_char(c);
+            }
+            skip_chars_ = g_.uc;
+            break;
+        case W::uc: g_.uc = std::clamp(v, 0, 64); break;
+        case W::emdash: text_char(0x2014); break;
+        case W::endash: text_char(0x2013); break;
+        case W::emspace: text_char(0x2003); break;
+        case W::enspace: text_char(0x2002); break;
+        case W::qmspace: text_char(0x2005); break;
+        case W::bullet: text_char(0x2022); break;
+        case W::lquote: text_char(0x2018); break;
+        case W::rquote: text_char(0x2019); break;
+        case W::ldblquote: text_char(0x201C); break;
+        case W::rdblquote: text_char(0x201D); break;
+        case W::zwj: text_char(0x200D); break;
+        case W::zwnj: text_char(0x200C); break;
+        case W::ltrmark: text_char(0x200E); break;
+        case W::rtlmark: text_char(0x200F); break;
+        }
+    }
+
+    // A character of the text; literal when it stood as itself in the
+    // bytes, so that only a literal ';' ends a table entry.
+    void text_char(char16_t c, bool literal = false) {
+        switch (g_.dest) {
+        case Dest::text: document_char(c); break;
+        case Dest::font_table:
+            if (c == ';' && literal) commit_font();
+            else if (font_name_.size() < max_name) font_name_.append(QChar(c));
+            break;
+        case Dest::colour_table:
+            if (c == ';' && literal) commit_colour();
+            break;
+        case Dest::list_text:
+            if (c != '\t' && marker_.size() < max_name) marker_.append(QChar(c));
+            break;
+        case Dest::pn_before:
+            if (pn_before_.size() < max_name) pn_before_.append(QChar(c));
+            break;
+        case Dest::pn_after:
+            if (pn_after_.size() < max_name) pn_after_.append(QChar(c));
+            break;
+        case Dest::pn: case Dest::skip: break;
+        }
+    }
+
+    void document_char(char16_t c) {
+        if (g_.chr.hidden) return;
+        if (chars_ >= max_text) { done_ = true; return; }
+        if (!run_valid_ || !(run_state_ == g_.chr)) {
+            CharProps props = resolve(g_.chr);
+            run_state_ = g_.chr;
+            run_valid_ = true;
+            bool room = runs_ < max_runs || para_.runs.empty();
+            if (para_.runs.empty() || (room && !(para_.runs.back().props == props))) {
+                para_.runs.push_back({props, {}});
+                ++runs_;
+            }
+        }
+        para_.runs.back().text.append(QChar(c));
+        ++chars_;
+    }
+
+    void paragraph_break() {
+        if (g_.dest != Dest::text) return;
+        if (chars_ >= max_text || int(out_.paragraphs.size()) + 1 >= max_paragraphs) { done_ = true; return; }
+        ++chars_;
+        end_paragraph();
+    }
+
+    void end_paragraph() {
+        const ParaState& s = g_.para;
+        ParaProps& p = para_.para;
+        p.left = s.left;
+        p.right = s.right;
+        p.first = s.first;
+        p.align = s.align;
+        p.tabs = s.tabs;
+        if (s.pn != ListKind::none) {
+            p.list = s.pn;
+            if (p.list != ListKind::bullet) {
+                p.before = s.pn_before;
+                p.after = s.pn_after;
+            }
+        } else if (marker_seen_ || s.ls > 0) {
+            p.list = guess_list(marker_, p.before, p.after);
+            if (p.list == ListKind::bullet) {
+                p.before.clear();
+                p.after.clear();
+            }
+        }
+        para_.mark = resolve(g_.chr);
+        out_.paragraphs.push_back(std::move(para_));
+        para_ = Paragraph{};
+        run_valid_ = false;
+        marker_seen_ = false;
+        marker_.clear();
+    }
+
+    // The end of a numbering definition sets the numbering of the paragraph
+    // state around it.
+    void end_numbering() {
+        ListKind k = pn_kind_;
+        if (k == ListKind::none && pn_body_) k = ListKind::decimal;
+        if (k == ListKind::none) return;
+        g_.para.pn = k;
+        g_.para.pn_before = clean_name(pn_before_);
+        g_.para.pn_after = clean_name(pn_after_);
+    }
+
+    void commit_font() {
+        if (fonts_.size() < size_t(max_table) || fonts_.count(font_num_)) fonts_[font_num_] = clean_name(font_name_);
+        font_name_.clear();
+    }
+
+    void commit_colour() {
+        if (int(colours_.size()) < max_table) {
+            if (red_ < 0 && green_ < 0 && blue_ < 0) colours_.push_back(std::nullopt);
+            else colours_.push_back(qRgb(std::max(red_, 0), std::max(green_, 0), std::max(blue_, 0)));
+        }
+        red_ = green_ = blue_ = -1;
+    }
+
+    std::optional<QRgb> colour(int index) const {
+        if (index < 0 || index >= int(colours_.size())) return std::nullopt;
+        return colours_[size_t(index)];
+    }
+
+    CharProps resolve(const CharState& s) const {
+        CharProps p;
+        auto f = fonts_.find(s.font < 0 ? deff_ : s.font);
+        if (f != fonts_.end()) p.font = f->second;
+        p.half_points = s.half_points;
+        p.bold = s.bold;
+        p.italic = s.italic;
+        p.underline = s.underline;
+        p.strike = s.strike;
+        p.valign = s.valign;
+        p.colour = colour(s.colour);
+        p.background = colour(s.background);
+        return p;
+    }
+
+    std::string_view in_;
+    size_t pos_ = 0;
+    bool done_ = false;
+    std::vector<Group> stack_;
+    Group g_;
+    int overflow_ = 0;     // braces beyond the depth limit, still open
+    int skip_chars_ = 0;   // fallback characters of \u still to skip
+    bool ignorable_ = false;
+
+    std::map<int, QString> fonts_;
+    int deff_ = 0;
+    int font_num_ = 0;
+    QString font_name_;
+    std::vector<std::optional<QRgb>> colours_;
+    int red_ = -1, green_ = -1, blue_ = -1;
+
+    ListKind pn_kind_ = ListKind::none;
+    bool pn_body_ = false;
+    QString pn_before_, pn_after_;
+
+    Text out_;
+    Paragraph para_;
+    bool marker_seen_ = false;
+    QString marker_;
+    CharState run_state_;
+    bool run_valid_ = false;
+    int chars_ = 0;
+    int runs_ = 0;
+};
+
+Text parse_plain(std::string_view bytes) {
+    Text out;
+    Paragraph para;
+    int chars = 0;
+    auto end_line = [&] {
+        out.paragraphs.push_back(std::move(para));
+        para = Paragraph{};
+    };
+    for (char c : bytes) {
+        if (chars >= max_text) break;
+        if (c == '\n') {
+            if (int(out.paragraphs.size()) + 1 >= max_paragraphs) break;
+            end_line();
+            ++chars;
+            continue;
+        }
+        char16_t ch = cp1252()[static_cast<unsigned char>(c)];
+        if (!keeps_char(ch)) continue;
+        if (para.runs.empty()) para.runs.push_back({});
+        para.runs.back().text.append(QChar(ch));
+        ++chars;
+    }
+    if (!para.runs.empty() || out.paragraphs.empty()) end_line();
+    return out;
+}
+
+}  // namespace
+
+bool keeps_char(char16_t ch) {
+    if (ch == '\t' || ch == 0x2028) return true;
+    if (ch < 0x20 || ch == 0x7F) return false;
+    // Paragraph separator, object replacement and the document's frame marks.
+    return ch != 0x2029 && ch != 0xFFFC && ch != 0xFDD0 && ch != 0xFDD1;
+}
+
+QString clean_name(const QString& name) {
+    QString out;
+    out.reserve(name.size());
+    for (QChar ch : name)
+        if (keeps_char(ch.unicode()) && ch != u'\t' && ch.unicode() != 0x2028) out += ch;
+    return out.trimmed();
+}
+
+Text parse(std::string_view bytes) {
+    if (!rtf_is_rtf(bytes)) return parse_plain(bytes);
+    return Parser(bytes).run();
+}
+
+}  // namespace vp::rtf
+
+namespace vp {
+
+bool rtf_is_rtf(std::string_view bytes) {
+    size_t i = 0;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+    return bytes.substr(i, 5) == "{\\rtf";
+}
+
+}  // namespace vp

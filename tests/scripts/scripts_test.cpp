@@ -1,0 +1,132 @@
+// The set-up commands of the checkout, run as a user runs them, with the
+// system's package and build tools replaced by stand-ins that record what
+// they are asked.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+const QString source_dir = QDir::cleanPath(QString(VORNPAD_DATA_DIR) + "/..");
+
+class Scripts : public ::testing::Test {
+protected:
+    Scripts() { QDir(tmp_.path()).mkpath("bin"); }
+
+    QString bin() const { return tmp_.filePath("bin"); }
+    QString log() const { return tmp_.filePath("log"); }
+    // A stand-in command: a shell script with the body.
+    void fake(const QString& name, const QString& body) {
+        QFile f(bin() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    // A stand-in that writes its name and arguments to the log.
+    void recorder(const QString& name) { fake(name, "echo \"" + name + " $*\" >> '" + log() + "'"); }
+    // The real command, for the scripts' own use.
+    void real(const QString& name) {
+        const QString path = QStandardPaths::findExecutable(name);
+        ASSERT_FALSE(path.isEmpty()) << name.toStdString();
+        ASSERT_TRUE(QFile::link(path, bin() + "/" + name));
+    }
+    // dpkg-query reporting only the packages named as installed.
+    void installed(const QString& packages) {
+        fake("dpkg-query", "for last; do :; done\ncase \" " + packages + " \" in *\" $last \"*) printf 'install ok installed';; esac");
+    }
+    // Runs the script with the stand-ins first on the path (alone on it when
+    // only_fakes); the exit status and everything it printed.
+    std::pair<int, std::string> run(const QString& script, const QStringList& args, bool only_fakes) {
+        QProcess proc;
+        proc.setWorkingDirectory(tmp_.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", only_fakes ? bin() : bin() + ":" + env.value("PATH"));
+        proc.setProcessEnvironment(env);
+        proc.setProcessChannelMode(QProcess::MergedChannels);
+        proc.start(script, args);
+        if (!proc.waitForFinished(60000)) {
+            proc.kill();
+            proc.waitForFinished();
+            return {-1, "did not end"};
+        }
+        return {proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -1, proc.readAll().toStdString()};
+    }
+    std::string logged() const {
+        QFile f(log());
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }
+
+    QTemporaryDir tmp_;
+};
+
+TEST_F(Scripts, SetupDepsWithoutSudoSaysWhatIsMissingAndHowToInstallItThenStops) {
+    real("bash");
+    real("grep");
+    fake("id", "echo 1000");
+    installed("cmake g++");
+    recorder("apt-get");
+    const auto [status, out] = run(source_dir + "/scripts/setup-deps", {}, true);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("not installed: ninja-build pkg-config qt6-base-dev"), std::string::npos) << out;
+    EXPECT_NE(out.find("apt-get install --no-install-recommends ninja-build pkg-config qt6-base-dev"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("command not found"), std::string::npos) << out;
+    EXPECT_EQ(logged(), "");  // nothing was installed
+}
+
+TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAreThere) {
+    real("bash");
+    real("grep");
+    real("env");
+    fake("id", "echo 1000");
+    recorder("sudo");
+    installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
+              "libbenchmark-dev fonts-liberation2");
+    auto [status, out] = run(source_dir + "/scripts/setup-deps", {}, true);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(logged(), "sudo apt-get update\n"
+                        "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "
+                        "fonts-dejavu-core\n");
+    QFile::remove(log());
+    installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
+              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core");
+    std::tie(status, out) = run(source_dir + "/scripts/setup-deps", {}, true);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(logged(), "");
+}
+
+TEST_F(Scripts, StartBuildsOnlyTheProgramAndStartsItWithItsArgumentsInTheCallersFolder) {
+    // A checkout of the scripts, with a program that says how it was started.
+    QDir checkout(tmp_.filePath("checkout"));
+    ASSERT_TRUE(checkout.mkpath("scripts") && checkout.mkpath("build"));
+    for (const char* s : {"start", "build", "setup-deps"})
+        ASSERT_TRUE(QFile::copy(source_dir + "/scripts/" + s, checkout.filePath(QString("scripts/") + s)));
+    QFile program(checkout.filePath("build/vornpad"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\necho \"vornpad $* in $PWD\"\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
+              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core");
+    recorder("cmake");
+    const auto [status, out] = run(checkout.filePath("scripts/start"), {"docs/plan.vrn"}, false);
+    EXPECT_EQ(status, 0) << out;
+    // In the folder it was called from, where the document's name leads.
+    EXPECT_EQ(out, "vornpad docs/plan.vrn in " + tmp_.path().toStdString() + "\n");
+    const std::string calls = logged();
+    EXPECT_EQ(calls.find("cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo\ncmake --build build -j"), 0u)
+        << calls;
+    EXPECT_TRUE(calls.ends_with(" --target vornpad\n")) << calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 2) << calls;
+}
+
+}  // namespace
