@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "app/program.h"
+#include "files/context.h"
 #include "files/load.h"
 #include "files/save.h"
 #include "platform/codec.h"
@@ -109,11 +109,11 @@ void BM_FindEveryLinkEnd(benchmark::State& state) {
 // 20,000 points, with its own program directory and the file name to use.
 struct BigProgram {
     QTemporaryDir dir;
-    ProgramScope scope;
+    RunningContext<FilesContext> scope;
     std::string path;
 
     explicit BigProgram(const benchmark::State& state) {
-        Program& p = scope.get();
+        FilesContext& p = scope.get();
         install_recording_message_boxes();  // a report must not wait for a click
         p.program_dir = from_qstring(dir.path());
         path = p.program_dir + "/big.vrn";
@@ -124,7 +124,7 @@ struct BigProgram {
 
 void BM_OpenDocument(benchmark::State& state) {
     BigProgram big(state);
-    Program& p = big.scope.get();
+    FilesContext& p = big.scope.get();
     p.doc.save(big.path);
     for (auto _ : state) {
         doc_open_document(p, big.path);

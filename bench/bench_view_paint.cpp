@@ -8,7 +8,7 @@
 
 #include <unordered_map>
 
-#include "app/program.h"
+#include "interaction/context.h"
 #include "interaction/hit_test.h"
 #include "platform/canvas.h"
 #include "platform/draw_context.h"
@@ -22,7 +22,7 @@ namespace {
 
 class BoxRenderer : public LevelRenderer {
 public:
-    explicit BoxRenderer(Program& p) : p_(p) {}
+    explicit BoxRenderer(InteractionContext& p) : p_(p) {}
     void clear_caches() override { centres_.clear(); }
     void draw_background(DrawContext& dc, int32_t, int32_t) override {
         const QSize s = dc.device_size();
@@ -57,13 +57,13 @@ public:
     std::optional<Rct> drawn_link_ends(uint16_t, uint16_t) const override { return std::nullopt; }
 
 private:
-    Program& p_;
+    InteractionContext& p_;
     std::unordered_map<uint16_t, Pnt> centres_;
 };
 
 // Objects on a square grid 200 units apart around the origin, each linked
 // to the next, and shapes framing every tenth object.
-void generate(Program& p, int objects, int links, int shapes) {
+void generate(InteractionContext& p, int objects, int links, int shapes) {
     const int side = 142;
     for (int i = 0; i < objects; ++i) {
         JRec j;
@@ -87,8 +87,8 @@ void generate(Program& p, int objects, int links, int shapes) {
 // benchmark's argument.
 template <class R>
 void paint_with(benchmark::State& state) {
-    ProgramScope scope;
-    Program& p = scope.get();
+    RunningContext<InteractionContext> scope;
+    InteractionContext& p = scope.get();
     generate(p, 20000, 20000, 2000);
     R renderer(p);
     p.services.renderer = &renderer;
@@ -112,8 +112,8 @@ void BM_ViewPaintDiagram(benchmark::State& state) { paint_with<DiagramRenderer>(
 // What lies under the pointer, after a paint of the same document at
 // 100 %: one hit test per iteration, at points spread over the canvas.
 void BM_HitTest(benchmark::State& state) {
-    ProgramScope scope;
-    Program& p = scope.get();
+    RunningContext<InteractionContext> scope;
+    InteractionContext& p = scope.get();
     generate(p, 20000, 20000, 2000);
     DiagramRenderer renderer(p);
     p.services.renderer = &renderer;

@@ -1,6 +1,6 @@
 // Drives the program's dialogs in tests as a user would: choosing list
-// items, clicking buttons and typing, through the real widgets, and runs
-// modal dialogs without blocking the test.
+// items, clicking buttons and typing, through the real widgets (the running
+// of modal dialogs from a test is in dialogs/dialogs_fixture.h).
 #pragma once
 
 #include <QAbstractButton>
@@ -9,14 +9,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "app/program.h"
 #include "platform/codec.h"
 #include "platform/dialogs.h"
 
@@ -74,41 +71,6 @@ inline void erase_all(Dialog& d, int id) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QCoreApplication::sendEvent(edit, &press);
     }
-}
-
-// The newest open modal dialog, or null.
-inline Dialog* newest_modal() {
-    const DialogInstRec* r = program().registry.modaldlg_inst.last();
-    return r ? Dialog::of(r->window) : nullptr;
-}
-
-// Runs open(), which runs a modal dialog, and acts on the dialog once it is
-// up. A dialog the action leaves open is destroyed, so the test never waits
-// for a user.
-template <class Open>
-auto while_modal(std::function<void(Dialog&)> act, Open open) {
-    bool acted = false;
-    QTimer::singleShot(0, [&] {
-        Dialog* d = newest_modal();
-        if (!d) {
-            ADD_FAILURE() << "no modal dialog is open";
-            return;
-        }
-        QPointer<Dialog> guard(d);
-        act(*d);
-        acted = true;
-        if (guard && !guard->ended()) guard->destroy();
-    });
-    // A watchdog against a dialog that never came up.
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        while (Dialog* d = newest_modal()) d->destroy();
-    });
-    watchdog.start(20000);
-    auto result = open();
-    EXPECT_TRUE(acted) << "the dialog was never acted on";
-    return result;
 }
 
 }  // namespace vp::test

@@ -1,4 +1,4 @@
-// Helpers shared by the test programs.
+// Helpers shared by the test programs above the platform.
 #pragma once
 
 #include <QDir>
@@ -7,27 +7,33 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "platform/codec.h"
 #include "platform/message_box.h"
+#include "util/context.h"
 
 namespace vp::test {
 
-// A fresh Program for each test, with its own empty program directory.
+// A fresh context for each test, made by a scope that makes it the running
+// one (Scope::get() answers it), with its own empty program directory.
 // Message boxes are recorded instead of shown, so that no test blocks on one.
-class ProgramTest : public ::testing::Test {
+template <class Scope>
+class ScopedTest : public ::testing::Test {
 protected:
-    ProgramTest() : boxes_(install_recording_message_boxes()) {
+    ScopedTest() : boxes_(install_recording_message_boxes()) {
         prog().program_dir = from_qstring(home_.path());
         qputenv("VORNPAD_HOME", home_.path().toLocal8Bit());
     }
-    Program& prog() { return scope_.get(); }
+    auto& prog() { return scope_.get(); }
     RecordingMessageBoxes& boxes() { return boxes_; }
     std::string path(const std::string& name) const { return from_qstring(home_.path()) + "/" + name; }
 
     QTemporaryDir home_;
-    ProgramScope scope_;
+    Scope scope_;
     RecordingMessageBoxes& boxes_;
 };
+
+// The tests of one layer: the layer's own context, without the layers above.
+template <class Context>
+using ContextTest = ScopedTest<RunningContext<Context>>;
 
 }  // namespace vp::test

@@ -19,17 +19,16 @@ bool has_program() { return current != nullptr; }
 
 ProgramScope::ProgramScope()
     : prog_(new Program),
-      previous_(current),
-      previous_dialog_hooks_(dialog_set_registry_hooks(dlgs_registry_hooks(*prog_))) {
+      previous_(current) {
     util_scope_.emplace(*prog_);
+    dialogs_.emplace(*prog_);
     current = prog_;
-    prog_->installed.push_back(dlgs_install_services(*prog_));
     prog_->installed.push_back(view_install_commands(*prog_));
 }
 
 ProgramScope::~ProgramScope() {
     current = previous_;
-    dialog_set_registry_hooks(std::move(previous_dialog_hooks_));
+    dialogs_.reset();
     util_scope_.reset();
     delete prog_;
 }

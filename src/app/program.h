@@ -11,7 +11,7 @@
 
 #include "app/services.h"
 #include "commands/context.h"
-#include "platform/dialogs.h"
+#include "dialogs/dialog_services.h"
 
 namespace vp {
 
@@ -43,8 +43,7 @@ private:
     Program* prog_;
     Program* previous_;
     std::optional<UtilContextScope> util_scope_;
-    // The dialog registry's hooks the program replaced while it runs.
-    DialogRegistryHooks previous_dialog_hooks_;
+    std::optional<DialogsWiring> dialogs_;
 };
 
 }  // namespace vp

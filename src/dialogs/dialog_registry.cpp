@@ -47,7 +47,7 @@ std::optional<QRect> dlgs_saved_rect(const DialogsContext& p, int32_t dlg_id, in
     return QRect(r->left, r->top, r->right - r->left, r->bottom - r->top);
 }
 
-std::vector<QWidget*> dlgs_find_modeless(const DialogsContext& p, int32_t dlg_id) {
+std::vector<QWidget*> dlgs_find_modeless(const UtilContext& p, int32_t dlg_id) {
     std::vector<QWidget*> out;
     for (const DialogInstRec& r : p.registry.modelessdlg_inst.each_where(
              [&](const DialogInstRec& d) { return d.dlg_id == dlg_id; }))
@@ -55,11 +55,11 @@ std::vector<QWidget*> dlgs_find_modeless(const DialogsContext& p, int32_t dlg_id
     return out;
 }
 
-bool dlgs_modeless_open(const DialogsContext& p, int32_t dlg_id) {
+bool dlgs_modeless_open(const UtilContext& p, int32_t dlg_id) {
     return p.registry.modelessdlg_inst.first([&](const DialogInstRec& d) { return d.dlg_id == dlg_id; }) != nullptr;
 }
 
-std::vector<DialogInstRec> dlgs_modeless_dialog(const DialogsContext& p) { return p.registry.modelessdlg_inst.to_vector(); }
+std::vector<DialogInstRec> dlgs_modeless_dialog(const UtilContext& p) { return p.registry.modelessdlg_inst.to_vector(); }
 
 void dlgs_update_modeless(DialogsContext& p) {
     // The enumeration survives a dialog that closes itself on the update.

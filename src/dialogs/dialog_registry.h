@@ -25,6 +25,7 @@ class QWidget;
 namespace vp {
 
 struct DialogsContext;
+struct UtilContext;
 class Dialog;
 
 // The registry a dialog is listed in.
@@ -59,11 +60,11 @@ void dlgs_dialog_closed(DialogsContext& p, QWidget* win, int32_t dlg_id, int32_t
 std::optional<QRect> dlgs_saved_rect(const DialogsContext& p, int32_t dlg_id, int32_t kind);
 
 // The windows of the open modeless dialogs with the number, newest first.
-std::vector<QWidget*> dlgs_find_modeless(const DialogsContext& p, int32_t dlg_id);
+std::vector<QWidget*> dlgs_find_modeless(const UtilContext& p, int32_t dlg_id);
 // Whether a modeless dialog with the number is open.
-bool dlgs_modeless_open(const DialogsContext& p, int32_t dlg_id);
+bool dlgs_modeless_open(const UtilContext& p, int32_t dlg_id);
 // Every open modeless dialog, newest first.
-std::vector<DialogInstRec> dlgs_modeless_dialog(const DialogsContext& p);
+std::vector<DialogInstRec> dlgs_modeless_dialog(const UtilContext& p);
 // Sends e_update with an empty rectangle to each open modeless dialog,
 // newest first, each one handled before the next receives it. Undo and Redo
 // of a parameter change call it.

@@ -23,17 +23,19 @@ private:
 
 }  // namespace
 
-std::shared_ptr<void> dlgs_install_services(DialogsContext& p) {
-    auto services = std::make_shared<DocumentDialogs>(p);
-    p.services.document_dialogs = services.get();
-    return services;
+DialogsWiring::DialogsWiring(DialogsContext& p)
+    : p_(p),
+      service_(std::make_shared<DocumentDialogs>(p)),
+      previous_hooks_(dialog_set_registry_hooks(DialogRegistryHooks{
+          [&p](QWidget* window, int32_t dlg_id, int32_t kind) { dlgs_dialog_opened(p, window, dlg_id, kind); },
+          [&p](QWidget* window, int32_t dlg_id, int32_t kind) { dlgs_dialog_closed(p, window, dlg_id, kind); },
+      })) {
+    p.services.document_dialogs = static_cast<DocumentDialogs*>(service_.get());
 }
 
-DialogRegistryHooks dlgs_registry_hooks(DialogsContext& p) {
-    return DialogRegistryHooks{
-        [&p](QWidget* window, int32_t dlg_id, int32_t kind) { dlgs_dialog_opened(p, window, dlg_id, kind); },
-        [&p](QWidget* window, int32_t dlg_id, int32_t kind) { dlgs_dialog_closed(p, window, dlg_id, kind); },
-    };
+DialogsWiring::~DialogsWiring() {
+    dialog_set_registry_hooks(std::move(previous_hooks_));
+    if (p_.services.document_dialogs == service_.get()) p_.services.document_dialogs = nullptr;
 }
 
 }  // namespace vp

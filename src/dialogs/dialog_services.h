@@ -1,5 +1,7 @@
-// The services the dialogs give the other subsystems, installed in the
-// program's service table when the program is made.
+// What the dialogs give the rest of the program: the service the store and
+// the files call (the dialogs that show document values), and the hooks
+// through which the platform's dialog service lists the open dialogs in the
+// registry.
 #pragma once
 
 #include <memory>
@@ -10,13 +12,22 @@ namespace vp {
 
 struct DialogsContext;
 
-// Installs what the store and the files ask of the dialogs that show
-// document values; it stays valid while the caller keeps the object
-// answered.
-std::shared_ptr<void> dlgs_install_services(DialogsContext& p);
+// Installs, for the wiring's life, the dialogs' service in the context's
+// table and the hooks that list the open dialogs in the context's registry
+// (dlgs_dialog_opened, dlgs_dialog_closed); the hooks installed before are
+// installed again at its end. The program makes one when it starts; a test
+// of the dialogs makes one beside its context.
+class DialogsWiring {
+public:
+    explicit DialogsWiring(DialogsContext& p);
+    ~DialogsWiring();
+    DialogsWiring(const DialogsWiring&) = delete;
+    DialogsWiring& operator=(const DialogsWiring&) = delete;
 
-// The hooks by which the dialog service lists the program's open dialogs in
-// its registry (dlgs_dialog_opened, dlgs_dialog_closed).
-DialogRegistryHooks dlgs_registry_hooks(DialogsContext& p);
+private:
+    DialogsContext& p_;
+    std::shared_ptr<void> service_;
+    DialogRegistryHooks previous_hooks_;
+};
 
 }  // namespace vp

@@ -11,27 +11,9 @@ namespace vp {
 
 namespace {
 
-using Wide = __int128;
-
-constexpr int64_t i64_max = std::numeric_limits<int64_t>::max();
-constexpr int64_t i64_min = std::numeric_limits<int64_t>::min();
-constexpr int32_t i32_max = std::numeric_limits<int32_t>::max();
-constexpr int32_t i32_min = std::numeric_limits<int32_t>::min();
-
-Wide round_div_wide(Wide num, Wide den) {
-    if (den == 0) return 0;
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
-}
-
-int32_t clamp32(Wide v) {
-    if (v > i32_max) return i32_max;
-    if (v < i32_min) return i32_min;
-    return int32_t(v);
-}
+using rounding_detail::clamp32;
+using rounding_detail::round_div_wide;
+using rounding_detail::Wide;
 
 // origin_to + (v - origin_from) * ext_to / ext_from, rounded; origin_to when
 // ext_from is 0.
@@ -49,21 +31,6 @@ int32_t scale(int32_t v, int32_t ext_from, int32_t ext_to) {
 int32_t div_trunc(int64_t a, int64_t b) { return b == 0 ? 0 : clamp32(Wide(a / b)); }
 
 }  // namespace
-
-int64_t round_div(int64_t num, int64_t den) {
-    Wide r = round_div_wide(num, den);
-    if (r > i64_max) return i64_max;
-    if (r < i64_min) return i64_min;
-    return int64_t(r);
-}
-
-int32_t mul_div_round(int64_t a, int64_t b, int64_t c) { return clamp32(round_div_wide(Wide(a) * b, c)); }
-
-int32_t round_to_int(double v) {
-    double r = std::round(v);  // halves away from zero
-    if (!(r >= double(i32_min) && r <= double(i32_max))) throw FactError(fact_err_too_large);
-    return int32_t(r);
-}
 
 // ---- Mapping
 

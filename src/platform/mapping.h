@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/rounding.h"
+
 namespace vp {
 
 // A point, or a size, of two integers.
@@ -38,19 +40,6 @@ struct Rct {
     int32_t bottom = 0;
     friend bool operator==(const Rct&, const Rct&) = default;
 };
-
-// ---- integer and real arithmetic of the mapping
-
-// num / den rounded to the nearest integer, halves away from zero. A zero
-// denominator gives 0. The result saturates at the 64-bit range.
-int64_t round_div(int64_t num, int64_t den);
-// a * b / c with the product formed without overflow and the quotient
-// rounded as round_div; clamped to the 32-bit range. c = 0 gives 0.
-int32_t mul_div_round(int64_t a, int64_t b, int64_t c);
-// A real rounded to the nearest integer, halves away from zero (2.5 gives
-// 3, -2.5 gives -3). A value outside the signed 32-bit range (or not a
-// number) raises FactError 1031.
-int32_t round_to_int(double v);
 
 // ---- the mapping value
 

@@ -38,6 +38,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/menu_bar_service.h"
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -90,17 +92,6 @@ AcceleratorTable load_accelerator_table(int resource_id);
 // Keys that become commands in every program window rather than QAction
 // shortcuts: Enter, PgUp, PgDn, Esc and Alt+Left.
 bool is_window_wide_key(const QKeySequence& key);
-
-// The menu bar's look, as the menu-state store and the menu refresh change
-// it.
-class MenuBarService {
-public:
-    virtual ~MenuBarService() = default;
-    // Shows or hides the check mark of item id.
-    virtual void menu_show_check(int32_t id, bool checked) = 0;
-    // Enables or greys item id (items marked grey stay grey).
-    virtual void menu_enable(int32_t id, bool enabled) = 0;
-};
 
 using CommandCallback = std::function<void(int)>;
 

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <limits>
 
-#include "platform/mapping.h"
 #include "store/changed_flag.h"
 #include "store/context.h"
 #include "store/label_evaluator.h"
@@ -43,19 +42,6 @@ void cache_value(StoreContext& p, uint16_t id, std::string text) {
 bool doc_is_value_action(int32_t action) { return action == action_open_hypertext || action == action_toggle; }
 
 // ---- numbers
-
-int32_t mul_div(int32_t a, int32_t b, int32_t c) {
-    if (c == 0) return -1;
-    int64_t num = int64_t(a) * int64_t(b);
-    int64_t den = c;
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    int64_t r = round_div(num, den);
-    if (r > std::numeric_limits<int32_t>::max() || r < -std::numeric_limits<int32_t>::max()) return -1;
-    return int32_t(r);
-}
 
 std::optional<double> doc_read_value_text(std::string_view text) {
     size_t end = text.find_last_not_of(' ');

@@ -97,10 +97,7 @@ void doc_auto_recompute(StoreContext& p);
 // action fails.
 bool doc_run_object_action(StoreContext& p, uint16_t id);
 
-// ---- numbers
-// a * b / c with a 64-bit product, rounded to the nearest integer with
-// halves away from zero; -1 when c is 0 or the result does not fit.
-int32_t mul_div(int32_t a, int32_t b, int32_t c);
+// ---- numbers (mul_div is in platform/rounding.h)
 // A value text as the value cache holds it: a number in general floating
 // format ("%lg"), optionally followed by spaces.
 std::optional<double> doc_read_value_text(std::string_view text);

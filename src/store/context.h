@@ -21,7 +21,7 @@ namespace vp {
 class AppearanceService;        // store/appearance_service.h
 class DrawingService;           // store/drawing_service.h
 class LabelEvaluator;           // store/label_evaluator.h
-class MenuBarService;           // platform/menus.h
+class MenuBarService;           // platform/menu_bar_service.h
 class DocumentDialogsService;   // store/document_dialogs_service.h
 class RichCopyService;          // store/rich_copy_service.h
 class RichTextService;          // store/rich_text_service.h

@@ -1,6 +1,6 @@
 #include "store/menu_state.h"
 
-#include "platform/menus.h"
+#include "platform/menu_bar_service.h"
 #include "store/context.h"
 #include "store/params.h"
 #include "store/shell_service.h"

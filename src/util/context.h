@@ -15,6 +15,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "platform/message_box.h"
 #include "util/registry.h"
@@ -67,17 +69,33 @@ private:
     std::unique_ptr<MessageBoxes>* previous_boxes_;
 };
 
+// The table of services of a context type: the type of its services.
+template <class Context>
+using ServicesOf = std::remove_reference_t<decltype(std::declval<Context&>().services)>;
+
 // A context with a table of services of its own, for code that runs one
-// layer without the program above it (the tests of a layer, a tool): the
-// table comes first, so that it exists before the context refers to it.
+// layer without the program above it (the tests of a layer, a benchmark):
+// the table comes first, so that it exists before the context refers to it.
 template <class Services>
 struct ServicesTable {
     Services table;
 };
 
-template <class Context, class Services>
-struct StandaloneContext : ServicesTable<Services>, Context {
+template <class Context>
+struct StandaloneContext : ServicesTable<ServicesOf<Context>>, Context {
     StandaloneContext() : Context(this->table) {}
+};
+
+// A standalone context that is the running one for its life.
+template <class Context>
+class RunningContext {
+public:
+    RunningContext() : running_(context_) {}
+    Context& get() { return context_; }
+
+private:
+    StandaloneContext<Context> context_;
+    UtilContextScope running_;
 };
 
 }  // namespace vp

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "commands/command_dispatch_service.h"
 #include "commands/registry_readers.h"
 #include "files/file_io.h"
@@ -19,6 +20,9 @@
 #include "util/format.h"
 
 namespace vp::test {
+
+// A fresh Program for each test, the running one.
+using ProgramTest = ScopedTest<ProgramScope>;
 
 // Records the main-menu commands that reach the command dispatch, with the
 // command the recorder held when each arrived.

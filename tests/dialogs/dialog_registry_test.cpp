@@ -6,8 +6,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "dialog_driver.h"
 #include "dialogs/dialog_registry.h"
+#include "dialogs/dialogs_fixture.h"
+#include "every_kind_dialog.h"
 #include "objects/palette_service.h"
 #include "platform/dialogs.h"
 #include "test_support.h"
@@ -15,7 +16,11 @@
 namespace vp {
 namespace {
 
-class DialogRegistryTest : public test::ProgramTest {};
+class DialogRegistryTest : public test::DialogsTest {};
+class DialogServiceTest : public test::DialogsTest {};
+
+using test::click;
+using test::make_every_kind;
 
 Dialog* make(const char* text, int id, bool modeless, DialogHandler h = {}) {
     return new Dialog(nullptr, parse_dialog_template(text, id), {}, std::move(h), modeless);
@@ -196,6 +201,24 @@ TEST_F(DialogRegistryTest, SwatchIsFilledWithThePaletteColour) {
     EXPECT_EQ(img.pixelColor(5, 5), QColor(0, 0, 255));
     EXPECT_EQ(img.pixelColor(15, 15), QColor(Qt::white));
     prog().services.palette = nullptr;
+}
+
+TEST_F(DialogServiceTest, OpenDialogsAreListedUntilTheyClose) {
+    std::unique_ptr<Dialog> modal(make_every_kind());
+    ASSERT_EQ(prog().registry.modaldlg_inst.size(), 1u);
+    EXPECT_EQ(prog().registry.modaldlg_inst.first()->window, modal.get());
+    EXPECT_EQ(prog().registry.modaldlg_inst.first()->dlg_id, 20000);
+
+    QPointer<Dialog> modeless = dialog_open_modeless(nullptr, 10055, {}, {});
+    ASSERT_TRUE(modeless);
+    EXPECT_EQ(dlgs_find_modeless(prog(), 10055), std::vector<QWidget*>{modeless.data()});
+
+    click(*modal, 2);
+    EXPECT_TRUE(prog().registry.modaldlg_inst.empty());
+    click(*modeless, 1);
+    EXPECT_TRUE(prog().registry.modelessdlg_inst.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(modeless);  // a closed modeless dialog deletes itself
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The Zoom, Level, Compute, Clear Level and Snap dialogs.
 #include <gtest/gtest.h>
 
-#include "dialog_driver.h"
+#include "dialogs/context.h"
 #include "dialogs/dialog_registry.h"
+#include "dialogs/dialogs_fixture.h"
 #include "dialogs/view_dialogs.h"
 #include "files/furniture_service.h"
 #include "store/menu_state.h"
@@ -69,7 +70,7 @@ public:
     void menu_refresh() override {}
 };
 
-class ViewDialogsTest : public test::ProgramTest {
+class ViewDialogsTest : public test::DialogsTest {
 protected:
     ViewDialogsTest() {
         prog().services.view = &view_;
@@ -119,7 +120,7 @@ TEST_F(ViewDialogsTest, HandlersUseOnlyControlsTheirTemplatesHold) {
 // ---- Zoom
 
 Dialog* open_zoom() {
-    std::vector<QWidget*> open = dlgs_find_modeless(program(), dlg_id_zoom);
+    std::vector<QWidget*> open = dlgs_find_modeless(util_context(), dlg_id_zoom);
     return open.empty() ? nullptr : Dialog::of(open.front());
 }
 
@@ -169,7 +170,7 @@ TEST_F(ViewDialogsTest, TypedZoomAppliesEachValidKeystrokeAndRefusesTheRest) {
 TEST_F(ViewDialogsTest, ZoomDoesNotOpenWhileItOrThePrintDialogIsOpen) {
     ASSERT_TRUE(dlgs_zoom_dialog(prog(), nullptr));
     EXPECT_FALSE(dlgs_zoom_dialog(prog(), nullptr));
-    EXPECT_EQ(dlgs_find_modeless(prog(), dlg_id_zoom).size(), 1u);
+    EXPECT_EQ(dlgs_find_modeless(util_context(), dlg_id_zoom).size(), 1u);
     EXPECT_EQ(prog().dialogs.restore_para.size(), 1u);
     open_zoom()->destroy();
 

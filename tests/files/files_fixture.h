@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program_dir.h"
+#include "files/context.h"
 #include "files/file_names.h"
 #include "files/main_window_service.h"
 #include "files/open.h"
 #include "files/save.h"
+#include "files/settings.h"
 #include "store/menu_state.h"
 #include "store/shell_service.h"
 #include "test_support.h"
@@ -32,7 +33,7 @@ public:
 
 class RecordingShell : public ShellService {
 public:
-    explicit RecordingShell(Program& p) : p_(p) {}
+    explicit RecordingShell(FilesContext& p) : p_(p) {}
     bool app_send_menu_command(int32_t id) override {
         sent.push_back(id);
         if (id == 10746) {  // File > Save
@@ -51,16 +52,17 @@ public:
     std::vector<int32_t> sent;
 
 private:
-    Program& p_;
+    FilesContext& p_;
 };
 
-class FilesTest : public ProgramTest {
+template <class Context>
+class FilesTestOn : public ContextTest<Context> {
 protected:
-    FilesTest() : shell_(prog()) {
-        prog().services.main_window = &window_;
-        prog().services.shell = &shell_;
+    FilesTestOn() : shell_(this->prog()) {
+        this->prog().services.main_window = &window_;
+        this->prog().services.shell = &shell_;
         // The error texts that numbered reports add.
-        QFile::copy(to_qstring(app_shipped_data_dir() + "/error.txt"), to_qstring(path("error.txt")));
+        QFile::copy(QString(VORNPAD_DATA_DIR) + "/error.txt", to_qstring(this->path("error.txt")));
     }
 
     static std::string read_bytes(const std::string& name) {
@@ -78,12 +80,23 @@ protected:
         write_bytes(name, "p_(1,1)\r\np_(350,20010)\r\nj_(1,\"" + id + "\",1,0,0,3,0,161,15,1,0,0,\"\")\r\n");
     }
     std::string current_name() {
-        auto cur = file_current_document(prog());
+        auto cur = file_current_document(this->prog());
         return cur ? cur->name : std::string("<none>");
+    }
+    // A start with index.vrn and the given documents on disk: the settings
+    // are loaded and the view loads the current document.
+    void start(const std::vector<std::string>& docs = {}) {
+        write_document(this->path("index.vrn"), "Home");
+        for (const std::string& d : docs) write_document(this->path(d), d);
+        file_load_settings(this->prog());
+        ASSERT_TRUE(file_switch_document(this->prog(), current_name()));
+        this->boxes().shown.clear();
     }
 
     RecordingMainWindow window_;
     RecordingShell shell_;
 };
+
+using FilesTest = FilesTestOn<FilesContext>;
 
 }  // namespace vp::test

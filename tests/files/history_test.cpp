@@ -3,8 +3,7 @@
 // recent-file items and the caption.
 #include <gtest/gtest.h>
 
-#include "dialog_driver.h"
-#include "dialogs/view_dialogs.h"
+#include "files/context.h"
 #include "files/history.h"
 #include "files/open.h"
 #include "files/settings.h"
@@ -18,15 +17,6 @@ namespace {
 
 class HistoryTest : public FilesTest {
 protected:
-    // A start with index.vrn and the given documents on disk: the settings
-    // are loaded and the view loads the current document.
-    void start(const std::vector<std::string>& docs = {}) {
-        write_document(path("index.vrn"), "Home");
-        for (const std::string& d : docs) write_document(path(d), d);
-        file_load_settings(prog());
-        ASSERT_TRUE(file_switch_document(prog(), current_name()));
-        boxes().shown.clear();
-    }
     bool has_object(const std::string& id_text) {
         return prog().doc.j.first([&](const JRec& r) { return r.id_text == id_text; }) != nullptr;
     }
@@ -53,7 +43,7 @@ TEST_F(HistoryTest, TheNextStartReopensTheLastDocument) {
     ASSERT_EQ(file_open_document(prog(), path("a.vrn")), OpenResult::opened);
     file_save_settings(prog(), 1);
 
-    ProgramScope next;
+    RunningContext<FilesContext> next;
     next.get().program_dir = prog().program_dir;
     install_recording_message_boxes();
     RecordingMainWindow window;
@@ -234,27 +224,6 @@ TEST_F(HistoryTest, SaveAsRenamesTheCurrentDocumentAndRebuildsTheRecentItems) {
     EXPECT_EQ(file_recent_file_name(prog(), 10753), path("a.vrn"));
 }
 
-TEST_F(HistoryTest, OpeningAnotherDocumentCancelsTheLevelDialogOfTheOldOne) {
-    start();
-    write_bytes(path("a.vrn"), "p_(350,20010)\r\np_(65,3)\r\n");
-    write_bytes(path("b.vrn"), "p_(350,20010)\r\np_(65,2)\r\n");
-    ASSERT_EQ(file_open_document(prog(), path("a.vrn")), OpenResult::opened);
-    boxes().answers = {msg_answer_no};  // the changes to a.vrn are not saved
-    test::while_modal(
-        [&](Dialog& d) {
-            choose_text(d, 10605, "7");  // more lower levels, at once
-            // Another program opens b.vrn meanwhile; the user then cancels.
-            EXPECT_EQ(file_open_document(prog(), path("b.vrn")), OpenResult::opened);
-            EXPECT_TRUE(d.ended());
-            if (!d.ended()) click(d, 2);
-        },
-        [&] { return dlgs_level_dialog(prog(), nullptr); });
-    EXPECT_EQ(current_name(), path("b.vrn"));
-    EXPECT_EQ(doc_get_param(prog().doc, param_lower_levels_count), 2);
-    EXPECT_TRUE(prog().dialogs.reset_lev_para.empty());
-    EXPECT_TRUE(prog().registry.modaldlg_inst.empty());
-}
-
 TEST_F(HistoryTest, GosubCaptionNamesThePendingReturnsOldestFirst) {
     EXPECT_EQ(file_window_title("/d/a.vrn", "Plan", {}), "Vornpad - /d/a.vrn Plan");
     EXPECT_EQ(file_window_title("/d/a.vrn", "", {}), "Vornpad - /d/a.vrn ");
@@ -265,7 +234,7 @@ TEST_F(HistoryTest, GosubCaptionNamesThePendingReturnsOldestFirst) {
 }
 
 TEST(EnsureVrnExtension, GivesDocumentNamesTheirExtension) {
-    ProgramScope scope;
+    RunningContext<FilesContext> scope;
     RecordingMessageBoxes& boxes = install_recording_message_boxes();
     struct Case {
         const char* in;

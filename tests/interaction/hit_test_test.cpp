@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "interaction/context.h"
 #include "interaction/hit_test.h"
 #include "store/menu_state.h"
 #include "test_support.h"
@@ -8,7 +9,7 @@
 namespace vp {
 namespace {
 
-class HitTest : public test::ProgramTest {
+class HitTest : public test::ContextTest<InteractionContext> {
 protected:
     MouseHit at(int x, int y, int level = 1) { return mouse_hit_test(prog(), x, y, level, QPoint(400, 300)); }
     void object(uint16_t id, int32_t action, const std::string& text = "t") {
@@ -175,7 +176,7 @@ TEST_F(HitTest, ThinShapeIsHitAlongItsLineBeforeItsOutline) {
     EXPECT_EQ(at(95, 750).hit_code, hit_shape);
 }
 
-class HitMarginTest : public test::ViewTest {};
+class HitMarginTest : public test::ViewTestOn<InteractionContext> {};
 
 TEST_F(HitMarginTest, EightPixelsAlongEveryEdgeAreTheMargin) {
     prog().objects.objrect.append(ObjRectRec{1, 1, -10000, 10000, 10000, -10000, 0, 0});

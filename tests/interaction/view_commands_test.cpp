@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "interaction/cluster_layout_service.h"
+#include "interaction/context.h"
 #include "interaction/freehand_points.h"
 #include "interaction/view_command_handlers.h"
 #include "marking/marking_service.h"
@@ -18,7 +19,7 @@ namespace {
 // force at that moment.
 class RecordingMarking : public MarkingService {
 public:
-    explicit RecordingMarking(Program& p) : p_(p) {}
+    explicit RecordingMarking(InteractionContext& p) : p_(p) {}
     std::optional<uint16_t> mark_create_object_at(const std::string& label, int32_t x, int32_t y,
                                                   const std::string& text, int32_t) override {
         created.push_back({label, text, obj_get_defaults(p_).action, x, y});
@@ -28,14 +29,14 @@ public:
         std::string label, text;
         int32_t action, x, y;
     };
-    Program& p_;
+    InteractionContext& p_;
     std::vector<Made> created;
 };
 
 // Creates one object per line, linked from the parent, and records layouts.
 class RecordingLayout : public ClusterLayoutService {
 public:
-    explicit RecordingLayout(Program& p) : p_(p) {}
+    explicit RecordingLayout(InteractionContext& p) : p_(p) {}
     void seq_arrange_all_clusters() override {}
     bool seq_arrange_cluster(uint16_t id, int32_t) override {
         arranged.push_back({id, doc_get_cluster(p_.doc, id)});
@@ -49,13 +50,16 @@ public:
         lines.push_back({parent, head});
         return tail;
     }
-    Program& p_;
+    InteractionContext& p_;
     std::vector<std::pair<uint16_t, int32_t>> arranged;
     std::vector<std::pair<uint16_t, std::string>> lines;
 };
 
-class ViewCommandsTest : public test::ViewTest {
+class ViewCommandsTest : public test::ViewTestOn<InteractionContext> {
 protected:
+    // The view's commands, as the program installs them.
+    std::shared_ptr<void> commands_ = view_install_commands(prog());
+
     void object(uint16_t id, int32_t level = 1, int32_t x = 0, int32_t y = 0) {
         JRec j;
         j.id = id;

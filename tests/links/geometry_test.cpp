@@ -9,6 +9,7 @@
 #include "links/shape_draw.h"
 #include "links_support.h"
 #include "test_support.h"
+#include "view/context.h"
 #include "view/item_render.h"
 
 namespace vp {
@@ -259,7 +260,7 @@ TEST(LinkLabelText, ShowLength) {
     EXPECT_FALSE(view_link_label_text(2, "a", 500));
 }
 
-class ShapeDefaults : public test::ProgramTest {};
+class ShapeDefaults : public test::ContextTest<ViewContext> {};
 
 TEST_F(ShapeDefaults, DashBitsFollowTheChosenStyle) {
     EXPECT_EQ(shape_default_dash_bits(prog()), (ShapeDashBits{0, 0, 0}));

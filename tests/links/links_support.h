@@ -7,11 +7,11 @@
 #include <cmath>
 #include <string>
 
-#include "app/program.h"
 #include "diagram_picture.h"
 #include "objects/object_labels.h"
 #include "platform/draw_context.h"
 #include "store/records.h"
+#include "view/context.h"
 #include "view/diagram_renderer.h"
 #include "view/view_paint.h"
 
@@ -31,7 +31,7 @@ struct Picture : DiagramPicture {
 
 // Paints level as the view does, with the view's renderer: links and
 // objects, shapes, points and frames.
-inline Picture paint_level(Program& p, int32_t level, int width = 2400, int height = 2000) {
+inline Picture paint_level(ViewContext& p, int32_t level, int width = 2400, int height = 2000) {
     Picture out;
     out.image = QImage(width, height, QImage::Format_RGB32);
     out.image.fill(Qt::white);
@@ -82,7 +82,7 @@ inline JRec object_at(uint16_t id, int32_t x, int32_t y, int32_t level = 1, int3
     return o;
 }
 
-inline QColor palette_qcolor(const Program& p, int32_t index) {
+inline QColor palette_qcolor(const ViewContext& p, int32_t index) {
     return to_qcolor(obj_palette_color(p, index).value_or(colour_black));
 }
 

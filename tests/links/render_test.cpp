@@ -3,7 +3,6 @@
 #include <cmath>
 #include <map>
 
-#include "app/program.h"
 #include "links/label_boxes.h"
 #include "links/link_tables.h"
 #include "links/shape_draw.h"
@@ -11,6 +10,7 @@
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "test_support.h"
+#include "view/context.h"
 #include "view/item_render.h"
 
 namespace vp {
@@ -24,7 +24,7 @@ const QColor black(Qt::black);
 // against hand-computed points.
 constexpr int32_t centre_ends = 0x0101;
 
-class LinkDocument : public test::ProgramTest {
+class LinkDocument : public test::ContextTest<ViewContext> {
 protected:
     // A pair of objects and one link from the first to the second.
     void add_link(uint16_t from, Pnt a, Pnt b, int32_t route, int32_t style = 0, int32_t flags = 0,
@@ -371,7 +371,7 @@ TEST_F(LinkDocument, CrossLevelLinkRunsToTheCentreDrawnBehind) {
 
 // ---- shapes
 
-class ShapeDocument : public test::ProgramTest {
+class ShapeDocument : public test::ContextTest<ViewContext> {
 protected:
     void add(uint16_t id, int32_t kind, Rct r, int32_t fill = 0, int32_t bits = 0, int32_t curvature = 0,
              int32_t colour = link_colour) {

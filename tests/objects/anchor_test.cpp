@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "objects/context.h"
 #include "objects/object_anchor.h"
 #include "objects/object_cache.h"
 #include "objects/object_tables.h"
@@ -9,7 +10,7 @@
 namespace vp {
 namespace {
 
-class AnchorTest : public test::ProgramTest {
+class AnchorTest : public test::ContextTest<ObjectsContext> {
 protected:
     // Object 1 at (0, 0) drawn on level 0 as (-100, 50, 100, -50).
     void record(int32_t side = 0, int32_t top_bottom = 0) {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "objects/context.h"
 #include "objects/object_draw.h"
 #include "objects/object_labels.h"
 #include "objects/object_tables.h"
@@ -18,7 +19,7 @@ const QColor red(255, 0, 0);  // palette index 4
 
 // One object of every shape code on one level, red (palette 4) on white,
 // size 15, in a grid of 600 units.
-class AllShapes : public test::ProgramTest {
+class AllShapes : public test::ContextTest<ObjectsContext> {
 protected:
     void SetUp() override {
         const int32_t codes[] = {161, 160, 162, 163, 164, 166, 167, 168, 169, 170, 172,
@@ -172,7 +173,7 @@ TEST_F(AllShapes, LabelsLieInsideTheirShapes) {
     }
 }
 
-class DrawCases : public test::ProgramTest {};
+class DrawCases : public test::ContextTest<ObjectsContext> {};
 
 TEST_F(DrawCases, SizeZeroIsAnInvisibleSquare) {
     prog().doc.j.append(test::make_object(1, obj_shape_circle, 500, 500, "", 4, 0));
@@ -232,8 +233,8 @@ TEST_F(DrawCases, ExtraColoursAndUnknownIndexes) {
 }
 
 TEST(ObjectHelpers, BoxDepthAndPolygonPoints) {
-    ProgramScope scope;
-    Program& p = scope.get();
+    RunningContext<ObjectsContext> scope;
+    ObjectsContext& p = scope.get();
     const std::pair<size_t, int32_t> depths[] = {{0, 0}, {399, 19}, {400, 20}, {999, 29}, {1000, 30}, {1199, 30}, {1200, 31}};
     for (auto [n, d] : depths) EXPECT_EQ(obj_box_depth(p, 0, std::string(n, 'a')), d) << n;
     EXPECT_EQ(obj_box_depth(p, 1, "abc"), 0);
@@ -272,7 +273,7 @@ TEST(ObjectHelpers, ScaledSymbolFont) {
 namespace vp {
 namespace {
 
-class PrintedLevel : public test::ProgramTest {};
+class PrintedLevel : public test::ContextTest<ObjectsContext> {};
 
 TEST_F(PrintedLevel, NoPrintObjectsAreLeftOutOfPrintedPagesOnly) {
     prog().doc.j.append(test::make_object(1, obj_shape_square, 500, 500, "A", 4, 15, obj_flag_no_print_seq));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "objects/context.h"
 #include "objects/object_labels.h"
 #include "objects/object_render.h"
 #include "render_support.h"
@@ -13,7 +14,7 @@ namespace {
 
 const QColor white(Qt::white);
 
-class LabelsTest : public test::ProgramTest {};
+class LabelsTest : public test::ContextTest<ObjectsContext> {};
 
 TEST(ValueFormat, PrintfStyleFormatsOfOneReal) {
     struct Case {

@@ -8,13 +8,14 @@
 #include <cmath>
 
 #include "metafile_support.h"
+#include "objects/context.h"
 #include "render_support.h"
 #include "test_support.h"
 
 namespace vp {
 namespace {
 
-class MetafilePictures : public test::ProgramTest {};
+class MetafilePictures : public test::ContextTest<ObjectsContext> {};
 
 TEST_F(MetafilePictures, TextLandsInItsBoxAtEveryObjectSize) {
     // A 2000 x 1000 picture of an H whose baseline starts at

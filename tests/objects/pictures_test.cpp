@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "objects/context.h"
 #include "objects/object_labels.h"
 #include "platform/dib_files.h"
 #include "platform/wmf.h"
@@ -88,7 +89,7 @@ TEST(Metafiles, MalformedFilesAreRefused) {
     for (qsizetype n = 0; n < good.size(); ++n) EXPECT_FALSE(WmfPicture::parse(good.left(n))) << n;
 }
 
-class PictureObjects : public test::ProgramTest {};
+class PictureObjects : public test::ContextTest<ObjectsContext> {};
 
 TEST_F(PictureObjects, BitmapIconAndMetafilePicturesAreDrawn) {
     // Size 45: each pixel becomes 10 units, so 8 pixels make 80 units.
@@ -174,7 +175,7 @@ TEST_F(PictureObjects, IconPictures) {
 namespace vp {
 namespace {
 
-class IconOverlays : public test::ProgramTest {};
+class IconOverlays : public test::ContextTest<ObjectsContext> {};
 
 TEST_F(IconOverlays, TrafficLightAndScaleShowTheValue) {
     // Icon square of size 15 at (X, Y): (X - 60, Y + 156, X + 60, Y + 36),

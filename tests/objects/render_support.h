@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "diagram_picture.h"
+#include "objects/context.h"
 #include "objects/object_cache.h"
 #include "objects/object_render.h"
 #include "objects/object_target.h"
@@ -33,7 +33,7 @@ struct Rendered : DiagramPicture {
 
 // Paints the objects of the level on white after emptying the cache, as the
 // view's paint does.
-inline Rendered render_level(Program& p, int32_t level, int width = 2200, int height = 1000,
+inline Rendered render_level(ObjectsContext& p, int32_t level, int width = 2200, int height = 1000,
                              int32_t client_height = 900) {
     Rendered out;
     out.image = QImage(width, height, QImage::Format_RGB32);

@@ -5,14 +5,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "dialog_driver.h"
-#include "dialogs/dialog_registry.h"
+#include "every_kind_dialog.h"
 #include "platform/dialogs.h"
-#include "test_support.h"
+#include "platform/platform_fixture.h"
 
 namespace vp {
 namespace {
@@ -20,48 +21,9 @@ namespace {
 using test::choose;
 using test::click;
 using test::type;
+using test::make_every_kind;
 
-class DialogServiceTest : public test::ProgramTest {};
-
-// A template with a control of every kind.
-const char* const every_kind_text = R"(# every kind
-dialog 20000 "Every \"Kind\""
-flags modal
-control 100 group   "Box"      at 0 0 span 1 2
-control 101 checkbox "Check"   at 0 0 in 100
-control 102 radio   "One"      at 1 0 in 100
-control 103 radio   "Two"      at 1 1 in 100
-control 104 edit    ""         at 1 0
-control 105 edit    ""         at 1 1
-control 106 edit    ""         at 2 0
-control 107 listbox ""         at 3 0 items "x" "y" "z"
-control 108 droplist ""        at 3 1
-control 109 combo   ""         at 4 0
-control 110 static  "Label"    at 4 1
-control 111 multilistbox ""    at 5 0
-control 1   button  "&O K"     default
-control 2   button  "&Cancel"
-)";
-
-std::vector<DialogField> every_kind_fields() {
-    return {
-        field::checkbox(101, true),
-        field::radiobuttongroup(102, 103, 103),
-        field::editstr(104, "caf\xE9"),
-        field::editint(105, -42),
-        field::editreal(106, 2.5),
-        field::listbox(107, {"a", "b", "c"}, {1}),
-        field::listbutton(108, {"p", "q"}, 1),
-        field::listedit(109, {"1", "2"}, "typed"),
-        field::statictext(110, "Shown"),
-        field::listbox(111, {"m", "n", "o"}, {0, 2}),
-    };
-}
-
-Dialog* make_every_kind(DialogHandler handler = {}) {
-    return new Dialog(nullptr, parse_dialog_template(every_kind_text, 20000), every_kind_fields(), std::move(handler),
-                      false);
-}
+class DialogServiceTest : public test::PlatformTest {};
 
 TEST_F(DialogServiceTest, EveryCompiledTemplateBuildsWithUniqueControlIds) {
     const std::vector<int> ids = dialog_template_ids();
@@ -245,24 +207,6 @@ TEST_F(DialogServiceTest, HandlerSeesCreateFirstAndDestroyLast) {
     }));
     click(*d, 1);
     EXPECT_EQ(kinds, (std::vector<EventKind>{e_create, e_control, e_destroy}));
-}
-
-TEST_F(DialogServiceTest, OpenDialogsAreListedUntilTheyClose) {
-    std::unique_ptr<Dialog> modal(make_every_kind());
-    ASSERT_EQ(prog().registry.modaldlg_inst.size(), 1u);
-    EXPECT_EQ(prog().registry.modaldlg_inst.first()->window, modal.get());
-    EXPECT_EQ(prog().registry.modaldlg_inst.first()->dlg_id, 20000);
-
-    QPointer<Dialog> modeless = dialog_open_modeless(nullptr, 10055, {}, {});
-    ASSERT_TRUE(modeless);
-    EXPECT_EQ(dlgs_find_modeless(prog(), 10055), std::vector<QWidget*>{modeless.data()});
-
-    click(*modal, 2);
-    EXPECT_TRUE(prog().registry.modaldlg_inst.empty());
-    click(*modeless, 1);
-    EXPECT_TRUE(prog().registry.modelessdlg_inst.empty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(modeless);  // a closed modeless dialog deletes itself
 }
 
 TEST_F(DialogServiceTest, AMissingControlIsAnError) {

@@ -13,12 +13,12 @@
 #include <string>
 
 #include "platform/message_box.h"
-#include "test_support.h"
+#include "platform/platform_fixture.h"
 
 namespace vp {
 namespace {
 
-class MessageBoxService : public test::ProgramTest {};
+class MessageBoxService : public test::PlatformTest {};
 
 TEST_F(MessageBoxService, ErrorAndNoteBoxesHaveTheirTitlesAndIcons) {
     RecordingMessageBoxes& boxes = install_recording_message_boxes();

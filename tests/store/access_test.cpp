@@ -6,9 +6,10 @@
 
 #include <functional>
 
-#include "app/program.h"
+#include "platform/rounding.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
+#include "store/context.h"
 #include "store/drawing_service.h"
 #include "store/export.h"
 #include "store/label_evaluator.h"
@@ -105,7 +106,7 @@ public:
     std::string argument;
 };
 
-class AccessTest : public test::ProgramTest {
+class AccessTest : public test::ContextTest<StoreContext> {
 protected:
     Document& doc() { return prog().doc; }
     bool changed() { return file_document_changed(prog()); }

@@ -2,13 +2,14 @@
 
 #include <QFile>
 
+#include "store/context.h"
 #include "store/document.h"
 #include "test_support.h"
 
 namespace vp {
 namespace {
 
-using DocumentText = test::ProgramTest;
+using DocumentText = test::ContextTest<StoreContext>;
 
 // A document with a record of every saved kind, holding awkward texts.
 void fill(Document& d) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/clipboard.h"
 #include "store/access.h"
 #include "store/clipboard.h"
+#include "store/context.h"
 #include "store/edit.h"
 #include "store/lookups.h"
 #include "test_support.h"
@@ -58,7 +58,7 @@ inline SRec make_shape(uint16_t id, int32_t kind, int32_t left, int32_t top, int
     return s;
 }
 
-class EditTest : public ProgramTest {
+class EditTest : public ContextTest<StoreContext> {
 protected:
     Document& doc() { return prog().doc; }
     UndoState& undo() { return prog().undo; }

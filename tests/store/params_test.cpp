@@ -1,8 +1,8 @@
 // Document parameters: defaults, storing rules and the changed flag.
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "store/changed_flag.h"
+#include "store/context.h"
 #include "store/params.h"
 #include "store/toolbar_service.h"
 #include "test_support.h"
@@ -17,7 +17,7 @@ public:
     int refreshes = 0;
 };
 
-class ParamsTest : public test::ProgramTest {
+class ParamsTest : public test::ContextTest<StoreContext> {
 protected:
     Document& doc() { return prog().doc; }
     bool changed() { return file_document_changed(prog()); }

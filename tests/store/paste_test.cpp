@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_fixture.h"
-#include "files/file_names.h"
+#include "store/current_document.h"
 #include "store/paste.h"
 #include "store/undo.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/program.h"
+#include "store/context.h"
 #include "store/ids.h"
 #include "store/lookups.h"
 #include "test_support.h"
@@ -31,7 +31,7 @@ SRec shape(uint16_t id) {
     return s;
 }
 
-using Ids = test::ProgramTest;
+using Ids = test::ContextTest<StoreContext>;
 
 TEST_F(Ids, FirstIdsOfAnEmptyDocument) {
     EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 1);
@@ -78,7 +78,7 @@ TEST_F(Ids, NoIdIsHandedOutWhenAllAreInUse) {
     EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 0);
 }
 
-using Lookups = test::ProgramTest;
+using Lookups = test::ContextTest<StoreContext>;
 
 TEST_F(Lookups, FindDeliversEveryMatchInListOrder) {
     Document& d = prog().doc;

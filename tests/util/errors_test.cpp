@@ -13,6 +13,7 @@
 #include "platform/facts.h"
 #include "platform/message_box.h"
 #include "test_support.h"
+#include "util/context.h"
 #include "util/errors.h"
 #include "util/tool_tip.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class ErrorReport : public test::ProgramTest {
+class ErrorReport : public test::ContextTest<UtilContext> {
 protected:
     ErrorReport() : boxes_(install_recording_message_boxes()) {}
 

@@ -2,12 +2,13 @@
 
 #include "platform/message_box.h"
 #include "test_support.h"
+#include "util/context.h"
 #include "util/mailbox.h"
 
 namespace vp {
 namespace {
 
-class MailboxTest : public test::ProgramTest {};
+class MailboxTest : public test::ContextTest<UtilContext> {};
 
 TEST_F(MailboxTest, DeliversInOrderThenReportsEmpty) {
     RecordingMessageBoxes& boxes = install_recording_message_boxes();
@@ -36,7 +37,7 @@ TEST_F(MailboxTest, EntriesWaitUntilCaught) {
 }
 
 TEST(MailboxFreshProgram, StartsEmpty) {
-    ProgramScope scope;
+    RunningContext<UtilContext> scope;
     EXPECT_TRUE(scope.get().util.stone.empty());
 }
 

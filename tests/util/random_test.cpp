@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "test_support.h"
+#include "util/context.h"
 #include "util/random.h"
 
 namespace vp {
 namespace {
 
-class RandomTest : public test::ProgramTest {};
+class RandomTest : public test::ContextTest<UtilContext> {};
 
 TEST(RandomSeed, TimeOfDaySeedLeavesOutHours) {
     EXPECT_EQ(util_time_seed(0, 0, 0), 123u);

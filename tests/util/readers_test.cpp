@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "test_support.h"
+#include "util/context.h"
 #include "util/readers.h"
 
 namespace vp {
 namespace {
 
-class ReadersTest : public test::ProgramTest {
+class ReadersTest : public test::ContextTest<UtilContext> {
 protected:
     Registry& reg() { return prog().registry; }
 };

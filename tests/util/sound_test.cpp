@@ -4,12 +4,13 @@
 
 #include "platform/message_box.h"
 #include "test_support.h"
+#include "util/context.h"
 #include "util/sound.h"
 
 namespace vp {
 namespace {
 
-class SoundTest : public test::ProgramTest {};
+class SoundTest : public test::ContextTest<UtilContext> {};
 
 TEST(SoundKinds, BeepNamesAreExactWaveEndingIsAnyCase) {
     struct Case { const char* name; SoundKind kind; };

@@ -4,6 +4,7 @@
 #include "store/changed_flag.h"
 #include "store/menu_state.h"
 #include "store/params.h"
+#include "view/context.h"
 #include "view/view_fixture.h"
 #include "view/view_position.h"
 
@@ -102,19 +103,19 @@ TEST_F(Position, LineStepsMoveThePixelsAndRepaintHalfTheDistanceAtTheEdge) {
 TEST_F(Position, ScrollingRepaintsWholeWhenThePixelsCannotBeMoved) {
     struct Case {
         const char* what;
-        std::function<void(Program&)> set;
+        std::function<void(ViewContext&)> set;
     };
     const Case cases[] = {
-        {"linear blend", [](Program& p) { doc_set_param(p, param_background_pattern, 1); }},
-        {"user bitmap", [](Program& p) { doc_set_param(p, param_background_pattern, 8); }},
-        {"lower levels", [](Program& p) { doc_set_param(p, param_lower_levels_count, 1); }},
-        {"toolbox", [](Program& p) { menu_check(p, view_menu_toolbox, 1); }},
-        {"gosub", [](Program& p) { p.registry.gosub.append(GosubRec{}); }},
-        {"print dialog", [](Program& p) { p.registry.modelessdlg_inst.append(DialogInstRec{nullptr, dlg_print}); }},
+        {"linear blend", [](ViewContext& p) { doc_set_param(p, param_background_pattern, 1); }},
+        {"user bitmap", [](ViewContext& p) { doc_set_param(p, param_background_pattern, 8); }},
+        {"lower levels", [](ViewContext& p) { doc_set_param(p, param_lower_levels_count, 1); }},
+        {"toolbox", [](ViewContext& p) { menu_check(p, view_menu_toolbox, 1); }},
+        {"gosub", [](ViewContext& p) { p.registry.gosub.append(GosubRec{}); }},
+        {"print dialog", [](ViewContext& p) { p.registry.modelessdlg_inst.append(DialogInstRec{nullptr, dlg_print}); }},
     };
     for (const Case& c : cases) {
-        ProgramScope scope;
-        Program& p = scope.get();
+        RunningContext<ViewContext> scope;
+        ViewContext& p = scope.get();
         view_register(p, &window);
         c.set(p);
         window.scrolls.clear();

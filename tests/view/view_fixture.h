@@ -10,6 +10,7 @@
 #include "platform/canvas.h"
 #include "platform/draw_context.h"
 #include "test_support.h"
+#include "view/context.h"
 #include "view/level_renderer.h"
 #include "view/view_events.h"
 #include "view/view_services.h"
@@ -103,17 +104,20 @@ public:
     std::vector<std::pair<uint16_t, Pnt>> object_centres;
 };
 
-class ViewTest : public ProgramTest {
+template <class Context>
+class ViewTestOn : public ContextTest<Context> {
 protected:
-    ViewTest() {
-        view_install_services(prog());
-        view_register(prog(), &window);
-        prog().services.renderer = &renderer;
+    ViewTestOn() {
+        view_install_services(this->prog());
+        view_register(this->prog(), &window);
+        this->prog().services.renderer = &renderer;
     }
-    ~ViewTest() override { view_unregister(prog()); }
+    ~ViewTestOn() override { view_unregister(this->prog()); }
 
     RecordingWindow window;
     RecordingRenderer renderer;
 };
+
+using ViewTest = ViewTestOn<ViewContext>;
 
 }  // namespace vp::test

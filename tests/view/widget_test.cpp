@@ -8,6 +8,7 @@
 #include "store/params.h"
 #include "store/view_service.h"
 #include "test_support.h"
+#include "view/context.h"
 #include "view/view_events.h"
 #include "view/view_factory.h"
 #include "view/view_widget.h"
@@ -15,7 +16,7 @@
 namespace vp::test {
 namespace {
 
-class Widget : public ProgramTest {
+class Widget : public ContextTest<ViewContext> {
 protected:
     ~Widget() override { view_destroy(prog()); }
     QMainWindow main;

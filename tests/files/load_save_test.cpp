@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "files/context.h"
 #include "files/file_names.h"
 #include "files/furniture_service.h"
 #include "files/load.h"
@@ -27,7 +28,7 @@
 namespace vp {
 namespace {
 
-using test::ProgramTest;
+using test::ContextTest;
 
 std::string read_bytes(const std::string& path) {
     QFile f(to_qstring(path));
@@ -60,7 +61,7 @@ public:
 // The Invert command as the main menu runs it: it switches its check mark.
 class InvertingShell : public ShellService {
 public:
-    explicit InvertingShell(Program& p) : p_(p) {}
+    explicit InvertingShell(FilesContext& p) : p_(p) {}
     bool app_send_menu_command(int32_t id) override {
         sent.push_back(id);
         if (id == menu_item_invert) menu_toggle(p_, id);
@@ -70,7 +71,7 @@ public:
     std::vector<int32_t> sent;
 
 private:
-    Program& p_;
+    FilesContext& p_;
 };
 
 // The window furniture as the load and the save meet it.
@@ -84,7 +85,7 @@ public:
     std::vector<std::array<int32_t, 3>> calls;
 };
 
-class LoadSave : public ProgramTest {
+class LoadSave : public ContextTest<FilesContext> {
 protected:
     Document& doc() { return prog().doc; }
     bool any_box_starts_with(const std::string& start) {
