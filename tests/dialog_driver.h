@@ -1,19 +1,26 @@
 // Drives the program's dialogs in tests as a user would: choosing list
-// items, clicking buttons and typing, through the real widgets (the running
-// of modal dialogs from a test is in dialogs/dialogs_fixture.h).
+// items, clicking buttons and typing through the real widgets, acting on a
+// modal dialog while it runs, and answering the file choosers from a queue.
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/choosers.h"
 #include "platform/codec.h"
 #include "platform/dialogs.h"
 
@@ -71,6 +78,59 @@ inline void erase_all(Dialog& d, int id) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QCoreApplication::sendEvent(edit, &press);
     }
+}
+
+// The file and printer choosers, answering from queues and recording what
+// they were asked.
+class QueuedChoosers : public PlatformChoosers {
+public:
+    std::optional<std::string> choose_file(const FileChoice& c) override {
+        asked.push_back(c);
+        if (files.empty()) return std::nullopt;
+        std::optional<std::string> f = files.front();
+        files.pop_front();
+        return f;
+    }
+    std::optional<int32_t> choose_print_setup() override {
+        ++print_setups;
+        return copies;
+    }
+    std::deque<std::optional<std::string>> files;
+    std::vector<FileChoice> asked;
+    std::optional<int32_t> copies;
+    int print_setups = 0;
+};
+
+// The modal dialog running now, or null.
+inline Dialog* running_modal() { return qobject_cast<Dialog*>(QApplication::activeModalWidget()); }
+
+// Runs open(), which runs a modal dialog, and acts on the dialog once it is
+// up. A dialog the action leaves open is destroyed, so the test never waits
+// for a user.
+template <class Open>
+auto while_modal(std::function<void(Dialog&)> act, Open open) {
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        Dialog* d = running_modal();
+        if (!d) {
+            ADD_FAILURE() << "no modal dialog is open";
+            return;
+        }
+        QPointer<Dialog> guard(d);
+        act(*d);
+        acted = true;
+        if (guard && !guard->ended()) guard->destroy();
+    });
+    // A watchdog against a dialog that never came up.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        while (Dialog* d = running_modal()) d->destroy();
+    });
+    watchdog.start(20000);
+    auto result = open();
+    EXPECT_TRUE(acted) << "the dialog was never acted on";
+    return result;
 }
 
 }  // namespace vp::test

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -159,6 +160,13 @@ DialogTemplate parse_dialog_template(std::string_view text, int resource_id) {
                     c.group = r.number();
                 } else if (opt == "default") {
                     c.is_default = true;
+                } else if (opt == "multiline" || opt == "readonly" || opt == "password") {
+                    if (c.kind != ControlKind::edit) r.fail("'" + opt + "' belongs to an edit");
+                    (opt == "multiline" ? c.multiline : opt == "readonly" ? c.readonly : c.password) = true;
+                } else if (opt == "sorted") {
+                    if (c.kind != ControlKind::listbox && c.kind != ControlKind::multilistbox)
+                        r.fail("'sorted' belongs to a list box");
+                    c.sorted = true;
                 } else if (opt == "items") {
                     while (r.next_is_quoted()) c.items.push_back(r.quoted());
                     if (!r.done()) r.fail("items must come last");
@@ -385,7 +393,19 @@ QWidget* Dialog::make_control(const ControlTemplate& c) {
     case ControlKind::statictext: w = new QLabel(text, this); break;
     case ControlKind::checkbox: w = new QCheckBox(text, this); break;
     case ControlKind::radio: w = new QRadioButton(text, this); break;
-    case ControlKind::edit: w = new QLineEdit(text, this); break;
+    case ControlKind::edit:
+        if (c.multiline) {
+            auto* edit = new QPlainTextEdit(text, this);
+            edit->setReadOnly(c.readonly);
+            edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+            w = edit;
+        } else {
+            auto* edit = new QLineEdit(text, this);
+            edit->setReadOnly(c.readonly);
+            if (c.password) edit->setEchoMode(QLineEdit::Password);
+            w = edit;
+        }
+        break;
     case ControlKind::listbox:
     case ControlKind::multilistbox: {
         auto* list = new QListWidget(this);
@@ -434,6 +454,8 @@ void Dialog::connect_notifications(const ControlTemplate& c, QWidget* w) {
             connect(combo->lineEdit(), &QLineEdit::textEdited, this, [post] { post(ControlNotify::edit_changed); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         connect(edit, &QLineEdit::textEdited, this, [post] { post(ControlNotify::edit_changed); });
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+        connect(text, &QPlainTextEdit::textChanged, this, [post] { post(ControlNotify::edit_changed); });
     }
 }
 
@@ -453,6 +475,7 @@ std::vector<int> Dialog::control_ids() const {
 std::string Dialog::text(int id) const {
     QWidget* w = control(id);
     if (auto* e = qobject_cast<QLineEdit*>(w)) return from_qstring(e->text());
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return from_qstring(e->toPlainText());
     if (auto* c = qobject_cast<QComboBox*>(w)) return from_qstring(c->currentText());
     if (auto* l = qobject_cast<QLabel*>(w)) return from_qstring(l->text());
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return from_qstring(b->text());
@@ -470,6 +493,7 @@ void Dialog::set_text(int id, std::string_view text) {
     const bool was_quiet = quiet_;
     quiet_ = true;
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) e->setPlainText(t);
     else if (auto* c = qobject_cast<QComboBox*>(w)) {
         if (c->isEditable()) c->setEditText(t);
         else c->setCurrentIndex(c->findText(t));
@@ -509,6 +533,9 @@ void Dialog::set_items(int id, const std::vector<std::string>& items) {
     QStringList list;
     list.reserve(qsizetype(items.size()));
     for (const std::string& s : items) list.push_back(qs(s));
+    if (const ControlTemplate* c = tmpl_.find(id); c && c->sorted)
+        std::stable_sort(list.begin(), list.end(),
+                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     const bool was_quiet = quiet_;
     quiet_ = true;
     if (auto* l = qobject_cast<QListWidget*>(w)) {
@@ -726,7 +753,7 @@ ModalResult dialog_run_modal(QWidget* parent, int resource_id, std::vector<Dialo
                              DialogHandler handler) {
     auto* dlg = new Dialog(parent, load_dialog_template(resource_id), std::move(fields), std::move(handler), false);
     dlg->run_modal();
-    ModalResult result = dlg->result();
+    ModalResult result = dlg->take_result();
     delete dlg;
     return result;
 }

@@ -14,6 +14,7 @@
 //     control 10599 radio  "Current Level onwards" at 0 0 in 10598
 //     control 10602 droplist ""             at 1 1 in 10598
 //     control 10338 listbox ""              at 0 0 items "a" "b" "c"
+//     control 10474 edit    ""              at 2 0 multiline readonly
 //     control 1     button "&O K"           default
 //     control 2     button "&Cancel"
 //
@@ -23,6 +24,10 @@
 // the grid of the dialog, or of its group box when "in GROUP" names one;
 // "span ROWS COLS" widens it. A button without "at" goes to the button row
 // at the bottom. "items" lists the items of a list and must come last.
+// An edit may be "multiline" (several lines, scrolling up and down),
+// "readonly" and "password" (what is typed shows masked); a list box or
+// multilistbox may be "sorted": its items then stand in alphabetical order,
+// case not counting, whatever order they are given in.
 // Flags: modal or modeless (how the program runs the dialog), and
 // "register-at-close" for a dialog whose place is remembered but which is
 // not listed among the open dialogs. Texts are Windows-1252, in double
@@ -81,6 +86,10 @@ struct ControlTemplate {
     int col_span = 1;
     int group = 0;  // the id of the group box it sits in, 0 for none
     bool is_default = false;
+    bool multiline = false;  // edit
+    bool readonly = false;   // edit
+    bool password = false;   // edit
+    bool sorted = false;     // listbox, multilistbox
 };
 
 struct DialogTemplate {
@@ -216,6 +225,9 @@ public:
     DialogValues values() const;
     // The button and values a modal run returns (after the dialog ended).
     ModalResult result() const { return result_; }
+    // The same, moved out of the dialog, so that no copy of what was typed
+    // stays behind in it.
+    ModalResult take_result() { return std::move(result_); }
 
     // Runs the dialog modally, unless its handler already ended it while it
     // was created.

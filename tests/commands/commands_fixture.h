@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/shell_fixture.h"
+#include "dialog_driver.h"
 #include "commands/command_clauses.h"
 #include "commands/command_dispatch.h"
 #include "files/file_names.h"
@@ -19,25 +20,6 @@
 #include "view/view_command_service.h"
 
 namespace vp::test {
-
-class QueuedChoosers : public PlatformChoosers {
-public:
-    std::optional<std::string> choose_file(const FileChoice& c) override {
-        asked.push_back(c);
-        if (files.empty()) return std::nullopt;
-        std::optional<std::string> f = files.front();
-        files.pop_front();
-        return f;
-    }
-    std::optional<int32_t> choose_print_setup() override {
-        ++print_setups;
-        return copies;
-    }
-    std::deque<std::optional<std::string>> files;
-    std::vector<FileChoice> asked;
-    std::optional<int32_t> copies;
-    int print_setups = 0;
-};
 
 // Records the view's command events (select, align, zoom to fit...).
 class RecordingViewCommands : public ViewCommandService {
@@ -56,7 +38,7 @@ protected:
     CommandsTest() {
         auto c = std::make_unique<QueuedChoosers>();
         choosers_ = c.get();
-        prog().commands.choosers = std::move(c);
+        prog().file_dialogs.choosers = std::move(c);
     }
     void SetUp() override {
         window_ = start();

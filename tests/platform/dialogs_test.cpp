@@ -2,7 +2,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -68,8 +70,35 @@ TEST_F(DialogServiceTest, BadTemplatesAreRefusedWithTheirLine) {
         "control 5 static \"x\" at 0 0\n",                                                 // no dialog line
         "dialog 20000 \"A\"\ncontrol 5 static \"x\"\n",                                    // static without place
         "dialog 20000 \"A\"\ncontrol 5 listbox \"\" at 0 0 items \"a\" default\n",         // items not last
+        "dialog 20000 \"A\"\ncontrol 5 listbox \"\" at 0 0 password\n",                     // not an edit
+        "dialog 20000 \"A\"\ncontrol 5 edit \"\" at 0 0 sorted\n",                          // not a list
     };
     for (const char* text : bad) EXPECT_THROW(parse_dialog_template(text, 20000), DialogError) << text;
+}
+
+TEST_F(DialogServiceTest, EditsCanBeMultilineReadOnlyOrMaskedAndListsSorted) {
+    const DialogTemplate t = parse_dialog_template(
+        "dialog 20000 \"A\"\n"
+        "control 5 edit \"\" at 0 0 multiline readonly\n"
+        "control 6 edit \"\" at 1 0 password\n"
+        "control 7 listbox \"\" at 2 0 sorted\n",
+        20000);
+    Dialog d(nullptr, t,
+             {field::editstr(5, "one\ntwo\n"), field::editstr(6, "secret"), field::listbox(7, {"b", "C", "a"}, {})},
+             {}, false);
+    auto* text = qobject_cast<QPlainTextEdit*>(d.control(5));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_EQ(d.text(5), "one\ntwo\n");
+    auto* password = qobject_cast<QLineEdit*>(d.control(6));
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(d.text(6), "secret");
+    // Sorted without regard to case, whatever order the items come in.
+    EXPECT_EQ(d.items(7), (std::vector<std::string>{"a", "b", "C"}));
+    d.set_items(7, {"zeta", "Alpha"});
+    EXPECT_EQ(d.items(7), (std::vector<std::string>{"Alpha", "zeta"}));
+    d.destroy();
 }
 
 TEST_F(DialogServiceTest, FieldsFillControlsAndOkReturnsTheirValues) {
