@@ -76,9 +76,11 @@ inline constexpr int32_t mid_align_left = 10859;
 inline constexpr int32_t mid_align_bottom = 10864;
 inline constexpr int32_t mid_palette_1 = 10889;
 inline constexpr int32_t mid_six_hats = 10891;
+inline constexpr int32_t mid_option_files = 10876;
 inline constexpr int32_t mid_invert = 10892;
 inline constexpr int32_t mid_statusbar = 10894;
 inline constexpr int32_t mid_scrollbars = 10895;
+inline constexpr int32_t mid_encrypt = 10905;
 
 // ---- events sent to other windows
 inline constexpr int textbox_ev_accept = 3;
@@ -136,6 +138,8 @@ ClauseOutcome cmd_file_print_setup(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_file_print(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_file_recent(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_file_more_files(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_option_files(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_tools_encrypt(CommandsContext& p, int32_t id);
 
 ClauseOutcome cmd_edit_undo(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_edit_redo(CommandsContext& p, int32_t id);

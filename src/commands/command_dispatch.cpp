@@ -6,6 +6,7 @@
 #include "commands/command_clauses.h"
 #include "commands/context.h"
 #include "commands/registry_readers.h"
+#include "files/file_dialogs.h"
 #include "platform/event_target.h"
 
 namespace vp {
@@ -30,12 +31,12 @@ const std::vector<CommandClause>& cmd_clauses() {
         {mid_forward, mid_forward, "Forward", cmd_file_forward, C, "file_go_back_forward"},
         {mid_back, mid_back, "Back (label box)", cmd_file_back_label_box, C, "the label box"},
         {mid_back, mid_back, "Back", cmd_file_back, C, "file_go_back_forward"},
-        {mid_information, mid_information, "Information", cmd_file_information, I, "FileDialogsService"},
+        {mid_information, mid_information, "Information", cmd_file_information, C, "file_show_info_dialog"},
         {mid_print_setup, mid_print_setup, "Print Setup", cmd_file_print_setup, C, "print chooser, app_print_setup"},
         {mid_print, mid_print, "Print", cmd_file_print, I, "AppearanceDialogsService"},
         {mid_exit, mid_exit, "Exit", nullptr, Connection::main_window, "task_win_eh close request"},
         {mid_recent_first, mid_recent_last, "File1 .. File4", cmd_file_recent, C, "file_open_document"},
-        {mid_more_files, mid_more_files, "More Files", cmd_file_more_files, I, "FileDialogsService"},
+        {mid_more_files, mid_more_files, "More Files", cmd_file_more_files, C, "file_more_files_dialog"},
         // Edit menu
         {mid_undo, mid_undo, "Undo", cmd_edit_undo, C, "doc_edit_op"},
         {mid_redo, mid_redo, "Redo", cmd_edit_redo, C, "doc_edit_op"},
@@ -78,7 +79,9 @@ const std::vector<CommandClause>& cmd_clauses() {
         {mid_snap, mid_snap, "Snap", cmd_snap_dialog, C, "dlgs_snap_dialog"},
         {mid_shift, mid_shift, "Shift", cmd_shift_dialog, I, "ShiftDialogService"},
         {mid_align_left, mid_align_bottom, "Align Left .. Bottom", cmd_align, I, "view_send (ViewCommandService)"},
-        // Tools menu
+        // Option and Tools menus
+        {mid_option_files, mid_option_files, "Files", cmd_option_files, C, "file_settings_dialog"},
+        {mid_encrypt, mid_encrypt, "Encrypt/Decrypt", cmd_tools_encrypt, C, "file_encrypt_dialog"},
         {mid_statusbar, mid_statusbar, "Statusbar On/Off (shown)", cmd_statusbar_hide, C, "status window"},
         {mid_statusbar, mid_statusbar, "Statusbar On/Off", cmd_statusbar_show, C, "status window"},
         {mid_palette_1, mid_six_hats, "Palette 1, Palette 2, Six Hats", cmd_palette_choice, I,
@@ -109,6 +112,8 @@ std::vector<int32_t> cmd_menu_ids() {
     for (int32_t id = mid_align_left; id <= mid_align_bottom; ++id) ids.push_back(id);
     for (int32_t id = mid_palette_1; id <= mid_invert; ++id) ids.push_back(id);
     ids.push_back(mid_statusbar);
+    ids.push_back(mid_option_files);
+    ids.push_back(mid_encrypt);
     return ids;
 }
 
@@ -132,10 +137,7 @@ void cmd_install(CommandsContext& p) {
     p.services.commands = p.commands.dispatch.get();
 }
 
-PlatformChoosers& cmd_choosers(CommandsContext& p) {
-    static QtChoosers qt;
-    return p.commands.choosers ? *p.commands.choosers : qt;
-}
+PlatformChoosers& cmd_choosers(CommandsContext& p) { return file_choosers(p); }
 
 // ---- helpers
 

@@ -1,6 +1,7 @@
 // The main-menu command dispatch: the command clauses of the File, Edit,
-// Find, View, Align and Text menus and of the Statusbar and Palette items,
-// tried in their fixed order after the main window's command recorder.
+// Find, View, Align and Text menus, of the Statusbar and Palette items and of
+// Option > Files and Tools > Encrypt/Decrypt, tried in their fixed order
+// after the main window's command recorder.
 //
 // The clauses stand in one table. Each row takes a range of command ids
 // and says whether its command works now or goes to the interface of a
@@ -54,7 +55,8 @@ struct CommandClause {
 const std::vector<CommandClause>& cmd_clauses();
 
 // The ids of the File, Edit, Find, View, Align and Text menus and of the
-// Statusbar and Palette items, those without a clause included.
+// Statusbar, Palette, Files and Encrypt/Decrypt items, those without a clause
+// included.
 std::vector<int32_t> cmd_menu_ids();
 
 // Runs the clauses for id in order; true when one answered.
@@ -74,7 +76,8 @@ private:
 // installed already.
 void cmd_install(CommandsContext& p);
 
-// The choosers in use: the installed ones, or the Qt dialogs.
+// The choosers in use (file_choosers of files/file_dialogs.h): the installed
+// ones, or the Qt dialogs.
 PlatformChoosers& cmd_choosers(CommandsContext& p);
 
 }  // namespace vp

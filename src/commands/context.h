@@ -9,7 +9,6 @@ namespace vp {
 
 class AppearanceDialogsService;  // commands/appearance_dialogs_service.h
 class CommandDispatchService;    // commands/command_dispatch_service.h
-class FileDialogsService;        // commands/file_dialogs_service.h
 class FindDialogsService;        // commands/find_dialogs_service.h
 class PaletteMenuService;        // commands/palette_menu_service.h
 class ShiftDialogService;        // commands/shift_dialog_service.h
@@ -18,7 +17,6 @@ class TextCommandsService;       // commands/text_commands_service.h
 struct CommandsServices : InteractionServices {
     AppearanceDialogsService* appearance_dialogs = nullptr;
     CommandDispatchService* commands = nullptr;
-    FileDialogsService* file_dialogs = nullptr;
     FindDialogsService* find_dialogs = nullptr;
     PaletteMenuService* palette_menu = nullptr;
     ShiftDialogService* shift_dialog = nullptr;

@@ -4,12 +4,13 @@
 #include "commands/appearance_dialogs_service.h"
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/file_dialogs_service.h"
 #include "commands/registry_readers.h"
+#include "files/file_dialogs.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/open.h"
 #include "files/save.h"
+#include "files/scramble.h"
 #include "platform/choosers.h"
 #include "platform/event_target.h"
 #include "platform/message_box.h"
@@ -135,8 +136,7 @@ ClauseOutcome cmd_file_back(CommandsContext& p, int32_t) {
 }
 
 ClauseOutcome cmd_file_information(CommandsContext& p, int32_t) {
-    FileDialogsService* d = p.services.file_dialogs;
-    return outcome(d && d->file_show_info_dialog(cmd_main_window(p)));
+    return outcome(file_show_info_dialog(p, cmd_main_window(p)));
 }
 
 ClauseOutcome cmd_file_print_setup(CommandsContext& p, int32_t) {
@@ -159,8 +159,16 @@ ClauseOutcome cmd_file_recent(CommandsContext& p, int32_t id) {
 }
 
 ClauseOutcome cmd_file_more_files(CommandsContext& p, int32_t) {
-    FileDialogsService* d = p.services.file_dialogs;
-    return outcome(d && d->file_more_files_dialog(cmd_main_window(p)));
+    file_more_files_dialog(p, cmd_main_window(p));
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_option_files(CommandsContext& p, int32_t) {
+    return outcome(file_settings_dialog(p, cmd_main_window(p)));
+}
+
+ClauseOutcome cmd_tools_encrypt(CommandsContext& p, int32_t) {
+    return outcome(file_encrypt_dialog(p, cmd_main_window(p)));
 }
 
 }  // namespace vp

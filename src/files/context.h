@@ -1,8 +1,9 @@
 // What the files receive: the store's context plus the settings, the file
-// names, the document history and what the load remembers for the save, and
-// the services the files call.
+// names, the document history, what the load remembers for the save and
+// the state of the file dialogs, and the services the files call.
 #pragma once
 
+#include "files/file_dialogs.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/load.h"
@@ -18,6 +19,7 @@ class LevelRangeService;        // files/level_range_service.h
 class MainWindowService;        // files/main_window_service.h
 class MenuSettingsService;      // files/menu_settings_service.h
 class MouseService;             // files/mouse_service.h
+class SpellingService;          // files/spelling_service.h
 class TextFileWindowService;    // files/text_file_window_service.h
 
 struct FilesServices : StoreServices {
@@ -28,6 +30,7 @@ struct FilesServices : StoreServices {
     MainWindowService* main_window = nullptr;
     MenuSettingsService* menu_settings = nullptr;
     MouseService* mouse = nullptr;
+    SpellingService* spelling = nullptr;
     TextFileWindowService* text_file_windows = nullptr;
 };
 
@@ -38,6 +41,7 @@ struct FilesContext : StoreContext {
     FileNamesState file_names;
     HistoryState history;
     DocFileState doc_file;
+    FileDialogsState file_dialogs;
     FilesServices& services;
 };
 

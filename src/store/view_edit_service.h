@@ -6,11 +6,19 @@
 
 namespace vp {
 
-// View user events the store sends.
+// View user events the store and the files send.
+inline constexpr int32_t vev_count = 1;
 inline constexpr int32_t vev_send_behind = 9;
 inline constexpr int32_t vev_bring_to_front = 10;
 inline constexpr int32_t vev_relayout = 32;
 inline constexpr int32_t vev_clear_level = 39;
+
+// What vev_count counts.
+inline constexpr int32_t count_objects = 1;
+inline constexpr int32_t count_links = 2;
+inline constexpr int32_t count_shapes = 3;
+inline constexpr int32_t count_clusters = 4;
+inline constexpr int32_t count_points = 5;
 
 // The cursor the view shows while a pasted text waits for its click.
 inline constexpr int32_t cursor_paste_text = 11116;

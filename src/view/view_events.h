@@ -15,10 +15,9 @@ namespace vp {
 struct ViewContext;
 class ViewWindow;
 
-// User-event codes with commands of their own (with vev_send_behind,
-// vev_relayout and vev_clear_level of view_edit_service.h); every other code
-// is a property number.
-inline constexpr int32_t vev_count = 1;
+// User-event codes with commands of their own (with vev_count,
+// vev_send_behind, vev_relayout and vev_clear_level of view_edit_service.h);
+// every other code is a property number.
 inline constexpr int32_t vev_select_all = 2;
 inline constexpr int32_t vev_delete_marked = 5;
 inline constexpr int32_t vev_bring_in_front = 10;
@@ -35,13 +34,6 @@ inline constexpr int32_t vev_arrange = 46;
 inline constexpr int32_t vev_connect_marked = 49;
 inline constexpr int32_t vev_link_default = 51;
 inline constexpr int32_t vev_activate_object = 53;
-
-// What vev_count counts.
-inline constexpr int32_t count_objects = 1;
-inline constexpr int32_t count_links = 2;
-inline constexpr int32_t count_shapes = 3;
-inline constexpr int32_t count_clusters = 4;
-inline constexpr int32_t count_points = 5;
 
 // Native messages of the view.
 inline constexpr int32_t native_drop_files = 563;

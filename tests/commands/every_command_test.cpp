@@ -34,7 +34,7 @@ TEST(CommandTable, EveryMenuIdOfTheseMenusHasAClauseOrIsLeftToTheTextWindows) {
         const bool text_only = std::find(text_window_only.begin(), text_window_only.end(), id) != text_window_only.end();
         EXPECT_NE(taken, text_only) << id;
     }
-    EXPECT_EQ(cmd_menu_ids().size(), 73u);
+    EXPECT_EQ(cmd_menu_ids().size(), 75u);
 }
 
 TEST_F(CommandsTest, EveryMenuCommandRunsOnASmallDocumentWithoutHanging) {
@@ -51,12 +51,13 @@ TEST_F(CommandsTest, EveryMenuCommandRunsOnASmallDocumentWithoutHanging) {
         send(id);
     }
     EXPECT_TRUE(window_->is_destroyed());
-    // The modal dialogs of Level, Clear and Snap were met and closed.
-    EXPECT_GE(closer.closed, 3);
+    // The modal dialogs of Level, Clear, Snap, Information, More Files,
+    // Files and Encrypt/Decrypt were met and closed.
+    EXPECT_GE(closer.closed, 7);
 }
 
 TEST_F(CommandsTest, CommandsWhoseSubsystemIsMissingDoNothingVisible) {
-    const std::vector<int32_t> ids = {10750, 10748, 10756, 10771, 10772, 10779, 10780, 10786, 10889, 10801, 10802};
+    const std::vector<int32_t> ids = {10748, 10771, 10772, 10779, 10780, 10786, 10889, 10801, 10802};
     const std::string before = current();
     for (int32_t id : ids) {
         send(id);

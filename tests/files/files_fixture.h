@@ -1,6 +1,7 @@
 // Test doubles and a fixture for the document files: a main window that
-// records its caption and menu texts, and a shell that records the menu
-// commands sent and carries out the few the document files rely on.
+// records its caption and menu texts, a shell that records the menu
+// commands sent and carries out the few the document files rely on, and
+// file choosers that answer from a queue.
 #pragma once
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_driver.h"
 #include "files/context.h"
 #include "files/file_names.h"
 #include "files/main_window_service.h"
@@ -61,6 +63,9 @@ protected:
     FilesTestOn() : shell_(this->prog()) {
         this->prog().services.main_window = &window_;
         this->prog().services.shell = &shell_;
+        auto c = std::make_unique<QueuedChoosers>();
+        choosers_ = c.get();
+        this->prog().file_dialogs.choosers = std::move(c);
         // The error texts that numbered reports add.
         QFile::copy(QString(VORNPAD_DATA_DIR) + "/error.txt", to_qstring(this->path("error.txt")));
     }
@@ -95,6 +100,7 @@ protected:
 
     RecordingMainWindow window_;
     RecordingShell shell_;
+    QueuedChoosers* choosers_ = nullptr;
 };
 
 using FilesTest = FilesTestOn<FilesContext>;

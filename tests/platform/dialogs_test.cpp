@@ -29,7 +29,7 @@ class DialogServiceTest : public test::PlatformTest {};
 
 TEST_F(DialogServiceTest, EveryCompiledTemplateBuildsWithUniqueControlIds) {
     const std::vector<int> ids = dialog_template_ids();
-    for (int expected : {10055, 10109, 10136, 10335, 10595})
+    for (int expected : {10055, 10109, 10136, 10139, 10335, 10442, 10470, 10472, 10595})
         EXPECT_NE(std::find(ids.begin(), ids.end(), expected), ids.end()) << expected;
     for (int id : ids) {
         SCOPED_TRACE(id);
