@@ -75,11 +75,11 @@ void view_draw_links_and_objects(LinksContext& p, DrawContext& dc, int32_t level
     target.zoom_percent = place.zoom_percent;
     target.client_height = dc.device_size().height();
     target.draw_resize_handles = [](DrawContext& c, const Rct& r) { draw_resize_handles(c, r); };
-    const bool links_shown = menu_is_checked(p, menu_item_links_hidden) == 0;
+    const bool links_shown = menu_is_checked(p, mid_links_hidden) == 0;
     if (links_shown) view_draw_links(p, dc, level, link_phase_cross_level);
     obj_draw_level(p, target, level, printer ? paint_kind_printer : paint_kind_window);
     if (links_shown) view_draw_links(p, dc, level, link_phase_same_level);
-    if (menu_is_checked(p, menu_item_sequence_shown)) obj_draw_sequence_numbers(p, target, level);
+    if (menu_is_checked(p, mid_sequence_shown)) obj_draw_sequence_numbers(p, target, level);
 }
 
 void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t phase) {
@@ -98,7 +98,7 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
     const int32_t snap = doc_get_param(p.doc, param_snap_links);
     const bool tilt_long = doc_get_param(p.doc, param_no_tilt_long_labels) == 0;
     const int32_t bg_line_index = doc_get_param(p.doc, param_level_pattern_colour);
-    const bool labels_hidden = menu_is_checked(p, menu_item_labels_hidden) != 0;
+    const bool labels_hidden = menu_is_checked(p, mid_labels_hidden) != 0;
     const int32_t show_length = doc_get_param(p.doc, param_show_link_length);
 
     for (const BRec& link : doc_each_link(p.doc)) {
@@ -243,7 +243,7 @@ bool view_draw_point_symbol(DrawContext& dc, int32_t symbol, int32_t x, int32_t 
 }
 
 void view_draw_points(LinksContext& p, DrawContext& dc, int32_t level) {
-    if (menu_is_checked(p, menu_item_points_hidden)) return;
+    if (menu_is_checked(p, mid_points_hidden)) return;
     for (const XYRec& pt : doc_each_point_of_symbol(p.doc, 1, level))
         for (int32_t dx = 0; dx < 3; ++dx)
             for (int32_t dy = 0; dy < 3; ++dy) dc.set_pixel(pt.x + dx, pt.y + dy, ColourValue(pt.colour));

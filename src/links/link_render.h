@@ -10,14 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/command_ids.h"
+
 namespace vp {
 
 struct LinksContext;
 class DrawContext;
-
-// Menu items whose check marks these passes read.
-inline constexpr int32_t menu_item_labels_hidden = 10844;
-inline constexpr int32_t menu_item_points_hidden = 10855;
 
 // Link phases: the links within a level, drawn after its objects, and the
 // links to other levels, drawn before them.

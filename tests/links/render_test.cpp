@@ -25,7 +25,7 @@ using LinkDocument = test::LinkDocumentOn<LinksContext>;
 
 // One link of every route, each from (x, 200 + row) to (x + 400, 500 + row).
 TEST_F(LinkDocument, EveryRouteIsDrawnWhereItsRuleSays) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     const int32_t routes[] = {0, 8, 1, 2, 3, 4, 5, 6, 11, 7, 9, 10, 16, 12};
     std::map<int32_t, std::pair<Pnt, Pnt>> ends;
     int i = 0;
@@ -147,7 +147,7 @@ TEST_F(LinkDocument, EveryRouteIsDrawnWhereItsRuleSays) {
 }
 
 TEST_F(LinkDocument, ArrowheadsPointOutwardAtBothEnds) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     // A straight link with one filled head at each end (kind 1: flag bit 6).
     add_link(10, {300, 300}, {900, 300}, link_route_straight, 0, 0x1 | 0x10 | 0x40);
     // A Horz-Vert link with two open heads at its to-end, pointing up.
@@ -171,7 +171,7 @@ TEST_F(LinkDocument, ArrowheadsPointOutwardAtBothEnds) {
 }
 
 TEST_F(LinkDocument, LineStylesSelectTheirPens) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     struct Case {
         int32_t style, flags;
         std::string label;
@@ -219,7 +219,7 @@ TEST_F(LinkDocument, LineStylesSelectTheirPens) {
 }
 
 TEST_F(LinkDocument, CriticalPathIsWideAndRed) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     add_link(10, {100, 500}, {1900, 500}, link_route_straight, 2, link_flag_critical);
     paint();
     const QColor red = test::palette_qcolor(prog(), 4);
@@ -229,7 +229,7 @@ TEST_F(LinkDocument, CriticalPathIsWideAndRed) {
 }
 
 TEST_F(LinkDocument, HiddenLabelsStillRecordTheLink) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     add_link(10, {200, 400}, {1200, 400}, link_route_straight, 0, 0, "Hello", 0);
     paint();
     const std::optional<LabelPtRec> a = link_get_drawn_box(prog(), 10, 11);
@@ -239,7 +239,7 @@ TEST_F(LinkDocument, HiddenLabelsStillRecordTheLink) {
 }
 
 TEST_F(LinkDocument, MarkedLinkGetsThreeHandles) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     add_link(10, {300, 400}, {1300, 400}, link_route_straight);
     prog().registry.marked_link.append(MarkedLinkRec{10, 11});
     paint();
@@ -250,7 +250,7 @@ TEST_F(LinkDocument, MarkedLinkGetsThreeHandles) {
 }
 
 TEST_F(LinkDocument, SnapDrawsNearlyVerticalLinksVertical) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     doc_set_param(prog(), param_snap_links, 20);
     add_link(10, {500, 300}, {515, 1300}, link_route_straight);
     paint();
@@ -262,7 +262,7 @@ TEST_F(LinkDocument, SnapDrawsNearlyVerticalLinksVertical) {
 }
 
 TEST_F(LinkDocument, CrossLevelLinkIsDrawnFromTheLowerLevelsPass) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     add_link(10, {300, 300}, {1300, 300}, link_route_straight);
     // Move the to object to level 2: without a drawn centre the link is
     // skipped.
@@ -485,7 +485,7 @@ TEST_F(ShapeDocument, PointSymbolsAndLabels) {
     EXPECT_EQ(out.count_not(Rct{1815, 1040, 1950, 990}, white), 0);
     EXPECT_EQ(out.count_not(Rct{105, 140, 190, 90}, white), 0);
 
-    menu_check(prog(), menu_item_points_hidden, 1);
+    menu_check(prog(), mid_points_hidden, 1);
     paint();
     EXPECT_EQ(out.count_not(Rct{0, 1100, 2000, 0}, white), 0);
 }

@@ -63,7 +63,7 @@ TEST_F(LinkDocument, LabelBoxesRecordedDuringPaintAreFoundAfterwards) {
 
 
 TEST_F(LinkDocument, CrossLevelLinkRunsToTheCentreDrawnBehind) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     add_link(10, {300, 300}, {1300, 300}, link_route_straight);
     prog().doc.j.remove_first([](const JRec& o) { return o.id == 11; });
     prog().doc.j.append(test::object_at(11, 1300, 300, 2));
