@@ -184,7 +184,7 @@ void paste_shapes(StoreContext& p) {
 
 void regroup_shapes(StoreContext& p) {
     if (!any(doc_each_shape_of_kind(p.doc, shape_kind_group_frame))) return;
-    if (p.services.shell) p.services.shell->app_send_menu_command(menu_group_shapes);
+    if (p.services.shell) p.services.shell->app_send_menu_command(mid_group);
     if (std::optional<uint16_t> last = doc_last_shape_id(p.view_state))
         if (doc_first_shape(p.doc, *last)) mark_shape_once(p, *last);
 }

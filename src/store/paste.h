@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/command_ids.h"
 #include "store/records.h"
 
 class QImage;
@@ -32,7 +33,6 @@ inline constexpr int32_t picture_object_size = 15;
 // The distance by which a pasted item moves on from a taken place.
 inline constexpr int32_t paste_step = 30;
 // The Group command, run on pasted shapes that came with a group frame.
-inline constexpr int32_t menu_group_shapes = 10847;
 
 // Paste (edit code 3). False when a picture is on the clipboard while the
 // current document has no ".vrn" name, when the picture cannot be written,
