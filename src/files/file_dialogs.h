@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/choosers.h"
+#include "platform/command_ids.h"
 #include "platform/fact_table.h"
 
 class QWidget;
@@ -55,7 +56,6 @@ struct FileDialogsState {
 PlatformChoosers& file_choosers(FilesContext& p);
 
 // ---- File Settings
-inline constexpr int32_t dlg_file_settings = 10442;
 inline constexpr int32_t fileset_list = 10448;
 inline constexpr int32_t fileset_edit = 10449;
 inline constexpr int32_t fileset_browse = 10443;
@@ -97,7 +97,6 @@ std::string file_settings_refusal(const FileSetRec& row);
 void file_settings_apply(FilesContext& p, const DialogValues& values);
 
 // ---- More Files
-inline constexpr int32_t dlg_more_files = 10470;
 inline constexpr int32_t more_files_list = 10471;
 
 // Runs More Files over parent: the documents opened in this run, the most
@@ -106,13 +105,10 @@ inline constexpr int32_t more_files_list = 10471;
 bool file_more_files_dialog(FilesContext& p, QWidget* parent);
 
 // ---- File Information
-inline constexpr int32_t dlg_file_info = 10472;
 inline constexpr int32_t fileinfo_title = 10476;
 inline constexpr int32_t fileinfo_goal = 10478;
 inline constexpr int32_t fileinfo_text = 10474;
 inline constexpr int32_t fileinfo_source = 10473;
-// The main-menu command the Source button runs: the Source Editor.
-inline constexpr int32_t menu_source_editor = 10898;
 // The first line of the goal list: "<Unknown>" padded to the width of an
 // object line's label, then 0.
 inline constexpr std::string_view fileinfo_unknown_goal = "<Unknown>           0";

@@ -110,7 +110,7 @@ bool file_show_info_dialog(FilesContext& p, QWidget* parent) {
     ModalResult r = dialog_run_modal(parent, dlg_file_info, std::move(fields),
                                      [&source](Dialog& d, const Event& e) { return dlg_file_info_eh(d, e, source); });
     if (source) {
-        if (ShellService* shell = p.services.shell) shell->app_send_menu_command(menu_source_editor);
+        if (ShellService* shell = p.services.shell) shell->app_send_menu_command(mid_source_editor);
         return false;
     }
     if (r.button != 1) return false;

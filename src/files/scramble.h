@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/command_ids.h"
+
 class QWidget;
 
 namespace vp {
@@ -24,7 +26,6 @@ namespace vp {
 struct FilesContext;
 class DialogValues;
 
-inline constexpr int32_t dlg_encrypt = 10139;
 inline constexpr int32_t encrypt_browse = 10140;
 inline constexpr int32_t encrypt_source = 10142;
 inline constexpr int32_t encrypt_dest = 10144;
