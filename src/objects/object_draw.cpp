@@ -327,9 +327,13 @@ void obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) {
     if (dc.visible_area() && !dc.drawing_suppressed()) {
         const std::optional<Rct> reach = drawing_reach(p, rq);
         if (reach && !dc.rect_visible(*reach)) {
-            dc.set_drawing_suppressed(true);
+            // Drawing resumes whatever way the layout ends.
+            struct Suppressed {
+                DrawContext& dc;
+                explicit Suppressed(DrawContext& d) : dc(d) { dc.set_drawing_suppressed(true); }
+                ~Suppressed() { dc.set_drawing_suppressed(false); }
+            } suppressed(dc);
             draw_shape(p, target, rq);
-            dc.set_drawing_suppressed(false);
             return;
         }
     }
