@@ -1,4 +1,5 @@
 #include "files/save.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 
@@ -77,7 +78,7 @@ void remove_unsaved_records(Document& d) {
 }  // namespace
 
 void doc_copy_file(const std::string& from, const std::string& to) {
-    facts_detail::write_file_atomic(to, facts_detail::read_file_bytes(from));
+    write_whole_file(to, read_whole_file(from));
 }
 
 SaveResult doc_save(FilesContext& p, const std::string& name) {

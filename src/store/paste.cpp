@@ -1,4 +1,5 @@
 #include "store/paste.h"
+#include "platform/whole_file.h"
 
 #include "util/numbers.h"
 
@@ -246,7 +247,7 @@ bool doc_save_clipboard_picture(const std::string& ext, const std::string& file_
                                                        : std::nullopt;
     if (!bytes) return false;
     try {
-        facts_detail::write_file_atomic(file_name, *bytes);
+        write_whole_file(file_name, *bytes);
     } catch (const FactError& e) {
         dlgs_error("Writing %s", file_name, e.number());
         return false;

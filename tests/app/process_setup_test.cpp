@@ -13,6 +13,7 @@
 #include "app/process_setup.h"
 #include "platform/codec.h"
 #include "platform/facts.h"
+#include "platform/whole_file.h"
 
 namespace vp {
 namespace {
@@ -88,7 +89,7 @@ TEST(ProcessSetupDeathTest, AWriteBeyondTheFileSizeLimitFailsWithAnErrorInsteadO
             ::setrlimit(RLIMIT_FSIZE, &limit);
             int status = 1;
             try {
-                facts_detail::write_file_atomic(name, std::string(100000, 'x'));
+                write_whole_file(name, std::string(100000, 'x'));
             } catch (const FactError&) {
                 status = 0;  // the save reports this error
             }
