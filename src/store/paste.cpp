@@ -21,6 +21,7 @@
 #include "util/errors.h"
 #include "util/paths.h"
 #include "util/strings.h"
+#include "platform/codec.h"
 
 namespace vp {
 namespace {
@@ -59,7 +60,7 @@ void finish_step(StoreContext& p) {
 bool paste_picture(StoreContext& p, const std::string& ext) {
     std::optional<CurrentDocument> doc = file_current_document(p);
     if (!doc) return false;
-    std::string file = util_ascii_lower(file_file_part(doc->name));
+    std::string file = ascii_lower(file_file_part(doc->name));
     constexpr std::string_view vrn = ".vrn";
     if (file.size() < vrn.size() || file.compare(file.size() - vrn.size(), vrn.size(), vrn) != 0) return false;
     std::string stem = util_split_at(6, file.substr(0, file.size() - vrn.size())).front;
