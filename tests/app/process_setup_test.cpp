@@ -8,9 +8,9 @@
 
 #include <csignal>
 #include <sstream>
-#include <sys/resource.h>
 
 #include "app/process_setup.h"
+#include "fakes/file_size_limit.h"
 #include "platform/codec.h"
 #include "platform/facts.h"
 #include "platform/whole_file.h"
@@ -83,10 +83,7 @@ TEST(ProcessSetupDeathTest, AWriteBeyondTheFileSizeLimitFailsWithAnErrorInsteadO
         {
             std::signal(SIGXFSZ, SIG_DFL);
             app_ignore_file_size_signal();
-            struct rlimit limit;
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 4096;
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+            test::FileSizeLimit limit(4096, test::FileSizeLimit::Signal::as_it_is);
             int status = 1;
             try {
                 write_whole_file(name, std::string(100000, 'x'));
