@@ -159,6 +159,12 @@ void MainWindow::start_dde() {
         deliver(e);
         current_dde_ = outer;
     }, this);
+    // Requests of other programs wait while the user answers a box or a
+    // dialog of this program: an open never runs inside another one's
+    // questions, nor under a dialog that holds the old document.
+    dde_->set_gate([this] {
+        return !QApplication::activeModalWidget() && !msgbox_is_up() && prog_.registry.modaldlg_inst.empty();
+    });
     dde_->start();
     app_single_instance_probe(folder, dde_->socket_path());
 }

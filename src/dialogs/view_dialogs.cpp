@@ -40,8 +40,6 @@ constexpr int level_after = 10614;
 // Positions of the level lists: level L sits at L + 250.
 constexpr int32_t level_list_base = 250;
 // The fixed display-from level sits at its position - 250 + 1000.
-constexpr int32_t level_lowest = -250;
-constexpr int32_t level_highest = 250;
 
 // Compute
 constexpr int compute_auto = 10336;
