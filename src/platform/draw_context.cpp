@@ -308,9 +308,10 @@ const QFont& DrawContext::device_font() {
 void DrawContext::move_to(int32_t x, int32_t y) { position_ = {x, y}; }
 
 void DrawContext::line_to(int32_t x, int32_t y) {
-    Pnt from = mapping_.to_device(position_);
+    const Pnt start = position_;
     position_ = {x, y};
     if (!can_draw()) return;
+    Pnt from = mapping_.to_device(start);
     Pnt to = mapping_.to_device(position_);
     apply_figure_state();
     painter_->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
