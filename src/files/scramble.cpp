@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/facts.h"
 #include "platform/message_box.h"
+#include "platform/whole_file.h"
 #include "util/errors.h"
 
 namespace vp {
@@ -105,7 +106,7 @@ bool file_encrypt_check(const std::string& source, const std::string& dest, std:
 
 bool file_scramble(const std::string& source, const std::string& dest, int32_t key) {
     try {
-        std::string bytes = facts_detail::read_file_bytes(file_normalize_name(source));
+        std::string bytes = read_whole_file(file_normalize_name(source));
         if (bytes.size() < 2) {
             dlgs_error(failed_format, source, 0);
             return false;

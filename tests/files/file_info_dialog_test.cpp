@@ -132,7 +132,7 @@ TEST_F(FileInfoTest, CloseAndSourceStoreNothingAndSourceOpensTheSourceEditor) {
     }));
     EXPECT_EQ(doc_get_value(prog().doc, value_title), "Plans");
     EXPECT_FALSE(file_document_changed(prog()));
-    EXPECT_EQ(shell_.sent.back(), mid_source_editor);
+    EXPECT_EQ(shell_.commands.back(), mid_source_editor);
 }
 
 TEST_F(FileInfoTest, ADocumentNotOnDiskShowsNothing) {
