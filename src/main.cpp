@@ -21,6 +21,11 @@ int main(int argc, char** argv) {
     // --help and --version answer without a display.
     if (std::optional<int> done = vp::app_answer_options(arguments_after_path(argc, argv), false, std::cout, std::cerr))
         return *done;
+    // The desktop registration needs no display either.
+    if (std::optional<bool> add = vp::app_desktop_option(arguments_after_path(argc, argv))) {
+        QCoreApplication core(argc, argv);
+        return vp::app_desktop_registration(*add);
+    }
     vp::app_ignore_file_size_signal();
     // The application takes its own options (-platform, -style, ...) out of
     // argv; anything else that looks like an option is refused.

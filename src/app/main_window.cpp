@@ -19,6 +19,7 @@
 #include "commands/command_dispatch.h"
 #include "commands/command_dispatch_service.h"
 #include "commands/registry_readers.h"
+#include "files/desktop_setup.h"
 #include "files/file_services.h"
 #include "files/furniture_service.h"
 #include "files/open.h"
@@ -276,7 +277,9 @@ std::optional<bool> startup(MainWindow& w) {
     cmd_install(p);
     // 6. The status window.
     if (FurnitureWindowsService* f = p.services.furniture_windows) f->status_create(&w);
-    // 7. The settings, which replay the saved menu state as commands.
+    // 7. The settings, which replay the saved menu state as commands; at the
+    // first start in the program directory its first-use files come first.
+    if (!file_exists(file_settings_path(p))) file_first_run_setup(p);
     file_load_settings(p);
     // 8. The toolbar.
     if (FurnitureWindowsService* f = p.services.furniture_windows) f->tbar_create(&w);

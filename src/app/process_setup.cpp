@@ -1,6 +1,13 @@
 #include "app/process_setup.h"
 
+#include <QCoreApplication>
+
 #include <csignal>
+
+#include "app/program.h"
+#include "app/program_dir.h"
+#include "files/desktop_setup.h"
+#include "platform/codec.h"
 
 namespace vp {
 
@@ -10,8 +17,11 @@ constexpr const char* usage =
     "Usage: vornpad [OPTION] [FILE.vrn]\n"
     "Develop ideas as diagrams. Opens FILE.vrn, or else the document opened last.\n"
     "\n"
-    "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n"
+    "  --help                  show this help and exit\n"
+    "  --version               show the version and exit\n"
+    "  --register-desktop      add Vornpad to your desktop's program menu and\n"
+    "                          make it open .vrn documents, then exit\n"
+    "  --unregister-desktop    take both out of your desktop again, then exit\n"
     "\n"
     "Vornpad keeps its settings and own files in $VORNPAD_HOME, or else in\n"
     "~/.local/share/vornpad.\n";
@@ -38,6 +48,26 @@ std::optional<int> app_answer_options(const std::vector<std::string>& args, bool
         }
     }
     return std::nullopt;
+}
+
+std::optional<bool> app_desktop_option(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a == "--register-desktop") return true;
+        if (a == "--unregister-desktop") return false;
+    }
+    return std::nullopt;
+}
+
+int app_desktop_registration(bool add) {
+    ProgramScope scope;
+    Program& p = scope.get();
+    p.program_dir = app_resolve_program_dir();
+    p.shipped_dir = app_shipped_data_dir();
+    const std::string program = from_qstring(QCoreApplication::applicationFilePath());
+    bool ok = false;
+    if (add) ok = file_create_program_group(p, 1, program) && file_register_file_type(p, 1);
+    else ok = file_unregister_desktop(p);
+    return ok ? 0 : 1;
 }
 
 void app_ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }

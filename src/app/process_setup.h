@@ -18,6 +18,16 @@ namespace vp {
 std::optional<int> app_answer_options(const std::vector<std::string>& args, bool refuse_unknown, std::ostream& out,
                                       std::ostream& err);
 
+// Whether args ask to register the program with the user's desktop
+// ("--register-desktop": true) or to remove that registration
+// ("--unregister-desktop": false); nothing when they ask neither.
+std::optional<bool> app_desktop_option(const std::vector<std::string>& args);
+// Registers the program with the user's desktop (its menu entry, and the
+// document type opened by it), or removes the registration; the program
+// directory is the one a start would use. Answers the exit status: 0 when
+// every step succeeded, 1 otherwise (each failure is reported).
+int app_desktop_registration(bool add);
+
 // A write beyond the file-size limit then fails with an error that the
 // save reports, instead of ending the program with SIGXFSZ and losing the
 // unsaved document.

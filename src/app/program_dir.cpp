@@ -11,11 +11,17 @@
 
 namespace vp {
 
+#ifndef VORNPAD_DATA_FROM_BIN
+#define VORNPAD_DATA_FROM_BIN "../share/vornpad"
+#endif
+
 std::string app_shipped_data_dir() {
     QString exe_dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    // In a build tree the data lie beside the program; installed, in the
+    // data folder the build named, relative to the program's folder.
     const QString candidates[] = {
         exe_dir + "/data",
-        exe_dir + "/../share/vornpad",
+        exe_dir + "/" + QString::fromUtf8(VORNPAD_DATA_FROM_BIN),
     };
     for (const QString& c : candidates)
         if (QFileInfo(c).isDir()) return from_qstring(QDir::cleanPath(c));

@@ -1,0 +1,68 @@
+// The program's first use and its registration with the user's desktop.
+//
+// At the first start in a program directory the empty index of the user's
+// own checklists is made, and the spelling checker builds the index of its
+// word list.
+//
+// The registration is made with the desktop's own tools (xdg-utils), for
+// the user who runs it, and changes nothing outside the user's home:
+// xdg-desktop-menu puts a desktop entry that starts this program into the
+// desktop's program menu, and xdg-mime installs the document type
+// text/x-vornpad (files ending in ".vrn") and makes this program the one
+// that opens it. The desktop entry is filled from the shipped template
+// "vornpad.desktop.in", whose markers P1 and P2 stand for the program's path
+// and its icon's path, and is kept in the program directory. The removal
+// takes out what the registration put in. The tools run directly with
+// their arguments, never through a shell.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vp {
+
+struct FilesContext;
+
+inline constexpr std::string_view desktop_entry_template = "vornpad.desktop.in";
+inline constexpr std::string_view desktop_entry_file = "org.vornpad.Vornpad.desktop";
+inline constexpr std::string_view mime_package_file = "vornpad-mime.xml";
+inline constexpr std::string_view program_icon_file = "vornpad.svg";
+inline constexpr std::string_view document_mime_type = "text/x-vornpad";
+inline constexpr std::string_view user_checklist_index = "userlist.kba";
+// What the registration shows when the desktop's menu tool is missing.
+inline constexpr std::string_view program_group_error = "Error on DDE Connect";
+
+enum class DesktopToolResult {
+    done,     // the tool ran and succeeded
+    missing,  // no such tool on the path
+    failed,   // it did not start, did not end or answered a failure
+};
+// Runs the tool found on the path with the arguments and waits for its end.
+DesktopToolResult file_run_desktop_tool(const std::string& tool, const std::vector<std::string>& args);
+
+// The first-use steps: "userlist.kba" made empty when missing (a failure is
+// reported, and the steps go on), then the spelling index.
+void file_first_run_setup(FilesContext& p);
+
+// The template's text with every P1 replaced by the program's path and
+// every P2 by the icon's, each written as a desktop entry needs it (the
+// program quoted as one argument of its Exec line).
+std::string file_fill_desktop_entry(std::string_view text, const std::string& program, const std::string& icon);
+
+// With flag 1: fills the template for program and puts the entry into the
+// desktop's menu. A missing tool shows "Error on DDE Connect"; a template
+// that cannot be read, an entry that cannot be written and a failed tool are
+// reported. True when the entry was installed; flag 0 does nothing (true).
+bool file_create_program_group(FilesContext& p, int32_t flag, const std::string& program);
+// With flag 1: installs the document type and makes the program's desktop
+// entry the one that opens it. A missing tool is reported as a program that
+// could not be opened. True when both steps succeeded; flag 0 does nothing
+// (true).
+bool file_register_file_type(FilesContext& p, int32_t flag);
+// Takes the program's menu entry and the document type out of the user's
+// desktop again. True when both steps succeeded.
+bool file_unregister_desktop(FilesContext& p);
+
+}  // namespace vp
