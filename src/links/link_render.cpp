@@ -16,6 +16,8 @@
 #include "objects/object_labels.h"
 #include "objects/object_render.h"
 #include "objects/object_target.h"
+#include "platform/draw_limits.h"
+#include "platform/rounding.h"
 #include "platform/draw_context.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
@@ -153,7 +155,8 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         // on this level, else the centre it was drawn at on its own level.
         auto end_point = [&](const JRec& o, int32_t code, const JRec& other) -> std::optional<Pnt> {
             if (o.level == level)
-                return obj_link_anchor(p, code, o.shape, o.id, o.level, o.y, o.x, other.y, other.x);
+                return obj_link_anchor(p, code, o.shape, o.id, o.level, draw_coord(o.y), draw_coord(o.x),
+                                       draw_coord(other.y), draw_coord(other.x));
             const std::optional<Pnt> d = obj_get_device_centre(p, o.id);
             if (!d) return std::nullopt;
             return dc.mapping().to_logical(*d);
@@ -254,7 +257,6 @@ void view_draw_shapes(LinksContext& p, DrawContext& dc, int32_t level) {
         const int32_t dotted = (bits & shape_flag_dotted) ? 1 : 0;
         dc.set_pen(Pen{PenStyle(2 * dotted + dashed), (bits & shape_flag_thick) ? 8 : 0, line});
         dc.set_brush(brush_of_pattern((s.fill_pen >> 8) + 1, *fill));
-        const Rct r{s.left, s.top, s.right, s.bottom};
         // A shape wholly outside the visible area is not drawn. Its reach:
         // its rectangle, widened by its larger side for the rotated kinds
         // and the arrow heads, and by the pen and the handles.
@@ -266,6 +268,7 @@ void view_draw_shapes(LinksContext& p, DrawContext& dc, int32_t level) {
             reach += 19 * (w + h);
         }
         if (!dc.rect_visible(reach_box(s.left, s.top, s.right, s.bottom, reach))) continue;
+        const Rct r{draw_coord(s.left), draw_coord(s.top), draw_coord(s.right), draw_coord(s.bottom)};
         shape_draw(p, dc, s.kind, (bits & shape_flag_rotated) ? 1 : 0, curvature, r);
         if (doc_is_marked_shape(p.registry, s.id)) draw_resize_handles(dc, r);
     }
@@ -293,19 +296,19 @@ void view_draw_points(LinksContext& p, DrawContext& dc, int32_t level) {
     if (menu_is_checked(p, mid_points_hidden)) return;
     for (const XYRec& pt : doc_each_point_of_symbol(p.doc, 1, level))
         for (int32_t dx = 0; dx < 3; ++dx)
-            for (int32_t dy = 0; dy < 3; ++dy) dc.set_pixel(pt.x + dx, pt.y + dy, ColourValue(pt.colour));
+            for (int32_t dy = 0; dy < 3; ++dy) dc.set_pixel(draw_coord(pt.x) + dx, draw_coord(pt.y) + dy, ColourValue(pt.colour));
     for (const XYRec& pt : doc_each_point_of_symbol(p.doc, 7, level))
-        dc.set_pixel(pt.x, pt.y, ColourValue(pt.colour));
+        dc.set_pixel(draw_coord(pt.x), draw_coord(pt.y), ColourValue(pt.colour));
     dc.set_brush(Brush::hollow());
     const int32_t show_xy = doc_get_param(p.doc, param_points_show_xy);
     dc.set_font(obj_font(p, font_kind_object));
     for (const XYRec& pt : doc_each_point_on_level(p.doc, level)) {
         if (pt.shape == 1) continue;
         dc.set_pen(Pen{PenStyle::solid, 0, ColourValue(pt.colour)});
-        if (!view_draw_point_symbol(dc, pt.shape, pt.x, pt.y)) continue;
+        if (!view_draw_point_symbol(dc, pt.shape, draw_coord(pt.x), draw_coord(pt.y))) continue;
         if (show_xy == 1) {
             dc.set_text_colour(ColourValue(pt.colour));
-            dc.text_out(pt.x, pt.y - 2, std::to_string(pt.x) + " " + std::to_string(pt.y));
+            dc.text_out(draw_coord(pt.x), draw_coord(pt.y) - 2, std::to_string(pt.x) + " " + std::to_string(pt.y));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "objects/object_cache.h"
 #include "objects/object_labels.h"
 #include "objects/object_tables.h"
+#include "platform/draw_limits.h"
 #include "platform/codec.h"
 #include "platform/dib_files.h"
 #include "platform/wmf.h"
@@ -42,7 +43,8 @@ struct Ctx {
     void highlight(const Rct& r) {
         if (rq.show_details) obj_draw_protrude_edge(dc, rq.edge_colour, r);
     }
-    int32_t param(int32_t key) const { return doc_get_param(p.doc, key); }
+    // A parameter the drawing uses as a size (or a flag).
+    int32_t param(int32_t key) const { return draw_size(doc_get_param(p.doc, key)); }
 };
 
 void draw_anchor(Ctx& c) {

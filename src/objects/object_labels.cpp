@@ -12,6 +12,7 @@
 #include "files/file_names.h"
 #include "objects/context.h"
 #include "objects/palette_service.h"
+#include "platform/draw_limits.h"
 #include "platform/codec.h"
 #include "platform/dib_files.h"
 #include "store/access.h"
@@ -120,7 +121,7 @@ int32_t obj_scale_label_font(DrawContext& dc, int32_t size) {
 std::optional<int32_t> obj_box_depth(const ObjectsContext& p, int32_t fixed, std::string_view ext) {
     if (fixed != 0 && fixed != 1) return std::nullopt;
     if (fixed == 1) {
-        const int32_t depth = doc_get_param(p.doc, param_box_depth);
+        const int32_t depth = draw_size(doc_get_param(p.doc, param_box_depth));
         if (depth > 0) return depth;
     }
     const int64_t n = int64_t(ext.size());

@@ -11,6 +11,7 @@
 #include "objects/object_draw.h"
 #include "objects/object_labels.h"
 #include "platform/codec.h"
+#include "platform/draw_limits.h"
 #include "store/access.h"
 #include "store/params.h"
 #include "util/numbers.h"
@@ -150,7 +151,7 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
     DrawContext& dc = target.dc;
     const ColourValue id_white = obj_palette_color(p, 15).value_or(colour_white);
     const ColourValue id_black = obj_palette_color(p, 0).value_or(colour_black);
-    const int32_t pattern = 2 - doc_get_param(p.doc, param_transparent_objects);
+    const int32_t pattern = 2 - draw_size(doc_get_param(p.doc, param_transparent_objects));
     const ColourValue protrude = doc_get_param(p.doc, param_no_protrude) == 0 ? colour_white : colour_black;
     const int32_t black_id = doc_get_param(p.doc, param_black_id);
     const int32_t object_size = doc_get_param(p.doc, param_font_object_size);
@@ -202,17 +203,17 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
         rq.label = obj_shown_text_view(p, (o.flags & obj_flag_hide_id) ? 1 : 0, o.id, o.id_text, o.ext, format,
                                        shown_storage);
         rq.level = level;
-        rq.x = o.x;
-        rq.y = o.y;
+        rq.x = draw_coord(o.x);
+        rq.y = draw_coord(o.y);
         rq.line_height = obj_line_height(alt ? alt_size : object_size);
         rq.fixed_width = (o.flags & obj_flag_fixed_width) != 0;
         const Pnt extent = dc.text_extent(rq.label);
-        rq.text_width = extent.x;
-        rq.text_height = extent.y;
+        rq.text_width = std::clamp(extent.x, 0, draw_coord_limit);
+        rq.text_height = std::clamp(extent.y, 0, draw_coord_limit);
         rq.show_label = show_labels;
         rq.show_details = show_details;
         rq.alignment = (o.flags & obj_flag_not_centred) ? obj_align_left : obj_align_centre;
-        rq.size = o.size;
+        rq.size = draw_size(o.size);
         rq.colour_index = o.colour;
         rq.edge_colour = protrude;
         rq.ext = o.ext;

@@ -119,12 +119,12 @@ void view_draw_level(ViewContext& p, PaintTarget& target, int32_t level) {
     const int32_t order = doc_get_param(p.doc, param_shapes_behind_objects);
     // A pass numbered 1 draws nothing: parameter 59 = 1 draws the shapes
     // first and the links and objects over them, 0 the other way round.
-    auto links_and_objects = [&](int32_t pass) {
+    auto links_and_objects = [&](int64_t pass) {
         if (pass != 1 && r) r->draw_links_and_objects(target.dc, level, target.kind);
     };
     links_and_objects(order);
     if (r) r->draw_shapes(target.dc, level);
-    links_and_objects(order + 1);
+    links_and_objects(int64_t(order) + 1);
     if (r) {
         r->draw_points(target.dc, level);
         r->draw_frames(target.dc);

@@ -6,6 +6,7 @@
 // with the lower levels shown.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPixmap>
 
 #include <cstdint>
@@ -70,10 +71,10 @@ void add_base(Document& d) {
 using Documents = std::vector<std::pair<std::string, std::string>>;
 
 // One document per numeric field of R: the base document and, for each of
-// the field's extreme values, a copy of sample with the field set to it.
-// Object and shape ids of the copies stay apart from each other.
+// the field's extreme values, a copy of each sample with the field set to
+// it. Object and shape ids of the copies stay apart from each other.
 template <class R>
-void documents_per_field(const R& sample, Documents& out) {
+void documents_per_field(const std::vector<R>& samples, Documents& out) {
     constexpr size_t n = std::tuple_size_v<decltype(std::declval<R&>().fields())>;
     [&]<size_t... I>(std::index_sequence<I...>) {
         auto one = [&]<size_t F>(std::integral_constant<size_t, F>) {
@@ -82,21 +83,23 @@ void documents_per_field(const R& sample, Documents& out) {
                 Document d;
                 add_base(d);
                 uint16_t next_id = 100;
-                for (T v : extremes<T>()) {
-                    R rec = sample;
-                    if constexpr (requires { rec.id; }) rec.id = next_id++;
-                    std::get<F>(rec.fields()) = v;
-                    d.append(rec);
-                }
+                for (T v : extremes<T>())
+                    for (const R& sample : samples) {
+                        R rec = sample;
+                        if constexpr (requires { rec.id; }) rec.id = next_id++;
+                        std::get<F>(rec.fields()) = v;
+                        d.append(rec);
+                    }
                 out.emplace_back(std::string(R::fact_name) + " field " + std::to_string(F), d.to_text());
             } else if constexpr (std::is_same_v<T, std::vector<int32_t>>) {
                 Document d;
                 add_base(d);
-                for (int32_t v : extremes<int32_t>()) {
-                    R rec = sample;
-                    std::get<F>(rec.fields()) = {v, v, 0, v, v, 0};
-                    d.append(rec);
-                }
+                for (int32_t v : extremes<int32_t>())
+                    for (const R& sample : samples) {
+                        R rec = sample;
+                        std::get<F>(rec.fields()) = {v, v, 0, v, v, 0};
+                        d.append(rec);
+                    }
                 out.emplace_back(std::string(R::fact_name) + " list " + std::to_string(F), d.to_text());
             }
         };
@@ -106,15 +109,37 @@ void documents_per_field(const R& sample, Documents& out) {
 
 Documents extreme_documents() {
     Documents docs;
-    JRec j{1, "extreme", 1};
-    j.size = 15;
-    documents_per_field(j, docs);
-    documents_per_field(BRec{1, 2, 0, 256, 3, 0, "extreme"}, docs);
-    documents_per_field(SRec{1, 9, 1, 0x0301, 0x0101, -50, 50, 50, -50}, docs);
-    documents_per_field(XRec{1, 1, 3, 0, {5, 5}}, docs);
-    documents_per_field(XYRec{1, 1, 5, 5, 0x00FF00}, docs);
-    documents_per_field(ObjSeqRec{1, 1, " 1 "}, docs);
-    documents_per_field(CRec{1, 1}, docs);
+    // Objects of every shape, a few icons and a picture; links of every
+    // route, line style and end; shapes of every kind, curved and rotated;
+    // points of every symbol.
+    std::vector<JRec> objects;
+    for (int32_t shape : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 201, 250, 1000}) {
+        JRec j{1, "extreme", 1};
+        j.shape = shape;
+        j.size = 15;
+        j.flags = uint16_t(shape * 0x111);
+        objects.push_back(j);
+    }
+    JRec picture{1, "picture", 1};
+    picture.size = 15;
+    picture.ext = "missing.bmp";
+    objects.push_back(picture);
+    std::vector<BRec> links;
+    for (int32_t route = 0; route < 10; ++route)
+        links.push_back(BRec{uint16_t(route % 9 + 1), uint16_t((route + 4) % 9 + 1), route * 0x111, route * 256 + route,
+                             uint32_t(route) * 0x10001u, route * 0x101, "extreme"});
+    std::vector<SRec> shapes;
+    for (int32_t kind = 1; kind <= 30; ++kind)
+        shapes.push_back(SRec{1, kind, 1, uint16_t(0x0301 + kind * 256), 0x0101 + (kind & 1) * 0x10, -50, 50, 50, -50});
+    std::vector<XYRec> points;
+    for (int32_t symbol = 1; symbol <= 7; ++symbol) points.push_back(XYRec{symbol, 1, 5, 5, 0x00FF00});
+    documents_per_field(objects, docs);
+    documents_per_field(links, docs);
+    documents_per_field(shapes, docs);
+    documents_per_field(std::vector<XRec>{XRec{1, 1, 3, 0, {5, 5}}}, docs);
+    documents_per_field(points, docs);
+    documents_per_field(std::vector<ObjSeqRec>{ObjSeqRec{1, 1, " 1 "}}, docs);
+    documents_per_field(std::vector<CRec>{CRec{1, 1}}, docs);
     // Every integer parameter up to the format release at each extreme,
     // with the lower levels shown.
     for (int32_t v : extremes<int32_t>()) {
@@ -155,6 +180,14 @@ TEST_F(ShellTest, DocumentsWithExtremeValuesInEveryNumericFieldLoadAndPaint) {
         const QPixmap shown = view->client()->grab();
         EXPECT_EQ(shown.size(), view->client_size());
         EXPECT_FALSE(prog().view.paint_failure_reported);  // the paint ran to its end
+        if (i == 0) {
+            // The ordinary items of the first document are in view.
+            const QImage image = shown.toImage();
+            int drawn = 0;
+            for (int y = 0; y < image.height(); y += 2)
+                for (int x = 0; x < image.width(); x += 2) drawn += image.pixel(x, y) != image.pixel(0, 0);
+            EXPECT_GT(drawn, 100);
+        }
     }
 }
 
