@@ -2,6 +2,7 @@
 
 #include "interaction/context.h"
 #include "interaction/hit_geometry.h"
+#include "links/label_boxes.h"
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"
 #include "store/lookups.h"
@@ -132,7 +133,11 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
             case 2:
                 hit = mouse_near_polyline(l.route, x, y, l.x1, l.y1, l.x2, l.y2, l.curvature), code = hit_link;
                 break;
-            default: hit = abs_below(l.lx, x, 10) && abs_below(l.ly, y, 10), code = hit_label; break;
+            default:
+                // The grab point, or anywhere on the label's drawn text.
+                hit = (abs_below(l.lx, x, 10) && abs_below(l.ly, y, 10)) || link_label_text_at(l, Pnt{x, y});
+                code = hit_label;
+                break;
             }
             if (hit) return answer(code, l.from, l.to, x, y, level);
         }

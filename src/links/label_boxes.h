@@ -52,6 +52,8 @@ struct LinkLabelInput {
 // Records the link in the label cache and, when label_len is not 0, draws
 // the label with the font, text colour and background in force.
 void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput& in);
+// Whether a diagram point lies on the drawn text of the record's label.
+bool link_label_text_at(const LabelPtRec& r, Pnt at);
 // Empties the label cache.
 void link_clear_label_boxes(LinksContext& p);
 // The first record of the link since the cache was last emptied.

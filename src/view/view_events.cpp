@@ -11,6 +11,7 @@
 #include "store/shell_service.h"
 #include "store/toolbar_service.h"
 #include "store/undo.h"
+#include "util/errors.h"
 #include "util/tool_tip.h"
 #include "view/context.h"
 #include "view/text_window_service.h"
@@ -258,6 +259,8 @@ std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e
         return std::nullopt;
     case e_erasebackground: return 0;
     case e_update: {
+        // Pictures that cannot be shown are reported after the paint.
+        DeferredReports reports;
         PaintTarget target{w.draw_context(), paint_window, w.client_size()};
         view_paint(p, target);
         return 0;
