@@ -39,11 +39,13 @@ void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput
     rec.ly = ref.y - 60;
     const uint32_t format = in.multiline ? text_format::word_break : text_format::bottom;
     const std::optional<PlacedText> placed = link_place_label(dc, in.tilt, format, ref, in.text, in.e1, in.e2);
-    if (placed) rec.text = dc.text_box(*placed);
+    // Where the text lies, also when this paint leaves it out of an update
+    // elsewhere: the window still shows it from an earlier paint.
+    if (placed && in.label_shown) rec.text = dc.text_box(*placed);
     // Recorded before the label is drawn, so that a hit test finds the link
     // whatever happens to its label.
     p.links.label_pt.append(rec);
-    if (placed) dc.draw_placed_text(*placed);
+    if (placed && in.draw_label) dc.draw_placed_text(*placed);
 }
 
 bool link_label_text_at(const LabelPtRec& r, Pnt at) { return r.text && r.text->contains(at); }
@@ -51,10 +53,7 @@ bool link_label_text_at(const LabelPtRec& r, Pnt at) { return r.text && r.text->
 void link_clear_label_boxes(LinksContext& p) { p.links.label_pt.clear(); }
 
 std::optional<LabelPtRec> link_get_drawn_box(const LinksContext& p, uint16_t from, uint16_t to) {
-    const LabelPtRec* r = p.links.label_pt.first_with_key((uint64_t(from) << 16) | uint64_t(to),
-                                                          [&](const LabelPtRec& x) {
-                                                              return x.from == from && x.to == to;
-                                                          });
+    const LabelPtRec* r = p.links.label_pt.first_with_key(from, [&](const LabelPtRec& x) { return x.to == to; });
     if (!r) return std::nullopt;
     return *r;
 }

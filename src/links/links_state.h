@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/draw_context.h"
+#include "platform/drawn_table.h"
 #include "platform/fact_table.h"
 
 namespace vp {
@@ -37,9 +38,8 @@ struct LineParaRec {
 
 struct LinksState {
     LinksState() { line_para.append(LineParaRec{}); }
-    FactTable<LabelPtRec> label_pt{FactKind::many, [](const LabelPtRec& r) {
-                                       return (uint64_t(r.from) << 16) | uint64_t(r.to);
-                                   }};
+    // Found by the from-object's id, then by the to-object's.
+    DrawnTable<LabelPtRec> label_pt{[](const LabelPtRec& r) { return r.from; }};
     FactTable<LineParaRec> line_para;
 };
 

@@ -163,6 +163,7 @@ bool DrawContext::supports_raster_ops() const {
 }
 
 bool DrawContext::can_draw() {
+    if (suppressed_) return false;
     begin_if_needed();
     if (!painter_ || !painter_->isActive()) return false;
     return raster_op_ == RasterOp::copy_pen || supports_raster_ops();
@@ -194,6 +195,7 @@ void DrawContext::set_font(const FontDesc& font) {
     if (font == font_) return;
     font_ = font;
     font_cache_.reset();
+    current_widths_ = nullptr;
     if (held_ == Held::text) held_ = Held::nothing;
 }
 
@@ -224,8 +226,10 @@ void DrawContext::set_raster_op(RasterOp op) {
 void DrawContext::set_mapping(const Mapping& m) {
     if (m == mapping_) return;
     if (m.viewport_ext.y * int64_t(mapping_.window_ext.y) != int64_t(mapping_.viewport_ext.y) * m.window_ext.y ||
-        m.viewport_ext.x * int64_t(mapping_.window_ext.x) != int64_t(mapping_.viewport_ext.x) * m.window_ext.x)
+        m.viewport_ext.x * int64_t(mapping_.window_ext.x) != int64_t(mapping_.viewport_ext.x) * m.window_ext.x) {
         font_cache_.reset();
+        current_widths_ = nullptr;
+    }
     mapping_ = m;
     held_ = Held::nothing;  // pen widths and font sizes follow the scale
 }
@@ -457,37 +461,59 @@ PlacedText DrawContext::place_text(const Rct& r, std::string_view text, uint32_t
     namespace tf = text_format;
     const Rct corners = mapping_.to_device(r);
     const int left = std::min(corners.left, corners.right);
-    const int width = std::max(corners.left, corners.right) - left;
+    const int width = std::max(1, std::max(corners.left, corners.right) - left);
     const int top = corners.top;        // where the text starts
     const int bottom = corners.bottom;  // the other edge
+    // Far more room than any text needs below (or above) its starting edge:
+    // the text is placed by its alignment at one edge, never measured here.
+    constexpr int room = 1 << 22;
 
     PlacedText t;
-    int flags = Qt::AlignTop | Qt::TextDontClip;
+    int flags = Qt::TextDontClip;
     if (format & tf::center) flags |= Qt::AlignHCenter;
     else if (format & tf::right) flags |= Qt::AlignRight;
     else flags |= Qt::AlignLeft;
+    if ((format & tf::single_line) && (format & tf::vcenter)) {
+        flags |= Qt::AlignVCenter;
+        t.rect = QRect(left, std::min(top, bottom), width, std::max(1, std::abs(bottom - top)));
+    } else if ((format & tf::single_line) && (format & tf::bottom)) {
+        flags |= Qt::AlignBottom;
+        t.rect = QRect(left, bottom - room, width, room);
+    } else {
+        flags |= Qt::AlignTop;
+        t.rect = QRect(left, top, width, room);
+    }
     if (format & tf::single_line) flags |= Qt::TextSingleLine;
     else if (format & tf::word_break) flags |= Qt::TextWordWrap;
     if (format & tf::expand_tabs) flags |= Qt::TextExpandTabs;
     if (!(format & tf::no_prefix)) flags |= Qt::TextShowMnemonic;
     t.flags = flags;
+    t.source = std::string(text);
     t.text = to_qstring(text);
-
-    QFontMetrics fm(device_font(), device_);
-    const QRect bounds = fm.boundingRect(QRect(left, 0, std::max(width, 1), 1 << 20), flags, t.text);
-    const int height = bounds.height();
-    int y = top;
-    if (format & tf::single_line) {
-        if (format & tf::vcenter) y = int((int64_t(top) + bottom - height) / 2);
-        else if (format & tf::bottom) y = bottom - height;
-    }
-    t.rect = QRect(left, y, std::max(width, 1), height);
-    t.ink = QRect(bounds.left(), y, bounds.width(), height);
-    t.pivot = QPointF(bounds.left(), y);
     t.degrees = font_.escapement / 10.0;
+    if (t.degrees != 0) t.pivot = QPointF(text_bounds(t).topLeft());
     if (!(format & tf::no_clip))
         t.clip = QRect(QPoint(left, std::min(top, bottom)), QPoint(left + width - 1, std::max(top, bottom) - 1));
     return t;
+}
+
+// The device rectangle the text's lines take, unturned. One line of plain
+// text is measured through the kept widths; other text is laid out.
+QRect DrawContext::text_bounds(const PlacedText& t) {
+    const bool plain = !(t.flags & Qt::TextWordWrap) &&
+                       t.source.find_first_of((t.flags & Qt::TextShowMnemonic) ? "&\n\r\t" : "\n\r\t") ==
+                           std::string::npos;
+    if (!plain) return QFontMetrics(device_font(), device_).boundingRect(t.rect, t.flags, t.text);
+    FontWidths& fw = font_widths();
+    const int w = device_text_width(t.source);
+    const int h = fw.height;
+    int x = t.rect.left();
+    if (t.flags & Qt::AlignHCenter) x += (t.rect.width() - w) / 2;
+    else if (t.flags & Qt::AlignRight) x = t.rect.left() + t.rect.width() - w;
+    int y = t.rect.top();
+    if (t.flags & Qt::AlignVCenter) y += (t.rect.height() - h) / 2;
+    else if (t.flags & Qt::AlignBottom) y = t.rect.top() + t.rect.height() - h;
+    return QRect(x, y, w, h);
 }
 
 namespace {
@@ -515,9 +541,9 @@ void DrawContext::draw_placed_text(const PlacedText& t) {
     if (t.clip || turned) painter_->restore();
 }
 
-TextBox DrawContext::text_box(const PlacedText& t) const {
+TextBox DrawContext::text_box(const PlacedText& t) {
     const QTransform turn = turn_of(t);
-    const QRect& b = t.ink;
+    const QRect b = text_bounds(t);
     const QPointF device[4] = {QPointF(b.left(), b.top()), QPointF(b.left() + b.width(), b.top()),
                                QPointF(b.left() + b.width(), b.top() + b.height()),
                                QPointF(b.left(), b.top() + b.height())};
@@ -546,21 +572,65 @@ bool TextBox::contains(Pnt p) const {
 
 int32_t DrawContext::draw_text(Rct& r, std::string_view text, uint32_t format) {
     const PlacedText t = place_text(r, text, format);
-    const int32_t height = magnitude(mapping_.size_to_logical({0, t.rect.height()}).y);
     if (format & text_format::calc_rect) {
+        const QRect bounds = QFontMetrics(device_font(), device_).boundingRect(t.rect, t.flags, t.text);
         const Pnt top = mapping_.to_device(Pnt{r.left, r.top});
-        r = {mapping_.x_to_logical(t.rect.left()), r.top, mapping_.x_to_logical(t.rect.left() + t.ink.width()),
-             mapping_.y_to_logical(top.y + t.rect.height())};
-        return height;
+        r = {mapping_.x_to_logical(t.rect.left()), r.top, mapping_.x_to_logical(t.rect.left() + bounds.width()),
+             mapping_.y_to_logical(top.y + bounds.height())};
+        return magnitude(mapping_.size_to_logical({0, bounds.height()}).y);
     }
-    if (!text.empty()) draw_placed_text(t);
-    return height;
+    draw_placed_text(t);
+    return 0;
+}
+
+DrawContext::FontWidths& DrawContext::font_widths() {
+    if (current_widths_) return *current_widths_;
+    const QFont& f = device_font();
+    for (const auto& w : widths_)
+        if (w->font == f) return *(current_widths_ = w.get());
+    auto w = std::make_unique<FontWidths>();
+    w->font = f;
+    w->height = QFontMetrics(f, device_).height();
+    widths_.push_back(std::move(w));
+    return *(current_widths_ = widths_.back().get());
+}
+
+int DrawContext::device_text_width(std::string_view text) {
+    // A whole diagram's labels are measured at every paint at its scale, so
+    // their widths are kept; a bound on the number kept stops a long session
+    // of edits and zooms from growing them without end.
+    constexpr size_t widths_kept = size_t(1) << 18;
+    FontWidths& fw = font_widths();
+    auto it = fw.widths.find(text);
+    if (it == fw.widths.end()) {
+        if (widths_count_ >= widths_kept) {
+            widths_.clear();
+            current_widths_ = nullptr;
+            widths_count_ = 0;
+            return device_text_width(text);
+        }
+        const int width = QFontMetrics(fw.font, device_).horizontalAdvance(to_qstring(text));
+        it = fw.widths.emplace(std::string(text), width).first;
+        ++widths_count_;
+    }
+    return it->second;
 }
 
 Pnt DrawContext::text_extent(std::string_view text) {
-    QFontMetrics fm(device_font(), device_);
-    Pnt size = mapping_.size_to_logical({fm.horizontalAdvance(to_qstring(text)), fm.height()});
+    const int width = device_text_width(text);
+    Pnt size = mapping_.size_to_logical({width, font_widths().height});
     return {magnitude(size.x), magnitude(size.y)};
+}
+
+int DrawContext::device_font_pixels() { return device_font().pixelSize(); }
+
+bool DrawContext::rect_visible(const Rct& r) const {
+    if (!visible_) return true;
+    const Rct d = mapping_.to_device(r);
+    const int64_t left = std::min(d.left, d.right), right = std::max(d.left, d.right);
+    const int64_t top = std::min(d.top, d.bottom), bottom = std::max(d.top, d.bottom);
+    return right >= visible_->left() && left <= int64_t(visible_->right()) + 1 && bottom >= visible_->top() &&
+           top <= int64_t(visible_->bottom()) + 1;
 }
 
 TextMetrics DrawContext::text_metrics() {
@@ -581,7 +651,7 @@ TextMetrics DrawContext::text_metrics() {
 // ---- pictures
 
 void DrawContext::draw_image_device(const QRect& device, const QImage& image) {
-    if (image.isNull() || device.isEmpty()) return;
+    if (image.isNull() || device.isEmpty() || suppressed_) return;
     begin_if_needed();
     if (!painter_ || !painter_->isActive()) return;
     // Pictures are copied onto the target whatever raster operation lines
