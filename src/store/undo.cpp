@@ -1,5 +1,7 @@
 #include "store/undo.h"
 
+#include <cassert>
+#include <exception>
 #include <vector>
 
 #include "store/context.h"
@@ -76,12 +78,27 @@ void doc_commit_undo(StoreContext& p, const std::string& name) {
     doc_refresh_toolbar(p);
 }
 
+UndoStep::UndoStep(StoreContext& p) : p_(p), exceptions_at_start_(std::uncaught_exceptions()) {
+    doc_edit_op(p, edit_snapshot);
+}
+
+UndoStep::~UndoStep() {
+    // Unwinding from an exception is no fault of the caller's.
+    assert(committed_ || std::uncaught_exceptions() > exceptions_at_start_);
+}
+
+void UndoStep::commit(const std::string& name) {
+    assert(!committed_);
+    committed_ = true;
+    doc_commit_undo(p_, name);
+}
+
 void doc_set_param_undo(StoreContext& p, int32_t key, int32_t value) {
     mark_unmark_all(p);
     p.registry.marked_para.append(MarkedParaRec{key});
-    doc_edit_op(p, edit_snapshot);
+    UndoStep step(p);
     doc_set_param(p, key, value);
-    doc_commit_undo(p, std::string(step_name_change_para));
+    step.commit(std::string(step_name_change_para));
     p.registry.marked_para.clear();
 }
 
