@@ -4,6 +4,7 @@
 
 #include "interaction/context.h"
 #include "interaction/hit_geometry.h"
+#include "links/label_boxes.h"
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"
 #include "store/lookups.h"
@@ -118,12 +119,14 @@ const HitGrid& links_grid(const InteractionContext& p) {
     const auto& links = p.links.label_pt;
     if (g.links_built != links.generation()) {
         // A link is found within 10 units of its ends and its label point,
-        // and wherever the test of its line can succeed.
+        // on its label's text, and wherever the test of its line can succeed.
         g.links.begin();
         for (uint32_t i = 0; i < links.size(); ++i) {
             const LabelPtRec& l = links.at(i);
             HitReach reach = mouse_near_polyline_reach(l.route, l.x1, l.y1, l.x2, l.y2, l.curvature);
             reach.box = reach.box.widened(10).joined(GridBox::around(l.lx, l.ly, 10));
+            if (l.text)
+                for (const Pnt& c : l.text->corners) reach.box = reach.box.joined(GridBox::around(c.x, c.y, 0));
             g.links.add(i, reach);
         }
         g.links.finish();
@@ -251,7 +254,11 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
             case 2:
                 hit = mouse_near_polyline(l.route, x, y, l.x1, l.y1, l.x2, l.y2, l.curvature), code = hit_link;
                 break;
-            default: hit = abs_below(l.lx, x, 10) && abs_below(l.ly, y, 10), code = hit_label; break;
+            default:
+                // The grab point, or anywhere on the label's drawn text.
+                hit = (abs_below(l.lx, x, 10) && abs_below(l.ly, y, 10)) || link_label_text_at(l, Pnt{x, y});
+                code = hit_label;
+                break;
             }
             if (hit) return answer(code, l.from, l.to, x, y, level);
         }

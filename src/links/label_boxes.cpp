@@ -37,13 +37,18 @@ void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput
     const Pnt ref = link_label_reference(in.cell, a);
     rec.lx = ref.x;
     rec.ly = ref.y - 60;
+    const uint32_t format = in.multiline ? text_format::word_break : text_format::bottom;
+    const std::optional<PlacedText> placed = link_place_label(dc, in.tilt, format, ref, in.text, in.e1, in.e2);
+    // Where the text lies, also when this paint leaves it out of an update
+    // elsewhere: the window still shows it from an earlier paint.
+    if (placed && in.label_shown) rec.text = dc.text_box(*placed);
     // Recorded before the label is drawn, so that a hit test finds the link
     // whatever happens to its label.
     p.links.label_pt.append(rec);
-    if (!in.draw_label) return;
-    const uint32_t format = in.multiline ? text_format::word_break : text_format::bottom;
-    link_draw_label(dc, in.tilt, format, ref, in.text, in.e1, in.e2);
+    if (placed && in.draw_label) dc.draw_placed_text(*placed);
 }
+
+bool link_label_text_at(const LabelPtRec& r, Pnt at) { return r.text && r.text->contains(at); }
 
 void link_clear_label_boxes(LinksContext& p) { p.links.label_pt.clear(); }
 

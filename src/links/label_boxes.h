@@ -48,12 +48,15 @@ struct LinkLabelInput {
     int32_t multiline = 0;
     int32_t curvature = 0;
     bool draw_label = true;  // false: recorded only (off the screen, or too small to read)
+    bool label_shown = true;  // false: too small to read, so its text is not on the screen at all
 };
 
 // Records the link in the label cache and, when label_len is not 0 and
 // draw_label is set, draws the label with the font, text colour and
 // background in force.
 void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput& in);
+// Whether a diagram point lies on the drawn text of the record's label.
+bool link_label_text_at(const LabelPtRec& r, Pnt at);
 // Empties the label cache.
 void link_clear_label_boxes(LinksContext& p);
 // The first record of the link since the cache was last emptied.

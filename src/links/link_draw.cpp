@@ -1,5 +1,6 @@
 #include "links/link_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -58,14 +59,20 @@ RealPnt link_route_point(int32_t mode, int32_t dist, double inv_len, Pnt e1, Pnt
     }
 }
 
+// Heads are drawn with a solid pen of the link's width and colour: a dashed
+// or dotted head would show as broken strokes.
 bool link_draw_head(DrawContext& dc, int32_t kind, Pnt w1, Pnt tip, Pnt w2) {
+    if (kind != link_arrow_open && kind != link_arrow_filled && kind != link_arrow_bar) return false;
+    const Pen pen = dc.pen();
+    if (pen.style != PenStyle::null) dc.set_pen(Pen{PenStyle::solid, pen.width, pen.colour});
     const Pnt pts[] = {w1, tip, w2};
     switch (kind) {
-    case link_arrow_open: dc.polyline(pts); return true;
-    case link_arrow_filled: dc.polygon(pts); return true;
-    case link_arrow_bar: dc.line(w1.x, w1.y, w2.x, w2.y); return true;
-    default: return false;
+    case link_arrow_open: dc.polyline(pts); break;
+    case link_arrow_filled: dc.polygon(pts); break;
+    default: dc.line(w1.x, w1.y, w2.x, w2.y); break;
     }
+    dc.set_pen(pen);
+    return true;
 }
 
 void link_draw_arrowhead(DrawContext& dc, int32_t size, int32_t count, int32_t kind, double inv_len, Pnt from,
@@ -212,36 +219,50 @@ void link_draw(DrawContext& dc, int32_t route, int32_t to_arrows, int32_t from_a
     }
 }
 
-LabelTilt link_label_tilt(size_t text_length, Pnt at, Pnt e1, Pnt e2) {
+LabelTilt link_label_tilt(double half_width, Pnt at, Pnt e1, Pnt e2) {
     const double dx = e1.x == e2.x ? 0.05 : double(e2.x) - e1.x;
     const double a = std::atan((double(e1.y) - e2.y) / dx);
     LabelTilt t;
     t.escapement = round_to_int(a * 572.96);
-    const double w = 9.0 * double(text_length);
+    const double w = half_width;
     const int32_t nx = round_to_int(at.x + w * (1 - std::cos(a)));
     const int32_t ny = round_to_int(at.y + w * std::sin(a));
     t.box = {nx - 125, ny - 25, nx + 125, ny + 25};
     return t;
 }
 
-bool link_draw_label(DrawContext& dc, int32_t tilt, uint32_t format, Pnt at, std::string_view text, Pnt e1, Pnt e2) {
+std::optional<PlacedText> link_place_label(DrawContext& dc, int32_t tilt, uint32_t format, Pnt at, std::string_view text,
+                                      Pnt e1, Pnt e2) {
     namespace tf = text_format;
-    if (tilt == 0) {
-        dc.draw_text(Rct{at.x - 125, at.y - 25, at.x + 125, at.y + 25}, text,
-                     tf::no_clip | tf::center | tf::no_prefix | format);
-        return true;
-    }
-    if (tilt != 1) return false;
-    const LabelTilt t = link_label_tilt(text.size(), at, e1, e2);
+    if (tilt == 0)
+        return dc.place_text(Rct{at.x - 125, at.y - 25, at.x + 125, at.y + 25}, text,
+                             tf::no_clip | tf::center | tf::no_prefix | format);
+    if (tilt != 1) return std::nullopt;
+    // The shift of the box takes the text's own half width, as drawn in the
+    // selected font (a wrapped label at most the box's), so that the label
+    // keeps its place beside the link whatever the font's character widths.
+    double width = dc.text_extent(text).x;
+    if (format & tf::word_break) width = std::min(width, 250.0);
+    const LabelTilt t = link_label_tilt(width / 2, at, e1, e2);
     // The escapement is measured toward the diagram's -Y axis; the target
     // turns text counter-clockwise as displayed, so on a target whose Y axis
     // grows upward (the view) the text turns the other way, along the link.
+    // The box is shifted for text turned about its starting point, which is
+    // how the drawing layer turns it.
     FontDesc font = dc.font();
+    const int32_t old = font.escapement;
     font.escapement = dc.mapping().y_scale() < 0 ? -t.escapement : t.escapement;
     dc.set_font(font);
-    dc.draw_text(t.box, text, tf::no_clip | tf::center | format);
-    font.escapement = 0;
+    PlacedText placed = dc.place_text(t.box, text, tf::no_clip | tf::center | format);
+    font.escapement = old;
     dc.set_font(font);
+    return placed;
+}
+
+bool link_draw_label(DrawContext& dc, int32_t tilt, uint32_t format, Pnt at, std::string_view text, Pnt e1, Pnt e2) {
+    const std::optional<PlacedText> placed = link_place_label(dc, tilt, format, at, text, e1, e2);
+    if (!placed) return false;
+    dc.draw_placed_text(*placed);
     return true;
 }
 

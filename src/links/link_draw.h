@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "platform/draw_context.h"
 #include "platform/mapping.h"
 
 namespace vp {
-
-class DrawContext;
 
 // Arrowhead kinds.
 inline constexpr int32_t link_arrow_open = 0;
@@ -55,17 +55,25 @@ void link_arrowhead_vert(DrawContext& dc, int32_t count, int32_t kind, int32_t y
 
 // Where a tilted label goes: its escapement in tenths of a degree, measured
 // from the diagram's X axis toward its -Y axis (between -900 and 900, so the
-// text never stands on its head), and its 250 x 50 box.
+// text never stands on its head), and its 250 x 50 box. The box is shifted
+// so that text half_width units wide on either side of its middle, turned
+// about its starting point, has the middle of its top where the unturned
+// label's would be.
 struct LabelTilt {
     int32_t escapement = 0;
     Rct box;
 };
-LabelTilt link_label_tilt(size_t text_length, Pnt at, Pnt e1, Pnt e2);
+LabelTilt link_label_tilt(double half_width, Pnt at, Pnt e1, Pnt e2);
 
 // Writes text in the 250 x 50 box around `at`, centred, unclipped, with the
 // extra format flags (text_format). tilt 1 turns it along the link e1-e2 and
 // lets an ampersand underline the next character; tilt 0 shows ampersands as
 // they are. False, writing nothing, for another tilt.
 bool link_draw_label(DrawContext& dc, int32_t tilt, uint32_t format, Pnt at, std::string_view text, Pnt e1, Pnt e2);
+// The label laid out as link_draw_label draws it, not drawn: its place is
+// dc.text_box of it, and dc.draw_placed_text draws it. The window's font is
+// as before afterwards. Nothing for a tilt other than 0 and 1.
+std::optional<PlacedText> link_place_label(DrawContext& dc, int32_t tilt, uint32_t format, Pnt at,
+                                           std::string_view text, Pnt e1, Pnt e2);
 
 }  // namespace vp

@@ -230,6 +230,7 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         in.multiline = flags.multiline ? 1 : 0;
         in.curvature = flags.curvature;
         in.draw_label = visible && labels_readable;
+        in.label_shown = labels_readable;
         link_store_label_box(p, dc, in);
 
         if (visible && p.registry.marked_link.first([&](const MarkedLinkRec& m) { return m.from == link.from && m.to == link.to; })) {

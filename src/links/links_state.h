@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "platform/draw_context.h"
 #include "platform/drawn_table.h"
 #include "platform/fact_table.h"
 
@@ -12,7 +14,9 @@ namespace vp {
 
 // label_pt_: one link drawn since the cache was last emptied: its end points
 // as drawn (the to-end before snapping), its label anchor on the route, the
-// point by which its label is picked, and its curvature.
+// point by which its label is picked, and its curvature; and, when its label
+// was drawn, where the label's text lies, so that a click on any of its text
+// picks it.
 struct LabelPtRec {
     uint16_t from = 0;
     uint16_t to = 0;
@@ -21,6 +25,7 @@ struct LabelPtRec {
     int32_t px = 0, py = 0;
     int32_t lx = 0, ly = 0;
     int32_t curvature = 0;
+    std::optional<TextBox> text;
     friend bool operator==(const LabelPtRec&, const LabelPtRec&) = default;
 };
 

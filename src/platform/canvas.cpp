@@ -4,19 +4,25 @@ namespace vp {
 
 namespace {
 
-QImage blank(QSize size, ColourValue fill) {
-    QImage image(size.isValid() ? size : QSize(0, 0), QImage::Format_RGB32);
+QImage blank(QSize size, ColourValue fill, qreal pixel_ratio) {
+    if (!(pixel_ratio > 0)) pixel_ratio = 1.0;
+    const QSize pixels = size.isValid() ? (QSizeF(size) * pixel_ratio).toSize() : QSize(0, 0);
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixel_ratio);
     if (!image.isNull()) image.fill(to_qcolor(fill));
     return image;
 }
 
 }  // namespace
 
-Canvas::Canvas(QSize size, ColourValue fill) : image_(blank(size, fill)), context_(&image_) {}
+Canvas::Canvas(QSize size, ColourValue fill, qreal pixel_ratio)
+    : image_(blank(size, fill, pixel_ratio)), context_(&image_) {}
 
-void Canvas::resize(QSize size, ColourValue fill) {
+QSize Canvas::size() const { return image_.deviceIndependentSize().toSize(); }
+
+void Canvas::resize(QSize size, ColourValue fill, qreal pixel_ratio) {
     context_.end();
-    image_ = blank(size, fill);
+    image_ = blank(size, fill, pixel_ratio);
 }
 
 void Canvas::fill(ColourValue c) {

@@ -12,14 +12,21 @@
 
 namespace vp {
 
+// The picture has as many pixels as the screen shows for its size: on a
+// screen with a device-pixel ratio of 2 it holds twice as many pixels each
+// way, while everything is drawn on it in device-independent pixels, so that
+// lines and text are sharp rather than doubled.
 class Canvas {
 public:
-    explicit Canvas(QSize size = {}, ColourValue fill = colour_white);
+    explicit Canvas(QSize size = {}, ColourValue fill = colour_white, qreal pixel_ratio = 1.0);
 
-    QSize size() const { return image_.size(); }
-    // A new size; the picture starts over in the fill colour (the window
-    // paints it again after a resize). The drawing state is kept.
-    void resize(QSize size, ColourValue fill = colour_white);
+    // The size in device-independent pixels.
+    QSize size() const;
+    qreal pixel_ratio() const { return image_.devicePixelRatio(); }
+    // A new size and device-pixel ratio; the picture starts over in the fill
+    // colour (the window paints it again after a resize). The drawing state
+    // is kept.
+    void resize(QSize size, ColourValue fill = colour_white, qreal pixel_ratio = 1.0);
     // Every pixel in one colour.
     void fill(ColourValue c);
 

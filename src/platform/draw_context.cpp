@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -22,12 +23,15 @@ constexpr int default_font_cell_height = 16;
 
 int magnitude(int32_t v) { return v < 0 ? (v == INT32_MIN ? INT32_MAX : -v) : v; }
 
-QPolygon device_polygon(const Mapping& m, std::span<const Pnt> points) {
-    QPolygon poly;
+// The device points of a figure, shifted by offset: antialiased figures are
+// drawn through the pixels' centres, so that a one-pixel line covers the same
+// pixels as the aliased one.
+QPolygonF device_polygon(const Mapping& m, std::span<const Pnt> points, double offset) {
+    QPolygonF poly;
     poly.reserve(int(points.size()));
     for (const Pnt& p : points) {
         Pnt d = m.to_device(p);
-        poly.append(QPoint(d.x, d.y));
+        poly.append(QPointF(d.x + offset, d.y + offset));
     }
     return poly;
 }
@@ -52,7 +56,12 @@ double ellipse_angle(const QRectF& box, QPointF p) {
     return std::atan2(a * dy, b * dx) * 180.0 / std::numbers::pi;
 }
 
+bool figure_antialiasing = true;
+
 }  // namespace
+
+void draw_set_antialiasing(bool on) { figure_antialiasing = on; }
+bool draw_antialiasing() { return figure_antialiasing; }
 
 Brush brush_of_pattern(int32_t pattern, ColourValue colour) {
     switch (pattern) {
@@ -160,8 +169,11 @@ bool DrawContext::can_draw() {
     return raster_op_ == RasterOp::copy_pen || supports_raster_ops();
 }
 
+// In device-independent pixels: an image drawn at a device-pixel ratio
+// counts its pixels, a widget its device-independent size.
 QSize DrawContext::device_size() const {
     if (!device_) return {};
+    if (const auto* image = dynamic_cast<const QImage*>(device_)) return image->deviceIndependentSize().toSize();
     return QSize(device_->width(), device_->height());
 }
 
@@ -230,7 +242,8 @@ QPen DrawContext::qt_pen() const {
     int width = 1;
     if (pen_.width != 0) width = std::max(1, magnitude(mapping_.size_to_device({pen_.width, 0}).x));
     QPen p(to_qcolor(pen_.colour));
-    p.setStyle(qt_pen_style(pen_.style));
+    // Only a pen one pixel wide is dashed or dotted; a wider one is solid.
+    p.setStyle(width <= 1 ? qt_pen_style(pen_.style) : Qt::SolidLine);
     p.setWidth(width);
     if (width <= 1) {
         // One-pixel lines leave out their last pixel, so that lines drawn on
@@ -253,9 +266,11 @@ QBrush DrawContext::qt_brush(const Brush& b) const {
     return QBrush(to_qcolor(b.colour));
 }
 
+bool DrawContext::antialiased() const { return figure_antialiasing && raster_op_ == RasterOp::copy_pen; }
+
 void DrawContext::apply_common_state() {
     if (!common_dirty_) return;
-    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::Antialiasing, antialiased());
     painter_->setCompositionMode(composition_of(raster_op_));
     painter_->setBackgroundMode(background_mode_ == BackgroundMode::opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     painter_->setBackground(QBrush(to_qcolor(background_colour_)));
@@ -315,19 +330,20 @@ void DrawContext::line_to(int32_t x, int32_t y) {
     Pnt from = mapping_.to_device(start);
     Pnt to = mapping_.to_device(position_);
     apply_figure_state();
-    painter_->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+    const double o = figure_offset();
+    painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));
 }
 
 void DrawContext::polyline(std::span<const Pnt> points) {
     if (points.size() < 2 || !can_draw()) return;
     apply_figure_state();
-    painter_->drawPolyline(device_polygon(mapping_, points));
+    painter_->drawPolyline(device_polygon(mapping_, points, figure_offset()));
 }
 
 void DrawContext::polygon(std::span<const Pnt> points) {
     if (points.size() < 2 || !can_draw()) return;
     apply_figure_state();
-    painter_->drawPolygon(device_polygon(mapping_, points), Qt::OddEvenFill);
+    painter_->drawPolygon(device_polygon(mapping_, points, figure_offset()), Qt::OddEvenFill);
 }
 
 // The device box of a rectangle or an ellipse: the pixels from the smaller
@@ -336,7 +352,8 @@ void DrawContext::polygon(std::span<const Pnt> points) {
 QRectF DrawContext::ellipse_box(const Rct& r) const {
     QRect d = device_rect(mapping_.to_device(r));
     if (pen_.style != PenStyle::null) d.adjust(0, 0, -1, -1);
-    return QRectF(d);
+    // Ellipses and arcs are stroked as paths, through the pixels' centres.
+    return QRectF(d).translated(0.5, 0.5);
 }
 
 void DrawContext::rectangle(const Rct& r) {
@@ -345,7 +362,8 @@ void DrawContext::rectangle(const Rct& r) {
     QRect d = device_rect(mapping_.to_device(r));
     if (d.isEmpty()) return;
     if (pen_.style != PenStyle::null) d.adjust(0, 0, -1, -1);
-    painter_->drawRect(d);
+    const double o = pen_.style != PenStyle::null ? figure_offset() : 0.0;
+    painter_->drawRect(QRectF(d).translated(o, o));
 }
 
 void DrawContext::round_rect(const Rct& r, int32_t corner_width, int32_t corner_height) {
@@ -357,12 +375,19 @@ void DrawContext::round_rect(const Rct& r, int32_t corner_width, int32_t corner_
     painter_->drawRoundedRect(box, magnitude(corner.x) / 2.0, magnitude(corner.y) / 2.0, Qt::AbsoluteSize);
 }
 
+// The ellipse is drawn as the same path that arcs of it follow, so that an
+// arc drawn over its outline (the highlight of a raised edge) covers exactly
+// the outline's pixels.
 void DrawContext::ellipse(const Rct& r) {
     if (!can_draw()) return;
     apply_figure_state();
     QRectF box = ellipse_box(r);
     if (box.width() < 0 || box.height() < 0) return;
-    painter_->drawEllipse(box);
+    QPainterPath path;
+    path.arcMoveTo(box, 0);
+    path.arcTo(box, 0, 360);
+    path.closeSubpath();
+    painter_->drawPath(path);
 }
 
 // kind 0 arc, 1 pie, 2 chord.
@@ -402,12 +427,7 @@ void DrawContext::set_pixel(int32_t x, int32_t y, ColourValue c) {
     if (!can_draw()) return;
     apply_common_state();
     Pnt d = mapping_.to_device(Pnt{x, y});
-    QPen p(to_qcolor(c));
-    p.setWidth(1);
-    p.setCapStyle(Qt::SquareCap);
-    painter_->setPen(p);
-    painter_->drawPoint(QPoint(d.x, d.y));
-    held_ = Held::nothing;
+    painter_->fillRect(QRect(d.x, d.y, 1, 1), to_qcolor(c));
 }
 
 void DrawContext::fill_rect(const Rct& r, const Brush& brush) {
@@ -439,52 +459,129 @@ void DrawContext::text_out(int32_t x, int32_t y, std::string_view text) {
     painter_->restore();
 }
 
-int32_t DrawContext::draw_text(Rct& r, std::string_view text, uint32_t format) {
+PlacedText DrawContext::place_text(const Rct& r, std::string_view text, uint32_t format) {
     namespace tf = text_format;
     const Rct corners = mapping_.to_device(r);
-    const QRect d(QPoint(std::min(corners.left, corners.right), std::min(corners.top, corners.bottom)),
-                  QPoint(std::max(corners.left, corners.right) - 1, std::max(corners.top, corners.bottom) - 1));
+    const int left = std::min(corners.left, corners.right);
+    const int width = std::max(1, std::max(corners.left, corners.right) - left);
+    const int top = corners.top;        // where the text starts
+    const int bottom = corners.bottom;  // the other edge
+    // Far more room than any text needs below (or above) its starting edge:
+    // the text is placed by its alignment at one edge, never measured here.
+    constexpr int room = 1 << 22;
 
-    int flags = 0;
+    PlacedText t;
+    int flags = Qt::TextDontClip;
     if (format & tf::center) flags |= Qt::AlignHCenter;
     else if (format & tf::right) flags |= Qt::AlignRight;
     else flags |= Qt::AlignLeft;
-    if (format & tf::single_line) {
-        flags |= Qt::TextSingleLine;
-        if (format & tf::vcenter) flags |= Qt::AlignVCenter;
-        else if (format & tf::bottom) flags |= Qt::AlignBottom;
-        else flags |= Qt::AlignTop;
+    if ((format & tf::single_line) && (format & tf::vcenter)) {
+        flags |= Qt::AlignVCenter;
+        t.rect = QRect(left, std::min(top, bottom), width, std::max(1, std::abs(bottom - top)));
+    } else if ((format & tf::single_line) && (format & tf::bottom)) {
+        flags |= Qt::AlignBottom;
+        t.rect = QRect(left, bottom - room, width, room);
     } else {
         flags |= Qt::AlignTop;
-        if (format & tf::word_break) flags |= Qt::TextWordWrap;
+        t.rect = QRect(left, top, width, room);
     }
+    if (format & tf::single_line) flags |= Qt::TextSingleLine;
+    else if (format & tf::word_break) flags |= Qt::TextWordWrap;
     if (format & tf::expand_tabs) flags |= Qt::TextExpandTabs;
     if (!(format & tf::no_prefix)) flags |= Qt::TextShowMnemonic;
-    if (format & tf::no_clip) flags |= Qt::TextDontClip;
+    t.flags = flags;
+    t.source = std::string(text);
+    t.text = to_qstring(text);
+    t.degrees = font_.escapement / 10.0;
+    if (t.degrees != 0) t.pivot = QPointF(text_bounds(t).topLeft());
+    if (!(format & tf::no_clip))
+        t.clip = QRect(QPoint(left, std::min(top, bottom)), QPoint(left + width - 1, std::max(top, bottom) - 1));
+    return t;
+}
 
-    if (format & tf::calc_rect) {
-        QFontMetrics fm(device_font(), device_);
-        const QRect bounds = fm.boundingRect(d, flags, to_qstring(text));
-        const int dr = d.left() + bounds.width();
-        const int db = d.top() + bounds.height();
-        r = {mapping_.x_to_logical(d.left()), mapping_.y_to_logical(d.top()), mapping_.x_to_logical(dr),
-             mapping_.y_to_logical(db)};
+// The device rectangle the text's lines take, unturned. One line of plain
+// text is measured through the kept widths; other text is laid out.
+QRect DrawContext::text_bounds(const PlacedText& t) {
+    const bool plain = !(t.flags & Qt::TextWordWrap) &&
+                       t.source.find_first_of((t.flags & Qt::TextShowMnemonic) ? "&\n\r\t" : "\n\r\t") ==
+                           std::string::npos;
+    if (!plain) return QFontMetrics(device_font(), device_).boundingRect(t.rect, t.flags, t.text);
+    FontWidths& fw = font_widths();
+    const int w = device_text_width(t.source);
+    const int h = fw.height;
+    int x = t.rect.left();
+    if (t.flags & Qt::AlignHCenter) x += (t.rect.width() - w) / 2;
+    else if (t.flags & Qt::AlignRight) x = t.rect.left() + t.rect.width() - w;
+    int y = t.rect.top();
+    if (t.flags & Qt::AlignVCenter) y += (t.rect.height() - h) / 2;
+    else if (t.flags & Qt::AlignBottom) y = t.rect.top() + t.rect.height() - h;
+    return QRect(x, y, w, h);
+}
+
+namespace {
+
+QTransform turn_of(const PlacedText& t) {
+    QTransform turn;
+    if (t.degrees != 0) {
+        turn.translate(t.pivot.x(), t.pivot.y());
+        turn.rotate(-t.degrees);
+        turn.translate(-t.pivot.x(), -t.pivot.y());
+    }
+    return turn;
+}
+
+}  // namespace
+
+void DrawContext::draw_placed_text(const PlacedText& t) {
+    if (t.text.isEmpty() || !can_draw()) return;
+    apply_text_state();
+    const bool turned = t.degrees != 0;
+    if (t.clip || turned) painter_->save();
+    if (t.clip) painter_->setClipRect(*t.clip, Qt::IntersectClip);
+    if (turned) painter_->setTransform(turn_of(t), true);
+    painter_->drawText(t.rect, t.flags, t.text);
+    if (t.clip || turned) painter_->restore();
+}
+
+TextBox DrawContext::text_box(const PlacedText& t) {
+    const QTransform turn = turn_of(t);
+    const QRect b = text_bounds(t);
+    const QPointF device[4] = {QPointF(b.left(), b.top()), QPointF(b.left() + b.width(), b.top()),
+                               QPointF(b.left() + b.width(), b.top() + b.height()),
+                               QPointF(b.left(), b.top() + b.height())};
+    TextBox box;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF d = turn.map(device[i]);
+        box.corners[i] = mapping_.to_logical(Pnt{int32_t(std::lround(d.x())), int32_t(std::lround(d.y()))});
+    }
+    return box;
+}
+
+bool TextBox::contains(Pnt p) const {
+    // Inside a convex figure: on the same side of all four edges.
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Pnt& a = corners[i];
+        const Pnt& b = corners[(i + 1) % 4];
+        const int64_t cross = (int64_t(b.x) - a.x) * (int64_t(p.y) - a.y) - (int64_t(b.y) - a.y) * (int64_t(p.x) - a.x);
+        if (cross == 0) continue;
+        const int s = cross > 0 ? 1 : -1;
+        if (sign == 0) sign = s;
+        else if (s != sign) return false;
+    }
+    return sign != 0;
+}
+
+int32_t DrawContext::draw_text(Rct& r, std::string_view text, uint32_t format) {
+    const PlacedText t = place_text(r, text, format);
+    if (format & text_format::calc_rect) {
+        const QRect bounds = QFontMetrics(device_font(), device_).boundingRect(t.rect, t.flags, t.text);
+        const Pnt top = mapping_.to_device(Pnt{r.left, r.top});
+        r = {mapping_.x_to_logical(t.rect.left()), r.top, mapping_.x_to_logical(t.rect.left() + bounds.width()),
+             mapping_.y_to_logical(top.y + bounds.height())};
         return magnitude(mapping_.size_to_logical({0, bounds.height()}).y);
     }
-    if (text.empty() || !can_draw()) return 0;
-    const QString s = to_qstring(text);
-    apply_text_state();
-    if (font_.escapement == 0) {
-        painter_->drawText(d, flags, s);
-    } else {
-        painter_->save();
-        const QPointF c = QRectF(d).center();
-        painter_->translate(c);
-        painter_->rotate(-font_.escapement / 10.0);
-        painter_->translate(-c);
-        painter_->drawText(d, flags, s);
-        painter_->restore();
-    }
+    draw_placed_text(t);
     return 0;
 }
 
@@ -500,7 +597,7 @@ DrawContext::FontWidths& DrawContext::font_widths() {
     return *(current_widths_ = widths_.back().get());
 }
 
-Pnt DrawContext::text_extent(std::string_view text) {
+int DrawContext::device_text_width(std::string_view text) {
     // A whole diagram's labels are measured at every paint at its scale, so
     // their widths are kept; a bound on the number kept stops a long session
     // of edits and zooms from growing them without end.
@@ -512,13 +609,18 @@ Pnt DrawContext::text_extent(std::string_view text) {
             widths_.clear();
             current_widths_ = nullptr;
             widths_count_ = 0;
-            return text_extent(text);
+            return device_text_width(text);
         }
         const int width = QFontMetrics(fw.font, device_).horizontalAdvance(to_qstring(text));
         it = fw.widths.emplace(std::string(text), width).first;
         ++widths_count_;
     }
-    Pnt size = mapping_.size_to_logical({it->second, fw.height});
+    return it->second;
+}
+
+Pnt DrawContext::text_extent(std::string_view text) {
+    const int width = device_text_width(text);
+    Pnt size = mapping_.size_to_logical({width, font_widths().height});
     return {magnitude(size.x), magnitude(size.y)};
 }
 

@@ -13,6 +13,30 @@
 //
 // The same code draws on the view's canvas (a QImage), on a printer page, on
 // an SVG generator or on a plain QImage in tests.
+//
+// Text in a rectangle follows one rule for every caller. The rectangle is
+// given as the drawing code has it: left, top, right, bottom in logical
+// units, with "top" meaning the rectangle's first vertical coordinate, not
+// whichever edge is higher on the screen. Text starts at that top edge and
+// its lines run down the screen from there, whichever way the mapping turns
+// Y; so a rectangle whose "top" is its lower edge on the screen (as the
+// 250 x 50 box of a link label is in the diagram, where Y grows upward) has
+// its text hanging below that lower edge. Single-line text centred
+// vertically sits midway between the two edges, and single-line text aligned
+// at the bottom ends at the "bottom" edge. Horizontally the text lies
+// between left and right whichever is the larger. Text in a turned font
+// (escapement) is laid out unturned by the same rule and then turned about
+// its starting point: the top left corner of the text as laid out, which for
+// one line is the left end of the top of that line.
+//
+// The document's figures (lines, curves, outlines, fills) are drawn
+// antialiased; drawing with an inverting raster operation is never
+// antialiased, so that drawing the same figure twice restores every pixel.
+// draw_set_antialiasing switches antialiasing off for every context, for
+// tests that compare pixels on the edges of figures.
+//
+// A pen wider than one device pixel is always drawn solid, whatever its
+// style: only thin pens are dashed or dotted.
 #pragma once
 
 #include <QFont>
@@ -127,6 +151,33 @@ struct TextMetrics {
     int32_t average_char_width = 0;
 };
 
+// Whether figures are drawn antialiased (on unless switched off).
+void draw_set_antialiasing(bool on);
+bool draw_antialiasing();
+
+// Where text drawn in a rectangle lies, in logical units: the corners of the
+// laid-out text, turned with the font (first the top left, then top right,
+// bottom right and bottom left as the text reads).
+struct TextBox {
+    Pnt corners[4];
+    friend bool operator==(const TextBox&, const TextBox&) = default;
+    // Whether a logical point lies on the text (inside the four corners).
+    bool contains(Pnt p) const;
+};
+
+// Text laid out in a rectangle by the rule above, in device pixels, ready to
+// be drawn: the rectangle its lines are drawn in, its Qt flags, the point it
+// turns about and by how much, and the rectangle it is clipped to.
+struct PlacedText {
+    QRect rect;
+    int flags = 0;
+    QString text;
+    QPointF pivot;
+    double degrees = 0;  // counter-clockwise as displayed
+    std::optional<QRect> clip;
+    std::string source;  // the program's bytes of the text
+};
+
 class DrawContext {
 public:
     // A context that paints on device, opening its painter at the first
@@ -221,6 +272,12 @@ public:
         Rct copy = r;
         return draw_text(copy, text, format);
     }
+    // The text laid out as draw_text lays it out, with the selected font,
+    // without drawing it; where it lies; and drawing it so laid out (with
+    // the text colour and background in force then).
+    PlacedText place_text(const Rct& r, std::string_view text, uint32_t format);
+    TextBox text_box(const PlacedText& t);
+    void draw_placed_text(const PlacedText& t);
     // The width and height of a line of text in logical units (magnitudes).
     // Widths are kept per font, device size and text, so a text measured
     // once is not laid out again at the same scale.
@@ -274,6 +331,8 @@ private:
     QBrush qt_brush(const Brush& b) const;
     QRectF ellipse_box(const Rct& r) const;
     void arc_path(const Rct& r, Pnt start, Pnt end, int kind);
+    bool antialiased() const;
+    double figure_offset() const { return antialiased() ? 0.5 : 0.0; }
 
     QPaintDevice* device_ = nullptr;
     std::unique_ptr<QPainter> owned_;
@@ -312,6 +371,9 @@ private:
         std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
     };
     FontWidths& font_widths();
+    // The kept width of one line of text in device pixels.
+    int device_text_width(std::string_view text);
+    QRect text_bounds(const PlacedText& t);
     std::vector<std::unique_ptr<FontWidths>> widths_;
     FontWidths* current_widths_ = nullptr;
     size_t widths_count_ = 0;

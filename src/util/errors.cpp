@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <exception>
+#include <vector>
 
 #include "platform/facts.h"
 #include "platform/message_box.h"
@@ -34,6 +36,19 @@ struct LastRandomLine {
 };
 
 using ErrorFileSection = FactSection<DlgRectLine, ErrTextRec, LastRandomLine>;
+
+// The reports kept while a DeferredReports scope is open, and how deep the
+// scopes are nested.
+int deferral_depth = 0;
+std::vector<std::string> deferred;
+
+void show_error(std::string message) {
+    if (deferral_depth > 0) {
+        deferred.push_back(std::move(message));
+        return;
+    }
+    msgbox_error(message);
+}
 
 void hide_tool_tip() {
     if (!util_has_context()) return;
@@ -78,22 +93,40 @@ void dlgs_error(std::string_view format, std::string_view arg, int err_no) {
     hide_tool_tip();
     const std::string message = util_format(format, {arg});
     if (err_no == 0) {
-        msgbox_error(message);
+        show_error(message);
         return;
     }
     // The texts live only for this report: the table goes with it.
     FactTable<ErrTextRec> texts;
     if (!load_error_texts(texts)) {
-        msgbox_error(dlgs_cannot_load_error_file);
+        show_error(std::string(dlgs_cannot_load_error_file));
     } else {
-        process_waiting_events();
+        if (deferral_depth == 0) process_waiting_events();
         if (const ErrTextRec* rec = texts.first([&](const ErrTextRec& r) { return r.err_no == err_no; })) {
             const std::string detail = util_format(rec->text, {arg});
-            msgbox_error(util_format("%s ErrNo=% %s", {message, err_no, detail}));
+            show_error(util_format("%s ErrNo=% %s", {message, err_no, detail}));
             return;
         }
     }
-    msgbox_error(util_format("%s ErrNo=%", {message, err_no}));
+    show_error(util_format("%s ErrNo=%", {message, err_no}));
 }
+
+DeferredReports::DeferredReports() { ++deferral_depth; }
+
+DeferredReports::~DeferredReports() {
+    if (--deferral_depth > 0 || deferred.empty()) return;
+    std::vector<std::string> reports;
+    reports.swap(deferred);
+    // Should another paint have begun by the time they come up (events are
+    // processed inside some paints), they wait for that one's end.
+    auto show_all = [reports = std::move(reports)] {
+        for (const std::string& r : reports) show_error(r);
+    };
+    // From the event loop, once the window has shown what was drawn.
+    if (QCoreApplication::instance()) QTimer::singleShot(0, QCoreApplication::instance(), show_all);
+    else show_all();
+}
+
+size_t deferred_report_count() { return deferred.size(); }
 
 }  // namespace vp

@@ -40,6 +40,20 @@ struct ErrTextRec {
 // Shows the error report described above. Hides the tool tip first.
 void dlgs_error(std::string_view format, std::string_view arg, int err_no);
 
+// While one of these is alive (the view paints), reports are kept instead of
+// shown; when the outermost one ends they are shown in the order they came,
+// from the event loop, so that no box opens in the middle of a paint and the
+// window shows the finished picture behind them.
+class DeferredReports {
+public:
+    DeferredReports();
+    ~DeferredReports();
+    DeferredReports(const DeferredReports&) = delete;
+    DeferredReports& operator=(const DeferredReports&) = delete;
+};
+// The number of reports kept by the open scopes.
+size_t deferred_report_count();
+
 // The full name of the error-text file of the current program: the user's
 // own copy, else the shipped one.
 std::string dlgs_error_file_path();

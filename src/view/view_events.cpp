@@ -275,6 +275,8 @@ std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e
         return std::nullopt;
     case e_erasebackground: return 0;
     case e_update: {
+        // Pictures that cannot be shown are reported after the paint.
+        DeferredReports reports;
         PaintTarget target{w.draw_context(), paint_window, w.client_size()};
         paint_guarded(p, target);
         return 0;

@@ -229,15 +229,20 @@ bool ViewWidget::deliver(const Event& e) { return win_view_eh(program_, *this, e
 
 void ViewWidget::client_paint(const QRect& area) {
     if (painting_) return;
+    // A window moved to a screen of another device-pixel ratio gets a canvas
+    // of that ratio before it paints.
+    const qreal ratio = client_->devicePixelRatioF();
+    if (canvas_.pixel_ratio() != ratio) canvas_.resize(client_->size().expandedTo(QSize(1, 1)), colour_white, ratio);
     painting_ = true;
     deliver(Event::update(area));
     painting_ = false;
     QPainter painter(client_);
-    painter.drawImage(area, canvas_.image(), area);
+    const qreal r = canvas_.pixel_ratio();
+    painter.drawImage(QRectF(area), canvas_.image(), QRectF(area.x() * r, area.y() * r, area.width() * r, area.height() * r));
 }
 
 void ViewWidget::client_resized(QSize size) {
-    canvas_.resize(size.expandedTo(QSize(1, 1)));
+    canvas_.resize(size.expandedTo(QSize(1, 1)), colour_white, client_->devicePixelRatioF());
     Event e = Event::of(e_size);
     e.rect = QRect(QPoint(0, 0), size);
     deliver(e);

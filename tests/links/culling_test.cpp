@@ -129,8 +129,13 @@ TEST_F(Culling, LabelsTooSmallToReadAreLeftOutButTheirBoxesRecorded) {
     ASSERT_EQ(small.links.size(), 1u);
     EXPECT_EQ((Pnt{small.links[0].lx, small.links[0].ly}), (Pnt{large.links[0].lx, large.links[0].ly}));
     ASSERT_EQ(small.objects.size(), 3u);  // the link's two ends and the box
-    EXPECT_GT(ink_near(large.image, Rct{560, 480, 840, 420}), 20);
-    EXPECT_EQ(ink_near(small.image, Rct{560, 480, 840, 420}), 0);
+    // The label's text hangs from 25 units below its reference point,
+    // across the link: it is looked for above and below the line.
+    const auto label_ink = [&](const QImage& image) {
+        return ink_near(image, Rct{560, 425, 840, 406}) + ink_near(image, Rct{560, 394, 840, 370});
+    };
+    EXPECT_GT(label_ink(large.image), 20);
+    EXPECT_EQ(label_ink(small.image), 0);
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST(LabelTilt, EscapementAndBox) {
         {{0, 0}, {100, 0}, 0, {875, 475, 1125, 525}},
     };
     for (const Case& c : cases) {
-        const LabelTilt t = link_label_tilt(5, {1000, 500}, c.e1, c.e2);
+        const LabelTilt t = link_label_tilt(9.0 * 5, {1000, 500}, c.e1, c.e2);  // five characters
         EXPECT_EQ(t.escapement, c.escapement);
         EXPECT_EQ(t.box, c.box);
         EXPECT_LE(std::abs(t.escapement), 900);  // never upside down

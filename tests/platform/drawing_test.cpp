@@ -16,6 +16,7 @@
 #include "platform/draw_context.h"
 #include "platform/fact_table.h"
 #include "platform/mapping.h"
+#include "pixel_support.h"
 #include "view_mapping.h"
 
 namespace vp {
@@ -25,24 +26,9 @@ using test::view_mapping;
 
 // ---------------------------------------------------------------- helpers
 
-QImage blank(int w, int h, QColor c = Qt::white) {
-    QImage im(w, h, QImage::Format_RGB32);
-    im.fill(c);
-    return im;
-}
-
-bool inked(const QImage& im, int x, int y) {
-    if (x < 0 || y < 0 || x >= im.width() || y >= im.height()) return false;
-    return qGray(im.pixel(x, y)) < 128;
-}
-
-QRect ink_box(const QImage& im) {
-    QRect box;
-    for (int y = 0; y < im.height(); ++y)
-        for (int x = 0; x < im.width(); ++x)
-            if (inked(im, x, y)) box |= QRect(x, y, 1, 1);
-    return box;
-}
+using test::blank;
+using test::ink_box;
+using test::inked;
 
 int ink_in_row(const QImage& im, int y) {
     int n = 0;

@@ -38,9 +38,10 @@ TEST_F(LinkDocument, LabelBoxesRecordedDuringPaintAreFoundAfterwards) {
     EXPECT_EQ((Pnt{a->px, a->py}), (Pnt{700, 400}));
     // Cell 46: column 5, row 4: reference (px, py + 50), grab point 60 below.
     EXPECT_EQ((Pnt{a->lx, a->ly}), (Pnt{700, 390}));
-    // The label was drawn in its box: ink between the reference point and
-    // 50 units below it.
-    EXPECT_GT(out.count(Rct{575, 475, 825, 425}, black), 20);
+    // The label was drawn from its box's first edge, 25 units below the
+    // reference point, downward: ink there and none above it.
+    EXPECT_GT(out.count(Rct{575, 425, 825, 375}, black), 20);
+    EXPECT_EQ(out.count(Rct{575, 475, 825, 427}, black), 0);
     // Vert-Horz: the anchor is the middle of the vertical leg.
     const std::optional<LabelPtRec> b = link_get_drawn_box(prog(), 20, 21);
     ASSERT_TRUE(b);

@@ -1,0 +1,250 @@
+// The drawing layer's rules for text in a rectangle, turned text, wide and
+// dashed pens, antialiased figures beside aliased inverted feedback, the
+// ellipse and its arcs, and a canvas at a device-pixel ratio.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+
+#include "platform/canvas.h"
+#include "platform/colours.h"
+#include "platform/draw_context.h"
+#include "platform/mapping.h"
+#include "pixel_support.h"
+
+namespace vp {
+namespace {
+
+using test::blank;
+using test::ink_box;
+
+// One pixel per unit, Y upward, (0, 0) at the lower left corner.
+Mapping y_up(int height) {
+    Mapping m;
+    m.viewport_org = {0, height};
+    m.viewport_ext = {1, -1};
+    return m;
+}
+
+// Switches antialiasing on for one test and back off after it.
+struct Antialiased {
+    Antialiased() { draw_set_antialiasing(true); }
+    ~Antialiased() { draw_set_antialiasing(false); }
+};
+
+FontDesc test_font(int32_t height) { return {.height = height, .face = "DejaVu Sans"}; }
+
+// ---------------------------------------------------------------- text
+
+// Text starts at the rectangle's "top" (its first vertical coordinate) and
+// runs down the screen, whichever edge is higher: the same rectangle given
+// upside down puts the text 50 units lower.
+TEST(TextInARectangle, StartsAtTheGivenTopEdgeAndRunsDownTheScreen) {
+    namespace tf = text_format;
+    struct Case {
+        Rct r;
+        uint32_t format;
+        int top_edge_y;  // device row where the text must start
+    };
+    const Case cases[] = {
+        {{100, 350, 500, 300}, tf::center | tf::no_clip, 400 - 350},  // top above bottom
+        {{100, 300, 500, 350}, tf::center | tf::no_clip, 400 - 300},  // top below bottom
+        {{100, 300, 500, 350}, tf::center | tf::no_clip | tf::word_break, 400 - 300},
+        {{100, 300, 500, 350}, tf::left | tf::no_clip | tf::bottom, 400 - 300},  // bottom needs single line
+    };
+    for (const Case& c : cases) {
+        QImage im = blank(600, 400);
+        DrawContext dc(&im);
+        dc.set_mapping(y_up(400));
+        dc.set_font(test_font(-30));
+        dc.set_background_mode(BackgroundMode::transparent);
+        const PlacedText placed = dc.place_text(c.r, "Hxy", c.format);
+        EXPECT_EQ(placed.rect.top(), c.top_edge_y) << c.r.top;
+        dc.draw_text(c.r, "Hxy", c.format);
+        dc.end();
+        const QRect ink = ink_box(im);
+        ASSERT_FALSE(ink.isEmpty());
+        // The capital's top lies within the font's leading below the edge.
+        EXPECT_GE(ink.top(), c.top_edge_y) << c.r.top;
+        EXPECT_LE(ink.top(), c.top_edge_y + 8) << c.r.top;
+    }
+}
+
+TEST(TextInARectangle, SingleLineTextCentresOrSitsOnTheBottomEdgeEitherWay) {
+    namespace tf = text_format;
+    for (const Rct r : {Rct{0, 300, 600, 100}, Rct{0, 100, 600, 300}}) {
+        QImage im = blank(600, 400);
+        DrawContext dc(&im);
+        dc.set_mapping(y_up(400));
+        dc.set_font(test_font(-30));
+        const PlacedText centred = dc.place_text(r, "H", tf::single_line | tf::vcenter | tf::center);
+        EXPECT_NEAR(centred.rect.center().y(), 200, 1);
+        const PlacedText bottom = dc.place_text(r, "H", tf::single_line | tf::bottom);
+        EXPECT_EQ(bottom.rect.bottom() + 1, 400 - r.bottom);
+    }
+}
+
+// Turned text keeps its starting point: the left end of the top of the line
+// stays where the unturned text starts, and the drawn pixels lie inside the
+// turned box that text_box reports.
+TEST(TextInARectangle, TurnedTextTurnsAboutItsStartingPoint) {
+    namespace tf = text_format;
+    for (int32_t escapement : {450, -450, 900, -900}) {
+        QImage im = blank(800, 800);
+        DrawContext dc(&im);
+        dc.set_mapping(y_up(800));
+        dc.set_background_mode(BackgroundMode::transparent);
+        FontDesc f = test_font(-30);
+        dc.set_font(f);
+        const PlacedText flat = dc.place_text(Rct{250, 375, 550, 425}, "MMMMMM", tf::center | tf::no_clip);
+        const TextBox flat_box = dc.text_box(flat);
+        f.escapement = escapement;
+        dc.set_font(f);
+        const PlacedText turned = dc.place_text(Rct{250, 375, 550, 425}, "MMMMMM", tf::center | tf::no_clip);
+        const TextBox box = dc.text_box(turned);
+        EXPECT_EQ(box.corners[0], flat_box.corners[0]) << escapement;  // the pivot stays
+        // The top edge runs along the escapement, counter-clockwise.
+        const double a = std::atan2(double(box.corners[1].y) - box.corners[0].y,
+                                    double(box.corners[1].x) - box.corners[0].x);
+        EXPECT_NEAR(a * 1800 / M_PI, escapement, 15);
+        dc.draw_placed_text(turned);
+        dc.end();
+        int outside = 0, inside = 0;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                if (qGray(im.pixel(x, y)) < 128)
+                    ++(box.contains(dc.mapping().to_logical(Pnt{x, y})) ? inside : outside);
+        EXPECT_GT(inside, 200) << escapement;
+        EXPECT_LT(outside, inside / 50 + 3) << escapement;
+    }
+}
+
+TEST(TextInARectangle, TextBoxContainsOnlyPointsWithinItsCorners) {
+    const TextBox b{{{0, 0}, {100, 100}, {120, 80}, {20, -20}}};
+    EXPECT_TRUE(b.contains({60, 40}));
+    EXPECT_FALSE(b.contains({100, 0}));
+    EXPECT_FALSE(b.contains({-10, 0}));
+    const TextBox flat{{{0, 0}, {0, 0}, {0, 0}, {0, 0}}};
+    EXPECT_FALSE(flat.contains({0, 0}));
+}
+
+// ---------------------------------------------------------------- pens
+
+TEST(Pens, OnlyOnePixelPensAreDashedOrDotted) {
+    struct Case {
+        PenStyle style;
+        int32_t width;
+        bool broken;
+    };
+    const Case cases[] = {{PenStyle::dash, 0, true}, {PenStyle::dot, 1, true},    {PenStyle::dash, 5, false},
+                          {PenStyle::dot, 7, false}, {PenStyle::dash_dot, 4, false}};
+    for (const Case& c : cases) {
+        QImage im = blank(400, 40);
+        {
+            DrawContext dc(&im);
+            dc.set_pen(Pen{c.style, c.width, colour_black});
+            dc.line(10, 20, 390, 20);
+        }
+        int gaps = 0;
+        for (int x = 20; x < 380; ++x) gaps += qGray(im.pixel(x, 20)) > 128;
+        EXPECT_EQ(gaps > 0, c.broken) << int(c.style) << " width " << c.width;
+    }
+}
+
+// ---------------------------------------------------------------- antialiasing
+
+TEST(Antialiasing, FiguresAreSmoothAndInvertedFeedbackStillErasesItself) {
+    Antialiased on;
+    QImage im = blank(200, 200);
+    Canvas canvas(QSize(200, 200));
+    auto grey_levels = [](const QImage& image) {
+        int partial = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int g = qGray(image.pixel(x, y));
+                partial += g > 20 && g < 235;
+            }
+        return partial;
+    };
+    {
+        DrawContext dc(&im);
+        dc.line(10, 20, 190, 150);
+    }
+    EXPECT_GT(grey_levels(im), 50);  // the diagonal's edges are shaded
+
+    DrawContext& dc = canvas.context();
+    dc.set_pen(Pen{PenStyle::solid, 0, colour_black});
+    dc.set_brush(Brush::solid(rgb_value(200, 30, 30)));
+    dc.ellipse(Rct{20, 20, 180, 120});
+    dc.line(5, 190, 195, 60);
+    const QImage before = canvas.image().copy();
+    canvas.begin_inverted();
+    dc.set_brush(Brush::hollow());
+    dc.line(0, 0, 199, 137);
+    dc.ellipse(Rct{30, 10, 170, 190});
+    dc.line(0, 0, 199, 137);
+    dc.ellipse(Rct{30, 10, 170, 190});
+    canvas.end_inverted();
+    EXPECT_EQ(canvas.image(), before);
+}
+
+TEST(Antialiasing, OneSwitchTurnsItOffForPixelTests) {
+    draw_set_antialiasing(false);
+    QImage im = blank(200, 200);
+    {
+        DrawContext dc(&im);
+        dc.line(10, 20, 190, 150);
+    }
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) {
+            const int g = qGray(im.pixel(x, y));
+            ASSERT_TRUE(g == 0 || g == 255) << x << "," << y;
+        }
+}
+
+// The raised edge of a circle: a white arc drawn over the black outline
+// leaves none of the outline's pixels showing on the upper left.
+TEST(Antialiasing, AnArcOverItsEllipseCoversTheOutline) {
+    for (bool smooth : {false, true}) {
+        draw_set_antialiasing(smooth);
+        QImage im = blank(300, 300, QColor(0, 0, 128));
+        {
+            DrawContext dc(&im);
+            dc.set_mapping(y_up(300));
+            dc.set_brush(Brush::solid(rgb_value(192, 192, 192)));
+            dc.set_pen(Pen{PenStyle::solid, 1, colour_black});
+            const Rct r{50, 250, 250, 50};
+            dc.ellipse(r);
+            dc.set_pen(Pen{PenStyle::solid, 1, colour_white});
+            dc.arc(r, Pnt{r.right, r.top}, Pnt{r.left, (r.top + r.bottom) / 2});
+        }
+        // The upper left quarter of the outline, away from the arc's ends.
+        int dark = 0;
+        for (int y = 40; y < 130; ++y)
+            for (int x = 40; x < 130; ++x)
+                if (qGray(im.pixel(x, y)) < 40 && qBlue(im.pixel(x, y)) < 40) ++dark;
+        EXPECT_EQ(dark, 0) << (smooth ? "antialiased" : "aliased");
+    }
+    draw_set_antialiasing(false);
+}
+
+// ---------------------------------------------------------------- pixel ratio
+
+TEST(Canvas, AtAPixelRatioOfTwoDrawsInDeviceIndependentPixels) {
+    Canvas canvas(QSize(100, 80), colour_white, 2.0);
+    EXPECT_EQ(canvas.size(), QSize(100, 80));
+    EXPECT_EQ(canvas.image().size(), QSize(200, 160));
+    DrawContext& dc = canvas.context();
+    EXPECT_EQ(dc.device_size(), QSize(100, 80));
+    dc.set_pen(Pen{PenStyle::solid, 0, colour_black});
+    dc.line(10, 40, 90, 40);
+    const QImage& im = canvas.image();
+    EXPECT_LT(qGray(im.pixel(100, 80)), 128);  // device-independent (50, 40)
+    EXPECT_GT(qGray(im.pixel(100, 70)), 128);
+    canvas.resize(QSize(30, 20), colour_white, 1.0);
+    EXPECT_EQ(canvas.image().size(), QSize(30, 20));
+}
+
+}  // namespace
+}  // namespace vp
