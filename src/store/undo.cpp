@@ -1,7 +1,9 @@
 #include "store/undo.h"
 
+#include <cassert>
 #include <vector>
 
+#include "store/changed_flag.h"
 #include "store/context.h"
 #include "store/document_dialogs_service.h"
 #include "store/edit.h"
@@ -60,20 +62,46 @@ void step_effects(StoreContext& p, const LastDoRec& last) {
 
 }  // namespace
 
-void doc_commit_undo(StoreContext& p, const std::string& name) {
-    UndoState& u = p.undo;
+std::vector<DocRecord> doc_marked_records(const StoreContext& p) {
+    std::vector<DocRecord> out;
     for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) {
-        for (const JRec& j : doc_find_object(p.doc, m.id)) u.after.append(j);
-        for (const CRec& c : doc_find_cluster(p.doc, m.id)) u.after.append(c);
+        for (const JRec& j : doc_find_object(p.doc, m.id)) out.push_back(j);
+        for (const CRec& c : doc_find_cluster(p.doc, m.id)) out.push_back(c);
     }
     for (const MarkedIdRec& m : p.registry.marked_shape.each())
-        for (const SRec& s : doc_find_shape(p.doc, m.id)) u.after.append(s);
+        for (const SRec& s : doc_find_shape(p.doc, m.id)) out.push_back(s);
     for (const MarkedLinkRec& m : doc_each_marked_link(p.registry))
-        for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) u.after.append(b);
+        for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) out.push_back(b);
     for (const MarkedParaRec& m : p.registry.marked_para.each())
-        for (const PRec& r : doc_find_param(p.doc, m.key)) u.after.append(r);
+        for (const PRec& r : doc_find_param(p.doc, m.key)) out.push_back(r);
+    return out;
+}
+
+void doc_commit_undo(StoreContext& p, const std::string& name) {
+    for (DocRecord& r : doc_marked_records(p)) p.undo.after.append(std::move(r));
     doc_record_step(p, step_change, name);
     doc_refresh_toolbar(p);
+}
+
+UndoStep::UndoStep(StoreContext& p) : p_(p), before_(doc_marked_records(p)) {}
+
+UndoStep::~UndoStep() { assert(!open_ && "an undo step was neither committed nor dismissed"); }
+
+bool UndoStep::changed() const { return doc_marked_records(p_) != before_; }
+
+bool UndoStep::commit(const std::string& name) {
+    open_ = false;
+    std::vector<DocRecord> after = doc_marked_records(p_);
+    if (after == before_) return false;
+    UndoState& u = p_.undo;
+    u.before.clear();
+    u.after.clear();
+    for (DocRecord& r : before_) u.before.append(std::move(r));
+    for (DocRecord& r : after) u.after.append(std::move(r));
+    doc_record_step(p_, step_change, name);
+    file_set_document_changed(p_);
+    doc_refresh_toolbar(p_);
+    return true;
 }
 
 void doc_set_param_undo(StoreContext& p, int32_t key, int32_t value) {

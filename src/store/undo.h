@@ -12,6 +12,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "store/records.h"
 
 namespace vp {
 
@@ -21,6 +24,12 @@ struct UndoState;
 // Step names with effects of their own in Undo and Redo.
 inline constexpr std::string_view step_name_move_object = "Move Object";
 inline constexpr std::string_view step_name_change_para = "Change Para";
+
+// Copies of the records of the marked items, in the order of a snapshot:
+// each marked object's records followed by its cluster codes, the records
+// of every marked shape id, of every marked link and of every marked
+// parameter.
+std::vector<DocRecord> doc_marked_records(const StoreContext& p);
 
 // Closes the step opened by the snapshot: appends after_ copies of the marked
 // objects (with their cluster codes), shapes, links and parameters, records
@@ -49,5 +58,33 @@ struct UndoMenuItems {
     bool redo_enabled = false;
 };
 UndoMenuItems doc_undo_menu_items(const UndoState& u);
+
+// One undoable change as a scoped object: made after the items to change
+// are marked, it keeps copies of their records; commit(name) compares the
+// marked items' records with those copies and, when they differ, records
+// the step (before_ and after_ replaced, the step named, the document
+// changed and the toolbar refreshed). A change that left every marked
+// record as it was records nothing, so the step before stays undoable and
+// the document keeps its changed flag. A step left neither committed nor
+// dismissed is caught in debug builds.
+class UndoStep {
+public:
+    explicit UndoStep(StoreContext& p);
+    ~UndoStep();
+    UndoStep(const UndoStep&) = delete;
+    UndoStep& operator=(const UndoStep&) = delete;
+
+    // Whether a marked item's records differ from the copies now.
+    bool changed() const;
+    // True when a step was recorded.
+    bool commit(const std::string& name);
+    // Ends the step without recording anything.
+    void dismiss() { open_ = false; }
+
+private:
+    StoreContext& p_;
+    std::vector<DocRecord> before_;
+    bool open_ = true;
+};
 
 }  // namespace vp
