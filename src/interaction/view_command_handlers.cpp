@@ -182,7 +182,7 @@ ClauseResult connect_marked(InteractionContext& p, int32_t pattern, int32_t& ans
 ClauseResult arrange(InteractionContext& p, int32_t param, int32_t& answer) {
     MarkCommandsService* m = p.services.mark_commands;
     if (!m) return done(answer);
-    if (param == 10823) {
+    if (param == mid_distribute) {
         const Rct e = m->mark_objects_extent();
         const double ratio = double(int64_t(e.top) - e.bottom) / (double(int64_t(e.right) - e.left) + 0.1);
         doc_edit_op(p, edit_snapshot);
@@ -316,7 +316,7 @@ ClauseResult view_run_command(InteractionContext& p, int32_t code, int32_t param
         }
         if (param == 2 && layout) layout->seq_resequence_marked();
         if (seq && !seq->seq_start()) return ClauseResult::failed;
-        if (param == 1 && !menu_is_checked(p, menu_item_sequence_shown)) remove_sequence_links(p);
+        if (param == 1 && !menu_is_checked(p, mid_sequence_shown)) remove_sequence_links(p);
         return done(answer);
     }
     case vev_shift_level: {
