@@ -37,22 +37,22 @@ std::optional<MenuChoice> choose(const InteractionContext& p, int32_t hit, int32
                                  int32_t y) {
     const uint16_t a = uint16_t(id1), b = uint16_t(id2);
     const Registry& g = p.registry;
-    if (mouse_slideshow_running(p)) return MenuChoice{popup_menu_slideshow, x, y, 0, 0, Before::nothing};
+    if (mouse_slideshow_running(p)) return MenuChoice{menu_slideshow_context, x, y, 0, 0, Before::nothing};
     if (only(p, true, false, false))
-        return MenuChoice{popup_menu_object, x, y, g.marked_obj.first()->id, 0, Before::redraw};
+        return MenuChoice{menu_object_context, x, y, g.marked_obj.first()->id, 0, Before::redraw};
     if (hit == hit_object || hit == hit_object_action || hit == hit_object_no_action)
-        return MenuChoice{popup_menu_object, x, y, a, 0, Before::redraw};
+        return MenuChoice{menu_object_context, x, y, a, 0, Before::redraw};
     if (only(p, false, true, false))
-        return MenuChoice{popup_menu_shape, x, y, g.marked_shape.first()->id, 0, Before::unmark};
-    if (hit == hit_shape) return MenuChoice{popup_menu_shape, x, y, a, 0, Before::unmark};
+        return MenuChoice{menu_shape_context, x, y, g.marked_shape.first()->id, 0, Before::unmark};
+    if (hit == hit_shape) return MenuChoice{menu_shape_context, x, y, a, 0, Before::unmark};
     // A point's menu opens at the point itself, which its record names.
-    if (hit == hit_point) return MenuChoice{popup_menu_point, id1, id2, uint16_t(id1), uint16_t(id2), Before::nothing};
+    if (hit == hit_point) return MenuChoice{menu_point_context, id1, id2, uint16_t(id1), uint16_t(id2), Before::nothing};
     if (only(p, false, false, true)) {
         const MarkedLinkRec* m = g.marked_link.first();
-        return MenuChoice{popup_menu_link, x, y, m->from, m->to, Before::unmark};
+        return MenuChoice{menu_link_context, x, y, m->from, m->to, Before::unmark};
     }
-    if (hit == hit_link || hit == hit_label) return MenuChoice{popup_menu_link, x, y, a, b, Before::unmark};
-    if (hit == hit_nothing) return MenuChoice{popup_menu_background, x, y, 0, 0, Before::unmark};
+    if (hit == hit_link || hit == hit_label) return MenuChoice{menu_link_context, x, y, a, b, Before::unmark};
+    if (hit == hit_nothing) return MenuChoice{menu_background_context, x, y, 0, 0, Before::unmark};
     return std::nullopt;
 }
 

@@ -4,17 +4,11 @@
 
 #include <cstdint>
 
+#include "platform/command_ids.h"
+
 namespace vp {
 
 struct InteractionContext;
-
-// The context menus of the view (resources/menus/).
-inline constexpr int32_t popup_menu_point = 10685;
-inline constexpr int32_t popup_menu_object = 10689;
-inline constexpr int32_t popup_menu_shape = 10701;
-inline constexpr int32_t popup_menu_link = 10710;
-inline constexpr int32_t popup_menu_background = 10720;
-inline constexpr int32_t popup_menu_slideshow = 10730;
 
 // Shows context menu `menu` at the diagram point (x, y), owned by the main
 // window, after adding the record popup_menu_inst_(first, second); the

@@ -94,8 +94,8 @@ void mouse_click_marks(InteractionContext& p, int32_t distance) {
     const MarkedIdRec* first = p.registry.marked_obj.first();
     if (!first) return;
     const uint16_t id = first->id;
-    mark_effects_if(p, menu_is_checked(p, menu_mark_effects), id);
-    mark_causes_if(p, menu_is_checked(p, menu_mark_causes), id);
+    mark_effects_if(p, menu_is_checked(p, mid_mark_effects), id);
+    mark_causes_if(p, menu_is_checked(p, mid_mark_causes), id);
     view_redraw_marked(p);
 }
 
@@ -221,7 +221,7 @@ bool create_shape_by_drag(InteractionContext& p, int32_t tool, int64_t size, con
     if (size < min_shape) return false;
     const int32_t level = mouse_current_level(p);
     const Rct b = snapped(doc_get_param(p.doc, param_snap_shapes), box);
-    const Pnt corner = mouse_gravity_snap(p, menu_is_checked(p, menu_gravity), 0, Pnt{b.right, b.bottom});
+    const Pnt corner = mouse_gravity_snap(p, menu_is_checked(p, mid_gravity), 0, Pnt{b.right, b.bottom});
     SRec s;
     s.kind = tool;
     s.level = level;

@@ -160,7 +160,7 @@ bool start_link_end_move(InteractionContext& p, int32_t hit, uint16_t from, uint
 // end when Gravity is on, and a resize of it by its right, bottom corner.
 void start_provisional_shape(InteractionContext& p, Pnt press) {
     const int32_t level = mouse_current_level(p);
-    const Pnt at = mouse_gravity_snap(p, menu_is_checked(p, menu_gravity), 0, press);
+    const Pnt at = mouse_gravity_snap(p, menu_is_checked(p, mid_gravity), 0, press);
     const int32_t tool = mouse_toolbox_value(p, toolbox_group_drawing_tool);
     p.doc.s.remove_all([](const SRec& s) { return s.id == 0; });
     SRec s;
@@ -205,7 +205,7 @@ void mouse_down(InteractionContext& p, int32_t hit, int32_t keys, int32_t button
     }
     if (ctrl && is_object_hit(hit) && !p.registry.marked_obj.empty()) {
         p.registry.marked_obj.append(MarkedIdRec{a});
-        mouse_send_command(p, cmd_connect_ab_ac);
+        mouse_send_command(p, mid_connect_ab_ac);
         return;
     }
     if (ctrl && hit == hit_object_action) {
@@ -299,7 +299,7 @@ void mouse_down(InteractionContext& p, int32_t hit, int32_t keys, int32_t button
         return;
     }
     if (plain && hit == hit_nothing && !p.registry.tw_inst.empty()) {
-        mouse_send_command(p, view_cmd_close_windows);
+        mouse_send_command(p, mid_close_windows);
         return;
     }
     if (plain && hit == hit_nothing && util_selection_kind(p.registry) != selkind_none) {

@@ -91,7 +91,7 @@ int32_t mouse_toolbox_value(InteractionContext& p, int32_t group) {
     return f ? f->toolbox_current_tool(group) : 0;
 }
 
-bool mouse_slideshow_running(const InteractionContext& p) { return menu_is_checked(p, menu_item_slideshow) != 0; }
+bool mouse_slideshow_running(const InteractionContext& p) { return menu_is_checked(p, mid_start_slideshow) != 0; }
 
 void mouse_send_command(InteractionContext& p, int32_t id) {
     if (ShellService* shell = p.services.shell) shell->app_send_menu_command(id);

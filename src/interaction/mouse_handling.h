@@ -11,17 +11,12 @@
 #include <optional>
 
 #include "files/mouse_service.h"
+#include "platform/command_ids.h"
 #include "links/links_state.h"
 
 namespace vp {
 
 struct InteractionContext;
-
-// Menu items and commands the mouse handling reads or sends.
-inline constexpr int32_t menu_mark_effects = 10825;
-inline constexpr int32_t menu_mark_causes = 10826;
-inline constexpr int32_t cmd_connect_ab = 10830;
-inline constexpr int32_t cmd_connect_ab_ac = 10831;
 
 // Toolbox groups and the drawing tools with gestures of their own.
 inline constexpr int32_t toolbox_group_drawing_tool = 1;

@@ -16,6 +16,8 @@
 #include "interaction/context.h"
 #include "interaction/mouse_handler.h"
 #include "interaction/mouse_ports.h"
+#include "marking/marking_service.h"
+#include "objects/object_cache.h"
 #include "platform/cursors.h"
 #include "platform/draw_context.h"
 #include "store/shell_service.h"
@@ -74,6 +76,21 @@ public:
     int32_t answer = 0;
 };
 
+// Records the objects it is asked to create.
+class RecordingMarking : public MarkingService {
+public:
+    std::optional<uint16_t> mark_create_object_at(const std::string& label, int32_t x, int32_t y,
+                                                  const std::string& text, int32_t label_box) override {
+        created.push_back({label, text, x, y, label_box});
+        return uint16_t(900 + created.size());
+    }
+    struct Made {
+        std::string label, text;
+        int32_t x, y, label_box;
+    };
+    std::vector<Made> created;
+};
+
 // A clock whose waits only advance its own time.
 class FakeClock : public MouseClock {
 public:
@@ -94,6 +111,7 @@ protected:
         prog().services.furniture = &furniture;
         prog().services.menu_presenter = &menus;
         prog().services.mouse_clock = &clock;
+        prog().services.marking = &marking;
         mouse_install(prog());
         // The document the test builds stays: the view does not load one.
         prog().registry.suspend_consult.append(ViewFlagRec{});
@@ -114,6 +132,17 @@ protected:
     }
     QWidget* client() const { return view->client(); }
 
+    // A point of an object's grab band (the left part of its box, clear of
+    // its handles) and of its action area (its middle).
+    QPoint grab(uint16_t id) {
+        const Rct r = obj_get_rect(prog(), id).value();
+        return at(r.left + std::min(12, (r.right - r.left) / 6), r.top - (r.top - r.bottom) / 4);
+    }
+    QPoint middle(uint16_t id) {
+        const Rct r = obj_get_rect(prog(), id).value();
+        return at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
     QPoint at(int32_t x, int32_t y) const {
         const Pnt d = view->draw_context().mapping().to_device(Pnt{x, y});
         return QPoint(d.x, d.y);
@@ -123,6 +152,9 @@ protected:
         QMouseEvent e(t, QPointF(p), QPointF(client()->mapToGlobal(p)), b, held, m);
         QCoreApplication::sendEvent(client(), &e);
     }
+    // Puts the pointer over a client point (what the handling reads as the
+    // pointer's position now).
+    void point_at(QPoint p) { QCursor::setPos(client()->mapToGlobal(p)); }
     void press(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
         send(QEvent::MouseButtonPress, p, b, b, m);
     }
@@ -191,6 +223,7 @@ protected:
     RecordingShell shell;
     RecordingFurniture furniture;
     RecordingMenus menus;
+    RecordingMarking marking;
     FakeClock clock;
     ViewWidget* view = nullptr;
 };

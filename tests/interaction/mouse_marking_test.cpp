@@ -13,19 +13,7 @@
 namespace vp::test {
 namespace {
 
-class MouseMarking : public MouseHarness {
-protected:
-    // A point of the object's grab band (the left part of its box) and of
-    // its action area (its middle).
-    QPoint grab(uint16_t id) {
-        const Rct r = obj_get_rect(prog(), id).value();
-        return at(r.left + std::min(12, (r.right - r.left) / 6), r.top - (r.top - r.bottom) / 4);
-    }
-    QPoint middle(uint16_t id) {
-        const Rct r = obj_get_rect(prog(), id).value();
-        return at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-};
+class MouseMarking : public MouseHarness {};
 
 TEST_F(MouseMarking, AClickOnAnObjectsGrabBandMarksItAndMovesNothing) {
     object(1, -200, 0);
@@ -63,7 +51,7 @@ TEST_F(MouseMarking, CtrlClickOnAnObjectWhileObjectsAreMarkedAddsItAndConnects) 
     click(grab(1));
     click(middle(2), Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(marked_objects(), (std::vector<uint16_t>{1, 2}));
-    EXPECT_EQ(shell.commands, std::vector<int32_t>{cmd_connect_ab_ac});
+    EXPECT_EQ(shell.commands, std::vector<int32_t>{mid_connect_ab_ac});
 }
 
 TEST_F(MouseMarking, AClickOnTheBackgroundRemovesEveryMark) {

@@ -59,22 +59,22 @@ TEST_F(MouseMenus, ARightClickOpensTheMenuOfTheMarkingFirstThenOfWhatLiesUnderTh
         bool link_after;
     };
     const Case cases[] = {
-        {"objects marked, click on a shape", {2, 1}, {}, false, shape_7, popup_menu_object, {2, 0}, {2, 1}, {}, false},
-        {"a shape marked, click on an object", {}, {7}, false, object_1, popup_menu_object, {1, 0}, {}, {7}, false},
-        {"nothing marked, click on an object", {}, {}, false, object_2, popup_menu_object, {2, 0}, {}, {}, false},
-        {"a shape marked, click on the background", {}, {7}, false, background, popup_menu_shape, {7, 0}, {}, {}, false},
-        {"nothing marked, click on a shape", {}, {}, false, shape_7, popup_menu_shape, {7, 0}, {}, {}, false},
-        {"a link marked, click on an object", {}, {}, true, object_1, popup_menu_object, {1, 0}, {}, {}, true},
-        {"a link marked, click on the background", {}, {}, true, background, popup_menu_link, {1, 2}, {}, {}, false},
-        {"nothing marked, click on a link", {}, {}, false, link_12, popup_menu_link, {1, 2}, {}, {}, false},
-        {"an object and a link marked, click on the background", {1}, {}, true, background, popup_menu_background,
+        {"objects marked, click on a shape", {2, 1}, {}, false, shape_7, menu_object_context, {2, 0}, {2, 1}, {}, false},
+        {"a shape marked, click on an object", {}, {7}, false, object_1, menu_object_context, {1, 0}, {}, {7}, false},
+        {"nothing marked, click on an object", {}, {}, false, object_2, menu_object_context, {2, 0}, {}, {}, false},
+        {"a shape marked, click on the background", {}, {7}, false, background, menu_shape_context, {7, 0}, {}, {}, false},
+        {"nothing marked, click on a shape", {}, {}, false, shape_7, menu_shape_context, {7, 0}, {}, {}, false},
+        {"a link marked, click on an object", {}, {}, true, object_1, menu_object_context, {1, 0}, {}, {}, true},
+        {"a link marked, click on the background", {}, {}, true, background, menu_link_context, {1, 2}, {}, {}, false},
+        {"nothing marked, click on a link", {}, {}, false, link_12, menu_link_context, {1, 2}, {}, {}, false},
+        {"an object and a link marked, click on the background", {1}, {}, true, background, menu_background_context,
          {0, 0}, {}, {}, false},
-        {"a shape and a link marked, click on the background", {}, {7}, true, background, popup_menu_background,
+        {"a shape and a link marked, click on the background", {}, {7}, true, background, menu_background_context,
          {0, 0}, {}, {}, false},
-        {"nothing marked, click on the background", {}, {}, false, background, popup_menu_background, {0, 0}, {}, {},
+        {"nothing marked, click on the background", {}, {}, false, background, menu_background_context, {0, 0}, {}, {},
          false},
-        {"a shape marked, click on a point", {}, {7}, false, point, popup_menu_shape, {7, 0}, {}, {}, false},
-        {"nothing marked, click on a point", {}, {}, false, point, popup_menu_point, {uint16_t(-30), 40}, {}, {},
+        {"a shape marked, click on a point", {}, {7}, false, point, menu_shape_context, {7, 0}, {}, {}, false},
+        {"nothing marked, click on a point", {}, {}, false, point, menu_point_context, {uint16_t(-30), 40}, {}, {},
          false},
     };
     for (const Case& c : cases) {
@@ -131,17 +131,17 @@ TEST_F(MouseMenus, ARightClickWithAModifierOrWithTheMiddleButtonOpensNoMenu) {
 
 TEST_F(MouseMenus, DuringASlideShowARightClickOpensTheSlideShowMenuAndKeepsTheMarking) {
     mark({1}, {7}, false);
-    menu_check(prog(), menu_item_slideshow, 1);
+    menu_check(prog(), mid_start_slideshow, 1);
     click(on_shape(), Qt::RightButton);
     ASSERT_EQ(menus.shown.size(), 1u);
-    EXPECT_EQ(menus.shown[0].menu, popup_menu_slideshow);
+    EXPECT_EQ(menus.shown[0].menu, menu_slideshow_context);
     EXPECT_EQ(records(), (std::vector<std::pair<uint16_t, uint16_t>>{{0, 0}}));
     EXPECT_EQ(marked_objects(), std::vector<uint16_t>{1});
     EXPECT_EQ(marked_shapes(), std::vector<uint16_t>{7});
 }
 
 TEST_F(MouseMenus, DuringASlideShowALeftClickDoesOnlyTheActionOfAnObject) {
-    menu_check(prog(), menu_item_slideshow, 1);
+    menu_check(prog(), mid_start_slideshow, 1);
     const Rct r = obj_get_rect(prog(), 1).value();
     click(at(r.left + 4, (r.top + r.bottom) / 2));  // the grab band does nothing
     click(on_background());                         // no shape, no marking
@@ -238,7 +238,7 @@ TEST_F(MouseCursors, MousePositionShowsTheLevelAndThePointWhenChecked) {
     show();
     hover(at(-120, 45));
     EXPECT_TRUE(furniture.texts.empty());
-    menu_check(prog(), 10880, 1);
+    menu_check(prog(), mid_mouse_position, 1);
     hover(at(-120, 45));
     ASSERT_FALSE(furniture.texts.empty());
     const MouseHit h = mouse_hit_at_device(prog(), at(-120, 45)).value();
