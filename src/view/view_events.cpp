@@ -1,5 +1,7 @@
 #include "view/view_events.h"
 
+#include <QTimer>
+
 #include "files/document_switch_service.h"
 #include "files/load.h"
 #include "files/mouse_service.h"
@@ -13,6 +15,7 @@
 #include "store/toolbar_service.h"
 #include "store/undo.h"
 #include "util/tool_tip.h"
+#include "util/errors.h"
 #include "view/context.h"
 #include "view/text_window_service.h"
 #include "view/view_command_service.h"
@@ -35,6 +38,24 @@ void tip_hide(ViewContext& p) {
 }
 void tip_resume(ViewContext& p) {
     if (ToolTipService* t = p.services.tool_tip) t->tip_resume();
+}
+
+// Paints the view. Nothing a document holds may end the program in a paint:
+// a failure keeps what was drawn before it and is reported once, after the
+// paint (a paint opens no window).
+void paint_guarded(ViewContext& p, PaintTarget& target) {
+    int number = 0;
+    try {
+        view_paint(p, target);
+        p.view.paint_failure_reported = false;
+        return;
+    } catch (const FactError& e) {
+        number = e.number();
+    } catch (const std::exception&) {
+    }
+    if (p.view.paint_failure_reported) return;
+    p.view.paint_failure_reported = true;
+    QTimer::singleShot(0, [number] { dlgs_error(view_paint_failed, "", number); });
 }
 
 const KeyToSbar* find_key_to_sbar(int key) {
@@ -292,7 +313,7 @@ std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e
         const RasterOp feedback = dc.raster_op();
         dc.set_raster_op(RasterOp::copy_pen);
         PaintTarget target{dc, paint_window, w.client_size()};
-        view_paint(p, target);
+        paint_guarded(p, target);
         ++p.view.paints;
         dc.set_raster_op(feedback);
         return 0;

@@ -42,6 +42,9 @@ struct ViewFacts {
     // How many times the view window's diagram was painted: a paint wipes
     // the passing feedback drawn on its canvas.
     uint64_t paints = 0;
+    // A paint failed and was reported; the next paint that succeeds clears
+    // it, so a failure that every paint meets is reported once.
+    bool paint_failure_reported = false;
 
     ViewFacts() { pos.append(PosRec{}); }
 };
