@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/drawn_table.h"
 #include "platform/fact_table.h"
 
 namespace vp {
@@ -32,9 +33,8 @@ struct LineParaRec {
 
 struct LinksState {
     LinksState() { line_para.append(LineParaRec{}); }
-    FactTable<LabelPtRec> label_pt{FactKind::many, [](const LabelPtRec& r) {
-                                       return (uint64_t(r.from) << 16) | uint64_t(r.to);
-                                   }};
+    // Found by the from-object's id, then by the to-object's.
+    DrawnTable<LabelPtRec> label_pt{[](const LabelPtRec& r) { return r.from; }};
     FactTable<LineParaRec> line_para;
 };
 
