@@ -98,7 +98,7 @@ void mouse_send_command(InteractionContext& p, int32_t id) {
 }
 
 std::optional<LabelPtRec> mouse_drawn_link(const InteractionContext& p, uint16_t from, uint16_t to) {
-    const LabelPtRec* l = p.links.label_pt.first([&](const LabelPtRec& r) { return r.from == from && r.to == to; });
+    const LabelPtRec* l = p.links.label_pt.first_with_key(from, [&](const LabelPtRec& r) { return r.to == to; });
     if (!l) return std::nullopt;
     return *l;
 }
