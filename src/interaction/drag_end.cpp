@@ -118,11 +118,9 @@ void end_object_move(InteractionContext& p, const DragRec& d) {
     invalidate_if(p, util_selection_kind(p.registry));
     UndoStep step(p);
     mark_move_marked(p, int32_t(dx), int32_t(dy));
-    if (step.changed()) {
-        seq_arrange_parent_cluster(p, o);
-        seq_refresh_if_shown(p);
-        doc_auto_recompute(p);
-    }
+    seq_arrange_parent_cluster(p, o);
+    seq_refresh_if_shown(p);
+    doc_auto_recompute(p);
     step.commit(std::string(step_name_move_object));
     mark_object_links(p, o);
     view_redraw_marked(p);
@@ -160,9 +158,16 @@ void end_shape_move(InteractionContext& p, const DragRec& d) {
     const Rct s = drag_start_box(d), c = drag_current_box(d);
     const Rct c2 = snapped(doc_get_param(p.doc, param_snap_shapes), c);
     invalidate_if(p, util_selection_kind(p.registry));
-    UndoStep step(p);
-    mark_move_marked(p, int32_t(int64_t(c.left) - s.left), int32_t(int64_t(c.top) - s.top));
-    step.commit("Move Shape");
+    const int32_t dx = int32_t(int64_t(c.left) - s.left), dy = int32_t(int64_t(c.top) - s.top);
+    // A move by nothing without grids changes nothing: no step is recorded,
+    // so that the step before stays the one to undo.
+    const bool grids =
+        doc_get_param(p.doc, param_snap_objects) != 0 || doc_get_param(p.doc, param_snap_shapes) != 0;
+    if (dx != 0 || dy != 0 || grids) {
+        UndoStep step(p);
+        mark_move_marked(p, dx, dy);
+        step.commit("Move Shape");
+    }
     remove_crosshair(p, 9, c);
     view_invalidate_rect(p, s, 4);
     view_invalidate_rect(p, c2, 4);

@@ -1,9 +1,9 @@
 #include "store/undo.h"
 
 #include <cassert>
+#include <exception>
 #include <vector>
 
-#include "store/changed_flag.h"
 #include "store/context.h"
 #include "store/document_dialogs_service.h"
 #include "store/edit.h"
@@ -83,33 +83,27 @@ void doc_commit_undo(StoreContext& p, const std::string& name) {
     doc_refresh_toolbar(p);
 }
 
-UndoStep::UndoStep(StoreContext& p) : p_(p), before_(doc_marked_records(p)) {}
+UndoStep::UndoStep(StoreContext& p) : p_(p), exceptions_at_start_(std::uncaught_exceptions()) {
+    doc_edit_op(p, edit_snapshot);
+}
 
-UndoStep::~UndoStep() { assert(!open_ && "an undo step was neither committed nor dismissed"); }
+UndoStep::~UndoStep() {
+    // Unwinding from an exception is no fault of the caller's.
+    assert(committed_ || std::uncaught_exceptions() > exceptions_at_start_);
+}
 
-bool UndoStep::changed() const { return doc_marked_records(p_) != before_; }
-
-bool UndoStep::commit(const std::string& name) {
-    open_ = false;
-    std::vector<DocRecord> after = doc_marked_records(p_);
-    if (after == before_) return false;
-    UndoState& u = p_.undo;
-    u.before.clear();
-    u.after.clear();
-    for (DocRecord& r : before_) u.before.append(std::move(r));
-    for (DocRecord& r : after) u.after.append(std::move(r));
-    doc_record_step(p_, step_change, name);
-    file_set_document_changed(p_);
-    doc_refresh_toolbar(p_);
-    return true;
+void UndoStep::commit(const std::string& name) {
+    assert(!committed_);
+    committed_ = true;
+    doc_commit_undo(p_, name);
 }
 
 void doc_set_param_undo(StoreContext& p, int32_t key, int32_t value) {
     mark_unmark_all(p);
     p.registry.marked_para.append(MarkedParaRec{key});
-    doc_edit_op(p, edit_snapshot);
+    UndoStep step(p);
     doc_set_param(p, key, value);
-    doc_commit_undo(p, std::string(step_name_change_para));
+    step.commit(std::string(step_name_change_para));
     p.registry.marked_para.clear();
 }
 

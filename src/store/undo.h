@@ -3,7 +3,8 @@
 // An undoable change follows one protocol: mark the items about to change,
 // take the snapshot doc_edit_op(edit_snapshot) (their before_ copies), change
 // the document, mark any item the change created, and close the step with
-// doc_commit_undo(name) (their after_ copies). Cut, Delete, Clear and Paste
+// doc_commit_undo(name) (their after_ copies). An UndoStep object keeps it:
+// made, it takes the snapshot; commit(name) closes the step. Cut, Delete, Clear and Paste
 // record their steps themselves. Undo and Redo move the document between the
 // two states of the last step and can alternate over it any number of times.
 #pragma once
@@ -36,6 +37,28 @@ std::vector<DocRecord> doc_marked_records(const StoreContext& p);
 // the step (step_change, name) and refreshes the toolbar buttons.
 void doc_commit_undo(StoreContext& p, const std::string& name);
 
+// One undoable change, made once the items about to change are marked:
+//     UndoStep step(p);   // the snapshot
+//     ... change the document, mark what the change created ...
+//     step.commit("Align");
+// A step left without a commit (other than by an exception) is a fault in
+// the caller, caught in debug builds.
+class UndoStep {
+public:
+    explicit UndoStep(StoreContext& p);
+    ~UndoStep();
+    UndoStep(const UndoStep&) = delete;
+    UndoStep& operator=(const UndoStep&) = delete;
+
+    // Closes the step under its name, as doc_commit_undo does.
+    void commit(const std::string& name);
+
+private:
+    StoreContext& p_;
+    bool committed_ = false;
+    int exceptions_at_start_;
+};
+
 // Sets the integer parameter as one undo step named "Change Para". Clears
 // the selection first.
 void doc_set_param_undo(StoreContext& p, int32_t key, int32_t value);
@@ -58,33 +81,5 @@ struct UndoMenuItems {
     bool redo_enabled = false;
 };
 UndoMenuItems doc_undo_menu_items(const UndoState& u);
-
-// One undoable change as a scoped object: made after the items to change
-// are marked, it keeps copies of their records; commit(name) compares the
-// marked items' records with those copies and, when they differ, records
-// the step (before_ and after_ replaced, the step named, the document
-// changed and the toolbar refreshed). A change that left every marked
-// record as it was records nothing, so the step before stays undoable and
-// the document keeps its changed flag. A step left neither committed nor
-// dismissed is caught in debug builds.
-class UndoStep {
-public:
-    explicit UndoStep(StoreContext& p);
-    ~UndoStep();
-    UndoStep(const UndoStep&) = delete;
-    UndoStep& operator=(const UndoStep&) = delete;
-
-    // Whether a marked item's records differ from the copies now.
-    bool changed() const;
-    // True when a step was recorded.
-    bool commit(const std::string& name);
-    // Ends the step without recording anything.
-    void dismiss() { open_ = false; }
-
-private:
-    StoreContext& p_;
-    std::vector<DocRecord> before_;
-    bool open_ = true;
-};
 
 }  // namespace vp
