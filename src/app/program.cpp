@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "dialogs/dialog_services.h"
+#include "interaction/mouse_handler.h"
 #include "interaction/view_command_handlers.h"
 
 namespace vp {
@@ -24,6 +25,7 @@ ProgramScope::ProgramScope()
     dialogs_.emplace(*prog_);
     current = prog_;
     prog_->installed.push_back(view_install_commands(*prog_));
+    mouse_install(*prog_);
 }
 
 ProgramScope::~ProgramScope() {

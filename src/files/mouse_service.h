@@ -22,6 +22,15 @@ struct MouseHit {
     int32_t level = 0;
 };
 
+// Mouse buttons as the mouse handling numbers them, and its modifier keys
+// (added up; 0 when none is held).
+inline constexpr int32_t mouse_button_left = 0;
+inline constexpr int32_t mouse_button_right = 1;
+inline constexpr int32_t mouse_button_middle = 2;
+inline constexpr int32_t mouse_keys_shift = 1;
+inline constexpr int32_t mouse_keys_ctrl = 2;
+inline constexpr int32_t mouse_keys_alt = 4;
+
 class MouseService {
 public:
     virtual ~MouseService() = default;
@@ -31,16 +40,26 @@ public:
 
     // The view's mouse events. mouse_locate converts a client point through
     // the view's mapping and runs the hit test; nothing when the point does
-    // not convert.
+    // not convert. Buttons are numbered as above.
     virtual std::optional<MouseHit> mouse_locate(QPoint device_point) = 0;
-    virtual void mouse_move(int32_t hit_code, int32_t shift_ctl_alt, int32_t second_id, int32_t x, int32_t y) = 0;
+    // False when no rule took the move (the window's default processing
+    // runs, and neither the tool tip nor the position display follows).
+    virtual bool mouse_move(int32_t hit_code, int32_t shift_ctl_alt, int32_t second_id, int32_t x, int32_t y) = 0;
     virtual void mouse_show_tip(int32_t hit_code, int32_t first_id) = 0;
     // The status text "Lev=%  X=%  Y=%" when show is 1.
     virtual void mouse_show_position(int32_t show, int32_t level, int32_t x, int32_t y) = 0;
     virtual void mouse_down(int32_t hit_code, int32_t shift_ctl_alt, int32_t button, int32_t first_id,
                             int32_t second_id, int32_t x, int32_t y) = 0;
-    virtual void mouse_up(int32_t hit_code, int32_t shift_ctl_alt, int32_t button, int32_t first_id,
+    // False when the release was not taken; the view then keeps the mouse
+    // capture and does not follow the release up.
+    virtual bool mouse_up(int32_t hit_code, int32_t shift_ctl_alt, int32_t button, int32_t first_id,
                           int32_t second_id, int32_t x, int32_t y) = 0;
+    // The second press of a double click; false when nothing took it.
+    virtual bool mouse_double_click(const MouseHit& hit, int32_t shift_ctl_alt, int32_t button) = 0;
+    // The pointer moved with no button held while a gesture was running: the
+    // release went elsewhere (the window lost the mouse). Ends the gesture
+    // without changing the document; its feedback is painted over.
+    virtual void mouse_release_lost() = 0;
     // The view's drawing mode back from the inverting mode of drag feedback.
     virtual void mouse_xor_end() = 0;
 };

@@ -1,21 +1,28 @@
-// What the interaction receives: the view's context and the services its
-// commands call.
+// What the interaction receives: the view's context, the mouse handling's
+// own state and the services its commands and gestures call.
 #pragma once
 
 #include "interaction/hit_grid.h"
+#include "interaction/mouse_state.h"
 #include "store/records.h"
 #include "view/context.h"
 
 namespace vp {
 
 class ClusterLayoutService;  // interaction/cluster_layout_service.h
+class ItemDialogsService;    // interaction/item_dialogs_service.h
 class MarkCommandsService;   // marking/mark_commands_service.h
 class MarkingService;        // marking/marking_service.h
+class MenuPresenter;         // interaction/mouse_ports.h
+class MouseClock;            // interaction/mouse_ports.h
 
 struct InteractionServices : ViewServices {
     ClusterLayoutService* cluster_layout = nullptr;
+    ItemDialogsService* item_dialogs = nullptr;
     MarkCommandsService* mark_commands = nullptr;
     MarkingService* marking = nullptr;
+    MenuPresenter* menu_presenter = nullptr;
+    MouseClock* mouse_clock = nullptr;
 };
 
 // The grids that narrow the hit test, built from the caches of the last
@@ -47,6 +54,7 @@ struct InteractionState {
 struct InteractionContext : ViewContext {
     explicit InteractionContext(InteractionServices& s) : ViewContext(s), services(s) {}
 
+    MouseState mouse;
     InteractionServices& services;
     // A cache of the hit test, which is a query on a const context.
     mutable InteractionState interaction;

@@ -330,12 +330,20 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
     }
 }
 
-std::string mouse_drop_file_name(const std::string& path) {
+std::optional<std::string> mouse_drop_file_name(const std::string& path) {
+    // Folders end at a backslash, as in names read from documents, and at a
+    // slash, as in the names of this system.
     const size_t slash = path.find_last_of("/\\");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos && dot > 0) name.resize(dot);
-    return name;
+    // The extension starts at the last dot, unless another dot stands
+    // before it; a dot at the start makes the whole name the extension.
+    const size_t dot = name.rfind('.');
+    if (dot == 0)
+        name.clear();
+    else if (dot != std::string::npos && name[dot - 1] != '.')
+        name.resize(dot);
+    if (name.empty()) return std::nullopt;
+    return name.substr(0, 1) + ascii_lower(name.substr(1));
 }
 
 void view_drop_files(InteractionContext& p, const std::vector<std::string>& names, QPoint device) {
@@ -346,12 +354,12 @@ void view_drop_files(InteractionContext& p, const std::vector<std::string>& name
     for (const std::string& name : names) {
         // The label is the base name in lower case; the object opens the
         // file under its own name, since file names keep their case.
-        const std::string label = mouse_drop_file_name(ascii_lower(name));
-        if (label.empty()) continue;
+        const std::optional<std::string> label = mouse_drop_file_name(ascii_lower(name));
+        if (!label) continue;
         ViewWindow* w = view_get_view_inst(p);
         if (!w) break;
         const Pnt at = w->draw_context().mapping().to_logical(Pnt{device.x(), device.y()});
-        if (MarkingService* m = p.services.marking) m->mark_create_object_at(label, at.x, at.y, name, 0);
+        if (MarkingService* m = p.services.marking) m->mark_create_object_at(*label, at.x, at.y, name, 0);
     }
     obj_store_defaults(p, saved);
 }

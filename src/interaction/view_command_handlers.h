@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,11 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
 // action Open File*; files that cannot become objects are skipped.
 void view_drop_files(InteractionContext& p, const std::vector<std::string>& names, QPoint device);
 
-// The label of a dropped file: its name without folders and extension.
-std::string mouse_drop_file_name(const std::string& path);
+// The label of a dropped file: its name without folders (a slash or a
+// backslash ends one) and without its extension, the first character as it
+// is and the rest in lower case; nothing when no character stands before
+// the extension.
+std::optional<std::string> mouse_drop_file_name(const std::string& path);
 
 // With a parent, one object per line (linked from the parent), then the
 // parent's children laid out; without one and with a single line, one

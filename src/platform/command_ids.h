@@ -8,18 +8,29 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <string_view>
 
 namespace vp {
 
 // ---- menus and key tables (resource numbers)
 #define VORNPAD_MENU_IDS(X)         \
-    X(accelerators_main, 9001)      \
+    X(accelerators_main, 9001)       \
+    X(menu_point_context, 10685)     \
+    X(menu_object_context, 10689)    \
+    X(menu_shape_context, 10701)     \
+    X(menu_link_context, 10710)      \
+    X(menu_background_context, 10720) \
     X(menu_slideshow_context, 10730) \
     X(menu_main, 10737)
 
 // ---- items of the menu tables
 #define VORNPAD_MENU_ITEM_IDS(X)          \
+    X(mid_object_bring_to_front, 10699)   \
+    X(mid_object_send_behind, 10700)      \
+    X(mid_shape_bring_to_front, 10708)    \
+    X(mid_shape_send_behind, 10709)       \
     X(mid_slide_next, 10731)              \
     X(mid_slide_back, 10732)              \
     X(mid_slide_forward, 10733)           \
@@ -84,9 +95,13 @@ namespace vp {
     X(mid_promote, 10803)                 \
     X(mid_sort, 10806)                    \
     X(mid_sequence_shown, 10821)          \
+    X(mid_mark_effects, 10825)            \
+    X(mid_mark_causes, 10826)             \
     X(mid_distribute, 10823)              \
     X(mid_randomize, 10824)               \
     X(mid_warn_duplicate_id, 10827)       \
+    X(mid_connect_ab, 10830)              \
+    X(mid_connect_ab_ac, 10831)           \
     X(mid_default_style, 10836)           \
     X(mid_default_arrowheads, 10841)      \
     X(mid_links_hidden, 10843)            \
@@ -112,13 +127,8 @@ namespace vp {
     X(mid_encrypt, 10905)                 \
     X(mid_recompute, 10906)
 
-// ---- items of the object and shape context menus, whose tables are still
-// to be written
-#define VORNPAD_PENDING_MENU_ITEM_IDS(X) \
-    X(mid_object_bring_to_front, 10699)  \
-    X(mid_object_send_behind, 10700)     \
-    X(mid_shape_bring_to_front, 10708)   \
-    X(mid_shape_send_behind, 10709)
+// ---- items of menu tables still to be written (none now)
+#define VORNPAD_PENDING_MENU_ITEM_IDS(X)
 
 // ---- dialogs (resource numbers)
 #define VORNPAD_DIALOG_IDS(X)   \
@@ -159,7 +169,10 @@ struct NamedId {
 #define VORNPAD_NAMED_ID(name, id) NamedId{#name, id},
 inline constexpr NamedId menu_ids[] = {VORNPAD_MENU_IDS(VORNPAD_NAMED_ID)};
 inline constexpr NamedId menu_item_ids[] = {VORNPAD_MENU_ITEM_IDS(VORNPAD_NAMED_ID)};
-inline constexpr NamedId pending_menu_item_ids[] = {VORNPAD_PENDING_MENU_ITEM_IDS(VORNPAD_NAMED_ID)};
+// (ended by an empty entry, so that the list may be empty)
+inline constexpr NamedId pending_menu_item_list[] = {VORNPAD_PENDING_MENU_ITEM_IDS(VORNPAD_NAMED_ID) NamedId{}};
+inline constexpr std::span<const NamedId> pending_menu_item_ids(pending_menu_item_list,
+                                                                std::size(pending_menu_item_list) - 1);
 inline constexpr NamedId dialog_ids[] = {VORNPAD_DIALOG_IDS(VORNPAD_NAMED_ID)};
 inline constexpr NamedId pending_dialog_ids[] = {VORNPAD_PENDING_DIALOG_IDS(VORNPAD_NAMED_ID)};
 #undef VORNPAD_NAMED_ID

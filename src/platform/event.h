@@ -25,6 +25,7 @@ enum EventKind : int {
     e_mousedown,          // `point`, `buttons`, `modifiers`
     e_mouseup,            // `point`, `buttons`, `modifiers`
     e_mousemove,          // `point`, `buttons` held, `modifiers`
+    e_mousedoubleclick,   // the second press of a double click: `point`, `buttons`, `modifiers`
     e_char,               // a typed character in `character`, `modifiers`
     e_keydown,            // `key`, `modifiers`
     e_keyup,              // `key`, `modifiers`

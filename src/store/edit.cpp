@@ -53,13 +53,7 @@ void snapshot(StoreContext& p) {
     UndoState& u = p.undo;
     u.before.clear();
     u.after.clear();
-    for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) copy_object(p.doc, m.id, u.before);
-    for (const MarkedIdRec& m : p.registry.marked_shape.each())
-        for (const SRec& s : doc_find_shape(p.doc, m.id)) u.before.append(s);
-    for (const MarkedLinkRec& m : doc_each_marked_link(p.registry))
-        for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) u.before.append(b);
-    for (const MarkedParaRec& m : p.registry.marked_para.each())
-        for (const PRec& r : doc_find_param(p.doc, m.key)) u.before.append(r);
+    for (DocRecord& r : doc_marked_records(p)) u.before.append(std::move(r));
 }
 
 void clear_document(StoreContext& p) {

@@ -62,18 +62,23 @@ void step_effects(StoreContext& p, const LastDoRec& last) {
 
 }  // namespace
 
-void doc_commit_undo(StoreContext& p, const std::string& name) {
-    UndoState& u = p.undo;
+std::vector<DocRecord> doc_marked_records(const StoreContext& p) {
+    std::vector<DocRecord> out;
     for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) {
-        for (const JRec& j : doc_find_object(p.doc, m.id)) u.after.append(j);
-        for (const CRec& c : doc_find_cluster(p.doc, m.id)) u.after.append(c);
+        for (const JRec& j : doc_find_object(p.doc, m.id)) out.push_back(j);
+        for (const CRec& c : doc_find_cluster(p.doc, m.id)) out.push_back(c);
     }
     for (const MarkedIdRec& m : p.registry.marked_shape.each())
-        for (const SRec& s : doc_find_shape(p.doc, m.id)) u.after.append(s);
+        for (const SRec& s : doc_find_shape(p.doc, m.id)) out.push_back(s);
     for (const MarkedLinkRec& m : doc_each_marked_link(p.registry))
-        for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) u.after.append(b);
+        for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) out.push_back(b);
     for (const MarkedParaRec& m : p.registry.marked_para.each())
-        for (const PRec& r : doc_find_param(p.doc, m.key)) u.after.append(r);
+        for (const PRec& r : doc_find_param(p.doc, m.key)) out.push_back(r);
+    return out;
+}
+
+void doc_commit_undo(StoreContext& p, const std::string& name) {
+    for (DocRecord& r : doc_marked_records(p)) p.undo.after.append(std::move(r));
     doc_record_step(p, step_change, name);
     doc_refresh_toolbar(p);
 }

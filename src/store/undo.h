@@ -13,6 +13,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "store/records.h"
 
 namespace vp {
 
@@ -22,6 +25,12 @@ struct UndoState;
 // Step names with effects of their own in Undo and Redo.
 inline constexpr std::string_view step_name_move_object = "Move Object";
 inline constexpr std::string_view step_name_change_para = "Change Para";
+
+// Copies of the records of the marked items, in the order of a snapshot:
+// each marked object's records followed by its cluster codes, the records
+// of every marked shape id, of every marked link and of every marked
+// parameter.
+std::vector<DocRecord> doc_marked_records(const StoreContext& p);
 
 // Closes the step opened by the snapshot: appends after_ copies of the marked
 // objects (with their cluster codes), shapes, links and parameters, records

@@ -6,6 +6,7 @@
 #include "files/load.h"
 #include "files/mouse_service.h"
 #include "files/save.h"
+#include "platform/draw_context.h"
 #include "marking/change_property.h"
 #include "store/access.h"
 #include "store/edit.h"
@@ -88,13 +89,23 @@ std::optional<MouseHit> locate(ViewContext& p, const Event& e) {
     return mouse->mouse_locate(e.point);
 }
 
+// The mouse handling numbers the buttons 0 left, 1 right, 2 middle.
+int32_t button_code(int buttons) {
+    if (buttons & mouse_right) return mouse_button_right;
+    if (buttons & mouse_middle) return mouse_button_middle;
+    return mouse_button_left;
+}
+
 std::optional<int32_t> on_mouse_move(ViewContext& p, const Event& e) {
     p.registry.block_new_obj.clear();
     MouseService* mouse = p.services.mouse;
     if (!mouse) return 0;
+    // A move without a button held ends a gesture whose release the view
+    // never saw.
+    if (e.buttons == 0) mouse->mouse_release_lost();
     const std::optional<MouseHit> hit = locate(p, e);
     if (!hit) return std::nullopt;
-    mouse->mouse_move(hit->hit_code, e.modifiers, hit->second_id, hit->x, hit->y);
+    if (!mouse->mouse_move(hit->hit_code, e.modifiers, hit->second_id, hit->x, hit->y)) return std::nullopt;
     mouse->mouse_show_tip(hit->hit_code, hit->first_id);
     mouse->mouse_show_position(menu_is_checked(p, mid_mouse_position), hit->level, hit->x, hit->y);
     return 0;
@@ -124,7 +135,22 @@ std::optional<int32_t> on_mouse_down(ViewContext& p, ViewWindow& w, const Event&
     if (!mouse) return 0;
     const std::optional<MouseHit> hit = locate(p, e);
     if (!hit) return std::nullopt;
-    mouse->mouse_down(hit->hit_code, e.modifiers, e.buttons, hit->first_id, hit->second_id, hit->x, hit->y);
+    mouse->mouse_down(hit->hit_code, e.modifiers, button_code(e.buttons), hit->first_id, hit->second_id, hit->x,
+                      hit->y);
+    return 0;
+}
+
+// The second press of a double click reaches the mouse handling as a double
+// click of its own; no press is made of it.
+std::optional<int32_t> on_mouse_double_click(ViewContext& p, const Event& e) {
+    MouseService* mouse = p.services.mouse;
+    if (!mouse) return std::nullopt;
+    // What would swallow a press (a context menu's record, a closed menu of
+    // the menu bar, the label box) leaves the double click alone too.
+    if (!p.registry.popup_menu_inst.empty() || !p.registry.block_new_obj.empty() || view_has_textbox(p))
+        return std::nullopt;
+    const std::optional<MouseHit> hit = locate(p, e);
+    if (!hit || !mouse->mouse_double_click(*hit, e.modifiers, button_code(e.buttons))) return std::nullopt;
     return 0;
 }
 
@@ -134,7 +160,9 @@ std::optional<int32_t> on_mouse_up(ViewContext& p, ViewWindow& w, const Event& e
         const std::optional<MouseHit> hit = locate(p, e);
         if (!hit) return std::nullopt;
         mouse->mouse_xor_end();
-        mouse->mouse_up(hit->hit_code, e.modifiers, e.buttons, hit->first_id, hit->second_id, hit->x, hit->y);
+        if (!mouse->mouse_up(hit->hit_code, e.modifiers, button_code(e.buttons), hit->first_id, hit->second_id,
+                             hit->x, hit->y))
+            return std::nullopt;
     }
     w.release_mouse();
     if (TextWindowService* t = p.services.text_windows) t->view_raise_text_windows();
@@ -277,14 +305,22 @@ std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e
     case e_update: {
         // Pictures that cannot be shown are reported after the paint.
         DeferredReports reports;
-        PaintTarget target{w.draw_context(), paint_window, w.client_size()};
+        // The diagram is painted in the normal mode, also while a gesture
+        // keeps the window's drawing in the inverting mode of its feedback.
+        DrawContext& dc = w.draw_context();
+        const RasterOp feedback = dc.raster_op();
+        dc.set_raster_op(RasterOp::copy_pen);
+        PaintTarget target{dc, paint_window, w.client_size()};
         paint_guarded(p, target);
+        ++p.view.paints;
+        dc.set_raster_op(feedback);
         return 0;
     }
     case e_size: w.invalidate(); return 0;
     case e_timer: return doc_backup_tick(p);
     case e_mousemove: return on_mouse_move(p, e);
     case e_mousedown: return on_mouse_down(p, w, e);
+    case e_mousedoubleclick: return on_mouse_double_click(p, e);
     case e_mouseup: return on_mouse_up(p, w, e);
     case e_vscroll:
     case e_hscroll: {

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "platform/codec.h"
+#include "platform/cursors.h"
 #include "view/context.h"
 #include "view/view_events.h"
 
@@ -88,6 +89,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override { mouse(e_mousedown, e, buttons_of(e->button())); }
     void mouseReleaseEvent(QMouseEvent* e) override { mouse(e_mouseup, e, buttons_of(e->button())); }
     void mouseMoveEvent(QMouseEvent* e) override { mouse(e_mousemove, e, buttons_of(e->buttons())); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { mouse(e_mousedoubleclick, e, buttons_of(e->button())); }
     void keyPressEvent(QKeyEvent* e) override {
         Event k = Event::of(e_keydown);
         k.key = view_key_code(e);
@@ -174,14 +176,23 @@ int32_t ViewWidget::screen_width() const {
     return s ? s->geometry().width() : 640;
 }
 
-void ViewWidget::invalidate() { client_->update(); }
+void ViewWidget::invalidate() {
+    stale_ = true;
+    client_->update();
+}
 
 void ViewWidget::invalidate_rect(const QRect& device) {
     if (device.isEmpty()) return;
+    stale_ = true;
     client_->update(device);
 }
 
-void ViewWidget::scroll_pixels(int32_t dx, int32_t dy) { client_->scroll(dx, dy); }
+void ViewWidget::show_feedback() { client_->update(); }
+
+void ViewWidget::scroll_pixels(int32_t dx, int32_t dy) {
+    stale_ = true;
+    client_->scroll(dx, dy);
+}
 
 void ViewWidget::set_scroll_range(bool vertical, int32_t min, int32_t max) {
     if (QScrollBar* bar = vertical ? vbar_ : hbar_) bar->setRange(min, max);
@@ -195,17 +206,9 @@ void ViewWidget::set_scroll_thumb(bool vertical, int32_t pos) {
 void ViewWidget::capture_mouse() { client_->grabMouse(); }
 void ViewWidget::release_mouse() { client_->releaseMouse(); }
 QPoint ViewWidget::pointer_position() const { return client_->mapFromGlobal(QCursor::pos()); }
+QPoint ViewWidget::client_to_screen(QPoint client) const { return client_->mapToGlobal(client); }
 
-void ViewWidget::set_pointer(int32_t cursor_no) {
-    // The platform's standard pointers; the program's own cursors show the
-    // arrow until their pictures are loaded.
-    static constexpr Qt::CursorShape shapes[] = {
-        Qt::ArrowCursor,     Qt::ArrowCursor,   Qt::CrossCursor,      Qt::IBeamCursor,
-        Qt::ArrowCursor,     Qt::SizeAllCursor, Qt::SizeBDiagCursor,  Qt::SizeVerCursor,
-        Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::UpArrowCursor,    Qt::WaitCursor};
-    const Qt::CursorShape shape = cursor_no >= 1 && cursor_no <= 11 ? shapes[cursor_no] : Qt::ArrowCursor;
-    client_->setCursor(shape);
-}
+void ViewWidget::set_pointer(int32_t cursor_no) { platform_set_cursor(client_, cursor_no); }
 
 void ViewWidget::synthetic_mouse(int32_t flag, int32_t dx, int32_t dy) {
     if (flag == 1) {
@@ -232,10 +235,16 @@ void ViewWidget::client_paint(const QRect& area) {
     // A window moved to a screen of another device-pixel ratio gets a canvas
     // of that ratio before it paints.
     const qreal ratio = client_->devicePixelRatioF();
-    if (canvas_.pixel_ratio() != ratio) canvas_.resize(client_->size().expandedTo(QSize(1, 1)), colour_white, ratio);
-    painting_ = true;
-    deliver(Event::update(area));
-    painting_ = false;
+    if (canvas_.pixel_ratio() != ratio) {
+        canvas_.resize(client_->size().expandedTo(QSize(1, 1)), colour_white, ratio);
+        stale_ = true;
+    }
+    if (stale_) {
+        painting_ = true;
+        stale_ = false;
+        deliver(Event::update(area));
+        painting_ = false;
+    }
     QPainter painter(client_);
     const qreal r = canvas_.pixel_ratio();
     painter.drawImage(QRectF(area), canvas_.image(), QRectF(area.x() * r, area.y() * r, area.width() * r, area.height() * r));
@@ -243,6 +252,7 @@ void ViewWidget::client_paint(const QRect& area) {
 
 void ViewWidget::client_resized(QSize size) {
     canvas_.resize(size.expandedTo(QSize(1, 1)), colour_white, client_->devicePixelRatioF());
+    stale_ = true;
     Event e = Event::of(e_size);
     e.rect = QRect(QPoint(0, 0), size);
     deliver(e);

@@ -38,12 +38,14 @@ public:
     DrawContext& draw_context() override { return canvas_.context(); }
     void invalidate() override;
     void invalidate_rect(const QRect& device) override;
+    void show_feedback() override;
     void scroll_pixels(int32_t dx, int32_t dy) override;
     void set_scroll_range(bool vertical, int32_t min, int32_t max) override;
     void set_scroll_thumb(bool vertical, int32_t pos) override;
     void capture_mouse() override;
     void release_mouse() override;
     QPoint pointer_position() const override;
+    QPoint client_to_screen(QPoint client) const override;
     void set_pointer(int32_t cursor_no) override;
     void synthetic_mouse(int32_t flag, int32_t dx, int32_t dy) override;
     int32_t start_timer(int32_t period_ms) override;
@@ -76,6 +78,10 @@ private:
     Canvas canvas_;
     std::vector<std::string> dropped_;
     bool painting_ = false;
+    // The canvas no longer shows the diagram as it is: the next paint of the
+    // window paints the diagram into it first. Otherwise a paint only shows
+    // the canvas, with the feedback drawn on it.
+    bool stale_ = true;
 };
 
 }  // namespace vp

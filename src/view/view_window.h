@@ -36,6 +36,10 @@ public:
     // The whole client area, or a device rectangle of it, is to be repainted.
     virtual void invalidate() = 0;
     virtual void invalidate_rect(const QRect& device) = 0;
+    // The drawing context was drawn on outside a paint (passing feedback in
+    // the inverting mode): the window shows its picture as it now is,
+    // without painting the diagram again.
+    virtual void show_feedback() = 0;
     // Moves the pixels of the client area by (dx, dy); what the move
     // uncovers is to be repainted.
     virtual void scroll_pixels(int32_t dx, int32_t dy) = 0;
@@ -48,6 +52,8 @@ public:
     virtual void capture_mouse() = 0;
     virtual void release_mouse() = 0;
     virtual QPoint pointer_position() const = 0;  // client pixels
+    // A client point in the coordinates of the screen.
+    virtual QPoint client_to_screen(QPoint client) const = 0;
     // Pointer shapes by number: 1 arrow .. 11 wait, 12 and up the program's
     // cursors.
     virtual void set_pointer(int32_t cursor_no) = 0;

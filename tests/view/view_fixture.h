@@ -27,6 +27,7 @@ public:
     DrawContext& draw_context() override { return canvas_.context(); }
     void invalidate() override { ++whole; }
     void invalidate_rect(const QRect& r) override { rects.push_back(r); }
+    void show_feedback() override { ++feedback_shown; }
     void scroll_pixels(int32_t dx, int32_t dy) override { scrolls.push_back({dx, dy}); }
     void set_scroll_range(bool vertical, int32_t min, int32_t max) override {
         ranges.push_back({int(vertical), min, max});
@@ -35,6 +36,7 @@ public:
     void capture_mouse() override { captured = true; }
     void release_mouse() override { captured = false; }
     QPoint pointer_position() const override { return {}; }
+    QPoint client_to_screen(QPoint client) const override { return client; }
     void set_pointer(int32_t n) override { pointer = n; }
     void synthetic_mouse(int32_t flag, int32_t dx, int32_t dy) override { synthetic.push_back({flag, dx, dy}); }
     int32_t start_timer(int32_t) override { return ++next_timer; }
@@ -48,6 +50,7 @@ public:
     int32_t screen_;
     Canvas canvas_;
     int whole = 0;
+    int feedback_shown = 0;
     std::vector<QRect> rects;
     std::vector<std::pair<int, int>> scrolls;
     std::vector<std::vector<int>> ranges;

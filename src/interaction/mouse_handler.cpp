@@ -1,0 +1,169 @@
+#include "interaction/mouse_handler.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QThread>
+
+#include <chrono>
+
+#include "files/furniture_service.h"
+#include "interaction/context.h"
+#include "interaction/cursors.h"
+#include "interaction/feedback.h"
+#include "interaction/hit_test.h"
+#include "interaction/item_dialogs_service.h"
+#include "interaction/mouse_handling.h"
+#include "platform/menus.h"
+#include "store/menu_state.h"
+#include "store/shell_service.h"
+#include "view/view_events.h"
+#include "view/view_position.h"
+#include "view/view_redraw.h"
+#include "view/view_window.h"
+
+namespace vp {
+
+namespace {
+
+// Diagram points farther out than this come from a pointer far outside the
+// window (the capture delivers those too) or a broken mapping; the handling
+// takes no such point.
+inline constexpr int32_t coordinate_limit = 1 << 28;
+
+class MouseHandler final : public MouseService {
+public:
+    explicit MouseHandler(InteractionContext& p) : p_(p) {}
+
+    void mouse_set_cursor(int32_t cursor_no, int32_t status_text) override {
+        vp::mouse_set_cursor(p_, cursor_no, status_text);
+    }
+    std::optional<MouseHit> mouse_locate(QPoint device_point) override {
+        const int32_t level = mouse_current_level(p_);
+        if (level < pos_level_min || level > pos_level_max) return std::nullopt;
+        const std::optional<MouseHit> hit = mouse_hit_at_device(p_, device_point);
+        if (!hit || std::abs(hit->x) > coordinate_limit || std::abs(hit->y) > coordinate_limit) return std::nullopt;
+        return hit;
+    }
+    bool mouse_move(int32_t hit_code, int32_t keys, int32_t second_id, int32_t x, int32_t y) override {
+        return vp::mouse_move(p_, hit_code, keys, second_id, x, y);
+    }
+    void mouse_show_tip(int32_t hit_code, int32_t first_id) override { vp::mouse_show_tip(p_, hit_code, first_id); }
+    void mouse_show_position(int32_t show, int32_t level, int32_t x, int32_t y) override {
+        vp::mouse_show_position(p_, show, level, x, y);
+    }
+    void mouse_down(int32_t hit_code, int32_t keys, int32_t button, int32_t first_id, int32_t second_id, int32_t x,
+                    int32_t y) override {
+        vp::mouse_down(p_, hit_code, keys, button, first_id, second_id, x, y);
+    }
+    bool mouse_up(int32_t hit_code, int32_t keys, int32_t button, int32_t first_id, int32_t second_id, int32_t x,
+                  int32_t y) override {
+        return vp::mouse_up(p_, hit_code, keys, button, first_id, second_id, x, y);
+    }
+    bool mouse_double_click(const MouseHit& hit, int32_t keys, int32_t button) override {
+        ItemDialogsService* dialogs = p_.services.item_dialogs;
+        return dialogs && dialogs->view_double_click(hit, keys, button);
+    }
+    void mouse_release_lost() override {
+        // The moves an auto-scroll step sends itself carry no button.
+        if (!p_.mouse.autoscrolling) mouse_abandon_gesture(p_);
+    }
+    void mouse_xor_end() override { vp::mouse_xor_end(p_); }
+
+private:
+    InteractionContext& p_;
+};
+
+struct Installed {
+    std::shared_ptr<MouseHandler> handler;
+    std::shared_ptr<QtMouseClock> clock;
+    std::shared_ptr<QtMenuPresenter> menus;
+};
+
+}  // namespace
+
+// ---- the shared steps of the handlers
+
+int32_t mouse_current_level(const InteractionContext& p) { return view_get_position(p).level; }
+
+int32_t mouse_toolbox_value(InteractionContext& p, int32_t group) {
+    FurnitureService* f = p.services.furniture;
+    return f ? f->toolbox_current_tool(group) : 0;
+}
+
+bool mouse_slideshow_running(const InteractionContext& p) { return menu_is_checked(p, mid_start_slideshow) != 0; }
+
+void mouse_send_command(InteractionContext& p, int32_t id) {
+    if (ShellService* shell = p.services.shell) shell->app_send_menu_command(id);
+}
+
+std::optional<LabelPtRec> mouse_drawn_link(const InteractionContext& p, uint16_t from, uint16_t to) {
+    const LabelPtRec* l = p.links.label_pt.first_with_key(from, [&](const LabelPtRec& r) { return r.to == to; });
+    if (!l) return std::nullopt;
+    return *l;
+}
+
+void mouse_invalidate_link_marks(InteractionContext& p, uint16_t from, uint16_t to) {
+    const std::optional<LabelPtRec> l = mouse_drawn_link(p, from, to);
+    if (!l) return;
+    for (const Pnt at : {Pnt{l->px, l->py}, Pnt{l->x1, l->y1}, Pnt{l->x2, l->y2}})
+        view_invalidate_rect(p, Rct{at.x, at.y, at.x, at.y}, 8);
+}
+
+// ---- the ports of the running program
+
+QtMouseClock::QtMouseClock() {
+    start_ns_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+}
+
+int64_t QtMouseClock::now_ms() {
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    return (now - start_ns_) / 1000000;
+}
+
+void QtMouseClock::wait_centiseconds(int32_t n) {
+    if (n > 0) QThread::msleep(10UL * uint32_t(n));
+}
+
+void QtMouseClock::process_events() { QCoreApplication::processEvents(); }
+
+int32_t QtMenuPresenter::popup_menu(int32_t menu_id, QPoint view_point) {
+    const MainInstRec* main = p_.registry.main_inst.first();
+    ViewWindow* view = view_get_view_inst(p_);
+    if (!main || !main->window || !view) return 0;
+    MenuTemplate menu;
+    try {
+        menu = load_menu_template(menu_id);
+    } catch (const MenuError&) {
+        return 0;
+    }
+    int32_t chosen = 0;
+    CommandMenus built(menu, main->window, [&](int id) { chosen = id; });
+    QMenu* popup = built.context_menu();
+    const QPoint at = view->client_to_screen(view_point);
+    // Right-aligned at the point: the menu opens to its left.
+    popup->exec(QPoint(at.x() - popup->sizeHint().width(), at.y()));
+    delete popup;
+    return chosen;
+}
+
+void mouse_install(InteractionContext& p) {
+    auto installed = std::make_shared<Installed>();
+    installed->handler = std::make_shared<MouseHandler>(p);
+    p.services.mouse = installed->handler.get();
+    if (!p.services.mouse_clock) {
+        installed->clock = std::make_shared<QtMouseClock>();
+        p.services.mouse_clock = installed->clock.get();
+    }
+    if (!p.services.menu_presenter) {
+        installed->menus = std::make_shared<QtMenuPresenter>(p);
+        p.services.menu_presenter = installed->menus.get();
+    }
+    p.mouse.owner = installed;
+}
+
+}  // namespace vp

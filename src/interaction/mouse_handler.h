@@ -1,0 +1,44 @@
+// The mouse handling as the view calls it (the mouse service of
+// files/mouse_service.h), and the Qt ports it uses in the running program.
+#pragma once
+
+#include <QPoint>
+
+#include <memory>
+
+#include "interaction/mouse_ports.h"
+
+namespace vp {
+
+struct InteractionContext;
+
+// Installs the mouse handling as p.services.mouse, and the Qt clock and
+// popup menus where no port is installed yet. They stay installed while the
+// context lives.
+void mouse_install(InteractionContext& p);
+
+// The clock of the running program: a steady millisecond count, a real wait
+// and the Qt event loop's pending events.
+class QtMouseClock final : public MouseClock {
+public:
+    QtMouseClock();
+    int64_t now_ms() override;
+    void wait_centiseconds(int32_t n) override;
+    void process_events() override;
+
+private:
+    int64_t start_ns_ = 0;
+};
+
+// The popup menus of the running program: the menu resource built into a
+// QMenu owned by the main window and shown at the view's point.
+class QtMenuPresenter final : public MenuPresenter {
+public:
+    explicit QtMenuPresenter(InteractionContext& p) : p_(p) {}
+    int32_t popup_menu(int32_t menu_id, QPoint view_point) override;
+
+private:
+    InteractionContext& p_;
+};
+
+}  // namespace vp

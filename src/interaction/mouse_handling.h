@@ -1,0 +1,69 @@
+// The mouse handling of the diagram view: what a press, a move and a
+// release do, given what the hit test found under the pointer (the hit code
+// and the item's two ids), the modifier keys (Shift 1 + Ctrl 2 + Alt 4,
+// compared as exact sums), the button (0 left, 1 right, 2 middle) and the
+// diagram point. Each is a list of alternatives tried in a fixed order; the
+// first that applies does its work. The view's handler calls them through
+// the mouse service (interaction/mouse_handler.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "files/mouse_service.h"
+#include "platform/command_ids.h"
+#include "links/links_state.h"
+
+namespace vp {
+
+struct InteractionContext;
+
+// Toolbox groups and the drawing tools with gestures of their own.
+inline constexpr int32_t toolbox_group_drawing_tool = 1;
+inline constexpr int32_t toolbox_group_fill = 2;
+inline constexpr int32_t toolbox_group_link_style = 5;
+inline constexpr int32_t toolbox_group_line_width = 6;
+inline constexpr int32_t tool_point = 16;
+inline constexpr int32_t tool_eraser = 24;
+
+// ---- the three handlers
+void mouse_down(InteractionContext& p, int32_t hit, int32_t keys, int32_t button, int32_t id1, int32_t id2, int32_t x,
+                int32_t y);
+// False when no alternative took the move.
+bool mouse_move(InteractionContext& p, int32_t hit, int32_t keys, int32_t id2, int32_t x, int32_t y);
+// False when the release was not taken (a same-as pick whose model is
+// missing); every other release is taken.
+bool mouse_up(InteractionContext& p, int32_t hit, int32_t keys, int32_t button, int32_t id1, int32_t id2, int32_t x,
+              int32_t y);
+
+// The context menus of a right release (the menus' alternatives of
+// mouse_up); false when none applies.
+bool mouse_context_menu(InteractionContext& p, int32_t hit, int32_t keys, int32_t button, int32_t id1, int32_t id2,
+                        int32_t x, int32_t y);
+// The ends of the gestures of a left release; false when none applies.
+bool mouse_end_drag(InteractionContext& p, int32_t keys, int32_t button);
+
+// Ends a gesture whose release went elsewhere: the inverting mode off, the
+// gesture record and the provisional shape removed, the view repainted.
+void mouse_abandon_gesture(InteractionContext& p);
+
+// The follow-ups of a move: the tool tip of an object's action area, and
+// the pointer's place in the status window when show is 1.
+void mouse_show_tip(InteractionContext& p, int32_t hit, int32_t id1);
+void mouse_show_position(InteractionContext& p, int32_t show, int32_t level, int32_t x, int32_t y);
+
+// ---- shared steps
+int32_t mouse_current_level(const InteractionContext& p);
+// The value of the depressed toolbox button of a group; 0 without a toolbox.
+int32_t mouse_toolbox_value(InteractionContext& p, int32_t group);
+bool mouse_slideshow_running(const InteractionContext& p);
+// Runs a main-menu command as if it had been chosen.
+void mouse_send_command(InteractionContext& p, int32_t id);
+// Where the last paint drew the link (its end points, label anchor and
+// label corner); nothing when it was not drawn.
+std::optional<LabelPtRec> mouse_drawn_link(const InteractionContext& p, uint16_t from, uint16_t to);
+// Repaints the three mark points of a link: its label anchor, then its two
+// ends.
+void mouse_invalidate_link_marks(InteractionContext& p, uint16_t from, uint16_t to);
+
+}  // namespace vp

@@ -1,0 +1,213 @@
+#include "marking/marked_items.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "links/context.h"
+#include "objects/object_cache.h"
+#include "platform/rounding.h"
+#include "store/ids.h"
+#include "store/lookups.h"
+#include "store/params.h"
+#include "store/view_service.h"
+#include "store/view_window_service.h"
+#include "util/numbers.h"
+
+namespace vp {
+
+namespace {
+
+int32_t half(int64_t a, int64_t b) { return int32_t((a + b) / 2); }
+
+int32_t snap(int32_t v, int32_t grid) { return grid > 0 ? util_round_to_grid(v, grid, grid / 2) : v; }
+
+int32_t saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+int32_t round_clamped(double v) { return round_to_int(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
+
+void invalidate_view(ObjectsContext& p) {
+    if (ViewService* v = p.services.view) v->view_invalidate();
+}
+
+void redraw_marked(ObjectsContext& p) {
+    if (ViewWindowService* v = p.services.view_window) v->view_redraw_marked();
+}
+
+// Takes the first record of the table that matches, removes it and adds the
+// changed copy at the end; false when none matches.
+template <class Rec, class Match, class Change>
+bool rewrite_first(FactTable<Rec>& table, Match match, Change change) {
+    const Rec* r = table.first(match);
+    if (!r) return false;
+    Rec copy = *r;
+    table.remove_this(r);
+    change(copy);
+    table.append(std::move(copy));
+    return true;
+}
+
+bool inside(int32_t x, int32_t y, const Rct& b) { return util_between(x, b.left, b.right) && util_between(y, b.top, b.bottom); }
+
+// Depth first along the links, outgoing (forward) or incoming.
+void mark_reached(ObjectsContext& p, uint16_t id, bool forward, std::set<uint16_t>& seen) {
+    std::vector<uint16_t> next;
+    for (const BRec& b : p.doc.b.each()) {
+        if (forward && b.from == id) next.push_back(b.to);
+        if (!forward && b.to == id) next.push_back(b.from);
+    }
+    for (uint16_t n : next) {
+        if (!seen.insert(n).second) continue;
+        if (!p.registry.marked_obj.first_with_key(n)) p.registry.marked_obj.append(MarkedIdRec{n});
+        mark_reached(p, n, forward, seen);
+    }
+}
+
+void mark_along_links(ObjectsContext& p, uint16_t id, bool forward) {
+    std::set<uint16_t> seen{id};
+    mark_reached(p, id, forward, seen);
+}
+
+}  // namespace
+
+std::optional<Pnt> mouse_align_offset(int32_t menu_id, const Rct& e, const Rct& b) {
+    switch (menu_id) {
+    case 10859: return Pnt{saturate(int64_t(e.left) - b.left), 0};
+    case 10860: return Pnt{saturate(int64_t(half(e.left, e.right)) - half(b.left, b.right)), 0};
+    case 10861: return Pnt{saturate(int64_t(e.right) - b.right), 0};
+    case 10862: return Pnt{0, saturate(int64_t(e.top) - b.top)};
+    case 10863: return Pnt{0, saturate(int64_t(half(e.top, e.bottom)) - half(b.top, b.bottom))};
+    case 10864: return Pnt{0, saturate(int64_t(e.bottom) - b.bottom)};
+    default: return std::nullopt;
+    }
+}
+
+Rct mark_shapes_extent(const ObjectsContext& p, int32_t level) {
+    Rct e = empty_extent;
+    for (const MarkedIdRec& m : p.registry.marked_shape.each()) {
+        if (m.id == 0) continue;
+        for (const SRec& s : doc_find_shape_on_level(p.doc, m.id, level)) {
+            e.left = std::min({e.left, s.left, s.right});
+            e.top = std::max({e.top, s.top, s.bottom});
+            e.right = std::max({e.right, s.left, s.right});
+            e.bottom = std::min({e.bottom, s.top, s.bottom});
+        }
+    }
+    return e;
+}
+
+void mark_move_marked(ObjectsContext& p, int32_t dx, int32_t dy) {
+    const int32_t object_grid = doc_get_param(p.doc, param_snap_objects);
+    const int32_t shape_grid = doc_get_param(p.doc, param_snap_shapes);
+    const std::vector<MarkedIdRec> objects = p.registry.marked_obj.to_vector();
+    for (const MarkedIdRec& m : objects)
+        rewrite_first(
+            p.doc.j, [&](const JRec& j) { return j.id == m.id; },
+            [&](JRec& j) {
+                j.x = snap(saturate(int64_t(j.x) + dx), object_grid);
+                j.y = snap(saturate(int64_t(j.y) + dy), object_grid);
+            });
+    const std::vector<MarkedIdRec> shapes = p.registry.marked_shape.to_vector();
+    for (const MarkedIdRec& m : shapes)
+        rewrite_first(
+            p.doc.s, [&](const SRec& s) { return s.id == m.id; },
+            [&](SRec& s) {
+                s.left = snap(saturate(int64_t(s.left) + dx), shape_grid);
+                s.top = snap(saturate(int64_t(s.top) + dy), shape_grid);
+                s.right = snap(saturate(int64_t(s.right) + dx), shape_grid);
+                s.bottom = snap(saturate(int64_t(s.bottom) + dy), shape_grid);
+            });
+}
+
+void mark_rescale_shape(ObjectsContext& p, uint16_t id, const Rct& o, const Rct& n) {
+    const double w0 = double(o.right) - o.left, h0 = double(o.top) - o.bottom;
+    if (w0 != 0 && h0 != 0) {
+        const uint16_t new_id = doc_new_shape_id(p.doc, p.view_state);
+        const double sx = (double(n.right) - n.left) / w0, sy = (double(n.top) - n.bottom) / h0;
+        auto x_of = [&](int32_t x) { return round_clamped(n.left + (double(x) - o.left) * sx); };
+        auto y_of = [&](int32_t y) { return round_clamped(n.bottom + (double(y) - o.bottom) * sy); };
+        while (rewrite_first(
+            p.doc.s, [&](const SRec& s) { return s.id == id; },
+            [&](SRec& s) {
+                s.id = new_id;
+                s.left = x_of(s.left);
+                s.right = x_of(s.right);
+                s.top = y_of(s.top);
+                s.bottom = y_of(s.bottom);
+            }))
+            p.registry.marked_shape.append(MarkedIdRec{new_id});
+    }
+    p.registry.marked_shape.remove_all([&](const MarkedIdRec& m) { return m.id == id; });
+}
+
+void mouse_resize_marked_shape(ObjectsContext& p, int32_t variant, int32_t width, int32_t height) {
+    const std::vector<MarkedIdRec> shapes = p.registry.marked_shape.to_vector();
+    for (const MarkedIdRec& m : shapes) {
+        if (m.id == 0) continue;
+        rewrite_first(
+            p.doc.s, [&](const SRec& s) { return s.id == m.id; },
+            [&](SRec& s) {
+                const int32_t left = std::min(s.left, s.right), top = std::max(s.top, s.bottom);
+                const int32_t own_w = std::max(s.left, s.right) - left, own_h = top - std::min(s.top, s.bottom);
+                const int32_t w = variant == 1 ? own_w : width;
+                const int32_t h = variant == 2 ? own_h : height;
+                s.left = left;
+                s.top = top;
+                s.right = saturate(int64_t(left) + w);
+                s.bottom = saturate(int64_t(top) - h);
+            });
+    }
+    invalidate_view(p);
+}
+
+void mark_set_id_text(ObjectsContext& p, const std::string& text) {
+    const std::vector<MarkedIdRec> objects = p.registry.marked_obj.to_vector();
+    for (const MarkedIdRec& m : objects)
+        rewrite_first(p.doc.j, [&](const JRec& j) { return j.id == m.id; }, [&](JRec& j) { j.id_text = text; });
+    invalidate_view(p);
+}
+
+void mark_set_link_label(ObjectsContext& p, const std::string& label) {
+    const std::vector<MarkedLinkRec> links = p.registry.marked_link.to_vector();
+    for (const MarkedLinkRec& m : links)
+        rewrite_first(
+            p.doc.b, [&](const BRec& b) { return b.from == m.from && b.to == m.to; },
+            [&](BRec& b) { b.label = label; });
+    invalidate_view(p);
+}
+
+void mark_object_links(ObjectsContext& p, uint16_t id) {
+    std::vector<MarkedLinkRec> found;
+    for (const BRec& b : doc_each_link_from(p.doc, id)) found.push_back(MarkedLinkRec{id, b.to});
+    for (const BRec& b : doc_each_link_to(p.doc, id)) found.push_back(MarkedLinkRec{b.from, id});
+    for (const MarkedLinkRec& m : found) p.registry.marked_link.append(m);
+}
+
+void mark_effects_if(ObjectsContext& p, int32_t flag, uint16_t id) {
+    if (flag == 1) mark_along_links(p, id, true);
+}
+
+void mark_causes_if(ObjectsContext& p, int32_t flag, uint16_t id) {
+    if (flag == 1) mark_along_links(p, id, false);
+}
+
+void mouse_mark_in_rect(LinksContext& p, int32_t kind, int32_t level, const Rct& box) {
+    if (kind == 0) {
+        std::vector<uint16_t> objects;
+        for (const ObjRectRec& o : obj_drawn_on_level(p))
+            if (o.level == level && inside(o.left, o.top, box) && inside(o.right, o.bottom, box)) objects.push_back(o.id);
+        for (uint16_t id : objects) p.registry.marked_obj.append(MarkedIdRec{id});
+        std::vector<uint16_t> shapes;
+        for (const SRec& s : doc_each_shape_on_level(p.doc, level))
+            if (inside(s.left, s.top, box) && inside(s.right, s.bottom, box)) shapes.push_back(s.id);
+        for (uint16_t id : shapes) p.registry.marked_shape.append(MarkedIdRec{id});
+        std::vector<MarkedLinkRec> links;
+        for (const LabelPtRec& l : p.links.label_pt.each())
+            if (inside(l.x1, l.y1, box) && inside(l.x2, l.y2, box)) links.push_back(MarkedLinkRec{l.from, l.to});
+        for (const MarkedLinkRec& m : links) p.registry.marked_link.append(m);
+    }
+    redraw_marked(p);
+}
+
+}  // namespace vp

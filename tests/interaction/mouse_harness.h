@@ -1,0 +1,231 @@
+// Drives the real view widget offscreen with Qt mouse events and records
+// what the mouse handling asks of its neighbours: the commands it sends,
+// the menus it opens, the status texts, the object actions. The view is
+// placed so that the diagram origin lies in the client's centre; at() turns
+// a diagram point into the client point that the view maps onto it.
+#pragma once
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMouseEvent>
+
+#include <string>
+#include <vector>
+
+#include "files/furniture_service.h"
+#include "interaction/context.h"
+#include "interaction/mouse_handler.h"
+#include "interaction/mouse_ports.h"
+#include "marking/marking_service.h"
+#include "objects/object_cache.h"
+#include "platform/cursors.h"
+#include "platform/draw_context.h"
+#include "store/shell_service.h"
+#include "test_support.h"
+#include "view/view_factory.h"
+#include "view/view_widget.h"
+
+namespace vp::test {
+
+class RecordingShell : public ShellService {
+public:
+    bool app_send_menu_command(int32_t id) override {
+        commands.push_back(id);
+        return true;
+    }
+    bool act_perform_object_action(int32_t code, uint16_t id, const std::string& arg) override {
+        actions.push_back({code, id, arg});
+        return true;
+    }
+    struct Action {
+        int32_t code;
+        uint16_t id;
+        std::string arg;
+    };
+    std::vector<int32_t> commands;
+    std::vector<Action> actions;
+};
+
+class RecordingFurniture : public FurnitureService {
+public:
+    void status_refresh(int32_t button, int32_t value) override { refreshed.push_back({button, value}); }
+    void status_show_text(const std::string& text) override { texts.push_back(text); }
+    void toolbox_select(int32_t, int32_t) override {}
+    int32_t toolbox_current_tool(int32_t group) override { return group == 1 ? drawing_tool : 0; }
+    void tbar_take_document_colour() override {}
+    void menu_refresh() override {}
+
+    int32_t drawing_tool = 0;
+    std::vector<std::pair<int32_t, int32_t>> refreshed;
+    std::vector<std::string> texts;
+};
+
+// Records each menu shown and answers the command scripted for it (0: the
+// menu was closed without a choice).
+class RecordingMenus : public MenuPresenter {
+public:
+    int32_t popup_menu(int32_t menu_id, QPoint at) override {
+        shown.push_back({menu_id, at});
+        return answer;
+    }
+    struct Shown {
+        int32_t menu;
+        QPoint at;
+    };
+    std::vector<Shown> shown;
+    int32_t answer = 0;
+};
+
+// Records the objects it is asked to create.
+class RecordingMarking : public MarkingService {
+public:
+    std::optional<uint16_t> mark_create_object_at(const std::string& label, int32_t x, int32_t y,
+                                                  const std::string& text, int32_t label_box) override {
+        created.push_back({label, text, x, y, label_box});
+        return uint16_t(900 + created.size());
+    }
+    struct Made {
+        std::string label, text;
+        int32_t x, y, label_box;
+    };
+    std::vector<Made> created;
+};
+
+// A clock whose waits only advance its own time.
+class FakeClock : public MouseClock {
+public:
+    int64_t now_ms() override { return now; }
+    void wait_centiseconds(int32_t n) override {
+        waits.push_back(n);
+        now += 10 * n;
+    }
+    void process_events() override { QCoreApplication::processEvents(); }
+    int64_t now = 1000;
+    std::vector<int32_t> waits;
+};
+
+class MouseHarness : public ContextTest<InteractionContext> {
+protected:
+    MouseHarness() {
+        prog().services.shell = &shell;
+        prog().services.furniture = &furniture;
+        prog().services.menu_presenter = &menus;
+        prog().services.mouse_clock = &clock;
+        prog().services.marking = &marking;
+        mouse_install(prog());
+        // The document the test builds stays: the view does not load one.
+        prog().registry.suspend_consult.append(ViewFlagRec{});
+        main.resize(900, 700);
+    }
+    ~MouseHarness() override { view_destroy(prog()); }
+
+    // Creates the view and paints it once, so that the hit test finds what
+    // the document holds.
+    void show() {
+        view = dynamic_cast<ViewWidget*>(view_create(prog(), &main));
+        ASSERT_NE(view, nullptr);
+        paint();
+    }
+    void paint() {
+        view->invalidate();
+        view->client()->grab();
+    }
+    QWidget* client() const { return view->client(); }
+
+    // A point of an object's grab band (the left part of its box, clear of
+    // its handles) and of its action area (its middle).
+    QPoint grab(uint16_t id) {
+        const Rct r = obj_get_rect(prog(), id).value();
+        return at(r.left + std::min(12, (r.right - r.left) / 6), r.top - (r.top - r.bottom) / 4);
+    }
+    QPoint middle(uint16_t id) {
+        const Rct r = obj_get_rect(prog(), id).value();
+        return at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    QPoint at(int32_t x, int32_t y) const {
+        const Pnt d = view->draw_context().mapping().to_device(Pnt{x, y});
+        return QPoint(d.x, d.y);
+    }
+
+    void send(QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m) {
+        QMouseEvent e(t, QPointF(p), QPointF(client()->mapToGlobal(p)), b, held, m);
+        QCoreApplication::sendEvent(client(), &e);
+    }
+    // Puts the pointer over a client point (what the handling reads as the
+    // pointer's position now).
+    void point_at(QPoint p) { QCursor::setPos(client()->mapToGlobal(p)); }
+    void press(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+        send(QEvent::MouseButtonPress, p, b, b, m);
+    }
+    void drag_to(QPoint p, Qt::MouseButtons held = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+        send(QEvent::MouseMove, p, Qt::NoButton, held, m);
+    }
+    void hover(QPoint p, Qt::KeyboardModifiers m = {}) { send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton, m); }
+    void release(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+        send(QEvent::MouseButtonRelease, p, b, Qt::NoButton, m);
+    }
+    void click(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+        press(p, b, m);
+        release(p, b, m);
+    }
+
+    uint16_t object(uint16_t id, int32_t x, int32_t y, int32_t action = 0, int32_t level = 1) {
+        JRec j;
+        j.id = id;
+        j.id_text = "O" + std::to_string(id);
+        j.level = level;
+        j.x = x;
+        j.y = y;
+        j.colour = 3;
+        j.shape = shape_box;
+        j.size = 25;
+        j.action = action;
+        prog().doc.j.append(j);
+        return id;
+    }
+    void link(uint16_t from, uint16_t to, const std::string& label = "") {
+        BRec b;
+        b.from = from;
+        b.to = to;
+        b.label = label;
+        prog().doc.b.append(b);
+    }
+    void shape(uint16_t id, int32_t kind, const Rct& r, int32_t fill_pen = 0) {
+        SRec s;
+        s.id = id;
+        s.kind = kind;
+        s.level = 1;
+        s.curve_colour = 4;
+        s.fill_pen = fill_pen;
+        s.left = r.left, s.top = r.top, s.right = r.right, s.bottom = r.bottom;
+        prog().doc.s.append(s);
+    }
+
+    std::vector<uint16_t> marked_objects() {
+        std::vector<uint16_t> ids;
+        for (const MarkedIdRec& m : prog().registry.marked_obj.each()) ids.push_back(m.id);
+        return ids;
+    }
+    std::vector<uint16_t> marked_shapes() {
+        std::vector<uint16_t> ids;
+        for (const MarkedIdRec& m : prog().registry.marked_shape.each()) ids.push_back(m.id);
+        return ids;
+    }
+    std::vector<std::pair<uint16_t, uint16_t>> marked_links() {
+        std::vector<std::pair<uint16_t, uint16_t>> ids;
+        for (const MarkedLinkRec& m : prog().registry.marked_link.each()) ids.push_back({m.from, m.to});
+        return ids;
+    }
+    int32_t cursor() const { return platform_cursor_of(client()); }
+
+    QMainWindow main;
+    RecordingShell shell;
+    RecordingFurniture furniture;
+    RecordingMenus menus;
+    RecordingMarking marking;
+    FakeClock clock;
+    ViewWidget* view = nullptr;
+};
+
+}  // namespace vp::test
