@@ -72,6 +72,13 @@ inline constexpr int32_t mid_insert = 10801;
 inline constexpr int32_t mid_insert_date = 10802;
 inline constexpr int32_t mid_promote = 10803;
 inline constexpr int32_t mid_sort = 10806;
+inline constexpr int32_t mid_object_defaults = 10808;
+inline constexpr int32_t mid_cluster_settings = 10819;
+inline constexpr int32_t mid_sequence_settings = 10820;
+inline constexpr int32_t mid_link_defaults = 10829;
+inline constexpr int32_t mid_link_default_first = 10836;
+inline constexpr int32_t mid_link_default_last = 10841;
+inline constexpr int32_t mid_shape_defaults = 10846;
 inline constexpr int32_t mid_align_left = 10859;
 inline constexpr int32_t mid_align_bottom = 10864;
 inline constexpr int32_t mid_palette_1 = 10889;
@@ -177,6 +184,14 @@ ClauseOutcome cmd_statusbar_hide(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_statusbar_show(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_palette_choice(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_invert_palette(CommandsContext& p, int32_t id);
+// Object, Link and Shape menus: the settings dialogs of objects, links and
+// shapes, and Link > Change to default.
+ClauseOutcome cmd_object_defaults_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_cluster_settings_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_sequence_settings_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_link_defaults_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_link_change_to_default(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_shape_defaults_dialog(CommandsContext& p, int32_t id);
 
 ClauseOutcome cmd_text_open_windows(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_text_insert_dialog(CommandsContext& p, int32_t id);

@@ -1,10 +1,7 @@
-// The state of the main-menu command dispatch: the installed dispatch and
-// the platform choosers its File commands use.
+// The state of the main-menu command dispatch: the installed dispatch.
 #pragma once
 
 #include <memory>
-
-#include "platform/choosers.h"
 
 namespace vp {
 
@@ -13,8 +10,6 @@ class CommandDispatchService;
 struct CommandsState {
     // The dispatch installed at start-up (services.commands points at it).
     std::shared_ptr<CommandDispatchService> dispatch;
-    // The file and printer choosers; null: the Qt dialogs.
-    std::unique_ptr<PlatformChoosers> choosers;
 };
 
 }  // namespace vp

@@ -112,6 +112,12 @@ void dlgs_grow_dialog(QWidget* win, int32_t dw, int32_t dh);
 // A control's rectangle in its dialog's client coordinates.
 QRect dlgs_control_rect(const Dialog& win, int32_t ctrl_id);
 
+// ---- choosers
+class PlatformChoosers;
+// The file and printer choosers in use: the installed ones, or the Qt
+// dialogs.
+PlatformChoosers& dlgs_choosers(DialogsContext& p);
+
 // ---- lists and swatches
 
 // The decimal texts of lo, lo + step, ..., hi. Empty when step is not above
@@ -119,8 +125,9 @@ QRect dlgs_control_rect(const Dialog& win, int32_t ctrl_id);
 // counted down from hi and stop before passing lo.
 std::vector<std::string> dlgs_number_list(int32_t lo, int32_t hi, int32_t step);
 // Fills rect with palette colour index as a rectangle with the painter's
-// current pen; false, drawing nothing, for an index outside 0..31 or while
-// the palette is not available.
+// current pen; false, drawing nothing, for an index outside 0..31. The
+// colours are the toolbar's palette, or the palette the program starts with
+// while there is no toolbar.
 bool dlgs_paint_swatch(DialogsContext& p, int32_t index, QPainter& painter, const QRect& rect);
 
 }  // namespace vp

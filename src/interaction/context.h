@@ -1,8 +1,8 @@
-// What the interaction receives: the view's context and the services its
-// commands call.
+// What the interaction receives: the item dialogs' context and the services
+// its commands call.
 #pragma once
 
-#include "view/context.h"
+#include "properties/context.h"
 
 namespace vp {
 
@@ -10,14 +10,14 @@ class ClusterLayoutService;  // interaction/cluster_layout_service.h
 class MarkCommandsService;   // marking/mark_commands_service.h
 class MarkingService;        // marking/marking_service.h
 
-struct InteractionServices : ViewServices {
+struct InteractionServices : PropertiesServices {
     ClusterLayoutService* cluster_layout = nullptr;
     MarkCommandsService* mark_commands = nullptr;
     MarkingService* marking = nullptr;
 };
 
-struct InteractionContext : ViewContext {
-    explicit InteractionContext(InteractionServices& s) : ViewContext(s), services(s) {}
+struct InteractionContext : PropertiesContext {
+    explicit InteractionContext(InteractionServices& s) : PropertiesContext(s), services(s) {}
 
     InteractionServices& services;
 };

@@ -1,10 +1,12 @@
 // The run-time state of the links and shapes module: the per-paint record of
-// the links drawn (label_pt_) and the line style new shapes receive
-// (line_para_). Neither is saved with a document.
+// the links drawn (label_pt_), the defaults of new links (link_defaults_)
+// and the line style new shapes receive (line_para_). None is saved with a
+// document.
 #pragma once
 
 #include <cstdint>
 
+#include "links/link_defaults.h"
 #include "platform/fact_table.h"
 
 namespace vp {
@@ -31,11 +33,15 @@ struct LineParaRec {
 };
 
 struct LinksState {
-    LinksState() { line_para.append(LineParaRec{}); }
+    LinksState() {
+        line_para.append(LineParaRec{});
+        link_defaults.append(LinkDefaultsRec{});
+    }
     FactTable<LabelPtRec> label_pt{FactKind::many, [](const LabelPtRec& r) {
                                        return (uint64_t(r.from) << 16) | uint64_t(r.to);
                                    }};
     FactTable<LineParaRec> line_para;
+    FactTable<LinkDefaultsRec> link_defaults{FactKind::single};
 };
 
 }  // namespace vp

@@ -1,5 +1,7 @@
 #include "store/undo.h"
 
+#include <cassert>
+#include <exception>
 #include <vector>
 
 #include "store/context.h"
@@ -74,6 +76,16 @@ void doc_commit_undo(StoreContext& p, const std::string& name) {
         for (const PRec& r : doc_find_param(p.doc, m.key)) u.after.append(r);
     doc_record_step(p, step_change, name);
     doc_refresh_toolbar(p);
+}
+
+UndoStep::UndoStep(StoreContext& p) : p_(p) { doc_edit_op(p, edit_snapshot); }
+
+UndoStep::~UndoStep() { assert(committed_ || std::uncaught_exceptions() > 0); }
+
+void UndoStep::commit(const std::string& name) {
+    assert(!committed_);
+    committed_ = true;
+    doc_commit_undo(p_, name);
 }
 
 void doc_set_param_undo(StoreContext& p, int32_t key, int32_t value) {

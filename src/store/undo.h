@@ -27,6 +27,23 @@ inline constexpr std::string_view step_name_change_para = "Change Para";
 // the step (step_change, name) and refreshes the toolbar buttons.
 void doc_commit_undo(StoreContext& p, const std::string& name);
 
+// One undoable change as an object: making it takes the snapshot of the
+// marked items (doc_edit_op(edit_snapshot)); commit(name) records the step
+// once the change is made and the items it created are marked. A step that
+// is left without commit is a fault of its maker, caught in debug builds.
+class UndoStep {
+public:
+    explicit UndoStep(StoreContext& p);
+    ~UndoStep();
+    UndoStep(const UndoStep&) = delete;
+    UndoStep& operator=(const UndoStep&) = delete;
+    void commit(const std::string& name);
+
+private:
+    StoreContext& p_;
+    bool committed_ = false;
+};
+
 // Sets the integer parameter as one undo step named "Change Para". Clears
 // the selection first.
 void doc_set_param_undo(StoreContext& p, int32_t key, int32_t value);

@@ -56,7 +56,7 @@ protected:
     CommandsTest() {
         auto c = std::make_unique<QueuedChoosers>();
         choosers_ = c.get();
-        prog().commands.choosers = std::move(c);
+        prog().dialogs.choosers = std::move(c);
     }
     void SetUp() override {
         window_ = start();
