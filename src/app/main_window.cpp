@@ -59,8 +59,8 @@ MainWindow::MainWindow(Program& p, MainWindowOptions options) : prog_(p), option
     setWindowIcon(QIcon(QString::fromLatin1(app_icon_resource)));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
-    MenuTemplate menu = load_menu_template(main_menu_id);
-    AcceleratorTable accels = load_accelerator_table(main_accelerators_id);
+    MenuTemplate menu = load_menu_template(menu_main);
+    AcceleratorTable accels = load_accelerator_table(accelerators_main);
     menus_ = new CommandMenus(menu, &accels, menuBar(), [this](int id) { run_command(id); });
     connect(menus_, &CommandMenus::menu_loop_entered, this, [this] {
         Event n = Event::of(e_native);
@@ -159,6 +159,12 @@ void MainWindow::start_dde() {
         deliver(e);
         current_dde_ = outer;
     }, this);
+    // Requests of other programs wait while the user answers a box or a
+    // dialog of this program: an open never runs inside another one's
+    // questions, nor under a dialog that holds the old document.
+    dde_->set_gate([this] {
+        return !QApplication::activeModalWidget() && !msgbox_is_up() && prog_.registry.modaldlg_inst.empty();
+    });
     dde_->start();
     app_single_instance_probe(folder, dde_->socket_path());
 }
@@ -297,7 +303,7 @@ std::optional<bool> startup(MainWindow& w) {
 // Clause 3: the command recorder.
 void record_command(Program& p, int id) {
     if (ToolTipService* tip = p.services.tool_tip) tip->tip_resume();
-    if (id == cmd_edit_repeat) return;
+    if (id == mid_repeat) return;
     p.registry.prev_cmd.clear();
     p.registry.prev_cmd.append(PrevCmdRec{id});
 }
@@ -340,7 +346,7 @@ bool close_request(MainWindow& w) {
     file_save_settings(p, 1);
     QCoreApplication::processEvents();
     if (ShellPartsService* parts = p.services.shell_parts) parts->help_quit();
-    if (answer == save_answer_yes) w.deliver(Event::menu(cmd_file_save));
+    if (answer == save_answer_yes) w.deliver(Event::menu(mid_save));
     return false;
 }
 
@@ -373,7 +379,7 @@ bool task_win_eh(MainWindow& w, const Event& e) {
     if (e.kind == e_native) return native_message(p, e);
     if (e.kind == e_menu) {
         // 5. The main-menu commands.
-        if (e.menu_id == cmd_file_exit) return file_exit(w);
+        if (e.menu_id == mid_exit) return file_exit(w);
         if (CommandDispatchService* cmd = p.services.commands; cmd && cmd->cmd_menu_command(e.menu_id)) return true;
         // 6. The context-menu commands.
         if (ShellPartsService* parts = p.services.shell_parts; parts && parts->app_context_command(e.menu_id))
@@ -392,7 +398,7 @@ bool task_win_eh(MainWindow& w, const Event& e) {
         return app_focused_text_window(p, 1) != nullptr;
     case e_char:
         if (e.character != 127) return false;
-        vp::app_send_menu_command(p, cmd_edit_delete);
+        vp::app_send_menu_command(p, mid_delete);
         return true;
     case e_keydown: {
         if (e.modifiers == mod_alt) return false;  // Alt alone opens the menu bar
@@ -423,7 +429,7 @@ bool task_win_eh(MainWindow& w, const Event& e) {
             if (EventTarget* t = event_target_of(tw->window)) t->deliver(Event::user(4, 0));
             return true;
         }
-        if (menu_is_checked(p, menu_item_slideshow)) return false;
+        if (menu_is_checked(p, mid_start_slideshow)) return false;
         if (FurnitureService* f = p.services.furniture) f->menu_refresh();
         return true;
     }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "files/main_window_service.h"
+#include "platform/command_ids.h"
 #include "platform/event.h"
 #include "platform/event_target.h"
 #include "store/shell_service.h"
@@ -48,12 +49,6 @@ inline constexpr int native_tcard_data = 16;
 inline constexpr int native_enter_menu_loop = 529;
 inline constexpr int native_exit_menu_loop = 530;
 
-inline constexpr int32_t main_menu_id = 10737;
-inline constexpr int32_t main_accelerators_id = 9001;
-inline constexpr int32_t cmd_file_exit = 10751;
-inline constexpr int32_t cmd_file_save = 10746;
-inline constexpr int32_t cmd_edit_delete = 10764;
-inline constexpr int32_t cmd_edit_repeat = 10760;
 inline constexpr int32_t year_limit = 2090;
 inline constexpr std::string_view year_refusal = "Year > 2090!";
 inline constexpr std::string_view main_window_title = "Vornpad";

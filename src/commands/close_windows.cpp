@@ -91,7 +91,7 @@ ClauseOutcome cmd_close_windows_cascade(CommandsContext& p, int32_t) {
         return ClauseOutcome::handled;
     }
     if (p.registry.tw_inst.empty() && !p.registry.gosub.empty()) return gosub_return(p);
-    if (menu_is_checked(p, menu_item_slideshow) == 1) return end_slideshow(p);
+    if (menu_is_checked(p, mid_start_slideshow) == 1) return end_slideshow(p);
     return close_text_windows(p);
 }
 

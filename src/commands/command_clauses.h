@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/command_dispatch.h"
+#include "platform/command_ids.h"
 #include "platform/event.h"
 
 class QWidget;
@@ -13,79 +14,6 @@ class QWidget;
 namespace vp {
 
 struct CommandsContext;
-
-// ---- command ids
-inline constexpr int32_t mid_new = 10739;
-inline constexpr int32_t mid_open = 10740;
-inline constexpr int32_t mid_open_hold = 10741;
-inline constexpr int32_t mid_reload = 10742;
-inline constexpr int32_t mid_home = 10743;
-inline constexpr int32_t mid_back = 10744;
-inline constexpr int32_t mid_forward = 10745;
-inline constexpr int32_t mid_save = 10746;
-inline constexpr int32_t mid_save_as = 10747;
-inline constexpr int32_t mid_print = 10748;
-inline constexpr int32_t mid_print_setup = 10749;
-inline constexpr int32_t mid_information = 10750;
-inline constexpr int32_t mid_exit = 10751;
-inline constexpr int32_t mid_recent_first = 10752;
-inline constexpr int32_t mid_recent_last = 10755;
-inline constexpr int32_t mid_more_files = 10756;
-inline constexpr int32_t mid_undo = 10758;
-inline constexpr int32_t mid_redo = 10759;
-inline constexpr int32_t mid_repeat = 10760;
-inline constexpr int32_t mid_cut = 10761;
-inline constexpr int32_t mid_copy = 10762;
-inline constexpr int32_t mid_paste = 10763;
-inline constexpr int32_t mid_delete = 10764;
-inline constexpr int32_t mid_select_texts = 10765;
-inline constexpr int32_t mid_select_objects = 10766;
-inline constexpr int32_t mid_select_links = 10767;
-inline constexpr int32_t mid_select_shapes = 10768;
-inline constexpr int32_t mid_select_level = 10769;
-inline constexpr int32_t mid_find_objects = 10771;
-inline constexpr int32_t mid_find_links = 10772;
-inline constexpr int32_t mid_find_text = 10773;
-inline constexpr int32_t mid_replace_text = 10775;
-inline constexpr int32_t mid_start_slideshow = 10777;
-inline constexpr int32_t mid_next_slide = 10778;
-inline constexpr int32_t mid_slideshow_settings = 10779;
-inline constexpr int32_t mid_background = 10780;
-inline constexpr int32_t mid_level = 10781;
-inline constexpr int32_t mid_zoom = 10782;
-inline constexpr int32_t mid_zoom_to_fit = 10783;
-inline constexpr int32_t mid_zoom_100 = 10784;
-inline constexpr int32_t mid_snap = 10785;
-inline constexpr int32_t mid_shift = 10786;
-inline constexpr int32_t mid_clear = 10787;
-inline constexpr int32_t mid_lock = 10788;
-inline constexpr int32_t mid_refresh = 10789;
-inline constexpr int32_t mid_centralize = 10790;
-inline constexpr int32_t mid_up_level = 10791;
-inline constexpr int32_t mid_down_level = 10792;
-inline constexpr int32_t mid_goto_level_1 = 10793;
-inline constexpr int32_t mid_open_windows = 10795;
-inline constexpr int32_t mid_close_windows = 10796;
-inline constexpr int32_t mid_open_connected = 10797;
-inline constexpr int32_t mid_multi_windows = 10798;
-inline constexpr int32_t mid_insert = 10801;
-inline constexpr int32_t mid_insert_date = 10802;
-inline constexpr int32_t mid_promote = 10803;
-inline constexpr int32_t mid_sort = 10806;
-inline constexpr int32_t mid_object_defaults = 10808;
-inline constexpr int32_t mid_cluster_settings = 10819;
-inline constexpr int32_t mid_sequence_settings = 10820;
-inline constexpr int32_t mid_link_defaults = 10829;
-inline constexpr int32_t mid_link_default_first = 10836;
-inline constexpr int32_t mid_link_default_last = 10841;
-inline constexpr int32_t mid_shape_defaults = 10846;
-inline constexpr int32_t mid_align_left = 10859;
-inline constexpr int32_t mid_align_bottom = 10864;
-inline constexpr int32_t mid_palette_1 = 10889;
-inline constexpr int32_t mid_six_hats = 10891;
-inline constexpr int32_t mid_invert = 10892;
-inline constexpr int32_t mid_statusbar = 10894;
-inline constexpr int32_t mid_scrollbars = 10895;
 
 // ---- events sent to other windows
 inline constexpr int textbox_ev_accept = 3;
@@ -96,7 +24,6 @@ inline constexpr int rich_ev_promote = 52;
 inline constexpr int tbar_ev_invert = 11;
 
 // ---- dialogs and controls
-inline constexpr int32_t dlg_background = 10579;
 inline constexpr int32_t print_invert_box = 10308;
 
 // ---- texts

@@ -87,7 +87,7 @@ const std::vector<CommandClause>& cmd_clauses() {
         {mid_sequence_settings, mid_sequence_settings, "Sequence Settings", cmd_sequence_settings_dialog, C,
          "obj_open_sequence_settings"},
         {mid_link_defaults, mid_link_defaults, "Link Defaults", cmd_link_defaults_dialog, C, "link_open_defaults"},
-        {mid_link_default_first, mid_link_default_last, "Change to default", cmd_link_change_to_default, C,
+        {mid_default_style, mid_default_arrowheads, "Change to default", cmd_link_change_to_default, C,
          "view_send"},
         {mid_shape_defaults, mid_shape_defaults, "Shape Defaults", cmd_shape_defaults_dialog, C,
          "shape_open_defaults"},
@@ -124,7 +124,7 @@ std::vector<int32_t> cmd_menu_ids() {
     for (int32_t id : {mid_object_defaults, mid_cluster_settings, mid_sequence_settings, mid_link_defaults,
                        mid_shape_defaults})
         ids.push_back(id);
-    for (int32_t id = mid_link_default_first; id <= mid_link_default_last; ++id) ids.push_back(id);
+    for (int32_t id = mid_default_style; id <= mid_default_arrowheads; ++id) ids.push_back(id);
     ids.push_back(mid_statusbar);
     return ids;
 }

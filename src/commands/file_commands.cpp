@@ -37,7 +37,7 @@ std::string cut_after_vrn(const std::string& name) {
 }  // namespace
 
 ClauseOutcome cmd_file_new(CommandsContext& p, int32_t) {
-    menu_check(p, menu_item_lock, 0);
+    menu_check(p, mid_lock, 0);
     return outcome(file_open_document(p, untitled_name(p)) != OpenResult::failed);
 }
 

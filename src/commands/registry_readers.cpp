@@ -70,22 +70,21 @@ std::vector<QWidget*> app_find_modeless_dialogs(const CommandsContext& p, int32_
 
 namespace {
 
-constexpr std::array<int32_t, 6> change_link_ = {10836, 10837, 10838, 10839, 10840, 10841};
-
 struct FrontBehind {
     int32_t item_kind, menu_id, order_code;
 };
 constexpr std::array<FrontBehind, 4> front_behind_ = {{
-    {1, 10699, vev_bring_to_front},
-    {1, 10700, vev_send_behind},
-    {3, 10708, vev_bring_to_front},
-    {3, 10709, vev_send_behind},
+    {1, mid_object_bring_to_front, vev_bring_to_front},
+    {1, mid_object_send_behind, vev_send_behind},
+    {3, mid_shape_bring_to_front, vev_bring_to_front},
+    {3, mid_shape_send_behind, vev_send_behind},
 }};
 
-constexpr std::array<std::pair<int32_t, int32_t>, 2> is_up_or_dn_ = {{{10791, -1}, {10792, 1}}};
+constexpr std::array<std::pair<int32_t, int32_t>, 2> is_up_or_dn_ = {{{mid_up_level, -1}, {mid_down_level, 1}}};
 
 constexpr std::array<std::pair<int32_t, int32_t>, 6> popup_to_main_ = {{
-    {10731, 10778}, {10732, 10744}, {10733, 10745}, {10735, 10792}, {10734, 10791}, {10736, 10796},
+    {mid_slide_next, mid_next_slide}, {mid_slide_back, mid_back},          {mid_slide_forward, mid_forward},
+    {mid_slide_down, mid_down_level}, {mid_slide_up, mid_up_level}, {mid_slide_exit, mid_close_windows},
 }};
 
 template <class Table>
@@ -97,11 +96,7 @@ std::optional<int32_t> lookup(const Table& t, int32_t key) {
 
 }  // namespace
 
-bool app_is_change_link_command(int32_t menu_id) {
-    for (int32_t id : change_link_)
-        if (id == menu_id) return true;
-    return false;
-}
+bool app_is_change_link_command(int32_t menu_id) { return mid_is_change_link_default(menu_id); }
 
 std::optional<int32_t> app_front_behind(int32_t item_kind, int32_t menu_id) {
     for (const FrontBehind& f : front_behind_)

@@ -74,7 +74,7 @@ bool cmd_changes_may_be_dropped(CommandsContext& p) {
 }
 
 ClauseOutcome cmd_slideshow_running(CommandsContext& p, int32_t) {
-    if (menu_is_checked(p, menu_item_slideshow) != 1) return ClauseOutcome::declined;
+    if (menu_is_checked(p, mid_start_slideshow) != 1) return ClauseOutcome::declined;
     app_send_menu_command(p, mid_close_windows);
     return ClauseOutcome::handled;
 }

@@ -23,7 +23,7 @@ namespace vp {
 
 void dlgs_dialog_opened(DialogsContext& p, QWidget* win, int32_t dlg_id, int32_t kind) {
     if (ToolTipService* tip = p.services.tool_tip) tip->tip_hide();
-    if (win && dlg_id != dlg_id_icon_browser) {
+    if (win && dlg_id != dlg_icon_browser) {
         if (std::optional<QRect> r = dlgs_saved_rect(p, dlg_id, kind)) win->setGeometry(*r);
     }
     if (kind == dlgkind_modeless) p.registry.modelessdlg_inst.prepend({win, dlg_id});

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_ids.h"
 #include "util/registry.h"
 
 class QPainter;
@@ -31,21 +32,6 @@ class Dialog;
 // The registry a dialog is listed in.
 inline constexpr int32_t dlgkind_modal = 0;
 inline constexpr int32_t dlgkind_modeless = 1;
-
-// Resource numbers of the dialogs other parts test for.
-inline constexpr int32_t dlg_id_zoom = 10055;
-inline constexpr int32_t dlg_id_spell_check = 10074;
-inline constexpr int32_t dlg_id_snap = 10109;
-inline constexpr int32_t dlg_id_clear_level = 10136;
-inline constexpr int32_t dlg_id_find_objects = 10265;
-inline constexpr int32_t dlg_id_print = 10307;
-inline constexpr int32_t dlg_id_insert_text = 10324;
-inline constexpr int32_t dlg_id_compute = 10335;
-inline constexpr int32_t dlg_id_questions = 10451;
-inline constexpr int32_t dlg_id_icon_browser = 10479;  // always opens at its own place
-inline constexpr int32_t dlg_id_checklist = 10516;
-inline constexpr int32_t dlg_id_background = 10579;
-inline constexpr int32_t dlg_id_level = 10595;
 
 // ---- the registry
 

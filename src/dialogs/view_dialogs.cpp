@@ -40,8 +40,6 @@ constexpr int level_after = 10614;
 // Positions of the level lists: level L sits at L + 250.
 constexpr int32_t level_list_base = 250;
 // The fixed display-from level sits at its position - 250 + 1000.
-constexpr int32_t level_lowest = -250;
-constexpr int32_t level_highest = 250;
 
 // Compute
 constexpr int compute_auto = 10336;
@@ -70,7 +68,7 @@ void invalidate_view(DialogsContext& p) {
 
 void set_zoom(DialogsContext& p, int32_t percent) {
     if (ViewService* v = p.services.view) {
-        v->view_scroll_command(11, 24, percent);
+        v->view_scroll_command(pos_field_zoom, scroll_set, percent);
         v->view_invalidate();
     }
 }
@@ -96,8 +94,8 @@ void dlgs_cancel_document_dialogs(DialogsContext& p) {
     std::vector<QWidget*> open;
     for (const auto* table : {&p.registry.modelessdlg_inst, &p.registry.modaldlg_inst})
         for (const DialogInstRec& r : table->each())
-            if (r.dlg_id == dlg_id_zoom || r.dlg_id == dlg_id_level || r.dlg_id == dlg_id_compute ||
-                r.dlg_id == dlg_id_snap)
+            if (r.dlg_id == dlg_zoom || r.dlg_id == dlg_level || r.dlg_id == dlg_compute ||
+                r.dlg_id == dlg_snap)
                 open.push_back(r.window);
     for (QWidget* w : open)
         if (Dialog* d = Dialog::of(w); d && !d->ended()) d->notify(2, ControlNotify::clicked);
@@ -106,14 +104,14 @@ void dlgs_cancel_document_dialogs(DialogsContext& p) {
 // ---- Zoom
 
 bool dlgs_zoom_dialog(DialogsContext& p, QWidget* parent) {
-    if (dlgs_modeless_open(p, dlg_id_zoom) || dlgs_modeless_open(p, dlg_id_print)) return false;
+    if (dlgs_modeless_open(p, dlg_zoom) || dlgs_modeless_open(p, dlg_print)) return false;
     // Without a diagram view there is no zoom to set.
     ViewService* view = p.services.view;
     if (!view) return false;
     const int32_t zoom = view->view_get_position().zoom_percent;
     p.dialogs.restore_para.append({zoom});
     Dialog* d = dialog_open_modeless(
-        parent, dlg_id_zoom,
+        parent, dlg_zoom,
         {field::listedit(zoom_box, dlgs_number_list(zoom_min_percent, zoom_max_percent, 1), std::to_string(zoom))},
         [c = &p](Dialog& win, const Event& e) { return dlg_zoom_eh(*c, win, e); });
     return d != nullptr;
@@ -178,7 +176,7 @@ bool dlgs_level_dialog(DialogsContext& p, QWidget* parent) {
     const int32_t after = doc_get_param(d, param_subwindow_after_level);
 
     const ModalResult result = dialog_run_modal(
-        parent, dlg_id_level,
+        parent, dlg_level,
         {
             field::listbutton(level_current, levels, lev + level_list_base),
             field::listbutton(level_fixed, levels, dlgs_level_index(df)),
@@ -264,7 +262,7 @@ bool dlgs_level_reset(DialogsContext& p) {
     if (!rec) return false;
     const std::vector<int32_t> v = rec->values;
     p.dialogs.reset_lev_para.remove_this(rec);
-    if (ViewService* view = p.services.view) view->view_scroll_command(10, 24, v[0]);
+    if (ViewService* view = p.services.view) view->view_scroll_command(pos_field_level, scroll_set, v[0]);
     doc_set_param(p, param_lower_levels_count, v[2]);
     doc_set_param(p, param_lower_levels_reduce, v[3]);
     doc_set_param(p, param_lower_levels_offset_x, v[4]);
@@ -281,7 +279,7 @@ bool dlgs_compute_dialog(DialogsContext& p, QWidget* parent) {
     const int32_t mode = doc_get_param(p.doc, param_compute_mode);
     const std::string format = doc_get_value(p.doc, value_decimal_format);
     const int chosen = manual == 0 ? compute_auto : manual == 1 ? compute_manual : 0;
-    const ModalResult result = dialog_run_modal(parent, dlg_id_compute,
+    const ModalResult result = dialog_run_modal(parent, dlg_compute,
                                                 {
                                                     field::listbox(compute_mode, compute_modes, {mode}),
                                                     field::listedit(compute_format, compute_formats, format),
@@ -300,7 +298,7 @@ bool dlgs_compute_apply(DialogsContext& p, const DialogValues& values) {
     if (modes.size() != 1) return false;
     doc_set_param(p, param_compute_mode, modes.front());
     doc_set_value(p, value_decimal_format, values.text(compute_format));
-    if (ShellService* shell = p.services.shell) shell->app_send_menu_command(menu_recompute_command);
+    if (ShellService* shell = p.services.shell) shell->app_send_menu_command(mid_recompute);
     return true;
 }
 
@@ -309,7 +307,7 @@ bool dlgs_compute_apply(DialogsContext& p, const DialogValues& values) {
 bool dlgs_clear_level_dialog(DialogsContext& p, QWidget* parent) {
     (void)p;
     const ModalResult result = dialog_run_modal(
-        parent, dlg_id_clear_level, {},
+        parent, dlg_clear_level, {},
         [c = &p](Dialog& win, const Event& e) { return dlg_clear_level_eh(*c, win, e); });
     return dlgs_clear_level_result(result.button, result.values);
 }
@@ -347,7 +345,7 @@ bool dlgs_snap_dialog(DialogsContext& p, QWidget* parent) {
     const std::vector<std::string> point_steps = dlgs_number_list(0, 50, 10);
     const Document& d = p.doc;
     const ModalResult result =
-        dialog_run_modal(parent, dlg_id_snap,
+        dialog_run_modal(parent, dlg_snap,
                          {
                              field::listbutton(snap_object, steps, doc_get_param(d, param_snap_objects)),
                              field::listbutton(snap_link, steps, doc_get_param(d, param_snap_links)),
@@ -364,9 +362,9 @@ bool dlg_snap_eh(DialogsContext& p, Dialog& win, const Event& e) {
     if (e.kind == e_create || e.kind == e_destroy) return true;
     if (e.is_chosen(snap_shape)) {
         const std::optional<int32_t> pos = dlgs_selected_index(win, snap_shape);
-        if (!pos || *pos <= 0 || menu_is_checked(p, menu_gravity) != 1) return false;
+        if (!pos || *pos <= 0 || menu_is_checked(p, mid_gravity) != 1) return false;
         // Shape snapping and gravity exclude each other.
-        menu_toggle(p, menu_gravity);
+        menu_toggle(p, mid_gravity);
         msgbox_note(gravity_off_message);
         return true;
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/command_ids.h"
 #include "platform/dialogs.h"
 
 class QWidget;
@@ -56,7 +57,6 @@ bool dlgs_list_equal(const std::vector<int32_t>& a, const std::vector<int32_t>& 
 
 // ---- Compute
 
-inline constexpr int32_t menu_recompute_command = 10906;
 
 // Runs the Compute dialog; true when OK applied the settings.
 bool dlgs_compute_dialog(DialogsContext& p, QWidget* parent);
@@ -72,7 +72,6 @@ bool dlgs_clear_level_result(int button, const DialogValues& values);
 
 // ---- Snap
 
-inline constexpr int32_t menu_gravity = 10852;
 inline constexpr const char* gravity_off_message = "Gravity is now Off";
 
 // Runs the Snap dialog; true after OK.

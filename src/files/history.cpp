@@ -174,10 +174,10 @@ void file_rebuild_recent_menu(FilesContext& p) {
     h.openedvrn.remove_all([](const OpenedRec& r) { return r.name.empty(); });
     h.file4.clear();
     for (int i = 0; i < recent_item_count; ++i)
-        h.file4.append(RecentItemRec{menu_recent_first + i, first[size_t(i)].seq});
+        h.file4.append(RecentItemRec{mid_recent_first + i, first[size_t(i)].seq});
     if (MainWindowService* win = p.services.main_window)
         for (int i = 0; i < recent_item_count; ++i)
-            win->app_set_menu_text(menu_recent_first + i, util_format(recent_item_format, {i + 1, first[size_t(i)].name}));
+            win->app_set_menu_text(mid_recent_first + i, util_format(recent_item_format, {i + 1, first[size_t(i)].name}));
 }
 
 bool file_rename_current(FilesContext& p, const std::string& name) {

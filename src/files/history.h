@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_ids.h"
 #include "platform/fact_table.h"
 
 namespace vp {
@@ -54,10 +55,6 @@ struct HistoryState {
 };
 
 // The main-menu commands of the history.
-inline constexpr int32_t menu_file_back = 10744;
-inline constexpr int32_t menu_file_forward = 10745;
-inline constexpr int32_t menu_file_save = 10746;
-inline constexpr int32_t menu_recent_first = 10752;  // .. 10755
 inline constexpr int32_t recent_item_count = 4;
 
 inline constexpr std::string_view window_title_format = "Vornpad - %s %s";

@@ -124,7 +124,7 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     // 11 - 14: status window, zoom, toolbar colour and toolbox.
     FurnitureService* furniture = p.services.furniture;
     if (furniture) furniture->status_refresh(2, 0);
-    if (p.services.view) p.services.view->view_scroll_command(11, 24, doc_get_param(p.doc, param_zoom_percent));
+    if (p.services.view) p.services.view->view_scroll_command(pos_field_zoom, scroll_set, doc_get_param(p.doc, param_zoom_percent));
     if (furniture) {
         furniture->tbar_take_document_colour();
         furniture->toolbox_select(4, doc_get_param(p.doc, param_current_object_kind));

@@ -84,15 +84,15 @@ bool load_document(FilesContext& p, const std::string& name) {
 }  // namespace
 
 int32_t file_ask_save_changes(FilesContext& p) {
-    if (menu_is_checked(p, menu_item_slideshow) || menu_is_checked(p, menu_item_lock) || !file_needs_save(p))
+    if (menu_is_checked(p, mid_start_slideshow) || menu_is_checked(p, mid_lock) || !file_needs_save(p))
         return save_answer_no;
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return save_answer_no;
     const std::string text = util_format(save_question_format, {util_ascii_lower(shown_file_part(cur->name))});
     const int answer = msgbox_ask(save_question_title, text, MsgIcon::question, MsgButtons::yes_no_cancel, 0);
     if (answer == msg_answer_yes) {
-        send_command(p, menu_text_close_windows);
-        send_command(p, menu_file_save);
+        send_command(p, mid_close_windows);
+        send_command(p, mid_save);
         return save_answer_yes;
     }
     return answer == msg_answer_no ? save_answer_no : save_answer_cancel;

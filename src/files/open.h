@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/command_ids.h"
+
 namespace vp {
 
 // Answers of the save question.
@@ -27,9 +29,6 @@ inline constexpr std::string_view create_question_title = "Open File";
 // A new document file: two saved-fact lines, the background colour and the
 // format version, with a CR LF between them and none after.
 inline constexpr std::string_view new_document_template = "p_(1,1)\np_(350,%)";
-
-// Main-menu commands the road runs.
-inline constexpr int32_t menu_text_close_windows = 10796;
 
 // Asks "File %s has been changed, save it?" when the current document needs
 // saving (no slide show, no lock mark); on Yes closes the text windows and

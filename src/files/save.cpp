@@ -152,8 +152,8 @@ void doc_restart_backup_timer(FilesContext& p) {
         if (view) view->view_kill_timer(id);
     }
     std::vector<int32_t> backup = file_get_setting_list(p, "Backup", backup_setting_default);
-    if (backup.size() != 3 || backup[1] != 1 || menu_is_checked(p, menu_item_slideshow) ||
-        menu_is_checked(p, menu_item_lock) || !view)
+    if (backup.size() != 3 || backup[1] != 1 || menu_is_checked(p, mid_start_slideshow) ||
+        menu_is_checked(p, mid_lock) || !view)
         return;
     // The interval index runs from 0 to 59; a hand-edited value outside is
     // held to that range.
@@ -173,10 +173,10 @@ int32_t doc_backup_tick(FilesContext& p) {
 }
 
 bool doc_check_locked(FilesContext& p) {
-    if (menu_is_checked(p, menu_item_slideshow) || !menu_is_checked(p, menu_item_lock)) return true;
+    if (menu_is_checked(p, mid_start_slideshow) || !menu_is_checked(p, mid_lock)) return true;
     if (msgbox_ask("File is Locked", "Remove Lock?", MsgIcon::question, MsgButtons::yes_no_cancel, 0) ==
         msg_answer_yes) {
-        menu_check(p, menu_item_lock, 0);
+        menu_check(p, mid_lock, 0);
         doc_set_param(p, param_file_locked, 0);
         file_mark_document_changed(p);
     }

@@ -1,4 +1,5 @@
 #include "files/settings.h"
+#include "platform/command_ids.h"
 
 #include <QCoreApplication>
 
@@ -57,11 +58,6 @@ void file_write_settings(const FilesContext& p, const std::string& path) {
 namespace {
 
 // Main-menu commands the menu state is replayed through.
-constexpr int32_t cmd_statusbar = 10894;
-constexpr int32_t cmd_scrollbars = 10895;
-constexpr int32_t cmd_warn_duplicate_id = 10827;
-constexpr int32_t cmd_toolbar_left = 10885;  // then 10886 on top, 10887 none
-constexpr int32_t cmd_status_commands = 10879;  // then 10880, 10881
 constexpr int32_t status_display_count = 3;
 // The elements of "Menu" replayed through commands: the status bar, the
 // scroll bars, the toolbar's place, the status display and the duplicate-ID
@@ -153,12 +149,12 @@ void file_load_settings(FilesContext& p) {
         ms->tbar_set_style(m[0]);
         ms->tip_set_settings(TipSettings{m[5], m[8], m[9] + 3, m[11], m[2]});
     }
-    file_replay_menu_flag(p, cmd_statusbar, m[1]);
-    file_replay_menu_flag(p, cmd_scrollbars, m[3]);
-    file_replay_menu_flag(p, cmd_warn_duplicate_id, m[7]);
+    file_replay_menu_flag(p, mid_statusbar, m[1]);
+    file_replay_menu_flag(p, mid_scrollbars, m[3]);
+    file_replay_menu_flag(p, mid_warn_duplicate_id, m[7]);
     if (ShellService* shell = p.services.shell) {
-        shell->app_send_menu_command(cmd_toolbar_left + m[4]);
-        shell->app_send_menu_command(cmd_status_commands + m[6]);
+        shell->app_send_menu_command(mid_toolbar_left + m[4]);
+        shell->app_send_menu_command(mid_status_commands + m[6]);
     }
     // A command no handler took left its check marks unlike the setting.
     p.settings.menu_not_taken.clear();
@@ -181,16 +177,16 @@ std::vector<int32_t> file_current_menu_state(const FilesContext& p) {
         m[9] = tip[2] - 3;
         m[11] = tip[3];
     }
-    m[1] = menu_is_checked(p, cmd_statusbar);
-    m[3] = menu_is_checked(p, cmd_scrollbars);
-    m[4] = menu_is_checked(p, cmd_toolbar_left + 1) + 2 * menu_is_checked(p, cmd_toolbar_left + 2);
+    m[1] = menu_is_checked(p, mid_statusbar);
+    m[3] = menu_is_checked(p, mid_scrollbars);
+    m[4] = menu_is_checked(p, mid_toolbar_left + 1) + 2 * menu_is_checked(p, mid_toolbar_left + 2);
     m[6] = 0;
     for (int32_t i = 0; i < status_display_count; ++i)
-        if (menu_is_checked(p, cmd_status_commands + i)) {
+        if (menu_is_checked(p, mid_status_commands + i)) {
             m[6] = i;
             break;
         }
-    m[7] = menu_is_checked(p, cmd_warn_duplicate_id);
+    m[7] = menu_is_checked(p, mid_warn_duplicate_id);
     m[10] = obj_get_defaults(p).action;
     const std::vector<int32_t> stored = stored_menu(p);
     for (size_t i : p.settings.menu_not_taken) m[i] = stored[i];

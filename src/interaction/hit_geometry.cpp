@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "links/link_tables.h"
 #include "store/lookups.h"
 #include "util/numbers.h"
 
@@ -82,7 +83,7 @@ bool mouse_near_arc(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, in
 
 bool mouse_near_polyline(int32_t route, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                          int32_t curvature) {
-    if (route == hit_route_curve1 || route == hit_route_curve2)
+    if (route == link_route_curve1 || route == link_route_curve2)
         return mouse_near_route(route, x, y, x1, y1, x2, y2, curvature);
     if (abs64(int64_t(x2) - x1) < 10 && util_between(y, y1, y2)) return mouse_near_line(x, y, x1, y1, x2, y2);
     if (abs64(int64_t(y2) - y1) < 15 && util_between(x, x1, x2)) return mouse_near_line(x, y, x1, y1, x2, y2);
@@ -94,31 +95,31 @@ bool mouse_near_polyline(int32_t route, int32_t x, int32_t y, int32_t x1, int32_
 bool mouse_near_route(int32_t route, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       int32_t curvature) {
     switch (route) {
-    case hit_route_horz_vert: return abs64(int64_t(y1) - y) < 10 || abs64(int64_t(x2) - x) < 10;
-    case hit_route_vert_horz: return abs64(int64_t(y2) - y) < 10 || abs64(int64_t(x1) - x) < 10;
-    case hit_route_slope_horz: return near_slope_horz(x, y, x1, y1, x2, y2);
-    case hit_route_horz_slope: return near_slope_horz(x, y, x2, y2, x1, y1);
-    case hit_route_horz_vert_horz: {
+    case link_route_horz_vert: return abs64(int64_t(y1) - y) < 10 || abs64(int64_t(x2) - x) < 10;
+    case link_route_vert_horz: return abs64(int64_t(y2) - y) < 10 || abs64(int64_t(x1) - x) < 10;
+    case link_route_slope_horz: return near_slope_horz(x, y, x1, y1, x2, y2);
+    case link_route_horz_slope: return near_slope_horz(x, y, x2, y2, x1, y1);
+    case link_route_horz_vert_horz: {
         const int64_t mx = (int64_t(x1) + x2) / 2;
         if (between64(x, x1, mx) && near_line64(x, y, x1, y1, mx, y1)) return true;
         if (near_line64(x, y, mx, y1, mx, y2)) return true;
         return between64(x, mx, x2) && near_line64(x, y, mx, y2, x2, y2);
     }
-    case hit_route_vert_horz_vert: {
+    case link_route_vert_horz_vert: {
         const int64_t my = (int64_t(y1) + y2) / 2;
         if (between64(y, y1, my) && near_line64(x, y, x1, y1, x1, my)) return true;
         if (near_line64(x, y, x1, my, x2, my)) return true;
         return between64(y, my, y2) && near_line64(x, y, x2, my, x2, y2);
     }
-    case hit_route_curve1:
-    case hit_route_curve2: {
+    case link_route_curve1:
+    case link_route_curve2: {
         const LinkRot* rot = doc_find_link_rot(route);
         if (!rot) return false;
         const int32_t c = 8 - curvature;
         const int32_t bend = 70 - (c * c * c) / 8;
         return mouse_near_arc(x, y, x1, y1, x2, y2, bend, rot->sign);
     }
-    case hit_route_arc: {
+    case link_route_arc: {
         // The quarter ellipse centred at (x2, y1) through both end points.
         if (x1 == x2 || y1 == y2) return false;
         const double a = double(int64_t(x) - x2) / double(int64_t(x1) - x2);

@@ -10,18 +10,6 @@
 
 namespace vp {
 
-// Link routes the tests tell apart.
-inline constexpr int32_t hit_route_straight = 0;
-inline constexpr int32_t hit_route_vert_horz = 1;
-inline constexpr int32_t hit_route_horz_vert = 2;
-inline constexpr int32_t hit_route_vert_horz_vert = 3;
-inline constexpr int32_t hit_route_horz_vert_horz = 4;
-inline constexpr int32_t hit_route_curve1 = 5;
-inline constexpr int32_t hit_route_curve2 = 6;
-inline constexpr int32_t hit_route_slope_horz = 9;
-inline constexpr int32_t hit_route_horz_slope = 10;
-inline constexpr int32_t hit_route_arc = 11;
-
 // The resize handle (1..9) of the rectangle (l, t, r, b) under (x, y):
 // 1 at (l, t), then clockwise round the edges' corners and middles to 8 at
 // the middle of the left edge, each within 15 units on both axes; 9 inside

@@ -48,13 +48,13 @@ bool in_margin(const InteractionContext& p, QPoint device) {
 int32_t mouse_object_action_code(const InteractionContext& p, uint16_t id) {
     const JRec* o = doc_first_object(p.doc, id);
     if (!o || o->action == action_no_action) return hit_object_no_action;
-    if (menu_is_checked(p, menu_lock) && o->action == action_open_hypertext && o->ext.empty())
+    if (menu_is_checked(p, mid_lock) && o->action == action_open_hypertext && o->ext.empty())
         return hit_object_no_action;
     return hit_object_action;
 }
 
 int32_t mouse_object_part(const InteractionContext& p, int32_t x, int32_t l, int32_t r, uint16_t id) {
-    if (menu_is_checked(p, menu_lock)) return mouse_object_action_code(p, id);
+    if (menu_is_checked(p, mid_lock)) return mouse_object_action_code(p, id);
     const int64_t strip_end = std::min<int64_t>((2 * int64_t(l) + r) / 3, int64_t(l) + 100);
     if (x < strip_end) return hit_object;
     return mouse_object_action_code(p, id);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "files/mouse_service.h"
+#include "platform/command_ids.h"
 
 namespace vp {
 
@@ -31,9 +32,6 @@ inline constexpr int32_t hit_object_no_action = 54;
 inline constexpr int32_t hit_point = 56;
 inline constexpr int32_t hit_margin = 57;
 inline constexpr int32_t hit_object_handle = 100;  // + handle 1..8 of a marked object
-
-// The menu item whose check mark locks the document.
-inline constexpr int32_t menu_lock = 10788;
 
 // The width of the margin along the edges of the view, in pixels.
 inline constexpr int32_t hit_margin_pixels = 8;

@@ -15,6 +15,7 @@
 #include "marking/marking_service.h"
 #include "objects/object_cache.h"
 #include "objects/object_tables.h"
+#include "platform/command_ids.h"
 #include "platform/draw_context.h"
 #include "platform/message_box.h"
 #include "store/access.h"
@@ -184,7 +185,7 @@ ClauseResult connect_marked(InteractionContext& p, int32_t pattern, int32_t& ans
 ClauseResult arrange(InteractionContext& p, int32_t param, int32_t& answer) {
     MarkCommandsService* m = p.services.mark_commands;
     if (!m) return done(answer);
-    if (param == 10823) {
+    if (param == mid_distribute) {
         const Rct e = m->mark_objects_extent();
         const double ratio = double(int64_t(e.top) - e.bottom) / (double(int64_t(e.right) - e.left) + 0.1);
         doc_edit_op(p, edit_snapshot);
@@ -221,12 +222,12 @@ ClauseResult arrange(InteractionContext& p, int32_t param, int32_t& answer) {
 void link_change_to_default(InteractionContext& p, int32_t menu_id) {
     const LinkDefaults d = link_get_defaults(p);
     switch (menu_id) {
-    case link_default_style: view_send(p, prop_link_style, d.style); break;
-    case link_default_curvature: view_send(p, prop_link_curvature, d.curvature); break;
-    case link_default_ends: view_send(p, prop_link_ends, d.to_end * 256 + d.from_end); break;
-    case link_default_tilt: view_send(p, prop_label_tilt, d.tilt); break;
-    case link_default_multiline: view_send(p, prop_label_multiline, d.multiline); break;
-    case link_default_arrows:
+    case mid_default_style: view_send(p, prop_link_style, d.style); break;
+    case mid_default_curvature: view_send(p, prop_link_curvature, d.curvature); break;
+    case mid_default_link_pos: view_send(p, prop_link_ends, d.to_end * 256 + d.from_end); break;
+    case mid_default_tilt: view_send(p, prop_label_tilt, d.tilt); break;
+    case mid_default_multiline: view_send(p, prop_label_multiline, d.multiline); break;
+    case mid_default_arrowheads:
         view_send(p, prop_arrow_kind, d.arrow_kind);
         view_send(p, prop_arrows_from, d.from_arrows);
         view_send(p, prop_arrows_to, d.to_arrows);
@@ -332,7 +333,7 @@ ClauseResult view_run_command(InteractionContext& p, int32_t code, int32_t param
         }
         if (param == 2 && layout) layout->seq_resequence_marked();
         if (seq && !seq->seq_start()) return ClauseResult::failed;
-        if (param == 1 && !menu_is_checked(p, menu_item_sequence_shown)) remove_sequence_links(p);
+        if (param == 1 && !menu_is_checked(p, mid_sequence_shown)) remove_sequence_links(p);
         return done(answer);
     }
     case vev_shift_level: {

@@ -24,14 +24,6 @@ std::shared_ptr<void> view_install_commands(InteractionContext& p);
 // command does not take it (the property clause then runs).
 ClauseResult view_run_command(InteractionContext& p, int32_t code, int32_t param, int32_t& answer);
 
-// The items of Link > "Change to default".
-inline constexpr int32_t link_default_style = 10836;
-inline constexpr int32_t link_default_curvature = 10837;
-inline constexpr int32_t link_default_ends = 10838;
-inline constexpr int32_t link_default_tilt = 10839;
-inline constexpr int32_t link_default_multiline = 10840;
-inline constexpr int32_t link_default_arrows = 10841;
-
 // Gives the marked items the link default the item names, each property as
 // its own undo step "Change" (the arrowheads as three); nothing for another
 // id.

@@ -13,7 +13,7 @@ LinkLabelPlace link_unpack_label(int32_t flags, uint32_t pos_colour) {
     LinkLabelPlace out;
     out.colour = int32_t(pos_colour % 65536);
     const int32_t position = int32_t(pos_colour / 65536);
-    out.cell = position != 0 ? position : ((flags & 0x200) ? link_label_below : link_label_above);
+    out.cell = position != 0 ? position : (link_flags_of(flags).label_below ? link_label_below : link_label_above);
     return out;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/records.h"
+
 namespace vp {
 
 // Route codes (high byte of a link's route-and-style word).
@@ -24,7 +26,8 @@ inline constexpr int32_t link_route_double = 8;
 inline constexpr int32_t link_route_slope_horz = 9;
 inline constexpr int32_t link_route_horz_slope = 10;
 inline constexpr int32_t link_route_arc = 11;
-inline constexpr int32_t link_route_sequence = 16;
+// The temporary sequence link's route, link_route_sequence, is the store's
+// (store/records.h).
 
 // Line styles (low byte of the route-and-style word).
 inline constexpr int32_t link_style_solid = 0;

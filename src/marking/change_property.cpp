@@ -53,28 +53,28 @@ void prop_apply(BRec& link, int32_t property, int32_t value) {
     case prop_link_route: link.route_style = int32_t(int64_t(value) * 256 + (link.route_style & 0xFF)); break;
     case prop_link_style: link.route_style = (link.route_style & ~0xFF) | (value & 0xFF); break;
     case prop_link_curvature:
-        f = with_bit(f, 7, value & 1);
-        f = with_bit(f, 13, (value >> 1) & 1);
-        f = with_bit(f, 14, (value >> 2) & 1);
+        f = with_bit(f, link_bit_curvature_low, value & 1);
+        f = with_bit(f, link_bit_curvature_mid, (value >> 1) & 1);
+        f = with_bit(f, link_bit_curvature_high, (value >> 2) & 1);
         break;
     case prop_arrow_kind:
-        f = with_bit(f, 6, low_bit(value));
-        f = with_bit(f, 10, high_bit(value));
+        f = with_bit(f, link_bit_arrow_kind_low, low_bit(value));
+        f = with_bit(f, link_bit_arrow_kind_high, high_bit(value));
         break;
-    case prop_thick_line: f = with_bit(f, 12, value); break;
+    case prop_thick_line: f = with_bit(f, link_bit_thick, value); break;
     case prop_arrows_from:
-        f = with_bit(f, 4, low_bit(value));
-        f = with_bit(f, 5, high_bit(value));
+        f = with_bit(f, link_bit_from_arrows, low_bit(value));
+        f = with_bit(f, link_bit_from_arrows + 1, high_bit(value));
         break;
     case prop_arrows_to:
-        f = with_bit(f, 0, low_bit(value));
-        f = with_bit(f, 1, high_bit(value));
+        f = with_bit(f, link_bit_to_arrows, low_bit(value));
+        f = with_bit(f, link_bit_to_arrows + 1, high_bit(value));
         break;
     case prop_link_ends: link.ends = value; break;
-    case prop_label_multiline: f = with_bit(f, 11, value); break;
-    case prop_label_tilt: f = with_bit(f, 3, value); break;
-    case prop_link_bit9: f = with_bit(f, 9, value); break;
-    case prop_label_colour_mode: f = with_bit(f, 8, value); break;
+    case prop_label_multiline: f = with_bit(f, link_bit_multiline, value); break;
+    case prop_label_tilt: f = with_bit(f, link_bit_tilt, value); break;
+    case prop_link_bit9: f = with_bit(f, link_bit_label_below, value); break;
+    case prop_label_colour_mode: f = with_bit(f, link_bit_label_background, value); break;
     default: break;
     }
     link.flags = f & 0xFFFF;

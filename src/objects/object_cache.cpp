@@ -45,7 +45,7 @@ void obj_set_marked(ObjectsContext& p, uint16_t id) {
 }
 
 void obj_warn_duplicate_id(ObjectsContext& p, const std::string& old_text, const std::string& new_text) {
-    if (menu_is_checked(p, menu_warn_duplicate_id) == 0) return;
+    if (menu_is_checked(p, mid_warn_duplicate_id) == 0) return;
     if (new_text == obj_get_defaults(p).label) return;
     if (new_text == old_text) return;
     for (const JRec& o : doc_each_object_text(p.doc)) {

@@ -11,6 +11,7 @@
 
 #include "objects/object_target.h"
 #include "objects/objects_state.h"
+#include "platform/command_ids.h"
 #include "platform/mapping.h"
 #include "store/object_defaults.h"
 
@@ -43,7 +44,6 @@ void obj_set_marked(ObjectsContext& p, uint16_t id);
 // default label or unchanged.
 void obj_warn_duplicate_id(ObjectsContext& p, const std::string& old_text, const std::string& new_text);
 
-inline constexpr int32_t menu_warn_duplicate_id = 10827;
 
 }  // namespace vp
 

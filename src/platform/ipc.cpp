@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -110,6 +111,7 @@ struct DdeServer::Conversation {
     std::string topic;
     bool busy = false;       // a transaction is being handled
     bool dead = false;
+    bool waiting = false;    // its next frame is an execute waiting for its turn
 };
 
 DdeServer::DdeServer(std::string folder, std::string service, Dispatch dispatch, QObject* parent)
@@ -152,6 +154,8 @@ void DdeServer::stop() {
             c->socket->deleteLater();
         }
     }
+    waiting_.clear();
+    if (retry_) retry_->stop();
     // Conversations in the middle of a transaction are freed when it ends.
     std::erase_if(conversations_, [](const auto& c) { return !c->busy; });
     if (server_) {
@@ -170,6 +174,9 @@ void DdeServer::on_new_connection() {
         }
         auto c = std::make_unique<Conversation>();
         c->socket = s;
+        // Qt reads no further ahead than one frame; the rest stays with the
+        // system until the conversation's frames before it are handled.
+        s->setReadBufferSize(qint64(dde_max_frame) + 4);
         Conversation* raw = c.get();
         conversations_.push_back(std::move(c));
         connect(s, &QLocalSocket::readyRead, this, [this, raw] { on_ready_read(raw); });
@@ -198,12 +205,49 @@ void DdeServer::drop(Conversation* c) {
             c->socket->deleteLater();
         }
     }
+    std::erase(waiting_, c);
     if (!c->busy) std::erase_if(conversations_, [c](const auto& p) { return p.get() == c; });
 }
 
+void DdeServer::set_gate(std::function<bool()> gate) { gate_ = std::move(gate); }
+
+bool DdeServer::may_execute() const { return !executing_ && (!gate_ || gate_()); }
+
+void DdeServer::top_up(Conversation* c) {
+    const qsizetype room = qsizetype(dde_max_frame) + 4 - c->buffer.size();
+    if (room > 0 && c->socket) c->buffer += c->socket->read(room);
+}
+
+void DdeServer::wait_turn(Conversation* c) {
+    if (!c->waiting) {
+        c->waiting = true;
+        waiting_.push_back(c);
+    }
+    if (!retry_) {
+        retry_ = new QTimer(this);
+        retry_->setInterval(50);
+        connect(retry_, &QTimer::timeout, this, &DdeServer::run_waiting);
+    }
+    if (!retry_->isActive()) retry_->start();
+}
+
+void DdeServer::run_waiting() {
+    // One execute per turn, the longest waiting first; the next turn comes
+    // from the timer or from the end of this execute.
+    if (waiting_.empty()) {
+        if (retry_) retry_->stop();
+        return;
+    }
+    if (!may_execute()) return;
+    Conversation* c = waiting_.front();
+    waiting_.pop_front();
+    c->waiting = false;
+    process(c);
+    if (waiting_.empty() && retry_) retry_->stop();
+}
+
 void DdeServer::on_ready_read(Conversation* c) {
-    if (c->dead || !c->socket) return;
-    c->buffer += c->socket->readAll();
+    if (c->dead || !c->socket || c->waiting) return;
     process(c);
 }
 
@@ -221,7 +265,10 @@ void DdeServer::process(Conversation* c) {
     if (c->busy) return;  // the running transaction takes the rest afterwards
     const std::shared_ptr<bool> alive = alive_;
     c->busy = true;
-    while (!c->dead && c->buffer.size() >= 4) {
+    bool executed = false;
+    for (;;) {
+        top_up(c);
+        if (c->dead || c->buffer.size() < 4) break;
         uint32_t len = get_u32(c->buffer.constData());
         if (len == 0 || len > dde_max_frame) {
             c->busy = false;
@@ -229,6 +276,12 @@ void DdeServer::process(Conversation* c) {
             return;
         }
         if (uint32_t(c->buffer.size()) - 4 < len) break;
+        // An execute of a connected conversation waits for its turn: one
+        // per turn, none while the gate is shut or another one runs.
+        if (c->buffer[4] == 'X' && c->connected && (executed || !may_execute())) {
+            wait_turn(c);
+            break;
+        }
         std::string payload(c->buffer.constData() + 4, len);
         c->buffer.remove(0, qsizetype(4 + len));
         char op = payload[0];
@@ -280,8 +333,16 @@ void DdeServer::process(Conversation* c) {
         tx.data = (*fields)[0];
         // A command ends at its first zero byte.
         if (size_t z = tx.data.find('\0'); z != std::string::npos) tx.data.resize(z);
+        const bool execute = tx.type == DdeTransactionType::execute;
+        if (execute) executing_ = true;
         dispatch_(tx);
         if (!*alive) return;
+        if (execute) {
+            executing_ = false;
+            executed = true;
+            // The executes that waited meanwhile take their turns next.
+            if (!waiting_.empty()) QTimer::singleShot(0, this, &DdeServer::run_waiting);
+        }
         int64_t result = 0;
         if (tx.type == DdeTransactionType::execute && tx.answer == dde_fack) result = dde_fack;
         answer(c, result);

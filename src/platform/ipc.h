@@ -19,18 +19,29 @@
 //     'S' item              advise start     answer: 0
 // and the server answers each with 'A', a 4-byte result and one data
 // field. A frame that is too long or malformed ends the conversation.
+//
+// Executes change the program (they open documents, with questions of their
+// own), so the server runs them one at a time, and only while its gate is
+// open: while the program shows a modal box or dialog, or while another
+// execute runs (inside its questions), an execute waits in a queue, in the
+// order of arrival, and its client waits for the answer. The other
+// transactions change nothing and are answered at once. A conversation whose
+// execute waits is read no further than one frame ahead, so a client cannot
+// make the server hold more than that.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 class QLocalServer;
+class QTimer;
 class QLocalSocket;
 
 namespace vp {
@@ -73,6 +84,10 @@ public:
     bool start();
     // Unregisters: closes every conversation and stops listening.
     void stop();
+    // Executes run only while gate answers true (and no other execute runs).
+    void set_gate(std::function<bool()> gate);
+    // How many conversations have an execute waiting (for tests).
+    size_t waiting() const { return waiting_.size(); }
     bool running() const;
     std::string socket_path() const;
 
@@ -83,11 +98,19 @@ private:
     void process(Conversation* c);
     void drop(Conversation* c);
     void answer(Conversation* c, int64_t result);
+    void top_up(Conversation* c);
+    bool may_execute() const;
+    void wait_turn(Conversation* c);
+    void run_waiting();
 
     std::string folder_, service_;
     Dispatch dispatch_;
     QLocalServer* server_ = nullptr;
     std::vector<std::unique_ptr<Conversation>> conversations_;
+    std::function<bool()> gate_;
+    bool executing_ = false;
+    std::deque<Conversation*> waiting_;
+    QTimer* retry_ = nullptr;  // looks again at the gate while executes wait
     // False once the server is gone: a transaction whose handler ended the
     // server (and its conversations) touches nothing of it afterwards.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

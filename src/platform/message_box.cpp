@@ -95,6 +95,7 @@ int QtMessageBoxes::show(const MsgBox& box) {
 
 int RecordingMessageBoxes::show(const MsgBox& box) {
     shown.push_back(box);
+    if (while_up) while_up(box);
     if (answers.empty()) return default_answer(box);
     int a = answers.front();
     answers.pop_front();
@@ -111,6 +112,15 @@ std::vector<std::string> RecordingMessageBoxes::texts() const {
 namespace {
 
 std::unique_ptr<MessageBoxes>* presenter_slot = nullptr;
+int boxes_up = 0;
+
+int show_box(const MsgBox& box) {
+    ++boxes_up;
+    struct Down {
+        ~Down() { --boxes_up; }
+    } down;
+    return message_boxes().show(box);
+}
 
 }  // namespace
 
@@ -133,18 +143,19 @@ RecordingMessageBoxes& install_recording_message_boxes() {
     return ref;
 }
 
+bool msgbox_is_up() { return boxes_up > 0; }
+
 void msgbox_error(std::string_view text) {
-    message_boxes().show(MsgBox{std::string(msg_error_title), std::string(text), MsgIcon::stop});
+    show_box(MsgBox{std::string(msg_error_title), std::string(text), MsgIcon::stop});
 }
 
 void msgbox_note(std::string_view text) {
-    message_boxes().show(MsgBox{std::string(msg_note_title), std::string(text), MsgIcon::information});
+    show_box(MsgBox{std::string(msg_note_title), std::string(text), MsgIcon::information});
 }
 
 int msgbox_ask(std::string_view title, std::string_view text, MsgIcon icon, MsgButtons buttons,
                int default_button, MsgModality modality) {
-    return message_boxes().show(
-        MsgBox{std::string(title), std::string(text), icon, buttons, default_button, modality});
+    return show_box(MsgBox{std::string(title), std::string(text), icon, buttons, default_button, modality});
 }
 
 }  // namespace vp

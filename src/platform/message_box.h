@@ -19,6 +19,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,9 @@ public:
 
     std::vector<MsgBox> shown;
     std::deque<int> answers;
+    // Called while a box is up, before it is answered: a test runs here
+    // what happens while the user looks at the box.
+    std::function<void(const MsgBox&)> while_up;
 };
 
 // Where the running program keeps its boxes: a presenter it owns, or none
@@ -105,6 +109,9 @@ MessageBoxes& message_boxes();
 // Puts a recorder in place of the running program's boxes and returns it.
 // Raises std::logic_error when no program is running.
 RecordingMessageBoxes& install_recording_message_boxes();
+
+// Whether one of the boxes below is up (shown and not yet answered).
+bool msgbox_is_up();
 
 // The error box: title "Error", stop icon, one OK button.
 void msgbox_error(std::string_view text);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/facts.h"
 
 namespace vp {
 
@@ -53,9 +52,10 @@ int32_t mul_div(int32_t a, int32_t b, int32_t c) {
 }
 
 int32_t round_to_int(double v) {
-    double r = std::round(v);  // halves away from zero
-    if (!(r >= double(std::numeric_limits<int32_t>::min()) && r <= double(std::numeric_limits<int32_t>::max())))
-        throw FactError(fact_err_too_large);
+    if (std::isnan(v)) return 0;
+    const double r = std::round(v);  // halves away from zero
+    if (r >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (r <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
     return int32_t(r);
 }
 

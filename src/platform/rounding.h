@@ -18,8 +18,9 @@ int32_t mul_div_round(int64_t a, int64_t b, int64_t c);
 // the failure).
 int32_t mul_div(int32_t a, int32_t b, int32_t c);
 // A real rounded to the nearest integer, halves away from zero (2.5 gives
-// 3, -2.5 gives -3). A value outside the signed 32-bit range (or not a
-// number) raises FactError 1031.
+// 3, -2.5 gives -3). A value beyond the signed 32-bit range gives the
+// nearest end of it, not a number gives 0: geometry built from extreme
+// coordinates stays a defined drawing.
 int32_t round_to_int(double v);
 
 // The wide quotient and the clamp the mapping builds its conversions on.

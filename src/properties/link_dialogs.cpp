@@ -5,6 +5,7 @@
 #include "files/furniture_service.h"
 #include "links/link_defaults.h"
 #include "links/link_tables.h"
+#include "platform/command_ids.h"
 #include "platform/message_box.h"
 #include "properties/context.h"
 #include "properties/form_support.h"
@@ -103,7 +104,7 @@ bool link_open_properties(PropertiesContext& p, QWidget* parent) {
     const std::optional<LinkForm> form = link_form_of(*rec);
     if (!form) return false;
     const ModalResult r =
-        dialog_run_modal(parent, dlg_id_link_properties, link_form_fields(p.doc, *form, link_relate_labels(p)),
+        dialog_run_modal(parent, dlg_link_properties, link_form_fields(p.doc, *form, link_relate_labels(p)),
                          [&p](Dialog& win, const Event& e) { return dlg_link_eh(p, win, e); });
     if (r.button != 1) return false;
     return link_apply_properties(p, r.values);
@@ -185,7 +186,7 @@ void link_apply_defaults(PropertiesContext& p, const LinkDefaultsForm& f) {
 bool link_open_defaults(PropertiesContext& p, QWidget* parent) {
     const std::optional<TipSettings> tips = prop_tip_settings(p);
     const ModalResult r = dialog_run_modal(
-        parent, dlg_id_link_defaults, link_defaults_fields(link_defaults_form(p.doc, tips)),
+        parent, dlg_link_defaults, link_defaults_fields(link_defaults_form(p.doc, tips)),
         [&](Dialog& win, const Event& e) {
             if (e.kind != e_create) return false;
             // "Always create Label" belongs to the tool-tip settings; without

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/menu_settings_service.h"
+#include "platform/command_ids.h"
 #include "platform/dialogs.h"
 
 class QWidget;
@@ -48,7 +49,6 @@ void link_refill_curve_list(Dialog& win);
 bool dlg_link_eh(PropertiesContext& p, Dialog& win, const Event& e);
 
 // ---- Link Defaults
-inline constexpr int32_t dlg_id_link_defaults = 10295;
 inline constexpr int linkdef_ctl_opaque = 10297;
 inline constexpr int linkdef_ctl_tilt_long = 10298;
 inline constexpr int linkdef_ctl_length = 10299;

@@ -18,7 +18,6 @@ namespace vp {
 struct Document;
 
 // ---- the dialog and its controls
-inline constexpr int32_t dlg_id_link_properties = 10367;
 inline constexpr int link_ctl_from = 10368;
 inline constexpr int link_ctl_to = 10369;
 inline constexpr int link_ctl_from_end = 10370;

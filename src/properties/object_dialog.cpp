@@ -4,21 +4,22 @@
 #include <QFileInfo>
 
 #include "dialogs/dialog_registry.h"
-#include "files/furniture_service.h"
 #include "files/file_names.h"
+#include "files/furniture_service.h"
 #include "objects/object_cache.h"
 #include "objects/object_labels.h"
 #include "objects/object_tables.h"
 #include "platform/choosers.h"
 #include "platform/codec.h"
+#include "platform/command_ids.h"
 #include "platform/dib_files.h"
 #include "platform/message_box.h"
 #include "platform/wmf.h"
-#include "properties/outside_services.h"
 #include "properties/context.h"
 #include "properties/form_support.h"
 #include "properties/object_form.h"
 #include "properties/object_text.h"
+#include "properties/outside_services.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/current_document.h"
@@ -37,7 +38,6 @@ namespace vp {
 namespace {
 
 constexpr int32_t toolbox_group_object_shape = 4;
-constexpr int32_t menu_find_links = 10772;
 constexpr const char* step_change_object = "Change Object";
 constexpr const char* choose_file_title = "Select File";
 
@@ -269,10 +269,10 @@ bool obj_open_properties(PropertiesContext& p, QWidget* parent) {
     if (rec->shape > obj_shape_polygon8) icon_set_current(p, rec->shape);
     bool links_chosen = false;
     const ModalResult r =
-        dialog_run_modal(parent, dlg_id_object_properties, obj_form_fields(*form),
+        dialog_run_modal(parent, dlg_object_properties, obj_form_fields(*form),
                          [&](Dialog& win, const Event& e) { return dlg_object_eh(p, win, e, id, links_chosen); });
     if (links_chosen) {
-        if (ShellService* shell = p.services.shell) shell->app_send_menu_command(menu_find_links);
+        if (ShellService* shell = p.services.shell) shell->app_send_menu_command(mid_find_links);
         return false;
     }
     if (r.button != 1) return false;

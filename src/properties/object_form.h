@@ -16,7 +16,6 @@
 namespace vp {
 
 // ---- the dialog and its controls
-inline constexpr int32_t dlg_id_object_properties = 10401;
 inline constexpr int obj_ctl_id = 10402;
 inline constexpr int obj_ctl_action = 10403;
 inline constexpr int obj_ctl_level = 10404;

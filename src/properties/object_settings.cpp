@@ -1,6 +1,7 @@
 #include "properties/object_settings.h"
 
 #include "dialogs/dialog_registry.h"
+#include "platform/command_ids.h"
 #include "properties/context.h"
 #include "properties/form_support.h"
 #include "properties/outside_services.h"
@@ -133,7 +134,7 @@ bool obj_open_defaults(PropertiesContext& p, QWidget* parent) {
     const std::optional<TipSettings> tips = prop_tip_settings(p);
     const ObjectDefaultsForm form = obj_defaults_form(p.doc, tips);
     const ModalResult r =
-        dialog_run_modal(parent, dlg_id_object_defaults, obj_defaults_fields(form), [&](Dialog& win, const Event& e) {
+        dialog_run_modal(parent, dlg_object_defaults, obj_defaults_fields(form), [&](Dialog& win, const Event& e) {
             if (e.kind != e_create) return false;
             // The separator belongs to the tool-tip settings; without them
             // it cannot be changed here.
@@ -175,7 +176,7 @@ void obj_apply_cluster_settings(PropertiesContext& p, const ClusterSettingsForm&
 }
 
 bool obj_open_cluster_settings(PropertiesContext& p, QWidget* parent) {
-    const ModalResult r = dialog_run_modal(parent, dlg_id_cluster_settings, obj_cluster_fields(obj_cluster_form(p.doc)),
+    const ModalResult r = dialog_run_modal(parent, dlg_cluster_settings, obj_cluster_fields(obj_cluster_form(p.doc)),
                                            [](Dialog&, const Event& e) { return e.kind == e_create; });
     if (r.button != 1) return false;
     obj_apply_cluster_settings(p, obj_cluster_form_from_values(r.values));
@@ -256,7 +257,7 @@ void obj_apply_sequence_settings(PropertiesContext& p, const SequenceSettingsFor
 
 bool obj_open_sequence_settings(PropertiesContext& p, QWidget* parent) {
     const ModalResult r = dialog_run_modal(
-        parent, dlg_id_sequence_settings, seq_settings_fields(p.doc, seq_settings_form(p.doc)),
+        parent, dlg_sequence_settings, seq_settings_fields(p.doc, seq_settings_form(p.doc)),
         [&p](Dialog& win, const Event& e) {
             if (e.kind == e_create) {
                 dlgs_set_fixed_font(win, seq_ctl_start);

@@ -23,7 +23,6 @@ struct PropertiesContext;
 struct Document;
 
 // ---- Object Defaults
-inline constexpr int32_t dlg_id_object_defaults = 10118;
 inline constexpr int objdef_ctl_bar = 10120;
 inline constexpr int objdef_ctl_symbol = 10123;
 inline constexpr int objdef_ctl_icon = 10125;
@@ -72,7 +71,6 @@ void obj_apply_defaults(PropertiesContext& p, const ObjectDefaultsForm& f);
 bool obj_open_defaults(PropertiesContext& p, QWidget* parent);
 
 // ---- Cluster Settings
-inline constexpr int32_t dlg_id_cluster_settings = 10093;
 inline constexpr int cluster_ctl_vert = 10096;
 inline constexpr int cluster_ctl_horz = 10098;
 
@@ -89,7 +87,6 @@ void obj_apply_cluster_settings(PropertiesContext& p, const ClusterSettingsForm&
 bool obj_open_cluster_settings(PropertiesContext& p, QWidget* parent);
 
 // ---- Sequence Settings
-inline constexpr int32_t dlg_id_sequence_settings = 10242;
 inline constexpr int seq_ctl_start = 10243;
 inline constexpr int seq_ctl_all_colours = 10245;
 inline constexpr int seq_ctl_colour = 10247;

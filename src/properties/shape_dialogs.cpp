@@ -8,6 +8,7 @@
 #include "links/shape_draw.h"
 #include "marking/change_property.h"
 #include "platform/colours.h"
+#include "platform/command_ids.h"
 #include "platform/message_box.h"
 #include "properties/context.h"
 #include "properties/form_support.h"
@@ -18,8 +19,8 @@
 #include "store/shell_service.h"
 #include "store/undo.h"
 #include "store/undo_state.h"
-#include "store/view_requests.h"
 #include "store/unmark.h"
+#include "store/view_requests.h"
 #include "view/view_events.h"
 #include "view/view_redraw.h"
 
@@ -175,7 +176,7 @@ bool shape_open_properties(PropertiesContext& p, QWidget* parent) {
     const std::optional<ShapeForm> form = shape_form_of(*s);
     if (!form) return false;
     ShapeExit exit = ShapeExit::none;
-    const ModalResult r = dialog_run_modal(parent, dlg_id_shape_properties, shape_form_fields(*form),
+    const ModalResult r = dialog_run_modal(parent, dlg_shape_properties, shape_form_fields(*form),
                                            [&](Dialog& win, const Event& e) { return dlg_shape_eh(p, win, e, id, exit); });
     if (exit == ShapeExit::clone) {
         shape_open_clone(p, parent);
@@ -222,7 +223,7 @@ bool shape_open_defaults(PropertiesContext& p, QWidget* parent) {
     const LiveShapeChanges at_opening(p);
     bool live_change = false;
     const ModalResult r = dialog_run_modal(
-        parent, dlg_id_shape_defaults, shape_defaults_fields(shape_defaults_form(p)), [&](Dialog& win, const Event& e) {
+        parent, dlg_shape_defaults, shape_defaults_fields(shape_defaults_form(p)), [&](Dialog& win, const Event& e) {
             if (prop_paint_swatch(p, win, e, shapedef_ctl_colour)) return true;
             if (e.kind != e_control || e.notify != ControlNotify::clicked) return false;
             if (p.registry.marked_shape.empty()) return false;
@@ -292,7 +293,7 @@ bool shape_clone_marked(PropertiesContext& p, const CloneForm& f) {
 }
 
 bool shape_open_clone(PropertiesContext& p, QWidget* parent) {
-    const ModalResult r = dialog_run_modal(parent, dlg_id_clone_shape, clone_fields(CloneForm{}),
+    const ModalResult r = dialog_run_modal(parent, dlg_clone_shape, clone_fields(CloneForm{}),
                                            [](Dialog&, const Event& e) { return e.kind == e_create; });
     if (r.button != 1) return false;
     const std::optional<CloneForm> f = clone_form_from_values(r.values);

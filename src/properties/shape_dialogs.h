@@ -32,7 +32,6 @@ void shape_enable_curvature(Dialog& win);
 bool shape_flip(PropertiesContext& p, bool horizontal);
 
 // ---- Shape Defaults
-inline constexpr int32_t dlg_id_shape_defaults = 10301;
 inline constexpr int shapedef_ctl_dotted = 10302;  // radio group 10302 Dotted, 10303 Dashed, 10304 Solid
 inline constexpr int shapedef_ctl_solid = 10304;
 inline constexpr int shapedef_ctl_colour = 10306;
@@ -52,7 +51,6 @@ void shape_apply_defaults(PropertiesContext& p, const ShapeDefaultsForm& f);
 bool shape_open_defaults(PropertiesContext& p, QWidget* parent);
 
 // ---- Clone a Shape
-inline constexpr int32_t dlg_id_clone_shape = 10185;
 inline constexpr int clone_ctl_copies = 10187;
 inline constexpr int clone_ctl_x_shift = 10192;
 inline constexpr int clone_ctl_y_shift = 10193;

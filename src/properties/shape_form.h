@@ -16,7 +16,6 @@
 namespace vp {
 
 // ---- the dialog and its controls
-inline constexpr int32_t dlg_id_shape_properties = 10615;
 inline constexpr int shape_ctl_kind = 10616;
 inline constexpr int shape_ctl_rotate = 10617;
 inline constexpr int shape_ctl_thin = 10618;    // radio group 10618 "Thin", 10619 "Thick"

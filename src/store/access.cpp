@@ -248,7 +248,7 @@ void doc_rebuild_formulas(StoreContext& p) {
 
 void doc_auto_recompute(StoreContext& p) {
     if (doc_get_param(p.doc, param_compute_manual) != 0) return;
-    if (p.services.shell) p.services.shell->app_send_menu_command(menu_recompute);
+    if (p.services.shell) p.services.shell->app_send_menu_command(mid_recompute);
 }
 
 bool doc_run_object_action(StoreContext& p, uint16_t id) {

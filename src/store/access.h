@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/command_ids.h"
 #include "store/document.h"
 #include "store/ids.h"
 #include "store/lookups.h"
@@ -91,7 +92,6 @@ void doc_forget_formula(Document& d, uint16_t id);
 // Recomputes the value cache of the whole document and marks it changed.
 void doc_rebuild_formulas(StoreContext& p);
 // Issues the Recompute command when computation is automatic.
-inline constexpr int32_t menu_recompute = 10906;
 void doc_auto_recompute(StoreContext& p);
 // Performs the object's action; false when the object does not exist or the
 // action fails.

@@ -29,7 +29,7 @@ void doc_convert_links(Document& d) {
             flags &= ~uint32_t(0x4000);
         }
         r.flags = int32_t(flags & 0xFFFF);
-        r.route_style = route * 256 + style;
+        r.route_style = int32_t(uint32_t(route) * 256u + uint32_t(style));
         t.append(std::move(r));
     }
     t.remove_all([](const BRec& r) { return r == BRec{}; });
@@ -43,7 +43,7 @@ void doc_convert_shapes(Document& d) {
         SRec r = *t.first();
         t.remove_this(t.first());
         int32_t curve = r.kind == 23 ? arc1 : r.kind == 9 ? arc2 : 0;
-        r.curve_colour = uint16_t(uint32_t(curve * 256 + int32_t(r.curve_colour)) & 0xFFFF);
+        r.curve_colour = uint16_t((uint32_t(curve) * 256u + r.curve_colour) & 0xFFFFu);
         t.append(std::move(r));
     }
     t.remove_all([](const SRec& r) { return r == SRec{}; });

@@ -46,7 +46,7 @@ void copy_object(const Document& d, uint16_t id, FactTable<DocRecord>& to) {
 }
 
 void seq_refresh_if_shown(StoreContext& p) {
-    if (menu_is_checked(p, menu_item_sequence_shown) && p.services.sequence) p.services.sequence->seq_start();
+    if (menu_is_checked(p, mid_sequence_shown) && p.services.sequence) p.services.sequence->seq_start();
 }
 
 void snapshot(StoreContext& p) {

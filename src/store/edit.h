@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/command_ids.h"
+
 namespace vp {
 
 struct StoreContext;
@@ -38,14 +40,6 @@ inline constexpr const char* step_name_cut = "Cut";
 inline constexpr const char* step_name_paste = "Paste";
 inline constexpr const char* step_name_delete = "Delete";
 inline constexpr const char* step_name_clear = "Clear";
-
-// Main-menu commands of the Edit menu.
-inline constexpr int32_t menu_edit_undo = 10758;
-inline constexpr int32_t menu_edit_redo = 10759;
-inline constexpr int32_t menu_edit_cut = 10761;
-inline constexpr int32_t menu_edit_copy = 10762;
-inline constexpr int32_t menu_edit_paste = 10763;
-inline constexpr int32_t menu_edit_delete = 10764;
 
 // Runs the operation of the code. False for a code without an operation,
 // for a Copy or Cut whose clipboard write failed, and for a Paste that

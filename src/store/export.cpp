@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <map>
 
 #include "store/access.h"
 #include "store/context.h"
@@ -56,22 +57,20 @@ std::optional<std::string> export_write_outline(StoreContext& p, int32_t mode) {
     // The lines are laid out by the text export.
     if (!seq) return std::nullopt;
 
-    // The object of each sequence number (the first entry with it).
-    int32_t n = 0;
-    for (const ObjSeqRec& e : doc_each_sequence_entry(d)) n = std::max(n, e.seq_no);
-    if (n <= 0) return std::nullopt;
-    std::vector<std::optional<uint16_t>> object_at(size_t(n) + 1);
+    // The object of each sequence number (the first entry with it), in
+    // the order of the numbers. The numbers come from the file: they are
+    // sorted, never used as the size of a table.
+    std::map<int32_t, uint16_t> object_at;
     for (const ObjSeqRec& e : doc_each_sequence_entry(d))
-        if (e.seq_no >= 1 && !object_at[size_t(e.seq_no)]) object_at[size_t(e.seq_no)] = e.id;
+        if (e.seq_no >= 1) object_at.try_emplace(e.seq_no, e.id);
+    if (object_at.empty()) return std::nullopt;
 
     std::string format = doc_get_value(d, value_numbering_format);
     FactTable<NumberingRec>& numbering = p.view_state.numbering;
     numbering.clear();
     numbering.append(NumberingRec{-1, {}});
 
-    for (int32_t i = 1; i <= n; ++i) {
-        if (!object_at[size_t(i)]) continue;
-        uint16_t id = *object_at[size_t(i)];
+    for (const auto& [seq_no, id] : object_at) {
         // An entry whose object is gone gives no line.
         std::optional<std::string> label = doc_get_object_text(d, id);
         if (!label) continue;

@@ -30,8 +30,8 @@ void doc_sync_menu_check(StoreContext& p, int32_t key, int32_t menu_item, int32_
     if (key == param_invert_colours) {
         // The Invert command switches the inversion and its check mark.
         int32_t v = doc_get_param(p.doc, param_invert_colours) != 0 ? 1 : 0;
-        if (v != menu_is_checked(p, menu_item_invert) && p.services.shell)
-            p.services.shell->app_send_menu_command(menu_item_invert);
+        if (v != menu_is_checked(p, mid_invert) && p.services.shell)
+            p.services.shell->app_send_menu_command(mid_invert);
         return;
     }
     int32_t v = doc_get_param(p.doc, key) != 0 ? 1 : 0;
@@ -39,11 +39,11 @@ void doc_sync_menu_check(StoreContext& p, int32_t key, int32_t menu_item, int32_
 }
 
 void doc_sync_menu_checks(StoreContext& p) {
-    menu_check(p, menu_item_sequence_shown, 0);
-    doc_sync_menu_check(p, param_invert_colours, menu_item_invert, 1);
-    doc_sync_menu_check(p, param_links_hidden, menu_item_links_hidden, 1);
-    doc_sync_menu_check(p, param_file_locked, menu_item_lock, 1);
-    doc_sync_menu_check(p, param_points_show_xy, menu_item_points_show_xy, 1);
+    menu_check(p, mid_sequence_shown, 0);
+    doc_sync_menu_check(p, param_invert_colours, mid_invert, 1);
+    doc_sync_menu_check(p, param_links_hidden, mid_links_hidden, 1);
+    doc_sync_menu_check(p, param_file_locked, mid_lock, 1);
+    doc_sync_menu_check(p, param_points_show_xy, mid_points_show_xy, 1);
 }
 
 }  // namespace vp

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/command_ids.h"
 #include "platform/fact_table.h"
 
 namespace vp {
@@ -20,14 +21,6 @@ struct MenuCheckedRec {
 struct MenuState {
     FactTable<MenuCheckedRec> checked{FactKind::many, [](const MenuCheckedRec& r) { return uint64_t(uint32_t(r.tag)); }};
 };
-
-// Main-menu items whose check marks other parts of the program read.
-inline constexpr int32_t menu_item_slideshow = 10777;
-inline constexpr int32_t menu_item_lock = 10788;
-inline constexpr int32_t menu_item_sequence_shown = 10821;
-inline constexpr int32_t menu_item_links_hidden = 10843;
-inline constexpr int32_t menu_item_points_show_xy = 10856;
-inline constexpr int32_t menu_item_invert = 10892;
 
 // Checks (on != 0) or unchecks item tag and remembers it.
 void menu_check(StoreContext& p, int32_t tag, int32_t on);

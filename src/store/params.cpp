@@ -46,8 +46,18 @@ bool doc_value_removed_at_save(const QRec& rec) {
     return def && *def == rec.text;
 }
 
+int32_t doc_param_in_range(int32_t key, int32_t value) {
+    if (key == param_display_from_level)
+        return value == 0 ? 0
+                          : std::clamp(value, display_from_level_offset + level_lowest,
+                                       display_from_level_offset + level_highest);
+    for (const ParamRange& r : param_ranges)
+        if (r.key == key) return std::clamp(value, r.low, r.high);
+    return value;
+}
+
 int32_t doc_get_param(const Document& d, int32_t key) {
-    if (const PRec* r = doc_first_param(d, key)) return r->value;
+    if (const PRec* r = doc_first_param(d, key)) return doc_param_in_range(key, r->value);
     return doc_find_default_param(key).value_or(0);
 }
 

@@ -212,8 +212,61 @@ inline constexpr std::array<int32_t, 5> save_removed_default_faces{
 bool doc_param_removed_at_save(const PRec& rec);
 bool doc_value_removed_at_save(const QRec& rec);
 
+// ---- ranges
+// The keys whose values the program's dialogs keep within a range. A value
+// from anywhere else (a document file, the clipboard) may lie outside it;
+// every reader gets it brought into the range, so that no loop, size or
+// product built on it can run away. The stored record keeps what was read,
+// so a document round-trips unchanged.
+struct ParamRange {
+    int32_t key;
+    int32_t low;
+    int32_t high;
+};
+inline constexpr std::array<ParamRange, 31> param_ranges{{
+    {param_invert_colours, 0, 1},
+    {param_zoom_percent, 1, 275},
+    {param_level_pattern_percent, 0, 17},  // 20 % .. 190 %
+    {param_font_object_size, -9, 490},     // 1 .. 500 points
+    {param_font_object_weight, -400, 600},
+    {param_links_hidden, 0, 1},
+    {param_font_alt_size, -9, 490},
+    {param_font_alt_weight, -400, 600},
+    {param_lower_levels_count, 0, 500},
+    {param_lower_levels_reduce, -5, 15},  // 0 % .. 100 % in steps of 5
+    {param_file_locked, 0, 1},
+    {param_font_hypertext_size, -9, 490},
+    {param_font_hypertext_weight, -400, 600},
+    {param_font_label_size, -9, 490},
+    {param_font_label_weight, -400, 600},
+    {param_snap_objects, 0, 50},
+    {param_snap_links, 0, 50},
+    {param_snap_shapes, 0, 50},
+    {param_snap_points, 0, 50},
+    {param_cluster_vert_spacing, -20, 80},
+    {param_cluster_horz_spacing, -20, 45},
+    {param_lower_levels_offset_x, -200, 200},  // -20 .. 20, times 10
+    {param_lower_levels_offset_y, -200, 200},
+    {param_points_show_xy, 0, 1},
+    {param_subwindow_after_level, -250, 250},
+    {param_seq_min_distance, -6, 14},
+    {param_font_drop_size, -9, 490},
+    {param_font_drop_weight, -400, 600},
+    {param_richtext_colour, 0, 4},  // "White" .. "Backgrd3"
+    {param_convert_a, 0, 255},      // curvatures: one byte of the shape field
+    {param_convert_b, 0, 255},
+}};
+// The lowest and highest level a document uses; param_display_from_level
+// holds 0, or 1000 plus a level of this range.
+inline constexpr int32_t level_lowest = -250;
+inline constexpr int32_t level_highest = 250;
+
+// value brought into the range of key (unchanged for a key without one).
+int32_t doc_param_in_range(int32_t key, int32_t value);
+
 // ---- reading and writing
-// The value of the first stored record of the key, else its default, else 0.
+// The value of the first stored record of the key, else its default, else 0,
+// brought into the key's range (doc_param_in_range).
 int32_t doc_get_param(const Document& d, int32_t key);
 // The text of the first stored record of the key, else its default, else "".
 std::string doc_get_value(const Document& d, int32_t key);

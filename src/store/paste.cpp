@@ -2,6 +2,8 @@
 
 #include "util/numbers.h"
 
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/clipboard.h"
 #include "platform/facts.h"
@@ -99,36 +101,60 @@ bool paste_picture(StoreContext& p, const std::string& ext) {
     return true;
 }
 
+// A new object id that no staged object carries; 0 when none is left.
+// Bounded: after a wrap the ids repeat, and all of them might be staged.
+uint16_t new_id_for_paste(StoreContext& p, const std::unordered_set<uint16_t>& staged) {
+    for (uint32_t tries = 0; tries <= 0xFFFF; ++tries) {
+        uint16_t id = doc_new_object_id(p.doc, p.view_state);
+        if (id == 0) return 0;
+        if (!staged.contains(id)) return id;
+    }
+    return 0;
+}
+
+PastePlace point_place(int32_t x, int32_t y) { return {x, y, x, y}; }
+
 void paste_objects(StoreContext& p) {
     int32_t level = current_level(p);
+    // The staged ids and cluster codes, gathered once rather than looked up
+    // in the staging list for every object.
+    std::unordered_set<uint16_t> staged;
+    std::unordered_map<uint16_t, std::vector<int32_t>> clusters;
+    for (const DocRecord& rec : p.undo.clipbd.each()) {
+        if (const JRec* j = std::get_if<JRec>(&rec)) staged.insert(j->id);
+        if (const CRec* c = std::get_if<CRec>(&rec)) clusters[c->id].push_back(c->code);
+    }
+    PastePlaces places = doc_object_places(p, level);
     for (const DocRecord& rec : doc_each_clipboard_object(p.undo)) {
         const JRec& src = std::get<JRec>(rec);
-        uint16_t new_id = doc_new_ids_for_paste(p);
+        uint16_t new_id = new_id_for_paste(p, staged);
         if (new_id == 0) break;  // every id is in use
-        auto [x, y] = doc_free_object_place(p, level, src.x, src.y);
+        const PastePlace at = places.claim(point_place(src.x, src.y));
         JRec obj = src;
         obj.id = new_id;
         obj.level = level;
-        obj.x = x;
-        obj.y = y;
+        obj.x = at.left;
+        obj.y = at.top;
         p.doc.j.append(obj);
         p.undo.after.append(obj);
         p.registry.marked_obj.append(MarkedIdRec{new_id});
         p.view_state.transform_ref.append(TransformRefRec{src.id, new_id});
-        for (const DocRecord& c : doc_find_clipboard_cluster(p.undo, src.id)) {
-            CRec cluster{new_id, std::get<CRec>(c).code};
-            p.doc.c.append(cluster);
-            p.undo.after.append(cluster);
-        }
+        if (auto it = clusters.find(src.id); it != clusters.end())
+            for (int32_t code : it->second) {
+                CRec cluster{new_id, code};
+                p.doc.c.append(cluster);
+                p.undo.after.append(cluster);
+            }
     }
 }
 
 void paste_points(StoreContext& p) {
     int32_t level = current_level(p);
+    PastePlaces places = doc_point_places(p, level);
     for (const DocRecord& rec : doc_each_clipboard_point(p.undo)) {
         const XYRec& src = std::get<XYRec>(rec);
-        auto [x, y] = doc_free_point_place(p, level, src.x, src.y);
-        XYRec pt{src.shape, level, x, y, src.colour};
+        const PastePlace at = places.claim(point_place(src.x, src.y));
+        XYRec pt{src.shape, level, at.left, at.top, src.colour};
         p.doc.xy.append(pt);
         p.undo.after.append(pt);
     }
@@ -136,11 +162,12 @@ void paste_points(StoreContext& p) {
 
 void paste_shapes(StoreContext& p) {
     int32_t level = current_level(p);
+    PastePlaces places = doc_shape_places(p, level);
     for (const DocRecord& rec : doc_each_clipboard_shape(p.undo)) {
         const SRec& src = std::get<SRec>(rec);
         uint16_t new_id = doc_new_shape_id(p.doc, p.view_state);
         if (new_id == 0) break;
-        PasteRect r = doc_free_shape_place(p, level, {src.left, src.top, src.right, src.bottom});
+        const PastePlace r = places.claim({src.left, src.top, src.right, src.bottom});
         SRec shape = src;
         shape.id = new_id;
         shape.level = level;
@@ -157,7 +184,7 @@ void paste_shapes(StoreContext& p) {
 
 void regroup_shapes(StoreContext& p) {
     if (!any(doc_each_shape_of_kind(p.doc, shape_kind_group_frame))) return;
-    if (p.services.shell) p.services.shell->app_send_menu_command(menu_group_shapes);
+    if (p.services.shell) p.services.shell->app_send_menu_command(mid_group);
     if (std::optional<uint16_t> last = doc_last_shape_id(p.view_state))
         if (doc_first_shape(p.doc, *last)) mark_shape_once(p, *last);
 }
@@ -185,44 +212,51 @@ void doc_store_clipboard_list(StoreContext& p, const std::vector<DocRecord>& rec
     for (const DocRecord& r : records) p.undo.clipbd.append(r);
 }
 
-uint16_t doc_new_ids_for_paste(StoreContext& p) {
-    // Bounded: after a wrap the ids repeat, and all of them might be staged.
-    for (uint32_t tries = 0; tries <= 0xFFFF; ++tries) {
-        uint16_t id = doc_new_object_id(p.doc, p.view_state);
-        if (id == 0) return 0;
-        if (!any(doc_find_clipboard_object(p.undo, id))) return id;
-    }
-    return 0;
+size_t PastePlaces::Hash::operator()(const PastePlace& p) const noexcept {
+    uint64_t h = (uint64_t(uint32_t(p.left)) << 32) | uint32_t(p.top);
+    h ^= ((uint64_t(uint32_t(p.right)) << 32) | uint32_t(p.bottom)) * 0x9E3779B97F4A7C15ull;
+    return std::hash<uint64_t>{}(h);
 }
 
-std::pair<int32_t, int32_t> doc_free_object_place(const StoreContext& p, int32_t level, int32_t x, int32_t y) {
-    while (any(doc_find_object_at_place(p.doc, level, x, y))) {
-        x = step_up(x);
-        y = step_down(y);
+void PastePlaces::take(const PastePlace& place) { taken_.insert(place); }
+
+PastePlace PastePlaces::claim(PastePlace place) {
+    std::vector<PastePlace> walked;
+    while (taken_.contains(place)) {
+        walked.push_back(place);
+        if (auto it = skip_.find(place); it != skip_.end())
+            place = it->second;
+        else
+            place = {step_up(place.left), step_down(place.top), step_up(place.right), step_down(place.bottom)};
     }
-    return {x, y};
+    for (const PastePlace& w : walked) skip_[w] = place;
+    taken_.insert(place);
+    return place;
 }
 
-std::pair<int32_t, int32_t> doc_free_point_place(const StoreContext& p, int32_t level, int32_t x, int32_t y) {
-    while (any(doc_find_point_at_place(p.doc, level, x, y))) {
-        x = step_up(x);
-        y = step_down(y);
-    }
-    return {x, y};
+PastePlaces doc_object_places(const StoreContext& p, int32_t level) {
+    PastePlaces places;
+    for (const JRec& j : doc_each_object(p.doc))
+        if (j.level == level) places.take(point_place(j.x, j.y));
+    return places;
 }
 
-PasteRect doc_free_shape_place(const StoreContext& p, int32_t level, PasteRect r) {
-    while (any(doc_find_shape_at_place(p.doc, level, r.left, r.top, r.right, r.bottom))) {
-        r.left = step_up(r.left);
-        r.right = step_up(r.right);
-        r.top = step_down(r.top);
-        r.bottom = step_down(r.bottom);
-    }
-    return r;
+PastePlaces doc_point_places(const StoreContext& p, int32_t level) {
+    PastePlaces places;
+    for (const XYRec& pt : p.doc.xy.each())
+        if (pt.level == level) places.take(point_place(pt.x, pt.y));
+    return places;
+}
+
+PastePlaces doc_shape_places(const StoreContext& p, int32_t level) {
+    PastePlaces places;
+    for (const SRec& s : p.doc.s.each())
+        if (s.level == level) places.take({s.left, s.top, s.right, s.bottom});
+    return places;
 }
 
 uint16_t doc_map_pasted_id(const StoreContext& p, uint16_t old_id) {
-    for (const TransformRefRec& t : doc_find_transform_ref(p.view_state, old_id)) return t.new_id;
+    if (const TransformRefRec* t = p.view_state.transform_ref.first_with_key(old_id)) return t->new_id;
     return old_id;
 }
 

@@ -14,8 +14,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/command_ids.h"
 #include "store/records.h"
 
 class QImage;
@@ -30,7 +33,6 @@ inline constexpr int32_t picture_object_size = 15;
 // The distance by which a pasted item moves on from a taken place.
 inline constexpr int32_t paste_step = 30;
 // The Group command, run on pasted shapes that came with a group frame.
-inline constexpr int32_t menu_group_shapes = 10847;
 
 // Paste (edit code 3). False when a picture is on the clipboard while the
 // current document has no ".vrn" name, when the picture cannot be written,
@@ -40,20 +42,39 @@ bool doc_paste(StoreContext& p);
 
 // Appends clipbd_(record) for each element, in list order.
 void doc_store_clipboard_list(StoreContext& p, const std::vector<DocRecord>& records);
-// A new object id that no object record in clipbd_ carries; 0 when none is
-// left.
-uint16_t doc_new_ids_for_paste(StoreContext& p);
-// The first free place from (x, y) on, in steps of +30, -30: an object (a
-// point) of the level at exactly that place makes it taken.
-std::pair<int32_t, int32_t> doc_free_object_place(const StoreContext& p, int32_t level, int32_t x, int32_t y);
-std::pair<int32_t, int32_t> doc_free_point_place(const StoreContext& p, int32_t level, int32_t x, int32_t y);
-// The same for a shape's rectangle: a shape of the level with exactly this
-// rectangle makes it taken; each step adds 30 to left and right and
-// subtracts 30 from top and bottom.
-struct PasteRect {
-    int32_t left, top, right, bottom;
+// The free places of one paste on one level. A place is taken by an item of
+// the level at exactly that place (an object or a point at (x, y), a shape
+// with exactly that rectangle); the search from a taken place steps on by
+// +30 in x (left and right) and -30 in y (top and bottom) until it finds a
+// free one, which the paste then takes.
+//
+// The places taken are kept in a hash set, and each search remembers for
+// every place it walked past the free place it found: a later search that
+// meets a walked place jumps there, since places only fill up during a
+// paste. A stack of n items at one place thus costs about n steps in all,
+// not n * n / 2 (and no scan of the document per step).
+struct PastePlace {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;  // (x, y, x, y) for an object or a point
+    friend bool operator==(const PastePlace&, const PastePlace&) = default;
 };
-PasteRect doc_free_shape_place(const StoreContext& p, int32_t level, PasteRect r);
+class PastePlaces {
+public:
+    // Marks the place taken.
+    void take(const PastePlace& place);
+    // The first free place from place on, now taken.
+    PastePlace claim(PastePlace place);
+
+private:
+    struct Hash {
+        size_t operator()(const PastePlace& p) const noexcept;
+    };
+    std::unordered_set<PastePlace, Hash> taken_;
+    std::unordered_map<PastePlace, PastePlace, Hash> skip_;
+};
+PastePlaces doc_object_places(const StoreContext& p, int32_t level);
+PastePlaces doc_point_places(const StoreContext& p, int32_t level);
+PastePlaces doc_shape_places(const StoreContext& p, int32_t level);
+
 // The new id of an object pasted in the running Paste; old_id otherwise.
 uint16_t doc_map_pasted_id(const StoreContext& p, uint16_t old_id);
 // ".bmp" for a bitmap on the clipboard, else ".wmf" for a usable metafile.

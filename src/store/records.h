@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "store/link_flags.h"
+
 namespace vp {
 
 // Object flag bits (field Flags of j_).
@@ -44,19 +46,9 @@ inline constexpr int action_open_hypertext = 0;
 inline constexpr int action_toggle = 34;
 inline constexpr int action_open_richtext = 42;
 
-// Link flag bits (field Flags of b_).
-inline constexpr int link_flag_to_arrows = 0x0003;
-inline constexpr int link_flag_critical = 0x0004;
-inline constexpr int link_flag_tilt = 0x0008;
-inline constexpr int link_flag_from_arrows = 0x0030;
-inline constexpr int link_flag_label_bkgrd = 0x0100;
-inline constexpr int link_flag_label_below = 0x0200;
-inline constexpr int link_flag_multiline = 0x0800;
-inline constexpr int link_flag_thick = 0x1000;
-
 // Link route codes (high part of RouteStyle) and the temporary sequence link.
-inline constexpr int route_sequence = 16;
-inline constexpr int route_style_sequence = route_sequence * 256;  // 4096
+inline constexpr int link_route_sequence = 16;
+inline constexpr int route_style_sequence = link_route_sequence * 256;  // 4096
 
 // Shape kinds that mark rather than draw.
 inline constexpr int shape_kind_marked_region = 0;

@@ -60,7 +60,7 @@ void view_zoom_to_extent(StoreContext& p, int32_t left, int32_t top, int32_t rig
     if (!view) return;
     int32_t zoom =
         view_fit_zoom(view->view_get_position().zoom_percent, view_height, view_width, extent_height, extent_width);
-    view->view_scroll_command(11, 24, zoom);
+    view->view_scroll_command(pos_field_zoom, scroll_set, zoom);
     QCoreApplication::processEvents();
     int32_t level = view->view_get_position().level;
     view_goto_point(p, int32_t((int64_t(left) + right) / 2), int32_t((int64_t(top) + bottom) / 2), level);

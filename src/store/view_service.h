@@ -1,9 +1,33 @@
-// What the store asks of the diagram view.
+// What the store asks of the diagram view, and the codes of its position's
+// fields and of the commands that change them.
 #pragma once
 
 #include <cstdint>
 
 namespace vp {
+
+// Field codes of the position.
+inline constexpr int32_t pos_field_x = 0;
+inline constexpr int32_t pos_field_y = 1;
+inline constexpr int32_t pos_field_level = 10;
+inline constexpr int32_t pos_field_zoom = 11;
+
+// Command codes of view_scroll_command. Codes 0 to 8 are the kinds of the
+// scroll-bar events.
+inline constexpr int32_t scroll_none = 0;
+inline constexpr int32_t scroll_line_back = 1;
+inline constexpr int32_t scroll_line_forward = 2;
+inline constexpr int32_t scroll_page_back = 3;
+inline constexpr int32_t scroll_page_forward = 4;
+inline constexpr int32_t scroll_thumb_position = 5;
+inline constexpr int32_t scroll_thumb_track = 6;
+inline constexpr int32_t scroll_to_top = 7;
+inline constexpr int32_t scroll_to_bottom = 8;
+inline constexpr int32_t scroll_step_back = 20;
+inline constexpr int32_t scroll_step_forward = 21;
+inline constexpr int32_t scroll_zoom_out = 22;
+inline constexpr int32_t scroll_zoom_in = 23;
+inline constexpr int32_t scroll_set = 24;
 
 struct ViewPosition {
     int32_t x = 0;             // horizontal scroll offset
@@ -19,8 +43,8 @@ public:
     // Sets the scroll offsets, then the current level, without scrolling
     // the window, and redraws the view.
     virtual void view_set_position(int32_t level, int32_t x, int32_t y) = 0;
-    // Changes one field of the view position and repaints (field 0/1 scroll
-    // offsets, 10 level, 11 zoom in percent; code 1 +80, 2 -80, 24 set).
+    // Changes one field of the view position (pos_field_*) by the command
+    // code (scroll_*) and repaints.
     virtual void view_scroll_command(int32_t field, int32_t code, int32_t value) = 0;
     // Gives the keyboard focus to the view window; false when there is none.
     virtual bool view_set_focus() = 0;

@@ -93,7 +93,7 @@ struct ViewState {
     FactTable<RefRec> ref1{FactKind::single};
     FactTable<RefRec> ref2{FactKind::single};
     FactTable<TimerRec> timer{FactKind::single};
-    FactTable<TransformRefRec> transform_ref;
+    FactTable<TransformRefRec> transform_ref{FactKind::many, [](const TransformRefRec& r) { return uint64_t(r.old_id); }};
 
     // The cursor record starts as 0, so that the first request for any
     // real cursor sets it.

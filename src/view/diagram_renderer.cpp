@@ -2,6 +2,7 @@
 
 #include "links/draw_helpers.h"
 #include "links/label_boxes.h"
+#include "links/link_render.h"
 #include "objects/object_cache.h"
 #include "objects/object_labels.h"
 #include "objects/object_render.h"
@@ -10,7 +11,6 @@
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "view/context.h"
-#include "view/item_render.h"
 #include "view/view_paint.h"
 #include "view/view_position.h"
 
@@ -36,20 +36,8 @@ void DiagramRenderer::draw_overlay(DrawContext&, int32_t) {}
 void DiagramRenderer::select_diagram_font(DrawContext& dc) { dc.set_font(obj_font(p_, font_kind_object)); }
 
 void DiagramRenderer::draw_links_and_objects(DrawContext& dc, int32_t level, int32_t kind) {
-    ObjTarget target(dc);
-    target.kind = kind == paint_printer ? ObjTargetKind::printer : ObjTargetKind::view_window;
     const ViewPosition pos = view_get_position(p_);
-    target.current_level = pos.level;
-    target.zoom_percent = pos.zoom_percent;
-    target.client_height = dc.device_size().height();
-    target.draw_resize_handles = [](DrawContext& c, const Rct& r) { draw_resize_handles(c, r); };
-    // Links to other levels go under the level's objects, links within the
-    // level over them, so that they start and end on the outlines.
-    const bool links_shown = menu_is_checked(p_, menu_item_links_hidden) == 0;
-    if (links_shown) view_draw_links(p_, dc, level, link_phase_cross_level);
-    obj_draw_level(p_, target, level, kind == paint_printer ? paint_kind_printer : paint_kind_window);
-    if (links_shown) view_draw_links(p_, dc, level, link_phase_same_level);
-    if (menu_is_checked(p_, menu_item_sequence_shown)) obj_draw_sequence_numbers(p_, target, level);
+    view_draw_links_and_objects(p_, dc, level, kind == paint_printer, LevelPlace{pos.level, pos.zoom_percent});
 }
 
 void DiagramRenderer::draw_shapes(DrawContext& dc, int32_t level) { view_draw_shapes(p_, dc, level); }

@@ -1,8 +1,8 @@
 // The renderer the view paints with: it hands each pass of the paint
 // pipeline to the subsystem that draws those items. Objects are drawn by
-// the object drawing; links, free shapes, points and Gosub frames by the
-// view's item passes (view/item_render.h) over the link and shape drawing;
-// the level overlays draw nothing yet.
+// the object drawing (objects/object_render.h); links, free shapes, points
+// and Gosub frames by the link drawing (links/link_render.h); the level
+// overlays draw nothing yet.
 #pragma once
 
 #include "view/level_renderer.h"

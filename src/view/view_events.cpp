@@ -79,7 +79,7 @@ std::optional<int32_t> on_mouse_move(ViewContext& p, const Event& e) {
     if (!hit) return std::nullopt;
     mouse->mouse_move(hit->hit_code, e.modifiers, hit->second_id, hit->x, hit->y);
     mouse->mouse_show_tip(hit->hit_code, hit->first_id);
-    mouse->mouse_show_position(menu_is_checked(p, view_menu_mouse_position), hit->level, hit->x, hit->y);
+    mouse->mouse_show_position(menu_is_checked(p, mid_mouse_position), hit->level, hit->x, hit->y);
     return 0;
 }
 
@@ -152,11 +152,11 @@ bool has_command_clause(int32_t code, int32_t param) {
     case vev_send_behind:
     case vev_bring_in_front: return param == 1 || param == 3;
     case vev_create_subwindow: return param == 6;
-    case vev_arrange: return param == 10823 || param == 10824;
+    case vev_arrange: return param == mid_distribute || param == mid_randomize;
     case vev_open_windows: return param == 1 || param == 4;
     case vev_sequence: return param >= 0 && param <= 2;
     case vev_zoom_to_fit: return param == 0 || param == 1;
-    case vev_link_default: return param >= 10836 && param <= 10841;
+    case vev_link_default: return mid_is_change_link_default(param);
     default: return false;
     }
 }
@@ -245,11 +245,11 @@ std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e
     switch (e.kind) {
     case e_char:
         if (e.character == view_key_escape) {
-            send_menu_command(p, view_cmd_close_windows);
+            send_menu_command(p, mid_close_windows);
             return 0;
         }
         if (e.character == view_key_delete) {
-            send_menu_command(p, view_cmd_delete);
+            send_menu_command(p, mid_delete);
             return 0;
         }
         return std::nullopt;
@@ -305,7 +305,7 @@ std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e
             return std::nullopt;
         }
         if (e.key == view_key_equals) {
-            send_menu_command(p, view_cmd_zoom_100);
+            send_menu_command(p, mid_zoom_100);
             return 0;
         }
         return std::nullopt;

@@ -37,8 +37,8 @@ private:
 // The view window, normal or slide show, as a child of parent; its e_create
 // runs before it is returned.
 ViewWidget* view_create_window(ViewContext& p, QWidget* parent) {
-    const bool slideshow = menu_is_checked(p, view_menu_slideshow) != 0;
-    const bool bars = menu_is_checked(p, view_menu_scrollbars) != 0;
+    const bool slideshow = menu_is_checked(p, mid_start_slideshow) != 0;
+    const bool bars = menu_is_checked(p, mid_scrollbars) != 0;
     auto* w = new ViewWidget(p, parent, slideshow, bars);
     w->setGeometry(QRect(QPoint(100, 10), QPoint(439, 169)));
     win_view_eh(p, *w, Event::of(e_create));
@@ -71,9 +71,9 @@ bool view_fit_window(ViewContext& p) {
         w->setGeometry(0, 0, r, b);
         return true;
     }
-    const int a = menu_is_checked(p, view_menu_toolbar_left);
-    const int t = menu_is_checked(p, view_menu_toolbar_top);
-    const int s = menu_is_checked(p, view_menu_statusbar);
+    const int a = menu_is_checked(p, mid_toolbar_left);
+    const int t = menu_is_checked(p, mid_toolbar_top);
+    const int s = menu_is_checked(p, mid_statusbar);
     const int left = 28 * a + 1, top = 28 * t + 1, bottom = b - 17 * s - 1;
     w->setGeometry(left, top, std::max(r - left, 0), std::max(bottom - top, 0));
     return true;

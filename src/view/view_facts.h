@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/command_ids.h"
 #include "platform/fact_table.h"
 
 class QMainWindow;
@@ -41,22 +42,5 @@ struct ViewFacts {
 
     ViewFacts() { pos.append(PosRec{}); }
 };
-
-// Main-menu items whose check marks the view reads.
-inline constexpr int32_t view_menu_slideshow = 10777;
-inline constexpr int32_t view_menu_mouse_position = 10880;
-inline constexpr int32_t view_menu_toolbar_left = 10885;
-inline constexpr int32_t view_menu_toolbar_top = 10886;
-inline constexpr int32_t view_menu_toolbox = 10893;
-inline constexpr int32_t view_menu_statusbar = 10894;
-inline constexpr int32_t view_menu_scrollbars = 10895;
-
-// Main-menu commands the view sends.
-inline constexpr int32_t view_cmd_delete = 10764;
-inline constexpr int32_t view_cmd_zoom_100 = 10784;
-inline constexpr int32_t view_cmd_close_windows = 10796;
-
-// The Print dialog, whose being open changes scrolling, zoom keys and paint.
-inline constexpr int32_t dlg_print = 10307;
 
 }  // namespace vp

@@ -38,7 +38,7 @@ bool view_setup_mapping(ViewContext& p, PaintTarget& target, const LevelShift& s
         in.reduction = shift.reduction;
         in.offset_x = shift.offset_x;
         in.offset_y = shift.offset_y;
-        in.slideshow = menu_is_checked(p, view_menu_slideshow) != 0;
+        in.slideshow = menu_is_checked(p, mid_start_slideshow) != 0;
         in.screen_width = w ? w->screen_width() : 640;
         target.dc.set_mapping(screen_mapping(in));
         return true;

@@ -121,7 +121,7 @@ bool view_pos_repaint_whole(const ViewContext& p) {
     const int32_t fill = doc_get_param(p.doc, param_background_pattern);
     if (fill == 1 || fill == 7 || fill == 8) return true;
     if (doc_get_param(p.doc, param_lower_levels_count) > 0) return true;
-    if (menu_is_checked(p, view_menu_toolbox)) return true;
+    if (menu_is_checked(p, mid_toolbox)) return true;
     if (!p.registry.gosub.empty()) return true;
     return p.registry.modelessdlg_inst.first([](const DialogInstRec& r) { return r.dlg_id == dlg_print; }) != nullptr;
 }
@@ -197,7 +197,7 @@ bool view_set_position(ViewContext& p, int32_t level, int32_t x, int32_t y) {
 }
 
 void view_setup_scrollbars(ViewContext& p, ViewWindow& window) {
-    if (!menu_is_checked(p, view_menu_scrollbars)) return;
+    if (!menu_is_checked(p, mid_scrollbars)) return;
     window.set_scroll_range(false, pos_offset_min, pos_offset_max);
     window.set_scroll_range(true, pos_offset_min, pos_offset_max);
     const ViewPosition pos = view_get_position(p);

@@ -13,29 +13,6 @@ namespace vp {
 struct ViewContext;
 class ViewWindow;
 
-// Field codes of the position.
-inline constexpr int32_t pos_field_x = 0;
-inline constexpr int32_t pos_field_y = 1;
-inline constexpr int32_t pos_field_level = 10;
-inline constexpr int32_t pos_field_zoom = 11;
-
-// Command codes of view_scroll_command. Codes 0 to 8 are the kinds of the
-// scroll-bar events.
-inline constexpr int32_t scroll_none = 0;
-inline constexpr int32_t scroll_line_back = 1;
-inline constexpr int32_t scroll_line_forward = 2;
-inline constexpr int32_t scroll_page_back = 3;
-inline constexpr int32_t scroll_page_forward = 4;
-inline constexpr int32_t scroll_thumb_position = 5;
-inline constexpr int32_t scroll_thumb_track = 6;
-inline constexpr int32_t scroll_to_top = 7;
-inline constexpr int32_t scroll_to_bottom = 8;
-inline constexpr int32_t scroll_step_back = 20;
-inline constexpr int32_t scroll_step_forward = 21;
-inline constexpr int32_t scroll_zoom_out = 22;
-inline constexpr int32_t scroll_zoom_in = 23;
-inline constexpr int32_t scroll_set = 24;
-
 // Ranges of the fields.
 inline constexpr int32_t pos_offset_min = -2000, pos_offset_max = 2000;
 inline constexpr int32_t pos_level_min = -250, pos_level_max = 250;

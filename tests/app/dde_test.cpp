@@ -13,6 +13,8 @@
 #include "files/file_names.h"
 #include "platform/codec.h"
 #include "platform/ipc.h"
+#include "store/changed_flag.h"
+#include "store/lookups.h"
 #include "shell_fixture.h"
 
 namespace vp {
@@ -143,6 +145,75 @@ TEST_F(DdeTest, OtherTopicsRequestsAndBrokenFramesAreRefused) {
                                                 std::nullopt};
     EXPECT_EQ(results, want);
     EXPECT_EQ(current_name(), current_);
+}
+
+// Two other programs ask to open two documents while the user looks at a
+// box: nothing runs under the box; then the opens run one after the other,
+// the second after the first one's question was answered, and the window
+// ends on the second document with that document's content.
+TEST_F(DdeTest, OpensSentWhileABoxIsUpWaitAndRunOneAtATime) {
+    auto write_doc = [&](const std::string& file, const std::string& label) {
+        Document d;
+        d.append(PRec{param_format_release, format_release_current});
+        JRec j;
+        j.id = 1;
+        j.id_text = label;
+        d.append(j);
+        d.save(path(file));
+        return file_read_whole(path(file));
+    };
+    const std::string a_text = write_doc("a.vrn", "In A"), b_text = write_doc("b.vrn", "In B");
+    const std::string index_text = file_read_whole(current_);
+    file_set_document_changed(prog());
+
+    const std::string folder = runtime_dir();
+    std::optional<int64_t> answers[2];
+    std::atomic<int> done{0};
+    std::vector<std::thread> others;
+    auto send_open = [&](int i, const std::string& file) {
+        others.emplace_back([&, i, name = path(file)] {
+            DdeClient client(folder);
+            if (client.connect("Vorn", "Open")) answers[i] = client.execute(open_command(name));
+            ++done;
+        });
+    };
+    // Serves events until cond holds (or a generous limit passes, so that a
+    // broken server fails the test rather than hanging it).
+    auto serve_until = [](auto cond) {
+        QElapsedTimer t;
+        t.start();
+        while (!cond() && t.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+        return cond();
+    };
+    DdeServer* server = w_->dde_server();
+    boxes().answers = {1, 2};  // OK for the box, No: do not save the changed document
+    boxes().while_up = [&](const MsgBox& box) {
+        if (box.text != "Look") return;
+        send_open(0, "a.vrn");
+        EXPECT_TRUE(serve_until([&] { return server->waiting() == 1; }));
+        send_open(1, "b.vrn");
+        EXPECT_TRUE(serve_until([&] { return server->waiting() == 2; }));
+        EXPECT_EQ(current_name(), current_);  // nothing ran under the box
+    };
+    msgbox_note("Look");
+    boxes().while_up = nullptr;
+    EXPECT_TRUE(serve_until([&] { return done == 2; }));
+    for (std::thread& t : others) t.join();
+
+    EXPECT_EQ(answers[0], dde_fack);
+    EXPECT_EQ(answers[1], dde_fack);
+    EXPECT_EQ(current_name(), path("b.vrn"));
+    ASSERT_NE(doc_first_object(prog().doc, 1), nullptr);
+    EXPECT_EQ(doc_first_object(prog().doc, 1)->id_text, "In B");
+    EXPECT_TRUE(w_->windowTitle().contains("b.vrn")) << from_qstring(w_->windowTitle());
+    // One question, for the changed document, and no file written.
+    EXPECT_EQ(boxes().shown.size(), 2u);
+    EXPECT_EQ(file_read_whole(path("a.vrn")), a_text);
+    EXPECT_EQ(file_read_whole(path("b.vrn")), b_text);
+    EXPECT_EQ(file_read_whole(current_), index_text);
 }
 
 TEST_F(DdeTest, ServiceStopsWithTheWindow) {

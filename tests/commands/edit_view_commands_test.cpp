@@ -132,7 +132,7 @@ TEST_F(CommandsTest, LevelKeysPageAFocusedTextWindowInsteadOfTheDiagram) {
 TEST_F(CommandsTest, LockOnAsksToSaveAndLockOffMarksTheDocumentChanged) {
     boxes().answers = {msg_answer_yes};
     send(10788);
-    EXPECT_EQ(menu_is_checked(prog(), menu_item_lock), 1);
+    EXPECT_EQ(menu_is_checked(prog(), mid_lock), 1);
     ASSERT_EQ(boxes().shown.size(), 1u);
     EXPECT_EQ(boxes().shown[0].title, "Locking file");
     EXPECT_EQ(boxes().shown[0].text, "Also Save file as Locked?");
@@ -140,7 +140,7 @@ TEST_F(CommandsTest, LockOnAsksToSaveAndLockOffMarksTheDocumentChanged) {
     EXPECT_FALSE(file_document_changed(prog()));
     boxes().shown.clear();
     send(10788);
-    EXPECT_EQ(menu_is_checked(prog(), menu_item_lock), 0);
+    EXPECT_EQ(menu_is_checked(prog(), mid_lock), 0);
     EXPECT_TRUE(boxes().shown.empty());
     EXPECT_TRUE(file_needs_save(prog()));
 }

@@ -21,12 +21,12 @@ std::string read_text(const std::string& name) {
 TEST_F(CommandsTest, StartsOnTheHomeDocument) { EXPECT_EQ(current(), path("index.vrn")); }
 
 TEST_F(CommandsTest, NewAsksToCreateTheUntitledDocumentAndClearsTheLock) {
-    menu_check(prog(), menu_item_lock, 1);
+    menu_check(prog(), mid_lock, 1);
     boxes().answers = {msg_answer_no};
     send(10739);
     ASSERT_EQ(boxes().texts(), std::vector<std::string>{"File " + path("untitled.vrn") + " does not exist, create it?"});
     EXPECT_EQ(current(), path("index.vrn"));
-    EXPECT_EQ(menu_is_checked(prog(), menu_item_lock), 0);
+    EXPECT_EQ(menu_is_checked(prog(), mid_lock), 0);
     boxes().answers = {msg_answer_yes};
     send(10739);
     EXPECT_EQ(current(), path("untitled.vrn"));

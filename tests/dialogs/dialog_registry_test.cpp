@@ -82,12 +82,12 @@ TEST_F(DialogRegistryTest, ADialogReopensWhereItWasClosed) {
 TEST_F(DialogRegistryTest, TheIconBrowserAlwaysOpensAtItsOwnPlace) {
     QWidget w;
     w.setGeometry(5, 6, 70, 80);
-    dlgs_dialog_closed(prog(), &w, dlg_id_icon_browser, dlgkind_modal);
+    dlgs_dialog_closed(prog(), &w, dlg_icon_browser, dlgkind_modal);
     QWidget again;
     again.setGeometry(1, 2, 30, 40);
-    dlgs_dialog_opened(prog(), &again, dlg_id_icon_browser, dlgkind_modal);
+    dlgs_dialog_opened(prog(), &again, dlg_icon_browser, dlgkind_modal);
     EXPECT_EQ(again.geometry(), QRect(1, 2, 30, 40));
-    EXPECT_EQ(dlgs_saved_rect(prog(), dlg_id_icon_browser, dlgkind_modal), QRect(5, 6, 70, 80));
+    EXPECT_EQ(dlgs_saved_rect(prog(), dlg_icon_browser, dlgkind_modal), QRect(5, 6, 70, 80));
 }
 
 TEST_F(DialogRegistryTest, SetChecksFollowsTheBitsOfTheFlags) {

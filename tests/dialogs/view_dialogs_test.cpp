@@ -88,12 +88,12 @@ protected:
 // The ids each handler and opener uses exist in its dialog's template.
 TEST_F(ViewDialogsTest, HandlersUseOnlyControlsTheirTemplatesHold) {
     const std::map<int, std::vector<int>> used{
-        {dlg_id_zoom, {10056, 10057, 1, 2}},
-        {dlg_id_level, {10596, 10597, 10598, 10599, 10600, 10601, 10602, 10603, 10604, 10605, 10606, 10607, 10608,
+        {dlg_zoom, {10056, 10057, 1, 2}},
+        {dlg_level, {10596, 10597, 10598, 10599, 10600, 10601, 10602, 10603, 10604, 10605, 10606, 10607, 10608,
                         10609, 10610, 10611, 10612, 10613, 10614, 1, 2}},
-        {dlg_id_compute, {10336, 10337, 10338, 10339, 10340, 1, 2}},
-        {dlg_id_clear_level, {10137, 10138, 2}},
-        {dlg_id_snap, {10110, 10111, 10112, 10113, 10114, 10115, 10116, 10117, 1, 2}},
+        {dlg_compute, {10336, 10337, 10338, 10339, 10340, 1, 2}},
+        {dlg_clear_level, {10137, 10138, 2}},
+        {dlg_snap, {10110, 10111, 10112, 10113, 10114, 10115, 10116, 10117, 1, 2}},
     };
     for (const auto& [dlg, ids] : used) {
         const DialogTemplate t = load_dialog_template(dlg);
@@ -110,17 +110,17 @@ TEST_F(ViewDialogsTest, HandlersUseOnlyControlsTheirTemplatesHold) {
         EXPECT_EQ(t.caption, c.caption);
         EXPECT_EQ(t.modeless, c.modeless);
     }
-    const DialogTemplate level = load_dialog_template(dlg_id_level);
+    const DialogTemplate level = load_dialog_template(dlg_level);
     EXPECT_EQ(level.find(10599)->text, "Current Level onwards");
     EXPECT_EQ(level.find(10598)->text, "Display from");
-    EXPECT_EQ(load_dialog_template(dlg_id_clear_level).find(10137)->text, "Clear current &Level");
-    EXPECT_EQ(load_dialog_template(dlg_id_clear_level).find(2)->text, "&Close");
+    EXPECT_EQ(load_dialog_template(dlg_clear_level).find(10137)->text, "Clear current &Level");
+    EXPECT_EQ(load_dialog_template(dlg_clear_level).find(2)->text, "&Close");
 }
 
 // ---- Zoom
 
 Dialog* open_zoom() {
-    std::vector<QWidget*> open = dlgs_find_modeless(util_context(), dlg_id_zoom);
+    std::vector<QWidget*> open = dlgs_find_modeless(util_context(), dlg_zoom);
     return open.empty() ? nullptr : Dialog::of(open.front());
 }
 
@@ -170,15 +170,15 @@ TEST_F(ViewDialogsTest, TypedZoomAppliesEachValidKeystrokeAndRefusesTheRest) {
 TEST_F(ViewDialogsTest, ZoomDoesNotOpenWhileItOrThePrintDialogIsOpen) {
     ASSERT_TRUE(dlgs_zoom_dialog(prog(), nullptr));
     EXPECT_FALSE(dlgs_zoom_dialog(prog(), nullptr));
-    EXPECT_EQ(dlgs_find_modeless(util_context(), dlg_id_zoom).size(), 1u);
+    EXPECT_EQ(dlgs_find_modeless(util_context(), dlg_zoom).size(), 1u);
     EXPECT_EQ(prog().dialogs.restore_para.size(), 1u);
     open_zoom()->destroy();
 
     QWidget print;
-    dlgs_dialog_opened(prog(), &print, dlg_id_print, dlgkind_modeless);
+    dlgs_dialog_opened(prog(), &print, dlg_print, dlgkind_modeless);
     EXPECT_FALSE(dlgs_zoom_dialog(prog(), nullptr));
     EXPECT_EQ(open_zoom(), nullptr);
-    dlgs_dialog_closed(prog(), &print, dlg_id_print, dlgkind_modeless);
+    dlgs_dialog_closed(prog(), &print, dlg_print, dlgkind_modeless);
     EXPECT_TRUE(dlgs_zoom_dialog(prog(), nullptr));
     open_zoom()->destroy();
 }
@@ -387,21 +387,21 @@ TEST_F(ViewDialogsTest, SnapOpensThePointListAtTheStoredStepRoundedDown) {
 }
 
 TEST_F(ViewDialogsTest, ShapeSnapSwitchesGravityOffAtOnce) {
-    menu_check(prog(), menu_gravity, 1);
+    menu_check(prog(), mid_gravity, 1);
     const bool ok = while_modal(
         [&](Dialog& d) {
             choose_text(d, 10115, "0");
-            EXPECT_EQ(menu_is_checked(prog(), menu_gravity), 1);  // "0" never touches gravity
+            EXPECT_EQ(menu_is_checked(prog(), mid_gravity), 1);  // "0" never touches gravity
             EXPECT_TRUE(boxes().shown.empty());
             choose_text(d, 10115, "1");
-            EXPECT_EQ(menu_is_checked(prog(), menu_gravity), 0);
+            EXPECT_EQ(menu_is_checked(prog(), mid_gravity), 0);
             EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Gravity is now Off"});
             EXPECT_EQ(boxes().shown.front().title, "Note");
             click(d, 2);
         },
         [&] { return dlgs_snap_dialog(prog(), nullptr); });
     EXPECT_FALSE(ok);
-    EXPECT_EQ(menu_is_checked(prog(), menu_gravity), 0);
+    EXPECT_EQ(menu_is_checked(prog(), mid_gravity), 0);
     EXPECT_EQ(stored(param_snap_shapes), nullptr);
 }
 

@@ -203,9 +203,9 @@ TEST_F(HistoryTest, AnsweringYesClosesTheTextWindowsAndSavesFirst) {
 TEST_F(HistoryTest, NoQuestionForALockedDocumentOrDuringASlideShow) {
     start({"a.vrn"});
     file_set_document_changed(prog());
-    menu_check(prog(), menu_item_slideshow, 1);
+    menu_check(prog(), mid_start_slideshow, 1);
     EXPECT_EQ(file_ask_save_changes(prog()), save_answer_no);
-    menu_check(prog(), menu_item_slideshow, 0);
+    menu_check(prog(), mid_start_slideshow, 0);
     doc_set_param(prog(), param_file_locked, 1);
     EXPECT_FALSE(file_needs_save(prog()));
     EXPECT_EQ(file_ask_save_changes(prog()), save_answer_no);

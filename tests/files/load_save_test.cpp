@@ -64,7 +64,7 @@ public:
     explicit InvertingShell(FilesContext& p) : p_(p) {}
     bool app_send_menu_command(int32_t id) override {
         sent.push_back(id);
-        if (id == menu_item_invert) menu_toggle(p_, id);
+        if (id == mid_invert) menu_toggle(p_, id);
         return true;
     }
     bool act_perform_object_action(int32_t, uint16_t, const std::string&) override { return true; }
@@ -408,7 +408,7 @@ TEST_F(LoadSave, UntitledPathIsNeverConverted) {
 
 TEST_F(LoadSave, LockCheckFailsEvenOnYesAndSucceedsTheSecondTime) {
     EXPECT_TRUE(doc_check_locked(prog()));
-    menu_check(prog(), menu_item_lock, 1);
+    menu_check(prog(), mid_lock, 1);
     doc_set_param(prog(), param_file_locked, 1);
     file_clear_document_changed(prog());
     boxes().answers = {msg_answer_yes};
@@ -418,7 +418,7 @@ TEST_F(LoadSave, LockCheckFailsEvenOnYesAndSucceedsTheSecondTime) {
     EXPECT_EQ(boxes().shown[0].text, "Remove Lock?");
     EXPECT_EQ(boxes().shown[0].buttons, MsgButtons::yes_no_cancel);
     EXPECT_EQ(boxes().shown[0].icon, MsgIcon::question);
-    EXPECT_EQ(menu_is_checked(prog(), menu_item_lock), 0);
+    EXPECT_EQ(menu_is_checked(prog(), mid_lock), 0);
     EXPECT_EQ(doc_get_param(doc(), param_file_locked), 0);
     EXPECT_TRUE(file_document_changed(prog()));
     EXPECT_TRUE(doc_check_locked(prog()));
@@ -426,12 +426,12 @@ TEST_F(LoadSave, LockCheckFailsEvenOnYesAndSucceedsTheSecondTime) {
 }
 
 TEST_F(LoadSave, LockCheckOnNoKeepsTheLock) {
-    menu_check(prog(), menu_item_lock, 1);
+    menu_check(prog(), mid_lock, 1);
     boxes().answers = {msg_answer_no};
     EXPECT_FALSE(doc_check_locked(prog()));
-    EXPECT_EQ(menu_is_checked(prog(), menu_item_lock), 1);
+    EXPECT_EQ(menu_is_checked(prog(), mid_lock), 1);
     // During a slide show nothing is asked.
-    menu_check(prog(), menu_item_slideshow, 1);
+    menu_check(prog(), mid_start_slideshow, 1);
     EXPECT_TRUE(doc_check_locked(prog()));
 }
 
@@ -524,7 +524,7 @@ TEST_F(LoadSave, BackupTimerFollowsTheSetting) {
     file_set_setting_list(prog(), "Backup", {0, 1, 0});
     doc_restart_backup_timer(prog());
     int32_t running = view.last_id;
-    menu_check(prog(), menu_item_lock, 1);
+    menu_check(prog(), mid_lock, 1);
     view.periods.clear();
     doc_restart_backup_timer(prog());
     EXPECT_EQ(view.killed.back(), running);
@@ -588,25 +588,25 @@ TEST_F(LoadSave, InvertCheckFollowsTheParameterOnce) {
     InvertingShell shell(prog());
     prog().services.shell = &shell;
     doc().append(PRec{param_invert_colours, 1});
-    doc_sync_menu_check(prog(), param_invert_colours, menu_item_invert, 1);
-    doc_sync_menu_check(prog(), param_invert_colours, menu_item_invert, 1);
-    EXPECT_EQ(shell.sent, std::vector<int32_t>{menu_item_invert});
-    EXPECT_EQ(menu_is_checked(prog(), menu_item_invert), 1);
+    doc_sync_menu_check(prog(), param_invert_colours, mid_invert, 1);
+    doc_sync_menu_check(prog(), param_invert_colours, mid_invert, 1);
+    EXPECT_EQ(shell.sent, std::vector<int32_t>{mid_invert});
+    EXPECT_EQ(menu_is_checked(prog(), mid_invert), 1);
 }
 
 TEST_F(LoadSave, MenuChecksMirrorTheDocument) {
-    menu_check(prog(), menu_item_sequence_shown, 1);
-    menu_check(prog(), menu_item_points_show_xy, 1);
+    menu_check(prog(), mid_sequence_shown, 1);
+    menu_check(prog(), mid_points_show_xy, 1);
     doc().append(PRec{param_links_hidden, 1});
     doc().append(PRec{param_file_locked, 1});
     doc_sync_menu_checks(prog());
-    EXPECT_EQ(menu_is_checked(prog(), menu_item_sequence_shown), 0);
-    EXPECT_EQ(menu_is_checked(prog(), menu_item_links_hidden), 1);
-    EXPECT_EQ(menu_is_checked(prog(), menu_item_lock), 1);
-    EXPECT_EQ(menu_is_checked(prog(), menu_item_points_show_xy), 0);
+    EXPECT_EQ(menu_is_checked(prog(), mid_sequence_shown), 0);
+    EXPECT_EQ(menu_is_checked(prog(), mid_links_hidden), 1);
+    EXPECT_EQ(menu_is_checked(prog(), mid_lock), 1);
+    EXPECT_EQ(menu_is_checked(prog(), mid_points_show_xy), 0);
     // Sense 0 inverts.
-    doc_sync_menu_check(prog(), param_links_hidden, menu_item_links_hidden, 0);
-    EXPECT_EQ(menu_is_checked(prog(), menu_item_links_hidden), 0);
+    doc_sync_menu_check(prog(), param_links_hidden, mid_links_hidden, 0);
+    EXPECT_EQ(menu_is_checked(prog(), mid_links_hidden), 0);
 }
 
 TEST_F(LoadSave, CommandLineNamesAnExistingDocument) {

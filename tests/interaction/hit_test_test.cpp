@@ -67,7 +67,7 @@ TEST_F(HitTest, LockModeHasNoDragStripAndEmptyHypertextHasNoAction) {
     object(1, 0, "");
     drawn(1, 1, 0, 100, 600, 0);
     EXPECT_EQ(at(300, 50).hit_code, hit_object_action);
-    menu_check(prog(), menu_lock, 1);
+    menu_check(prog(), mid_lock, 1);
     EXPECT_EQ(at(5, 50).hit_code, hit_object_no_action);
     EXPECT_EQ(at(300, 50).hit_code, hit_object_no_action);
 }

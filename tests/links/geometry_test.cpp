@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "links/context.h"
 #include "links/draw_helpers.h"
 #include "links/label_boxes.h"
 #include "links/link_draw.h"
+#include "links/link_render.h"
 #include "links/link_tables.h"
 #include "links/shape_draw.h"
 #include "links_support.h"
 #include "test_support.h"
-#include "view/context.h"
-#include "view/item_render.h"
 
 namespace vp {
 namespace {
@@ -260,7 +260,7 @@ TEST(LinkLabelText, ShowLength) {
     EXPECT_FALSE(view_link_label_text(2, "a", 500));
 }
 
-class ShapeDefaults : public test::ContextTest<ViewContext> {};
+class ShapeDefaults : public test::ContextTest<LinksContext> {};
 
 TEST_F(ShapeDefaults, DashBitsFollowTheChosenStyle) {
     EXPECT_EQ(shape_default_dash_bits(prog()), (ShapeDashBits{0, 0, 0}));

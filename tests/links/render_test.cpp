@@ -3,57 +3,29 @@
 #include <cmath>
 #include <map>
 
+#include "links/context.h"
 #include "links/label_boxes.h"
+#include "links/link_render.h"
 #include "links/link_tables.h"
 #include "links/shape_draw.h"
 #include "links_support.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "test_support.h"
-#include "view/context.h"
-#include "view/item_render.h"
 
 namespace vp {
 namespace {
 
-constexpr int32_t link_colour = 2;  // blue
-const QColor white(Qt::white);
-const QColor black(Qt::black);
+using test::link_colour;
+using test::white;
+using test::black;
+using test::centre_ends;
 
-// Both ends at the objects' centres, so that the routes can be checked
-// against hand-computed points.
-constexpr int32_t centre_ends = 0x0101;
-
-class LinkDocument : public test::ContextTest<ViewContext> {
-protected:
-    // A pair of objects and one link from the first to the second.
-    void add_link(uint16_t from, Pnt a, Pnt b, int32_t route, int32_t style = 0, int32_t flags = 0,
-                  std::string label = "", int32_t colour = link_colour, uint32_t cell = 0) {
-        prog().doc.j.append(test::object_at(from, a.x, a.y));
-        prog().doc.j.append(test::object_at(uint16_t(from + 1), b.x, b.y));
-        BRec l;
-        l.from = from;
-        l.to = uint16_t(from + 1);
-        l.flags = flags;
-        l.route_style = route * 256 + style;
-        l.colour_label_pos = uint32_t(colour) + cell * 65536;
-        l.ends = centre_ends;
-        l.label = std::move(label);
-        prog().doc.b.append(l);
-    }
-    void paint() {
-        // Labels hidden unless a test shows them: only the lines count here.
-        out = test::paint_level(prog(), 1, 2400, 2400);
-        if (qEnvironmentVariableIsSet("VORNPAD_SAVE_RENDER"))
-            out.image.save(qEnvironmentVariable("VORNPAD_SAVE_RENDER"));
-    }
-    QColor blue() { return test::palette_qcolor(prog(), link_colour); }
-    test::Picture out;
-};
+using LinkDocument = test::LinkDocumentOn<LinksContext>;
 
 // One link of every route, each from (x, 200 + row) to (x + 400, 500 + row).
 TEST_F(LinkDocument, EveryRouteIsDrawnWhereItsRuleSays) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     const int32_t routes[] = {0, 8, 1, 2, 3, 4, 5, 6, 11, 7, 9, 10, 16, 12};
     std::map<int32_t, std::pair<Pnt, Pnt>> ends;
     int i = 0;
@@ -175,7 +147,7 @@ TEST_F(LinkDocument, EveryRouteIsDrawnWhereItsRuleSays) {
 }
 
 TEST_F(LinkDocument, ArrowheadsPointOutwardAtBothEnds) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     // A straight link with one filled head at each end (kind 1: flag bit 6).
     add_link(10, {300, 300}, {900, 300}, link_route_straight, 0, 0x1 | 0x10 | 0x40);
     // A Horz-Vert link with two open heads at its to-end, pointing up.
@@ -199,7 +171,7 @@ TEST_F(LinkDocument, ArrowheadsPointOutwardAtBothEnds) {
 }
 
 TEST_F(LinkDocument, LineStylesSelectTheirPens) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     struct Case {
         int32_t style, flags;
         std::string label;
@@ -247,7 +219,7 @@ TEST_F(LinkDocument, LineStylesSelectTheirPens) {
 }
 
 TEST_F(LinkDocument, CriticalPathIsWideAndRed) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     add_link(10, {100, 500}, {1900, 500}, link_route_straight, 2, link_flag_critical);
     paint();
     const QColor red = test::palette_qcolor(prog(), 4);
@@ -256,50 +228,8 @@ TEST_F(LinkDocument, CriticalPathIsWideAndRed) {
     EXPECT_EQ(out.count(Rct{400, 600, 1600, 400}, blue()), 0);
 }
 
-TEST_F(LinkDocument, LabelBoxesRecordedDuringPaintAreFoundAfterwards) {
-    doc_set_param(prog(), param_opaque_labels, 0);
-    // A flat label at "Center" on a straight link, a multi-line one, a link
-    // whose from object hides its links, and a link with no label.
-    add_link(10, {200, 400}, {1200, 400}, link_route_straight, 0, 0, "Hello", 0, link_label_center);
-    add_link(20, {200, 1200}, {1200, 1200}, link_route_vert_horz, 0, link_flag_multiline, "a b c", 0);
-    add_link(30, {200, 1800}, {1200, 1800}, link_route_straight, 0, 0, "hidden", 0);
-    prog().doc.j.remove_first([](const JRec& o) { return o.id == 30; });
-    JRec hider = test::object_at(30, 200, 1800);
-    hider.flags = obj_flag_hide_links;
-    prog().doc.j.append(hider);
-    add_link(40, {1400, 600}, {2200, 600}, link_route_straight);
-    paint();
-
-    const std::optional<LabelPtRec> a = link_get_drawn_box(prog(), 10, 11);
-    ASSERT_TRUE(a);
-    EXPECT_EQ((Pnt{a->px, a->py}), (Pnt{700, 400}));
-    // Cell 46: column 5, row 4: reference (px, py + 50), grab point 60 below.
-    EXPECT_EQ((Pnt{a->lx, a->ly}), (Pnt{700, 390}));
-    // The label was drawn in its box: ink between the reference point and
-    // 50 units below it.
-    EXPECT_GT(out.count(Rct{575, 475, 825, 425}, black), 20);
-    // Vert-Horz: the anchor is the middle of the vertical leg.
-    const std::optional<LabelPtRec> b = link_get_drawn_box(prog(), 20, 21);
-    ASSERT_TRUE(b);
-    EXPECT_EQ((Pnt{b->px, b->py}), (Pnt{200, 1200}));
-    EXPECT_FALSE(link_get_drawn_box(prog(), 30, 31));
-    const std::optional<LabelPtRec> d = link_get_drawn_box(prog(), 40, 41);
-    ASSERT_TRUE(d);
-    EXPECT_EQ((Pnt{d->lx, d->ly}), (Pnt{d->px, d->py}));  // no label
-
-    const std::vector<LabelPtRec> all = link_drawn_geometry(prog());
-    ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[0].from, 10);
-    EXPECT_EQ(all[1].route, link_route_vert_horz);
-    DiagramRenderer r(prog());
-    EXPECT_EQ(r.drawn_link_ends(10, 11), (Rct{200, 400, 1200, 400}));
-    r.clear_caches();
-    EXPECT_FALSE(r.drawn_link_ends(10, 11));
-    EXPECT_TRUE(link_drawn_geometry(prog()).empty());
-}
-
 TEST_F(LinkDocument, HiddenLabelsStillRecordTheLink) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     add_link(10, {200, 400}, {1200, 400}, link_route_straight, 0, 0, "Hello", 0);
     paint();
     const std::optional<LabelPtRec> a = link_get_drawn_box(prog(), 10, 11);
@@ -309,7 +239,7 @@ TEST_F(LinkDocument, HiddenLabelsStillRecordTheLink) {
 }
 
 TEST_F(LinkDocument, MarkedLinkGetsThreeHandles) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     add_link(10, {300, 400}, {1300, 400}, link_route_straight);
     prog().registry.marked_link.append(MarkedLinkRec{10, 11});
     paint();
@@ -320,7 +250,7 @@ TEST_F(LinkDocument, MarkedLinkGetsThreeHandles) {
 }
 
 TEST_F(LinkDocument, SnapDrawsNearlyVerticalLinksVertical) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     doc_set_param(prog(), param_snap_links, 20);
     add_link(10, {500, 300}, {515, 1300}, link_route_straight);
     paint();
@@ -332,7 +262,7 @@ TEST_F(LinkDocument, SnapDrawsNearlyVerticalLinksVertical) {
 }
 
 TEST_F(LinkDocument, CrossLevelLinkIsDrawnFromTheLowerLevelsPass) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
+    menu_check(prog(), mid_labels_hidden, 1);
     add_link(10, {300, 300}, {1300, 300}, link_route_straight);
     // Move the to object to level 2: without a drawn centre the link is
     // skipped.
@@ -343,35 +273,9 @@ TEST_F(LinkDocument, CrossLevelLinkIsDrawnFromTheLowerLevelsPass) {
     EXPECT_EQ(out.count(Rct{500, 300, 1100, 300}, blue()), 0);
 }
 
-TEST_F(LinkDocument, CrossLevelLinkRunsToTheCentreDrawnBehind) {
-    menu_check(prog(), menu_item_labels_hidden, 1);
-    add_link(10, {300, 300}, {1300, 300}, link_route_straight);
-    prog().doc.j.remove_first([](const JRec& o) { return o.id == 11; });
-    prog().doc.j.append(test::object_at(11, 1300, 300, 2));
-    // Level 2 lies behind the current level 1 and is drawn first, with the
-    // same mapping here; level 1's cross-level pass then draws the link.
-    QImage image(2400, 2400, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    DiagramRenderer r(prog());
-    {
-        DrawContext dc(&image);
-        dc.set_mapping(test::unit_mapping(2400));
-        r.clear_caches();
-        r.draw_links_and_objects(dc, 2, paint_window);
-        EXPECT_FALSE(link_get_drawn_box(prog(), 10, 11));  // not on level 2's pass
-        r.draw_links_and_objects(dc, 1, paint_window);
-        dc.end();
-    }
-    const std::optional<LabelPtRec> box = link_get_drawn_box(prog(), 10, 11);
-    ASSERT_TRUE(box);
-    EXPECT_EQ((Pnt{box->x2, box->y2}), (Pnt{1300, 300}));
-    const test::Picture pic{image, test::unit_mapping(2400)};
-    EXPECT_EQ(pic.at(800, 300), blue());
-}
-
 // ---- shapes
 
-class ShapeDocument : public test::ContextTest<ViewContext> {
+class ShapeDocument : public test::ContextTest<LinksContext> {
 protected:
     void add(uint16_t id, int32_t kind, Rct r, int32_t fill = 0, int32_t bits = 0, int32_t curvature = 0,
              int32_t colour = link_colour) {
@@ -396,6 +300,7 @@ protected:
     QColor blue() { return test::palette_qcolor(prog(), link_colour); }
     test::Picture out;
 };
+
 
 TEST_F(ShapeDocument, EveryKindDrawsItsFigure) {
     const Rct box{0, 100, 200, 0};
@@ -580,7 +485,7 @@ TEST_F(ShapeDocument, PointSymbolsAndLabels) {
     EXPECT_EQ(out.count_not(Rct{1815, 1040, 1950, 990}, white), 0);
     EXPECT_EQ(out.count_not(Rct{105, 140, 190, 90}, white), 0);
 
-    menu_check(prog(), menu_item_points_hidden, 1);
+    menu_check(prog(), mid_points_hidden, 1);
     paint();
     EXPECT_EQ(out.count_not(Rct{0, 1100, 2000, 0}, white), 0);
 }

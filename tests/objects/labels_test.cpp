@@ -117,7 +117,7 @@ TEST_F(LabelsTest, DuplicateIdWarning) {
     prog().doc.j.append(test::make_object(2, 166, 0, 0, "Idea"));
     obj_warn_duplicate_id(prog(), "Old", "Taken");
     EXPECT_TRUE(boxes().shown.empty());  // the warning is off
-    menu_check(prog(), menu_warn_duplicate_id, 1);
+    menu_check(prog(), mid_warn_duplicate_id, 1);
     obj_warn_duplicate_id(prog(), "Old", "Idea");
     obj_warn_duplicate_id(prog(), "Old", "taken");
     obj_warn_duplicate_id(prog(), "Taken", "Taken");

@@ -87,20 +87,20 @@ TEST(MappingArithmetic, MulDivFormsTheProductWithoutOverflow) {
     EXPECT_EQ(mul_div_round(5, 5, 0), 0);
 }
 
-TEST(MappingArithmetic, RealsRoundToNearestAndOutOfRangeIsError1031) {
+TEST(MappingArithmetic, RealsRoundToNearestAndOutOfRangeSaturates) {
     EXPECT_EQ(round_to_int(2.5), 3);
     EXPECT_EQ(round_to_int(-2.5), -3);
     EXPECT_EQ(round_to_int(2.4999), 2);
     EXPECT_EQ(round_to_int(-0.4), 0);
     EXPECT_EQ(round_to_int(2147483647.0), INT32_MAX);
-    for (double bad : {3e9, -3e9, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
-        try {
-            round_to_int(bad);
-            ADD_FAILURE() << bad << " converted";
-        } catch (const FactError& e) {
-            EXPECT_EQ(e.number(), 1031);
-        }
-    }
+    struct Case {
+        double in;
+        int32_t out;
+    };
+    for (Case c : {Case{3e9, INT32_MAX}, {-3e9, INT32_MIN}, {std::numeric_limits<double>::infinity(), INT32_MAX},
+                   {-std::numeric_limits<double>::infinity(), INT32_MIN}, {std::numeric_limits<double>::quiet_NaN(), 0},
+                   {-2147483648.4, INT32_MIN}})
+        EXPECT_EQ(round_to_int(c.in), c.out) << c.in;
 }
 
 // ---------------------------------------------------------------- mapping value

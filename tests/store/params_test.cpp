@@ -182,5 +182,30 @@ TEST_F(ParamsTest, ChangedFlagSetMarkAndClear) {
     EXPECT_EQ(toolbar.refreshes, 1);
 }
 
+TEST_F(ParamsTest, StoredValuesOutsideTheirRangeReadAsTheNearestEnd) {
+    struct Case {
+        int32_t key, stored, reads;
+    };
+    const Case cases[] = {
+        {param_lower_levels_count, 2147483647, 500}, {param_lower_levels_count, -3, 0},
+        {param_lower_levels_reduce, 2147483600, 15}, {param_lower_levels_reduce, INT32_MIN, -5},
+        {param_zoom_percent, 0, 1},                  {param_zoom_percent, 90000, 275},
+        {param_display_from_level, 5, 750},          {param_display_from_level, INT32_MIN, 750},
+        {param_display_from_level, 999999, 1250},    {param_display_from_level, 1100, 1100},
+        {param_lower_levels_offset_x, 30000, 200},   {param_lower_levels_offset_y, -30000, -200},
+        {param_snap_points, 70, 50},                 {param_subwindow_after_level, -400, -250},
+        {param_richtext_colour, 2147483647, 4},      {param_font_object_size, 1 << 30, 490},
+        {param_convert_a, 70000, 255},               {param_level_pattern_percent, 40, 17},
+        {param_background_pattern, 123456, 123456},  // no range: as stored
+    };
+    for (const Case& c : cases) {
+        doc().p.clear();
+        doc().p.append(PRec{c.key, c.stored});
+        EXPECT_EQ(doc_get_param(doc(), c.key), c.reads) << "key " << c.key << " stored " << c.stored;
+        // The record keeps what was read, so a save writes it back unchanged.
+        EXPECT_EQ(doc().p.first()->value, c.stored);
+    }
+}
+
 }  // namespace
 }  // namespace vp

@@ -123,6 +123,38 @@ TEST_F(PasteTest, PointsAndShapesArePlacedOnTheCurrentLevelAndUngrouped) {
     EXPECT_TRUE(doc_is_marked_shape(marks(), s->id));
 }
 
+TEST_F(PasteTest, StackedPointsFanOutAlongTheDiagonalPastTakenPlaces) {
+    // Taken before the paste: the start place and the fourth step on.
+    doc().xy.append(XYRec{1, 0, 0, 0, 0});
+    doc().xy.append(XYRec{1, 0, 120, -120, 0});
+    doc().xy.append(XYRec{1, 5, 30, -30, 0});  // another level takes nothing here
+    std::vector<DocRecord> stack(6, XYRec{1, 0, 0, 0, 0});
+    put_private(stack);
+    ASSERT_TRUE(edit(edit_paste));
+    std::vector<int32_t> xs;
+    for (const XYRec& pt : doc().xy.each())
+        if (pt.level == 0) {
+            xs.push_back(pt.x);
+            EXPECT_EQ(pt.y, -pt.x);
+        }
+    EXPECT_EQ(xs, (std::vector<int32_t>{0, 120, 30, 60, 90, 150, 180, 210}));
+}
+
+TEST(PastePlaceTest, ASearchResumesWherePastSearchesFoundTheRunTaken) {
+    PastePlaces places;
+    places.take({0, 0, 0, 0});
+    places.take({60, -60, 60, -60});
+    // From (0, 0): (30, -30) is free.
+    EXPECT_EQ(places.claim({0, 0, 0, 0}), (PastePlace{30, -30, 30, -30}));
+    // Next from (0, 0): 0, 30, 60 taken, 90 free.
+    EXPECT_EQ(places.claim({0, 0, 0, 0}), (PastePlace{90, -90, 90, -90}));
+    // From the middle of the run: on past it.
+    EXPECT_EQ(places.claim({30, -30, 30, -30}), (PastePlace{120, -120, 120, -120}));
+    // A coordinate at the end of the range wraps instead of overflowing.
+    places.take({2147483640, 0, 2147483640, 0});
+    EXPECT_EQ(places.claim({2147483640, 0, 2147483640, 0}), (PastePlace{-2147483626, -30, -2147483626, -30}));
+}
+
 TEST_F(PasteTest, TextBecomesAPendingObjectAndWinsOverPrivateData) {
     auto* data = new QMimeData;
     data->setText("An idea");

@@ -121,7 +121,7 @@ TEST_F(Paint, TheOverlayIsDrawnInItsOwnSize) {
 }
 
 TEST_F(Paint, ASlideShowDrawsFifteenPointsSmaller) {
-    menu_check(prog(), view_menu_slideshow, 1);
+    menu_check(prog(), mid_start_slideshow, 1);
     paint();
     EXPECT_EQ(renderer.extent_at("objects 1"), 1882);
 }

@@ -109,7 +109,7 @@ TEST_F(Position, ScrollingRepaintsWholeWhenThePixelsCannotBeMoved) {
         {"linear blend", [](ViewContext& p) { doc_set_param(p, param_background_pattern, 1); }},
         {"user bitmap", [](ViewContext& p) { doc_set_param(p, param_background_pattern, 8); }},
         {"lower levels", [](ViewContext& p) { doc_set_param(p, param_lower_levels_count, 1); }},
-        {"toolbox", [](ViewContext& p) { menu_check(p, view_menu_toolbox, 1); }},
+        {"toolbox", [](ViewContext& p) { menu_check(p, mid_toolbox, 1); }},
         {"gosub", [](ViewContext& p) { p.registry.gosub.append(GosubRec{}); }},
         {"print dialog", [](ViewContext& p) { p.registry.modelessdlg_inst.append(DialogInstRec{nullptr, dlg_print}); }},
     };
@@ -176,7 +176,7 @@ TEST_F(Position, SetPositionRefusesValuesOutsideTheRanges) {
 TEST_F(Position, ScrollBarsGetTheirRangeOnlyWhenSwitchedOn) {
     view_setup_scrollbars(prog(), window);
     EXPECT_TRUE(window.ranges.empty());
-    menu_check(prog(), view_menu_scrollbars, 1);
+    menu_check(prog(), mid_scrollbars, 1);
     at(30, -40, 10000);
     view_setup_scrollbars(prog(), window);
     EXPECT_EQ(window.ranges, (std::vector<std::vector<int>>{{0, -2000, 2000}, {1, -2000, 2000}}));

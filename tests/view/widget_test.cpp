@@ -47,9 +47,9 @@ TEST_F(Widget, TheViewIsFittedBesideTheToolbarAndAboveTheStatusBar) {
     main.setCentralWidget(area);
     view_create(prog(), &main);
     for (const Case& c : cases) {
-        menu_check(prog(), view_menu_toolbar_left, c.left);
-        menu_check(prog(), view_menu_toolbar_top, c.top);
-        menu_check(prog(), view_menu_statusbar, c.status);
+        menu_check(prog(), mid_toolbar_left, c.left);
+        menu_check(prog(), mid_toolbar_top, c.top);
+        menu_check(prog(), mid_statusbar, c.status);
         area->resize(800, 600);
         ASSERT_TRUE(view_fit_window(prog()));
         EXPECT_EQ(dynamic_cast<ViewWidget*>(view_get_view_inst(prog()))->geometry(), c.expected);
@@ -57,7 +57,7 @@ TEST_F(Widget, TheViewIsFittedBesideTheToolbarAndAboveTheStatusBar) {
 }
 
 TEST_F(Widget, ScrollBarsFollowTheMenuCheckAndRecreationKeepsTheDocument) {
-    menu_check(prog(), view_menu_scrollbars, 1);
+    menu_check(prog(), mid_scrollbars, 1);
     view_create(prog(), &main);
     prog().doc.j.append(JRec{1, "kept", 1});
     prog().registry.suspend_consult.append(ViewFlagRec{});

@@ -1,7 +1,8 @@
-// The view's passes over the links, free shapes, plotted points and Gosub
-// frames of one level: which items are drawn, with which pen, brush, font
-// and colours, and what the view adds around them (marks of marked links,
-// handles of marked shapes, point labels).
+// The drawing of one level's items beside its objects (objects/object_render.h),
+// as the view paints a level: its links, free shapes, plotted points and the
+// Gosub frames; which items are drawn, with which pen, brush, font and
+// colours, and what is added around them (marks of marked links, handles of
+// marked shapes, point labels).
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/command_ids.h"
+
 namespace vp {
 
-struct ViewContext;
+struct LinksContext;
 class DrawContext;
-
-// Menu items whose check marks these passes read.
-inline constexpr int32_t menu_item_labels_hidden = 10844;
-inline constexpr int32_t menu_item_points_hidden = 10855;
 
 // Link phases: the links within a level, drawn after its objects, and the
 // links to other levels, drawn before them.
@@ -34,16 +33,29 @@ int32_t link_variable_width(std::string_view label);
 // the length; nothing (the link is not drawn) for another value.
 std::optional<std::string> view_link_label_text(int32_t show_length, std::string_view label, int32_t length);
 
+// The place of the view a level is drawn for: its current level and zoom.
+struct LevelPlace {
+    int32_t current_level = 1;
+    int32_t zoom_percent = 100;
+};
+
+// The links and objects of the level with the mapping in force, in the order
+// the view draws them: the links to other levels under the level's objects,
+// the links within the level over them (so that they start and end on the
+// outlines), then the sequence numbers. The view window, or a printer page
+// (printer true).
+void view_draw_links_and_objects(LinksContext& p, DrawContext& dc, int32_t level, bool printer,
+                                 const LevelPlace& place);
 // The links of level belonging to phase, with the mapping in force.
-void view_draw_links(ViewContext& p, DrawContext& dc, int32_t level, int32_t phase);
+void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t phase);
 // The free shapes of the level, with the handles of marked shapes.
-void view_draw_shapes(ViewContext& p, DrawContext& dc, int32_t level);
+void view_draw_shapes(LinksContext& p, DrawContext& dc, int32_t level);
 // The plotted points of the level.
-void view_draw_points(ViewContext& p, DrawContext& dc, int32_t level);
+void view_draw_points(LinksContext& p, DrawContext& dc, int32_t level);
 // One point symbol 2 to 6 at (x, y) with the pen and brush in force; false
 // for another symbol.
 bool view_draw_point_symbol(DrawContext& dc, int32_t symbol, int32_t x, int32_t y);
 // The Gosub depth frames along the inside of the target's edge.
-void view_draw_frames(ViewContext& p, DrawContext& dc);
+void view_draw_frames(LinksContext& p, DrawContext& dc);
 
 }  // namespace vp

@@ -1,9 +1,10 @@
-#include "view/item_render.h"
+#include "links/link_render.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "links/context.h"
 #include "links/draw_helpers.h"
 #include "links/label_boxes.h"
 #include "links/link_draw.h"
@@ -13,11 +14,11 @@
 #include "objects/object_cache.h"
 #include "objects/object_labels.h"
 #include "objects/object_render.h"
+#include "objects/object_target.h"
 #include "platform/draw_context.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/params.h"
-#include "view/context.h"
 
 namespace vp {
 
@@ -66,7 +67,22 @@ std::optional<std::string> view_link_label_text(int32_t show_length, std::string
     return std::nullopt;
 }
 
-void view_draw_links(ViewContext& p, DrawContext& dc, int32_t level, int32_t phase) {
+void view_draw_links_and_objects(LinksContext& p, DrawContext& dc, int32_t level, bool printer,
+                                 const LevelPlace& place) {
+    ObjTarget target(dc);
+    target.kind = printer ? ObjTargetKind::printer : ObjTargetKind::view_window;
+    target.current_level = place.current_level;
+    target.zoom_percent = place.zoom_percent;
+    target.client_height = dc.device_size().height();
+    target.draw_resize_handles = [](DrawContext& c, const Rct& r) { draw_resize_handles(c, r); };
+    const bool links_shown = menu_is_checked(p, mid_links_hidden) == 0;
+    if (links_shown) view_draw_links(p, dc, level, link_phase_cross_level);
+    obj_draw_level(p, target, level, printer ? paint_kind_printer : paint_kind_window);
+    if (links_shown) view_draw_links(p, dc, level, link_phase_same_level);
+    if (menu_is_checked(p, mid_sequence_shown)) obj_draw_sequence_numbers(p, target, level);
+}
+
+void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t phase) {
     dc.set_font(obj_font(p, font_kind_label));
     const int32_t opaque = doc_get_param(p.doc, param_opaque_labels);
     if (opaque == 0) {
@@ -82,7 +98,7 @@ void view_draw_links(ViewContext& p, DrawContext& dc, int32_t level, int32_t pha
     const int32_t snap = doc_get_param(p.doc, param_snap_links);
     const bool tilt_long = doc_get_param(p.doc, param_no_tilt_long_labels) == 0;
     const int32_t bg_line_index = doc_get_param(p.doc, param_level_pattern_colour);
-    const bool labels_hidden = menu_is_checked(p, menu_item_labels_hidden) != 0;
+    const bool labels_hidden = menu_is_checked(p, mid_labels_hidden) != 0;
     const int32_t show_length = doc_get_param(p.doc, param_show_link_length);
 
     for (const BRec& link : doc_each_link(p.doc)) {
@@ -95,15 +111,11 @@ void view_draw_links(ViewContext& p, DrawContext& dc, int32_t level, int32_t pha
         if ((phase == link_phase_same_level) != (lf == lt)) continue;
         if (phase != link_phase_same_level && phase != link_phase_cross_level) continue;
 
-        const int32_t flags = link.flags;
-        const int32_t to_arrows = flags & 0x3;
-        const int32_t from_arrows = (flags & 0x30) >> 4;
-        const int32_t kind = ((flags >> 6) & 1) + 2 * ((flags >> 10) & 1);
-        const int32_t curvature = ((flags >> 7) & 1) + 2 * ((flags >> 13) & 1) + 4 * ((flags >> 14) & 1);
+        const LinkFlags flags = link_flags_of(link.flags);
         int32_t style = link.route_style % 256;
         const int32_t route = link.route_style / 256;
-        LinkLabelPlace place = link_unpack_label(flags, link.colour_label_pos);
-        if (flags & link_flag_critical) {
+        LinkLabelPlace place = link_unpack_label(link.flags, link.colour_label_pos);
+        if (flags.critical) {
             place.colour = critical_colour_index;
             style = link_style_unused;
         }
@@ -134,12 +146,12 @@ void view_draw_links(ViewContext& p, DrawContext& dc, int32_t level, int32_t pha
 
         const std::optional<ColourValue> colour = obj_palette_color(p, place.colour);
         if (!colour) continue;
-        const Pen pen = link_pen(style, (flags & link_flag_thick) != 0, link.label, *colour);
+        const Pen pen = link_pen(style, flags.thick, link.label, *colour);
         const double dx = double(p2->x) - p1->x, dy = double(p2->y) - p1->y;
         const double len = std::sqrt(dx * dx + dy * dy);
         const double inv = 1.0 / (len + 0.01);
         ColourValue text_colour = *colour;
-        if (flags & link_flag_label_bkgrd) {
+        if (flags.label_background) {
             const std::optional<ColourValue> c = obj_palette_color(p, bg_line_index);
             if (!c) continue;
             text_colour = *c;
@@ -155,10 +167,10 @@ void view_draw_links(ViewContext& p, DrawContext& dc, int32_t level, int32_t pha
         Pnt snapped = *p2;
         if (snap != 0 && std::llabs(int64_t(p1->x) - p2->x) <= snap) snapped.x = p1->x;
         if (snap != 0 && std::llabs(int64_t(p1->y) - p2->y) <= snap) snapped.y = p1->y;
-        link_draw(dc, route, to_arrows, from_arrows, kind, curvature, inv, *p1, snapped);
+        link_draw(dc, route, flags.to_arrows, flags.from_arrows, flags.arrow_kind, flags.curvature, inv, *p1, snapped);
 
         int32_t tilt = 0;
-        if (flags & link_flag_tilt)
+        if (flags.tilt)
             tilt = 1;
         else if (route >= link_route_vert_horz && route <= link_route_horz_vert_horz)
             tilt = 0;
@@ -177,8 +189,8 @@ void view_draw_links(ViewContext& p, DrawContext& dc, int32_t level, int32_t pha
         in.e2 = *p2;
         in.tilt = tilt;
         in.cell = place.cell;
-        in.multiline = (flags & link_flag_multiline) ? 1 : 0;
-        in.curvature = curvature;
+        in.multiline = flags.multiline ? 1 : 0;
+        in.curvature = flags.curvature;
         link_store_label_box(p, dc, in);
 
         if (p.registry.marked_link.first([&](const MarkedLinkRec& m) { return m.from == link.from && m.to == link.to; })) {
@@ -192,7 +204,7 @@ void view_draw_links(ViewContext& p, DrawContext& dc, int32_t level, int32_t pha
     }
 }
 
-void view_draw_shapes(ViewContext& p, DrawContext& dc, int32_t level) {
+void view_draw_shapes(LinksContext& p, DrawContext& dc, int32_t level) {
     dc.set_background_mode(BackgroundMode::transparent);
     const std::optional<ColourValue> global = obj_palette_color(p, doc_get_param(p.doc, param_shape_global_colour));
     if (!global) return;
@@ -230,8 +242,8 @@ bool view_draw_point_symbol(DrawContext& dc, int32_t symbol, int32_t x, int32_t 
     }
 }
 
-void view_draw_points(ViewContext& p, DrawContext& dc, int32_t level) {
-    if (menu_is_checked(p, menu_item_points_hidden)) return;
+void view_draw_points(LinksContext& p, DrawContext& dc, int32_t level) {
+    if (menu_is_checked(p, mid_points_hidden)) return;
     for (const XYRec& pt : doc_each_point_of_symbol(p.doc, 1, level))
         for (int32_t dx = 0; dx < 3; ++dx)
             for (int32_t dy = 0; dy < 3; ++dy) dc.set_pixel(pt.x + dx, pt.y + dy, ColourValue(pt.colour));
@@ -251,7 +263,7 @@ void view_draw_points(ViewContext& p, DrawContext& dc, int32_t level) {
     }
 }
 
-void view_draw_frames(ViewContext& p, DrawContext& dc) {
+void view_draw_frames(LinksContext& p, DrawContext& dc) {
     const GosubRec* g = p.registry.gosub.first();
     if (!g) return;
     const QSize size = dc.device_size();

@@ -1,0 +1,182 @@
+// The ids of the menus, menu commands and dialogs that the program's code
+// names: one name for each, kept with the tables that hold them
+// (resources/menus/*.menu, *.acc and resources/dialogs/*.dlg). The test
+// CommandIds checks every id here against those tables: an id of a table
+// that exists is in it, and an id whose table is still to be written is in
+// none. Control ids belong to the dialog that holds them and are named by
+// its handler.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vp {
+
+// ---- menus and key tables (resource numbers)
+#define VORNPAD_MENU_IDS(X)         \
+    X(accelerators_main, 9001)      \
+    X(menu_slideshow_context, 10730) \
+    X(menu_main, 10737)
+
+// ---- items of the menu tables
+#define VORNPAD_MENU_ITEM_IDS(X)          \
+    X(mid_slide_next, 10731)              \
+    X(mid_slide_back, 10732)              \
+    X(mid_slide_forward, 10733)           \
+    X(mid_slide_up, 10734)                \
+    X(mid_slide_down, 10735)              \
+    X(mid_slide_exit, 10736)              \
+    X(mid_new, 10739)                     \
+    X(mid_open, 10740)                    \
+    X(mid_open_hold, 10741)               \
+    X(mid_reload, 10742)                  \
+    X(mid_home, 10743)                    \
+    X(mid_back, 10744)                    \
+    X(mid_forward, 10745)                 \
+    X(mid_save, 10746)                    \
+    X(mid_save_as, 10747)                 \
+    X(mid_print, 10748)                   \
+    X(mid_print_setup, 10749)             \
+    X(mid_information, 10750)             \
+    X(mid_exit, 10751)                    \
+    X(mid_recent_first, 10752)            \
+    X(mid_recent_last, 10755)             \
+    X(mid_more_files, 10756)              \
+    X(mid_undo, 10758)                    \
+    X(mid_redo, 10759)                    \
+    X(mid_repeat, 10760)                  \
+    X(mid_cut, 10761)                     \
+    X(mid_copy, 10762)                    \
+    X(mid_paste, 10763)                   \
+    X(mid_delete, 10764)                  \
+    X(mid_select_texts, 10765)            \
+    X(mid_select_objects, 10766)          \
+    X(mid_select_links, 10767)            \
+    X(mid_select_shapes, 10768)           \
+    X(mid_select_level, 10769)            \
+    X(mid_find_objects, 10771)            \
+    X(mid_find_links, 10772)              \
+    X(mid_find_text, 10773)               \
+    X(mid_replace_text, 10775)            \
+    X(mid_start_slideshow, 10777)         \
+    X(mid_next_slide, 10778)              \
+    X(mid_slideshow_settings, 10779)      \
+    X(mid_background, 10780)              \
+    X(mid_level, 10781)                   \
+    X(mid_zoom, 10782)                    \
+    X(mid_zoom_to_fit, 10783)             \
+    X(mid_zoom_100, 10784)                \
+    X(mid_snap, 10785)                    \
+    X(mid_shift, 10786)                   \
+    X(mid_clear, 10787)                   \
+    X(mid_lock, 10788)                    \
+    X(mid_refresh, 10789)                 \
+    X(mid_centralize, 10790)              \
+    X(mid_up_level, 10791)                \
+    X(mid_down_level, 10792)              \
+    X(mid_goto_level_1, 10793)            \
+    X(mid_open_windows, 10795)            \
+    X(mid_close_windows, 10796)           \
+    X(mid_open_connected, 10797)          \
+    X(mid_multi_windows, 10798)           \
+    X(mid_insert, 10801)                  \
+    X(mid_insert_date, 10802)             \
+    X(mid_promote, 10803)                 \
+    X(mid_sort, 10806)                    \
+    X(mid_object_defaults, 10808)         \
+    X(mid_cluster_settings, 10819)        \
+    X(mid_sequence_settings, 10820)       \
+    X(mid_sequence_shown, 10821)          \
+    X(mid_distribute, 10823)              \
+    X(mid_randomize, 10824)               \
+    X(mid_warn_duplicate_id, 10827)       \
+    X(mid_link_defaults, 10829)           \
+    X(mid_default_style, 10836)           \
+    X(mid_default_curvature, 10837)       \
+    X(mid_default_link_pos, 10838)        \
+    X(mid_default_tilt, 10839)            \
+    X(mid_default_multiline, 10840)       \
+    X(mid_default_arrowheads, 10841)      \
+    X(mid_links_hidden, 10843)            \
+    X(mid_labels_hidden, 10844)           \
+    X(mid_shape_defaults, 10846)          \
+    X(mid_group, 10847)                   \
+    X(mid_gravity, 10852)                 \
+    X(mid_points_hidden, 10855)           \
+    X(mid_points_show_xy, 10856)          \
+    X(mid_align_left, 10859)              \
+    X(mid_align_bottom, 10864)            \
+    X(mid_status_commands, 10879)         \
+    X(mid_mouse_position, 10880)          \
+    X(mid_toolbar_left, 10885)            \
+    X(mid_toolbar_top, 10886)             \
+    X(mid_palette_1, 10889)               \
+    X(mid_six_hats, 10891)                \
+    X(mid_invert, 10892)                  \
+    X(mid_toolbox, 10893)                 \
+    X(mid_statusbar, 10894)               \
+    X(mid_scrollbars, 10895)              \
+    X(mid_recompute, 10906)
+
+// ---- items of the object and shape context menus, whose tables are still
+// to be written
+#define VORNPAD_PENDING_MENU_ITEM_IDS(X) \
+    X(mid_object_bring_to_front, 10699)  \
+    X(mid_object_send_behind, 10700)     \
+    X(mid_shape_bring_to_front, 10708)   \
+    X(mid_shape_send_behind, 10709)
+
+// ---- dialogs (resource numbers)
+#define VORNPAD_DIALOG_IDS(X)  \
+    X(dlg_zoom, 10055)               \
+    X(dlg_cluster_settings, 10093)   \
+    X(dlg_snap, 10109)               \
+    X(dlg_object_defaults, 10118)    \
+    X(dlg_clear_level, 10136)        \
+    X(dlg_clone_shape, 10185)        \
+    X(dlg_sequence_settings, 10242)  \
+    X(dlg_link_defaults, 10295)      \
+    X(dlg_shape_defaults, 10301)     \
+    X(dlg_compute, 10335)            \
+    X(dlg_link_properties, 10367)    \
+    X(dlg_object_properties, 10401)  \
+    X(dlg_level, 10595)              \
+    X(dlg_shape_properties, 10615)
+
+// ---- dialogs whose templates are still to be written
+#define VORNPAD_PENDING_DIALOG_IDS(X) \
+    X(dlg_spell_check, 10074)         \
+    X(dlg_find_objects, 10265)        \
+    X(dlg_print, 10307)               \
+    X(dlg_insert_text, 10324)         \
+    X(dlg_questions, 10451)           \
+    X(dlg_icon_browser, 10479)        \
+    X(dlg_checklist, 10516)           \
+    X(dlg_background, 10579)
+
+#define VORNPAD_DEFINE_ID(name, id) inline constexpr int32_t name = id;
+VORNPAD_MENU_IDS(VORNPAD_DEFINE_ID)
+VORNPAD_MENU_ITEM_IDS(VORNPAD_DEFINE_ID)
+VORNPAD_PENDING_MENU_ITEM_IDS(VORNPAD_DEFINE_ID)
+VORNPAD_DIALOG_IDS(VORNPAD_DEFINE_ID)
+VORNPAD_PENDING_DIALOG_IDS(VORNPAD_DEFINE_ID)
+#undef VORNPAD_DEFINE_ID
+
+// The lists above as tables, for the test that checks them.
+struct NamedId {
+    std::string_view name;
+    int32_t id;
+};
+#define VORNPAD_NAMED_ID(name, id) NamedId{#name, id},
+inline constexpr NamedId menu_ids[] = {VORNPAD_MENU_IDS(VORNPAD_NAMED_ID)};
+inline constexpr NamedId menu_item_ids[] = {VORNPAD_MENU_ITEM_IDS(VORNPAD_NAMED_ID)};
+inline constexpr NamedId pending_menu_item_ids[] = {VORNPAD_PENDING_MENU_ITEM_IDS(VORNPAD_NAMED_ID)};
+inline constexpr NamedId dialog_ids[] = {VORNPAD_DIALOG_IDS(VORNPAD_NAMED_ID)};
+inline constexpr NamedId pending_dialog_ids[] = {VORNPAD_PENDING_DIALOG_IDS(VORNPAD_NAMED_ID)};
+#undef VORNPAD_NAMED_ID
+
+// The six items of Link > Change to default run from mid_default_style to
+// mid_default_arrowheads.
+constexpr bool mid_is_change_link_default(int32_t id) { return id >= mid_default_style && id <= mid_default_arrowheads; }
+
+}  // namespace vp
