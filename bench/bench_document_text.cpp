@@ -63,6 +63,7 @@ void BM_ReadText(benchmark::State& state) {
         back.read_text(text);
         benchmark::DoNotOptimize(back.j.size());
     }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
 void BM_SaveFile(benchmark::State& state) {
@@ -79,11 +80,13 @@ void BM_LoadFile(benchmark::State& state) {
     Document d;
     generate(d, int(state.range(0)), int(state.range(0)), int(state.range(1)));
     d.save(path);
+    const int64_t bytes = int64_t(d.to_text().size());
     for (auto _ : state) {
         Document back;
         back.consult(path);
         benchmark::DoNotOptimize(back.j.size());
     }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
 }
 
 void BM_FindEveryLinkEnd(benchmark::State& state) {

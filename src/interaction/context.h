@@ -2,7 +2,9 @@
 // its commands call.
 #pragma once
 
+#include "interaction/hit_grid.h"
 #include "properties/context.h"
+#include "store/records.h"
 
 namespace vp {
 
@@ -16,10 +18,38 @@ struct InteractionServices : PropertiesServices {
     MarkingService* marking = nullptr;
 };
 
+// The grids that narrow the hit test, built from the caches of the last
+// paint and from the document's points and shapes when the test first runs
+// after one of them has changed; each remembers what it was built from.
+struct HitGrids {
+    static constexpr uint64_t never = ~uint64_t(0);
+    uint64_t objects_built = never;  // objrect_ (handles and insides)
+    HitGrid objects;
+    uint64_t behind_built = never, behind_centres_built = never;  // objrect_, objrect_dp_
+    HitGrid behind;  // device pixels
+    uint64_t links_built = never;  // label_pt_
+    HitGrid links;
+    uint64_t shapes_built = never;
+    int32_t shapes_level = 0;
+    std::vector<const SRec*> shapes_of_level;
+    HitGrid shapes;
+    uint64_t points_built = never;
+    int32_t points_level = 0;
+    std::vector<const XYRec*> points_of_level;
+    HitGrid points;
+    std::vector<uint32_t> candidates;  // reused by every test
+};
+
+struct InteractionState {
+    HitGrids hit_grids;
+};
+
 struct InteractionContext : PropertiesContext {
     explicit InteractionContext(InteractionServices& s) : PropertiesContext(s), services(s) {}
 
     InteractionServices& services;
+    // A cache of the hit test, which is a query on a const context.
+    mutable InteractionState interaction;
 };
 
 }  // namespace vp

@@ -31,6 +31,23 @@ bool near_ellipse(int32_t x, int32_t y, int64_t l, int64_t t, int64_t r, int64_t
     return 0.95 < s && s < 1.05;
 }
 
+// The circle of the arc over the chord (x1, y1)-(x2, y2) with a bend value
+// and direction: its centre, the square of its radius, and the band of
+// squared distances around it that counts as near.
+struct ArcCircle {
+    double cx, cy, r2, band;
+};
+ArcCircle arc_circle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, double bend, int64_t direction) {
+    const double k = 6.0 - 0.1 * bend;
+    const int64_t mx = (int64_t(x1) + x2) / 2;
+    const int64_t my = (int64_t(y1) + y2) / 2;
+    const int64_t qx = mx + direction * (int64_t(y2) - my);
+    const int64_t qy = my - direction * (int64_t(x2) - mx);
+    const double cx = (k + 1) * double(qx) - k * double(mx);
+    const double cy = (k + 1) * double(qy) - k * double(my);
+    return {cx, cy, (x1 - cx) * (x1 - cx) + (y1 - cy) * (y1 - cy), 2000 * k + 14000};
+}
+
 bool near_line64(int64_t x, int64_t y, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     const double d = double(y2 - y1) * ((double(x) + 0.1) - double(x1)) -
                      double(y - y1) * ((double(x2) + 0.1) - double(x1));
@@ -69,16 +86,9 @@ bool mouse_near_arc(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, in
     const double c = double(int64_t(y) - y2) * (double(int64_t(x) - x1) + 0.001) -
                      double(int64_t(y) - y1) * (double(int64_t(x) - x2) + 0.001);
     if (!(double(direction) * c > 0)) return false;
-    const double k = 6.0 - 0.1 * bend;
-    const int64_t mx = (int64_t(x1) + x2) / 2;
-    const int64_t my = (int64_t(y1) + y2) / 2;
-    const int64_t qx = mx + direction * (int64_t(y2) - my);
-    const int64_t qy = my - direction * (int64_t(x2) - mx);
-    const double cx = (k + 1) * double(qx) - k * double(mx);
-    const double cy = (k + 1) * double(qy) - k * double(my);
-    const double r2 = (x1 - cx) * (x1 - cx) + (y1 - cy) * (y1 - cy);
-    const double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-    return std::fabs(d2 - r2) < 2000 * k + 14000;
+    const ArcCircle a = arc_circle(x1, y1, x2, y2, bend, direction);
+    const double d2 = (x - a.cx) * (x - a.cx) + (y - a.cy) * (y - a.cy);
+    return std::fabs(d2 - a.r2) < a.band;
 }
 
 bool mouse_near_polyline(int32_t route, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -163,6 +173,68 @@ bool mouse_hit_outline(int32_t kind, int32_t curvature, int32_t x, int32_t y, in
     case 22: return mouse_hit_outline(8, curvature, x, y, l, t, r, b) || line(r, t, r, b);
     default: return false;
     }
+}
+
+namespace {
+
+// mouse_near_line from (x1, y1) to (x2, y2) for points whose Y lies between
+// y1 and y2: X lies within this box. Nothing when the line is level, where
+// every X of that Y is near.
+std::optional<GridBox> near_line_y_bounded(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    const int64_t dx = abs64(x2 - x1), dy = abs64(y2 - y1);
+    if (dy == 0) return std::nullopt;
+    const double n = double(dx + dy + 1);
+    const int64_t w = int64_t(std::ceil(0.2 + 6.0 * n / double(dy) + double(dx))) + 1;
+    return GridBox{x1 - w, std::min(y1, y2), x1 + w, std::max(y1, y2)};
+}
+
+// The same for points whose X lies between x1 and x2: Y lies within this box.
+GridBox near_line_x_bounded(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    const int64_t dx = x2 - x1, dy = abs64(y2 - y1);
+    const double n = double(abs64(dx) + dy + 1);
+    const double run = std::fabs(double(dx) + 0.1);
+    const int64_t h = int64_t(std::ceil((double(dy) * (double(abs64(dx)) + 0.1) + 6.0 * n) / run)) + 1;
+    return GridBox{std::min(x1, x2), y1 - h, std::max(x1, x2), y1 + h};
+}
+
+// Every box of a list joined; nothing when one of them has no bound.
+std::optional<GridBox> join_all(std::initializer_list<std::optional<GridBox>> boxes) {
+    std::optional<GridBox> all;
+    for (const std::optional<GridBox>& b : boxes) {
+        if (!b) return std::nullopt;
+        all = all ? all->joined(*b) : *b;
+    }
+    return all;
+}
+
+}  // namespace
+
+std::optional<GridBox> mouse_near_polyline_reach(int32_t route, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                                 int32_t curvature) {
+    const GridBox ends = GridBox::spanning(x1, y1, x2, y2);
+    if (route == link_route_curve1 || route == link_route_curve2) {
+        // The band around the whole circle of the arc.
+        const LinkRot* rot = doc_find_link_rot(route);
+        if (!rot) return ends;
+        const int32_t c = 8 - curvature;
+        const ArcCircle a = arc_circle(x1, y1, x2, y2, 70 - (c * c * c) / 8, rot->sign);
+        if (!(a.band > 0)) return ends;
+        const double reach = std::sqrt(a.r2 + a.band) + 2;
+        if (!std::isfinite(reach) || reach + std::fabs(a.cx) + std::fabs(a.cy) > 1e15) return std::nullopt;
+        return GridBox{int64_t(std::floor(a.cx - reach)), int64_t(std::floor(a.cy - reach)),
+                       int64_t(std::ceil(a.cx + reach)), int64_t(std::ceil(a.cy + reach))};
+    }
+    std::optional<GridBox> box = ends;
+    if (abs64(int64_t(x2) - x1) < 10) box = join_all({box, near_line_y_bounded(x1, y1, x2, y2)});
+    if (box && abs64(int64_t(y2) - y1) < 15) box = join_all({box, near_line_x_bounded(x1, y1, x2, y2)});
+    return box;
+}
+
+std::optional<GridBox> mouse_shape_reach(int32_t l, int32_t t, int32_t r, int32_t b) {
+    std::optional<GridBox> box = GridBox::spanning(l, t, r, b);
+    if (abs64(int64_t(r) - l) < 10) box = join_all({box, near_line_y_bounded(l, t, r, b)});
+    if (box && abs64(int64_t(b) - t) < 10) box = join_all({box, near_line_x_bounded(l, t, r, b)});
+    return box;
 }
 
 }  // namespace vp

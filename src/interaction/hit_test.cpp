@@ -1,5 +1,7 @@
 #include "interaction/hit_test.h"
 
+#include <algorithm>
+
 #include "interaction/context.h"
 #include "interaction/hit_geometry.h"
 #include "objects/object_cache.h"
@@ -74,8 +76,112 @@ bool mouse_link_behind(const InteractionContext& p, uint16_t from, uint16_t to) 
     return obj_get_device_centre(p, from).has_value() && obj_get_device_centre(p, to).has_value();
 }
 
+namespace {
+
+// The grids, rebuilt where what they were built from has changed.
+const HitGrid& objects_grid(const InteractionContext& p) {
+    HitGrids& g = p.interaction.hit_grids;
+    const auto& rects = p.objects.objrect;
+    if (g.objects_built != rects.generation()) {
+        // An object is found inside its rectangle and at its handles, which
+        // reach 14 units beyond it.
+        g.objects.begin();
+        for (uint32_t i = 0; i < rects.size(); ++i) {
+            const ObjRectRec& o = rects.at(i);
+            g.objects.add(i, GridBox::spanning(o.left, o.top, o.right, o.bottom).widened(15));
+        }
+        g.objects.finish();
+        g.objects_built = rects.generation();
+    }
+    return g.objects;
+}
+
+const HitGrid& behind_grid(const InteractionContext& p) {
+    HitGrids& g = p.interaction.hit_grids;
+    const auto& rects = p.objects.objrect;
+    const auto& centres = p.objects.objrect_dp;
+    if (g.behind_built != rects.generation() || g.behind_centres_built != centres.generation()) {
+        // In device pixels: within 20 across and 7 up or down of the centre.
+        g.behind.begin();
+        for (uint32_t i = 0; i < rects.size(); ++i)
+            if (const std::optional<Pnt> c = obj_get_device_centre(p, rects.at(i).id))
+                g.behind.add(i, GridBox::around(c->x, c->y, 20));
+        g.behind.finish();
+        g.behind_built = rects.generation();
+        g.behind_centres_built = centres.generation();
+    }
+    return g.behind;
+}
+
+const HitGrid& links_grid(const InteractionContext& p) {
+    HitGrids& g = p.interaction.hit_grids;
+    const auto& links = p.links.label_pt;
+    if (g.links_built != links.generation()) {
+        // A link is found within 10 units of its ends and its label point,
+        // and wherever the test of its line can succeed.
+        g.links.begin();
+        for (uint32_t i = 0; i < links.size(); ++i) {
+            const LabelPtRec& l = links.at(i);
+            const std::optional<GridBox> line = mouse_near_polyline_reach(l.route, l.x1, l.y1, l.x2, l.y2, l.curvature);
+            if (!line) {
+                g.links.add_everywhere(i);
+                continue;
+            }
+            g.links.add(i, line->widened(10).joined(GridBox::around(l.lx, l.ly, 10)));
+        }
+        g.links.finish();
+        g.links_built = links.generation();
+    }
+    return g.links;
+}
+
+const HitGrid& shapes_grid(const InteractionContext& p, int32_t level) {
+    HitGrids& g = p.interaction.hit_grids;
+    if (g.shapes_built != p.doc.s.generation() || g.shapes_level != level) {
+        g.shapes_of_level.clear();
+        g.shapes.begin();
+        for (const SRec& s : doc_each_shape_on_level(p.doc, level)) {
+            const uint32_t i = uint32_t(g.shapes_of_level.size());
+            g.shapes_of_level.push_back(&s);
+            if (const std::optional<GridBox> b = mouse_shape_reach(s.left, s.top, s.right, s.bottom))
+                g.shapes.add(i, *b);
+            else
+                g.shapes.add_everywhere(i);
+        }
+        g.shapes.finish();
+        g.shapes_built = p.doc.s.generation();
+        g.shapes_level = level;
+    }
+    return g.shapes;
+}
+
+const HitGrid& points_grid(const InteractionContext& p, int32_t level) {
+    HitGrids& g = p.interaction.hit_grids;
+    if (g.points_built != p.doc.xy.generation() || g.points_level != level) {
+        // A point is found in its cell of the 10-unit grid, which lies
+        // within 19 units of it (the cells beside the axes are 19 wide).
+        g.points_of_level.clear();
+        g.points.begin();
+        for (const XYRec& pt : p.doc.xy.each()) {
+            if (pt.level != level) continue;
+            g.points.add(uint32_t(g.points_of_level.size()), GridBox::around(pt.x, pt.y, 19));
+            g.points_of_level.push_back(&pt);
+        }
+        g.points.finish();
+        g.points_built = p.doc.xy.generation();
+        g.points_level = level;
+    }
+    return g.points;
+}
+
+}  // namespace
+
+// Each step takes its candidates from a grid, in the order of the table it
+// scans, and runs the test on them alone: the answer is the one a scan of
+// the whole table gives.
 MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32_t level, QPoint device) {
     const Document& d = p.doc;
+    std::vector<uint32_t>& near = p.interaction.hit_grids.candidates;
     // 1. The margin along the edges of the view.
     if (in_margin(p, device)) return answer(hit_margin, 0, 0, x, y, level);
 
@@ -91,27 +197,43 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
     }
 
     // 3. Plotted points, each in its cell of a 10-unit grid.
-    for (const XYRec& pt : d.xy.each())
-        if (pt.level == level && pt.x / 10 == x / 10 && pt.y / 10 == y / 10)
-            return answer(hit_point, pt.x, pt.y, x, y, level);
+    points_grid(p, level).candidates(x, y, near);
+    for (uint32_t i : near) {
+        const XYRec& pt = *p.interaction.hit_grids.points_of_level[i];
+        if (pt.x / 10 == x / 10 && pt.y / 10 == y / 10) return answer(hit_point, pt.x, pt.y, x, y, level);
+    }
 
     // 4. The handles of marked objects of this level.
-    for (const ObjRectRec& o : obj_drawn_on_level(p)) {
+    const auto& rects = p.objects.objrect;
+    objects_grid(p).candidates(x, y, near);
+    for (uint32_t i : near) {
+        const ObjRectRec& o = rects.at(i);
         if (o.level != level || !p.registry.marked_obj.first_with_key(o.id)) continue;
         const std::optional<int32_t> h = mouse_handle_at(x, y, o.left, o.top, o.right, o.bottom);
         if (h && *h != hit_shape_inside) return answer(hit_object_handle + *h, o.id, 0, x, y, level);
     }
 
     // 5. Objects of this level; an object strictly inside another wins.
-    for (const ObjRectRec& o : obj_drawn_on_level(p)) {
-        if (o.level != level) continue;
-        if (!util_between(x, o.left, o.right) || !util_between(y, o.top, o.bottom)) continue;
-        if (mouse_inner_object_at(p, x, y, level, o.left, o.top, o.right, o.bottom)) continue;
+    // Every object that holds the point is among the candidates, so the
+    // nesting test looks at them alone.
+    const auto holds = [&](const ObjRectRec& o) {
+        return o.level == level && util_between(x, o.left, o.right) && util_between(y, o.top, o.bottom);
+    };
+    for (uint32_t i : near) {
+        const ObjRectRec& o = rects.at(i);
+        if (!holds(o)) continue;
+        const bool inner = std::any_of(near.begin(), near.end(), [&](uint32_t j) {
+            const ObjRectRec& in = rects.at(j);
+            return holds(in) && in.left > o.left && in.top < o.top && in.right < o.right && in.bottom > o.bottom;
+        });
+        if (inner) continue;
         return answer(mouse_object_part(p, x, o.left, o.right, o.id), o.id, 0, x, y, level);
     }
 
     // 6. Objects of levels behind, near their drawn centres (pixels).
-    for (const ObjRectRec& o : obj_drawn_on_level(p)) {
+    behind_grid(p).candidates(device.x(), device.y(), near);
+    for (uint32_t i : near) {
+        const ObjRectRec& o = rects.at(i);
         if (o.level <= level) continue;
         const std::optional<Pnt> c = obj_get_device_centre(p, o.id);
         if (!c) continue;
@@ -121,8 +243,11 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
 
     // 7. to 10. Links: start points, end points, lines, labels, each over
     // all links before the next.
+    const auto& links = p.links.label_pt;
+    links_grid(p).candidates(x, y, near);
     for (int32_t scan = 0; scan < 4; ++scan) {
-        for (const LabelPtRec& l : p.links.label_pt.each()) {
+        for (uint32_t i : near) {
+            const LabelPtRec& l = links.at(i);
             if (mouse_link_behind(p, l.from, l.to)) continue;
             bool hit = false;
             int32_t code = 0;
@@ -140,8 +265,10 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
 
     // 11. to 13. Free shapes of this level: upright thin ones, flat thin
     // ones, then any by its outline.
+    shapes_grid(p, level).candidates(x, y, near);
     for (int32_t scan = 0; scan < 3; ++scan) {
-        for (const SRec& s : doc_each_shape_on_level(d, level)) {
+        for (uint32_t i : near) {
+            const SRec& s = *p.interaction.hit_grids.shapes_of_level[i];
             bool hit = false;
             switch (scan) {
             case 0:

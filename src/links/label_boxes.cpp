@@ -40,6 +40,7 @@ void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput
     // Recorded before the label is drawn, so that a hit test finds the link
     // whatever happens to its label.
     p.links.label_pt.append(rec);
+    if (!in.draw_label) return;
     const uint32_t format = in.multiline ? text_format::word_break : text_format::bottom;
     link_draw_label(dc, in.tilt, format, ref, in.text, in.e1, in.e2);
 }
@@ -47,10 +48,7 @@ void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput
 void link_clear_label_boxes(LinksContext& p) { p.links.label_pt.clear(); }
 
 std::optional<LabelPtRec> link_get_drawn_box(const LinksContext& p, uint16_t from, uint16_t to) {
-    const LabelPtRec* r = p.links.label_pt.first_with_key((uint64_t(from) << 16) | uint64_t(to),
-                                                          [&](const LabelPtRec& x) {
-                                                              return x.from == from && x.to == to;
-                                                          });
+    const LabelPtRec* r = p.links.label_pt.first_with_key(from, [&](const LabelPtRec& x) { return x.to == to; });
     if (!r) return std::nullopt;
     return *r;
 }

@@ -47,10 +47,12 @@ struct LinkLabelInput {
     int32_t cell = link_label_above;
     int32_t multiline = 0;
     int32_t curvature = 0;
+    bool draw_label = true;  // false: recorded only (off the screen, or too small to read)
 };
 
-// Records the link in the label cache and, when label_len is not 0, draws
-// the label with the font, text colour and background in force.
+// Records the link in the label cache and, when label_len is not 0 and
+// draw_label is set, draws the label with the font, text colour and
+// background in force.
 void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput& in);
 // Empties the label cache.
 void link_clear_label_boxes(LinksContext& p);

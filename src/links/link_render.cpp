@@ -1,5 +1,6 @@
 #include "links/link_render.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -51,6 +52,14 @@ Pen link_pen(int32_t style, bool thick, std::string_view label, ColourValue colo
 
 int32_t end_level(const JRec& o) { return o.level; }
 
+// The box from (x1, y1) to (x2, y2), corners in any order, grown by reach on
+// every side, as a rectangle that stays within the coordinate range.
+Rct reach_box(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t reach) {
+    const auto at = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+    return Rct{at(std::min(x1, x2) - reach), at(std::max(y1, y2) + reach), at(std::max(x1, x2) + reach),
+               at(std::min(y1, y2) - reach)};
+}
+
 }  // namespace
 
 int32_t link_variable_width(std::string_view label) {
@@ -83,7 +92,16 @@ void view_draw_links_and_objects(LinksContext& p, DrawContext& dc, int32_t level
 }
 
 void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t phase) {
-    dc.set_font(obj_font(p, font_kind_label));
+    const FontDesc label_font = obj_font(p, font_kind_label);
+    dc.set_font(label_font);
+    // Labels smaller than about 4 pixels on the device cannot be read and
+    // would cost a text layout each; their boxes are recorded all the same.
+    const bool labels_readable = dc.device_font_pixels() >= 4;
+    // How far a label can reach from its anchor, in diagram units: its cell
+    // lies within 190 units of the anchor and its text runs on by about a
+    // character height per character, in any direction once tilted.
+    const int64_t label_char = std::max<int64_t>(std::llabs(int64_t(label_font.height)), 100);
+    std::string text_storage;
     const int32_t opaque = doc_get_param(p.doc, param_opaque_labels);
     if (opaque == 0) {
         dc.set_background_mode(BackgroundMode::transparent);
@@ -156,9 +174,24 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
             if (!c) continue;
             text_colour = *c;
         }
-        const std::optional<std::string> text = view_link_label_text(show_length, link.label, round_to_int(len));
-        if (!text) continue;
-        const int32_t label_len = labels_hidden ? 0 : int32_t(text->size());
+        std::string_view text = link.label;
+        if (show_length != 0) {
+            const std::optional<std::string> with_length = view_link_label_text(show_length, link.label, round_to_int(len));
+            if (!with_length) continue;
+            text = text_storage = *with_length;
+        }
+        const int32_t label_len = labels_hidden ? 0 : int32_t(text.size());
+
+        // A link wholly outside the visible area is recorded but not drawn.
+        // Its reach: the box of its ends, widened by its pen and arrow heads,
+        // by its length for the routes that leave that box (the slopes, the
+        // quarter ellipse) and by seven lengths for the curves, whose circle
+        // has its centre up to 3.2 lengths away and a radius of up to 3.3,
+        // and by its label (centred on its point, tilted or wrapped).
+        int64_t reach = 600 + std::llabs(int64_t(pen.width)) + int64_t(len) + 1;
+        if (route == link_route_curve1 || route == link_route_curve2) reach += 6 * (int64_t(len) + 1);
+        if (label_len != 0) reach += 400 + 2 * label_char * label_len;
+        const bool visible = dc.rect_visible(reach_box(p1->x, p1->y, p2->x, p2->y, reach));
 
         dc.set_pen(pen);
         dc.set_text_colour(text_colour);
@@ -167,7 +200,9 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         Pnt snapped = *p2;
         if (snap != 0 && std::llabs(int64_t(p1->x) - p2->x) <= snap) snapped.x = p1->x;
         if (snap != 0 && std::llabs(int64_t(p1->y) - p2->y) <= snap) snapped.y = p1->y;
-        link_draw(dc, route, flags.to_arrows, flags.from_arrows, flags.arrow_kind, flags.curvature, inv, *p1, snapped);
+        if (visible)
+            link_draw(dc, route, flags.to_arrows, flags.from_arrows, flags.arrow_kind, flags.curvature, inv, *p1,
+                      snapped);
 
         int32_t tilt = 0;
         if (flags.tilt)
@@ -181,7 +216,7 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         in.from = link.from;
         in.to = link.to;
         in.route = route;
-        in.text = *text;
+        in.text = text;
         in.label_len = label_len;
         in.len = len;
         in.inv_len = inv;
@@ -191,9 +226,10 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         in.cell = place.cell;
         in.multiline = flags.multiline ? 1 : 0;
         in.curvature = flags.curvature;
+        in.draw_label = visible && labels_readable;
         link_store_label_box(p, dc, in);
 
-        if (p.registry.marked_link.first([&](const MarkedLinkRec& m) { return m.from == link.from && m.to == link.to; })) {
+        if (visible && p.registry.marked_link.first([&](const MarkedLinkRec& m) { return m.from == link.from && m.to == link.to; })) {
             const std::optional<LabelPtRec> box = link_get_drawn_box(p, link.from, link.to);
             dc.set_pen(Pen{PenStyle::solid, 1, colour_black});
             dc.set_brush(Brush::solid(colour_white));
@@ -219,6 +255,17 @@ void view_draw_shapes(LinksContext& p, DrawContext& dc, int32_t level) {
         dc.set_pen(Pen{PenStyle(2 * dotted + dashed), (bits & shape_flag_thick) ? 8 : 0, line});
         dc.set_brush(brush_of_pattern((s.fill_pen >> 8) + 1, *fill));
         const Rct r{s.left, s.top, s.right, s.bottom};
+        // A shape wholly outside the visible area is not drawn. Its reach:
+        // its rectangle, widened by its larger side for the rotated kinds
+        // and the arrow heads, and by the pen and the handles.
+        const int64_t w = std::llabs(int64_t(s.right) - s.left), h = std::llabs(int64_t(s.top) - s.bottom);
+        int64_t reach = std::max(w, h) + 200;
+        if (s.kind == shape_kind_arc1 || s.kind == shape_kind_arc2) {
+            // The arc's circle: its centre lies up to 9.25 chords away for a
+            // large curvature and its radius is as long.
+            reach += 19 * (w + h);
+        }
+        if (!dc.rect_visible(reach_box(s.left, s.top, s.right, s.bottom, reach))) continue;
         shape_draw(p, dc, s.kind, (bits & shape_flag_rotated) ? 1 : 0, curvature, r);
         if (doc_is_marked_shape(p.registry, s.id)) draw_resize_handles(dc, r);
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "links/link_defaults.h"
+#include "platform/drawn_table.h"
 #include "platform/fact_table.h"
 
 namespace vp {
@@ -37,9 +38,8 @@ struct LinksState {
         line_para.append(LineParaRec{});
         link_defaults.append(LinkDefaultsRec{});
     }
-    FactTable<LabelPtRec> label_pt{FactKind::many, [](const LabelPtRec& r) {
-                                       return (uint64_t(r.from) << 16) | uint64_t(r.to);
-                                   }};
+    // Found by the from-object's id, then by the to-object's.
+    DrawnTable<LabelPtRec> label_pt{[](const LabelPtRec& r) { return r.from; }};
     FactTable<LineParaRec> line_para;
     FactTable<LinkDefaultsRec> link_defaults{FactKind::single};
 };

@@ -36,9 +36,12 @@ struct Ctx {
         obj_record_rect(p, t, rq.id, rq.marked, rq.level, r, side, top_bottom);
     }
     void label(int32_t mode, const Rct& r) {
+        if (!rq.show_label || dc.drawing_suppressed()) return;
         obj_draw_label(dc, mode, r, rq.text_width, rq.line_height, rq.alignment, rq.label);
     }
-    void highlight(const Rct& r) { obj_draw_protrude_edge(dc, rq.edge_colour, r); }
+    void highlight(const Rct& r) {
+        if (rq.show_details) obj_draw_protrude_edge(dc, rq.edge_colour, r);
+    }
     int32_t param(int32_t key) const { return doc_get_param(p.doc, key); }
 };
 
@@ -53,9 +56,11 @@ void draw_box(Ctx& c) {
     const int32_t l = c.xt - 15, r = l + rq.text_width + 30, t = rq.y + c.hh, b = rq.y - c.hh;
     const int32_t d = obj_box_depth(c.p, rq.fixed_width ? 1 : 0, rq.ext).value_or(0);
     c.colour_pen(1);
-    const Pnt back[] = {{l, t}, {l + d, t + d}, {r + d, t + d}, {r + d, b + d}, {r, b}};
-    c.dc.polyline(back);
-    c.dc.line(r + d, t + d, r, t);
+    if (rq.show_details) {
+        const Pnt back[] = {{l, t}, {l + d, t + d}, {r + d, t + d}, {r + d, b + d}, {r, b}};
+        c.dc.polyline(back);
+        c.dc.line(r + d, t + d, r, t);
+    }
     const Rct face{l, t, r, b};
     c.dc.rectangle(face);
     c.highlight(face);
@@ -190,7 +195,8 @@ void draw_fixed_icon(Ctx& c, int32_t width_param) {
 
 // Reports a picture that cannot be shown, once per file name in a run.
 void report_picture(Ctx& c) {
-    if (c.p.objects.reported_pictures.insert(c.rq.ext).second) dlgs_error("Cannot display %s", c.rq.ext, 0);
+    const std::string name(c.rq.ext);
+    if (c.p.objects.reported_pictures.insert(name).second) dlgs_error("Cannot display %s", name, 0);
 }
 
 bool draw_metafile(Ctx& c) {
@@ -198,7 +204,7 @@ bool draw_metafile(Ctx& c) {
     // The extensions are compared without regard to case; the file is
     // looked for under its name as written.
     if (util_ascii_lower(rq.ext).find(".wmf") == std::string::npos) return false;
-    const std::string path = obj_find_picture_file(c.p, rq.ext);
+    const std::string path = obj_find_picture_file(c.p, std::string(rq.ext));
     if (util_ascii_lower(path).find(".bmp") != std::string::npos) return false;
     const auto wmf = WmfPicture::load_file(path);
     if (!wmf) return false;
@@ -262,7 +268,81 @@ bool draw_bitmap(Ctx& c) {
 
 int32_t obj_line_height(int32_t font_size_param) { return round_to_int(2.85 * (10.0 + font_size_param)); }
 
+namespace {
+
+// A rectangle that holds everything the drawing of the object can touch, for
+// the shapes drawn around the object's place from its size and label; nothing
+// for the shapes whose extent is known only once drawn (pictures, icons,
+// symbols, fixed widths taken from the document). Wrapped labels may reach
+// beyond their rectangle by a word's width to the sides and by their lines
+// downward, so the bound allows for both.
+std::optional<Rct> drawing_reach(ObjectsContext& p, const ObjDrawRequest& rq) {
+    const int64_t size = std::llabs(int64_t(rq.size));
+    const int64_t k = int64_t(rq.size) - 5;
+    const int64_t hh = std::llabs((3 * k) / 2 + rq.line_height);
+    const int64_t tw = std::max<int64_t>(rq.text_width, 0);
+    int64_t half_w = 0, half_h = 0;
+    bool wrapped = true;  // the label is drawn in mode 1
+    switch (rq.size == 0 ? 0 : rq.shape) {
+        case 0: half_w = 15, half_h = 15 + 2 * int64_t(std::abs(rq.line_height)); break;
+        case obj_shape_box: {
+            const int64_t depth = obj_box_depth(p, rq.fixed_width ? 1 : 0, rq.ext).value_or(0);
+            half_w = tw / 2 + 45 + std::llabs(depth), half_h = hh + std::llabs(depth) + 20, wrapped = false;
+            break;
+        }
+        case obj_shape_bar:
+            if (rq.fixed_width) return std::nullopt;
+            [[fallthrough]];
+        case obj_shape_line1:
+        case obj_shape_line2: half_w = tw / 2 + 40, half_h = hh + 40, wrapped = false; break;
+        case obj_shape_ellipse: half_w = 5 * size + 130, half_h = half_w; break;
+        case obj_shape_circle:
+        case obj_shape_square: half_w = 5 * size + 80, half_h = half_w; break;
+        case obj_shape_diamond: half_w = 5 * size + 150, half_h = half_w; break;
+        default:
+            if (rq.shape >= obj_shape_polygon3 && rq.shape <= obj_shape_polygon8) {
+                half_w = 5 * size + 80, half_h = half_w;
+                break;
+            }
+            return std::nullopt;
+    }
+    if (wrapped) {
+        const int64_t lines = tw / std::max<int64_t>(2 * half_w - 60, 10) + 2;
+        half_w += tw / 2;
+        half_h += lines * std::max<int64_t>(rq.text_height, std::llabs(rq.line_height)) + 2 * std::llabs(rq.line_height);
+    }
+    const int64_t limit = int64_t(1) << 30;
+    if (half_w > limit || half_h > limit) return std::nullopt;
+    const int64_t x = rq.x, y = rq.y;
+    return Rct{int32_t(std::clamp(x - half_w, -limit, limit)), int32_t(std::clamp(y + half_h, -limit, limit)),
+               int32_t(std::clamp(x + half_w, -limit, limit)), int32_t(std::clamp(y - half_h, -limit, limit))};
+}
+
+void draw_shape(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq);
+
+}  // namespace
+
 void obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) {
+    DrawContext& dc = target.dc;
+    if (dc.visible_area() && !dc.drawing_suppressed()) {
+        const std::optional<Rct> reach = drawing_reach(p, rq);
+        if (reach && !dc.rect_visible(*reach)) {
+            // Drawing resumes whatever way the layout ends.
+            struct Suppressed {
+                DrawContext& dc;
+                explicit Suppressed(DrawContext& d) : dc(d) { dc.set_drawing_suppressed(true); }
+                ~Suppressed() { dc.set_drawing_suppressed(false); }
+            } suppressed(dc);
+            draw_shape(p, target, rq);
+            return;
+        }
+    }
+    draw_shape(p, target, rq);
+}
+
+namespace {
+
+void draw_shape(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) {
     const int32_t k = rq.size - 5;
     Ctx c{p, target, rq, target.dc, k, (3 * k) / 2 + rq.line_height, rq.x - rq.text_width / 2};
     const int32_t code = rq.shape;
@@ -289,7 +369,7 @@ void obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) {
                 c.dc.rectangle(r);
                 c.highlight(r);
                 c.record(r, 1, 1);
-                obj_draw_label(c.dc, 1, r, w, rq.line_height, rq.alignment, rq.label);
+                if (rq.show_label) obj_draw_label(c.dc, 1, r, w, rq.line_height, rq.alignment, rq.label);
                 return;
             }
             return draw_outlined_rect(c, Rct{c.xt - 15, rq.y + c.hh, c.xt + rq.text_width + 15, rq.y - c.hh}, 0, 1,
@@ -305,7 +385,7 @@ void obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) {
             report_picture(c);
             ObjDrawRequest again = rq;
             again.shape = icon_picture_error;
-            return obj_draw(p, target, again);
+            return draw_shape(p, target, again);
         }
         case obj_shape_square: {
             const int32_t r = 5 * rq.size + 45;
@@ -324,5 +404,7 @@ void obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) {
             return;  // no drawing for this code
     }
 }
+
+}  // namespace
 
 }  // namespace vp

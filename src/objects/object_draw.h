@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "objects/object_target.h"
 #include "platform/colours.h"
@@ -20,22 +21,29 @@ struct ObjDrawRequest {
     int32_t shape = 0;        // shape code, or icon number from 201 on
     uint16_t id = 0;
     bool marked = false;
-    std::string label;        // the text shown for the object
+    std::string_view label;   // the text shown for the object
     int32_t level = 0;        // the level being drawn
     int32_t x = 0, y = 0;
     int32_t line_height = 0;  // diagram units
     bool fixed_width = false;
     int32_t text_width = 0;   // width of the label in the selected font, diagram units
+    int32_t text_height = 0;  // height of a line of it, diagram units
     int32_t alignment = 2;    // 2 centred, 5 left
     int32_t size = 0;
     int32_t colour_index = 0;
     ColourValue edge_colour = colour_white;  // white: raised look; black: flat
-    std::string ext;          // the object's text; a Picture's file name
+    std::string_view ext;     // the object's text; a Picture's file name
+    // Level of detail: zoomed far out the label, and further out the 3-D
+    // back and the raised edge, are left out (the rectangle is recorded as
+    // always).
+    bool show_label = true;
+    bool show_details = true;
 };
 
 // Draws the object with the brush, text colour, background mode and font
 // selected on the target and records its rectangle. A shape code that names
-// no drawing draws and records nothing.
+// no drawing draws and records nothing. An object whose drawing lies wholly
+// outside the target's visible area is recorded without being drawn.
 void obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq);
 
 // Line height of a font size parameter: 2.85 x (10 + size) rounded.

@@ -98,25 +98,32 @@ std::optional<std::string> obj_format_value(std::string_view format, double valu
     return std::string(buffer, size_t(n));
 }
 
-std::string obj_shown_text(const ObjectsContext& p, int32_t mode, uint16_t id, std::string_view label,
-                                   std::string_view text, std::string_view format) {
-    if (mode == 0) return std::string(label);
+std::string_view obj_shown_text_view(const ObjectsContext& p, int32_t mode, uint16_t id, std::string_view label,
+                                     std::string_view text, std::string_view format, std::string& storage) {
+    if (mode == 0) return label;
     if (const FRec* cached = doc_first_formula(p.doc, id)) {
+        // Copied: drawing may store new values while the text is in use.
         const std::string& v = cached->value;
-        if (format == "%") return v;
+        if (format == "%") return storage = v;
         if (format.find('.') != std::string_view::npos || v.find_first_of("xX") != std::string::npos) {
             // A value that is no number, or a format that is no format of
             // one number, shows the value as stored.
             if (auto real = util_text_to_real(v))
-                if (auto shown = obj_format_value(format, *real)) return *shown;
+                if (auto shown = obj_format_value(format, *real)) return storage = std::move(*shown);
         }
-        return v;
+        return storage = v;
     }
     if (mode < 9) {
         const size_t lf = text.find('\n');
-        if (lf != std::string_view::npos) return std::string(text.substr(0, lf));
+        if (lf != std::string_view::npos) return text.substr(0, lf);
     }
-    return std::string(text);
+    return text;
+}
+
+std::string obj_shown_text(const ObjectsContext& p, int32_t mode, uint16_t id, std::string_view label,
+                           std::string_view text, std::string_view format) {
+    std::string storage;
+    return std::string(obj_shown_text_view(p, mode, id, label, text, format, storage));
 }
 
 void obj_draw_drop_text(ObjectsContext& p, ObjTarget& target, bool drop, int32_t colour_index, uint32_t layout,
@@ -152,6 +159,15 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
     const std::optional<ColourValue> background = obj_palette_color(p, doc_get_param(p.doc, param_background_colour));
     dc.set_font(object_font);
     dc.set_background_mode(BackgroundMode::transparent);
+    // Level of detail, from the object font's size on the device. Text below
+    // about 4 pixels is an unreadable smear that costs a text layout per
+    // label, so labels are left out; below about 3 pixels an object is a few
+    // pixels across and its 3-D back and raised edge would only blur its
+    // outline. The rectangles are recorded as always.
+    const int font_pixels = dc.device_font_pixels();
+    const bool show_labels = font_pixels >= 4;
+    const bool show_details = font_pixels >= 3;
+    std::string shown_storage;
 
     // Drawing may cache values of value objects and content texts, which
     // changes other tables but never the object list walked here.
@@ -174,13 +190,18 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
         rq.shape = o.shape;
         rq.id = o.id;
         rq.marked = p.registry.marked_obj.first_with_key(o.id) != nullptr;
-        rq.label = obj_shown_text(p, (o.flags & obj_flag_hide_id) ? 1 : 0, o.id, o.id_text, o.ext, format);
+        rq.label = obj_shown_text_view(p, (o.flags & obj_flag_hide_id) ? 1 : 0, o.id, o.id_text, o.ext, format,
+                                       shown_storage);
         rq.level = level;
         rq.x = o.x;
         rq.y = o.y;
         rq.line_height = obj_line_height(alt ? alt_size : object_size);
         rq.fixed_width = (o.flags & obj_flag_fixed_width) != 0;
-        rq.text_width = dc.text_extent(rq.label).x;
+        const Pnt extent = dc.text_extent(rq.label);
+        rq.text_width = extent.x;
+        rq.text_height = extent.y;
+        rq.show_label = show_labels;
+        rq.show_details = show_details;
         rq.alignment = (o.flags & obj_flag_not_centred) ? obj_align_left : obj_align_centre;
         rq.size = o.size;
         rq.colour_index = o.colour;

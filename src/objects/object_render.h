@@ -52,7 +52,11 @@ std::optional<std::string> obj_format_value(std::string_view format, double valu
 // (formatted as the document's decimal format says), else the first line of
 // its text (mode below 9) or the whole text (mode 9, drop text).
 std::string obj_shown_text(const ObjectsContext& p, int32_t mode, uint16_t id, std::string_view label,
-                                   std::string_view text, std::string_view format);
+                           std::string_view text, std::string_view format);
+// The same without a copy where the text is the object's own: a view of
+// label or text, or of storage when the text had to be made.
+std::string_view obj_shown_text_view(const ObjectsContext& p, int32_t mode, uint16_t id, std::string_view label,
+                                     std::string_view text, std::string_view format, std::string& storage);
 
 // Draws the object's content as a column below the rectangle the object
 // drawing has just recorded; nothing when drop is false.

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "platform/fact_table.h"
+#include "platform/drawn_table.h"
 
 namespace vp {
 
@@ -33,8 +33,8 @@ struct ObjRectDpRec {
 };
 
 struct ObjectsState {
-    FactTable<ObjRectRec> objrect{FactKind::many, [](const ObjRectRec& r) { return uint64_t(r.id); }};
-    FactTable<ObjRectDpRec> objrect_dp{FactKind::many, [](const ObjRectDpRec& r) { return uint64_t(r.id); }};
+    DrawnTable<ObjRectRec> objrect{[](const ObjRectRec& r) { return r.id; }};
+    DrawnTable<ObjRectDpRec> objrect_dp{[](const ObjRectDpRec& r) { return r.id; }};
     // Picture files and icon numbers that could not be shown and have been
     // reported; they are drawn with their fallback without a further report.
     std::set<std::string> reported_pictures;

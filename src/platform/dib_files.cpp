@@ -1,6 +1,7 @@
 #include "platform/dib_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdint>
 #include <cstring>
@@ -146,6 +147,9 @@ std::optional<QImage> picture_read_ico(const QByteArray& d) {
 }
 
 std::optional<QImage> picture_read_file(const std::string& path) {
+    // Only a regular file is opened, never a named pipe or a device that
+    // would keep the caller (a paint) waiting.
+    if (!QFileInfo(to_qstring(path)).isFile()) return std::nullopt;
     QFile f(to_qstring(path));
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     if (f.size() > max_file_size) return std::nullopt;

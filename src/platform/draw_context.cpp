@@ -154,6 +154,7 @@ bool DrawContext::supports_raster_ops() const {
 }
 
 bool DrawContext::can_draw() {
+    if (suppressed_) return false;
     begin_if_needed();
     if (!painter_ || !painter_->isActive()) return false;
     return raster_op_ == RasterOp::copy_pen || supports_raster_ops();
@@ -182,6 +183,7 @@ void DrawContext::set_font(const FontDesc& font) {
     if (font == font_) return;
     font_ = font;
     font_cache_.reset();
+    current_widths_ = nullptr;
     if (held_ == Held::text) held_ = Held::nothing;
 }
 
@@ -212,8 +214,10 @@ void DrawContext::set_raster_op(RasterOp op) {
 void DrawContext::set_mapping(const Mapping& m) {
     if (m == mapping_) return;
     if (m.viewport_ext.y * int64_t(mapping_.window_ext.y) != int64_t(mapping_.viewport_ext.y) * m.window_ext.y ||
-        m.viewport_ext.x * int64_t(mapping_.window_ext.x) != int64_t(mapping_.viewport_ext.x) * m.window_ext.x)
+        m.viewport_ext.x * int64_t(mapping_.window_ext.x) != int64_t(mapping_.viewport_ext.x) * m.window_ext.x) {
         font_cache_.reset();
+        current_widths_ = nullptr;
+    }
     mapping_ = m;
     held_ = Held::nothing;  // pen widths and font sizes follow the scale
 }
@@ -456,19 +460,17 @@ int32_t DrawContext::draw_text(Rct& r, std::string_view text, uint32_t format) {
     if (!(format & tf::no_prefix)) flags |= Qt::TextShowMnemonic;
     if (format & tf::no_clip) flags |= Qt::TextDontClip;
 
-    const QString s = to_qstring(text);
-    QFontMetrics fm(device_font(), device_);
-    const QRect bounds = fm.boundingRect(d, flags, s);
-    const int32_t height = magnitude(mapping_.size_to_logical({0, bounds.height()}).y);
-
     if (format & tf::calc_rect) {
+        QFontMetrics fm(device_font(), device_);
+        const QRect bounds = fm.boundingRect(d, flags, to_qstring(text));
         const int dr = d.left() + bounds.width();
         const int db = d.top() + bounds.height();
         r = {mapping_.x_to_logical(d.left()), mapping_.y_to_logical(d.top()), mapping_.x_to_logical(dr),
              mapping_.y_to_logical(db)};
-        return height;
+        return magnitude(mapping_.size_to_logical({0, bounds.height()}).y);
     }
-    if (text.empty() || !can_draw()) return height;
+    if (text.empty() || !can_draw()) return 0;
+    const QString s = to_qstring(text);
     apply_text_state();
     if (font_.escapement == 0) {
         painter_->drawText(d, flags, s);
@@ -481,13 +483,52 @@ int32_t DrawContext::draw_text(Rct& r, std::string_view text, uint32_t format) {
         painter_->drawText(d, flags, s);
         painter_->restore();
     }
-    return height;
+    return 0;
+}
+
+DrawContext::FontWidths& DrawContext::font_widths() {
+    if (current_widths_) return *current_widths_;
+    const QFont& f = device_font();
+    for (const auto& w : widths_)
+        if (w->font == f) return *(current_widths_ = w.get());
+    auto w = std::make_unique<FontWidths>();
+    w->font = f;
+    w->height = QFontMetrics(f, device_).height();
+    widths_.push_back(std::move(w));
+    return *(current_widths_ = widths_.back().get());
 }
 
 Pnt DrawContext::text_extent(std::string_view text) {
-    QFontMetrics fm(device_font(), device_);
-    Pnt size = mapping_.size_to_logical({fm.horizontalAdvance(to_qstring(text)), fm.height()});
+    // A whole diagram's labels are measured at every paint at its scale, so
+    // their widths are kept; a bound on the number kept stops a long session
+    // of edits and zooms from growing them without end.
+    constexpr size_t widths_kept = size_t(1) << 18;
+    FontWidths& fw = font_widths();
+    auto it = fw.widths.find(text);
+    if (it == fw.widths.end()) {
+        if (widths_count_ >= widths_kept) {
+            widths_.clear();
+            current_widths_ = nullptr;
+            widths_count_ = 0;
+            return text_extent(text);
+        }
+        const int width = QFontMetrics(fw.font, device_).horizontalAdvance(to_qstring(text));
+        it = fw.widths.emplace(std::string(text), width).first;
+        ++widths_count_;
+    }
+    Pnt size = mapping_.size_to_logical({it->second, fw.height});
     return {magnitude(size.x), magnitude(size.y)};
+}
+
+int DrawContext::device_font_pixels() { return device_font().pixelSize(); }
+
+bool DrawContext::rect_visible(const Rct& r) const {
+    if (!visible_) return true;
+    const Rct d = mapping_.to_device(r);
+    const int64_t left = std::min(d.left, d.right), right = std::max(d.left, d.right);
+    const int64_t top = std::min(d.top, d.bottom), bottom = std::max(d.top, d.bottom);
+    return right >= visible_->left() && left <= int64_t(visible_->right()) + 1 && bottom >= visible_->top() &&
+           top <= int64_t(visible_->bottom()) + 1;
 }
 
 TextMetrics DrawContext::text_metrics() {
@@ -508,7 +549,7 @@ TextMetrics DrawContext::text_metrics() {
 // ---- pictures
 
 void DrawContext::draw_image_device(const QRect& device, const QImage& image) {
-    if (image.isNull() || device.isEmpty()) return;
+    if (image.isNull() || device.isEmpty() || suppressed_) return;
     begin_if_needed();
     if (!painter_ || !painter_->isActive()) return;
     // Pictures are copied onto the target whatever raster operation lines

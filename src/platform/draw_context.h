@@ -25,6 +25,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/colours.h"
 #include "platform/mapping.h"
@@ -209,16 +211,22 @@ public:
     // Text with the left end of its base line at the point, in the text
     // colour, on the background colour when the background mode is opaque.
     void text_out(int32_t x, int32_t y, std::string_view text);
-    // Text in a rectangle with format flags (text_format). Answers the height
-    // of the text in logical units. With calc_rect nothing is drawn and r
-    // becomes the rectangle the text needs (its right and bottom moved).
+    // Text in a rectangle with format flags (text_format). With calc_rect
+    // nothing is drawn, r becomes the rectangle the text needs (its right and
+    // bottom moved) and the answer is the height of the text in logical
+    // units. Drawing measures nothing beyond what the drawing itself lays
+    // out, and answers 0.
     int32_t draw_text(Rct& r, std::string_view text, uint32_t format);
     int32_t draw_text(const Rct& r, std::string_view text, uint32_t format) {
         Rct copy = r;
         return draw_text(copy, text, format);
     }
     // The width and height of a line of text in logical units (magnitudes).
+    // Widths are kept per font, device size and text, so a text measured
+    // once is not laid out again at the same scale.
     Pnt text_extent(std::string_view text);
+    // The character height of the selected font in device pixels.
+    int device_font_pixels();
     TextMetrics text_metrics();
 
     // ---- pictures
@@ -234,6 +242,22 @@ public:
     // The painter, opened when needed and set to the selected state for
     // figures: for drawing that this class does not cover.
     QPainter& painter();
+
+    // ---- the visible area
+    // The device rectangle that drawing can change (the update region of a
+    // window); nothing means the whole device. Callers use rect_visible to
+    // leave out the drawing of items wholly outside it.
+    void set_visible_area(std::optional<QRect> device) { visible_ = device; }
+    const std::optional<QRect>& visible_area() const { return visible_; }
+    // Whether the logical rectangle (corners in any order) meets the visible
+    // area.
+    bool rect_visible(const Rct& r) const;
+    // While suppressed, every drawing operation draws nothing, while state
+    // selections, measurements and conversions go on as usual: an item
+    // outside the visible area is then laid out and recorded without being
+    // drawn.
+    void set_drawing_suppressed(bool on) { suppressed_ = on; }
+    bool drawing_suppressed() const { return suppressed_; }
 
 private:
     void begin_if_needed();
@@ -267,6 +291,23 @@ private:
     Held held_ = Held::nothing;
     bool common_dirty_ = true;
     std::optional<QFont> font_cache_;
+    std::optional<QRect> visible_;
+    bool suppressed_ = false;
+
+    // Text widths in device pixels, per font at one device size.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct FontWidths {
+        QFont font;
+        int height = 0;  // the line height in pixels
+        std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
+    };
+    FontWidths& font_widths();
+    std::vector<std::unique_ptr<FontWidths>> widths_;
+    FontWidths* current_widths_ = nullptr;
+    size_t widths_count_ = 0;
 };
 
 }  // namespace vp

@@ -22,11 +22,20 @@
 // key" without scanning the list; list order among records that share a key
 // is kept through a position number that grows for appended records and
 // shrinks for prepended ones.
+//
+// A document holds up to 65,535 objects and as many links, read in one go,
+// so records live in nodes carved from blocks that the table keeps and
+// reuses (no heap allocation per record), and the key index is a flat table
+// of buckets, each a chain through the nodes in list order, in place of a
+// container per key: keys below 65,536 (the 16-bit ids) each have a bucket
+// of their own, larger keys share buckets folded from their bits.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -49,6 +58,14 @@ private:
 
 inline constexpr int fact_err_single_kind = 1041;
 
+// Numbers that tell the states of tables apart: every change of any table
+// takes the next one, so a structure built from a table (the hit-test grid)
+// knows whether the table has changed since, whichever table it was.
+inline uint64_t fact_next_generation() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 enum class FactKind { many, single };
 
 template <class Record>
@@ -58,6 +75,13 @@ class FactTable {
         Node* prev = nullptr;
         Node* next = nullptr;
         int64_t order = 0;
+        uint64_t key = 0;             // with a key index
+        Node* key_prev = nullptr;     // the chain of its bucket, in list order
+        Node* key_next = nullptr;
+    };
+    struct Bucket {
+        Node* head = nullptr;
+        Node* tail = nullptr;
     };
 
 public:
@@ -71,31 +95,36 @@ public:
         // Enumerations must not outlive their table; detach any that do.
         for (Cursor* c : cursors_) c->table_ = nullptr;
         free_all();
+        for (void* block : blocks_) ::operator delete(block, std::align_val_t(alignof(Node)));
     }
 
     bool empty() const { return head_ == nullptr; }
     size_t size() const { return size_; }
+    // Changes at every append, prepend, removal and emptying.
+    uint64_t generation() const { return generation_; }
     bool single() const { return kind_ == FactKind::single; }
 
     // Adds at the end; a single kind that already holds a record refuses.
     Record& append(Record rec) {
         check_single();
-        Node* n = new Node{std::move(rec), tail_, nullptr, ++high_};
+        Node* n = make_node(std::move(rec), tail_, nullptr, ++high_);
+        generation_ = fact_next_generation();
         if (tail_) tail_->next = n; else head_ = n;
         tail_ = n;
         ++size_;
-        index_add(n);
+        index_add(n, true);
         return n->rec;
     }
 
     // Adds at the front; a single kind that already holds a record refuses.
     Record& prepend(Record rec) {
         check_single();
-        Node* n = new Node{std::move(rec), nullptr, head_, --low_};
+        Node* n = make_node(std::move(rec), nullptr, head_, --low_);
+        generation_ = fact_next_generation();
         if (head_) head_->prev = n; else tail_ = n;
         head_ = n;
         ++size_;
-        index_add(n);
+        index_add(n, false);
         return n->rec;
     }
 
@@ -141,7 +170,6 @@ public:
     void clear() {
         for (Cursor* c : cursors_) c->pos_ = nullptr;
         free_all();
-        index_.clear();
     }
 
     // First record in list order that satisfies pred, or nullptr.
@@ -271,38 +299,86 @@ private:
         if (n->next) n->next->prev = n->prev; else tail_ = n->prev;
         --size_;
         index_remove(n);
-        delete n;
+        free_node(n);
+        generation_ = fact_next_generation();
     }
 
     void free_all() {
         for (Node* n = head_; n;) {
             Node* next = n->next;
-            delete n;
+            if (key_) buckets_[bucket_of(n->key)] = Bucket{};
+            free_node(n);
             n = next;
         }
         head_ = tail_ = nullptr;
         size_ = 0;
+        generation_ = fact_next_generation();
     }
 
-    void index_add(Node* n) {
-        if (key_) index_[key_(n->rec)].push_back(n);
+    // Nodes come from blocks of growing size; a freed node waits in a list
+    // for the next record.
+    Node* make_node(Record&& rec, Node* prev, Node* next, int64_t order) {
+        if (!free_) {
+            const size_t count = std::min<size_t>(size_t(16) << std::min<size_t>(blocks_.size(), 8), 4096);
+            void* block = ::operator new(sizeof(Node) * count, std::align_val_t(alignof(Node)));
+            blocks_.push_back(block);
+            Node* nodes = static_cast<Node*>(block);
+            for (size_t i = count; i-- > 0;) {
+                FreeNode* f = reinterpret_cast<FreeNode*>(nodes + i);
+                f->next = free_;
+                free_ = f;
+            }
+        }
+        FreeNode* f = free_;
+        free_ = f->next;
+        return new (static_cast<void*>(f)) Node{std::move(rec), prev, next, order};
+    }
+    void free_node(Node* n) {
+        n->~Node();
+        FreeNode* f = reinterpret_cast<FreeNode*>(n);
+        f->next = free_;
+        free_ = f;
+    }
+
+    static size_t bucket_of(uint64_t k) {
+        if (k < 65536) return size_t(k);
+        return size_t((k ^ (k >> 16) ^ (k >> 32) ^ (k >> 48)) & 0xFFFF);
+    }
+    void index_add(Node* n, bool at_end) {
+        if (!key_) return;
+        n->key = key_(n->rec);
+        const size_t b = bucket_of(n->key);
+        if (buckets_.size() <= b) buckets_.resize(b + 1);
+        Bucket& bucket = buckets_[b];
+        if (at_end) {
+            n->key_prev = bucket.tail;
+            if (bucket.tail) bucket.tail->key_next = n; else bucket.head = n;
+            bucket.tail = n;
+        } else {
+            n->key_next = bucket.head;
+            if (bucket.head) bucket.head->key_prev = n; else bucket.tail = n;
+            bucket.head = n;
+        }
     }
     void index_remove(Node* n) {
         if (!key_) return;
-        auto it = index_.find(key_(n->rec));
-        if (it == index_.end()) return;
-        std::erase(it->second, n);
-        if (it->second.empty()) index_.erase(it);
+        Bucket& bucket = buckets_[bucket_of(n->key)];
+        if (n->key_prev) n->key_prev->key_next = n->key_next; else bucket.head = n->key_next;
+        if (n->key_next) n->key_next->key_prev = n->key_prev; else bucket.tail = n->key_prev;
     }
     template <class Pred>
     Node* find_key_node(uint64_t k, const Pred& pred) const {
-        auto it = index_.find(k);
-        if (it == index_.end()) return nullptr;
-        Node* best = nullptr;
-        for (Node* n : it->second)
-            if ((!best || n->order < best->order) && pred(static_cast<const Record&>(n->rec))) best = n;
-        return best;
+        const size_t b = bucket_of(k);
+        if (b >= buckets_.size()) return nullptr;
+        for (Node* n = buckets_[b].head; n; n = n->key_next)
+            if (n->key == k && pred(static_cast<const Record&>(n->rec))) return n;
+        return nullptr;
     }
+
+    struct FreeNode {
+        FreeNode* next;
+    };
+    static_assert(sizeof(Node) >= sizeof(FreeNode));
 
     FactKind kind_;
     KeyFn key_;
@@ -311,8 +387,11 @@ private:
     size_t size_ = 0;
     int64_t high_ = 0;
     int64_t low_ = 0;
+    uint64_t generation_ = fact_next_generation();
     std::vector<Cursor*> cursors_;
-    std::unordered_map<uint64_t, std::vector<Node*>> index_;
+    std::vector<Bucket> buckets_;
+    std::vector<void*> blocks_;
+    FreeNode* free_ = nullptr;
 };
 
 }  // namespace vp

@@ -28,29 +28,11 @@ int digit_value(char ch, int base) {
 
 }  // namespace
 
-int64_t read_int(Cursor& c, IntKind kind) {
-    c.skip_spaces();
-    bool neg = false;
-    if (c.peek() == '-' && !c.at_end()) {
-        neg = true;
-        ++c.p;
-    }
-    int base = 10;
-    if (c.end - c.p >= 2 && c.p[0] == '0') {
-        char x = c.p[1];
-        if (x == 'x' || x == 'X') base = 16;
-        else if (x == 'o' || x == 'O') base = 8;
-        if (base != 10) c.p += 2;
-    }
-    if (c.at_end() || digit_value(*c.p, base) < 0) throw FactError(fact_err_bad_number);
-    uint64_t v = 0;
-    while (!c.at_end()) {
-        int d = digit_value(*c.p, base);
-        if (d < 0) break;
-        v = v * uint64_t(base) + uint64_t(d);
-        if (v > 0xFFFFFFFFull) throw FactError(fact_err_too_large);
-        ++c.p;
-    }
+namespace {
+
+// The value of a number read as a sign and a magnitude, checked against the
+// range of its kind.
+int64_t signed_in_range(bool neg, uint64_t v, IntKind kind) {
     if (neg) {
         if (kind == IntKind::u32) throw FactError(fact_err_bad_number);
         if ((kind == IntKind::u16 || kind == IntKind::u8) && v != 0) throw FactError(fact_err_bad_number);
@@ -70,6 +52,51 @@ int64_t read_int(Cursor& c, IntKind kind) {
     }
     if (s < lo || s > hi) throw FactError(fact_err_too_large);
     return s;
+}
+
+bool is_digit(char ch) { return static_cast<unsigned char>(ch - '0') < 10; }
+
+}  // namespace
+
+int64_t read_int(Cursor& c, IntKind kind) {
+    c.skip_spaces();
+    bool neg = false;
+    if (c.peek() == '-' && !c.at_end()) {
+        neg = true;
+        ++c.p;
+    }
+    // Nearly every number of a file is a plain decimal of a few digits: read
+    // it without the base and overflow tests of every digit. Up to 19 digits
+    // cannot overflow 64 bits; anything longer takes the general way.
+    if (!c.at_end() && is_digit(*c.p) &&
+        !(c.p[0] == '0' && c.end - c.p >= 2 && (c.p[1] == 'x' || c.p[1] == 'X' || c.p[1] == 'o' || c.p[1] == 'O'))) {
+        const char* q = c.p;
+        const char* stop = c.end - q > 19 ? q + 19 : c.end;
+        uint64_t v = 0;
+        while (q < stop && is_digit(*q)) v = v * 10 + uint64_t(*q++ - '0');
+        if (q == c.end || !is_digit(*q)) {
+            if (v > 0xFFFFFFFFull) throw FactError(fact_err_too_large);
+            c.p = q;
+            return signed_in_range(neg, v, kind);
+        }
+    }
+    int base = 10;
+    if (c.end - c.p >= 2 && c.p[0] == '0') {
+        char x = c.p[1];
+        if (x == 'x' || x == 'X') base = 16;
+        else if (x == 'o' || x == 'O') base = 8;
+        if (base != 10) c.p += 2;
+    }
+    if (c.at_end() || digit_value(*c.p, base) < 0) throw FactError(fact_err_bad_number);
+    uint64_t v = 0;
+    while (!c.at_end()) {
+        int d = digit_value(*c.p, base);
+        if (d < 0) break;
+        v = v * uint64_t(base) + uint64_t(d);
+        if (v > 0xFFFFFFFFull) throw FactError(fact_err_too_large);
+        ++c.p;
+    }
+    return signed_in_range(neg, v, kind);
 }
 
 void read_string(Cursor& c, std::string& out) {

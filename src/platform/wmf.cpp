@@ -1,6 +1,7 @@
 #include "platform/wmf.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -118,6 +119,12 @@ std::optional<WmfPicture> WmfPicture::parse(const QByteArray& d, std::string* wh
 }
 
 std::optional<WmfPicture> WmfPicture::load_file(const std::string& path, std::string* why) {
+    // A document names its pictures: only a regular file is opened, never a
+    // named pipe or a device that would keep the paint waiting.
+    if (!QFileInfo(to_qstring(path)).isFile()) {
+        if (why) *why = "not a file";
+        return std::nullopt;
+    }
     QFile f(to_qstring(path));
     if (!f.open(QIODevice::ReadOnly)) {
         if (why) *why = "cannot open";

@@ -1,5 +1,7 @@
 #include "view/view_events.h"
 
+#include <QTimer>
+
 #include "files/document_switch_service.h"
 #include "files/load.h"
 #include "files/mouse_service.h"
@@ -12,6 +14,7 @@
 #include "store/toolbar_service.h"
 #include "store/undo.h"
 #include "util/tool_tip.h"
+#include "util/errors.h"
 #include "view/context.h"
 #include "view/text_window_service.h"
 #include "view/view_command_service.h"
@@ -34,6 +37,24 @@ void tip_hide(ViewContext& p) {
 }
 void tip_resume(ViewContext& p) {
     if (ToolTipService* t = p.services.tool_tip) t->tip_resume();
+}
+
+// Paints the view. Nothing a document holds may end the program in a paint:
+// a failure keeps what was drawn before it and is reported once, after the
+// paint (a paint opens no window).
+void paint_guarded(ViewContext& p, PaintTarget& target) {
+    int number = 0;
+    try {
+        view_paint(p, target);
+        p.view.paint_failure_reported = false;
+        return;
+    } catch (const FactError& e) {
+        number = e.number();
+    } catch (const std::exception&) {
+    }
+    if (p.view.paint_failure_reported) return;
+    p.view.paint_failure_reported = true;
+    QTimer::singleShot(0, [number] { dlgs_error(view_paint_failed, "", number); });
 }
 
 const KeyToSbar* find_key_to_sbar(int key) {
@@ -259,7 +280,7 @@ std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e
     case e_erasebackground: return 0;
     case e_update: {
         PaintTarget target{w.draw_context(), paint_window, w.client_size()};
-        view_paint(p, target);
+        paint_guarded(p, target);
         return 0;
     }
     case e_size: w.invalidate(); return 0;

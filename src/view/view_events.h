@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/event.h"
 #include "store/view_edit_service.h"
@@ -14,6 +15,9 @@ namespace vp {
 
 struct ViewContext;
 class ViewWindow;
+
+// The report of a paint that failed part-way (with the error's number).
+inline constexpr std::string_view view_paint_failed = "Cannot draw the whole diagram%s";
 
 // User-event codes with commands of their own (with vev_send_behind,
 // vev_relayout and vev_clear_level of view_edit_service.h); every other code

@@ -39,6 +39,9 @@ struct ViewFacts {
     // The object behind the view's entries in the service table.
     std::shared_ptr<void> services_owner;
     std::shared_ptr<void> renderer_owner;
+    // A paint failed and was reported; the next paint that succeeds clears
+    // it, so a failure that every paint meets is reported once.
+    bool paint_failure_reported = false;
 
     ViewFacts() { pos.append(PosRec{}); }
 };

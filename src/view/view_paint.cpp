@@ -76,6 +76,14 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
     if (r) r->clear_caches();
     const int32_t fill = doc_get_param(p.doc, param_background_pattern);
     if (!view_setup_mapping(p, target, LevelShift{}, place)) return false;
+    // On the window only the canvas can show anything: items wholly outside
+    // it are laid out and recorded but not drawn. A printer page is drawn
+    // whole.
+    struct VisibleArea {
+        DrawContext& dc;
+        ~VisibleArea() { dc.set_visible_area(std::nullopt); }
+    } visible{target.dc};
+    if (target.kind == paint_window) target.dc.set_visible_area(QRect(QPoint(0, 0), target.size));
     if (r) r->draw_background(target.dc, fill, target.kind);
 
     const int32_t count = doc_get_param(p.doc, param_lower_levels_count);

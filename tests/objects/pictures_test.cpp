@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "objects/context.h"
 #include "objects/object_labels.h"
@@ -44,6 +47,22 @@ TEST(PictureFiles, BrokenFilesAreRefused) {
     QByteArray lying = icon;
     lying[6 + 12] = char(0x70);
     EXPECT_FALSE(picture_read_ico(lying));
+}
+
+// A document names its picture files: a named pipe or a device under such a
+// name is refused at once, never opened and waited on.
+TEST(PictureFiles, PipesAndDevicesAreRefusedWithoutWaiting) {
+    QTemporaryDir dir;
+    const std::string pipe = dir.filePath("pipe.bmp").toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = dir.filePath("device.wmf").toStdString();
+    ASSERT_TRUE(QFile::link("/dev/zero", QString::fromStdString(device)));
+    for (const std::string& name : {pipe, device}) {
+        EXPECT_FALSE(picture_read_file(name)) << name;
+        std::string why;
+        EXPECT_FALSE(WmfPicture::load_file(name, &why)) << name;
+        EXPECT_EQ(why, "not a file");
+    }
 }
 
 TEST(Metafiles, GoodFileIsParsedAndPlayed) {

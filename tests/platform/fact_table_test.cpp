@@ -19,6 +19,44 @@ std::vector<int> values(const FactTable<Rec>& t) {
     return out;
 }
 
+TEST(FactTable, KeysThatShareABucketAreFoundApart) {
+    // Keys from 65,536 on share the buckets of the 16-bit keys: 0x10000
+    // folds onto 1, and 0x20003 onto 1 as well.
+    FactTable<Rec> t(FactKind::many, [](const Rec& r) { return uint64_t(uint32_t(r.key)); });
+    t.append({1, 10});
+    t.append({0x10000, 20});
+    t.prepend({0x20003, 30});
+    t.append({1, 11});
+    t.prepend({0x10000, 21});
+    EXPECT_EQ(t.first_with_key(1)->value, 10);
+    EXPECT_EQ(t.first_with_key(0x10000)->value, 21);
+    EXPECT_EQ(t.first_with_key(0x20003)->value, 30);
+    EXPECT_EQ(t.first_with_key(0x30002), nullptr);
+    EXPECT_TRUE(t.remove_record({1, 10}));
+    EXPECT_EQ(t.first_with_key(1)->value, 11);
+    EXPECT_TRUE(t.remove_record({0x10000, 21}));
+    EXPECT_EQ(t.first_with_key(0x10000)->value, 20);
+    t.clear();
+    EXPECT_EQ(t.first_with_key(1), nullptr);
+    for (int i = 0; i < 5000; ++i) t.append({i % 7, i});  // nodes of freed records are used again
+    EXPECT_EQ(t.first_with_key(6)->value, 6);
+    EXPECT_EQ(t.size(), 5000u);
+}
+
+TEST(FactTable, GenerationChangesWithEveryChange) {
+    FactTable<Rec> a, b;
+    EXPECT_NE(a.generation(), b.generation());
+    uint64_t g = a.generation();
+    a.append({1, 1});
+    EXPECT_NE(a.generation(), g);
+    g = a.generation();
+    a.remove_first([](const Rec&) { return true; });
+    EXPECT_NE(a.generation(), g);
+    g = a.generation();
+    a.clear();
+    EXPECT_NE(a.generation(), g);
+}
+
 TEST(FactTable, AppendAndPrependKeepListOrder) {
     FactTable<Rec> t;
     t.append({1, 10});

@@ -1,4 +1,6 @@
 // The view's mapping and the order in which a paint draws the levels.
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "store/params.h"
@@ -150,6 +152,51 @@ TEST_F(Paint, DrawingColourNeverTakesTheBackgroundColour) {
 
 TEST_F(Paint, WithoutTheDialogOpenThePageMappingIsEmpty) {
     EXPECT_EQ(draw_page_mapping(prog(), 1), (PageMapping{Rct{0, 0, 0, 0}, 1, 1}));
+}
+
+}  // namespace
+}  // namespace vp::test
+
+namespace vp::test {
+namespace {
+
+// A renderer whose shapes fail to draw while fail is set.
+class FailingRenderer : public RecordingRenderer {
+public:
+    void draw_shapes(DrawContext& dc, int32_t level) override {
+        RecordingRenderer::draw_shapes(dc, level);
+        if (fail) throw FactError(fact_err_too_large);
+    }
+    bool fail = true;
+};
+
+// Whatever a document makes a paint meet, the paint ends and the program
+// goes on: the failure is reported once, after the paint, until a paint
+// succeeds again.
+TEST_F(Paint, AFailingPaintEndsQuietlyAndIsReportedOnceAfterIt) {
+    FailingRenderer failing;
+    prog().services.renderer = &failing;
+    ASSERT_TRUE(win_view_eh(prog(), window, Event::update(QRect(0, 0, 800, 600))).has_value());
+    auto reports = [&] {
+        return std::count_if(boxes().shown.begin(), boxes().shown.end(), [](const MsgBox& b) {
+            return b.text.rfind("Cannot draw the whole diagram ErrNo=1031", 0) == 0;
+        });
+    };
+    EXPECT_TRUE(boxes().shown.empty());  // no box inside the paint
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports(), 1);
+
+    win_view_eh(prog(), window, Event::update(QRect(0, 0, 800, 600)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports(), 1);  // the same failure again: no second report
+
+    failing.fail = false;
+    win_view_eh(prog(), window, Event::update(QRect(0, 0, 800, 600)));
+    failing.fail = true;
+    win_view_eh(prog(), window, Event::update(QRect(0, 0, 800, 600)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports(), 2);
+    prog().services.renderer = &renderer;
 }
 
 }  // namespace

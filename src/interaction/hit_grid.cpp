@@ -1,0 +1,104 @@
+#include "interaction/hit_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vp {
+
+namespace {
+
+// An item whose box covers more cells than this is a candidate everywhere:
+// entering it cell by cell would cost more than testing it at every point.
+constexpr int64_t cells_per_item_max = 64;
+// The grid has at most this many cells on a side.
+constexpr int64_t side_max = 2048;
+
+}  // namespace
+
+GridBox GridBox::joined(const GridBox& o) const {
+    return {std::min(left, o.left), std::min(bottom, o.bottom), std::max(right, o.right), std::max(top, o.top)};
+}
+
+GridBox GridBox::spanning(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+void HitGrid::begin() {
+    entries_.clear();
+    everywhere_.clear();
+    starts_.clear();
+    items_.clear();
+    columns_ = rows_ = 0;
+}
+
+void HitGrid::add(uint32_t item, const GridBox& box) { entries_.push_back({item, box}); }
+
+void HitGrid::add_everywhere(uint32_t item) { everywhere_.push_back(item); }
+
+void HitGrid::finish() {
+    if (entries_.empty()) {
+        std::sort(everywhere_.begin(), everywhere_.end());
+        return;
+    }
+    GridBox all = entries_.front().box;
+    for (const Entry& e : entries_) all = all.joined(e.box);
+    const double width = double(all.right - all.left) + 1, height = double(all.top - all.bottom) + 1;
+    // About two cells per item, square, at most side_max a side.
+    double cell = std::sqrt(width * height / (2.0 * double(entries_.size())));
+    cell = std::max({cell, width / double(side_max), height / double(side_max), 1.0});
+    cell_ = int64_t(std::ceil(cell));
+    origin_x_ = all.left;
+    origin_y_ = all.bottom;
+    columns_ = (all.right - all.left) / cell_ + 1;
+    rows_ = (all.top - all.bottom) / cell_ + 1;
+
+    // Counted, then filled: one flat list of items, cell after cell.
+    starts_.assign(size_t(columns_ * rows_) + 1, 0);
+    auto span = [&](const GridBox& b, int64_t& c0, int64_t& c1, int64_t& r0, int64_t& r1) {
+        c0 = (b.left - origin_x_) / cell_, c1 = (b.right - origin_x_) / cell_;
+        r0 = (b.bottom - origin_y_) / cell_, r1 = (b.top - origin_y_) / cell_;
+        return (c1 - c0 + 1) * (r1 - r0 + 1) <= cells_per_item_max;
+    };
+    int64_t c0, c1, r0, r1;
+    for (const Entry& e : entries_) {
+        if (!span(e.box, c0, c1, r0, r1)) continue;
+        for (int64_t r = r0; r <= r1; ++r)
+            for (int64_t c = c0; c <= c1; ++c) ++starts_[size_t(r * columns_ + c) + 1];
+    }
+    for (size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+    items_.resize(starts_.back());
+    std::vector<uint32_t> fill(starts_.begin(), starts_.end() - 1);
+    for (const Entry& e : entries_) {
+        if (!span(e.box, c0, c1, r0, r1)) {
+            everywhere_.push_back(e.item);
+            continue;
+        }
+        for (int64_t r = r0; r <= r1; ++r)
+            for (int64_t c = c0; c <= c1; ++c) items_[fill[size_t(r * columns_ + c)]++] = e.item;
+    }
+    std::sort(everywhere_.begin(), everywhere_.end());
+    entries_.clear();
+    entries_.shrink_to_fit();
+}
+
+void HitGrid::candidates(int64_t x, int64_t y, std::vector<uint32_t>& out) const {
+    out.clear();
+    const uint32_t* first = nullptr;
+    const uint32_t* last = nullptr;
+    if (columns_ > 0 && x >= origin_x_ && y >= origin_y_) {
+        const int64_t c = (x - origin_x_) / cell_, r = (y - origin_y_) / cell_;
+        if (c < columns_ && r < rows_) {
+            const size_t cell = size_t(r * columns_ + c);
+            first = items_.data() + starts_[cell];
+            last = items_.data() + starts_[cell + 1];
+        }
+    }
+    if (everywhere_.empty()) {
+        out.assign(first, last);
+        return;
+    }
+    out.reserve(size_t(last - first) + everywhere_.size());
+    std::merge(first, last, everywhere_.begin(), everywhere_.end(), std::back_inserter(out));
+}
+
+}  // namespace vp

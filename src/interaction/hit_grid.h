@@ -1,0 +1,53 @@
+// The uniform grid that narrows the hit test: every item that the test could
+// find is entered, by its position in the table the test scans, into the
+// cells of a box that holds every point at which the test can answer it.
+// A point's candidates are then the items of its cell, in table order, and
+// the test runs on them alone with the same result as on the whole table.
+// Items whose box would cover a great many cells (or has no bound) are kept
+// in a list of their own that every point's candidates include.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vp {
+
+// A box of points, bounds included; left <= right and bottom <= top.
+struct GridBox {
+    int64_t left = 0, bottom = 0, right = 0, top = 0;
+    // The box that holds both.
+    GridBox joined(const GridBox& o) const;
+    // Grown by d on every side.
+    GridBox widened(int64_t d) const { return {left - d, bottom - d, right + d, top + d}; }
+    static GridBox around(int64_t x, int64_t y, int64_t d) { return {x - d, y - d, x + d, y + d}; }
+    static GridBox spanning(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+};
+
+class HitGrid {
+public:
+    // Starts a grid for items numbered from 0 in table order. Each item is
+    // then added once, in that order, with its box (add) or as a candidate
+    // everywhere (add_everywhere); items that can never be hit are skipped.
+    void begin();
+    void add(uint32_t item, const GridBox& box);
+    void add_everywhere(uint32_t item);
+    // Lays the grid out over what was added.
+    void finish();
+
+    // The candidates at (x, y), ascending, replacing out's contents.
+    void candidates(int64_t x, int64_t y, std::vector<uint32_t>& out) const;
+
+private:
+    struct Entry {
+        uint32_t item;
+        GridBox box;
+    };
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> everywhere_;
+    int64_t origin_x_ = 0, origin_y_ = 0, cell_ = 1;
+    int64_t columns_ = 0, rows_ = 0;
+    std::vector<uint32_t> starts_;  // per cell, into items_; one more than the cells
+    std::vector<uint32_t> items_;
+};
+
+}  // namespace vp

@@ -1,0 +1,186 @@
+// The grid that narrows the hit test changes no answer: over random
+// diagrams of objects (nested, marked, on levels behind), links of every
+// route (degenerate ones too), free shapes (thin ones too) and points, the
+// hit test answers at every point what a scan of every record answers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+
+#include "interaction/context.h"
+#include "interaction/hit_geometry.h"
+#include "interaction/hit_grid.h"
+#include "interaction/hit_test.h"
+#include "objects/object_cache.h"
+#include "store/lookups.h"
+#include "test_support.h"
+#include "util/numbers.h"
+#include "view/view_fixture.h"
+
+namespace vp {
+namespace {
+
+bool below(int64_t a, int64_t b, int64_t limit) { return (a > b ? a - b : b - a) < limit; }
+
+// The hit test as a scan of every record, each step over its whole table.
+MouseHit scan_every_record(const InteractionContext& p, int32_t x, int32_t y, int32_t level, QPoint device) {
+    MouseHit h;
+    h.x = x, h.y = y, h.level = level, h.hit_code = hit_nothing;
+    auto hit = [&](int32_t code, int32_t a, int32_t b, int32_t lev) {
+        h.hit_code = code, h.first_id = a, h.second_id = b, h.level = lev;
+        return h;
+    };
+    for (const XYRec& pt : p.doc.xy.each())
+        if (pt.level == level && pt.x / 10 == x / 10 && pt.y / 10 == y / 10) return hit(hit_point, pt.x, pt.y, level);
+    for (const ObjRectRec& o : obj_drawn_on_level(p)) {
+        if (o.level != level || !p.registry.marked_obj.first_with_key(o.id)) continue;
+        const std::optional<int32_t> handle = mouse_handle_at(x, y, o.left, o.top, o.right, o.bottom);
+        if (handle && *handle != 9) return hit(hit_object_handle + *handle, o.id, 0, level);
+    }
+    for (const ObjRectRec& o : obj_drawn_on_level(p)) {
+        if (o.level != level || !util_between(x, o.left, o.right) || !util_between(y, o.top, o.bottom)) continue;
+        if (mouse_inner_object_at(p, x, y, level, o.left, o.top, o.right, o.bottom)) continue;
+        return hit(mouse_object_part(p, x, o.left, o.right, o.id), o.id, 0, level);
+    }
+    for (const ObjRectRec& o : obj_drawn_on_level(p)) {
+        if (o.level <= level) continue;
+        const std::optional<Pnt> c = obj_get_device_centre(p, o.id);
+        if (c && below(device.y(), c->y, 7) && below(device.x(), c->x, 20))
+            return hit(mouse_object_action_code(p, o.id), o.id, 0, o.level);
+    }
+    const std::vector<LabelPtRec> links = p.links.label_pt.to_vector();
+    for (int scan = 0; scan < 4; ++scan)
+        for (const LabelPtRec& l : links) {
+            if (mouse_link_behind(p, l.from, l.to)) continue;
+            if (scan == 0 && below(l.x1, x, 10) && below(l.y1, y, 10)) return hit(hit_link_start, l.from, l.to, level);
+            if (scan == 1 && below(l.x2, x, 10) && below(l.y2, y, 10)) return hit(hit_link_end, l.from, l.to, level);
+            if (scan == 2 && mouse_near_polyline(l.route, x, y, l.x1, l.y1, l.x2, l.y2, l.curvature))
+                return hit(hit_link, l.from, l.to, level);
+            if (scan == 3 && below(l.lx, x, 10) && below(l.ly, y, 10)) return hit(hit_label, l.from, l.to, level);
+        }
+    for (int scan = 0; scan < 3; ++scan)
+        for (const SRec& s : doc_each_shape_on_level(p.doc, level)) {
+            const bool on = scan == 0   ? below(s.right, s.left, 10) && util_between(y, s.top, s.bottom) &&
+                                            mouse_near_line(x, y, s.left, s.top, s.right, s.bottom)
+                            : scan == 1 ? below(s.bottom, s.top, 10) && util_between(x, s.left, s.right) &&
+                                              mouse_near_line(x, y, s.left, s.top, s.right, s.bottom)
+                                        : util_between(x, s.left, s.right) && util_between(y, s.top, s.bottom) &&
+                                              mouse_hit_outline(s.kind, s.curve_colour / 256, x, y, s.left, s.top,
+                                                                s.right, s.bottom);
+            if (on) return hit(hit_shape, s.id, 0, level);
+        }
+    return h;
+}
+
+class HitGridTest : public test::ContextTest<InteractionContext> {};
+
+TEST_F(HitGridTest, GridAnswersAsAScanOfEveryRecordAtEveryPoint) {
+    std::mt19937 rng(18);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    InteractionContext& p = prog();
+    for (uint16_t id = 1; id <= 120; ++id) {
+        JRec j;
+        j.id = id;
+        j.id_text = "O";
+        j.level = 1;
+        j.action = any(0, 1) ? 12 : 0;
+        p.doc.j.append(j);
+        const int level = any(0, 5) == 0 ? any(2, 3) : any(0, 4) == 0 ? 2 - any(0, 1) * 2 : 1;
+        const int l = any(-2000, 2000), b = any(-2000, 2000);
+        const int w = any(0, 3) == 0 ? any(0, 40) : any(50, 600), h = any(0, 3) == 0 ? any(0, 40) : any(50, 400);
+        p.objects.objrect.append(ObjRectRec{id, level, l, b + h, l + w, b, 0, 0});
+        if (any(0, 3) == 0) p.objects.objrect.append(ObjRectRec{id, 1, l + 10, b + h - 10, l + w - 10, b + 10, 0, 0});
+        if (level > 1) p.objects.objrect_dp.append(ObjRectDpRec{id, any(0, 800), any(0, 600)});
+        if (any(0, 9) == 0) p.registry.marked_obj.append({id});
+    }
+    const int routes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16};
+    for (int i = 0; i < 150; ++i) {
+        const int x1 = any(-2500, 2500), y1 = any(-2500, 2500);
+        int x2 = x1 + any(-1500, 1500), y2 = y1 + any(-1500, 1500);
+        switch (any(0, 5)) {
+            case 0: x2 = x1 + any(-9, 9); break;   // nearly upright
+            case 1: y2 = y1 + any(-14, 14); break;  // nearly flat
+            case 2: x2 = x1, y2 = y1; break;        // no length at all
+            default: break;
+        }
+        const int lx = x1 + any(-400, 400), ly = y1 + any(-400, 400);
+        p.links.label_pt.append(LabelPtRec{uint16_t(any(1, 120)), uint16_t(any(1, 120)), routes[any(0, 12)], x1, y1, x2,
+                                           y2, lx, ly, lx, ly, any(0, 7)});
+    }
+    for (uint16_t id = 1; id <= 60; ++id) {
+        const int l = any(-2500, 2500), t = any(-2500, 2500);
+        const int r = l + (any(0, 2) == 0 ? any(-9, 9) : any(-800, 800));
+        const int b = t + (any(0, 2) == 0 ? any(-9, 9) : any(-800, 800));
+        p.doc.s.append(SRec{id, any(0, 24), any(1, 2), uint16_t(any(0, 7) * 256), 0, l, t, r, b});
+    }
+    for (int i = 0; i < 40; ++i) p.doc.xy.append(XYRec{any(1, 7), any(1, 2), any(-2500, 2500), any(-2500, 2500), 0});
+
+    int hits = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int x = any(-3200, 3200), y = any(-3200, 3200);
+        const QPoint device(any(0, 800), any(0, 600));
+        const int level = any(0, 4) == 0 ? 2 : 1;
+        const MouseHit want = scan_every_record(p, x, y, level, device);
+        const MouseHit got = mouse_hit_test(p, x, y, level, device);
+        ASSERT_EQ(got.hit_code, want.hit_code) << x << "," << y << " level " << level;
+        ASSERT_EQ(got.first_id, want.first_id) << x << "," << y;
+        ASSERT_EQ(got.second_id, want.second_id) << x << "," << y;
+        ASSERT_EQ(got.level, want.level) << x << "," << y;
+        hits += got.hit_code != hit_nothing;
+    }
+    EXPECT_GT(hits, 2000);  // the points met items of every kind, not only the void
+}
+
+TEST_F(HitGridTest, ChangesAfterTheLastTestAreFoundByTheNext) {
+    InteractionContext& p = prog();
+    const QPoint device(400, 300);
+    EXPECT_EQ(mouse_hit_test(p, 5000, 5000, 1, device).hit_code, hit_nothing);
+    // A link of no length is near every point of its level line.
+    p.links.label_pt.append(LabelPtRec{1, 2, 0, 100, 100, 100, 100, 100, 100, 100, 100, 0});
+    EXPECT_EQ(mouse_hit_test(p, 90000, 100, 1, device).hit_code, hit_link);
+    p.doc.s.append(SRec{7, 1, 1, 0, 0, 4990, 5100, 5100, 4900});
+    EXPECT_EQ(mouse_hit_test(p, 4995, 5000, 1, device).first_id, 7);
+    p.doc.s.remove_first([](const SRec&) { return true; });
+    EXPECT_EQ(mouse_hit_test(p, 4995, 5000, 1, device).hit_code, hit_nothing);
+    p.doc.xy.append(XYRec{1, 1, 4995, 5000, 0});
+    EXPECT_EQ(mouse_hit_test(p, 4995, 5000, 1, device).hit_code, hit_point);
+    p.links.label_pt.clear();
+    EXPECT_EQ(mouse_hit_test(p, 90000, 100, 1, device).hit_code, hit_nothing);
+}
+
+TEST(HitGrid, CandidatesHoldEveryItemWhoseBoxHoldsThePointInItemOrder) {
+    std::mt19937 rng(3);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<std::optional<GridBox>> boxes;  // nothing: everywhere
+    HitGrid g;
+    g.begin();
+    for (uint32_t i = 0; i < 3000; ++i) {
+        if (any(0, 200) == 0) {
+            boxes.push_back(std::nullopt);
+            g.add_everywhere(i);
+            continue;
+        }
+        const int64_t x = any(-50000, 50000), y = any(-50000, 50000);
+        const int64_t w = any(0, 20) == 0 ? any(0, 400000) : any(0, 800), h = any(0, 20) == 0 ? any(0, 400000) : any(0, 800);
+        boxes.push_back(GridBox{x, y, x + w, y + h});
+        g.add(i, *boxes.back());
+    }
+    g.finish();
+    std::vector<uint32_t> out;
+    for (int k = 0; k < 5000; ++k) {
+        const int64_t x = any(-60000, 500000), y = any(-60000, 500000);
+        g.candidates(x, y, out);
+        ASSERT_TRUE(std::is_sorted(out.begin(), out.end()));
+        ASSERT_EQ(std::adjacent_find(out.begin(), out.end()), out.end());
+        for (uint32_t i = 0; i < boxes.size(); ++i) {
+            const std::optional<GridBox>& b = boxes[i];
+            const bool holds = !b || (b->left <= x && x <= b->right && b->bottom <= y && y <= b->top);
+            if (holds) ASSERT_TRUE(std::binary_search(out.begin(), out.end(), i)) << i;
+        }
+        ASSERT_LT(out.size(), 400u);  // the grid narrows: far fewer than all
+    }
+}
+
+}  // namespace
+}  // namespace vp

@@ -1,0 +1,137 @@
+// Drawing only what the visible area shows: items wholly outside it are
+// recorded but not drawn, and no pixel inside it changes for that, whatever
+// the shapes, labels (wrapped ones spill beyond their rectangles), routes
+// (curves bulge beside their ends) and free shapes (rotated ones turn).
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "links/context.h"
+#include "links/label_boxes.h"
+#include "links/link_tables.h"
+#include "links_support.h"
+#include "objects/object_tables.h"
+#include "store/params.h"
+#include "test_support.h"
+
+namespace vp {
+namespace {
+
+using Culling = test::LinkDocumentOn<LinksContext>;
+
+struct Painted {
+    QImage image;
+    std::vector<ObjRectRec> objects;
+    std::vector<LabelPtRec> links;
+};
+
+// Paints level 1 into a 2400 x 2000 image at one pixel per unit, drawing
+// only what meets `visible` when it is given.
+Painted paint_with(LinksContext& p, std::optional<QRect> visible) {
+    Painted out;
+    out.image = QImage(2400, 2000, QImage::Format_RGB32);
+    out.image.fill(Qt::white);
+    {
+        DrawContext dc(&out.image);
+        dc.set_mapping(test::unit_mapping(2000));
+        dc.set_visible_area(visible);
+        obj_clear_rects(p);
+        link_clear_label_boxes(p);
+        dc.set_font(obj_font(p, font_kind_object));
+        view_draw_links_and_objects(p, dc, 1, false, LevelPlace{});
+        view_draw_shapes(p, dc, 1);
+        dc.end();
+    }
+    out.objects = p.objects.objrect.to_vector();
+    out.links = link_drawn_geometry(p);
+    return out;
+}
+
+TEST_F(Culling, ItemsOutsideTheVisibleAreaAreRecordedAndNoVisiblePixelChanges) {
+    std::mt19937 rng(7);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    LinksContext& p = prog();
+    doc_set_param(p, param_opaque_labels, 0);
+    const int32_t shapes[] = {obj_shape_box,    obj_shape_bar,      obj_shape_ellipse,  obj_shape_circle,
+                              obj_shape_square, obj_shape_diamond,  obj_shape_line1,    obj_shape_line2,
+                              obj_shape_polygon3, obj_shape_polygon8, obj_shape_symbol, 0};
+    const std::string words[] = {"a", "label", "spilling", "beyond", "its", "box", "WWWWWWWWWWWWWWWW"};
+    for (uint16_t id = 1; id <= 160; ++id) {
+        JRec o = test::object_at(id, any(-600, 3000), any(-600, 2600), 1, shapes[any(0, 11)]);
+        o.size = any(0, 4) == 0 ? 0 : any(1, 40);
+        o.colour = any(0, 15);
+        for (int w = any(1, 8); w > 0; --w) o.id_text += words[any(0, 6)] + " ";
+        if (any(0, 2) == 0) o.flags |= obj_flag_hide_id, o.ext = o.id_text + "\nsecond line";
+        if (any(0, 3) == 0) o.ext = std::string(size_t(any(0, 2000)), 'x');  // a deep Box
+        p.doc.j.append(o);
+    }
+    for (int i = 0; i < 160; ++i) {
+        BRec l;
+        l.from = uint16_t(any(1, 160));
+        l.to = uint16_t(any(1, 160));
+        const int routes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        l.route_style = routes[any(0, 11)] * 256 + any(0, 6);
+        l.flags = any(0, 0xFFFF);
+        l.colour_label_pos = uint32_t(any(0, 15)) + uint32_t(any(0, 100)) * 65536;
+        for (int w = any(0, 5); w > 0; --w) l.label += words[any(0, 6)] + " ";
+        p.doc.b.append(l);
+    }
+    for (uint16_t id = 1; id <= 60; ++id) {
+        const int l = any(-800, 3200), t = any(-800, 2800);
+        p.doc.s.append(SRec{id, any(1, 23), 1, uint16_t(any(0, 7) * 256 + any(0, 15)), any(0, 0x3FF), l, t,
+                            l + any(-900, 900), t + any(-900, 900)});
+    }
+
+    const QRect visible(700, 600, 1000, 800);
+    // The first paint settles what painting itself settles (the fonts Qt
+    // resolves on first use); the comparison is between later paints.
+    paint_with(p, std::nullopt);
+    const Painted whole = paint_with(p, std::nullopt);
+    const Painted culled = paint_with(p, visible);
+    EXPECT_EQ(culled.objects, whole.objects);
+    EXPECT_EQ(culled.links, whole.links);
+    int differing = 0, inked = 0;
+    for (int y = visible.top(); y <= visible.bottom(); ++y)
+        for (int x = visible.left(); x <= visible.right(); ++x) {
+            differing += culled.image.pixel(x, y) != whole.image.pixel(x, y);
+            inked += whole.image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 10000);  // the area showed a busy diagram
+    // Outside the area far less was drawn.
+    int outside = 0;
+    for (int y = 0; y < 2000; y += 4)
+        for (int x = 0; x < 2400; x += 4)
+            if (!visible.adjusted(-400, -400, 400, 400).contains(x, y))
+                outside += culled.image.pixel(x, y) != whole.image.pixel(x, y);
+    EXPECT_GT(outside, 1000);
+}
+
+TEST_F(Culling, LabelsTooSmallToReadAreLeftOutButTheirBoxesRecorded) {
+    LinksContext& p = prog();
+    doc_set_param(p, param_opaque_labels, 0);
+    add_link(10, {200, 400}, {1200, 400}, link_route_straight, 0, 0, "Hello", test::link_colour, link_label_center);
+    JRec box = test::object_at(20, 700, 1200, 1, obj_shape_box);
+    box.id_text = "Readable";
+    box.size = 15;
+    p.doc.j.append(box);
+    const auto ink_near = [&](const QImage& image, Rct r) {
+        int n = 0;
+        for (int y = r.bottom; y <= r.top; ++y)
+            for (int x = r.left; x <= r.right; ++x) n += image.pixel(x, 2000 - y) != qRgb(255, 255, 255);
+        return n;
+    };
+    const Painted large = paint_with(p, QRect(0, 0, 2400, 2000));
+    // The same diagram with its fonts at 3 pixels.
+    doc_set_param(p, param_font_label_size, -9);
+    doc_set_param(p, param_font_object_size, -9);
+    const Painted small = paint_with(p, QRect(0, 0, 2400, 2000));
+    ASSERT_EQ(small.links.size(), 1u);
+    EXPECT_EQ((Pnt{small.links[0].lx, small.links[0].ly}), (Pnt{large.links[0].lx, large.links[0].ly}));
+    ASSERT_EQ(small.objects.size(), 3u);  // the link's two ends and the box
+    EXPECT_GT(ink_near(large.image, Rct{560, 480, 840, 420}), 20);
+    EXPECT_EQ(ink_near(small.image, Rct{560, 480, 840, 420}), 0);
+}
+
+}  // namespace
+}  // namespace vp
