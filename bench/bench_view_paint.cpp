@@ -10,12 +10,14 @@
 // faster than the scene. The sizes run from 1,000 to 65,535 objects, so the
 // figures also show how each frame scales with the objects off the screen.
 #include <QApplication>
+#include <QEventLoop>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -117,7 +119,12 @@ struct Bench {
         view_scroll_command(p, pos_field_zoom, scroll_set, zoom_percent);
         generate_scene(scene, n);
         scene.setItemIndexMethod(QGraphicsScene::BspTreeIndex);
-        scene.itemsBoundingRect();  // builds the scene's index before the first frame
+        // The scene lays out its index from a timer once items stop coming:
+        // let it, as a shown scene would have, before anything is timed.
+        scene.itemsBoundingRect();
+        QEventLoop settle;
+        QTimer::singleShot(2500, &settle, &QEventLoop::quit);
+        settle.exec();
     }
     InteractionContext& p() { return scope.get(); }
 
@@ -295,10 +302,12 @@ void BM_Memory(benchmark::State& state) {
 }  // namespace
 }  // namespace vp
 
+// The iteration time is the diagram's alone, so the counts are fixed: a time
+// budget would run the slower scene for as long again many times over.
 #define SIZES ->Arg(1000)->Arg(5000)->Arg(20000)->Arg(65535)->UseManualTime()
-BENCHMARK(vp::BM_Frame100) SIZES->Unit(benchmark::kMillisecond);
-BENCHMARK(vp::BM_FrameFitAll) SIZES->Unit(benchmark::kMillisecond);
-BENCHMARK(vp::BM_HitTest) SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(vp::BM_Frame100) SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_FrameFitAll) SIZES->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_HitTest) SIZES->Iterations(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(vp::BM_OpenAndFirstPaint)->Arg(65535)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_Memory)->Arg(65535)->UseManualTime()->Iterations(1);
 

@@ -178,63 +178,58 @@ bool mouse_hit_outline(int32_t kind, int32_t curvature, int32_t x, int32_t y, in
 namespace {
 
 // mouse_near_line from (x1, y1) to (x2, y2) for points whose Y lies between
-// y1 and y2: X lies within this box. Nothing when the line is level, where
-// every X of that Y is near.
-std::optional<GridBox> near_line_y_bounded(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+// y1 and y2: X lies within this box. A level line answers for every X of its
+// Y, which becomes the reach's row.
+void near_line_y_bounded(HitReach& reach, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     const int64_t dx = abs64(x2 - x1), dy = abs64(y2 - y1);
-    if (dy == 0) return std::nullopt;
+    if (dy == 0) {
+        reach.row = y1;
+        return;
+    }
     const double n = double(dx + dy + 1);
     const int64_t w = int64_t(std::ceil(0.2 + 6.0 * n / double(dy) + double(dx))) + 1;
-    return GridBox{x1 - w, std::min(y1, y2), x1 + w, std::max(y1, y2)};
+    reach.box = reach.box.joined(GridBox{x1 - w, std::min(y1, y2), x1 + w, std::max(y1, y2)});
 }
 
 // The same for points whose X lies between x1 and x2: Y lies within this box.
-GridBox near_line_x_bounded(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+void near_line_x_bounded(HitReach& reach, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     const int64_t dx = x2 - x1, dy = abs64(y2 - y1);
     const double n = double(abs64(dx) + dy + 1);
     const double run = std::fabs(double(dx) + 0.1);
     const int64_t h = int64_t(std::ceil((double(dy) * (double(abs64(dx)) + 0.1) + 6.0 * n) / run)) + 1;
-    return GridBox{std::min(x1, x2), y1 - h, std::max(x1, x2), y1 + h};
-}
-
-// Every box of a list joined; nothing when one of them has no bound.
-std::optional<GridBox> join_all(std::initializer_list<std::optional<GridBox>> boxes) {
-    std::optional<GridBox> all;
-    for (const std::optional<GridBox>& b : boxes) {
-        if (!b) return std::nullopt;
-        all = all ? all->joined(*b) : *b;
-    }
-    return all;
+    reach.box = reach.box.joined(GridBox{std::min(x1, x2), y1 - h, std::max(x1, x2), y1 + h});
 }
 
 }  // namespace
 
-std::optional<GridBox> mouse_near_polyline_reach(int32_t route, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                                 int32_t curvature) {
-    const GridBox ends = GridBox::spanning(x1, y1, x2, y2);
+HitReach mouse_near_polyline_reach(int32_t route, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t curvature) {
+    HitReach reach{GridBox::spanning(x1, y1, x2, y2)};
     if (route == link_route_curve1 || route == link_route_curve2) {
         // The band around the whole circle of the arc.
         const LinkRot* rot = doc_find_link_rot(route);
-        if (!rot) return ends;
+        if (!rot) return reach;
         const int32_t c = 8 - curvature;
         const ArcCircle a = arc_circle(x1, y1, x2, y2, 70 - (c * c * c) / 8, rot->sign);
-        if (!(a.band > 0)) return ends;
-        const double reach = std::sqrt(a.r2 + a.band) + 2;
-        if (!std::isfinite(reach) || reach + std::fabs(a.cx) + std::fabs(a.cy) > 1e15) return std::nullopt;
-        return GridBox{int64_t(std::floor(a.cx - reach)), int64_t(std::floor(a.cy - reach)),
-                       int64_t(std::ceil(a.cx + reach)), int64_t(std::ceil(a.cy + reach))};
+        if (!(a.band > 0)) return reach;
+        const double r = std::sqrt(a.r2 + a.band) + 2;
+        if (!std::isfinite(r) || r + std::fabs(a.cx) + std::fabs(a.cy) > 1e15) {
+            reach.everywhere = true;
+            return reach;
+        }
+        reach.box = reach.box.joined(GridBox{int64_t(std::floor(a.cx - r)), int64_t(std::floor(a.cy - r)),
+                                             int64_t(std::ceil(a.cx + r)), int64_t(std::ceil(a.cy + r))});
+        return reach;
     }
-    std::optional<GridBox> box = ends;
-    if (abs64(int64_t(x2) - x1) < 10) box = join_all({box, near_line_y_bounded(x1, y1, x2, y2)});
-    if (box && abs64(int64_t(y2) - y1) < 15) box = join_all({box, near_line_x_bounded(x1, y1, x2, y2)});
-    return box;
+    if (abs64(int64_t(x2) - x1) < 10) near_line_y_bounded(reach, x1, y1, x2, y2);
+    if (abs64(int64_t(y2) - y1) < 15) near_line_x_bounded(reach, x1, y1, x2, y2);
+    return reach;
 }
 
-std::optional<GridBox> mouse_shape_reach(int32_t l, int32_t t, int32_t r, int32_t b) {
-    std::optional<GridBox> box = GridBox::spanning(l, t, r, b);
-    if (abs64(int64_t(r) - l) < 10) box = join_all({box, near_line_y_bounded(l, t, r, b)});
-    if (box && abs64(int64_t(b) - t) < 10) box = join_all({box, near_line_x_bounded(l, t, r, b)});
-    return box;
+HitReach mouse_shape_reach(int32_t l, int32_t t, int32_t r, int32_t b) {
+    HitReach reach{GridBox::spanning(l, t, r, b)};
+    if (abs64(int64_t(r) - l) < 10) near_line_y_bounded(reach, l, t, r, b);
+    if (abs64(int64_t(b) - t) < 10) near_line_x_bounded(reach, l, t, r, b);
+    return reach;
 }
 
 }  // namespace vp

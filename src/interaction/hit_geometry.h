@@ -44,13 +44,11 @@ bool mouse_near_route(int32_t route, int32_t x, int32_t y, int32_t x1, int32_t y
 bool mouse_hit_outline(int32_t kind, int32_t curvature, int32_t x, int32_t y, int32_t l, int32_t t, int32_t r,
                        int32_t b);
 
-// Boxes holding every point at which the tests can succeed, for the grid
-// that narrows the hit test; nothing where no bound holds.
+// Where the tests can succeed, for the grid that narrows the hit test.
 // mouse_near_polyline over a link's drawn line, with its end points.
-std::optional<GridBox> mouse_near_polyline_reach(int32_t route, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                                 int32_t curvature);
+HitReach mouse_near_polyline_reach(int32_t route, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t curvature);
 // The three outline tests of a free shape with the stored rectangle
 // (l, t, r, b): thin upright, thin flat, and within its rectangle.
-std::optional<GridBox> mouse_shape_reach(int32_t l, int32_t t, int32_t r, int32_t b);
+HitReach mouse_shape_reach(int32_t l, int32_t t, int32_t r, int32_t b);
 
 }  // namespace vp

@@ -26,6 +26,7 @@ GridBox GridBox::spanning(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 void HitGrid::begin() {
     entries_.clear();
     everywhere_.clear();
+    level_lines_.clear();
     starts_.clear();
     items_.clear();
     columns_ = rows_ = 0;
@@ -33,9 +34,16 @@ void HitGrid::begin() {
 
 void HitGrid::add(uint32_t item, const GridBox& box) { entries_.push_back({item, box}); }
 
+void HitGrid::add(uint32_t item, const HitReach& reach) {
+    if (reach.everywhere) return add_everywhere(item);
+    add(item, reach.box);
+    if (reach.row) level_lines_.push_back({*reach.row, item});
+}
+
 void HitGrid::add_everywhere(uint32_t item) { everywhere_.push_back(item); }
 
 void HitGrid::finish() {
+    std::sort(level_lines_.begin(), level_lines_.end());
     if (entries_.empty()) {
         std::sort(everywhere_.begin(), everywhere_.end());
         return;
@@ -93,12 +101,22 @@ void HitGrid::candidates(int64_t x, int64_t y, std::vector<uint32_t>& out) const
             last = items_.data() + starts_[cell + 1];
         }
     }
-    if (everywhere_.empty()) {
+    const auto row_first = std::lower_bound(level_lines_.begin(), level_lines_.end(), std::pair<int64_t, uint32_t>{y, 0});
+    auto row_last = row_first;
+    while (row_last != level_lines_.end() && row_last->first == y) ++row_last;
+    if (everywhere_.empty() && row_first == row_last) {
         out.assign(first, last);
         return;
     }
-    out.reserve(size_t(last - first) + everywhere_.size());
+    out.reserve(size_t(last - first) + everywhere_.size() + size_t(row_last - row_first));
     std::merge(first, last, everywhere_.begin(), everywhere_.end(), std::back_inserter(out));
+    if (row_first != row_last) {
+        const size_t mid = out.size();
+        for (auto r = row_first; r != row_last; ++r) out.push_back(r->second);
+        std::inplace_merge(out.begin(), out.begin() + std::ptrdiff_t(mid), out.end());
+    }
+    // An item may be both in the cell and on the row.
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 }  // namespace vp

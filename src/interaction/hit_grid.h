@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace vp {
@@ -23,6 +25,14 @@ struct GridBox {
     static GridBox spanning(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 };
 
+// Where a test can succeed: within a box, and besides on the whole level line
+// of one Y (a line test over a level line of no length), or anywhere.
+struct HitReach {
+    GridBox box;
+    std::optional<int64_t> row;
+    bool everywhere = false;
+};
+
 class HitGrid {
 public:
     // Starts a grid for items numbered from 0 in table order. Each item is
@@ -30,6 +40,7 @@ public:
     // everywhere (add_everywhere); items that can never be hit are skipped.
     void begin();
     void add(uint32_t item, const GridBox& box);
+    void add(uint32_t item, const HitReach& reach);
     void add_everywhere(uint32_t item);
     // Lays the grid out over what was added.
     void finish();
@@ -44,6 +55,7 @@ private:
     };
     std::vector<Entry> entries_;
     std::vector<uint32_t> everywhere_;
+    std::vector<std::pair<int64_t, uint32_t>> level_lines_;  // (Y, item), sorted
     int64_t origin_x_ = 0, origin_y_ = 0, cell_ = 1;
     int64_t columns_ = 0, rows_ = 0;
     std::vector<uint32_t> starts_;  // per cell, into items_; one more than the cells

@@ -122,12 +122,9 @@ const HitGrid& links_grid(const InteractionContext& p) {
         g.links.begin();
         for (uint32_t i = 0; i < links.size(); ++i) {
             const LabelPtRec& l = links.at(i);
-            const std::optional<GridBox> line = mouse_near_polyline_reach(l.route, l.x1, l.y1, l.x2, l.y2, l.curvature);
-            if (!line) {
-                g.links.add_everywhere(i);
-                continue;
-            }
-            g.links.add(i, line->widened(10).joined(GridBox::around(l.lx, l.ly, 10)));
+            HitReach reach = mouse_near_polyline_reach(l.route, l.x1, l.y1, l.x2, l.y2, l.curvature);
+            reach.box = reach.box.widened(10).joined(GridBox::around(l.lx, l.ly, 10));
+            g.links.add(i, reach);
         }
         g.links.finish();
         g.links_built = links.generation();
@@ -143,10 +140,7 @@ const HitGrid& shapes_grid(const InteractionContext& p, int32_t level) {
         for (const SRec& s : doc_each_shape_on_level(p.doc, level)) {
             const uint32_t i = uint32_t(g.shapes_of_level.size());
             g.shapes_of_level.push_back(&s);
-            if (const std::optional<GridBox> b = mouse_shape_reach(s.left, s.top, s.right, s.bottom))
-                g.shapes.add(i, *b);
-            else
-                g.shapes.add_everywhere(i);
+            g.shapes.add(i, mouse_shape_reach(s.left, s.top, s.right, s.bottom));
         }
         g.shapes.finish();
         g.shapes_built = p.doc.s.generation();

@@ -1,5 +1,6 @@
 #include "objects/object_render.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -168,6 +169,14 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
     const bool show_labels = font_pixels >= 4;
     const bool show_details = font_pixels >= 3;
     std::string shown_storage;
+    // The palette is asked once per colour and paint, not once per object.
+    std::array<std::optional<std::optional<ColourValue>>, 32> palette;
+    const auto fill_colour = [&](int32_t index) {
+        if (index < 0 || index >= int32_t(palette.size())) return obj_palette_color(p, index);
+        auto& entry = palette[size_t(index)];
+        if (!entry) entry = obj_palette_color(p, index);
+        return *entry;
+    };
 
     // Drawing may cache values of value objects and content texts, which
     // changes other tables but never the object list walked here.
@@ -176,7 +185,7 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
         const bool alt = (o.flags & obj_flag_alt_font) != 0;
         const bool drop = (o.flags & obj_flag_drop_text) != 0;
         if (alt) dc.set_font(obj_font(p, font_kind_alt));
-        const auto fill = obj_palette_color(p, o.colour);
+        const std::optional<ColourValue> fill = fill_colour(o.colour);
         if (!fill) {
             if (alt) dc.set_font(object_font);
             continue;

@@ -219,6 +219,7 @@ void DrawContext::set_mapping(const Mapping& m) {
         current_widths_ = nullptr;
     }
     mapping_ = m;
+    visible_logical_.reset();
     held_ = Held::nothing;  // pen widths and font sizes follow the scale
 }
 
@@ -308,9 +309,10 @@ const QFont& DrawContext::device_font() {
 void DrawContext::move_to(int32_t x, int32_t y) { position_ = {x, y}; }
 
 void DrawContext::line_to(int32_t x, int32_t y) {
-    Pnt from = mapping_.to_device(position_);
+    const Pnt start = position_;
     position_ = {x, y};
     if (!can_draw()) return;
+    Pnt from = mapping_.to_device(start);
     Pnt to = mapping_.to_device(position_);
     apply_figure_state();
     painter_->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
@@ -524,11 +526,15 @@ int DrawContext::device_font_pixels() { return device_font().pixelSize(); }
 
 bool DrawContext::rect_visible(const Rct& r) const {
     if (!visible_) return true;
-    const Rct d = mapping_.to_device(r);
-    const int64_t left = std::min(d.left, d.right), right = std::max(d.left, d.right);
-    const int64_t top = std::min(d.top, d.bottom), bottom = std::max(d.top, d.bottom);
-    return right >= visible_->left() && left <= int64_t(visible_->right()) + 1 && bottom >= visible_->top() &&
-           top <= int64_t(visible_->bottom()) + 1;
+    if (!visible_logical_) {
+        const QRect& v = *visible_;
+        const Rct l = mapping_.to_logical(Rct{v.left() - 2, v.top() - 2, v.right() + 3, v.bottom() + 3});
+        visible_logical_ = Rct{std::min(l.left, l.right), std::max(l.top, l.bottom), std::max(l.left, l.right),
+                               std::min(l.top, l.bottom)};
+    }
+    const Rct& v = *visible_logical_;
+    return std::max(r.left, r.right) >= v.left && std::min(r.left, r.right) <= v.right &&
+           std::max(r.top, r.bottom) >= v.bottom && std::min(r.top, r.bottom) <= v.top;
 }
 
 TextMetrics DrawContext::text_metrics() {

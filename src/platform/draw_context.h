@@ -247,7 +247,10 @@ public:
     // The device rectangle that drawing can change (the update region of a
     // window); nothing means the whole device. Callers use rect_visible to
     // leave out the drawing of items wholly outside it.
-    void set_visible_area(std::optional<QRect> device) { visible_ = device; }
+    void set_visible_area(std::optional<QRect> device) {
+        visible_ = device;
+        visible_logical_.reset();
+    }
     const std::optional<QRect>& visible_area() const { return visible_; }
     // Whether the logical rectangle (corners in any order) meets the visible
     // area.
@@ -292,6 +295,10 @@ private:
     bool common_dirty_ = true;
     std::optional<QFont> font_cache_;
     std::optional<QRect> visible_;
+    // The visible area in logical units under the current mapping, grown by
+    // two pixels so that the rounding of conversions never leaves out an
+    // item that reaches into it.
+    mutable std::optional<Rct> visible_logical_;
     bool suppressed_ = false;
 
     // Text widths in device pixels, per font at one device size.
