@@ -9,6 +9,7 @@
 #include "files/open.h"
 #include "platform/message_box.h"
 #include "util/strings.h"
+#include "platform/codec.h"
 
 namespace vp {
 
@@ -39,7 +40,7 @@ bool app_dde_transaction(Program& p, DdeTransaction& tx) {
 bool app_dde_execute(Program& p, const std::string& command) {
     // The prefix is compared without regard to letter case; the name keeps
     // its case, because file names are case-sensitive here.
-    if (util_ascii_lower(command).rfind(dde_open_prefix, 0) != 0) return false;
+    if (ascii_lower(command).rfind(dde_open_prefix, 0) != 0) return false;
     std::string name = util_strip_suffix(command.substr(dde_open_prefix.size()), dde_open_terminator);
     if (name.empty()) return false;
     if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return false;

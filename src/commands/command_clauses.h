@@ -38,6 +38,9 @@ QWidget* cmd_main_window(const CommandsContext& p);
 // Sends e synchronously to the window's handler; false when it has none or
 // did not handle it.
 bool cmd_send_to_window(QWidget* window, const Event& e);
+// Sends the open label box the user event code; declined when no label box
+// is open.
+ClauseOutcome cmd_send_to_label_box(CommandsContext& p, int32_t code);
 // Takes the label box away without storing what was typed: its record
 // first, then its window.
 void cmd_close_label_box(CommandsContext& p);

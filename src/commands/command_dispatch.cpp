@@ -160,6 +160,13 @@ bool cmd_send_to_window(QWidget* window, const Event& e) {
     return t && t->deliver(e);
 }
 
+ClauseOutcome cmd_send_to_label_box(CommandsContext& p, int32_t code) {
+    const TextboxInstRec* box = app_textbox(p);
+    if (!box) return ClauseOutcome::declined;
+    cmd_send_to_window(box->window, Event::user(code, 0));
+    return ClauseOutcome::handled;
+}
+
 void cmd_destroy_window(QWidget* window) {
     if (!window) return;
     window->hide();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "commands/command_dispatch_service.h"
+#include "util/clause_outcome.h"
 
 class QWidget;
 
@@ -23,13 +24,6 @@ namespace vp {
 
 struct CommandsContext;
 class PlatformChoosers;
-
-// What a clause did with a command.
-enum class ClauseOutcome {
-    declined,  // its case does not hold: the next clause for the id is tried
-    handled,   // done: the command is answered
-    failed,    // committed, then a step failed: the command stays unhandled
-};
 
 // How a clause reaches the work it does.
 enum class Connection {

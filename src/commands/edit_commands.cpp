@@ -48,10 +48,7 @@ ClauseOutcome cmd_edit_cut(CommandsContext& p, int32_t) {
 }
 
 ClauseOutcome cmd_edit_copy_label_box(CommandsContext& p, int32_t) {
-    const TextboxInstRec* box = app_textbox(p);
-    if (!box) return ClauseOutcome::declined;
-    cmd_send_to_window(box->window, Event::user(textbox_ev_copy, 0));
-    return ClauseOutcome::handled;
+    return cmd_send_to_label_box(p, textbox_ev_copy);
 }
 
 ClauseOutcome cmd_edit_copy(CommandsContext& p, int32_t) {
@@ -60,10 +57,7 @@ ClauseOutcome cmd_edit_copy(CommandsContext& p, int32_t) {
 }
 
 ClauseOutcome cmd_edit_paste_label_box(CommandsContext& p, int32_t) {
-    const TextboxInstRec* box = app_textbox(p);
-    if (!box) return ClauseOutcome::declined;
-    cmd_send_to_window(box->window, Event::user(textbox_ev_paste, 0));
-    return ClauseOutcome::handled;
+    return cmd_send_to_label_box(p, textbox_ev_paste);
 }
 
 ClauseOutcome cmd_edit_paste(CommandsContext& p, int32_t) {

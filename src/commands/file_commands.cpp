@@ -16,6 +16,7 @@
 #include "store/menu_state.h"
 #include "util/format.h"
 #include "util/strings.h"
+#include "platform/codec.h"
 
 namespace vp {
 
@@ -30,7 +31,7 @@ std::string untitled_name(const CommandsContext& p) { return file_program_dir_pa
 // The chosen name cut after its first ".vrn", found whatever its case; the
 // name keeps its own case, since file names are case-sensitive here.
 std::string cut_after_vrn(const std::string& name) {
-    const size_t at = util_ascii_lower(name).find(".vrn");
+    const size_t at = ascii_lower(name).find(".vrn");
     return at == std::string::npos ? name : name.substr(0, at + 4);
 }
 

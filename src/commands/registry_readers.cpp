@@ -126,8 +126,6 @@ bool app_close_popup_then_command(CommandsContext& p, int32_t id) {
 
 // ---- small operations
 
-int32_t app_word_to_int(uint16_t word) { return word <= 32767 ? int32_t(word) : int32_t(word) - 65536; }
-
 int32_t app_count_marked_objects(const CommandsContext& p) { return int32_t(p.registry.marked_obj.size()); }
 
 std::string app_strip_after_vrn(std::string_view name) {

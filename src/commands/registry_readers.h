@@ -58,8 +58,6 @@ bool app_send_menu_command(CommandsContext& p, int32_t id);
 bool app_close_popup_then_command(CommandsContext& p, int32_t id);
 
 // ---- small operations
-// A 16-bit word read as a signed number.
-int32_t app_word_to_int(uint16_t word);
 int32_t app_count_marked_objects(const CommandsContext& p);
 // The name cut after its first ".vrn" (exact case); unchanged without one.
 std::string app_strip_after_vrn(std::string_view name);

@@ -123,10 +123,7 @@ ClauseOutcome cmd_align(CommandsContext& p, int32_t id) { return outcome(view_se
 // ---- Centralize
 
 ClauseOutcome cmd_centralize_label_box(CommandsContext& p, int32_t) {
-    const TextboxInstRec* box = app_textbox(p);
-    if (!box) return ClauseOutcome::declined;
-    cmd_send_to_window(box->window, Event::user(textbox_ev_accept, 0));
-    return ClauseOutcome::handled;
+    return cmd_send_to_label_box(p, textbox_ev_accept);
 }
 
 ClauseOutcome cmd_centralize_plain_text(CommandsContext& p, int32_t) {

@@ -1,4 +1,5 @@
 #include "files/file_io.h"
+#include "platform/whole_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -45,7 +46,7 @@ void write_keeping_bak(const std::string& name, std::string_view bytes) {
         QFile::remove(to_qstring(bak));
         if (!QFile::copy(to_qstring(path), to_qstring(bak))) throw FactError(file_error_number(bak, 0, true));
     }
-    facts_detail::write_file_atomic(path, bytes);
+    write_whole_file(path, bytes);
 }
 
 constexpr std::string_view sample_file_name = "sample.txt";
@@ -53,7 +54,7 @@ constexpr std::string_view sample_file_name = "sample.txt";
 }  // namespace
 
 std::string file_read_whole(const std::string& name) {
-    std::string out = facts_detail::read_file_bytes(file_normalize_name(name));
+    std::string out = read_whole_file(file_normalize_name(name));
     out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
     return out;
 }
@@ -126,7 +127,7 @@ std::string file_temp_file_name(FilesContext& p) {
     const std::string sample = file_read_whole(file_program_read_path(p, sample_file_name));
     // The private file is new and empty: no copy of it is worth keeping.
     if (fresh)
-        facts_detail::write_file_atomic(name, with_crlf(sample));
+        write_whole_file(name, with_crlf(sample));
     else
         file_write_whole_text(name, sample);
     return name;

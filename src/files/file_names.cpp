@@ -47,7 +47,7 @@ std::optional<std::string> file_document_dir(const FilesContext& p) {
 }
 
 void file_remember_document_dir(FilesContext& p, std::string_view name) {
-    if (util_ascii_lower(name).find(".vrn") == std::string::npos) return;
+    if (ascii_lower(name).find(".vrn") == std::string::npos) return;
     p.file_names.relative_path.clear();
     p.file_names.relative_path.append(FileNameRec{file_directory_part(file_normalize_name(name))});
 }
@@ -67,7 +67,7 @@ std::optional<std::string> file_find_file(FilesContext& p, std::string_view give
         return std::nullopt;
     }
     const std::string name = file_normalize_name(given);
-    const std::string lower = util_ascii_lower(name);
+    const std::string lower = ascii_lower(name);
     const int32_t current_first = doc_get_param(p.doc, param_search_current_path_first);
     const std::optional<std::string> doc_dir = file_document_dir(p);
 

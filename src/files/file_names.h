@@ -3,7 +3,7 @@
 //
 // Names keep their case (file names are case-sensitive here); only the
 // tests made on names (".vrn", ".htm", "http:", "mailto:") look at a
-// lower-cased copy (util_ascii_lower). A backslash in a name is a path
+// lower-cased copy (ascii_lower). A backslash in a name is a path
 // separator, and a name is absolute when it starts with '/'.
 #pragma once
 

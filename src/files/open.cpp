@@ -19,6 +19,7 @@
 #include "util/errors.h"
 #include "util/format.h"
 #include "util/strings.h"
+#include "platform/codec.h"
 
 namespace vp {
 
@@ -88,7 +89,7 @@ int32_t file_ask_save_changes(FilesContext& p) {
         return save_answer_no;
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return save_answer_no;
-    const std::string text = util_format(save_question_format, {util_ascii_lower(shown_file_part(cur->name))});
+    const std::string text = util_format(save_question_format, {ascii_lower(shown_file_part(cur->name))});
     const int answer = msgbox_ask(save_question_title, text, MsgIcon::question, MsgButtons::yes_no_cancel, 0);
     if (answer == msg_answer_yes) {
         send_command(p, mid_close_windows);

@@ -1,4 +1,5 @@
 #include "files/save.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 
@@ -35,7 +36,7 @@ void set_cursor(FilesContext& p, int32_t cursor_no) {
 // The name with "vrn" at its end (in any case) replaced by ending; nothing
 // when it does not end so.
 std::optional<std::string> with_ending(const std::string& name, std::string_view ending) {
-    if (!util_ascii_lower(name).ends_with("vrn")) return std::nullopt;
+    if (!ascii_lower(name).ends_with("vrn")) return std::nullopt;
     return name.substr(0, name.size() - 3) + std::string(ending);
 }
 
@@ -77,7 +78,7 @@ void remove_unsaved_records(Document& d) {
 }  // namespace
 
 void doc_copy_file(const std::string& from, const std::string& to) {
-    facts_detail::write_file_atomic(to, facts_detail::read_file_bytes(from));
+    write_whole_file(to, read_whole_file(from));
 }
 
 SaveResult doc_save(FilesContext& p, const std::string& name) {
@@ -125,7 +126,7 @@ bool doc_copy_to_bk2(FilesContext& p, int32_t flag, const std::string& name) {
 }
 
 bool doc_save_or_export(FilesContext& p, const std::string& name) {
-    const std::string lower = util_ascii_lower(name);
+    const std::string lower = ascii_lower(name);
     if (lower.find(".vrn") != std::string::npos) {
         SaveResult r = doc_save(p, name);
         if (r == SaveResult::failed) return false;

@@ -38,6 +38,7 @@
 #include "view/view_position.h"
 #include "view/view_redraw.h"
 #include "view/view_window.h"
+#include "platform/codec.h"
 
 namespace vp {
 
@@ -50,7 +51,7 @@ inline constexpr int32_t time_axis_pattern = 15;
 class ViewCommands final : public ViewCommandService {
 public:
     explicit ViewCommands(InteractionContext& p) : p_(p) {}
-    ClauseResult view_user_command(int32_t code, int32_t param, int32_t& answer) override {
+    ClauseOutcome view_user_command(int32_t code, int32_t param, int32_t& answer) override {
         return view_run_command(p_, code, param, answer);
     }
     void view_drop_files(const std::vector<std::string>& names, QPoint device_point) override {
@@ -61,9 +62,9 @@ private:
     InteractionContext& p_;
 };
 
-ClauseResult done(int32_t& answer) {
+ClauseOutcome done(int32_t& answer) {
     answer = 0;
-    return ClauseResult::handled;
+    return ClauseOutcome::handled;
 }
 
 int32_t current_level(const InteractionContext& p) { return view_get_position(p).level; }
@@ -94,13 +95,13 @@ bool opens_window(const JRec& o) {
     return (o.action == action_open_hypertext || o.action == action_open_richtext) && !o.ext.empty();
 }
 
-ClauseResult create_subwindow(InteractionContext& p, int32_t& answer) {
+ClauseOutcome create_subwindow(InteractionContext& p, int32_t& answer) {
     std::vector<uint16_t> ids;
     for (const MarkedIdRec& m : p.registry.marked_obj.each()) ids.push_back(m.id);
     for (uint16_t id : ids) {
         const std::optional<int32_t> level =
             level_find_free(p.doc, doc_get_param(p.doc, param_subwindow_after_level));
-        if (!level) return ClauseResult::failed;
+        if (!level) return ClauseOutcome::failed;
         const std::string text = std::to_string(*level);
         run_object_action(p, action_gosub_level_id, id, text);
         const JRec* o = doc_first_object(p.doc, id);
@@ -141,15 +142,15 @@ void remove_sequence_links(InteractionContext& p) {
     p.doc.b.remove_all([](const BRec& b) { return b.is_sequence_link(); });
 }
 
-ClauseResult zoom_to_fit(InteractionContext& p, int32_t param, int32_t& answer) {
+ClauseOutcome zoom_to_fit(InteractionContext& p, int32_t param, int32_t& answer) {
     mark_unmark_all(p);
     mark_level_items(p, current_level(p));
     const std::optional<Rct> e = mark_extent(p, current_level(p));
-    if (!e) return ClauseResult::failed;
+    if (!e) return ClauseOutcome::failed;
     mark_unmark_all(p);
     ViewWindow* w = view_get_view_inst(p);
     if (param == 0) {
-        if (!w) return ClauseResult::failed;
+        if (!w) return ClauseOutcome::failed;
         const QSize client = w->client_size();
         const Mapping& m = w->draw_context().mapping();
         const Pnt a = m.to_device(Pnt{e->left, e->top});
@@ -166,7 +167,7 @@ ClauseResult zoom_to_fit(InteractionContext& p, int32_t param, int32_t& answer) 
     return done(answer);
 }
 
-ClauseResult connect_marked(InteractionContext& p, int32_t pattern, int32_t& answer) {
+ClauseOutcome connect_marked(InteractionContext& p, int32_t pattern, int32_t& answer) {
     const int32_t n = int32_t(p.registry.marked_obj.size());
     if (n < 2) {
         msgbox_note("Mark two or more Objects to link");
@@ -182,15 +183,15 @@ ClauseResult connect_marked(InteractionContext& p, int32_t pattern, int32_t& ans
     return done(answer);
 }
 
-ClauseResult arrange(InteractionContext& p, int32_t param, int32_t& answer) {
+ClauseOutcome arrange(InteractionContext& p, int32_t param, int32_t& answer) {
     MarkCommandsService* m = p.services.mark_commands;
     if (!m) return done(answer);
     if (param == mid_distribute) {
         const Rct e = m->mark_objects_extent();
         const double ratio = double(int64_t(e.top) - e.bottom) / (double(int64_t(e.right) - e.left) + 0.1);
-        doc_edit_op(p, edit_snapshot);
+        UndoStep step(p);
         m->mark_distribute(ratio, int32_t(p.registry.marked_obj.size()));
-        doc_commit_undo(p, "Distribute");
+        step.commit("Distribute");
         return done(answer);
     }
     const Rct area = m->mark_randomize();
@@ -202,7 +203,7 @@ ClauseResult arrange(InteractionContext& p, int32_t param, int32_t& answer) {
     auto draw = [](int64_t span) {
         return span > 0 ? int32_t(std::uniform_int_distribution<int64_t>(0, span - 1)(random)) : 0;
     };
-    doc_edit_op(p, edit_snapshot);
+    UndoStep step(p);
     std::vector<uint16_t> ids;
     for (const MarkedIdRec& mk : p.registry.marked_obj.each()) ids.push_back(mk.id);
     for (uint16_t id : ids) {
@@ -213,7 +214,7 @@ ClauseResult arrange(InteractionContext& p, int32_t param, int32_t& answer) {
         copy.y = area.bottom + draw(h);
         doc_set_object(p, copy);
     }
-    doc_commit_undo(p, "Randomize");
+    step.commit("Randomize");
     return done(answer);
 }
 
@@ -242,13 +243,13 @@ std::shared_ptr<void> view_install_commands(InteractionContext& p) {
     return commands;
 }
 
-ClauseResult view_run_command(InteractionContext& p, int32_t code, int32_t param, int32_t& answer) {
+ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t param, int32_t& answer) {
     Registry& reg = p.registry;
     MarkCommandsService* marks = p.services.mark_commands;
     ClusterLayoutService* layout = p.services.cluster_layout;
     switch (code) {
     case vev_activate_object:
-        if (!doc_run_object_action(p, uint16_t(param))) return ClauseResult::failed;
+        if (!doc_run_object_action(p, uint16_t(param))) return ClauseOutcome::failed;
         return done(answer);
     case vev_align: {
         if (reg.marked_obj.size() + reg.marked_shape.size() < 2) {
@@ -256,13 +257,13 @@ ClauseResult view_run_command(InteractionContext& p, int32_t code, int32_t param
             return done(answer);
         }
         const std::optional<Rct> e = mark_extent(p, current_level(p));
-        if (!e) return ClauseResult::failed;
-        doc_edit_op(p, edit_snapshot);
+        if (!e) return ClauseOutcome::failed;
+        UndoStep step(p);
         if (marks) {
             marks->mark_align_shapes(param, *e);
             marks->mark_align_objects(param, *e);
         }
-        doc_commit_undo(p, "Align");
+        step.commit("Align");
         view_invalidate(p);
         return done(answer);
     }
@@ -272,7 +273,7 @@ ClauseResult view_run_command(InteractionContext& p, int32_t code, int32_t param
         const bool moved = param == 1   ? restack(p.doc.j, reg.marked_obj, behind)
                            : param == 3 ? restack(p.doc.s, reg.marked_shape, behind)
                                         : false;
-        if (!moved) return ClauseResult::declined;
+        if (!moved) return ClauseOutcome::declined;
         return done(answer);
     }
     case vev_delete_marked: mark_delete(p); return done(answer);
@@ -291,7 +292,7 @@ ClauseResult view_run_command(InteractionContext& p, int32_t code, int32_t param
     case vev_colour:
         // Only a focused rich text window takes the colour here; it receives
         // the event from its own handler. Otherwise the marked items change.
-        if (!view_has_focused_tw(p, tw_kind_rich_text)) return ClauseResult::declined;
+        if (!view_has_focused_tw(p, tw_kind_rich_text)) return ClauseOutcome::declined;
         return done(answer);
     case vev_link_default: link_change_to_default(p, param); return done(answer);
     case vev_relayout:
@@ -299,7 +300,7 @@ ClauseResult view_run_command(InteractionContext& p, int32_t code, int32_t param
             if (param == 0)
                 layout->seq_arrange_all_clusters();
             else if (!layout->seq_arrange_cluster(uint16_t(param), 0))
-                return ClauseResult::failed;
+                return ClauseOutcome::failed;
             layout->seq_refresh_if_shown();
         }
         return done(answer);
@@ -332,17 +333,17 @@ ClauseResult view_run_command(InteractionContext& p, int32_t code, int32_t param
             return done(answer);
         }
         if (param == 2 && layout) layout->seq_resequence_marked();
-        if (seq && !seq->seq_start()) return ClauseResult::failed;
+        if (seq && !seq->seq_start()) return ClauseOutcome::failed;
         if (param == 1 && !menu_is_checked(p, mid_sequence_shown)) remove_sequence_links(p);
         return done(answer);
     }
     case vev_shift_level: {
         const MailboxCatch step = util_catch();
-        if (!level_shift_command(p, param, step.tag)) return ClauseResult::failed;
+        if (!level_shift_command(p, param, step.tag)) return ClauseOutcome::failed;
         return done(answer);
     }
     case vev_zoom_to_fit: return zoom_to_fit(p, param, answer);
-    default: return ClauseResult::declined;
+    default: return ClauseOutcome::declined;
     }
 }
 
@@ -362,7 +363,7 @@ void view_drop_files(InteractionContext& p, const std::vector<std::string>& name
     for (const std::string& name : names) {
         // The label is the base name in lower case; the object opens the
         // file under its own name, since file names keep their case.
-        const std::string label = mouse_drop_file_name(util_ascii_lower(name));
+        const std::string label = mouse_drop_file_name(ascii_lower(name));
         if (label.empty()) continue;
         ViewWindow* w = view_get_view_inst(p);
         if (!w) break;

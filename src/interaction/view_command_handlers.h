@@ -22,7 +22,7 @@ std::shared_ptr<void> view_install_commands(InteractionContext& p);
 
 // Runs the command of the user event (code, param); declined when the
 // command does not take it (the property clause then runs).
-ClauseResult view_run_command(InteractionContext& p, int32_t code, int32_t param, int32_t& answer);
+ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t param, int32_t& answer);
 
 // Gives the marked items the link default the item names, each property as
 // its own undo step "Change" (the arrowheads as three); nothing for another

@@ -87,9 +87,9 @@ void level_clear(ObjectsContext& p, int32_t level) {
             reg.marked_link.append(MarkedLinkRec{b.from, b.to});
     }
     p.doc.xy.remove_all([=](const XYRec& r) { return r.level == level; });
-    doc_edit_op(p, edit_snapshot);
+    UndoStep step(p);
     mark_delete(p);
-    doc_commit_undo(p, "Clear Level");
+    step.commit("Clear Level");
 }
 
 }  // namespace vp

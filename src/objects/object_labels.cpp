@@ -153,7 +153,7 @@ std::vector<Pnt> obj_polygon_points(int32_t n, double step, int32_t radius, int3
 }
 
 std::string obj_picture_file_name(std::string_view name) {
-    const std::string lower = util_ascii_lower(name);
+    const std::string lower = ascii_lower(name);
     if (lower.ends_with(".bmp") || lower.ends_with(".ico")) return std::string(name);
     return "cat.bmp";
 }

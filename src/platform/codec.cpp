@@ -54,4 +54,11 @@ QByteArray to_native_path(std::string_view path) { return QFile::encodeName(to_q
 
 std::string from_native_path(const QByteArray& native) { return from_qstring(QFile::decodeName(native)); }
 
+std::string ascii_lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
 }  // namespace vp

@@ -23,6 +23,11 @@ std::string from_qstring(const QString& text);
 // One Unicode character to its Windows-1252 byte, or -1 when it has none.
 int cp1252_byte(char32_t ch);
 
+// A copy of S with the ASCII letters A-Z in lower case; every other byte
+// stays. Only for comparing names and words without regard to case: a file
+// name keeps its own case wherever it is used on the disk.
+std::string ascii_lower(std::string_view s);
+
 // A file name of the program as the operating system expects it.
 QByteArray to_native_path(std::string_view path);
 // A file name from the operating system as the program holds it.

@@ -325,8 +325,6 @@ int open_regular_file(const std::string& path) {
     return fd;
 }
 
-namespace {
-
 // Feeds every block of a regular file to f.
 template <class F>
 void for_each_file_block(const std::string& path, F f) {
@@ -347,25 +345,25 @@ void for_each_file_block(const std::string& path, F f) {
     }
 }
 
-}  // namespace
-
-std::string read_file_bytes(const std::string& path) {
-    std::string out;
-    for_each_file_block(path, [&](const char* data, size_t n) { out.append(data, n); });
-    return out;
-}
-
 void for_each_file_line(const std::string& path, const std::function<void(std::string_view)>& line_fn) {
     LineSplitter s(line_fn);
     for_each_file_block(path, [&](const char* data, size_t n) { s.feed(data, n); });
     s.finish();
 }
 
-void write_file_atomic(const std::string& path, std::string_view text) {
+}  // namespace facts_detail
+
+std::string read_whole_file(const std::string& path) {
+    std::string out;
+    facts_detail::for_each_file_block(path, [&](const char* data, size_t n) { out.append(data, n); });
+    return out;
+}
+
+void write_whole_file(const std::string& path, std::string_view bytes) {
     QSaveFile file(to_qstring(path));
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) throw FactError(file_error_number(path, errno, true));
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
         int e = errno;
         file.cancelWriting();
         throw FactError(file_error_number(path, e ? e : EIO, true));
@@ -373,8 +371,6 @@ void write_file_atomic(const std::string& path, std::string_view text) {
     errno = 0;
     if (!file.commit()) throw FactError(file_error_number(path, errno ? errno : EIO, true));
 }
-
-}  // namespace facts_detail
 
 int file_error_number(const std::string& path, int posix_errno, bool for_write) {
     // Numbers as the platform gives them: 2 no such file, 3 no such folder,

@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "platform/fact_table.h"
+#include "platform/whole_file.h"
 
 namespace vp {
 
@@ -208,15 +209,9 @@ std::string_view take_name(Cursor& c);
 // device) is refused without waiting on it, as access denied; raises
 // FactError 7000 + n.
 int open_regular_file(const std::string& path);
-// Reads a whole regular file; raises FactError 7000 + n.
-std::string read_file_bytes(const std::string& path);
-
 // Calls the reader of every line of a file or text; reports the first error.
 void for_each_line(std::string_view text, const std::function<void(std::string_view)>& line_fn);
 void for_each_file_line(const std::string& path, const std::function<void(std::string_view)>& line_fn);
-
-// Writes text to a file, replacing it atomically; raises FactError 7000 + n.
-void write_file_atomic(const std::string& path, std::string_view text);
 
 }  // namespace facts_detail
 
@@ -307,7 +302,7 @@ public:
     void reserve(size_t n) { text_.reserve(n); }
     // Writes the text to the file, replacing it whole; a failure leaves
     // any earlier file as it was and raises FactError 7000 + n.
-    void save(const std::string& path) const { facts_detail::write_file_atomic(path, text_); }
+    void save(const std::string& path) const { write_whole_file(path, text_); }
 
 private:
     std::string text_;

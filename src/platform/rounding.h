@@ -23,6 +23,10 @@ int32_t mul_div(int32_t a, int32_t b, int32_t c);
 // coordinates stays a defined drawing.
 int32_t round_to_int(double v);
 
+// A 16-bit word read as a signed number: its low 16 bits in two's
+// complement (65535 gives -1, 32768 gives -32768).
+constexpr int32_t signed16(uint32_t word) { return int16_t(uint16_t(word)); }
+
 // The wide quotient and the clamp the mapping builds its conversions on.
 namespace rounding_detail {
 using Wide = __int128;

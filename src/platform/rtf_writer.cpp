@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/codec.h"
+#include "platform/rounding.h"
 #include "platform/rtf_model.h"
 
 namespace vp::rtf {
@@ -54,7 +55,7 @@ public:
                 s_ += hex[b & 15];
                 open_ = false;
             } else {
-                word("u", c > 32767 ? int(c) - 65536 : int(c));
+                word("u", signed16(c));
                 s_ += '?';
                 open_ = false;
             }

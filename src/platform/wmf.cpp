@@ -76,7 +76,7 @@ std::optional<WmfPicture> WmfPicture::parse(const QByteArray& d, std::string* wh
     qsizetype at = 0;
     if (d.size() >= 22 && rd32(d, 0) == placeable_key) {
         pic.placeable_ = true;
-        pic.frame_ = Rct{s16(rd16(d, 6)), s16(rd16(d, 8)), s16(rd16(d, 10)), s16(rd16(d, 12))};
+        pic.frame_ = Rct{signed16(rd16(d, 6)), signed16(rd16(d, 8)), signed16(rd16(d, 10)), signed16(rd16(d, 12))};
         at = 22;
     }
     if (d.size() < at + 18) return refuse("no metafile header");

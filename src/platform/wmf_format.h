@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rounding.h"
+
 namespace vp::wmf {
 
 // Record functions.
@@ -73,8 +75,6 @@ enum : uint16_t {
     ta_bottom = 0x0008,
     ta_baseline = 0x0018,
 };
-
-inline int16_t s16(uint16_t w) { return int16_t(w); }
 
 // `count` bytes packed two to a word, from word `first` on; the caller has
 // checked that the words are there.

@@ -93,14 +93,14 @@ std::optional<Region> region_of(const std::vector<uint16_t>& p) {
     for (size_t i = 0; i < scans; ++i) {
         if (at + 3 > p.size()) return std::nullopt;
         const size_t count = p[at];
-        const int16_t top = s16(p[at + 1]), bottom = s16(p[at + 2]);
+        const int16_t top = signed16(p[at + 1]), bottom = signed16(p[at + 2]);
         if (count % 2 != 0 || at + 3 + count + 1 > p.size()) return std::nullopt;
         for (size_t k = 0; k < count; k += 2)
-            r.rects.push_back(rect_of(s16(p[at + 3 + k]), top, s16(p[at + 4 + k]), bottom));
+            r.rects.push_back(rect_of(signed16(p[at + 3 + k]), top, signed16(p[at + 4 + k]), bottom));
         at += 3 + count + 1;
     }
     // A region given by its bounds alone.
-    if (scans == 0) r.rects.push_back(rect_of(s16(p[7]), s16(p[8]), s16(p[9]), s16(p[10])));
+    if (scans == 0) r.rects.push_back(rect_of(signed16(p[7]), signed16(p[8]), signed16(p[9]), signed16(p[10])));
     return r;
 }
 
@@ -257,7 +257,7 @@ private:
         apply_mapping();
     }
     void scale_ext(Pnt& ext, const std::vector<uint16_t>& p) {
-        const int16_t y_den = s16(p[0]), y_num = s16(p[1]), x_den = s16(p[2]), x_num = s16(p[3]);
+        const int16_t y_den = signed16(p[0]), y_num = signed16(p[1]), x_den = signed16(p[2]), x_num = signed16(p[3]);
         if (x_den == 0 || y_den == 0) return;
         set_ext(ext, mul_div_round(ext.x, x_num, x_den), mul_div_round(ext.y, y_num, y_den));
     }
@@ -270,17 +270,17 @@ private:
         // that plays no part stays marked as used.
         if (slot == objects_.end()) return;
         switch (r.function) {
-            case fn_createpenindirect: *slot = Pen{p[0] & 0xF, s16(p[1]), colour_of(p[3], p[4])}; break;
+            case fn_createpenindirect: *slot = Pen{p[0] & 0xF, signed16(p[1]), colour_of(p[3], p[4])}; break;
             case fn_createbrushindirect:
                 *slot = Brush{p[0] == 1 ? 1 : (p[0] == 2 ? 2 : 0), colour_of(p[1], p[2]), p[3]};
                 break;
             case fn_createfontindirect: {
                 LogFont f;
-                f.height = s16(p[0]);
-                f.width = s16(p[1]);
-                f.escapement = s16(p[2]);
-                f.orientation = s16(p[3]);
-                f.weight = s16(p[4]);
+                f.height = signed16(p[0]);
+                f.width = signed16(p[1]);
+                f.escapement = signed16(p[2]);
+                f.orientation = signed16(p[3]);
+                f.weight = signed16(p[4]);
                 f.italic = (p[5] & 0xFF) != 0;
                 f.underline = (p[5] >> 8) != 0;
                 f.strike = (p[6] & 0xFF) != 0;
@@ -317,7 +317,7 @@ private:
         apply_all();
     }
     void clip_rect(const std::vector<uint16_t>& p, bool exclude) {
-        const QPainterPath r = device_path({rect_of(s16(p[3]), s16(p[2]), s16(p[1]), s16(p[0]))});
+        const QPainterPath r = device_path({rect_of(signed16(p[3]), signed16(p[2]), signed16(p[1]), signed16(p[0]))});
         const QPainterPath current = st_.clip ? *st_.clip : whole();
         st_.clip = exclude ? current.subtracted(r) : current.intersected(r);
         apply_all();
@@ -325,7 +325,7 @@ private:
     void offset_clip(const std::vector<uint16_t>& p) {
         if (!st_.clip) return;
         const QTransform t = to_device();
-        st_.clip->translate(s16(p[1]) * t.m11(), s16(p[0]) * t.m22());
+        st_.clip->translate(signed16(p[1]) * t.m11(), signed16(p[0]) * t.m22());
         apply_all();
     }
 
@@ -335,13 +335,13 @@ private:
         if (r.function == fn_textout) {
             const size_t count = p[0];
             const size_t after = 1 + (count + 1) / 2;
-            run.at = QPointF(s16(p[after + 1]), s16(p[after]));
+            run.at = QPointF(signed16(p[after + 1]), signed16(p[after]));
             run.bytes = bytes_of(p, 1, count);
         } else {
             const size_t count = p[2];
             run.options = p[3];
-            run.at = QPointF(s16(p[1]), s16(p[0]));
-            if (run.options & (eto_opaque | eto_clipped)) run.rect = rect_of(s16(p[4]), s16(p[5]), s16(p[6]), s16(p[7]));
+            run.at = QPointF(signed16(p[1]), signed16(p[0]));
+            if (run.options & (eto_opaque | eto_clipped)) run.rect = rect_of(signed16(p[4]), signed16(p[5]), signed16(p[6]), signed16(p[7]));
             const size_t first = exttextout_string_word(p);
             run.bytes = bytes_of(p, first, count);
             // The spacing array: what the record holds of it, never more
@@ -350,11 +350,11 @@ private:
             const size_t available = p.size() - dx_first;
             if (run.options & eto_pdy) {
                 for (size_t i = 0; i < std::min(count, available / 2); ++i) {
-                    run.dx.push_back(s16(p[dx_first + 2 * i]));
-                    run.dy.push_back(s16(p[dx_first + 2 * i + 1]));
+                    run.dx.push_back(signed16(p[dx_first + 2 * i]));
+                    run.dy.push_back(signed16(p[dx_first + 2 * i + 1]));
                 }
             } else {
-                for (size_t i = 0; i < std::min(count, available); ++i) run.dx.push_back(s16(p[dx_first + i]));
+                for (size_t i = 0; i < std::min(count, available); ++i) run.dx.push_back(signed16(p[dx_first + i]));
             }
         }
         st_.position = draw_text_run(painter_, fonts_, to_device(), base_, QRectF(device_), st_.text, run, st_.position);
@@ -363,7 +363,7 @@ private:
     void stretch_dib(const std::vector<uint16_t>& p) {
         // rop (2 words), usage, source height, width, y, x, then the
         // destination height, width, y, x and the packed bitmap.
-        const int dest_h = s16(p[7]), dest_w = s16(p[8]), dest_y = s16(p[9]), dest_x = s16(p[10]);
+        const int dest_h = signed16(p[7]), dest_w = signed16(p[8]), dest_y = signed16(p[9]), dest_x = signed16(p[10]);
         QByteArray dib;
         dib.reserve(qsizetype(2 * (p.size() - 11)));
         for (size_t i = 11; i < p.size(); ++i) {
@@ -394,7 +394,7 @@ private:
     static QPolygonF points(const std::vector<uint16_t>& p, size_t first, size_t n) {
         QPolygonF poly;
         poly.reserve(qsizetype(n));
-        for (size_t i = 0; i < n; ++i) poly << QPointF(s16(p[first + 2 * i]), s16(p[first + 2 * i + 1]));
+        for (size_t i = 0; i < n; ++i) poly << QPointF(signed16(p[first + 2 * i]), signed16(p[first + 2 * i + 1]));
         return poly;
     }
 
@@ -406,15 +406,15 @@ private:
                 if (p[0] >= mm_text && p[0] <= mm_anisotropic) st_.map_mode = p[0];
                 apply_mapping();
                 break;
-            case fn_setwindoworg: set_org(m.window_org, s16(p[1]), s16(p[0])); break;
-            case fn_setwindowext: set_ext(m.window_ext, s16(p[1]), s16(p[0])); break;
-            case fn_setviewportorg: set_org(m.viewport_org, s16(p[1]), s16(p[0])); break;
-            case fn_setviewportext: set_ext(m.viewport_ext, s16(p[1]), s16(p[0])); break;
+            case fn_setwindoworg: set_org(m.window_org, signed16(p[1]), signed16(p[0])); break;
+            case fn_setwindowext: set_ext(m.window_ext, signed16(p[1]), signed16(p[0])); break;
+            case fn_setviewportorg: set_org(m.viewport_org, signed16(p[1]), signed16(p[0])); break;
+            case fn_setviewportext: set_ext(m.viewport_ext, signed16(p[1]), signed16(p[0])); break;
             case fn_offsetwindoworg:
-                set_org(m.window_org, int64_t(m.window_org.x) + s16(p[1]), int64_t(m.window_org.y) + s16(p[0]));
+                set_org(m.window_org, int64_t(m.window_org.x) + signed16(p[1]), int64_t(m.window_org.y) + signed16(p[0]));
                 break;
             case fn_offsetviewportorg:
-                set_org(m.viewport_org, int64_t(m.viewport_org.x) + s16(p[1]), int64_t(m.viewport_org.y) + s16(p[0]));
+                set_org(m.viewport_org, int64_t(m.viewport_org.x) + signed16(p[1]), int64_t(m.viewport_org.y) + signed16(p[0]));
                 break;
             case fn_scalewindowext: scale_ext(m.window_ext, p); break;
             case fn_scaleviewportext: scale_ext(m.viewport_ext, p); break;
@@ -426,10 +426,10 @@ private:
             case fn_setbkcolor: st_.text.background = colour_of(p[0], p[1]); break;
             case fn_settextcolor: st_.text.text_colour = colour_of(p[0], p[1]); break;
             case fn_settextalign: st_.text.align = p[0]; break;
-            case fn_settextcharextra: st_.text.char_extra = s16(p[0]); break;
+            case fn_settextcharextra: st_.text.char_extra = signed16(p[0]); break;
             case fn_setpolyfillmode: st_.fill = p.empty() || p[0] == 1 ? Qt::OddEvenFill : Qt::WindingFill; break;
             case fn_savedc: save(); break;
-            case fn_restoredc: restore(s16(p[0])); break;
+            case fn_restoredc: restore(signed16(p[0])); break;
             case fn_createpenindirect: case fn_createbrushindirect: case fn_createfontindirect:
             case fn_createpalette: case fn_createpatternbrush: case fn_dibcreatepatternbrush:
             case fn_createregion:
@@ -437,15 +437,15 @@ private:
                 break;
             case fn_selectobject: select(p[0]); break;
             case fn_deleteobject: objects_[p[0]] = std::monostate{}; break;
-            case fn_moveto: st_.position = QPointF(s16(p[1]), s16(p[0])); break;
+            case fn_moveto: st_.position = QPointF(signed16(p[1]), signed16(p[0])); break;
             case fn_lineto: {
-                const QPointF to(s16(p[1]), s16(p[0]));
+                const QPointF to(signed16(p[1]), signed16(p[0]));
                 painter_.drawLine(st_.position, to);
                 st_.position = to;
                 break;
             }
-            case fn_rectangle: painter_.drawRect(rect_of(s16(p[3]), s16(p[2]), s16(p[1]), s16(p[0]))); break;
-            case fn_ellipse: painter_.drawEllipse(rect_of(s16(p[3]), s16(p[2]), s16(p[1]), s16(p[0]))); break;
+            case fn_rectangle: painter_.drawRect(rect_of(signed16(p[3]), signed16(p[2]), signed16(p[1]), signed16(p[0]))); break;
+            case fn_ellipse: painter_.drawEllipse(rect_of(signed16(p[3]), signed16(p[2]), signed16(p[1]), signed16(p[0]))); break;
             case fn_polygon: painter_.drawPolygon(points(p, 1, p[0]), st_.fill); break;
             case fn_polyline: painter_.drawPolyline(points(p, 1, p[0])); break;
             case fn_polypolygon: {

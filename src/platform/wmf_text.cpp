@@ -42,11 +42,7 @@ constexpr int max_font_pixels = 512;
 // The default height of a font whose record gives none, in logical units.
 constexpr double default_height = 12.0;
 
-bool is_symbol_face(const std::string& face) {
-    std::string lower = face;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return lower == "symbol";
-}
+bool is_symbol_face(const std::string& face) { return ascii_lower(face) == "symbol"; }
 
 // The font of a logical font at a whole pixel size. A face the machine
 // lacks is left to fontconfig's substitution (Arial to a metric-compatible

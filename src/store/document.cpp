@@ -1,4 +1,5 @@
 #include "store/document.h"
+#include "platform/whole_file.h"
 
 namespace vp {
 
@@ -12,7 +13,7 @@ std::string Document::to_text() const {
 
 void Document::save(const std::string& path) const {
     std::string text = to_text();
-    facts_detail::write_file_atomic(path, text);
+    write_whole_file(path, text);
 }
 
 }  // namespace vp

@@ -1,4 +1,4 @@
-// What the store asks of the drawing helpers.
+// What the store asks of the diagram view's mapping (the view implements it).
 #pragma once
 
 #include <QPoint>

@@ -1,4 +1,5 @@
 #include "store/paste.h"
+#include "platform/whole_file.h"
 
 #include "util/numbers.h"
 
@@ -22,6 +23,7 @@
 #include "util/errors.h"
 #include "util/paths.h"
 #include "util/strings.h"
+#include "platform/codec.h"
 
 namespace vp {
 namespace {
@@ -60,7 +62,7 @@ void finish_step(StoreContext& p) {
 bool paste_picture(StoreContext& p, const std::string& ext) {
     std::optional<CurrentDocument> doc = file_current_document(p);
     if (!doc) return false;
-    std::string file = util_ascii_lower(file_file_part(doc->name));
+    std::string file = ascii_lower(file_file_part(doc->name));
     constexpr std::string_view vrn = ".vrn";
     if (file.size() < vrn.size() || file.compare(file.size() - vrn.size(), vrn.size(), vrn) != 0) return false;
     std::string stem = util_split_at(6, file.substr(0, file.size() - vrn.size())).front;
@@ -280,7 +282,7 @@ bool doc_save_clipboard_picture(const std::string& ext, const std::string& file_
                                                        : std::nullopt;
     if (!bytes) return false;
     try {
-        facts_detail::write_file_atomic(file_name, *bytes);
+        write_whole_file(file_name, *bytes);
     } catch (const FactError& e) {
         dlgs_error("Writing %s", file_name, e.number());
         return false;

@@ -78,9 +78,14 @@ void doc_commit_undo(StoreContext& p, const std::string& name) {
     doc_refresh_toolbar(p);
 }
 
-UndoStep::UndoStep(StoreContext& p) : p_(p) { doc_edit_op(p, edit_snapshot); }
+UndoStep::UndoStep(StoreContext& p) : p_(p), exceptions_at_start_(std::uncaught_exceptions()) {
+    doc_edit_op(p, edit_snapshot);
+}
 
-UndoStep::~UndoStep() { assert(committed_ || std::uncaught_exceptions() > 0); }
+UndoStep::~UndoStep() {
+    // Unwinding from an exception is no fault of the caller's.
+    assert(committed_ || std::uncaught_exceptions() > exceptions_at_start_);
+}
 
 void UndoStep::commit(const std::string& name) {
     assert(!committed_);
@@ -91,9 +96,9 @@ void UndoStep::commit(const std::string& name) {
 void doc_set_param_undo(StoreContext& p, int32_t key, int32_t value) {
     mark_unmark_all(p);
     p.registry.marked_para.append(MarkedParaRec{key});
-    doc_edit_op(p, edit_snapshot);
+    UndoStep step(p);
     doc_set_param(p, key, value);
-    doc_commit_undo(p, std::string(step_name_change_para));
+    step.commit(std::string(step_name_change_para));
     p.registry.marked_para.clear();
 }
 

@@ -3,7 +3,8 @@
 // An undoable change follows one protocol: mark the items about to change,
 // take the snapshot doc_edit_op(edit_snapshot) (their before_ copies), change
 // the document, mark any item the change created, and close the step with
-// doc_commit_undo(name) (their after_ copies). Cut, Delete, Clear and Paste
+// doc_commit_undo(name) (their after_ copies). An UndoStep object keeps it:
+// made, it takes the snapshot; commit(name) closes the step. Cut, Delete, Clear and Paste
 // record their steps themselves. Undo and Redo move the document between the
 // two states of the last step and can alternate over it any number of times.
 #pragma once
@@ -27,21 +28,26 @@ inline constexpr std::string_view step_name_change_para = "Change Para";
 // the step (step_change, name) and refreshes the toolbar buttons.
 void doc_commit_undo(StoreContext& p, const std::string& name);
 
-// One undoable change as an object: making it takes the snapshot of the
-// marked items (doc_edit_op(edit_snapshot)); commit(name) records the step
-// once the change is made and the items it created are marked. A step that
-// is left without commit is a fault of its maker, caught in debug builds.
+// One undoable change, made once the items about to change are marked:
+//     UndoStep step(p);   // the snapshot
+//     ... change the document, mark what the change created ...
+//     step.commit("Align");
+// A step left without a commit (other than by an exception) is a fault in
+// the caller, caught in debug builds.
 class UndoStep {
 public:
     explicit UndoStep(StoreContext& p);
     ~UndoStep();
     UndoStep(const UndoStep&) = delete;
     UndoStep& operator=(const UndoStep&) = delete;
+
+    // Closes the step under its name, as doc_commit_undo does.
     void commit(const std::string& name);
 
 private:
     StoreContext& p_;
     bool committed_ = false;
+    int exceptions_at_start_;
 };
 
 // Sets the integer parameter as one undo step named "Change Para". Clears

@@ -98,9 +98,6 @@ struct UtilSign {
 };
 inline UtilSign util_sign(int32_t x) { return x >= 0 ? UtilSign{1, 1, 0} : UtilSign{-1, 0, 1}; }
 
-// A 16-bit value read as a signed number.
-inline int32_t util_signed16(int32_t u) { return u <= 32767 ? u : u - 65536; }
-
 // The straight-line distance D of two points and Inv = 1 / (D + 0.01),
 // which stays finite for coinciding points.
 struct UtilDistance {

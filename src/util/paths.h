@@ -1,6 +1,6 @@
 // Path names: the small helpers for the names of files. Names keep their
 // case (file names are case-sensitive here); only the tests made on names
-// look at a lower-cased copy (util_ascii_lower). A backslash in a name is a path separator, and
+// look at a lower-cased copy (ascii_lower). A backslash in a name is a path separator, and
 // a name is absolute when it starts with '/'.
 #pragma once
 

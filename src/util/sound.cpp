@@ -6,12 +6,13 @@
 #include "util/context.h"
 #include "util/errors.h"
 #include "util/strings.h"
+#include "platform/codec.h"
 
 namespace vp {
 
 namespace {
 
-bool ends_with_wav(std::string_view name) { return util_ascii_lower(name).ends_with(".wav"); }
+bool ends_with_wav(std::string_view name) { return ascii_lower(name).ends_with(".wav"); }
 
 void report_media_error(const std::string& reason) {
     // A medium may fail after the program that started it has ended.

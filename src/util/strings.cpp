@@ -11,13 +11,6 @@ UtilSplitAt util_split_at(int32_t n, std::string_view s) {
     return {std::string(s.substr(0, n)), std::string(s.substr(n))};
 }
 
-std::string util_ascii_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
 std::string util_strip_prefix(std::string_view s, std::string_view prefix) {
     if (prefix.empty()) return std::string(s);
     while (s.starts_with(prefix)) s.remove_prefix(prefix.size());

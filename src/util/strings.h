@@ -35,11 +35,6 @@ UtilSplitAt util_split_at(int32_t n, std::string_view s);
 std::string util_strip_prefix(std::string_view s, std::string_view prefix);
 std::string util_strip_suffix(std::string_view s, std::string_view suffix);
 
-// A copy of S with the ASCII letters A-Z in lower case; every other byte
-// stays. Only for comparing names and words without regard to case: a file
-// name keeps its own case wherever it is used on the disk.
-std::string util_ascii_lower(std::string_view s);
-
 // Overwrites every character From of S by To, in place.
 void util_replace_char(std::string& s, char from, char to);
 

@@ -10,21 +10,16 @@
 #include <string>
 #include <vector>
 
-namespace vp {
+#include "util/clause_outcome.h"
 
-// What a command clause did with an event.
-enum class ClauseResult {
-    declined,  // its condition failed: the next clause (the property clause) runs
-    handled,   // done; answer holds the result
-    failed,    // it committed and a later step failed: the event is not handled
-};
+namespace vp {
 
 class ViewCommandService {
 public:
     virtual ~ViewCommandService() = default;
     // The user event (code, param) whose code and parameter tests a command
     // clause has passed (every code but 1 and the properties).
-    virtual ClauseResult view_user_command(int32_t code, int32_t param, int32_t& answer) = 0;
+    virtual ClauseOutcome view_user_command(int32_t code, int32_t param, int32_t& answer) = 0;
     // One object per dropped file, created from the pointer's place (client
     // pixels); files that cannot become objects are skipped.
     virtual void view_drop_files(const std::vector<std::string>& names, QPoint device_point) = 0;

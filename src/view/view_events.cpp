@@ -13,6 +13,7 @@
 #include "store/shell_service.h"
 #include "store/toolbar_service.h"
 #include "store/undo.h"
+#include "platform/rounding.h"
 #include "util/tool_tip.h"
 #include "util/errors.h"
 #include "view/context.h"
@@ -61,11 +62,6 @@ const KeyToSbar* find_key_to_sbar(int key) {
     for (const KeyToSbar& row : key_to_sbar_table)
         if (row.key == key) return &row;
     return nullptr;
-}
-
-int32_t signed16(int v) {
-    const int32_t u = v & 0xFFFF;
-    return u > 32767 ? u - 65536 : u;
 }
 
 // e_create: registers the window, sets up the scroll bars and loads the
@@ -183,9 +179,9 @@ bool has_command_clause(int32_t code, int32_t param) {
 }
 
 int32_t property_event(ViewContext& p, int32_t code, int32_t param) {
-    doc_edit_op(p, edit_snapshot);
+    UndoStep step(p);
     mark_change_property(p, code, param);
-    doc_commit_undo(p, "Change");
+    step.commit("Change");
     return 0;
 }
 
@@ -239,9 +235,9 @@ std::optional<int32_t> view_user_event(ViewContext& p, int32_t code, int32_t par
         if (ViewCommandService* commands = p.services.view_commands) {
             int32_t answer = 0;
             switch (commands->view_user_command(code, param, answer)) {
-            case ClauseResult::handled: return answer;
-            case ClauseResult::failed: return std::nullopt;
-            case ClauseResult::declined: break;
+            case ClauseOutcome::handled: return answer;
+            case ClauseOutcome::failed: return std::nullopt;
+            case ClauseOutcome::declined: break;
             }
         } else if (code == vev_activate_object) {
             doc_run_object_action(p, uint16_t(param));

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/help_data.h"
 #include "platform/menus.h"
+#include "platform/codec.h"
 
 namespace vp {
 namespace {
@@ -147,13 +148,13 @@ std::vector<std::string> words_of(const std::string& text) {
     std::string cur;
     for (unsigned char c : text) {
         if (std::isalnum(c)) {
-            cur.push_back(char(std::tolower(c)));
+            cur.push_back(char(c));
         } else if (!cur.empty()) {
-            out.push_back(cur);
+            out.push_back(ascii_lower(cur));
             cur.clear();
         }
     }
-    if (!cur.empty()) out.push_back(cur);
+    if (!cur.empty()) out.push_back(ascii_lower(cur));
     return out;
 }
 

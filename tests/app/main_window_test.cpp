@@ -12,6 +12,7 @@
 #include "files/file_names.h"
 #include "files/settings.h"
 #include "platform/codec.h"
+#include "platform/rounding.h"
 #include "shell_fixture.h"
 #include "store/changed_flag.h"
 #include "store/menu_state.h"
@@ -241,9 +242,9 @@ TEST_F(ShellTest, TheSavedRectangleIsClampedAtStart) {
 }
 
 TEST(SmallOperations, OfTheCommandClauses) {
-    EXPECT_EQ(app_word_to_int(65535), -1);
-    EXPECT_EQ(app_word_to_int(32767), 32767);
-    EXPECT_EQ(app_word_to_int(32768), -32768);
+    EXPECT_EQ(signed16(65535), -1);
+    EXPECT_EQ(signed16(32767), 32767);
+    EXPECT_EQ(signed16(32768), -32768);
     EXPECT_EQ(app_strip_after_vrn("plan.vrn#Level 2"), "plan.vrn");
     EXPECT_EQ(app_strip_after_vrn("notes.txt"), "notes.txt");
     EXPECT_EQ(app_strip_after_vrn("PLAN.VRN#x"), "PLAN.VRN#x");

@@ -8,11 +8,12 @@
 
 #include <csignal>
 #include <sstream>
-#include <sys/resource.h>
 
 #include "app/process_setup.h"
+#include "fakes/file_size_limit.h"
 #include "platform/codec.h"
 #include "platform/facts.h"
+#include "platform/whole_file.h"
 
 namespace vp {
 namespace {
@@ -82,13 +83,10 @@ TEST(ProcessSetupDeathTest, AWriteBeyondTheFileSizeLimitFailsWithAnErrorInsteadO
         {
             std::signal(SIGXFSZ, SIG_DFL);
             app_ignore_file_size_signal();
-            struct rlimit limit;
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 4096;
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+            test::FileSizeLimit limit(4096, test::FileSizeLimit::Signal::as_it_is);
             int status = 1;
             try {
-                facts_detail::write_file_atomic(name, std::string(100000, 'x'));
+                write_whole_file(name, std::string(100000, 'x'));
             } catch (const FactError&) {
                 status = 0;  // the save reports this error
             }

@@ -42,10 +42,10 @@ public:
 // Records the view's command events (select, align, zoom to fit...).
 class RecordingViewCommands : public ViewCommandService {
 public:
-    ClauseResult view_user_command(int32_t code, int32_t param, int32_t& answer) override {
+    ClauseOutcome view_user_command(int32_t code, int32_t param, int32_t& answer) override {
         events.emplace_back(code, param);
         answer = 0;
-        return ClauseResult::handled;
+        return ClauseOutcome::handled;
     }
     void view_drop_files(const std::vector<std::string>&, QPoint) override {}
     std::vector<std::pair<int32_t, int32_t>> events;

@@ -5,12 +5,11 @@
 #include "dialogs/dialog_registry.h"
 #include "dialogs/dialogs_fixture.h"
 #include "dialogs/view_dialogs.h"
-#include "files/furniture_service.h"
+#include "fakes/furniture.h"
+#include "fakes/shell.h"
+#include "fakes/view.h"
 #include "store/menu_state.h"
 #include "store/params.h"
-#include "store/shell_service.h"
-#include "store/view_edit_service.h"
-#include "store/view_service.h"
 #include "test_support.h"
 
 namespace vp {
@@ -19,68 +18,24 @@ namespace {
 using test::choose;
 using test::choose_text;
 using test::click;
+using test::RecordingFurniture;
+using test::RecordingShell;
+using test::RecordingView;
+using test::RecordingViewEdit;
 using test::while_modal;
-
-// A diagram view that keeps its position and records what it is asked.
-class RecordingView : public ViewService, public ViewEditService {
-public:
-    ViewPosition pos{0, 0, 0, 100};
-    std::vector<std::pair<int32_t, int32_t>> scroll_commands;  // (field, value) of code 24
-    std::vector<std::pair<int32_t, int32_t>> sent;
-    int invalidated = 0;
-
-    ViewPosition view_get_position() override { return pos; }
-    void view_set_position(int32_t level, int32_t x, int32_t y) override {
-        pos.level = level;
-        pos.x = x;
-        pos.y = y;
-    }
-    void view_scroll_command(int32_t field, int32_t code, int32_t value) override {
-        if (code != 24) return;
-        scroll_commands.emplace_back(field, value);
-        if (field == 10) pos.level = value;
-        if (field == 11) pos.zoom_percent = value;
-    }
-    bool view_set_focus() override { return true; }
-    void view_invalidate() override { ++invalidated; }
-    int32_t view_send(int32_t code, int32_t param) override {
-        sent.emplace_back(code, param);
-        return 0;
-    }
-    bool view_capture_with_cursor(int32_t) override { return true; }
-};
-
-class RecordingShell : public ShellService {
-public:
-    std::vector<int32_t> commands;
-    bool app_send_menu_command(int32_t id) override {
-        commands.push_back(id);
-        return true;
-    }
-    bool act_perform_object_action(int32_t, uint16_t, const std::string&) override { return true; }
-};
-
-class RecordingFurniture : public FurnitureService {
-public:
-    std::vector<std::pair<int32_t, int32_t>> status;
-    void status_refresh(int32_t button, int32_t value) override { status.emplace_back(button, value); }
-    void toolbox_select(int32_t, int32_t) override {}
-    int32_t toolbox_current_tool(int32_t) override { return 0; }
-    void tbar_take_document_colour() override {}
-    void menu_refresh() override {}
-};
 
 class ViewDialogsTest : public test::DialogsTest {
 protected:
     ViewDialogsTest() {
         prog().services.view = &view_;
-        prog().services.view_edit = &view_;
+        prog().services.view_edit = &view_edit_;
         prog().services.shell = &shell_;
         prog().services.furniture = &furniture_;
     }
     const PRec* stored(int32_t key) { return prog().doc.p.first([&](const PRec& r) { return r.key == key; }); }
 
     RecordingView view_;
+    RecordingViewEdit view_edit_;
     RecordingShell shell_;
     RecordingFurniture furniture_;
 };
@@ -352,7 +307,7 @@ TEST_F(ViewDialogsTest, ClearCurrentLevelSendsTheClearEventForThatLevelOnly) {
     const bool ok = while_modal([](Dialog& d) { click(d, 10137); },
                                 [&] { return dlgs_clear_level_dialog(prog(), nullptr); });
     EXPECT_TRUE(ok);
-    EXPECT_EQ(view_.sent, (std::vector<std::pair<int32_t, int32_t>>{{vev_clear_level, 3}}));
+    EXPECT_EQ(view_edit_.sent, (std::vector<std::pair<int32_t, int32_t>>{{vev_clear_level, 3}}));
     EXPECT_EQ(furniture_.status, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
     EXPECT_GT(view_.invalidated, 0);
     EXPECT_TRUE(prog().registry.modaldlg_inst.empty());
@@ -360,7 +315,7 @@ TEST_F(ViewDialogsTest, ClearCurrentLevelSendsTheClearEventForThatLevelOnly) {
 
 TEST_F(ViewDialogsTest, ClearLevelCloseChangesNothing) {
     EXPECT_TRUE(while_modal([](Dialog& d) { click(d, 2); }, [&] { return dlgs_clear_level_dialog(prog(), nullptr); }));
-    EXPECT_TRUE(view_.sent.empty());
+    EXPECT_TRUE(view_edit_.sent.empty());
     EXPECT_TRUE(furniture_.status.empty());
 }
 

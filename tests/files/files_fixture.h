@@ -1,6 +1,6 @@
 // Test doubles and a fixture for the document files: a main window that
-// records its caption and menu texts, and a shell that records the menu
-// commands sent and carries out the few the document files rely on.
+// records its caption and menu texts, and a recording shell that carries out
+// the few menu commands the document files rely on.
 #pragma once
 
 #include <QFile>
@@ -16,7 +16,7 @@
 #include "files/save.h"
 #include "files/settings.h"
 #include "store/menu_state.h"
-#include "store/shell_service.h"
+#include "fakes/shell.h"
 #include "test_support.h"
 
 namespace vp::test {
@@ -31,34 +31,31 @@ public:
     std::map<int32_t, std::string> menu_texts;
 };
 
-class RecordingShell : public ShellService {
-public:
-    explicit RecordingShell(FilesContext& p) : p_(p) {}
-    bool app_send_menu_command(int32_t id) override {
-        sent.push_back(id);
-        if (id == 10746) {  // File > Save
-            if (auto cur = file_current_document(p_)) doc_save_or_export(p_, cur->name);
-        } else if (id == 10894 || id == 10895 || id == 10827) {
-            menu_toggle(p_, id);
-        } else if (id >= 10885 && id <= 10887) {
-            for (int32_t t = 10885; t <= 10887; ++t) menu_check(p_, t, t == id);
-        } else if (id >= 10879 && id <= 10881) {
-            for (int32_t t = 10879; t <= 10881; ++t) menu_check(p_, t, t == id);
-        }
-        return true;
+// The menu commands the document files rely on, as the main menu carries
+// them out: Save, and the switches and choices of the settings.
+inline void run_file_menu_command(FilesContext& p, int32_t id) {
+    if (id == 10746) {  // File > Save
+        if (auto cur = file_current_document(p)) doc_save_or_export(p, cur->name);
+    } else if (id == 10894 || id == 10895 || id == 10827) {
+        menu_toggle(p, id);
+    } else if (id >= 10885 && id <= 10887) {
+        for (int32_t t = 10885; t <= 10887; ++t) menu_check(p, t, t == id);
+    } else if (id >= 10879 && id <= 10881) {
+        for (int32_t t = 10879; t <= 10881; ++t) menu_check(p, t, t == id);
     }
-    bool act_perform_object_action(int32_t, uint16_t, const std::string&) override { return false; }
+}
 
-    std::vector<int32_t> sent;
-
-private:
-    FilesContext& p_;
-};
+// A shell that records the menu commands sent and carries out those above.
+inline void run_file_menu_commands(RecordingShell& shell, FilesContext& p) {
+    shell.action_answer = false;
+    shell.on_command = [&p](int32_t id) { run_file_menu_command(p, id); };
+}
 
 template <class Context>
 class FilesTestOn : public ContextTest<Context> {
 protected:
-    FilesTestOn() : shell_(this->prog()) {
+    FilesTestOn() {
+        run_file_menu_commands(shell_, this->prog());
         this->prog().services.main_window = &window_;
         this->prog().services.shell = &shell_;
         // The error texts that numbered reports add.

@@ -31,7 +31,7 @@ TEST_F(HistoryTest, FirstStartOpensIndexFromTheProgramDirectoryAndWritesTheSetti
     EXPECT_EQ(window_.caption(), "Vornpad - " + path("index.vrn") + " ");
     // The default menu state was replayed: status bar, duplicate-ID warning,
     // toolbar on top, status display "Commands".
-    EXPECT_EQ(shell_.sent, (std::vector<int32_t>{10894, 10827, 10886, 10879}));
+    EXPECT_EQ(shell_.commands, (std::vector<int32_t>{10894, 10827, 10886, 10879}));
 
     file_save_settings(prog(), 1);
     const std::string ini = read_bytes(path("vornmind.ini"));
@@ -193,9 +193,9 @@ TEST_F(HistoryTest, AnsweringYesClosesTheTextWindowsAndSavesFirst) {
     start({"a.vrn"});
     file_set_document_changed(prog());
     boxes().answers = {msg_answer_yes};
-    shell_.sent.clear();
+    shell_.commands.clear();
     EXPECT_EQ(file_open_document(prog(), path("a.vrn")), OpenResult::opened);
-    EXPECT_EQ(shell_.sent, (std::vector<int32_t>{10796, 10746}));
+    EXPECT_EQ(shell_.commands, (std::vector<int32_t>{10796, 10746}));
     EXPECT_EQ(current_name(), path("a.vrn"));
     EXPECT_FALSE(file_document_changed(prog()));
 }

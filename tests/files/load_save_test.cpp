@@ -4,14 +4,14 @@
 #include <QDir>
 #include <QFile>
 
-#include <array>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "fakes/file_size_limit.h"
+#include "fakes/furniture.h"
+#include "fakes/shell.h"
+#include "fakes/view.h"
 #include "files/context.h"
 #include "files/file_names.h"
-#include "files/furniture_service.h"
 #include "files/load.h"
 #include "files/save.h"
 #include "files/settings.h"
@@ -20,15 +20,16 @@
 #include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/params.h"
-#include "store/shell_service.h"
 #include "store/unmark.h"
-#include "store/view_window_service.h"
 #include "test_support.h"
 
 namespace vp {
 namespace {
 
 using test::ContextTest;
+using test::RecordingFurniture;
+using test::RecordingShell;
+using test::RecordingViewWindow;
 
 std::string read_bytes(const std::string& path) {
     QFile f(to_qstring(path));
@@ -44,46 +45,6 @@ void write_bytes(const std::string& path, const std::string& text) {
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-class FakeViewWindow : public ViewWindowService {
-public:
-    void view_redraw_marked() override {}
-    bool view_has_slideshow_effects() override { return false; }
-    int32_t view_start_timer(int32_t period_ms) override {
-        periods.push_back(period_ms);
-        return ++last_id;
-    }
-    void view_kill_timer(int32_t id) override { killed.push_back(id); }
-    std::vector<int32_t> periods, killed;
-    int32_t last_id = 0;
-};
-
-// The Invert command as the main menu runs it: it switches its check mark.
-class InvertingShell : public ShellService {
-public:
-    explicit InvertingShell(FilesContext& p) : p_(p) {}
-    bool app_send_menu_command(int32_t id) override {
-        sent.push_back(id);
-        if (id == mid_invert) menu_toggle(p_, id);
-        return true;
-    }
-    bool act_perform_object_action(int32_t, uint16_t, const std::string&) override { return true; }
-    std::vector<int32_t> sent;
-
-private:
-    FilesContext& p_;
-};
-
-// The window furniture as the load and the save meet it.
-class RecordingFurniture : public FurnitureService {
-public:
-    void status_refresh(int32_t button, int32_t value) override { calls.push_back({0, button, value}); }
-    void toolbox_select(int32_t group, int32_t value) override { calls.push_back({1, group, value}); }
-    int32_t toolbox_current_tool(int32_t group) override { return group == 4 ? 162 : group == 5 ? 3 : 2; }
-    void tbar_take_document_colour() override { calls.push_back({2, 0, 0}); }
-    void menu_refresh() override {}
-    std::vector<std::array<int32_t, 3>> calls;
-};
 
 class LoadSave : public ContextTest<FilesContext> {
 protected:
@@ -270,15 +231,12 @@ TEST_F(LoadSave, FailedWriteLeavesTheOldFileWhole) {
         doc().append(JRec{id, "an object with a long enough label", 1, id, id, 0, 0, 161, 15, 1, 0, 0, "text"});
     file_set_document_changed(prog());
 
-    struct rlimit old_limit;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old_limit;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = doc_save_or_export(prog(), name);
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    ::signal(SIGXFSZ, old_handler);
+    bool ok = true;
+    {
+        test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.ok());
+        ok = doc_save_or_export(prog(), name);
+    }
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(read_bytes(name), old);
@@ -496,7 +454,7 @@ TEST_F(LoadSave, FileReadOnlyInPartAsksBeforeItIsOverwritten) {
 }
 
 TEST_F(LoadSave, BackupTimerFollowsTheSetting) {
-    FakeViewWindow view;
+    RecordingViewWindow view;
     prog().services.view_window = &view;
     doc_restart_backup_timer(prog());
     EXPECT_TRUE(view.periods.empty());
@@ -533,7 +491,7 @@ TEST_F(LoadSave, BackupTimerFollowsTheSetting) {
 }
 
 TEST_F(LoadSave, BackupTickCopiesTheSavedFile) {
-    FakeViewWindow view;
+    RecordingViewWindow view;
     prog().services.view_window = &view;
     file_set_setting_list(prog(), "Backup", {0, 1, 0});
     const std::string name = path("plan.vrn");
@@ -554,12 +512,12 @@ TEST_F(LoadSave, BackupTickCopiesTheSavedFile) {
 
 TEST_F(LoadSave, LoadSetsTheToolboxAndSaveTakesItBack) {
     RecordingFurniture furniture;
+    furniture.tools = {{3, 2}, {4, 162}, {5, 3}};
     prog().services.furniture = &furniture;
     const std::string name = path("t.vrn");
     write_bytes(name, "p_(350,20010)\r\np_(311,163)\r\np_(312,2)\r\np_(314,4)\r\n");
     doc_open_document(prog(), name);
-    using Call = std::array<int32_t, 3>;
-    EXPECT_EQ(furniture.calls, (std::vector<Call>{{0, 2, 0}, {2, 0, 0}, {1, 4, 163}, {1, 5, 2}, {1, 3, 5}}));
+    EXPECT_EQ(furniture.calls, (std::vector<RecordingFurniture::Call>{{0, 2, 0}, {2, 0, 0}, {1, 4, 163}, {1, 5, 2}, {1, 3, 5}}));
 
     ASSERT_TRUE(doc_save_or_export(prog(), name));
     EXPECT_EQ(doc_get_param(doc(), param_current_object_kind), 162);
@@ -569,7 +527,7 @@ TEST_F(LoadSave, LoadSetsTheToolboxAndSaveTakesItBack) {
 }
 
 TEST_F(LoadSave, FailedBakCopyIsReportedAndTheTimerGoesOn) {
-    FakeViewWindow view;
+    RecordingViewWindow view;
     prog().services.view_window = &view;
     file_set_setting_list(prog(), "Backup", {1, 1, 0});
     const std::string name = path("plan.vrn");
@@ -585,12 +543,16 @@ TEST_F(LoadSave, FailedBakCopyIsReportedAndTheTimerGoesOn) {
 }
 
 TEST_F(LoadSave, InvertCheckFollowsTheParameterOnce) {
-    InvertingShell shell(prog());
+    // The Invert command as the main menu runs it: it switches its check mark.
+    RecordingShell shell;
+    shell.on_command = [&](int32_t id) {
+        if (id == mid_invert) menu_toggle(prog(), id);
+    };
     prog().services.shell = &shell;
     doc().append(PRec{param_invert_colours, 1});
     doc_sync_menu_check(prog(), param_invert_colours, mid_invert, 1);
     doc_sync_menu_check(prog(), param_invert_colours, mid_invert, 1);
-    EXPECT_EQ(shell.sent, std::vector<int32_t>{mid_invert});
+    EXPECT_EQ(shell.commands, std::vector<int32_t>{mid_invert});
     EXPECT_EQ(menu_is_checked(prog(), mid_invert), 1);
 }
 

@@ -92,7 +92,7 @@ TEST_F(SettingsTest, TheMenuStateIsReplayedAtStartAndStoredAtTheClose) {
     EXPECT_EQ(menu_.style, 3);
     EXPECT_EQ(menu_.tip, (TipSettings{0, 1, 7, 1, 2}));
     EXPECT_EQ(obj_get_defaults(prog()).action, 7);
-    EXPECT_EQ(shell_.sent, (std::vector<int32_t>{10895, 10827, 10887, 10880}));
+    EXPECT_EQ(shell_.commands, (std::vector<int32_t>{10895, 10827, 10887, 10880}));
 
     menu_.style = 2;
     file_save_settings(prog(), 1);
@@ -101,16 +101,11 @@ TEST_F(SettingsTest, TheMenuStateIsReplayedAtStartAndStoredAtTheClose) {
     EXPECT_EQ(file_get_setting_list(next.get(), "Menu", {}), (std::vector<int32_t>{2, 0, 2, 1, 2, 0, 1, 1, 1, 4, 7, 1}));
 }
 
-// A shell whose commands reach no handler, as when the subsystems behind
-// them are not built.
-class DeafShell : public ShellService {
-public:
-    bool app_send_menu_command(int32_t) override { return true; }
-    bool act_perform_object_action(int32_t, uint16_t, const std::string&) override { return false; }
-};
-
 TEST_F(SettingsTest, MenuSwitchesNoHandlerTookAreWrittenBackAsTheyWereRead) {
-    DeafShell deaf;
+    // A shell whose commands reach no handler, as when the subsystems behind
+    // them are not built.
+    RecordingShell deaf;
+    deaf.action_answer = false;
     prog().services.shell = &deaf;
     for (const char* menu : {"", "i2_(\"Menu\",[1,1,0,1,2,0,1,1,1,4,0,1])\n"}) {
         SCOPED_TRACE(menu);
@@ -168,12 +163,13 @@ TEST_F(SettingsTest, ABadMenuValueIsIgnoredInFavourOfTheDefault) {
         RunningContext<FilesContext> run;
         run.get().program_dir = prog().program_dir;
         install_recording_message_boxes();
-        RecordingShell shell(run.get());
+        RecordingShell shell;
+        run_file_menu_commands(shell, run.get());
         run.get().services.shell = &shell;
         write_bytes(path("vornmind.ini"), std::string("i2_(\"Menu\",") + menu + ")\n");
         run.get().registry.suspend_consult.append(ViewFlagRec{});
         file_load_settings(run.get());
-        EXPECT_EQ(shell.sent, (std::vector<int32_t>{10894, 10827, 10886, 10879})) << menu;
+        EXPECT_EQ(shell.commands, (std::vector<int32_t>{10894, 10827, 10886, 10879})) << menu;
         // The history is seeded and the view will load the document.
         EXPECT_TRUE(file_current_document(run.get())) << menu;
         EXPECT_TRUE(run.get().registry.suspend_consult.empty()) << menu;

@@ -4,12 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
+#include "fakes/file_size_limit.h"
 #include "platform/codec.h"
 #include "platform/facts.h"
 
@@ -274,20 +272,16 @@ TEST_F(FactFiles, FailedSaveLeavesTheOldFileWhole) {
     // cannot be written whole (this holds for every user, root included).
     FactWriter second;
     for (int i = 0; i < 20000; ++i) second.add(Q{i, "a fairly long text to make the file large"});
-    struct rlimit old_limit;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old_limit;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     int err = 0;
-    try {
-        second.save(path("keep.vrn"));
-    } catch (const FactError& e) {
-        err = e.number();
+    {
+        test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.ok());
+        try {
+            second.save(path("keep.vrn"));
+        } catch (const FactError& e) {
+            err = e.number();
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    ::signal(SIGXFSZ, old_handler);
     EXPECT_GT(err, 7000);
     QFile f(dir_.filePath("keep.vrn"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

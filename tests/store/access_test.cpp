@@ -6,24 +6,27 @@
 
 #include <functional>
 
+#include "fakes/shell.h"
+#include "fakes/toolbar.h"
+#include "fakes/view.h"
 #include "platform/rounding.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/context.h"
-#include "store/drawing_service.h"
 #include "store/export.h"
 #include "store/label_evaluator.h"
 #include "store/params.h"
 #include "store/rich_text_service.h"
 #include "store/sequence_service.h"
-#include "store/shell_service.h"
-#include "store/toolbar_service.h"
 #include "store/view_requests.h"
-#include "store/view_service.h"
 #include "test_support.h"
 
 namespace vp {
 namespace {
+
+using test::RecordingShell;
+using test::RecordingToolbar;
+using test::RecordingView;
 
 JRec object(uint16_t id, std::string label, int32_t action = 12, std::string ext = "") {
     JRec r;
@@ -48,14 +51,6 @@ std::vector<uint16_t> ids(const FactTable<JRec>& t) {
     for (const JRec& r : t.each()) out.push_back(r.id);
     return out;
 }
-
-class CountingToolbar : public ToolbarService {
-public:
-    void tbar_refresh_buttons() override { ++refreshes; }
-    ToolbarColour tbar_current_color() override { return {4, colour}; }
-    int refreshes = 0;
-    int32_t colour = 0x0000FF;
-};
 
 // Evaluates "=<number>" to that number, counting calls; other texts fail.
 class CountingEvaluator : public LabelEvaluator {
@@ -88,24 +83,6 @@ public:
     bool fail = false;
 };
 
-class RecordingShell : public ShellService {
-public:
-    bool app_send_menu_command(int32_t id) override {
-        commands.push_back(id);
-        return true;
-    }
-    bool act_perform_object_action(int32_t code, uint16_t id, const std::string& arg) override {
-        action = code;
-        object = id;
-        argument = arg;
-        return true;
-    }
-    std::vector<int32_t> commands;
-    int32_t action = -1;
-    uint16_t object = 0;
-    std::string argument;
-};
-
 class AccessTest : public test::ContextTest<StoreContext> {
 protected:
     Document& doc() { return prog().doc; }
@@ -136,7 +113,7 @@ TEST_F(AccessTest, SetObjectWithTheStoredValuesChangesNothing) {
 }
 
 TEST_F(AccessTest, SetObjectWithAChangeMovesItToTheEnd) {
-    CountingToolbar toolbar;
+    RecordingToolbar toolbar;
     prog().services.toolbar = &toolbar;
     add(object(1, "A"));
     add(object(2, "B"));
@@ -158,7 +135,7 @@ TEST_F(AccessTest, SetObjectOfAMissingIdFailsButMarksChanged) {
 }
 
 TEST_F(AccessTest, NewObjectsGetConsecutiveIdsAtTheEnd) {
-    CountingToolbar toolbar;
+    RecordingToolbar toolbar;
     prog().services.toolbar = &toolbar;
     add(object(40, "old"));
     JRec fresh = object(0, "new");
@@ -261,7 +238,8 @@ TEST_F(AccessTest, PointsAreAddedAtTheFrontAndDeletedFirstFirst) {
 }
 
 TEST_F(AccessTest, ClearPointsSelectsBySymbolAndColourOnEveryLevel) {
-    CountingToolbar toolbar;  // current colour 0x0000FF
+    RecordingToolbar toolbar;
+    toolbar.colour = {4, 0x0000FF};
     prog().services.toolbar = &toolbar;
     struct Case {
         int32_t shape_sel, colour_mode;
@@ -318,7 +296,7 @@ TEST_F(AccessTest, PlainNumberValues) {
 }
 
 TEST_F(AccessTest, ComputingAValueMarksTheDocumentChanged) {
-    CountingToolbar toolbar;
+    RecordingToolbar toolbar;
     prog().services.toolbar = &toolbar;
     add(object(1, "v", 0, "4"));
     ASSERT_TRUE(doc_get_object_formula(prog(), 1));
@@ -442,9 +420,7 @@ TEST_F(AccessTest, RunObjectActionPassesCodeAndExt) {
     RecordingShell shell;
     prog().services.shell = &shell;
     EXPECT_TRUE(doc_run_object_action(prog(), 5));
-    EXPECT_EQ(shell.action, 11);
-    EXPECT_EQ(shell.object, 5);
-    EXPECT_EQ(shell.argument, "Level 3");
+    EXPECT_EQ(shell.actions, (std::vector<RecordingShell::Action>{{11, 5, "Level 3"}}));
     EXPECT_FALSE(doc_run_object_action(prog(), 6));
 }
 
@@ -498,29 +474,12 @@ TEST_F(AccessTest, ScrollOffsetsCountInScreenWidthUnits) {
     EXPECT_EQ(view_scroll_offsets(640, 0, 640), std::make_pair(640, 0));
 }
 
-class FakeView : public ViewService, public DrawingService {
-public:
-    ViewPosition view_get_position() override { return pos; }
-    void view_set_position(int32_t level, int32_t x, int32_t y) override {
-        pos.level = level;
-        pos.x = x;
-        pos.y = y;
-        ++sets;
-    }
-    void view_scroll_command(int32_t field, int32_t code, int32_t value) override {
-        if (field == 11 && code == 24) pos.zoom_percent = value;
-    }
-    bool view_set_focus() override { return true; }
-    // Device pixels are twice the diagram units, Y downward, origin at (30, 400).
-    QPoint draw_point_to_device(QPoint p) override { return {30 + 2 * p.x(), 400 - 2 * p.y()}; }
-    ViewPosition pos{0, 0, 1, 100};
-    int sets = 0;
-};
-
 TEST_F(AccessTest, GotoPointScrollsToTheDeviceOffset) {
     view_goto_point(prog(), 100, 50, 3);  // no view: nothing to do
     EXPECT_FALSE(view_set_focus(prog()));
-    FakeView view;
+    RecordingView view;
+    // Device pixels are twice the diagram units, Y downward, origin at (30, 400).
+    view.to_device = [](QPoint p) { return QPoint(30 + 2 * p.x(), 400 - 2 * p.y()); };
     prog().services.view = &view;
     prog().services.drawing = &view;
     EXPECT_TRUE(view_set_focus(prog()));
@@ -541,7 +500,9 @@ TEST_F(AccessTest, FitZoomTakesTheTighterAxisLessThreePercent) {
 }
 
 TEST_F(AccessTest, ZoomToExtentCentresTheRectangle) {
-    FakeView view;
+    RecordingView view;
+    // Device pixels are twice the diagram units, Y downward, origin at (30, 400).
+    view.to_device = [](QPoint p) { return QPoint(30 + 2 * p.x(), 400 - 2 * p.y()); };
     prog().services.view = &view;
     prog().services.drawing = &view;
     view.pos.level = 2;

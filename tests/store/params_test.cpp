@@ -1,21 +1,16 @@
 // Document parameters: defaults, storing rules and the changed flag.
 #include <gtest/gtest.h>
 
+#include "fakes/toolbar.h"
 #include "store/changed_flag.h"
 #include "store/context.h"
 #include "store/params.h"
-#include "store/toolbar_service.h"
 #include "test_support.h"
 
 namespace vp {
 namespace {
 
-class CountingToolbar : public ToolbarService {
-public:
-    void tbar_refresh_buttons() override { ++refreshes; }
-    ToolbarColour tbar_current_color() override { return {}; }
-    int refreshes = 0;
-};
+using test::RecordingToolbar;
 
 class ParamsTest : public test::ContextTest<StoreContext> {
 protected:
@@ -69,7 +64,7 @@ TEST_F(ParamsTest, SettingZeroOnAKeyWithoutDefaultRemovesEveryRecord) {
 }
 
 TEST_F(ParamsTest, SettingTheSameValueTwiceMarksChangedOnce) {
-    CountingToolbar toolbar;
+    RecordingToolbar toolbar;
     prog().services.toolbar = &toolbar;
     doc_set_param(prog(), 7, 3);
     EXPECT_TRUE(changed());
@@ -168,7 +163,7 @@ TEST_F(ParamsTest, FontKindsAndComputedKeys) {
 }
 
 TEST_F(ParamsTest, ChangedFlagSetMarkAndClear) {
-    CountingToolbar toolbar;
+    RecordingToolbar toolbar;
     EXPECT_FALSE(changed());
     file_mark_document_changed(prog());  // without a toolbar nothing is refreshed
     EXPECT_TRUE(changed());

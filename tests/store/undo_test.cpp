@@ -2,24 +2,16 @@
 // parameter setter and the state of the Undo and Redo menu items.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "edit_fixture.h"
+#include "fakes/view.h"
 #include "store/access.h"
 #include "store/params.h"
 #include "store/undo.h"
-#include "store/view_edit_service.h"
 
 namespace vp::test {
 namespace {
-
-class RecordingViewEdit : public ViewEditService {
-public:
-    int32_t view_send(int32_t code, int32_t param) override {
-        sent.emplace_back(code, param);
-        return 0;
-    }
-    bool view_capture_with_cursor(int32_t) override { return true; }
-    std::vector<std::pair<int32_t, int32_t>> sent;
-};
 
 class UndoTest : public EditTest {
 protected:
@@ -27,12 +19,12 @@ protected:
     void move_object(uint16_t id, int32_t x, int32_t y, const std::string& name) {
         marks().marked_obj.clear();
         mark_object(id);
-        edit(edit_snapshot);
+        UndoStep step(prog());
         JRec r = *doc_first_object(doc(), id);
         r.x = x;
         r.y = y;
         doc_set_object(prog(), r);
-        doc_commit_undo(prog(), name);
+        step.commit(name);
     }
     std::vector<uint16_t> object_order() {
         std::vector<uint16_t> ids;
@@ -163,6 +155,29 @@ TEST_F(UndoTest, MenuItemsShowTheStepNameAndGreyWhenNothingIsRecorded) {
     EXPECT_FALSE(items.undo_enabled);
     EXPECT_TRUE(items.redo_enabled);
     EXPECT_EQ(doc_undo_menu_state(undo(), edit_redo), std::optional<std::string>(""));
+}
+
+TEST_F(UndoTest, AStepLeftWithoutACommitIsCaughtInDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check runs in debug builds only";
+#else
+    doc().j.append(make_object(1, 0, 0));
+    mark_object(1);
+    EXPECT_DEATH({ UndoStep step(prog()); }, "committed_");
+#endif
+}
+
+TEST_F(UndoTest, AStepUnwoundByAnExceptionRecordsNothingAndIsNoFault) {
+    doc().j.append(make_object(1, 0, 0));
+    mark_object(1);
+    const std::string before = last_step();
+    EXPECT_THROW(
+        {
+            UndoStep step(prog());
+            throw std::runtime_error("a failed change");
+        },
+        std::runtime_error);
+    EXPECT_EQ(last_step(), before);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/rounding.h"
 #include "util/numbers.h"
 
 namespace vp {
@@ -74,9 +75,9 @@ TEST(Comparisons, IsNearIsStrict) {
 TEST(Numbers, SignAndSigned16) {
     EXPECT_EQ(util_sign(0), (UtilSign{1, 1, 0}));
     EXPECT_EQ(util_sign(-7), (UtilSign{-1, 0, 1}));
-    EXPECT_EQ(util_signed16(32767), 32767);
-    EXPECT_EQ(util_signed16(32768), -32768);
-    EXPECT_EQ(util_signed16(65535), -1);
+    EXPECT_EQ(signed16(32767), 32767);
+    EXPECT_EQ(signed16(32768), -32768);
+    EXPECT_EQ(signed16(65535), -1);
 }
 
 TEST(Numbers, Distance) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "util/strings.h"
+#include "platform/codec.h"
 
 namespace vp {
 namespace {
@@ -20,11 +21,11 @@ TEST(Strings, ConcatAndSplitAt) {
 }
 
 TEST(Strings, AsciiLowerChangesOnlyTheLettersAToZ) {
-    EXPECT_EQ(util_ascii_lower("Plan.VRN"), "plan.vrn");
-    EXPECT_EQ(util_ascii_lower("HTTP://X/Y_Z@[1]"), "http://x/y_z@[1]");
+    EXPECT_EQ(ascii_lower("Plan.VRN"), "plan.vrn");
+    EXPECT_EQ(ascii_lower("HTTP://X/Y_Z@[1]"), "http://x/y_z@[1]");
     // Bytes beyond ASCII (a capital E with an acute accent) stay as they are.
-    EXPECT_EQ(util_ascii_lower("\xC9T\xC9"), "\xC9t\xC9");
-    EXPECT_EQ(util_ascii_lower(""), "");
+    EXPECT_EQ(ascii_lower("\xC9T\xC9"), "\xC9t\xC9");
+    EXPECT_EQ(ascii_lower(""), "");
 }
 
 TEST(Strings, StripRepeatedPrefixAndSuffix) {

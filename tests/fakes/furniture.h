@@ -1,0 +1,40 @@
+// A stand-in for the window furniture: records every call that changes it,
+// in order, and answers the depressed toolbox buttons the test sets.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "files/furniture_service.h"
+
+namespace vp::test {
+
+class RecordingFurniture : public FurnitureService {
+public:
+    // What calls records: {0, button, value} a status refresh, {1, group,
+    // value} a toolbox selection, {2, 0, 0} the toolbar taking the
+    // document's colour.
+    using Call = std::array<int32_t, 3>;
+
+    void status_refresh(int32_t button, int32_t value) override {
+        calls.push_back({0, button, value});
+        status.emplace_back(button, value);
+    }
+    void toolbox_select(int32_t group, int32_t value) override { calls.push_back({1, group, value}); }
+    int32_t toolbox_current_tool(int32_t group) override {
+        auto it = tools.find(group);
+        return it == tools.end() ? 0 : it->second;
+    }
+    void tbar_take_document_colour() override { calls.push_back({2, 0, 0}); }
+    void menu_refresh() override { ++menu_refreshes; }
+
+    std::vector<Call> calls;
+    std::vector<std::pair<int32_t, int32_t>> status;  // (button, value) of every status refresh
+    std::map<int32_t, int32_t> tools;                 // group -> depressed button; 0 when absent
+    int menu_refreshes = 0;
+};
+
+}  // namespace vp::test
