@@ -49,7 +49,7 @@ const std::vector<std::pair<std::string, std::string>> picture_filters{
 };
 
 bool ends_with_lower(const std::string& name, std::string_view suffix) {
-    return util_ascii_lower(name).ends_with(suffix);
+    return ascii_lower(name).ends_with(suffix);
 }
 
 std::string current_folder() { return from_qstring(QDir::currentPath()) + "/"; }
