@@ -116,6 +116,14 @@ ClauseOutcome cmd_statusbar_hide(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_statusbar_show(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_palette_choice(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_invert_palette(CommandsContext& p, int32_t id);
+// Object, Link and Shape menus: the settings dialogs of objects, links and
+// shapes, and Link > Change to default.
+ClauseOutcome cmd_object_defaults_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_cluster_settings_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_sequence_settings_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_link_defaults_dialog(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_link_change_to_default(CommandsContext& p, int32_t id);
+ClauseOutcome cmd_shape_defaults_dialog(CommandsContext& p, int32_t id);
 
 ClauseOutcome cmd_text_open_windows(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_text_insert_dialog(CommandsContext& p, int32_t id);

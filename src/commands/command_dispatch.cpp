@@ -6,6 +6,7 @@
 #include "commands/command_clauses.h"
 #include "commands/context.h"
 #include "commands/registry_readers.h"
+#include "dialogs/dialog_registry.h"
 #include "files/file_dialogs.h"
 #include "platform/event_target.h"
 
@@ -79,6 +80,18 @@ const std::vector<CommandClause>& cmd_clauses() {
         {mid_snap, mid_snap, "Snap", cmd_snap_dialog, C, "dlgs_snap_dialog"},
         {mid_shift, mid_shift, "Shift", cmd_shift_dialog, I, "ShiftDialogService"},
         {mid_align_left, mid_align_bottom, "Align Left .. Bottom", cmd_align, I, "view_send (ViewCommandService)"},
+        // Object, Link and Shape menus
+        {mid_object_defaults, mid_object_defaults, "Object Defaults", cmd_object_defaults_dialog, C,
+         "obj_open_defaults"},
+        {mid_cluster_settings, mid_cluster_settings, "Cluster Settings", cmd_cluster_settings_dialog, C,
+         "obj_open_cluster_settings"},
+        {mid_sequence_settings, mid_sequence_settings, "Sequence Settings", cmd_sequence_settings_dialog, C,
+         "obj_open_sequence_settings"},
+        {mid_link_defaults, mid_link_defaults, "Link Defaults", cmd_link_defaults_dialog, C, "link_open_defaults"},
+        {mid_default_style, mid_default_arrowheads, "Change to default", cmd_link_change_to_default, C,
+         "view_send"},
+        {mid_shape_defaults, mid_shape_defaults, "Shape Defaults", cmd_shape_defaults_dialog, C,
+         "shape_open_defaults"},
         // Option and Tools menus
         {mid_option_files, mid_option_files, "Files", cmd_option_files, C, "file_settings_dialog"},
         {mid_encrypt, mid_encrypt, "Encrypt/Decrypt", cmd_tools_encrypt, C, "file_encrypt_dialog"},
@@ -111,6 +124,10 @@ std::vector<int32_t> cmd_menu_ids() {
     for (int32_t id = mid_insert; id <= mid_sort; ++id) ids.push_back(id);
     for (int32_t id = mid_align_left; id <= mid_align_bottom; ++id) ids.push_back(id);
     for (int32_t id = mid_palette_1; id <= mid_invert; ++id) ids.push_back(id);
+    for (int32_t id : {mid_object_defaults, mid_cluster_settings, mid_sequence_settings, mid_link_defaults,
+                       mid_shape_defaults})
+        ids.push_back(id);
+    for (int32_t id = mid_default_style; id <= mid_default_arrowheads; ++id) ids.push_back(id);
     ids.push_back(mid_statusbar);
     ids.push_back(mid_option_files);
     ids.push_back(mid_encrypt);

@@ -9,8 +9,10 @@
 
 #include "dialogs/context.h"
 #include "objects/font_service.h"
-#include "objects/palette_service.h"
+#include "objects/object_labels.h"
+#include "platform/choosers.h"
 #include "platform/codec.h"
+#include "platform/colours.h"
 #include "platform/dialogs.h"
 #include "util/strings.h"
 #include "util/tool_tip.h"
@@ -181,14 +183,11 @@ std::vector<std::string> dlgs_number_list(int32_t lo, int32_t hi, int32_t step) 
 }
 
 bool dlgs_paint_swatch(DialogsContext& p, int32_t index, QPainter& painter, const QRect& rect) {
-    if (index < 0 || index > 31) return false;
-    PaletteService* palette = p.services.palette;
-    if (!palette) return false;
-    const std::optional<int32_t> colour = palette->tbar_palette_color(index);
+    if (index < 0 || index >= palette_size) return false;
+    const std::optional<ColourValue> colour = obj_palette_color(p, index);
     if (!colour) return false;
-    const uint32_t c = uint32_t(*colour);
     painter.save();
-    painter.setBrush(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+    painter.setBrush(to_qcolor(*colour));
     painter.drawRect(rect);
     painter.restore();
     return true;

@@ -105,8 +105,9 @@ QRect dlgs_control_rect(const Dialog& win, int32_t ctrl_id);
 // counted down from hi and stop before passing lo.
 std::vector<std::string> dlgs_number_list(int32_t lo, int32_t hi, int32_t step);
 // Fills rect with palette colour index as a rectangle with the painter's
-// current pen; false, drawing nothing, for an index outside 0..31 or while
-// the palette is not available.
+// current pen; false, drawing nothing, for an index outside 0..31. The
+// colours are the toolbar's palette, or the palette the program starts with
+// while there is no toolbar.
 bool dlgs_paint_swatch(DialogsContext& p, int32_t index, QPainter& painter, const QRect& rect);
 
 }  // namespace vp

@@ -1,11 +1,13 @@
-// The dialog services' own store: where each dialog was last left, and the
-// values the live dialogs put back on Cancel. Kept for the run only, never
-// saved.
+// The dialog services' own store: where each dialog was last left, the
+// values the live dialogs put back on Cancel, and the file and printer
+// choosers in use. Kept for the run only, never saved.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/choosers.h"
 #include "platform/fact_table.h"
 
 namespace vp {

@@ -1,11 +1,11 @@
-// What the interaction receives: the view's context, the mouse handling's
-// own state and the services its commands and gestures call.
+// What the interaction receives: the item dialogs' context, the mouse
+// handling's own state and the services its commands and gestures call.
 #pragma once
 
 #include "interaction/hit_grid.h"
 #include "interaction/mouse_state.h"
+#include "properties/context.h"
 #include "store/records.h"
-#include "view/context.h"
 
 namespace vp {
 
@@ -16,7 +16,7 @@ class MarkingService;        // marking/marking_service.h
 class MenuPresenter;         // interaction/mouse_ports.h
 class MouseClock;            // interaction/mouse_ports.h
 
-struct InteractionServices : ViewServices {
+struct InteractionServices : PropertiesServices {
     ClusterLayoutService* cluster_layout = nullptr;
     ItemDialogsService* item_dialogs = nullptr;
     MarkCommandsService* mark_commands = nullptr;
@@ -51,8 +51,8 @@ struct InteractionState {
     HitGrids hit_grids;
 };
 
-struct InteractionContext : ViewContext {
-    explicit InteractionContext(InteractionServices& s) : ViewContext(s), services(s) {}
+struct InteractionContext : PropertiesContext {
+    explicit InteractionContext(InteractionServices& s) : PropertiesContext(s), services(s) {}
 
     MouseState mouse;
     InteractionServices& services;

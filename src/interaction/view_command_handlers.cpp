@@ -8,11 +8,14 @@
 #include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
 #include "interaction/level_shift.h"
+#include "links/link_defaults.h"
+#include "marking/change_property.h"
 #include "marking/level_items.h"
 #include "marking/mark_commands_service.h"
 #include "marking/marking_service.h"
 #include "objects/object_cache.h"
 #include "objects/object_tables.h"
+#include "platform/command_ids.h"
 #include "platform/draw_context.h"
 #include "platform/message_box.h"
 #include "store/access.h"
@@ -217,6 +220,23 @@ ClauseOutcome arrange(InteractionContext& p, int32_t param, int32_t& answer) {
 
 }  // namespace
 
+void link_change_to_default(InteractionContext& p, int32_t menu_id) {
+    const LinkDefaults d = link_get_defaults(p);
+    switch (menu_id) {
+    case mid_default_style: view_send(p, prop_link_style, d.style); break;
+    case mid_default_curvature: view_send(p, prop_link_curvature, d.curvature); break;
+    case mid_default_link_pos: view_send(p, prop_link_ends, d.to_end * 256 + d.from_end); break;
+    case mid_default_tilt: view_send(p, prop_label_tilt, d.tilt); break;
+    case mid_default_multiline: view_send(p, prop_label_multiline, d.multiline); break;
+    case mid_default_arrowheads:
+        view_send(p, prop_arrow_kind, d.arrow_kind);
+        view_send(p, prop_arrows_from, d.from_arrows);
+        view_send(p, prop_arrows_to, d.to_arrows);
+        break;
+    default: break;
+    }
+}
+
 std::shared_ptr<void> view_install_commands(InteractionContext& p) {
     auto commands = std::make_shared<ViewCommands>(p);
     p.services.view_commands = commands.get();
@@ -274,10 +294,7 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
         // the event from its own handler. Otherwise the marked items change.
         if (!view_has_focused_tw(p, tw_kind_rich_text)) return ClauseOutcome::declined;
         return done(answer);
-    case vev_link_default:
-        // The link defaults are kept by the links module, which re-applies
-        // them; nothing is changed here without it.
-        return done(answer);
+    case vev_link_default: link_change_to_default(p, param); return done(answer);
     case vev_relayout:
         if (layout) {
             if (param == 0)

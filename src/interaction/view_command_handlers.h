@@ -25,6 +25,11 @@ std::shared_ptr<void> view_install_commands(InteractionContext& p);
 // command does not take it (the property clause then runs).
 ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t param, int32_t& answer);
 
+// Gives the marked items the link default the item names, each property as
+// its own undo step "Change" (the arrowheads as three); nothing for another
+// id.
+void link_change_to_default(InteractionContext& p, int32_t menu_id);
+
 // One object per dropped file, from the client point `device`, with the
 // action Open File*; files that cannot become objects are skipped.
 void view_drop_files(InteractionContext& p, const std::vector<std::string>& names, QPoint device);

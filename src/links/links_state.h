@@ -1,12 +1,14 @@
 // The run-time state of the links and shapes module: the per-paint record of
-// the links drawn (label_pt_) and the line style new shapes receive
-// (line_para_). Neither is saved with a document.
+// the links drawn (label_pt_), the defaults of new links (link_defaults_)
+// and the line style new shapes receive (line_para_). None is saved with a
+// document.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 #include "platform/draw_context.h"
+#include "links/link_defaults.h"
 #include "platform/drawn_table.h"
 #include "platform/fact_table.h"
 
@@ -37,10 +39,14 @@ struct LineParaRec {
 };
 
 struct LinksState {
-    LinksState() { line_para.append(LineParaRec{}); }
+    LinksState() {
+        line_para.append(LineParaRec{});
+        link_defaults.append(LinkDefaultsRec{});
+    }
     // Found by the from-object's id, then by the to-object's.
     DrawnTable<LabelPtRec> label_pt{[](const LabelPtRec& r) { return r.from; }};
     FactTable<LineParaRec> line_para;
+    FactTable<LinkDefaultsRec> link_defaults{FactKind::single};
 };
 
 }  // namespace vp

@@ -157,12 +157,16 @@ void shape_draw(LinksContext& p, DrawContext& dc, int32_t kind, int32_t rotate, 
     shape_draw(dc, kind, rotate, curvature, r, frame);
 }
 
+std::optional<ShapeDashBits> shape_style_bits(int32_t radio_id) {
+    for (const StyleBits& s : style_bits)
+        if (s.radio_id == radio_id) return ShapeDashBits{0, s.dashed, s.dotted};
+    return std::nullopt;
+}
+
 std::optional<ShapeDashBits> shape_default_dash_bits(const LinksContext& p) {
     const LineParaRec* para = p.links.line_para.first();
     if (!para) return std::nullopt;
-    for (const StyleBits& s : style_bits)
-        if (s.radio_id == para->radio_id) return ShapeDashBits{0, s.dashed, s.dotted};
-    return std::nullopt;
+    return shape_style_bits(para->radio_id);
 }
 
 }  // namespace vp

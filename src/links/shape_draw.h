@@ -83,5 +83,8 @@ struct ShapeDashBits {
     friend bool operator==(const ShapeDashBits&, const ShapeDashBits&) = default;
 };
 std::optional<ShapeDashBits> shape_default_dash_bits(const LinksContext& p);
+// The dash bits of a line-style button of the Shape Defaults dialog (10302
+// Dotted, 10303 Dashed, 10304 Solid); nothing for any other id.
+std::optional<ShapeDashBits> shape_style_bits(int32_t radio_id);
 
 }  // namespace vp

@@ -77,6 +77,9 @@ std::optional<ColourValue> obj_palette_color(const ObjectsContext& p, int32_t in
     return default_palette_colour(index);
 }
 
+int32_t icon_current(const ObjectsContext& p) { return p.objects.current_icon; }
+void icon_set_current(ObjectsContext& p, int32_t icon_no) { p.objects.current_icon = icon_no; }
+
 bool obj_draw_label(DrawContext& dc, int32_t mode, const Rct& r, int32_t text_width, int32_t line_height,
                     int32_t alignment, std::string_view label) {
     if (mode != 0 && mode != 1) return false;

@@ -64,6 +64,10 @@ void obj_draw_dib(ObjTarget& target, const QImage& picture, const Rct& r);
 // The factor that sizes metafile pictures on the target.
 double obj_picture_scale(const ObjTarget& target);
 
+// The current icon number, and making another one current.
+int32_t icon_current(const ObjectsContext& p);
+void icon_set_current(ObjectsContext& p, int32_t icon_no);
+
 // The picture of an icon number: built-in pictures below 1000, the user icon
 // file "icon<N>.bmp" of the program directory from 1000 on; the picture of
 // icon 201 for a number without picture, reported once per number.

@@ -22,8 +22,8 @@ constexpr std::array<ObjTableRow, 36> action_rows{{
     {15, 25, "Gosub Level ID*"},  {16, 11, "Goto Level ID*"},   {17, 9, "Level Down"},
     {18, 10, "Level Up"},         {19, 12, "No Action"},        {20, 6, "Open VornFile*"},
     {21, 40, "OpenSub VornFile*"}, {22, 19, "Open Checklist*"}, {23, 39, "Open File*"},
-    {24, 37, "Open HelpFile*"},   {25, 14, "Open HomeFile"},    {26, 38, "Open ObjectsContext*"},
-    {27, 1, "Open TextFile*"},    {28, 24, "Play File*"},       {29, 8, "Run ObjectsContext*"},
+    {24, 37, "Open HelpFile*"},   {25, 14, "Open HomeFile"},    {26, 38, "Open Program*"},
+    {27, 1, "Open TextFile*"},    {28, 24, "Play File*"},       {29, 8, "Run Program*"},
     {30, 30, "Select ID"},        {31, 21, "Show Links"},       {32, 36, "Spin"},
     {33, 34, "Toggle 0/1"},       {34, 17, "Zoom In"},          {35, 18, "Zoom Out"},
 }};

@@ -1,7 +1,7 @@
 // The run-time state of the objects module: the per-paint geometry cache of
-// the objects drawn, and the names of pictures
-// and icons already reported as unreadable (each is reported once per run,
-// not at every paint).
+// the objects drawn, the names of pictures and icons already reported as
+// unreadable (each is reported once per run, not at every paint), and the
+// current icon.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,9 @@ struct ObjectsState {
     // reported; they are drawn with their fallback without a further report.
     std::set<std::string> reported_pictures;
     std::set<int32_t> reported_icons;
+    // The icon that "Icon..." gives an object: the one last chosen in the
+    // Icon Browser or last seen on an icon object's properties; 201 at start.
+    int32_t current_icon = 201;
 };
 
 }  // namespace vp

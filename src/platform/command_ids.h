@@ -94,6 +94,9 @@ namespace vp {
     X(mid_insert_date, 10802)             \
     X(mid_promote, 10803)                 \
     X(mid_sort, 10806)                    \
+    X(mid_object_defaults, 10808)         \
+    X(mid_cluster_settings, 10819)        \
+    X(mid_sequence_settings, 10820)       \
     X(mid_sequence_shown, 10821)          \
     X(mid_mark_effects, 10825)            \
     X(mid_mark_causes, 10826)             \
@@ -102,10 +105,16 @@ namespace vp {
     X(mid_warn_duplicate_id, 10827)       \
     X(mid_connect_ab, 10830)              \
     X(mid_connect_ab_ac, 10831)           \
+    X(mid_link_defaults, 10829)           \
     X(mid_default_style, 10836)           \
+    X(mid_default_curvature, 10837)       \
+    X(mid_default_link_pos, 10838)        \
+    X(mid_default_tilt, 10839)            \
+    X(mid_default_multiline, 10840)       \
     X(mid_default_arrowheads, 10841)      \
     X(mid_links_hidden, 10843)            \
     X(mid_labels_hidden, 10844)           \
+    X(mid_shape_defaults, 10846)          \
     X(mid_group, 10847)                   \
     X(mid_gravity, 10852)                 \
     X(mid_points_hidden, 10855)           \
@@ -131,16 +140,25 @@ namespace vp {
 #define VORNPAD_PENDING_MENU_ITEM_IDS(X)
 
 // ---- dialogs (resource numbers)
-#define VORNPAD_DIALOG_IDS(X)   \
-    X(dlg_zoom, 10055)          \
-    X(dlg_snap, 10109)          \
-    X(dlg_clear_level, 10136)   \
-    X(dlg_encrypt, 10139)       \
-    X(dlg_compute, 10335)       \
-    X(dlg_file_settings, 10442) \
-    X(dlg_more_files, 10470)    \
-    X(dlg_file_info, 10472)     \
-    X(dlg_level, 10595)
+#define VORNPAD_DIALOG_IDS(X)       \
+    X(dlg_zoom, 10055)              \
+    X(dlg_cluster_settings, 10093)  \
+    X(dlg_snap, 10109)              \
+    X(dlg_object_defaults, 10118)   \
+    X(dlg_clear_level, 10136)       \
+    X(dlg_encrypt, 10139)           \
+    X(dlg_clone_shape, 10185)       \
+    X(dlg_sequence_settings, 10242) \
+    X(dlg_link_defaults, 10295)     \
+    X(dlg_shape_defaults, 10301)    \
+    X(dlg_compute, 10335)           \
+    X(dlg_link_properties, 10367)   \
+    X(dlg_object_properties, 10401) \
+    X(dlg_file_settings, 10442)     \
+    X(dlg_more_files, 10470)        \
+    X(dlg_file_info, 10472)         \
+    X(dlg_level, 10595)             \
+    X(dlg_shape_properties, 10615)
 
 // ---- dialogs whose templates are still to be written
 #define VORNPAD_PENDING_DIALOG_IDS(X) \

@@ -1,10 +1,9 @@
 #include "platform/dialogs.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,21 +16,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
-#include <set>
 
 #include "platform/codec.h"
-#include "platform/resource_text.h"
-
-// The templates are compiled into the library; a static library needs the
-// resource initialised by name, outside any namespace.
-static void init_dialog_resources() {
-    static const bool done = [] {
-        Q_INIT_RESOURCE(dialogs);
-        return true;
-    }();
-    (void)done;
-}
+#include "platform/dialog_owner_draw.h"
+#include "platform/message_box.h"
 
 namespace vp {
 namespace {
@@ -43,176 +31,9 @@ DialogRegistryHooks& registry_hooks() {
     return hooks;
 }
 
-// ---- template text
-
-using Token = ResourceToken;
-
-std::vector<Token> tokenize(std::string_view line, int line_no) {
-    auto tokens = resource_tokenize(line);
-    if (!tokens) throw DialogError("line " + std::to_string(line_no) + ": unclosed quote");
-    return std::move(*tokens);
-}
-
-class LineReader {
-public:
-    LineReader(std::vector<Token> tokens, int line_no) : tokens_(std::move(tokens)), line_no_(line_no) {}
-    bool done() const { return pos_ >= tokens_.size(); }
-    [[noreturn]] void fail(const std::string& what) const {
-        throw DialogError("line " + std::to_string(line_no_) + ": " + what);
-    }
-    std::string word() {
-        if (done() || tokens_[pos_].quoted) fail("a word expected");
-        return tokens_[pos_++].text;
-    }
-    std::string quoted() {
-        if (done() || !tokens_[pos_].quoted) fail("a quoted text expected");
-        return tokens_[pos_++].text;
-    }
-    bool next_is_quoted() const { return !done() && tokens_[pos_].quoted; }
-    int number() {
-        std::string w = word();
-        int v = 0;
-        auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (ec != std::errc() || end != w.data() + w.size()) fail("a number expected, not '" + w + "'");
-        return v;
-    }
-
-private:
-    std::vector<Token> tokens_;
-    size_t pos_ = 0;
-    int line_no_;
-};
-
-ControlKind control_kind(const std::string& w, const LineReader& r) {
-    static const std::pair<const char*, ControlKind> kinds[] = {
-        {"group", ControlKind::group},       {"static", ControlKind::statictext},
-        {"checkbox", ControlKind::checkbox}, {"radio", ControlKind::radio},
-        {"edit", ControlKind::edit},         {"listbox", ControlKind::listbox},
-        {"multilistbox", ControlKind::multilistbox}, {"droplist", ControlKind::droplist},
-        {"combo", ControlKind::combo},       {"button", ControlKind::button},
-    };
-    for (const auto& [name, kind] : kinds)
-        if (w == name) return kind;
-    r.fail("unknown control kind '" + w + "'");
-}
-
 QString qs(std::string_view s) { return to_qstring(s); }
 
 }  // namespace
-
-// ---- templates
-
-const ControlTemplate* DialogTemplate::find(int id) const {
-    for (const ControlTemplate& c : controls)
-        if (c.id == id) return &c;
-    return nullptr;
-}
-
-DialogTemplate parse_dialog_template(std::string_view text, int resource_id) {
-    DialogTemplate t;
-    t.resource_id = resource_id;
-    bool have_header = false;
-    std::set<int> ids;
-    int line_no = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++line_no;
-        std::vector<Token> tokens = tokenize(line, line_no);
-        if (tokens.empty() || (!tokens[0].quoted && tokens[0].text.starts_with('#'))) continue;
-        LineReader r(std::move(tokens), line_no);
-        const std::string head = r.word();
-        if (head == "dialog") {
-            if (have_header) r.fail("a second dialog line");
-            if (r.number() != resource_id) r.fail("the dialog's number differs from its file's");
-            t.caption = r.quoted();
-            have_header = true;
-        } else if (head == "flags") {
-            while (!r.done()) {
-                const std::string f = r.word();
-                if (f == "modal") t.modeless = false;
-                else if (f == "modeless") t.modeless = true;
-                else if (f == "register-at-close") t.register_at_close = true;
-                else r.fail("unknown flag '" + f + "'");
-            }
-        } else if (head == "font") {
-            t.font_face = r.quoted();
-            t.font_points = r.number();
-        } else if (head == "control") {
-            ControlTemplate c;
-            c.id = r.number();
-            c.kind = control_kind(r.word(), r);
-            c.text = r.quoted();
-            while (!r.done()) {
-                const std::string opt = r.word();
-                if (opt == "at") {
-                    c.row = r.number();
-                    c.col = r.number();
-                    if (c.row < 0 || c.col < 0) r.fail("a place on the grid counts from 0");
-                } else if (opt == "span") {
-                    c.row_span = r.number();
-                    c.col_span = r.number();
-                    if (c.row_span < 1 || c.col_span < 1) r.fail("a span counts from 1");
-                } else if (opt == "in") {
-                    c.group = r.number();
-                } else if (opt == "default") {
-                    c.is_default = true;
-                } else if (opt == "multiline" || opt == "readonly" || opt == "password") {
-                    if (c.kind != ControlKind::edit) r.fail("'" + opt + "' belongs to an edit");
-                    (opt == "multiline" ? c.multiline : opt == "readonly" ? c.readonly : c.password) = true;
-                } else if (opt == "sorted") {
-                    if (c.kind != ControlKind::listbox && c.kind != ControlKind::multilistbox)
-                        r.fail("'sorted' belongs to a list box");
-                    c.sorted = true;
-                } else if (opt == "items") {
-                    while (r.next_is_quoted()) c.items.push_back(r.quoted());
-                    if (!r.done()) r.fail("items must come last");
-                } else {
-                    r.fail("unknown option '" + opt + "'");
-                }
-            }
-            if (c.row < 0 && c.kind != ControlKind::button) r.fail("only buttons go without a place");
-            if (!ids.insert(c.id).second) r.fail("control id " + std::to_string(c.id) + " used twice");
-            t.controls.push_back(std::move(c));
-        } else {
-            r.fail("unknown line '" + head + "'");
-        }
-    }
-    if (!have_header) throw DialogError("template " + std::to_string(resource_id) + " has no dialog line");
-    for (const ControlTemplate& c : t.controls) {
-        if (c.group == 0) continue;
-        const ControlTemplate* g = t.find(c.group);
-        if (!g || g->kind != ControlKind::group)
-            throw DialogError("control " + std::to_string(c.id) + " sits in " + std::to_string(c.group) +
-                              ", which is no group box");
-        if (c.row < 0) throw DialogError("button " + std::to_string(c.id) + " in a group box needs a place");
-    }
-    return t;
-}
-
-DialogTemplate load_dialog_template(int resource_id) {
-    init_dialog_resources();
-    QFile f(QStringLiteral(":/dialogs/%1.dlg").arg(resource_id));
-    if (!f.open(QIODevice::ReadOnly)) throw DialogError("no dialog template " + std::to_string(resource_id));
-    const QByteArray bytes = f.readAll();
-    return parse_dialog_template(std::string_view(bytes.constData(), size_t(bytes.size())), resource_id);
-}
-
-std::vector<int> dialog_template_ids() {
-    init_dialog_resources();
-    std::vector<int> ids;
-    const QStringList names = QDir(QStringLiteral(":/dialogs")).entryList({QStringLiteral("*.dlg")}, QDir::Files);
-    for (const QString& name : names) {
-        bool ok = false;
-        const int id = name.chopped(4).toInt(&ok);
-        if (ok) ids.push_back(id);
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
 
 // ---- fields
 
@@ -245,6 +66,13 @@ DialogField editint(int id, int32_t value) {
     f.id = id;
     f.int_value = value;
     f.text = std::to_string(value);
+    return f;
+}
+DialogField editint(int id, int32_t value, int32_t lo, int32_t hi, std::string name) {
+    DialogField f = editint(id, value);
+    f.int_min = lo;
+    f.int_max = hi;
+    f.name = std::move(name);
     return f;
 }
 DialogField editreal(int id, double value) {
@@ -411,12 +239,13 @@ QWidget* Dialog::make_control(const ControlTemplate& c) {
         auto* list = new QListWidget(this);
         list->setSelectionMode(c.kind == ControlKind::listbox ? QAbstractItemView::SingleSelection
                                                               : QAbstractItemView::ExtendedSelection);
+        if (c.owner_draw) list->setItemDelegate(new OwnerDrawDelegate(this, c.id, list));
         w = list;
         break;
     }
     case ControlKind::droplist:
     case ControlKind::combo: {
-        auto* combo = new QComboBox(this);
+        auto* combo = c.owner_draw ? new OwnerDrawCombo(this, c.id, this) : new QComboBox(this);
         combo->setEditable(c.kind == ControlKind::combo);
         if (combo->isEditable()) combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(16);
@@ -431,6 +260,7 @@ QWidget* Dialog::make_control(const ControlTemplate& c) {
         break;
     }
     }
+    if (c.disabled) w->setEnabled(false);
     w->setProperty(control_id_property, c.id);
     controls_[c.id] = w;
     if (!c.items.empty()) set_items(c.id, c.items);
@@ -511,8 +341,12 @@ void Dialog::check(int id, bool on) {
     if (!b) return;
     const bool was_quiet = quiet_;
     quiet_ = true;
-    if (!on && b->autoExclusive() && b->isChecked()) {
-        // An exclusive radio button cannot be unchecked on its own.
+    if (!on && b->isChecked() && b->group() && b->group()->exclusive()) {
+        // A button of an exclusive group cannot be unchecked on its own.
+        b->group()->setExclusive(false);
+        b->setChecked(false);
+        b->group()->setExclusive(true);
+    } else if (!on && b->autoExclusive() && b->isChecked()) {
         b->setAutoExclusive(false);
         b->setChecked(false);
         b->setAutoExclusive(true);
@@ -613,10 +447,39 @@ void Dialog::set_caption(std::string_view caption) { setWindowTitle(qs(caption))
 
 bool Dialog::send(const Event& e) { return handler_ ? handler_(*this, e) : false; }
 
+bool Dialog::paint_item(int id, int item, QPainter& painter, const QRect& rect) {
+    if (ended_ || !handler_) return false;
+    Event e = Event::of(e_ownerdraw);
+    e.control_id = id;
+    e.item = item;
+    e.rect = rect;
+    QPainter* outer = owner_painter_;
+    owner_painter_ = &painter;
+    const bool painted = send(e);
+    owner_painter_ = outer;
+    return painted;
+}
+
+bool Dialog::check_fields() {
+    for (const DialogField& f : fields_) {
+        if (f.kind != FieldKind::editint || !has_control(f.id)) continue;
+        const std::optional<std::string> why = dialog_check_integer(f, text(f.id));
+        if (!why) continue;
+        msgbox_error(*why);
+        QWidget* w = control(f.id);
+        w->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void Dialog::notify(int id, ControlNotify n) {
     if (ended_) return;
     if (send(Event::control(id, n))) return;
-    if (n == ControlNotify::clicked && (id == 1 || id == 2) && !ended_) end(id);
+    if (n != ControlNotify::clicked || (id != 1 && id != 2) || ended_) return;
+    if (id == 1 && !check_fields()) return;
+    end(id);
 }
 
 void Dialog::end(int button) { finish(button, true); }
@@ -662,10 +525,26 @@ void Dialog::reject() {
     if (!ended_) notify(2, ControlNotify::clicked);
 }
 
+void Dialog::group_radios(const DialogField& f) {
+    // The buttons of one field exclude each other and no others, wherever
+    // they sit in the dialog.
+    QButtonGroup*& group = radio_groups_[f.id];
+    if (group) return;
+    group = new QButtonGroup(this);
+    for (int id = f.id; id <= f.last_id; ++id) {
+        if (!has_control(id)) continue;
+        auto* b = qobject_cast<QAbstractButton*>(control(id));
+        if (!b) continue;
+        b->setAutoExclusive(false);
+        group->addButton(b);
+    }
+}
+
 void Dialog::fill(const DialogField& f) {
     switch (f.kind) {
     case FieldKind::checkbox: check(f.id, f.checked); break;
     case FieldKind::radiobuttongroup:
+        group_radios(f);
         for (int id = f.id; id <= f.last_id; ++id)
             if (has_control(id)) check(id, id == f.chosen);
         break;
@@ -742,6 +621,24 @@ DialogValues Dialog::values() const {
     DialogValues v;
     for (const DialogField& f : fields_) v.fields.push_back(read(f));
     return v;
+}
+
+std::optional<std::string> dialog_check_integer(const DialogField& f, const std::string& text) {
+    const QString t = to_qstring(text).trimmed();
+    const bool ranged = f.int_min && f.int_max;
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (t.isEmpty() ? !ranged : ok && (!ranged || (v >= *f.int_min && v <= *f.int_max))) return std::nullopt;
+    if (!ranged) return std::string(dialog_integer_message);
+    std::string m = dialog_range_message;
+    auto put = [&m](std::string_view key, const std::string& value) {
+        const size_t at = m.find(key);
+        if (at != std::string::npos) m.replace(at, key.size(), value);
+    };
+    put("%s", f.name);
+    put("%lo", std::to_string(*f.int_min));
+    put("%hi", std::to_string(*f.int_max));
+    return m;
 }
 
 DialogRegistryHooks dialog_set_registry_hooks(DialogRegistryHooks hooks) {

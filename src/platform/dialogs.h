@@ -23,7 +23,9 @@
 // combo (an editable combo box), button. "at ROW COL" places a control on
 // the grid of the dialog, or of its group box when "in GROUP" names one;
 // "span ROWS COLS" widens it. A button without "at" goes to the button row
-// at the bottom. "items" lists the items of a list and must come last.
+// at the bottom. "disabled" makes a control start greyed. "ownerdraw" makes
+// the handler paint each item of a list or drop-down list (e_ownerdraw,
+// below). "items" lists the items of a list and must come last.
 // An edit may be "multiline" (several lines, scrolling up and down),
 // "readonly" and "password" (what is typed shows masked); a list box or
 // multilistbox may be "sorted": its items then stand in alphabetical order,
@@ -40,7 +42,16 @@
 // destruction. A handler answers true when it handled the event; otherwise
 // the default processing runs: buttons 1 (OK) and 2 (Cancel) close the
 // dialog, a close request closes it without a button. Escape counts as a
-// click on button 2.
+// click on button 2. Before OK closes the dialog, the service checks every
+// integer field: text that is no integer, and for a field given a range an
+// empty text or a value outside it, gets the service's message and the
+// dialog stays open with that field focused.
+//
+// The items of an owner-drawn list are painted by the handler: for each item
+// shown (in the dropped-down list and in the closed box) it receives
+// e_ownerdraw with the control id, the item's position and its rectangle,
+// and paints with owner_painter(). An item the handler does not paint shows
+// its text.
 //
 // A modal run returns the closing button and the final field values; a
 // dialog that ends without a button (its handler destroyed it, or the
@@ -52,6 +63,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 
 #include <functional>
 #include <map>
@@ -62,6 +74,9 @@
 #include <vector>
 
 #include "platform/event.h"
+
+class QButtonGroup;
+class QPainter;
 
 namespace vp {
 
@@ -90,6 +105,8 @@ struct ControlTemplate {
     bool readonly = false;   // edit
     bool password = false;   // edit
     bool sorted = false;     // listbox, multilistbox
+    bool disabled = false;
+    bool owner_draw = false;
 };
 
 struct DialogTemplate {
@@ -112,6 +129,15 @@ DialogTemplate load_dialog_template(int resource_id);
 // The resource numbers of every template compiled in, ascending.
 std::vector<int> dialog_template_ids();
 
+// The messages of the integer check at OK.
+inline constexpr const char* dialog_integer_message = "Please enter an integer.";
+// "%s", "%lo" and "%hi" are replaced by the field's name and its range.
+inline constexpr const char* dialog_range_message = "%s: please enter an integer from %lo to %hi.";
+// The message of the integer check for the field, or nothing when its text
+// passes.
+struct DialogField;
+std::optional<std::string> dialog_check_integer(const DialogField& f, const std::string& text);
+
 // ---- fields: the initial values an opener gives and the values a run returns
 
 enum class FieldKind { checkbox, radiobuttongroup, editstr, editint, editreal, listbox, listbutton, listedit, statictext };
@@ -124,6 +150,10 @@ struct DialogField {
     int chosen = 0;   // the checked button of a radio group, 0 for none
     std::string text;
     std::optional<int32_t> int_value;
+    // An integer field with a range must hold an integer from int_min to
+    // int_max at OK; its name is the one the service's message gives.
+    std::optional<int32_t> int_min, int_max;
+    std::string name;
     std::optional<double> real_value;
     std::vector<std::string> items;
     std::vector<int> positions;  // selected positions of a list, from 0
@@ -134,6 +164,8 @@ DialogField checkbox(int id, bool checked);
 DialogField radiobuttongroup(int first_id, int last_id, int chosen_id);
 DialogField editstr(int id, std::string text);
 DialogField editint(int id, int32_t value);
+// An integer field that must hold a value from lo to hi at OK.
+DialogField editint(int id, int32_t value, int32_t lo, int32_t hi, std::string name);
 DialogField editreal(int id, double value);
 // A list box with its items and selected positions.
 DialogField listbox(int id, std::vector<std::string> items, std::vector<int> positions);
@@ -210,6 +242,15 @@ public:
 
     // Runs the handler synchronously with the event; answers its answer.
     bool send(const Event& e);
+    // Asks the handler to paint item of the owner-drawn list id into rect;
+    // false when it did not.
+    bool paint_item(int id, int item, QPainter& painter, const QRect& rect);
+    // The painter of the item being painted, while the handler receives
+    // e_ownerdraw; null otherwise.
+    QPainter* owner_painter() const { return owner_painter_; }
+    // Checks the integer fields as OK does: shows the message of the first
+    // that fails, focuses it and answers false.
+    bool check_fields();
     // Sends a control notification as the user's action would: the handler
     // runs first, then the default processing when it did not handle it.
     void notify(int id, ControlNotify n);
@@ -245,6 +286,7 @@ private:
     QWidget* make_control(const ControlTemplate& c);
     void connect_notifications(const ControlTemplate& c, QWidget* w);
     void fill(const DialogField& f);
+    void group_radios(const DialogField& f);
     DialogField read(const DialogField& f) const;
     void finish(int button, bool with_button);
 
@@ -253,6 +295,8 @@ private:
     DialogHandler handler_;
     bool modeless_;
     std::map<int, QWidget*> controls_;
+    std::map<int, QButtonGroup*> radio_groups_;  // by the first id of a radio field
+    QPainter* owner_painter_ = nullptr;
     bool quiet_ = false;  // the service itself is writing controls
     bool ended_ = false;
     bool created_ = false;

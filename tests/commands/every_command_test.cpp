@@ -34,7 +34,7 @@ TEST(CommandTable, EveryMenuIdOfTheseMenusHasAClauseOrIsLeftToTheTextWindows) {
         const bool text_only = std::find(text_window_only.begin(), text_window_only.end(), id) != text_window_only.end();
         EXPECT_NE(taken, text_only) << id;
     }
-    EXPECT_EQ(cmd_menu_ids().size(), 75u);
+    EXPECT_EQ(cmd_menu_ids().size(), 86u);
 }
 
 TEST_F(CommandsTest, EveryMenuCommandRunsOnASmallDocumentWithoutHanging) {
