@@ -309,7 +309,7 @@ TEST_F(ItemDialogsTest, CloneButtonOpensCloneAShapeForTheSameShape) {
     // asks for two copies.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        Dialog* d = test::newest_modal();
+        Dialog* d = test::running_modal();
         if (!d || d->ended()) return;
         if (d->windowTitle().startsWith("Shape Properties")) {
             click(*d, shape_ctl_clone);

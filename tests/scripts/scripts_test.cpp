@@ -89,7 +89,7 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
     fake("id", "echo 1000");
     recorder("sudo");
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
-              "libbenchmark-dev fonts-liberation2");
+              "libbenchmark-dev fonts-liberation2 desktop-file-utils appstream shared-mime-info");
     auto [status, out] = run(source_dir + "/scripts/setup-deps", {}, true);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(logged(), "sudo apt-get update\n"
@@ -97,7 +97,8 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
                         "fonts-dejavu-core\n");
     QFile::remove(log());
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
-              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core");
+              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core "
+              "desktop-file-utils appstream shared-mime-info");
     std::tie(status, out) = run(source_dir + "/scripts/setup-deps", {}, true);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "");
@@ -116,7 +117,8 @@ TEST_F(Scripts, StartBuildsOnlyTheProgramAndStartsItWithItsArgumentsInTheCallers
     program.close();
     program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
-              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core");
+              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core "
+              "desktop-file-utils appstream shared-mime-info");
     recorder("cmake");
     const auto [status, out] = run(checkout.filePath("scripts/start"), {"docs/plan.vrn"}, false);
     EXPECT_EQ(status, 0) << out;
