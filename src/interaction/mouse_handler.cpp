@@ -15,6 +15,9 @@
 #include "interaction/item_dialogs_service.h"
 #include "interaction/mouse_handling.h"
 #include "platform/menus.h"
+#include "properties/link_dialogs.h"
+#include "properties/object_dialog.h"
+#include "properties/shape_dialogs.h"
 #include "store/menu_state.h"
 #include "store/shell_service.h"
 #include "view/view_events.h"
@@ -78,6 +81,7 @@ struct Installed {
     std::shared_ptr<MouseHandler> handler;
     std::shared_ptr<QtMouseClock> clock;
     std::shared_ptr<QtMenuPresenter> menus;
+    std::shared_ptr<QtItemDialogs> dialogs;
 };
 
 }  // namespace
@@ -163,7 +167,38 @@ void mouse_install(InteractionContext& p) {
         installed->menus = std::make_shared<QtMenuPresenter>(p);
         p.services.menu_presenter = installed->menus.get();
     }
+    if (!p.services.item_dialogs) {
+        installed->dialogs = std::make_shared<QtItemDialogs>(p);
+        p.services.item_dialogs = installed->dialogs.get();
+    }
     p.mouse.owner = installed;
+}
+
+namespace {
+
+QWidget* main_window(InteractionContext& p) {
+    const MainInstRec* main = p.registry.main_inst.first();
+    return main ? main->window : nullptr;
+}
+
+}  // namespace
+
+void QtItemDialogs::obj_open_properties() { vp::obj_open_properties(p_, main_window(p_)); }
+void QtItemDialogs::link_open_properties() { vp::link_open_properties(p_, main_window(p_)); }
+void QtItemDialogs::shape_open_properties() { vp::shape_open_properties(p_, main_window(p_)); }
+
+bool QtItemDialogs::view_double_click(const MouseHit& hit, int32_t keys, int32_t button) {
+    if (button != mouse_button_left || keys != 0) return false;
+    switch (hit.hit_code) {
+    case hit_object:
+    case hit_object_action:
+    case hit_object_no_action: obj_open_properties(); return true;
+    case hit_link:
+    case hit_label: link_open_properties(); return true;
+    case hit_shape:
+    case hit_shape_inside: shape_open_properties(); return true;
+    default: return false;
+    }
 }
 
 }  // namespace vp

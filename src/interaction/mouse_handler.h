@@ -6,14 +6,15 @@
 
 #include <memory>
 
+#include "interaction/item_dialogs_service.h"
 #include "interaction/mouse_ports.h"
 
 namespace vp {
 
 struct InteractionContext;
 
-// Installs the mouse handling as p.services.mouse, and the Qt clock and
-// popup menus where no port is installed yet. They stay installed while the
+// Installs the mouse handling as p.services.mouse, and the Qt clock, popup
+// menus and item dialogs where no port is installed yet. They stay installed while the
 // context lives.
 void mouse_install(InteractionContext& p);
 
@@ -36,6 +37,21 @@ class QtMenuPresenter final : public MenuPresenter {
 public:
     explicit QtMenuPresenter(InteractionContext& p) : p_(p) {}
     int32_t popup_menu(int32_t menu_id, QPoint view_point) override;
+
+private:
+    InteractionContext& p_;
+};
+
+// The property dialogs of the running program, over the main window. A
+// double click of the left button on an object, a link or its label, or a
+// shape opens that item's dialog; the first click has marked the item.
+class QtItemDialogs final : public ItemDialogsService {
+public:
+    explicit QtItemDialogs(InteractionContext& p) : p_(p) {}
+    void obj_open_properties() override;
+    void link_open_properties() override;
+    void shape_open_properties() override;
+    bool view_double_click(const MouseHit& hit, int32_t keys, int32_t button) override;
 
 private:
     InteractionContext& p_;
