@@ -130,14 +130,17 @@ ClauseOutcome cmd_guard_mark_objects(CommandsContext&, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_resequence_marked(CommandsContext& p, int32_t) {
+ClauseOutcome cmd_resequence_marked(CommandsContext& p, int32_t id) {
     view_send(p, vev_sequence, 2);
+    if (!p.services.sequence) return cmd_not_built_yet(p, id);
     return ClauseOutcome::handled;
 }
 
 ClauseOutcome cmd_sequence_show_hide(CommandsContext& p, int32_t id) {
     const int32_t shown = menu_toggle(p, id);
     view_send(p, vev_sequence, shown);
+    // Hiding needs no sequence builder; building the sequence does.
+    if (shown == 1 && !p.services.sequence) return cmd_not_built_yet(p, id);
     return ClauseOutcome::handled;
 }
 
