@@ -155,6 +155,13 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         EXPECT_EQ(furniture_.descriptions, std::vector<std::string>({c.line})) << c.id;
     }
     EXPECT_TRUE(boxes().shown.empty());
+    // Distribute with two objects marked: its guard passes, its work is missing.
+    add_object(1, "A");
+    add_object(2, "B");
+    mark(1);
+    mark(2);
+    send(mid_distribute);
+    EXPECT_EQ(furniture_.descriptions.back(), "not built yet: Distribute");
     // Recompute still repaints and marks the document changed.
     file_clear_document_changed(prog());
     send(mid_recompute);
