@@ -15,17 +15,8 @@ public:
     // to the side of the extent that the Align menu id names.
     virtual void mark_align_shapes(int32_t menu_id, const Rct& extent) = 0;
     virtual void mark_align_objects(int32_t menu_id, const Rct& extent) = 0;
-    // Marks every item of the kind that the Edit menu id names.
-    virtual void mark_select_all(int32_t menu_id) = 0;
     // Links the count marked objects by the pattern 0..3 as one undo step.
     virtual void mark_connect(int32_t pattern, int32_t count) = 0;
-    // The bounding box of the positions of the marked objects of the
-    // current level.
-    virtual Rct mark_objects_extent() = 0;
-    // Puts the marked objects in one row (ratio below 1) or one column.
-    virtual void mark_distribute(double ratio, int32_t count) = 0;
-    // The area in which Randomize scatters the marked objects.
-    virtual Rct mark_randomize() = 0;
 };
 
 }  // namespace vp

@@ -17,6 +17,7 @@
 #include "store/changed_flag.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
+#include "store/undo.h"
 #include "view/view_command_service.h"
 
 namespace vp::test {
@@ -81,6 +82,19 @@ protected:
         o.flags = 1;
         prog().doc.j.append(o);
     }
+    void add_shape(uint16_t id, int32_t level, int32_t l, int32_t t, int32_t r, int32_t b, int32_t kind = 1) {
+        SRec s;
+        s.id = id;
+        s.kind = kind;
+        s.level = level;
+        s.left = l;
+        s.top = t;
+        s.right = r;
+        s.bottom = b;
+        prog().doc.s.append(s);
+    }
+    // The name of the step Undo would take back; "-" when there is none.
+    std::string undo_name() { return doc_undo_menu_state(prog().undo, 9).value_or("-"); }
     bool has_object(uint16_t id) { return doc_first_object(prog().doc, id) != nullptr; }
     void mark(uint16_t id) { prog().registry.marked_obj.append(MarkedIdRec{id}); }
     const PosRec& pos() { return *prog().view.pos.first(); }
