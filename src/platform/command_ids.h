@@ -31,6 +31,7 @@ namespace vp {
     X(mid_object_send_behind, 10700)      \
     X(mid_shape_bring_to_front, 10708)    \
     X(mid_shape_send_behind, 10709)       \
+    X(mid_link_change_label, 10712)       \
     X(mid_slide_next, 10731)              \
     X(mid_slide_back, 10732)              \
     X(mid_slide_forward, 10733)           \
@@ -100,6 +101,7 @@ namespace vp {
     X(mid_sequence_shown, 10821)          \
     X(mid_mark_effects, 10825)            \
     X(mid_mark_causes, 10826)             \
+    X(mid_resequence_marked, 10822)       \
     X(mid_distribute, 10823)              \
     X(mid_randomize, 10824)               \
     X(mid_warn_duplicate_id, 10827)       \
@@ -112,6 +114,7 @@ namespace vp {
     X(mid_default_tilt, 10839)            \
     X(mid_default_multiline, 10840)       \
     X(mid_default_arrowheads, 10841)      \
+    X(mid_warn_closed_loop, 10842)        \
     X(mid_links_hidden, 10843)            \
     X(mid_labels_hidden, 10844)           \
     X(mid_shape_defaults, 10846)          \
