@@ -1,5 +1,5 @@
 // What the view's commands ask of the operations on marked items that
-// arrange, group and select them.
+// arrange and select them (grouping is marking/group_shapes.h).
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,6 @@ namespace vp {
 class MarkCommandsService {
 public:
     virtual ~MarkCommandsService() = default;
-    // Groups (1) or ungroups (0) the marked shapes.
-    virtual void mark_group_shapes(int32_t group) = 0;
     // Marks every item of the kind that the Edit menu id names.
     virtual void mark_select_all(int32_t menu_id) = 0;
     // The bounding box of the positions of the marked objects of the

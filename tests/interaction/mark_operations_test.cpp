@@ -175,6 +175,7 @@ TEST_F(MarkOperations, ALinkAcrossLevelsOffersToShowTheLevelsBetween) {
     object(1, 0, 0, 0, 1);
     object(2, 100, 0, 0, 4);
     show();
+    menu_check(prog(), mid_warn_closed_loop, 0);  // 2 -> 1 below closes a loop
     boxes().answers = {msg_answer_yes};
     mark({1, 2});
     view_send(prog(), vev_connect_marked, connect_pattern_pair);
