@@ -13,6 +13,9 @@
 #include "util/errors.h"
 #include "util/paths.h"
 
+// The picture's resource lives in the platform's library.
+static void init_about_resource() { Q_INIT_RESOURCE(about); }
+
 namespace vp {
 
 namespace {
@@ -28,6 +31,7 @@ QFont swiss(int points, bool bold) {
 
 AboutWindow::AboutWindow(Program& p, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    init_about_resource();
     setWindowTitle(to_qstring(about_title));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(269, 356);

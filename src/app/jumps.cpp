@@ -127,10 +127,15 @@ int32_t act_gosub_depth(const Program& p) {
     return newest ? newest->depth + 1 : 1;
 }
 
+std::string act_vrn_file_name(std::string_view name) {
+    if (lower(name).ends_with(".vrn")) return std::string(name);
+    return file_ensure_vrn_extension(name);
+}
+
 bool act_open_vornfile(Program& p, const std::string& target) {
     const std::optional<JumpTarget> t = act_parse_target(target);
     if (!t) return true;
-    const std::optional<std::string> path = file_find_file(p, file_ensure_vrn_extension(lower(t->file)));
+    const std::optional<std::string> path = file_find_file(p, act_vrn_file_name(t->file));
     if (!path) return true;
     if (file_open_document(p, *path) != OpenResult::opened) return true;
     return act_goto_target(p, " " + t->id, t->level);

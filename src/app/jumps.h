@@ -37,6 +37,10 @@ std::optional<JumpTarget> act_parse_target(std::string_view text);
 // of that level has the ID.
 bool act_goto_target(Program& p, std::string_view id_part, int32_t level);
 
+// A document name a target gives: kept as written (file names keep their
+// case) when it ends in ".vrn" in any case, else given its extension.
+std::string act_vrn_file_name(std::string_view name);
+
 // The depth of a new Gosub record: one more than the newest, 1 for the first.
 int32_t act_gosub_depth(const Program& p);
 

@@ -230,10 +230,7 @@ bool clone_from_file(Program& p, uint16_t obj, const std::string& target) {
         dlgs_error(clone_not_found_error, target, 0);
         return true;
     };
-    std::string name = target;
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    const std::optional<std::string> path = file_find_file(p, file_ensure_vrn_extension(name));
+    const std::optional<std::string> path = file_find_file(p, act_vrn_file_name(target));
     if (!path) return not_found();
     const std::optional<std::string> text = file_read_text_file(*path);
     const std::optional<std::string> label = doc_get_object_text(p.doc, obj);
