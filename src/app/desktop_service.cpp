@@ -1,21 +1,20 @@
 #include "app/desktop_service.h"
 
-#include <QDesktopServices>
 #include <QInputDialog>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
 
 #include "platform/codec.h"
+#include "platform/desktop_open.h"
 #include "util/sound.h"
 
 namespace vp {
 
 bool QtDesktop::desktop_open(const std::string& target) {
-    const QString t = to_qstring(target);
-    const QString low = t.toLower();
-    const bool address = low.startsWith("http:") || low.startsWith("https:") || low.startsWith("mailto:");
-    return QDesktopServices::openUrl(address ? QUrl(t) : QUrl::fromLocalFile(t));
+    const QString low = to_qstring(target).toLower();
+    if (low.startsWith("http:") || low.startsWith("https:") || low.startsWith("mailto:")) return desktop_open_url(target);
+    return desktop_open_url(from_qstring(QUrl::fromLocalFile(to_qstring(target)).toString(QUrl::FullyEncoded)));
 }
 
 bool QtDesktop::desktop_run(const std::string& program, const std::vector<std::string>& arguments) {

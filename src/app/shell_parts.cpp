@@ -5,13 +5,13 @@
 #include "app/help_access.h"
 #include "app/object_actions.h"
 #include "app/program.h"
-#include "commands/registry_readers.h"
 
 namespace vp {
 
 ShellParts::ShellParts(Program& p) : prog_(p), help_(std::make_unique<HelpAccess>(p)) {
     if (!p.services.help) p.services.help = help_.get();
     if (!p.services.help_access) p.services.help_access = help_.get();
+    if (!p.services.about) p.services.about = this;
 }
 
 ShellParts::~ShellParts() {
@@ -19,22 +19,10 @@ ShellParts::~ShellParts() {
     if (s.help == help_.get()) s.help = nullptr;
     if (s.help_access == help_.get()) s.help_access = nullptr;
     if (s.shell_parts == this) s.shell_parts = nullptr;
+    if (s.about == this) s.about = nullptr;
 }
 
-bool ShellParts::app_context_command(int32_t id) {
-    if (vp::app_context_command(prog_, id)) return true;
-    // The Help menu's topics and the About window, unless a command clause
-    // of the main menu took them before.
-    switch (id) {
-    case mid_help_topics: return help_->show_topic(0);
-    case mid_help_new: return help_->show_topic(help_topic_new);
-    case mid_help_tutorial: return help_->show_topic(help_topic_tutorial);
-    case mid_help_how_to: return help_->show_topic(help_topic_how_to);
-    case mid_help_glossary: return help_->show_topic(help_topic_glossary);
-    case mid_about: app_show_about(prog_, app_main_window(prog_)); return true;
-    default: return false;
-    }
-}
+bool ShellParts::app_context_command(int32_t id) { return vp::app_context_command(prog_, id); }
 
 bool ShellParts::help_context_popup(int64_t request) { return help_->context_popup(request); }
 
@@ -45,6 +33,8 @@ void ShellParts::help_quit() { help_->quit(); }
 bool ShellParts::act_perform_object_action(int32_t code, uint16_t obj_id, const std::string& arg) {
     return vp::act_perform_object_action(prog_, code, obj_id, arg);
 }
+
+void ShellParts::app_show_about(QWidget* parent) { vp::app_show_about(prog_, parent); }
 
 void app_install_shell_parts(Program& p) {
     if (p.services.shell_parts) return;

@@ -1,25 +1,20 @@
-// The later parts of the application shell as the main window calls them:
-// the context-menu commands, help access with its training cards, the
-// About window and the object actions. Installed with every program.
+// The later parts of the application shell as the main window and the
+// command clauses call them: the context-menu commands, help access with
+// its training cards, the About window and the object actions. Installed
+// with every program.
 #pragma once
 
 #include <memory>
 
 #include "app/shell_parts_service.h"
+#include "commands/later_parts_service.h"
 
 namespace vp {
 
 struct Program;
 class HelpAccess;
 
-inline constexpr int32_t mid_help_topics = 10908;
-inline constexpr int32_t mid_help_new = 10909;
-inline constexpr int32_t mid_help_tutorial = 10910;
-inline constexpr int32_t mid_help_how_to = 10911;
-inline constexpr int32_t mid_help_glossary = 10912;
-inline constexpr int32_t mid_about = 10917;
-
-class ShellParts final : public ShellPartsService {
+class ShellParts final : public ShellPartsService, public AboutWindowService {
 public:
     explicit ShellParts(Program& p);
     ~ShellParts() override;
@@ -28,6 +23,7 @@ public:
     void act_tcard_event(int64_t card) override;
     void help_quit() override;
     bool act_perform_object_action(int32_t code, uint16_t obj_id, const std::string& arg) override;
+    void app_show_about(QWidget* parent) override;
 
 private:
     Program& prog_;
