@@ -14,8 +14,9 @@ public:
     // Button 1: shows the status description value; button 2: recounts the
     // document's objects and links.
     virtual void status_refresh(int32_t button, int32_t value) = 0;
-    // Shows text as the status window's description (the pointer's place).
-    virtual void status_show_text(const std::string& text) { (void)text; }
+    // Shows text as the status window's description: the pointer's place,
+    // and the "not built yet" line of a command whose subsystem is missing.
+    virtual void status_show_text(const std::string& text) = 0;
     // Depresses the toolbox button of group whose value is value.
     virtual void toolbox_select(int32_t group, int32_t value) = 0;
     // The value of the depressed toolbox button of group (3 point symbols,
