@@ -18,10 +18,10 @@
 #include "app/shell_parts_service.h"
 #include "commands/command_dispatch.h"
 #include "commands/command_dispatch_service.h"
+#include "commands/menu_refresh.h"
 #include "commands/registry_readers.h"
 #include "files/desktop_setup.h"
 #include "files/file_services.h"
-#include "files/furniture_service.h"
 #include "files/open.h"
 #include "files/settings.h"
 #include "platform/codec.h"
@@ -69,6 +69,8 @@ MainWindow::MainWindow(Program& p, MainWindowOptions options) : prog_(p), option
         deliver(n);
         deliver(Event::of(e_initmenu));
     });
+    // As before a menu opens, so that a key finds its item up to date.
+    connect(menus_, &CommandMenus::accelerator_coming, this, [this] { deliver(Event::of(e_initmenu)); });
     connect(menus_, &CommandMenus::menu_loop_left, this, [this] {
         Event n = Event::of(e_native);
         n.user_code = native_exit_menu_loop;
@@ -433,7 +435,7 @@ bool task_win_eh(MainWindow& w, const Event& e) {
             return true;
         }
         if (menu_is_checked(p, mid_start_slideshow)) return false;
-        if (FurnitureService* f = p.services.furniture) f->menu_refresh();
+        menu_refresh(p);
         return true;
     }
     case e_closerequest: return close_request(w);

@@ -4,11 +4,13 @@
 #include <QWidget>
 
 #include "commands/command_clauses.h"
+#include "commands/object_commands.h"
 #include "commands/context.h"
 #include "commands/registry_readers.h"
 #include "dialogs/dialog_registry.h"
 #include "files/file_dialogs.h"
 #include "platform/event_target.h"
+#include "platform/menus.h"
 
 namespace vp {
 
@@ -80,26 +82,105 @@ const std::vector<CommandClause>& cmd_clauses() {
         {mid_snap, mid_snap, "Snap", cmd_snap_dialog, C, "dlgs_snap_dialog"},
         {mid_shift, mid_shift, "Shift", cmd_shift_dialog, I, "ShiftDialogService"},
         {mid_align_left, mid_align_bottom, "Align Left .. Bottom", cmd_align, I, "view_send (ViewCommandService)"},
-        // Object, Link and Shape menus
+        // Text menu: spelling
+        {mid_spell_check, mid_spell_check, "Spell Check", cmd_spell_check, I, "AnalysisDialogsService"},
+        {mid_check_while_typing, mid_check_while_typing, "Check while Typing On/Off", cmd_toggle_switch, C,
+         "menu_toggle"},
+        // Object menu
         {mid_object_defaults, mid_object_defaults, "Object Defaults", cmd_object_defaults_dialog, C,
          "obj_open_defaults"},
-        {mid_cluster_settings, mid_cluster_settings, "Cluster Settings", cmd_cluster_settings_dialog, C,
-         "obj_open_cluster_settings"},
+        {mid_insert_icon, mid_insert_icon, "Insert Icon", cmd_insert_icon, I, "IconBrowserService"},
+        {mid_insert_picture, mid_insert_picture, "Insert Picture", cmd_insert_picture, C,
+         "obj_choose_picture, create_obj_later_"},
+        {mid_insert_object, mid_insert_object, "Insert", cmd_insert_object, C, "create_obj_later_"},
+        {mid_same_id, mid_same_object_size, "Same ID as, Same Size as", cmd_same_object_pick, C, "same_as_"},
+        {mid_change_no_action, mid_change_drop_text, "Change to", cmd_change_object_to, C, "view_send"},
+        {mid_same_id, mid_change_drop_text, "Mark one or more Objects", cmd_guard_mark_objects, C, "message box"},
         {mid_sequence_settings, mid_sequence_settings, "Sequence Settings", cmd_sequence_settings_dialog, C,
          "obj_open_sequence_settings"},
+        {mid_cluster_settings, mid_cluster_settings, "Cluster Settings", cmd_cluster_settings_dialog, C,
+         "obj_open_cluster_settings"},
+        {mid_resequence_marked, mid_resequence_marked, "Re-sequence Marked", cmd_resequence_marked, C, "view_send"},
+        {mid_sequence_shown, mid_sequence_shown, "Seq# Show/Hide", cmd_sequence_show_hide, C,
+         "menu_toggle, view_send"},
+        {mid_mark_effects, mid_mark_causes, "Mark 'Effects', Mark 'Causes'", cmd_toggle_switch, C, "menu_toggle"},
+        {mid_distribute, mid_randomize, "Distribute, Randomize", cmd_arrange_marked, C, "view_send"},
+        {mid_distribute, mid_randomize, "First mark two or more Objects", cmd_guard_mark_two_objects, C,
+         "message box"},
+        {mid_warn_duplicate_id, mid_warn_duplicate_id, "Warn Dupl ID On/Off", cmd_toggle_switch, C, "menu_toggle"},
+        // Link menu
         {mid_link_defaults, mid_link_defaults, "Link Defaults", cmd_link_defaults_dialog, C, "link_open_defaults"},
+        {mid_connect_ab, mid_connect_ba_ca, "Connect A-B .. B-A C-A", cmd_connect_marked, C, "view_send"},
+        {mid_same_label, mid_same_label, "Mark one or more Links", cmd_guard_mark_links, C, "message box"},
+        {mid_same_label, mid_same_label, "Same Label as", cmd_same_label_pick, C, "same_as_"},
+        {mid_default_style, mid_default_arrowheads, "Mark one or more Links", cmd_guard_mark_links, C,
+         "message box"},
         {mid_default_style, mid_default_arrowheads, "Change to default", cmd_link_change_to_default, C,
          "view_send"},
+        {mid_warn_closed_loop, mid_warn_closed_loop, "Warn Closed Loop On/Off", cmd_toggle_switch, C,
+         "menu_toggle"},
+        {mid_links_hidden, mid_links_hidden, "Show/hide Links", cmd_links_show_hide, C,
+         "menu_toggle, doc_set_param, view_send"},
+        {mid_labels_hidden, mid_labels_hidden, "Show/hide Labels", cmd_toggle_and_repaint, C,
+         "menu_toggle, view_invalidate"},
+        // Shape menu
         {mid_shape_defaults, mid_shape_defaults, "Shape Defaults", cmd_shape_defaults_dialog, C,
          "shape_open_defaults"},
-        // Option and Tools menus
+        {mid_group, mid_ungroup, "Group, Ungroup", cmd_group_shapes, C, "view_send, mark_group_shapes"},
+        {mid_same_shape_size, mid_same_shape_width, "Mark one or more Shapes", cmd_guard_mark_shapes, C,
+         "message box"},
+        {mid_same_shape_size, mid_same_shape_width, "Same Size, Height, Width as", cmd_same_shape_pick, C,
+         "same_as_"},
+        {mid_gravity, mid_gravity, "Gravity On/Off", cmd_gravity, C, "menu_toggle, doc_set_param"},
+        // Point menu
+        {mid_plot_points, mid_plot_points, "Plot Points", cmd_plot_points, I, "ComputeService"},
+        {mid_points_hidden, mid_points_hidden, "Show/Hide Points", cmd_toggle_and_repaint, C,
+         "menu_toggle, view_invalidate"},
+        {mid_points_show_xy, mid_points_show_xy, "Show/Hide (X,Y)", cmd_points_show_xy, C,
+         "menu_toggle, doc_set_param"},
+        {mid_clear_points, mid_clear_points, "Clear Points", cmd_clear_points, I, "ComputeService"},
+        // Idea menu
+        {mid_goal_object, mid_goal_object, "Goal Object", cmd_goal_object, I, "TextFileWindowService"},
+        {mid_goal_object, mid_goal_object, "Goal Object (no goal)", cmd_goal_fallback, C, "File Information"},
+        {mid_analyzer, mid_generator, "Analyzer, Checklists, Questions, Random Words, Generator", cmd_idea_dialog, I,
+         "AnalysisDialogsService, ThinkingAidsService"},
+        {mid_todo, mid_todo, "To Do", cmd_todo, C, "file_open_document"},
+        // Option menu
+        {mid_fonts, mid_fonts, "Fonts", cmd_fonts, I, "FontDialogService"},
         {mid_option_files, mid_option_files, "Files", cmd_option_files, C, "file_settings_dialog"},
+        {mid_status_commands, mid_mouse_position, "Status Display", cmd_status_display, C, "menu_check_radio"},
+        {mid_preference, mid_preference, "Preference", cmd_preference, I, "StatusPreferenceService"},
+        {mid_compute, mid_compute, "Compute", cmd_compute_dialog, C, "dlgs_compute_dialog"},
+        // Tools menu
+        {mid_toolbar_left, mid_toolbar_none, "Toolbar On Left, On Top, None", cmd_toolbar_position, I,
+         "ToolbarCommandsService"},
+        {mid_toolbox, mid_toolbox, "Toolbox On/Off (on)", cmd_toolbox_on, I, "ToolboxService"},
+        {mid_toolbox, mid_toolbox, "Toolbox On/Off (off)", cmd_toolbox_off, C, "toolbox window"},
+        {mid_scrollbars, mid_scrollbars, "Scrollbars On/Off", cmd_scrollbars, C, "view_recreate"},
+        {mid_hypertext_editor, mid_hypertext_editor, "Hypertext Editor", cmd_hypertext_editor, I,
+         "TextFileWindowService"},
+        {mid_richtext_editor, mid_richtext_editor, "Richtext Editor", cmd_richtext_editor, C, "file_open_by_type"},
+        {mid_source_editor, mid_source_editor, "Source Editor", cmd_source_editor, I, "TextFileWindowService"},
+        {mid_dictionary_editor, mid_dictionary_editor, "Dictionary Editor", cmd_dictionary_editor, I,
+         "TextFileWindowService"},
+        {mid_wordwrap, mid_wordwrap, "Wordwrap On/Off", cmd_toggle_switch, C, "menu_toggle"},
+        {mid_toolbar_editor, mid_toolbar_editor, "Toolbar Editor", cmd_toolbar_editor, I, "ToolbarCommandsService"},
+        {mid_recompute, mid_recompute, "Recompute", cmd_recompute, I, "ComputeService"},
+        {mid_capture_window, mid_capture_window, "Capture Bitmap Window", cmd_capture_window, C, "clipboard"},
+        {mid_capture_region, mid_capture_region, "Capture Bitmap Region", cmd_capture_region, C, "clipboard"},
+        {mid_capture_region, mid_capture_region, "Mark region to be captured", cmd_guard_mark_region, C,
+         "message box"},
         {mid_encrypt, mid_encrypt, "Encrypt/Decrypt", cmd_tools_encrypt, C, "file_encrypt_dialog"},
         {mid_statusbar, mid_statusbar, "Statusbar On/Off (shown)", cmd_statusbar_hide, C, "status window"},
         {mid_statusbar, mid_statusbar, "Statusbar On/Off", cmd_statusbar_show, C, "status window"},
         {mid_palette_1, mid_six_hats, "Palette 1, Palette 2, Six Hats", cmd_palette_choice, I,
          "PaletteMenuService"},
         {mid_invert, mid_invert, "Invert On/Off", cmd_invert_palette, C, "doc_set_param, the toolbar window"},
+        // Help menu
+        {mid_help_topics, mid_help_glossary, "Help Topics .. Glossary", cmd_help_topic, I, "HelpTopicService"},
+        {mid_open_web, mid_open_web, "Open Vorn Web", cmd_open_web, C, "desktop_open_url"},
+        {mid_mail, mid_mail, "Mail to Vorn", cmd_mail, C, "desktop_open_url"},
+        {mid_about, mid_about, "About Vorn", cmd_about, I, "AboutWindowService"},
         // Text menu
         {mid_open_windows, mid_open_windows, "Open Windows", cmd_text_open_windows, I,
          "view_send (ViewCommandService)"},
@@ -114,23 +195,25 @@ const std::vector<CommandClause>& cmd_clauses() {
     return clauses;
 }
 
+namespace {
+
+// The command items of the main menu at and after first, in menu order.
+std::vector<int32_t> main_menu_items_from(int32_t first) {
+    std::vector<int32_t> out;
+    for (const MenuEntry& e : load_menu_template(menu_main).entries)
+        if (e.kind == MenuEntryKind::item && e.id >= first) out.push_back(e.id);
+    return out;
+}
+
+}  // namespace
+
 std::vector<int32_t> cmd_menu_ids() {
-    std::vector<int32_t> ids;
-    for (int32_t id = mid_new; id <= mid_more_files; ++id) ids.push_back(id);
-    for (int32_t id = mid_undo; id <= mid_select_level; ++id) ids.push_back(id);
-    for (int32_t id = mid_find_objects; id <= mid_replace_text; ++id) ids.push_back(id);
-    for (int32_t id = mid_start_slideshow; id <= mid_goto_level_1; ++id) ids.push_back(id);
-    for (int32_t id = mid_open_windows; id <= mid_multi_windows; ++id) ids.push_back(id);
-    for (int32_t id = mid_insert; id <= mid_sort; ++id) ids.push_back(id);
-    for (int32_t id = mid_align_left; id <= mid_align_bottom; ++id) ids.push_back(id);
-    for (int32_t id = mid_palette_1; id <= mid_invert; ++id) ids.push_back(id);
-    for (int32_t id : {mid_object_defaults, mid_cluster_settings, mid_sequence_settings, mid_link_defaults,
-                       mid_shape_defaults})
-        ids.push_back(id);
-    for (int32_t id = mid_default_style; id <= mid_default_arrowheads; ++id) ids.push_back(id);
-    ids.push_back(mid_statusbar);
-    ids.push_back(mid_option_files);
-    ids.push_back(mid_encrypt);
+    static const std::vector<int32_t> ids = main_menu_items_from(0);
+    return ids;
+}
+
+std::vector<int32_t> cmd_later_menu_ids() {
+    static const std::vector<int32_t> ids = main_menu_items_from(mid_object_defaults);
     return ids;
 }
 

@@ -1,7 +1,6 @@
-// The main-menu command dispatch: the command clauses of the File, Edit,
-// Find, View, Align and Text menus, of the Statusbar and Palette items and of
-// Option > Files and Tools > Encrypt/Decrypt, tried in their fixed order
-// after the main window's command recorder.
+// The main-menu command dispatch: the command clauses of every menu of the
+// main menu, tried in their fixed order after the main window's command
+// recorder.
 //
 // The clauses stand in one table. Each row takes a range of command ids
 // and says whether its command works now or goes to the interface of a
@@ -48,10 +47,12 @@ struct CommandClause {
 // The clauses in their order.
 const std::vector<CommandClause>& cmd_clauses();
 
-// The ids of the File, Edit, Find, View, Align and Text menus and of the
-// Statusbar, Palette, Files and Encrypt/Decrypt items, those without a clause
+// The ids of every command item of the main menu, those without a clause
 // included.
 std::vector<int32_t> cmd_menu_ids();
+// The ids of the Object, Link, Shape, Point, Align, Idea, Option, Tools and
+// Help menus.
+std::vector<int32_t> cmd_later_menu_ids();
 
 // Runs the clauses for id in order; true when one answered.
 bool cmd_dispatch(CommandsContext& p, int32_t id);

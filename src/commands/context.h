@@ -7,20 +7,36 @@
 
 namespace vp {
 
+class AboutWindowService;        // commands/later_parts_service.h
+class AnalysisDialogsService;    // commands/later_parts_service.h
 class AppearanceDialogsService;  // commands/appearance_dialogs_service.h
 class CommandDispatchService;    // commands/command_dispatch_service.h
+class ComputeService;            // commands/later_parts_service.h
 class FindDialogsService;        // commands/find_dialogs_service.h
+class FontDialogService;         // commands/later_parts_service.h
 class PaletteMenuService;        // commands/palette_menu_service.h
 class ShiftDialogService;        // commands/shift_dialog_service.h
+class StatusPreferenceService;   // commands/later_parts_service.h
 class TextCommandsService;       // commands/text_commands_service.h
+class ThinkingAidsService;       // commands/later_parts_service.h
+class ToolbarCommandsService;    // commands/later_parts_service.h
+class ToolboxService;            // commands/later_parts_service.h
 
 struct CommandsServices : InteractionServices {
+    AboutWindowService* about = nullptr;
+    AnalysisDialogsService* analysis_dialogs = nullptr;
     AppearanceDialogsService* appearance_dialogs = nullptr;
     CommandDispatchService* commands = nullptr;
+    ComputeService* compute = nullptr;
     FindDialogsService* find_dialogs = nullptr;
+    FontDialogService* font_dialog = nullptr;
     PaletteMenuService* palette_menu = nullptr;
     ShiftDialogService* shift_dialog = nullptr;
+    StatusPreferenceService* status_preference = nullptr;
     TextCommandsService* text_commands = nullptr;
+    ThinkingAidsService* thinking_aids = nullptr;
+    ToolbarCommandsService* toolbar_commands = nullptr;
+    ToolboxService* toolbox = nullptr;
 };
 
 struct CommandsContext : InteractionContext {

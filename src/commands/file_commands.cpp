@@ -36,6 +36,27 @@ std::string cut_after_vrn(const std::string& name) {
     return at == std::string::npos ? name : name.substr(0, at + 4);
 }
 
+// The file chooser of Open and Save as: a document, text or rich-text file,
+// starting on a document name.
+FileChoice document_choice(FileChoice::Kind kind, std::string title,
+                           std::vector<std::pair<std::string, std::string>> filters) {
+    FileChoice choice;
+    choice.kind = kind;
+    choice.title = std::move(title);
+    choice.initial_name = "*.vrn";
+    choice.filters = std::move(filters);
+    return choice;
+}
+
+// The name the user chose in the current document's folder; nothing when
+// there is no document or the user cancelled.
+std::optional<std::string> choose_in_current_folder(CommandsContext& p, FileChoice choice) {
+    std::optional<CurrentDocument> cur = file_current_document(p);
+    if (!cur) return std::nullopt;
+    choice.directory = cur->dir;
+    return cmd_choosers(p).choose_file(choice);
+}
+
 }  // namespace
 
 ClauseOutcome cmd_file_new(CommandsContext& p, int32_t) {
@@ -44,15 +65,10 @@ ClauseOutcome cmd_file_new(CommandsContext& p, int32_t) {
 }
 
 ClauseOutcome cmd_file_open(CommandsContext& p, int32_t) {
-    std::optional<CurrentDocument> cur = file_current_document(p);
-    if (!cur) return ClauseOutcome::failed;
-    FileChoice choice;
-    choice.kind = FileChoice::Kind::open;
-    choice.title = "Open File";
-    choice.initial_name = "*.vrn";
-    choice.filters = {{"Vorn Files(*.vrn)", "*.vrn"}, {"Text Files(*.txt)", "*.txt"}, {"Richtext Files(*.rtf)", "*.rtf"}};
-    choice.directory = cur->dir;
-    std::optional<std::string> chosen = cmd_choosers(p).choose_file(choice);
+    const FileChoice choice = document_choice(
+        FileChoice::Kind::open, "Open File",
+        {{"Vorn Files(*.vrn)", "*.vrn"}, {"Text Files(*.txt)", "*.txt"}, {"Richtext Files(*.rtf)", "*.rtf"}});
+    std::optional<std::string> chosen = choose_in_current_folder(p, choice);
     if (!chosen) return ClauseOutcome::failed;
     QCoreApplication::processEvents();
     return outcome(file_open_by_type(p, cut_after_vrn(*chosen)));
@@ -76,15 +92,10 @@ ClauseOutcome cmd_file_save_current(CommandsContext& p, int32_t) {
 }
 
 ClauseOutcome cmd_file_save_as(CommandsContext& p, int32_t) {
-    std::optional<CurrentDocument> cur = file_current_document(p);
-    if (!cur) return ClauseOutcome::failed;
-    FileChoice choice;
-    choice.kind = FileChoice::Kind::save;
-    choice.title = "Save File as";
-    choice.initial_name = "*.vrn";
-    choice.filters = {{"Vornfile(*.vrn)", "*.vrn"}, {"Textfile(*.txt)", "*.txt"}, {"RTFfile(*.rtf)", "*.rtf"}};
-    choice.directory = cur->dir;
-    std::optional<std::string> chosen = cmd_choosers(p).choose_file(choice);
+    const FileChoice choice = document_choice(
+        FileChoice::Kind::save, "Save File as",
+        {{"Vornfile(*.vrn)", "*.vrn"}, {"Textfile(*.txt)", "*.txt"}, {"RTFfile(*.rtf)", "*.rtf"}});
+    std::optional<std::string> chosen = choose_in_current_folder(p, choice);
     if (!chosen) return ClauseOutcome::failed;
     // The question is asked here, on the name that will be written: the
     // chooser saw the name before its extension was added or it was cut.

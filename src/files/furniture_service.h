@@ -1,5 +1,6 @@
 // What the store asks of the window furniture: the status window, the
-// toolbox, the toolbar's palette and the menu bar's look.
+// toolbox and the toolbar's palette. (The main menu's refresh is the
+// commands' menu_refresh, commands/menu_refresh.h.)
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,6 @@ public:
     // The toolbar takes the document's current colour index as its drawing
     // colour and repaints its palette.
     virtual void tbar_take_document_colour() = 0;
-    // Recomputes the enabled and checked state of the whole main menu.
-    virtual void menu_refresh() = 0;
 };
 
 }  // namespace vp

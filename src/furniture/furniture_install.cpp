@@ -1,5 +1,6 @@
 #include "furniture/furniture_install.h"
 
+#include "commands/later_parts_service.h"
 #include "files/furniture_service.h"
 #include "files/menu_settings_service.h"
 #include "furniture/context.h"
@@ -29,9 +30,6 @@ public:
     void toolbox_select(int32_t, int32_t) override {}
     int32_t toolbox_current_tool(int32_t) override { return 0; }
     void tbar_take_document_colour() override {}
-    // The refresh of the menu's greyed items belongs to the menu-state
-    // service; the check marks are kept by menu_check as they change.
-    void menu_refresh() override {}
 
 private:
     FurnitureContext& p_;
@@ -71,8 +69,18 @@ private:
     FurnitureContext& p_;
 };
 
+class StatusPreference : public StatusPreferenceService {
+public:
+    explicit StatusPreference(FurnitureContext& p) : p_(p) {}
+    void status_open_preference(QWidget* parent) override { vp::status_open_preference(p_, parent); }
+
+private:
+    FurnitureContext& p_;
+};
+
 struct Installed {
     std::shared_ptr<Furniture> furniture;
+    std::shared_ptr<StatusPreference> preference;
     std::shared_ptr<FurnitureSettings> settings;
     std::shared_ptr<QtStatusPorts> ports;
 };
@@ -85,6 +93,10 @@ std::shared_ptr<void> furniture_install(FurnitureContext& p) {
     if (!p.services.furniture) {
         installed->furniture = std::make_shared<Furniture>(p);
         p.services.furniture = installed->furniture.get();
+    }
+    if (!p.services.status_preference) {
+        installed->preference = std::make_shared<StatusPreference>(p);
+        p.services.status_preference = installed->preference.get();
     }
     if (!p.services.menu_settings) {
         installed->settings = std::make_shared<FurnitureSettings>();

@@ -10,6 +10,7 @@
 #include "interaction/level_shift.h"
 #include "links/link_defaults.h"
 #include "marking/change_property.h"
+#include "marking/group_shapes.h"
 #include "marking/level_items.h"
 #include "marking/mark_commands_service.h"
 #include "marking/marking_service.h"
@@ -44,7 +45,6 @@ namespace vp {
 
 namespace {
 
-inline constexpr int32_t shape_group_bit = 32;
 inline constexpr int32_t time_axis_level = 2;
 inline constexpr int32_t time_axis_pattern = 15;
 
@@ -282,7 +282,7 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
             msgbox_note("First mark 2 or more Shapes");
             return done(answer);
         }
-        if (marks) marks->mark_group_shapes(param);
+        mark_group_shapes(p, param);
         return done(answer);
     case vev_select_all:
         mark_unmark_all(p);

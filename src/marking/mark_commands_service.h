@@ -1,5 +1,5 @@
 // What the view's commands ask of the operations on marked items that
-// arrange, group, select and link them.
+// arrange, select and link them (grouping is marking/group_shapes.h).
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,6 @@ public:
     // to the side of the extent that the Align menu id names.
     virtual void mark_align_shapes(int32_t menu_id, const Rct& extent) = 0;
     virtual void mark_align_objects(int32_t menu_id, const Rct& extent) = 0;
-    // Groups (1) or ungroups (0) the marked shapes.
-    virtual void mark_group_shapes(int32_t group) = 0;
     // Marks every item of the kind that the Edit menu id names.
     virtual void mark_select_all(int32_t menu_id) = 0;
     // Links the count marked objects by the pattern 0..3 as one undo step.

@@ -89,6 +89,14 @@ bool clip_set_private_data(const std::string& block) {
     return clip_set_mime_data(clip_private_mime, block);
 }
 
+bool clip_has_metafile() {
+    const QMimeData* d = contents();
+    if (!d) return false;
+    for (const char* mime : clip_wmf_mimes)
+        if (d->hasFormat(QString::fromLatin1(mime))) return true;
+    return false;
+}
+
 bool clip_has_bitmap() {
     const QMimeData* d = contents();
     return d && d->hasImage();

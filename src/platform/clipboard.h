@@ -44,6 +44,9 @@ bool clip_has_bitmap();
 std::optional<QImage> clip_get_bitmap();
 bool clip_set_bitmap(const QImage& image);
 
+// Whether a metafile is offered under one of the metafile MIME types
+// (asked without reading it).
+bool clip_has_metafile();
 // A Windows metafile offered as a byte stream under one of the metafile
 // MIME types, checked to be a metafile (placeable or plain header). An SVG
 // picture is not a metafile and is not given here.

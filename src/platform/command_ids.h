@@ -104,47 +104,97 @@ namespace vp {
     X(mid_insert_date, 10802)             \
     X(mid_promote, 10803)                 \
     X(mid_sort, 10806)                    \
+    X(mid_spell_check, 10799)             \
+    X(mid_check_while_typing, 10800)      \
     X(mid_object_defaults, 10808)         \
+    X(mid_insert_picture, 10809)          \
+    X(mid_insert_icon, 10810)             \
+    X(mid_insert_object, 10811)           \
+    X(mid_same_id, 10812)                 \
+    X(mid_same_object_size, 10813)        \
+    X(mid_change_no_action, 10815)        \
+    X(mid_change_read_only, 10816)        \
+    X(mid_change_alternate_font, 10817)   \
+    X(mid_change_drop_text, 10818)        \
     X(mid_cluster_settings, 10819)        \
     X(mid_sequence_settings, 10820)       \
     X(mid_sequence_shown, 10821)          \
-    X(mid_mark_effects, 10825)            \
-    X(mid_mark_causes, 10826)             \
+    X(mid_resequence_marked, 10822)       \
     X(mid_distribute, 10823)              \
     X(mid_randomize, 10824)               \
+    X(mid_mark_effects, 10825)            \
+    X(mid_mark_causes, 10826)             \
     X(mid_warn_duplicate_id, 10827)       \
+    X(mid_link_defaults, 10829)           \
     X(mid_connect_ab, 10830)              \
     X(mid_connect_ab_ac, 10831)           \
-    X(mid_link_defaults, 10829)           \
+    X(mid_connect_abc, 10832)             \
+    X(mid_connect_ba_ca, 10833)           \
+    X(mid_same_label, 10834)              \
     X(mid_default_style, 10836)           \
     X(mid_default_curvature, 10837)       \
     X(mid_default_link_pos, 10838)        \
     X(mid_default_tilt, 10839)            \
     X(mid_default_multiline, 10840)       \
     X(mid_default_arrowheads, 10841)      \
+    X(mid_warn_closed_loop, 10842)        \
     X(mid_links_hidden, 10843)            \
     X(mid_labels_hidden, 10844)           \
     X(mid_shape_defaults, 10846)          \
     X(mid_group, 10847)                   \
+    X(mid_ungroup, 10848)                 \
+    X(mid_same_shape_size, 10849)         \
+    X(mid_same_shape_height, 10850)       \
+    X(mid_same_shape_width, 10851)        \
     X(mid_gravity, 10852)                 \
+    X(mid_plot_points, 10854)             \
     X(mid_points_hidden, 10855)           \
     X(mid_points_show_xy, 10856)          \
+    X(mid_clear_points, 10857)            \
     X(mid_align_left, 10859)              \
     X(mid_align_bottom, 10864)            \
+    X(mid_analyzer, 10866)                \
+    X(mid_checklists, 10867)              \
+    X(mid_questions, 10868)               \
+    X(mid_random_words, 10869)            \
+    X(mid_generator, 10870)               \
+    X(mid_goal_object, 10871)             \
+    X(mid_todo, 10872)                    \
+    X(mid_network_session, 10873)         \
+    X(mid_fonts, 10875)                   \
     X(mid_option_files, 10876)            \
+    X(mid_compute, 10877)                 \
     X(mid_status_commands, 10879)         \
     X(mid_mouse_position, 10880)          \
+    X(mid_preference, 10881)              \
+    X(mid_network_settings, 10882)        \
     X(mid_toolbar_left, 10885)            \
     X(mid_toolbar_top, 10886)             \
+    X(mid_toolbar_none, 10887)            \
     X(mid_palette_1, 10889)               \
     X(mid_six_hats, 10891)                \
     X(mid_invert, 10892)                  \
     X(mid_toolbox, 10893)                 \
     X(mid_statusbar, 10894)               \
     X(mid_scrollbars, 10895)              \
+    X(mid_hypertext_editor, 10896)        \
+    X(mid_richtext_editor, 10897)         \
     X(mid_source_editor, 10898)           \
+    X(mid_dictionary_editor, 10899)       \
+    X(mid_wordwrap, 10900)                \
+    X(mid_toolbar_editor, 10901)          \
+    X(mid_capture_window, 10903)          \
+    X(mid_capture_region, 10904)          \
     X(mid_encrypt, 10905)                 \
-    X(mid_recompute, 10906)
+    X(mid_recompute, 10906)               \
+    X(mid_help_topics, 10908)             \
+    X(mid_help_new, 10909)                \
+    X(mid_help_tutorial, 10910)           \
+    X(mid_help_how_to, 10911)             \
+    X(mid_help_glossary, 10912)           \
+    X(mid_open_web, 10915)                \
+    X(mid_mail, 10916)                    \
+    X(mid_about, 10917)
 
 // ---- items of menu tables still to be written (none now)
 #define VORNPAD_PENDING_MENU_ITEM_IDS(X)

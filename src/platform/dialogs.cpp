@@ -38,32 +38,34 @@ QString qs(std::string_view s) { return to_qstring(s); }
 // ---- fields
 
 namespace field {
-DialogField checkbox(int id, bool checked) {
+namespace {
+// A field of the kind for the control id; the builders below add its value.
+DialogField of(FieldKind kind, int id) {
     DialogField f;
-    f.kind = FieldKind::checkbox;
+    f.kind = kind;
     f.id = id;
+    return f;
+}
+}  // namespace
+
+DialogField checkbox(int id, bool checked) {
+    DialogField f = of(FieldKind::checkbox, id);
     f.checked = checked;
     return f;
 }
 DialogField radiobuttongroup(int first_id, int last_id, int chosen_id) {
-    DialogField f;
-    f.kind = FieldKind::radiobuttongroup;
-    f.id = first_id;
+    DialogField f = of(FieldKind::radiobuttongroup, first_id);
     f.last_id = last_id;
     f.chosen = chosen_id;
     return f;
 }
 DialogField editstr(int id, std::string text) {
-    DialogField f;
-    f.kind = FieldKind::editstr;
-    f.id = id;
+    DialogField f = of(FieldKind::editstr, id);
     f.text = std::move(text);
     return f;
 }
 DialogField editint(int id, int32_t value) {
-    DialogField f;
-    f.kind = FieldKind::editint;
-    f.id = id;
+    DialogField f = of(FieldKind::editint, id);
     f.int_value = value;
     f.text = std::to_string(value);
     return f;
@@ -76,41 +78,31 @@ DialogField editint(int id, int32_t value, int32_t lo, int32_t hi, std::string n
     return f;
 }
 DialogField editreal(int id, double value) {
-    DialogField f;
-    f.kind = FieldKind::editreal;
-    f.id = id;
+    DialogField f = of(FieldKind::editreal, id);
     f.real_value = value;
     f.text = from_qstring(QString::number(value, 'g', 15));
     return f;
 }
 DialogField listbox(int id, std::vector<std::string> items, std::vector<int> positions) {
-    DialogField f;
-    f.kind = FieldKind::listbox;
-    f.id = id;
+    DialogField f = of(FieldKind::listbox, id);
     f.items = std::move(items);
     f.positions = std::move(positions);
     return f;
 }
 DialogField listbutton(int id, std::vector<std::string> items, int position) {
-    DialogField f;
-    f.kind = FieldKind::listbutton;
-    f.id = id;
+    DialogField f = of(FieldKind::listbutton, id);
     f.items = std::move(items);
     if (position >= 0) f.positions = {position};
     return f;
 }
 DialogField listedit(int id, std::vector<std::string> items, std::string text) {
-    DialogField f;
-    f.kind = FieldKind::listedit;
-    f.id = id;
+    DialogField f = of(FieldKind::listedit, id);
     f.items = std::move(items);
     f.text = std::move(text);
     return f;
 }
 DialogField statictext(int id, std::string text) {
-    DialogField f;
-    f.kind = FieldKind::statictext;
-    f.id = id;
+    DialogField f = of(FieldKind::statictext, id);
     f.text = std::move(text);
     return f;
 }

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdlib>
@@ -357,19 +356,6 @@ std::string read_whole_file(const std::string& path) {
     std::string out;
     facts_detail::for_each_file_block(path, [&](const char* data, size_t n) { out.append(data, n); });
     return out;
-}
-
-void write_whole_file(const std::string& path, std::string_view bytes) {
-    QSaveFile file(to_qstring(path));
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) throw FactError(file_error_number(path, errno, true));
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        int e = errno;
-        file.cancelWriting();
-        throw FactError(file_error_number(path, e ? e : EIO, true));
-    }
-    errno = 0;
-    if (!file.commit()) throw FactError(file_error_number(path, errno ? errno : EIO, true));
 }
 
 int file_error_number(const std::string& path, int posix_errno, bool for_write) {

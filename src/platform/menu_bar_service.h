@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace vp {
 
 // The menu bar's look, as the menu-state store and the menu refresh change
@@ -16,5 +18,9 @@ public:
     // Enables or greys item id (items marked grey stay grey).
     virtual void menu_enable(int32_t id, bool enabled) = 0;
 };
+
+// The menu bar of a program window (the main window or a text window),
+// null when it has none.
+MenuBarService* menu_bar_of_window(QWidget* window);
 
 }  // namespace vp

@@ -186,7 +186,7 @@ bool is_window_wide_key(const QKeySequence& key) {
 
 CommandMenus::CommandMenus(const MenuTemplate& tmpl, const AcceleratorTable* accels, QMenuBar* bar,
                            CommandCallback on_command)
-    : QObject(bar), on_command_(std::move(on_command)) {
+    : QObject(bar), on_command_(std::move(on_command)), bar_(bar) {
     build(tmpl, bar, bar, nullptr);
     if (!accels) return;
     for (const auto& [id, key] : accels->bindings()) {
@@ -197,7 +197,22 @@ CommandMenus::CommandMenus(const MenuTemplate& tmpl, const AcceleratorTable* acc
         // The item shows the label of its text; the key itself works in
         // every widget of the window.
         it->second->setShortcutContext(Qt::WindowShortcut);
+        accelerator_keys_.insert(key[0].toCombined());
     }
+    if (!accelerator_keys_.empty() && qApp) qApp->installEventFilter(this);
+}
+
+bool CommandMenus::eventFilter(QObject* watched, QEvent* event) {
+    // The focus widget is asked whether it overrides a key before the key's
+    // item is looked up: the moment to bring the greying up to date.
+    if (event->type() != QEvent::ShortcutOverride || !bar_) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != bar_->window()) return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+    if (accelerator_keys_.count(QKeyCombination(mods, Qt::Key(ke->key())).toCombined()))
+        emit accelerator_coming();
+    return false;
 }
 
 CommandMenus::CommandMenus(const MenuTemplate& tmpl, QWidget* parent, CommandCallback on_command)
@@ -279,6 +294,14 @@ void CommandMenus::menu_enable(int32_t id, bool enabled) {
 
 void CommandMenus::menu_set_text(int32_t id, const std::string& text) {
     if (QAction* a = action(id)) a->setText(to_qstring(text));
+}
+
+MenuBarService* menu_bar_of_window(QWidget* window) {
+    if (!window) return nullptr;
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        if (bar->window() == window)
+            if (auto* menus = bar->findChild<CommandMenus*>(QString(), Qt::FindDirectChildrenOnly)) return menus;
+    return nullptr;
 }
 
 // ---- WindowKeys

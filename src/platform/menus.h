@@ -34,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -121,6 +122,14 @@ signals:
     // A menu of the menu bar opens (entered) or closes (left).
     void menu_loop_entered();
     void menu_loop_left();
+    // A key of the accelerator table is about to reach its item (as the
+    // platform sends the menu's opening before an accelerator's command):
+    // whoever greys items brings them up to date now, so that the key
+    // finds its item as the menu would show it.
+    void accelerator_coming();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build(const MenuTemplate& tmpl, QWidget* root_parent, QMenuBar* bar, QMenu* root);
@@ -129,6 +138,8 @@ private:
     std::map<int, QMenu*> popups_;
     std::map<int, bool> grey_;
     std::vector<int> checked_at_start_;
+    std::set<int> accelerator_keys_;  // QKeyCombination::toCombined() of the items' keys
+    QMenuBar* bar_ = nullptr;
     QMenu* root_menu_ = nullptr;
 };
 

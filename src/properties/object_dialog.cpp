@@ -78,19 +78,6 @@ void update_browse_button(Dialog& win) {
     win.enable(obj_ctl_browse, obj_browse_enabled(s.shape, s.action));
 }
 
-// A picture file from the Picture Browser, or while there is none, from the
-// file chooser with the picture types.
-std::optional<std::string> choose_picture(PropertiesContext& p, QWidget* parent, int32_t type_index,
-                                          const std::string& file) {
-    if (PictureBrowserService* b = p.services.picture_browser) return b->picbrowse_choose_file(parent, type_index, file);
-    FileChoice c;
-    c.title = choose_file_title;
-    c.filters = picture_filters;
-    c.initial_name = picture_filters.at(size_t(type_index)).second;
-    c.directory = folder_of(file);
-    return file_choosers(p).choose_file(c);
-}
-
 // A file for Ext: the open-file chooser with the action's filters, or with
 // no pattern the Picture Browser on the type of the current Ext.
 std::optional<std::string> choose_file(PropertiesContext& p, QWidget* parent, const ObjFileFilter* filter,
@@ -99,7 +86,7 @@ std::optional<std::string> choose_file(PropertiesContext& p, QWidget* parent, co
         int32_t type = 0;
         if (ends_with_lower(current_ext, ".wmf")) type = 1;
         else if (ends_with_lower(current_ext, ".ico")) type = 2;
-        return choose_picture(p, parent, type, current_ext);
+        return obj_choose_picture(p, parent, type, current_ext);
     }
     FileChoice c;
     c.title = choose_file_title;
@@ -136,11 +123,22 @@ void shape_chosen(PropertiesContext& p, Dialog& win, int32_t shape) {
     }
     if (shape != obj_shape_picture) return;
     const std::optional<CurrentDocument> doc = file_current_document(p);
-    std::optional<std::string> name = choose_picture(p, &win, 0, doc ? doc->name : std::string());
+    std::optional<std::string> name = obj_choose_picture(p, &win, 0, doc ? doc->name : std::string());
     if (name && obj_check_picture_file(*name)) win.set_text(obj_ctl_ext, *name);
 }
 
 }  // namespace
+
+std::optional<std::string> obj_choose_picture(PropertiesContext& p, QWidget* parent, int32_t type_index,
+                                              const std::string& file) {
+    if (PictureBrowserService* b = p.services.picture_browser) return b->picbrowse_choose_file(parent, type_index, file);
+    FileChoice c;
+    c.title = choose_file_title;
+    c.filters = picture_filters;
+    c.initial_name = picture_filters.at(size_t(type_index)).second;
+    c.directory = folder_of(file);
+    return file_choosers(p).choose_file(c);
+}
 
 // ---- checks and file names
 

@@ -31,6 +31,13 @@ inline constexpr const char* obj_msg_not_picture = "Cannot load %s (not a pictur
 // The size of the icon files the program accepts.
 inline constexpr int64_t obj_icon_file_size = 766;
 
+// A picture file from the Picture Browser over parent, in the folder of
+// file with the type type_index (0 "*.bmp", 1 "*.wmf", 2 "*.ico"), or while
+// there is no Picture Browser, from the file chooser with the picture
+// types; nothing when cancelled.
+std::optional<std::string> obj_choose_picture(PropertiesContext& p, QWidget* parent, int32_t type_index,
+                                              const std::string& file);
+
 // Opens the dialog over parent for the first marked object and applies it
 // on OK. True when OK was pressed and the object was written; false after
 // Cancel (every mark removed), Links (Find Links opened, the marks kept), a

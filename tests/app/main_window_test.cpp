@@ -9,6 +9,7 @@
 
 #include "app/main_window.h"
 #include "commands/registry_readers.h"
+#include "file_contents.h"
 #include "files/file_names.h"
 #include "files/settings.h"
 #include "platform/codec.h"
@@ -23,11 +24,7 @@ namespace {
 using test::RecordingCommands;
 
 // The text of the settings file; empty when there is none.
-std::string settings_text(const Program& p) {
-    QFile f(to_qstring(file_settings_path(p)));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll().toStdString();
-}
+std::string settings_text(const Program& p) { return test::file_contents(file_settings_path(p)).value_or(""); }
 using test::ShellTest;
 
 TEST_F(ShellTest, StartsRecordsItselfAndCloses) {

@@ -187,9 +187,9 @@ TEST_F(ShellTest, CheckMarksFollowTheMenuState) {
     EXPECT_FALSE(w->menus().action(10788)->isChecked());
     // Choosing a checkable item whose command does not change the store
     // leaves the mark as the store holds it.
-    w->menus().action(10852)->trigger();
-    EXPECT_FALSE(w->menus().action(10852)->isChecked());
-    EXPECT_EQ(menu_is_checked(prog(), 10852), 0);
+    w->menus().action(10890)->trigger();
+    EXPECT_FALSE(w->menus().action(10890)->isChecked());
+    EXPECT_EQ(menu_is_checked(prog(), 10890), 0);
 }
 
 TEST_F(ShellTest, AlwaysGreyItemsStayGrey) {

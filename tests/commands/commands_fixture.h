@@ -33,6 +33,26 @@ public:
     std::vector<std::pair<int32_t, int32_t>> events;
 };
 
+// While a command runs a modal dialog, the dialog is closed at once, as if
+// the user had cancelled it.
+class ModalCloser {
+public:
+    ModalCloser() {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                ++closed;
+                w->close();
+            }
+        });
+        timer_.start();
+    }
+    int closed = 0;
+
+private:
+    QTimer timer_;
+};
+
 class CommandsTest : public ShellTest {
 protected:
     CommandsTest() {

@@ -6,35 +6,18 @@
 
 namespace vp::test {
 
-// While a command runs a modal dialog, the dialog is closed at once, as if
-// the user had cancelled it.
-class ModalCloser {
-public:
-    ModalCloser() {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                ++closed;
-                w->close();
-            }
-        });
-        timer_.start();
-    }
-    int closed = 0;
-
-private:
-    QTimer timer_;
-};
-
-TEST(CommandTable, EveryMenuIdOfTheseMenusHasAClauseOrIsLeftToTheTextWindows) {
-    const std::vector<int32_t> text_window_only = {10741, 10765, 10773, 10774, 10775, 10804, 10805, 10806};
+TEST(CommandTable, EveryMenuIdHasAClauseOrIsLeftToTheTextWindowsOrIsNeverHandled) {
+    // The text windows' own commands, and Open (Hold), Network Session and
+    // Network Settings, which nothing handles.
+    const std::vector<int32_t> text_window_only = {10741, 10765, 10773, 10774, 10775,
+                                                   10804, 10805, 10806, 10873, 10882};
     for (int32_t id : cmd_menu_ids()) {
         bool taken = false;
         for (const CommandClause& c : cmd_clauses()) taken = taken || (id >= c.first_id && id <= c.last_id);
         const bool text_only = std::find(text_window_only.begin(), text_window_only.end(), id) != text_window_only.end();
         EXPECT_NE(taken, text_only) << id;
     }
-    EXPECT_EQ(cmd_menu_ids().size(), 86u);
+    EXPECT_EQ(cmd_menu_ids().size(), 158u);
 }
 
 TEST_F(CommandsTest, EveryMenuCommandRunsOnASmallDocumentWithoutHanging) {

@@ -2,6 +2,7 @@
 
 #include "commands/registry_readers.h"
 #include "commands_fixture.h"
+#include "file_contents.h"
 #include "files/file_io.h"
 #include "store/params.h"
 #include "util/format.h"
@@ -10,11 +11,7 @@ namespace vp::test {
 
 namespace {
 
-std::string read_text(const std::string& name) {
-    QFile f(to_qstring(name));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll().toStdString();
-}
+std::string read_text(const std::string& name) { return test::file_contents(name).value_or(""); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,12 +30,12 @@ public:
         return it == tools.end() ? 0 : it->second;
     }
     void tbar_take_document_colour() override { calls.push_back({2, 0, 0}); }
-    void menu_refresh() override { ++menu_refreshes; }
+    void status_show_text(const std::string& text) override { descriptions.push_back(text); }
 
     std::vector<Call> calls;
     std::vector<std::pair<int32_t, int32_t>> status;  // (button, value) of every status refresh
     std::map<int32_t, int32_t> tools;                 // group -> depressed button; 0 when absent
-    int menu_refreshes = 0;
+    std::vector<std::string> descriptions;            // every text shown as the status description
 };
 
 }  // namespace vp::test

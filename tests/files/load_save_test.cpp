@@ -10,6 +10,7 @@
 #include "fakes/furniture.h"
 #include "fakes/shell.h"
 #include "fakes/view.h"
+#include "file_contents.h"
 #include "files/context.h"
 #include "files/file_names.h"
 #include "files/load.h"
@@ -31,12 +32,7 @@ using test::RecordingFurniture;
 using test::RecordingShell;
 using test::RecordingViewWindow;
 
-std::string read_bytes(const std::string& path) {
-    QFile f(to_qstring(path));
-    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-    QByteArray b = f.readAll();
-    return std::string(b.constData(), size_t(b.size()));
-}
+std::string read_bytes(const std::string& path) { return test::file_contents(path).value_or("<missing>"); }
 
 void write_bytes(const std::string& path, const std::string& text) {
     QFile f(to_qstring(path));

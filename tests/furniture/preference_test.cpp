@@ -87,6 +87,18 @@ TEST_F(PreferenceTest, TheStatusWindowsMenuOpensTheDialog) {
     EXPECT_TRUE(opened);
 }
 
+TEST_F(PreferenceTest, OptionPreferenceOpensTheDialogOverTheMainWindow) {
+    QWidget* parent = nullptr;
+    while_modal(
+        [&](Dialog& d) {
+            EXPECT_EQ(d.resource_id(), dlg_message_preference);
+            parent = d.parentWidget();
+            click(d, 2);
+        },
+        [&] { return app_send_menu_command(prog(), mid_preference); });
+    EXPECT_EQ(parent, window_.get());
+}
+
 TEST_F(PreferenceTest, TheChoiceSurvivesARestart) {
     open(prog(), [](Dialog& d) {
         choose_text(d, pref_speed, "Average");

@@ -53,7 +53,6 @@ public:
     void toolbox_select(int32_t, int32_t) override {}
     int32_t toolbox_current_tool(int32_t group) override { return group == 1 ? drawing_tool : 0; }
     void tbar_take_document_colour() override {}
-    void menu_refresh() override {}
 
     int32_t drawing_tool = 0;
     std::vector<std::pair<int32_t, int32_t>> refreshed;

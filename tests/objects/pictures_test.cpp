@@ -10,6 +10,7 @@
 #include "objects/object_labels.h"
 #include "platform/dib_files.h"
 #include "platform/wmf.h"
+#include "file_contents.h"
 #include "render_support.h"
 #include "test_support.h"
 
@@ -19,9 +20,9 @@ namespace {
 const QColor white(Qt::white);
 
 QByteArray read_fixture(const std::string& name) {
-    QFile f(QString::fromStdString(test::fixture(name)));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
+    const std::optional<std::string> bytes = test::file_contents(test::fixture(name));
+    EXPECT_TRUE(bytes) << name;
+    return QByteArray::fromStdString(bytes.value_or(""));
 }
 
 TEST(PictureFiles, GoodFilesAreRead) {

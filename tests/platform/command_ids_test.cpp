@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/codec.h"
+#include "file_contents.h"
 #include "platform/command_ids.h"
 #include "platform/dialogs.h"
 #include "platform/menus.h"
@@ -21,9 +22,9 @@ namespace {
 const QString resources_dir = QDir::cleanPath(QString(VORNPAD_DATA_DIR) + "/../resources");
 
 std::string read(const QString& path) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << from_qstring(path);
-    return f.readAll().toStdString();
+    const std::optional<std::string> bytes = test::file_contents(path);
+    EXPECT_TRUE(bytes) << from_qstring(path);
+    return bytes.value_or("");
 }
 
 // Every menu and key table of resources/menus by its resource number, and

@@ -1,0 +1,138 @@
+// The Idea and Option menus and the window switches of the Tools menu: the
+// thinking aids' dialogs, the goal object, the to-do document, the fonts,
+// the status display, the toolbar's place, the toolbox and the scroll bars.
+#include "commands/command_clauses.h"
+#include "commands/context.h"
+#include "commands/later_parts_service.h"
+#include "commands/not_built.h"
+#include "commands/object_commands.h"
+#include "commands/registry_readers.h"
+#include "dialogs/view_dialogs.h"
+#include "files/open.h"
+#include "files/settings.h"
+#include "files/text_file_window_service.h"
+#include "store/lookups.h"
+#include "store/menu_state.h"
+#include "store/params.h"
+#include "util/paths.h"
+#include "view/view_events.h"
+#include "view/view_factory.h"
+#include "view/view_widget.h"
+
+namespace vp {
+
+namespace {
+
+inline constexpr int32_t tw_kind_object = 1;
+
+}  // namespace
+
+ClauseOutcome cmd_idea_dialog(CommandsContext& p, int32_t id) {
+    QWidget* main = cmd_main_window(p);
+    if (id == mid_analyzer || id == mid_random_words) {
+        AnalysisDialogsService* a = p.services.analysis_dialogs;
+        if (!a) return cmd_not_built_yet(p, id);
+        if (id == mid_analyzer)
+            a->analyze_dialog(main);
+        else
+            a->spell_random_words_dialog(main);
+        return ClauseOutcome::handled;
+    }
+    ThinkingAidsService* aids = p.services.thinking_aids;
+    if (!aids) return cmd_not_built_yet(p, id);
+    switch (id) {
+    case mid_checklists: aids->clist_open(main); break;
+    case mid_questions: aids->quest_open(main); break;
+    case mid_generator: aids->gen_open(main); break;
+    default: return ClauseOutcome::declined;
+    }
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_goal_object(CommandsContext& p, int32_t id) {
+    const int32_t goal = doc_get_param(p.doc, param_goal_object);
+    // A goal whose object has gone is no goal: File Information sets another.
+    if (goal <= 0 || !doc_first_object(p.doc, uint16_t(goal))) return ClauseOutcome::declined;
+    TextFileWindowService* tw = p.services.text_file_windows;
+    if (!tw) return cmd_not_built_yet(p, id);
+    tw->tw_open(uint16_t(goal), "", tw_kind_object);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_goal_fallback(CommandsContext& p, int32_t) {
+    app_send_menu_command(p, mid_information);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_todo(CommandsContext& p, int32_t) {
+    const std::string name = file_get_setting_string(p, setting_todo, file_program_dir_path(p, "todo.vrn"));
+    file_open_document(p, name);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_fonts(CommandsContext& p, int32_t id) {
+    FontDialogService* f = p.services.font_dialog;
+    if (!f) return cmd_not_built_yet(p, id);
+    f->font_dialog(cmd_main_window(p));
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_status_display(CommandsContext& p, int32_t id) {
+    if (!menu_check_radio(p, mid_status_commands, mid_mouse_position, id)) return ClauseOutcome::declined;
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_preference(CommandsContext& p, int32_t id) {
+    StatusPreferenceService* s = p.services.status_preference;
+    if (!s) return cmd_not_built_yet(p, id);
+    s->status_open_preference(cmd_main_window(p));
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_compute_dialog(CommandsContext& p, int32_t) {
+    return dlgs_compute_dialog(p, cmd_main_window(p)) ? ClauseOutcome::handled : ClauseOutcome::failed;
+}
+
+ClauseOutcome cmd_toolbar_position(CommandsContext& p, int32_t id) {
+    if (id < mid_toolbar_left || id > mid_toolbar_none) return ClauseOutcome::declined;
+    ToolbarCommandsService* t = p.services.toolbar_commands;
+    if (!t) return cmd_not_built_yet(p, id);
+    t->tbar_set_orientation(id);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_toolbox_on(CommandsContext& p, int32_t id) {
+    if (menu_toggle(p, id) != 1) return ClauseOutcome::declined;
+    auto* view = dynamic_cast<ViewWidget*>(view_get_view_inst(p));
+    if (!view) return ClauseOutcome::failed;
+    ToolboxService* t = p.services.toolbox;
+    if (!t) return cmd_not_built_yet(p, id);
+    t->toolbox_create(view);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_toolbox_off(CommandsContext& p, int32_t) {
+    QWidget* toolbox = app_toolbox_window(p);
+    if (!toolbox) return ClauseOutcome::failed;
+    cmd_destroy_window(toolbox);
+    return ClauseOutcome::handled;
+}
+
+ClauseOutcome cmd_scrollbars(CommandsContext& p, int32_t id) {
+    const bool toolbox_was_on = menu_is_checked(p, mid_toolbox) == 1;
+    menu_toggle(p, id);
+    // The show's window has no scroll bars: the mark waits for its end.
+    if (menu_is_checked(p, mid_start_slideshow)) return ClauseOutcome::handled;
+    p.registry.suspend_consult.clear();
+    p.registry.suspend_consult.append(ViewFlagRec{});
+    // Without a view (the settings replaying the switch before it exists)
+    // the mark alone changes; the settings loader removes the flag.
+    if (!app_has_view_window(p) || !p.view.main_window) return ClauseOutcome::failed;
+    // The new view keeps the document as it is: not read again, its name,
+    // changes, undo step, marks and position all stay.
+    view_recreate(p);
+    if (toolbox_was_on) app_send_menu_command(p, mid_toolbox);
+    return ClauseOutcome::handled;
+}
+
+}  // namespace vp

@@ -1,0 +1,97 @@
+// What the Object, Link, Point, Idea, Option and Tools commands open of the
+// subsystems built later: the thinking aids, the analysis and spelling
+// dialogs, the computation, the font dialog, the toolbar and toolbox, and
+// the status window's message preference and the About window. One interface per owning
+// subsystem; while one is not installed, its commands write "not built
+// yet: " and the command's text as the status description
+// (commands/not_built.h).
+#pragma once
+
+#include <cstdint>
+
+class QWidget;
+
+namespace vp {
+
+// Text analysis, spelling and search.
+class AnalysisDialogsService {
+public:
+    virtual ~AnalysisDialogsService() = default;
+    // Opens the modeless Spell Check dialog; false, opening nothing, while
+    // one is open.
+    virtual bool spell_check_dialog(QWidget* parent) = 0;
+    // Opens the Analyzer, or brings the open one forward.
+    virtual void analyze_dialog(QWidget* parent) = 0;
+    // Opens the Random Words dialog.
+    virtual void spell_random_words_dialog(QWidget* parent) = 0;
+};
+
+// Hints and thinking aids.
+class ThinkingAidsService {
+public:
+    virtual ~ThinkingAidsService() = default;
+    // The Checklist dialog, with the checklist index and topic filter of
+    // the document.
+    virtual void clist_open(QWidget* parent) = 0;
+    // The Questions dialog on the document's subject.
+    virtual void quest_open(QWidget* parent) = 0;
+    // Resets the idea generator's defaults and opens Generate Ideas.
+    virtual void gen_open(QWidget* parent) = 0;
+};
+
+// Computation: formula objects, the critical path and point plots.
+class ComputeService {
+public:
+    virtual ~ComputeService() = default;
+    // Runs the compute mode (0 clears the critical path, 1 evaluates the
+    // formula objects, 2 the critical path); reports its own errors.
+    virtual void pert_compute(int32_t mode) = 0;
+    // The modal Plot Points dialog; true when it plotted.
+    virtual bool point_plot_dialog(QWidget* parent) = 0;
+    // The modal Clear Points dialog; true after OK and after Cancel.
+    virtual bool point_clear_dialog(QWidget* parent) = 0;
+};
+
+// The Font dialog of the five font kinds (appearance and output).
+class FontDialogService {
+public:
+    virtual ~FontDialogService() = default;
+    // Closes an open Insert Text dialog, then opens the Font dialog.
+    virtual void font_dialog(QWidget* parent) = 0;
+};
+
+// The toolbar's commands of the Tools menu.
+class ToolbarCommandsService {
+public:
+    virtual ~ToolbarCommandsService() = default;
+    // Checks tag (10885 On Left, 10886 On Top, 10887 None) alone, stores the
+    // orientation, fits the view and lays out the toolbar and status window.
+    virtual void tbar_set_orientation(int32_t tag) = 0;
+    // Opens the Toolbar Editor.
+    virtual void tbar_open_editor(QWidget* parent) = 0;
+};
+
+// The floating toolbox.
+class ToolboxService {
+public:
+    virtual ~ToolboxService() = default;
+    // Creates the toolbox on the view window at its remembered place; false
+    // when the "Toolbox" setting cannot be used.
+    virtual bool toolbox_create(QWidget* view) = 0;
+};
+
+// The status window's Preference dialog.
+class StatusPreferenceService {
+public:
+    virtual ~StatusPreferenceService() = default;
+    virtual void status_open_preference(QWidget* parent) = 0;
+};
+
+// The About window of the application shell.
+class AboutWindowService {
+public:
+    virtual ~AboutWindowService() = default;
+    virtual void app_show_about(QWidget* parent) = 0;
+};
+
+}  // namespace vp

@@ -1,0 +1,64 @@
+#include "platform/desktop_open.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "platform/codec.h"
+
+namespace vp {
+
+namespace {
+
+DesktopOpener& opener() {
+    static DesktopOpener o;
+    return o;
+}
+
+bool ascii_alnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+bool domain_label(std::string_view label) {
+    if (label.empty() || label.size() > 63) return false;
+    if (label.front() == '-' || label.back() == '-') return false;
+    for (char c : label)
+        if (!ascii_alnum(c) && c != '-') return false;
+    return true;
+}
+
+}  // namespace
+
+bool desktop_is_mail_address(std::string_view text) {
+    const size_t at = text.find('@');
+    if (at == std::string_view::npos || at == 0 || text.find('@', at + 1) != std::string_view::npos) return false;
+    const std::string_view local = text.substr(0, at), domain = text.substr(at + 1);
+    if (local.size() > 64 || domain.empty() || domain.size() > 253) return false;
+    static constexpr std::string_view local_marks = ".!$'*+/=^_`{|}~-";
+    for (char c : local)
+        if (!ascii_alnum(c) && local_marks.find(c) == std::string_view::npos) return false;
+    if (local.front() == '.' || local.back() == '.' || local.find("..") != std::string_view::npos) return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t dot = domain.find('.', start);
+        if (!domain_label(domain.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start)))
+            return false;
+        if (dot == std::string_view::npos) return true;
+        start = dot + 1;
+    }
+}
+
+bool desktop_is_web_address(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 127) return false;
+    const QUrl url(to_qstring(text), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+bool desktop_open_url(const std::string& url) {
+    if (opener()) return opener()(url);
+    return QDesktopServices::openUrl(QUrl(to_qstring(url), QUrl::StrictMode));
+}
+
+void desktop_set_opener(DesktopOpener o) { opener() = std::move(o); }
+
+}  // namespace vp

@@ -1,0 +1,156 @@
+// The atomic whole-file write. The new contents go to a temporary file in
+// the same folder, which is flushed to the disk and then renamed over the
+// file, so that at every moment the file holds either its old or its new
+// contents whole.
+//
+// Where the file system allows it the temporary file has no name until it
+// is complete (O_TMPFILE), so a save killed half-way leaves nothing behind.
+// Elsewhere it is named "<file>.vornpad-save-<pid>-<random>"; a save killed
+// before its rename leaves such a file, and the next save of the same file
+// removes it once the process that wrote it is gone. The pattern is ours
+// alone, so no file of the user's can be taken for one.
+#include "platform/whole_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/codec.h"
+#include "platform/facts.h"
+
+namespace vp {
+
+namespace {
+
+constexpr const char* temp_marker = ".vornpad-save-";
+
+[[noreturn]] void fail(const std::string& path, int posix_errno) {
+    throw FactError(file_error_number(path, posix_errno ? posix_errno : EIO, true));
+}
+
+// The file the save replaces: the target of a symbolic link, so that the
+// link itself stays a link.
+std::string replaced_file(const std::string& path) {
+    const QFileInfo info(to_qstring(path));
+    if (!info.isSymLink()) return path;
+    const QString canonical = info.canonicalFilePath();
+    return from_qstring(canonical.isEmpty() ? info.symLinkTarget() : canonical);
+}
+
+bool process_alive(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+// Removes the named temporary files that saves of this file left when they
+// were killed before they ended. A temporary file of a process that still
+// runs may be a save in progress and stays.
+void remove_stale_temporaries(const QString& dir, const QString& file_name) {
+    const QString prefix = file_name + QLatin1String(temp_marker);
+    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (!entry.startsWith(prefix)) continue;
+        const QString rest = entry.mid(prefix.size());  // "<pid>-<random>"
+        const qsizetype dash = rest.indexOf('-');
+        bool number = false;
+        const long pid = dash > 0 ? rest.left(dash).toLong(&number) : 0;
+        if (!number || rest.size() - dash - 1 != 6 || process_alive(pid)) continue;
+        QFile::remove(dir + '/' + entry);
+    }
+}
+
+std::string temporary_name(const std::string& file) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = file + temp_marker + std::to_string(::getpid()) + '-';
+    for (int i = 0; i < 6; ++i) name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return name;
+}
+
+// A new temporary file in the folder: unnamed where the file system allows
+// it (named stays empty), else under a fresh name of our pattern.
+int open_temporary(const std::string& dir, const std::string& file, std::string* named) {
+    named->clear();
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *named = temporary_name(file);
+        const int fd = ::open(named->c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+// Gives the unnamed temporary file a name of our pattern beside the file.
+bool link_unnamed(int fd, const std::string& file, std::string* named) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *named = temporary_name(file);
+        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, named->c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno != EEXIST) break;
+    }
+    named->clear();
+    return false;
+}
+
+void sync_folder(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // the rename reaches the disk; a failure here loses nothing already written
+    ::close(fd);
+}
+
+}  // namespace
+
+void write_whole_file(const std::string& path, std::string_view bytes) {
+    const std::string file = replaced_file(path);
+    const QFileInfo info(to_qstring(file));
+    const std::string dir = from_qstring(info.absolutePath());
+    remove_stale_temporaries(info.absolutePath(), info.fileName());
+
+    struct stat old {};
+    const bool replacing = ::stat(file.c_str(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) fail(path, EISDIR);
+
+    std::string named;
+    const int fd = open_temporary(dir, from_qstring(info.absoluteFilePath()), &named);
+    if (fd < 0) fail(path, errno);
+    auto give_up = [&](int e) {
+        ::close(fd);
+        if (!named.empty()) ::unlink(named.c_str());
+        fail(path, e);
+    };
+    // The new file keeps the permissions of the one it replaces.
+    if (replacing) (void)::fchmod(fd, old.st_mode & 07777);
+    errno = 0;
+    if (!write_all(fd, bytes)) give_up(errno);
+    if (::fsync(fd) != 0) give_up(errno);
+    if (named.empty() && !link_unnamed(fd, from_qstring(info.absoluteFilePath()), &named)) give_up(errno);
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(named.c_str());
+        fail(path, e);
+    }
+    if (::rename(named.c_str(), file.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(named.c_str());
+        fail(path, e);
+    }
+    sync_folder(dir);
+}
+
+}  // namespace vp

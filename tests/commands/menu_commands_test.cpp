@@ -1,0 +1,372 @@
+#include <QApplication>
+#include <QImage>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "commands/command_dispatch.h"
+#include "commands/not_built.h"
+#include "commands_fixture.h"
+#include "fakes/furniture.h"
+#include "files/settings.h"
+#include "platform/clipboard.h"
+#include "platform/desktop_open.h"
+#include "store/params.h"
+#include "store/undo.h"
+#include "view/view_events.h"
+#include "view/view_widget.h"
+
+namespace vp::test {
+
+
+class MenuCommandsTest : public CommandsTest {
+protected:
+    void SetUp() override {
+        CommandsTest::SetUp();
+        prog().services.furniture = &furniture_;
+        desktop_set_opener([this](const std::string& url) {
+            opened_.push_back(url);
+            return true;
+        });
+        clip_clear();
+    }
+    void TearDown() override {
+        desktop_set_opener({});
+        prog().services.furniture = nullptr;
+        clip_clear();
+    }
+    void add_shape(uint16_t id, int32_t level, int32_t l, int32_t t, int32_t r, int32_t b, int32_t kind = 1) {
+        SRec s;
+        s.id = id;
+        s.kind = kind;
+        s.level = level;
+        s.left = l;
+        s.top = t;
+        s.right = r;
+        s.bottom = b;
+        prog().doc.s.append(s);
+    }
+    void mark_shape(uint16_t id) { prog().registry.marked_shape.append(MarkedIdRec{id}); }
+    std::vector<uint16_t> shape_ids() {
+        std::vector<uint16_t> out;
+        for (const SRec& s : prog().doc.s.each()) out.push_back(s.id);
+        return out;
+    }
+    std::string undo_name() {
+        const std::optional<std::string> n = doc_undo_menu_state(prog().undo, 9);
+        return n.value_or("-");
+    }
+
+    RecordingFurniture furniture_;
+    std::vector<std::string> opened_;
+};
+
+TEST_F(MenuCommandsTest, EveryItemOfTheseMenusRunsOnASmallDocumentAndLeavesNoBoxOpen) {
+    add_object(1, "Alpha");
+    add_object(2, "Beta");
+    add_shape(1, 1, 0, 50, 40, 0);
+    add_shape(0, 1, -10, 60, 60, -10, 0);
+    mark(1);
+    mark(2);
+    mark_shape(1);
+    prog().registry.marked_link.append(MarkedLinkRec{1, 2});
+    ModalCloser closer;
+    std::vector<int32_t> ids = {mid_spell_check, mid_check_while_typing};
+    for (int32_t id : cmd_later_menu_ids()) ids.push_back(id);
+    for (int32_t id : ids) {
+        SCOPED_TRACE(id);
+        send(id);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ASSERT_FALSE(window_->is_destroyed());
+        // A pick or an insertion waits for its click: the view lets the mouse go.
+        prog().registry.same_as.clear();
+        prog().registry.create_obj_later.clear();
+    }
+    EXPECT_TRUE(app_has_view_window(prog()));
+}
+
+TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescription) {
+    struct Case {
+        int32_t id;
+        const char* line;
+    };
+    const Case cases[] = {
+        {mid_spell_check, "not built yet: Spell Check..."}, {mid_analyzer, "not built yet: Analyzer..."},
+        {mid_checklists, "not built yet: Checklists..."},   {mid_generator, "not built yet: Generator..."},
+        {mid_fonts, "not built yet: Fonts..."},
+        {mid_plot_points, "not built yet: Plot Points..."}, {mid_hypertext_editor, "not built yet: Hypertext Editor"},
+        {mid_toolbar_none, "not built yet: None"},          {mid_help_topics, "not built yet: Help Topics"},
+        {mid_about, "not built yet: About Vorn"},
+    };
+    for (const Case& c : cases) {
+        furniture_.descriptions.clear();
+        send(c.id);
+        EXPECT_EQ(furniture_.descriptions, std::vector<std::string>({c.line})) << c.id;
+    }
+    EXPECT_TRUE(boxes().shown.empty());
+    // Recompute still repaints and marks the document changed.
+    file_clear_document_changed(prog());
+    send(mid_recompute);
+    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_EQ(furniture_.descriptions.back(), "not built yet: Recompute");
+}
+
+TEST_F(MenuCommandsTest, ChangeToSetsTheActionOrAFlagOfEveryMarkedObjectAsOneStep) {
+    for (uint16_t id : {1, 2, 3}) {
+        add_object(id, "O");
+        mark(id);
+    }
+    JRec first = *doc_first_object(prog().doc, 1);
+    first.action = 5;
+    prog().doc.j.remove_this(doc_first_object(prog().doc, 1));
+    prog().doc.j.append(first);
+    send(mid_change_no_action);
+    for (uint16_t id : {1, 2, 3}) EXPECT_EQ(doc_first_object(prog().doc, id)->action, 12) << id;
+    EXPECT_EQ(undo_name(), "Change");
+    send(mid_undo);
+    EXPECT_EQ(doc_first_object(prog().doc, 1)->action, 5);
+    // Read Only sets its bit and keeps the others.
+    send(mid_change_read_only);
+    EXPECT_EQ(doc_first_object(prog().doc, 2)->flags, 1 | 8);
+    send(mid_change_read_only);
+    EXPECT_EQ(doc_first_object(prog().doc, 2)->flags, 1 | 8);
+    EXPECT_EQ(undo_name(), "Change");
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST_F(MenuCommandsTest, CommandsOnMarkedItemsRefuseWhenNothingFittingIsMarked) {
+    add_object(1, "O");
+    add_shape(5, 1, 0, 10, 10, 0);
+    mark_shape(5);
+    struct Case {
+        int32_t id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {mid_change_read_only, "Mark one or more Objects"},  {mid_same_id, "Mark one or more Objects"},
+        {mid_distribute, "First mark two or more Objects"},  {mid_same_label, "Mark one or more Links"},
+        {mid_default_curvature, "Mark one or more Links"},   {mid_capture_region, "Mark region to be captured and try again"},
+    };
+    for (const Case& c : cases) {
+        boxes().shown.clear();
+        send(c.id);
+        EXPECT_EQ(boxes().texts(), std::vector<std::string>({c.text})) << c.id;
+    }
+    EXPECT_TRUE(prog().registry.same_as.empty());
+    prog().registry.marked_shape.clear();
+    mark(1);
+    boxes().shown.clear();
+    send(mid_same_shape_height);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>({"Mark one or more Shapes"}));
+    boxes().shown.clear();
+    send(mid_group);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>({"First mark 2 or more Shapes"}));
+}
+
+TEST_F(MenuCommandsTest, PicksAndInsertionsWaitForTheNextClickOneAtATime) {
+    add_object(1, "O");
+    mark(1);
+    send(mid_same_id);
+    send(mid_same_object_size);
+    ASSERT_EQ(prog().registry.same_as.size(), 1u);
+    EXPECT_EQ(prog().registry.same_as.first()->kind, 1);
+    EXPECT_EQ(prog().registry.same_as.first()->variant, 1);
+    add_shape(5, 1, 0, 10, 10, 0);
+    mark_shape(5);
+    send(mid_same_shape_height);
+    send(mid_same_shape_width);
+    ASSERT_EQ(prog().registry.same_as.size(), 1u);
+    EXPECT_EQ(prog().registry.same_as.first()->kind, 3);
+    EXPECT_EQ(prog().registry.same_as.first()->variant, 2);
+    send(mid_insert_object);
+    send(mid_insert_object);
+    ASSERT_EQ(prog().registry.create_obj_later.size(), 1u);
+    EXPECT_EQ(prog().registry.create_obj_later.first()->text, "");
+    // Insert Picture: the chosen file waits, and the Picture tool is taken.
+    choosers_->files.push_back(path("cat.bmp"));
+    send(mid_insert_picture);
+    EXPECT_EQ(prog().registry.create_obj_later.first()->text, path("cat.bmp"));
+    EXPECT_EQ(furniture_.calls.back(), (RecordingFurniture::Call{1, 4, 169}));
+    // Cancelled, it arms nothing new.
+    send(mid_insert_object);
+    send(mid_insert_picture);
+    EXPECT_EQ(prog().registry.create_obj_later.first()->text, "");
+}
+
+TEST_F(MenuCommandsTest, GroupAndUngroupGiveTheMarkedShapesOneIdAndThenOneEach) {
+    add_shape(1, 1, 0, 10, 10, 0);
+    add_shape(2, 1, 20, 10, 30, 0);
+    add_shape(3, 2, 40, 10, 50, 0);
+    add_shape(4, 1, 60, 10, 70, 0);
+    add_shape(0, 1, -5, 80, 80, -5, 0);
+    for (uint16_t id : {4, 1, 3}) mark_shape(id);
+    file_clear_document_changed(prog());
+    send(mid_group);
+    // The region went; 2 and 3 (another level) stay; 4 and 1 share a new id
+    // at the end, in the order of the marks.
+    std::vector<uint16_t> ids = shape_ids();
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_EQ(ids[0], 2);
+    EXPECT_EQ(ids[1], 3);
+    const uint16_t g = ids[2];
+    EXPECT_EQ(ids[3], g);
+    EXPECT_TRUE(g != 1 && g != 2 && g != 3 && g != 4);
+    EXPECT_EQ(prog().doc.s.last()->left, 0);
+    for (const SRec& s : prog().doc.s.each()) EXPECT_EQ((s.fill_pen & shape_flag_grouped) != 0, s.id == g);
+    EXPECT_TRUE(prog().registry.marked_shape.empty());
+    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_EQ(undo_name(), "-");
+    // Ungroup needs two marks too; the group marked once per member splits.
+    mark_shape(g);
+    mark_shape(g);
+    send(mid_ungroup);
+    ids = shape_ids();
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_NE(ids[2], ids[3]);
+    EXPECT_NE(ids[2], g);
+    for (const SRec& s : prog().doc.s.each()) EXPECT_EQ(s.fill_pen & shape_flag_grouped, 0);
+    EXPECT_TRUE(prog().registry.marked_shape.empty());
+}
+
+TEST_F(MenuCommandsTest, CaptureBitmapPutsThePictureOfTheViewOnTheClipboard) {
+    window_->show();
+    auto* view = dynamic_cast<ViewWidget*>(view_get_view_inst(prog()));
+    ASSERT_NE(view, nullptr);
+    send(mid_capture_window);
+    std::optional<QImage> shot = clip_get_bitmap();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->size(), view->size() * view->devicePixelRatioF());
+    // A region drawn from its lower right corner to its upper left one, with
+    // a mark outside it: the mark goes, the region's part of the view is taken.
+    clip_clear();
+    add_object(1, "O");
+    mark(1);
+    const Mapping& m = view->draw_context().mapping();
+    const Pnt a = m.to_logical(Pnt{10, 10}), b = m.to_logical(Pnt{60, 40});
+    add_shape(0, 1, b.x, b.y, a.x, a.y, 0);
+    send(mid_capture_region);
+    shot = clip_get_bitmap();
+    ASSERT_TRUE(shot);
+    EXPECT_NEAR(shot->width() / view->devicePixelRatioF(), 51, 1);
+    EXPECT_NEAR(shot->height() / view->devicePixelRatioF(), 31, 1);
+    EXPECT_TRUE(prog().registry.marked_obj.empty());
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST_F(MenuCommandsTest, TheMailItemOpensOnlyOnePlainAddress) {
+    send(mid_mail);
+    EXPECT_EQ(opened_, std::vector<std::string>({"mailto:feedback@vornpad.org"}));
+    opened_.clear();
+    file_set_setting_string(prog(), "VornEmail", "ideas@example.org");
+    send(mid_mail);
+    EXPECT_EQ(opened_, std::vector<std::string>({"mailto:ideas@example.org"}));
+    for (const char* bad : {"a@b.org?attach=/etc/passwd", "a@b.org,c@d.org", "a b@c.org", "", "a@", "a@-b.org",
+                            "a@b.org&body=x", "\"a\"@b.org"}) {
+        opened_.clear();
+        boxes().shown.clear();
+        file_set_setting_string(prog(), "VornEmail", bad);
+        send(mid_mail);
+        EXPECT_TRUE(opened_.empty()) << bad;
+        EXPECT_EQ(boxes().shown.size(), 1u) << bad;
+    }
+}
+
+TEST_F(MenuCommandsTest, TheWebItemOpensOnlyAWebAddress) {
+    file_set_setting_string(prog(), "VornWeb", "https://example.org/vorn");
+    send(mid_open_web);
+    EXPECT_EQ(opened_, std::vector<std::string>({"https://example.org/vorn"}));
+    opened_.clear();
+    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "https://exa mple.org", "/bin/sh"}) {
+        file_set_setting_string(prog(), "VornWeb", bad);
+        send(mid_open_web);
+        EXPECT_TRUE(opened_.empty()) << bad;
+    }
+    // During a slide show neither item does anything.
+    menu_check(prog(), mid_start_slideshow, 1);
+    file_set_setting_string(prog(), "VornWeb", "https://example.org/");
+    send(mid_open_web);
+    send(mid_mail);
+    EXPECT_TRUE(opened_.empty());
+    menu_check(prog(), mid_start_slideshow, 0);
+}
+
+TEST_F(MenuCommandsTest, GravityTurnsAShapeGridOfOneOff) {
+    doc_set_param(prog(), param_snap_shapes, 1);
+    send(mid_gravity);
+    EXPECT_EQ(menu_is_checked(prog(), mid_gravity), 1);
+    EXPECT_EQ(doc_get_param(prog().doc, param_snap_shapes), 0);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>({"Shape Snap is now O"}));
+    send(mid_gravity);
+    doc_set_param(prog(), param_snap_shapes, 10);
+    send(mid_gravity);
+    EXPECT_EQ(doc_get_param(prog().doc, param_snap_shapes), 10);
+    EXPECT_EQ(boxes().shown.size(), 1u);
+}
+
+TEST_F(MenuCommandsTest, HidingLinksStoresItInTheDocumentAndRemovesEveryMark) {
+    add_object(1, "A");
+    mark(1);
+    file_clear_document_changed(prog());
+    send(mid_links_hidden);
+    EXPECT_EQ(doc_get_param(prog().doc, param_links_hidden), 1);
+    EXPECT_TRUE(prog().registry.marked_obj.empty());
+    EXPECT_TRUE(file_document_changed(prog()));
+    send(mid_links_hidden);
+    EXPECT_EQ(doc_get_param(prog().doc, param_links_hidden), 0);
+    EXPECT_EQ(menu_is_checked(prog(), mid_links_hidden), 0);
+}
+
+TEST_F(MenuCommandsTest, ScrollbarsMakeANewViewThatKeepsTheUnsavedDocument) {
+    add_object(7, "Kept");
+    file_mark_document_changed(prog());
+    const std::string name = current();
+    QPointer<QWidget> before = dynamic_cast<QWidget*>(view_get_view_inst(prog()));
+    ASSERT_TRUE(before);
+    send(mid_scrollbars);
+    EXPECT_EQ(menu_is_checked(prog(), mid_scrollbars), 1);
+    EXPECT_FALSE(before);
+    auto* after = dynamic_cast<QWidget*>(view_get_view_inst(prog()));
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after->findChildren<QScrollBar*>().isEmpty());
+    EXPECT_TRUE(has_object(7));
+    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_EQ(current(), name);
+    EXPECT_TRUE(prog().registry.suspend_consult.empty());
+}
+
+TEST_F(MenuCommandsTest, GoalObjectWithoutAGoalOpensFileInformation) {
+    ModalCloser closer;
+    doc_set_param(prog(), param_goal_object, 99);  // an object that is gone
+    send(mid_goal_object);
+    EXPECT_EQ(closer.closed, 1);
+    EXPECT_EQ(app_prev_command(prog()), mid_information);
+}
+
+TEST_F(MenuCommandsTest, SwitchesFlipTheirMarks) {
+    for (int32_t id : {mid_check_while_typing, mid_mark_effects, mid_mark_causes, mid_warn_duplicate_id,
+                       mid_labels_hidden, mid_points_hidden}) {
+        const int32_t before = menu_is_checked(prog(), id);
+        send(id);
+        EXPECT_EQ(menu_is_checked(prog(), id), 1 - before) << id;
+        send(id);
+        EXPECT_EQ(menu_is_checked(prog(), id), before) << id;
+    }
+    for (int32_t id : {mid_warn_closed_loop, mid_wordwrap}) {
+        send(id);
+        EXPECT_EQ(menu_is_checked(prog(), id), 0) << id;
+    }
+    send(mid_mouse_position);
+    send(mid_mouse_position);
+    EXPECT_EQ(menu_checked_offset(prog(), mid_status_commands, 3), 1);
+    EXPECT_EQ(menu_is_checked(prog(), mid_status_commands), 0);
+}
+
+TEST(CommandTexts, TheNotBuiltLineShowsTheItemAsTheMenuDoes) {
+    EXPECT_EQ(cmd_menu_item_text(mid_analyzer), "Analyzer...");
+    EXPECT_EQ(cmd_menu_item_text(mid_connect_ab), "Connect A-B");
+    EXPECT_EQ(cmd_not_built_line(mid_recompute), "not built yet: Recompute");
+    EXPECT_EQ(cmd_menu_item_text(1), "");
+}
+
+}  // namespace vp::test
