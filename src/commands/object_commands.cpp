@@ -130,20 +130,25 @@ ClauseOutcome cmd_guard_mark_objects(CommandsContext&, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_resequence_marked(CommandsContext& p, int32_t) {
+ClauseOutcome cmd_resequence_marked(CommandsContext& p, int32_t id) {
     view_send(p, vev_sequence, 2);
+    if (!p.services.sequence) return cmd_not_built_yet(p, id);
     return ClauseOutcome::handled;
 }
 
 ClauseOutcome cmd_sequence_show_hide(CommandsContext& p, int32_t id) {
     const int32_t shown = menu_toggle(p, id);
     view_send(p, vev_sequence, shown);
+    // Hiding needs no sequence builder; building the sequence does.
+    if (shown == 1 && !p.services.sequence) return cmd_not_built_yet(p, id);
     return ClauseOutcome::handled;
 }
 
 ClauseOutcome cmd_arrange_marked(CommandsContext& p, int32_t id) {
     if (id != mid_distribute && id != mid_randomize) return ClauseOutcome::declined;
     if (app_count_marked_objects(p) < 2) return ClauseOutcome::declined;
+    // The arrangements of the marked objects are not built yet.
+    if (!p.services.mark_commands) return cmd_not_built_yet(p, id);
     view_send(p, vev_arrange, id);
     view_invalidate(p);
     file_mark_document_changed(p);

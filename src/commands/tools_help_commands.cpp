@@ -67,7 +67,8 @@ ClauseOutcome cmd_hypertext_editor(CommandsContext& p, int32_t id) {
     return open_text_window(p, id, file_program_dir_path(p, "untitled.txt"), tw_kind_text_file);
 }
 
-ClauseOutcome cmd_richtext_editor(CommandsContext& p, int32_t) {
+ClauseOutcome cmd_richtext_editor(CommandsContext& p, int32_t id) {
+    if (!p.services.text_file_windows) return cmd_not_built_yet(p, id);
     const std::string path = file_program_dir_path(p, "untitled.rtf");
     file_create_if_missing(path, "");
     if (!file_exists(path)) return ClauseOutcome::failed;

@@ -16,8 +16,9 @@ public:
     // Button 1: shows the status description value; button 2: recounts the
     // document's objects and links.
     virtual void status_refresh(int32_t button, int32_t value) = 0;
-    // Shows text as the status window's description (the pointer's place).
-    virtual void status_show_text(const std::string& text) { (void)text; }
+    // Shows text as the status window's description: the pointer's place,
+    // and the "not built yet" line of a command whose subsystem is missing.
+    virtual void status_show_text(const std::string& text) = 0;
     // Puts a line into the status window's message ticker: kind 0 a message
     // in colour with the poster's reference ref (an advice rule's number,
     // else 0); kind -2 makes text the file the ticker draws lines from; kind
