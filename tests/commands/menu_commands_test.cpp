@@ -143,7 +143,7 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
     const Case cases[] = {
         {mid_spell_check, "not built yet: Spell Check..."}, {mid_analyzer, "not built yet: Analyzer..."},
         {mid_checklists, "not built yet: Checklists..."},   {mid_generator, "not built yet: Generator..."},
-        {mid_fonts, "not built yet: Fonts..."},             {mid_preference, "not built yet: Preference..."},
+        {mid_fonts, "not built yet: Fonts..."},
         {mid_plot_points, "not built yet: Plot Points..."}, {mid_hypertext_editor, "not built yet: Hypertext Editor"},
         {mid_toolbar_none, "not built yet: None"},
         {mid_resequence_marked, "not built yet: Re-sequence Marked"},
