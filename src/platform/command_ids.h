@@ -17,6 +17,7 @@ namespace vp {
 // ---- menus and key tables (resource numbers)
 #define VORNPAD_MENU_IDS(X)         \
     X(accelerators_main, 9001)       \
+    X(menu_status_context, 10646)    \
     X(menu_point_context, 10685)     \
     X(menu_object_context, 10689)    \
     X(menu_shape_context, 10701)     \
@@ -27,6 +28,15 @@ namespace vp {
 
 // ---- items of the menu tables
 #define VORNPAD_MENU_ITEM_IDS(X)          \
+    X(mid_status_respond, 10647)          \
+    X(mid_status_next_message, 10648)     \
+    X(mid_status_clipboard_message, 10649) \
+    X(mid_status_history, 10650)          \
+    X(mid_status_previous_answers, 10651) \
+    X(mid_status_show_commands, 10653)    \
+    X(mid_status_show_position, 10654)    \
+    X(mid_status_preference, 10655)       \
+    X(mid_status_whats_this, 10656)       \
     X(mid_point_properties, 10686)        \
     X(mid_point_recolor, 10687)           \
     X(mid_point_delete, 10688)            \
@@ -227,6 +237,7 @@ namespace vp {
 
 // ---- dialogs (resource numbers)
 #define VORNPAD_DIALOG_IDS(X)       \
+    X(dlg_message_preference, 10013) \
     X(dlg_zoom, 10055)              \
     X(dlg_cluster_settings, 10093)  \
     X(dlg_snap, 10109)              \
