@@ -4,8 +4,6 @@
 #include <map>
 
 #include "commands_fixture.h"
-#include "file_contents.h"
-#include "files/save.h"
 #include "marking/level_items.h"
 #include "store/undo.h"
 #include "util/random.h"
@@ -35,25 +33,6 @@ protected:
     Pnt place(uint16_t id) {
         const JRec* o = doc_first_object(prog().doc, id);
         return o ? Pnt{o->x, o->y} : Pnt{-1, -1};
-    }
-    // The lines of the document as its file would hold it, sorted: Undo
-    // puts the records of a step back at the front of their tables, so the
-    // order of the lines may differ. Saving unmarks everything.
-    std::vector<std::string> saved_lines() {
-        const std::string name = path("saved.vrn");
-        const bool changed = file_document_changed(prog());
-        doc_save(prog(), name);
-        if (changed) file_set_document_changed(prog());
-        std::vector<std::string> lines;
-        std::string text = file_contents(name).value_or("");
-        for (size_t at = 0; at < text.size();) {
-            size_t end = text.find('\n', at);
-            if (end == std::string::npos) end = text.size();
-            lines.push_back(text.substr(at, end - at));
-            at = end + 1;
-        }
-        std::sort(lines.begin(), lines.end());
-        return lines;
     }
     std::vector<uint16_t> ids(const FactTable<MarkedIdRec>& marks) {
         std::vector<uint16_t> out;
@@ -122,16 +101,16 @@ TEST_F(ArrangeCommandsTest, MarkingALevelTwiceMarksEachItemTwiceAndOneUndoPutsEa
     object(2, 100, 40);
     for (int i = 0; i < 3; ++i) add_shape(20, 1, 10 * i, 300, 10 * i + 5, 250);
     view_set_position(prog(), 1, 0, 0);
-    const std::vector<std::string> before = saved_lines();
+    const std::vector<std::string> before = record_lines();
     mark_level_items(prog(), 1);
     mark_level_items(prog(), 1);
     EXPECT_EQ(ids(prog().registry.marked_obj), (std::vector<uint16_t>{1, 2, 1, 2}));
     EXPECT_EQ(prog().registry.marked_shape.size(), 6u);
     send(mid_randomize);
     EXPECT_EQ(undo_name(), "Randomize");
-    EXPECT_NE(saved_lines(), before);
+    EXPECT_NE(record_lines(), before);
     send(mid_undo);
-    EXPECT_EQ(saved_lines(), before);
+    EXPECT_EQ(record_lines(), before);
 }
 
 TEST_F(ArrangeCommandsTest, DistributeLinesTheMarkedObjectsUpInARowOrAColumn) {
@@ -170,7 +149,7 @@ TEST_F(ArrangeCommandsTest, DistributeIsOneUndoStepThatRestoresEveryRecord) {
     object(2, 500, 40);
     object(3, 130, 300);
     object(4, 999, 999, 2);
-    const std::vector<std::string> before = saved_lines();
+    const std::vector<std::string> before = record_lines();
     for (uint16_t id : {1, 2, 3}) mark(id);
     send(mid_distribute);
     // Every distributed object is drawn on top afterwards.
@@ -178,7 +157,7 @@ TEST_F(ArrangeCommandsTest, DistributeIsOneUndoStepThatRestoresEveryRecord) {
     for (const JRec& o : prog().doc.j.each()) order.push_back(o.id);
     EXPECT_EQ(order, (std::vector<uint16_t>{4, 1, 3, 2}));
     send(mid_undo);
-    EXPECT_EQ(saved_lines(), before);
+    EXPECT_EQ(record_lines(), before);
 }
 
 TEST_F(ArrangeCommandsTest, DistributeOrRandomizeWithFewerThanTwoMarkedObjectsIsRefused) {
@@ -200,7 +179,7 @@ TEST_F(ArrangeCommandsTest, RandomizeScattersTheMarkedObjectsOfTheLevelOverTheir
     object(3, 5000, 5000, 2);
     view_set_position(prog(), 1, 0, 0);
     util_seed_random_with(7);
-    const std::vector<std::string> before = saved_lines();
+    const std::vector<std::string> before = record_lines();
     std::map<int32_t, int> seen_x;
     for (int round = 0; round < 40; ++round) {
         for (uint16_t id : {1, 2, 3}) mark(id);
@@ -217,7 +196,7 @@ TEST_F(ArrangeCommandsTest, RandomizeScattersTheMarkedObjectsOfTheLevelOverTheir
         EXPECT_EQ(place(3), (Pnt{5000, 5000}));
         EXPECT_EQ(undo_name(), "Randomize");
         send(mid_undo);
-        EXPECT_EQ(saved_lines(), before);
+        EXPECT_EQ(record_lines(), before);
     }
     EXPECT_GT(seen_x.size(), 10u);
 }
