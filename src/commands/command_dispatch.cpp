@@ -80,7 +80,7 @@ const std::vector<CommandClause>& cmd_clauses() {
         {mid_up_level, mid_down_level, "Up Lev, Down Lev", cmd_level_step, C, "view_goto_point"},
         {mid_goto_level_1, mid_goto_level_1, "Goto Lev 1", cmd_goto_first_level, C, "view_goto_point"},
         {mid_snap, mid_snap, "Snap", cmd_snap_dialog, C, "dlgs_snap_dialog"},
-        {mid_shift, mid_shift, "Shift", cmd_shift_dialog, I, "ShiftDialogService"},
+        {mid_shift, mid_shift, "Shift", cmd_shift_dialog, I, "level_shift_dialog"},
         {mid_align_left, mid_align_bottom, "Align Left .. Bottom", cmd_align, I, "view_send (ViewCommandService)"},
         // Text menu: spelling
         {mid_spell_check, mid_spell_check, "Spell Check", cmd_spell_check, I, "AnalysisDialogsService"},

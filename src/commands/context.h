@@ -15,7 +15,6 @@ class ComputeService;            // commands/later_parts_service.h
 class FindDialogsService;        // commands/find_dialogs_service.h
 class FontDialogService;         // commands/later_parts_service.h
 class PaletteMenuService;        // commands/palette_menu_service.h
-class ShiftDialogService;        // commands/shift_dialog_service.h
 class StatusPreferenceService;   // commands/later_parts_service.h
 class TextCommandsService;       // commands/text_commands_service.h
 class ThinkingAidsService;       // commands/later_parts_service.h
@@ -31,7 +30,6 @@ struct CommandsServices : InteractionServices {
     FindDialogsService* find_dialogs = nullptr;
     FontDialogService* font_dialog = nullptr;
     PaletteMenuService* palette_menu = nullptr;
-    ShiftDialogService* shift_dialog = nullptr;
     StatusPreferenceService* status_preference = nullptr;
     TextCommandsService* text_commands = nullptr;
     ThinkingAidsService* thinking_aids = nullptr;

@@ -11,7 +11,7 @@
 #include "commands/context.h"
 #include "commands/find_dialogs_service.h"
 #include "commands/registry_readers.h"
-#include "commands/shift_dialog_service.h"
+#include "dialogs/shift_dialog.h"
 #include "dialogs/view_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
@@ -101,10 +101,7 @@ ClauseOutcome cmd_clear_dialog(CommandsContext& p, int32_t) { return outcome(dlg
 
 ClauseOutcome cmd_snap_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_snap_dialog(p, cmd_main_window(p))); }
 
-ClauseOutcome cmd_shift_dialog(CommandsContext& p, int32_t) {
-    ShiftDialogService* s = p.services.shift_dialog;
-    return outcome(s && s->level_shift_dialog(cmd_main_window(p)));
-}
+ClauseOutcome cmd_shift_dialog(CommandsContext& p, int32_t) { return outcome(level_shift_dialog(p, cmd_main_window(p))); }
 
 // ---- the view
 

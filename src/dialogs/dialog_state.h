@@ -33,10 +33,18 @@ struct ResetLevParaRec {
     friend bool operator==(const ResetLevParaRec&, const ResetLevParaRec&) = default;
 };
 
+// shift10_init_: the Shift dialog's step as its two lists last showed it
+// when a button was pressed (tens position, units position); 50 at start.
+struct ShiftInitRec {
+    int32_t tens_index = 5, units_index = 0;
+    friend bool operator==(const ShiftInitRec&, const ShiftInitRec&) = default;
+};
+
 struct DialogState {
     FactTable<DlgRectRec> dlg_rect;
     FactTable<RestoreParaRec> restore_para;
     FactTable<ResetLevParaRec> reset_lev_para;
+    ShiftInitRec shift10_init;
 };
 
 }  // namespace vp

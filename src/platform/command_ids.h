@@ -249,6 +249,7 @@ namespace vp {
     X(dlg_link_defaults, 10295)     \
     X(dlg_shape_defaults, 10301)    \
     X(dlg_compute, 10335)           \
+    X(dlg_shift, 10354)             \
     X(dlg_link_properties, 10367)   \
     X(dlg_object_properties, 10401) \
     X(dlg_file_settings, 10442)     \

@@ -18,15 +18,11 @@ namespace vp {
 
 namespace {
 
-// Removes every document record equal to rec, field by field.
+// Removes one document record equal to rec, field by field: a step keeps
+// one copy per record, and an equal record that the step did not touch
+// (two points alike after a level shift) must stay.
 void remove_equal(Document& d, const DocRecord& rec) {
-    std::visit(
-        [&](const auto& r) {
-            auto& table = d.table<std::decay_t<decltype(r)>>();
-            while (table.remove_record(r)) {
-            }
-        },
-        rec);
+    std::visit([&](const auto& r) { d.table<std::decay_t<decltype(r)>>().remove_record(r); }, rec);
 }
 
 // A parameter keeps one record per key: one put back replaces what the key

@@ -6,10 +6,11 @@
 
 namespace vp {
 
-// View user events the store and the files send.
+// View user events the store, the files and the dialogs send.
 inline constexpr int32_t vev_count = 1;
 inline constexpr int32_t vev_send_behind = 9;
 inline constexpr int32_t vev_bring_to_front = 10;
+inline constexpr int32_t vev_shift_level = 13;
 inline constexpr int32_t vev_relayout = 32;
 inline constexpr int32_t vev_clear_level = 39;
 

@@ -14,22 +14,6 @@ namespace {
 
 class ArrangeCommandsTest : public CommandsTest {
 protected:
-    void object(uint16_t id, int32_t x, int32_t y, int32_t level = 1) {
-        JRec o;
-        o.id = id;
-        o.id_text = "O" + std::to_string(id);
-        o.level = level;
-        o.x = x;
-        o.y = y;
-        o.size = 15;
-        prog().doc.j.append(o);
-    }
-    void link(uint16_t from, uint16_t to) {
-        BRec b;
-        b.from = from;
-        b.to = to;
-        prog().doc.b.append(b);
-    }
     Pnt place(uint16_t id) {
         const JRec* o = doc_first_object(prog().doc, id);
         return o ? Pnt{o->x, o->y} : Pnt{-1, -1};
@@ -49,16 +33,16 @@ protected:
 TEST_F(ArrangeCommandsTest, SelectAllMarksEveryItemOfItsKindAndOnlyThat) {
     // Objects on levels 1, 2 and 5; a group of three shapes on level 1 and a
     // shape on level 2; links inside level 1, across levels and inside 2.
-    object(1, 0, 0, 1);
-    object(2, 50, 0, 2);
-    object(3, 90, 0, 5);
-    object(4, 10, 10, 1);
-    object(5, 20, 20, 2);
+    put_object(1, 0, 0, 1);
+    put_object(2, 50, 0, 2);
+    put_object(3, 90, 0, 5);
+    put_object(4, 10, 10, 1);
+    put_object(5, 20, 20, 2);
     for (int i = 0; i < 3; ++i) add_shape(20, 1, i, 10, i + 5, 0);
     add_shape(21, 2, 0, 10, 5, 0);
-    link(1, 4);
-    link(1, 2);
-    link(2, 5);
+    put_link(1, 4);
+    put_link(1, 2);
+    put_link(2, 5);
     view_set_position(prog(), 1, 0, 0);
     using Links = std::vector<std::pair<uint16_t, uint16_t>>;
     struct Case {
@@ -97,8 +81,8 @@ TEST_F(ArrangeCommandsTest, SelectAllOnAnEmptyDocumentMarksNothingButChangesTheD
 }
 
 TEST_F(ArrangeCommandsTest, MarkingALevelTwiceMarksEachItemTwiceAndOneUndoPutsEachBackOnce) {
-    object(1, 0, 0);
-    object(2, 100, 40);
+    put_object(1, 0, 0);
+    put_object(2, 100, 40);
     for (int i = 0; i < 3; ++i) add_shape(20, 1, 10 * i, 300, 10 * i + 5, 250);
     view_set_position(prog(), 1, 0, 0);
     const std::vector<std::string> before = record_lines();
@@ -135,7 +119,7 @@ TEST_F(ArrangeCommandsTest, DistributeLinesTheMarkedObjectsUpInARowOrAColumn) {
         prog().doc.j.clear();
         prog().registry.marked_obj.clear();
         for (size_t i = 0; i < c.from.size(); ++i) {
-            object(uint16_t(i + 1), c.from[i].x, c.from[i].y);
+            put_object(uint16_t(i + 1), c.from[i].x, c.from[i].y);
             mark(uint16_t(i + 1));
         }
         send(mid_distribute);
@@ -145,10 +129,10 @@ TEST_F(ArrangeCommandsTest, DistributeLinesTheMarkedObjectsUpInARowOrAColumn) {
 }
 
 TEST_F(ArrangeCommandsTest, DistributeIsOneUndoStepThatRestoresEveryRecord) {
-    object(1, 0, 0);
-    object(2, 500, 40);
-    object(3, 130, 300);
-    object(4, 999, 999, 2);
+    put_object(1, 0, 0);
+    put_object(2, 500, 40);
+    put_object(3, 130, 300);
+    put_object(4, 999, 999, 2);
     const std::vector<std::string> before = record_lines();
     for (uint16_t id : {1, 2, 3}) mark(id);
     send(mid_distribute);
@@ -161,8 +145,8 @@ TEST_F(ArrangeCommandsTest, DistributeIsOneUndoStepThatRestoresEveryRecord) {
 }
 
 TEST_F(ArrangeCommandsTest, DistributeOrRandomizeWithFewerThanTwoMarkedObjectsIsRefused) {
-    object(1, 0, 0);
-    object(2, 100, 100);
+    put_object(1, 0, 0);
+    put_object(2, 100, 100);
     mark(1);
     for (int32_t menu : {mid_distribute, mid_randomize}) {
         boxes().shown.clear();
@@ -174,9 +158,9 @@ TEST_F(ArrangeCommandsTest, DistributeOrRandomizeWithFewerThanTwoMarkedObjectsIs
 }
 
 TEST_F(ArrangeCommandsTest, RandomizeScattersTheMarkedObjectsOfTheLevelOverTheirGrownExtent) {
-    object(1, 0, 0);
-    object(2, 100, 100);
-    object(3, 5000, 5000, 2);
+    put_object(1, 0, 0);
+    put_object(2, 100, 100);
+    put_object(3, 5000, 5000, 2);
     view_set_position(prog(), 1, 0, 0);
     util_seed_random_with(7);
     const std::vector<std::string> before = record_lines();
@@ -202,8 +186,8 @@ TEST_F(ArrangeCommandsTest, RandomizeScattersTheMarkedObjectsOfTheLevelOverTheir
 }
 
 TEST_F(ArrangeCommandsTest, RandomizeUsesTheDraggedRegionAndDoesNothingOverALine) {
-    object(1, 0, 0);
-    object(2, 100, 100);
+    put_object(1, 0, 0);
+    put_object(2, 100, 100);
     mark(1);
     mark(2);
     view_set_position(prog(), 1, 0, 0);

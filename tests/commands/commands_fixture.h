@@ -84,6 +84,23 @@ protected:
         o.flags = 1;
         prog().doc.j.append(o);
     }
+    // An object with its ID text "O" and the id, at (x, y) on the level.
+    void put_object(uint16_t id, int32_t x, int32_t y, int32_t level = 1) {
+        JRec o;
+        o.id = id;
+        o.id_text = "O" + std::to_string(id);
+        o.level = level;
+        o.x = x;
+        o.y = y;
+        o.size = 15;
+        prog().doc.j.append(o);
+    }
+    void put_link(uint16_t from, uint16_t to) {
+        BRec b;
+        b.from = from;
+        b.to = to;
+        prog().doc.b.append(b);
+    }
     void add_shape(uint16_t id, int32_t level, int32_t l, int32_t t, int32_t r, int32_t b, int32_t kind = 1) {
         SRec s;
         s.id = id;
@@ -102,19 +119,23 @@ protected:
     const PosRec& pos() { return *prog().view.pos.first(); }
     // The document's records as saved-fact lines, sorted: Undo puts the
     // records of a step back at the front of their tables, so their order
-    // may differ. The object and link counts are left out: the status
-    // window recounts them into the document after every command, and no
-    // undo step keeps them.
+    // may differ. The object and link counts and the level range are left
+    // out: they are recomputed from the items after every change that can
+    // move them (the counts by the status window), and no undo step keeps
+    // them.
     std::vector<std::string> record_lines() {
         std::vector<std::string> lines;
         const std::string text = prog().doc.to_text();
+        auto derived = [](const std::string& line) {
+            for (int32_t key : {param_object_count, param_link_count, param_lowest_level, param_highest_level})
+                if (line.starts_with("p_(" + std::to_string(key) + ",")) return true;
+            return false;
+        };
         for (size_t at = 0; at < text.size();) {
             size_t end = text.find('\n', at);
             if (end == std::string::npos) end = text.size();
             std::string line = text.substr(at, end - at);
-            const bool count = line.starts_with("p_(" + std::to_string(param_object_count) + ",") ||
-                               line.starts_with("p_(" + std::to_string(param_link_count) + ",");
-            if (!count) lines.push_back(std::move(line));
+            if (!derived(line)) lines.push_back(std::move(line));
             at = end + 1;
         }
         std::sort(lines.begin(), lines.end());

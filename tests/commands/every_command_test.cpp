@@ -34,13 +34,13 @@ TEST_F(CommandsTest, EveryMenuCommandRunsOnASmallDocumentWithoutHanging) {
         send(id);
     }
     EXPECT_TRUE(window_->is_destroyed());
-    // The modal dialogs of Level, Clear, Snap, Information, More Files,
-    // Files and Encrypt/Decrypt were met and closed.
-    EXPECT_GE(closer.closed, 7);
+    // The modal dialogs of Level, Clear, Snap, Shift, Information, More
+    // Files, Files and Encrypt/Decrypt were met and closed.
+    EXPECT_GE(closer.closed, 8);
 }
 
 TEST_F(CommandsTest, CommandsWhoseSubsystemIsMissingDoNothingVisible) {
-    const std::vector<int32_t> ids = {10748, 10771, 10772, 10779, 10780, 10786, 10889, 10801, 10802};
+    const std::vector<int32_t> ids = {10748, 10771, 10772, 10779, 10780, 10889, 10801, 10802};
     const std::string before = current();
     for (int32_t id : ids) {
         send(id);
