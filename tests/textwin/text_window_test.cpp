@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 
 #include "commands/commands_fixture.h"
+#include "dialog_driver.h"
 #include "files/file_io.h"
 #include "files/text_file_window_service.h"
 #include "platform/dialogs.h"
@@ -317,6 +318,102 @@ TEST_F(TextWindowTest, EnterInATextWindowMakesOneLineBreakAndReachesTheMainWindo
     QApplication::sendEvent(&w->editor(), &release);
     EXPECT_EQ(w->editor().stored_text(), "a\nb");
     EXPECT_EQ(app_prev_command(prog()), mid_centralize);
+}
+
+TEST_F(TextWindowTest, EditHyperlinkGivesTheFieldTheHiddenTextOfTheDialog) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().go_to(7);  // between "p" and "l"
+    std::string caption;
+    while_modal(
+        [&](Dialog& d) {
+            caption = from_qstring(d.windowTitle());
+            EXPECT_EQ(d.text(10197), "Budget");
+            d.set_text(10197, "Costs");
+            click(d, 1);
+        },
+        [&] { return w->deliver(Event::menu(mid_edit_hyperlink)); });
+    EXPECT_EQ(caption, "Hypertext Field: plan");
+    EXPECT_EQ(w->editor().stored_text(), "see \x0bplan\x0e" "Costs\x0f now");
+}
+
+TEST_F(TextWindowTest, FollowingAFieldRunsTheActionOfTheObjectItNames) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().go_to(7);
+    EXPECT_TRUE(w->deliver(Event::user(tw_ev_follow_field, 0)));
+    // The action runs once the double click has been handled.
+    EXPECT_EQ(records().size(), 1u);
+    QApplication::processEvents();
+    ASSERT_FALSE(records().empty());
+    EXPECT_EQ(records().back().object_id, 2);
+}
+
+TEST_F(TextWindowTest, FollowingAFieldWithoutItsObjectOpensTheTextsThatHoldIt) {
+    set_text(1, "why \x0bso\x0e" "tight\x0f?");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().go_to(7);
+    EXPECT_TRUE(w->deliver(Event::user(tw_ev_follow_field, 0)));
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_EQ(records()[1].object_id, 3);
+    TextWindow* opened = tw_window_of(records()[1].window);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->editor().caret(), 15);
+}
+
+TEST_F(TextWindowTest, FollowingASpellingMarkOpensTheHiddenTextDialog) {
+    set_text(1, "a \x0bwrod\x0e\x0f b");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().go_to(5);
+    const bool followed = while_modal([&](Dialog& d) { click(d, 2); },
+                                      [&] { return w->deliver(Event::user(tw_ev_follow_field, 0)); });
+    EXPECT_FALSE(followed);
+    EXPECT_EQ(records().size(), 1u);
+}
+
+TEST_F(TextWindowTest, SizingANearlyEmptyWindowSetsTheSizeOfNewObjectWindows) {
+    set_text(3, "");
+    TextWindow* w = open(3);
+    ASSERT_TRUE(w);
+    w->resize(410, 250);
+    EXPECT_EQ(prog().textwin.default_width, w->frameGeometry().width());
+    EXPECT_EQ(prog().textwin.default_height, w->frameGeometry().height());
+    TextWindow* longer = open(1);
+    ASSERT_TRUE(longer);
+    longer->resize(200, 100);
+    EXPECT_EQ(prog().textwin.default_width, w->frameGeometry().width());
+}
+
+struct RectCase {
+    uint32_t word;
+    QPoint device;
+    QRect expected;
+};
+
+TEST(TextWindowGeometry, TheClientRectangleComesFromTheWordOrTheObjectsPlace) {
+    const QSize main(1000, 700);
+    const QMargins frame(4, 24, 4, 4);
+    const RectCase cases[] = {
+        // No word: 100 pixels left of and 45 below the object, 300 by 180 outside.
+        {0, QPoint(400, 300), QRect(304, 369, 292, 152)},
+        // A stored rectangle (8-pixel units): 80,40 .. 480,240.
+        {0x0A053C1E, QPoint(), QRect(84, 64, 392, 172)},
+        // Beyond the right and bottom edges: moved inside.
+        {0xC8C8FAFA, QPoint(), QRect(1000 - 392, 700 - 372 - 20, 392, 372)},
+        // Never above 30.
+        {0, QPoint(50, -200), QRect(0, 30, 292, 152)},
+    };
+    for (const RectCase& c : cases)
+        EXPECT_EQ(tw_window_rect(c.word, c.device, QSize(300, 180), main, frame), c.expected) << std::hex << c.word;
+}
+
+TEST(TextWindowGeometry, TheWordKeepsEachEdgeInEightPixelUnits) {
+    EXPECT_EQ(tw_layout_word(QRect(QPoint(80, 40), QPoint(479, 239))), 0x0A053C1Eu);
+    EXPECT_EQ(tw_layout_word(QRect(QPoint(-20, 7), QPoint(15, 16))), 0x00000202u);
+    // An edge beyond 2040 pixels keeps the last place its byte holds.
+    EXPECT_EQ(tw_layout_word(QRect(QPoint(0, 0), QPoint(2999, 99))) & 0xFF00u, 0xFF00u);
 }
 
 }  // namespace
