@@ -10,6 +10,7 @@
 #include "commands/commands_fixture.h"
 #include "dialog_driver.h"
 #include "files/file_io.h"
+#include "files/spelling_service.h"
 #include "files/text_file_window_service.h"
 #include "platform/dialogs.h"
 #include "platform/facts.h"
@@ -384,6 +385,45 @@ TEST_F(TextWindowTest, SizingANearlyEmptyWindowSetsTheSizeOfNewObjectWindows) {
     ASSERT_TRUE(longer);
     longer->resize(200, 100);
     EXPECT_EQ(prog().textwin.default_width, w->frameGeometry().width());
+}
+
+// Rejects "wrod"; accepts every other word.
+class OneWordSpelling : public SpellingService {
+public:
+    void spell_dictionary(int32_t) override {}
+    std::optional<bool> spell_check_word(const std::string& word) override {
+        asked.push_back(word);
+        return word != "wrod";
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(TextWindowTest, CheckWhileTypingMarksARejectedWordWhenItsBlankIsReleased) {
+    OneWordSpelling spelling;
+    prog().services.spelling = &spelling;
+    menu_check(prog(), mid_check_while_typing, 1);
+    set_text(1, "");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    auto type_blank = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(&w->editor(), &press);
+        QApplication::sendEvent(&w->editor(), &release);
+    };
+    w->editor().paste_at(1, "A Wrod");
+    type_blank();
+    EXPECT_EQ(spelling.asked, std::vector<std::string>({"wrod"}));
+    EXPECT_EQ(w->editor().stored_text(), "A \x0bWrod\x0e\x0f ");
+    EXPECT_EQ(w->editor().caret(), 11);
+    w->editor().paste_at(11, "ok");
+    type_blank();
+    EXPECT_EQ(w->editor().stored_text(), "A \x0bWrod\x0e\x0f ok ");
+    // With the switch off no word is tested.
+    menu_check(prog(), mid_check_while_typing, 0);
+    type_blank();
+    EXPECT_EQ(spelling.asked.size(), 2u);
+    prog().services.spelling = nullptr;
 }
 
 struct RectCase {
