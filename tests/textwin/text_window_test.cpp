@@ -462,6 +462,31 @@ TEST_F(TextWindowTest, YesInAChangedSourceEditorWritesTheDocumentAndReadsItAgain
     EXPECT_TRUE(records().empty());
 }
 
+TEST_F(TextWindowTest, TheWindowWideKeysReachTheirCommandsFromATextWindow) {
+    window_->show();
+    struct KeyCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int32_t command;
+    };
+    const KeyCase cases[] = {{Qt::Key_PageUp, Qt::NoModifier, 10791},
+                             {Qt::Key_PageDown, Qt::NoModifier, 10792},
+                             {Qt::Key_Left, Qt::AltModifier, 10744},
+                             {Qt::Key_Escape, Qt::NoModifier, mid_close_windows}};
+    for (const KeyCase& c : cases) {
+        set_text(1, "text");
+        TextWindow* w = open(1);
+        ASSERT_TRUE(w);
+        prog().registry.prev_cmd.clear();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(&w->editor(), &press);
+        EXPECT_EQ(app_prev_command(prog()), c.command) << c.key;
+        EXPECT_EQ(doc_get_object_ext(prog().doc, 1), "text") << c.key;
+    }
+    // Esc closed the window.
+    EXPECT_TRUE(records().empty());
+}
+
 // Rejects "wrod"; accepts every other word.
 class OneWordSpelling : public SpellingService {
 public:
