@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/furniture_windows.h"
 #include "dialogs/dialog_services.h"
 #include "interaction/mouse_handler.h"
 #include "interaction/view_command_handlers.h"
@@ -26,6 +27,7 @@ ProgramScope::ProgramScope()
     current = prog_;
     prog_->installed.push_back(view_install_commands(*prog_));
     mouse_install(*prog_);
+    prog_->installed.push_back(app_install_furniture(*prog_));
 }
 
 ProgramScope::~ProgramScope() {
