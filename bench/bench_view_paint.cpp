@@ -185,6 +185,28 @@ void frame(benchmark::State& state, int zoom) {
 // A frame at 100 % (about a hundred objects on the canvas).
 void BM_Frame100(benchmark::State& state) { frame(state, 100); }
 
+// A frame at 100 % after each scroll by a few objects' widths, forth and
+// back: what scrolling the diagram costs, beside the scene painting the
+// same part.
+void BM_FrameScrolled(benchmark::State& state) {
+    Bench b(int(state.range(0)), 100);
+    b.paint();
+    double ours = 0, scene = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        view_scroll_command(b.p(), pos_field_x, scroll_set, (step++ % 2) * 3 * spacing + 77);
+        b.paint();
+        const auto t1 = Clock::now();
+        b.paint_scene(b.shown());
+        const auto t2 = Clock::now();
+        ours += seconds(t0, t1);
+        scene += seconds(t1, t2);
+        state.SetIterationTime(seconds(t0, t1));
+    }
+    report(state, ours, scene, state.range(0));
+}
+
 // A frame zoomed to show the whole diagram.
 void BM_FrameFitAll(benchmark::State& state) { frame(state, fit_all_zoom(int(state.range(0)))); }
 
@@ -195,6 +217,10 @@ void BM_HitTest(benchmark::State& state) {
     b.paint();
     const Mapping m = b.canvas.context().mapping();
     const QTransform identity;
+    // The grids are built once per change of the painted records, as the
+    // scene lays out its index once items stop coming: the first test builds
+    // them before anything is timed.
+    benchmark::DoNotOptimize(mouse_hit_test(b.p(), 0, 0, 1, QPoint(640, 400)));
     double ours = 0, scene = 0;
     int i = 0;
     constexpr int batch = 64;
@@ -306,6 +332,7 @@ void BM_Memory(benchmark::State& state) {
 // budget would run the slower scene for as long again many times over.
 #define SIZES ->Arg(1000)->Arg(5000)->Arg(20000)->Arg(65535)->UseManualTime()
 BENCHMARK(vp::BM_Frame100) SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_FrameScrolled) SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_FrameFitAll) SIZES->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_HitTest) SIZES->Iterations(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(vp::BM_OpenAndFirstPaint)->Arg(65535)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

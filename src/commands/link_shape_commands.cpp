@@ -52,6 +52,8 @@ ClauseOutcome cmd_links_show_hide(CommandsContext& p, int32_t id) {
         // nothing stays marked.
         view_send(p, vev_select_all, mid_select_links);
         mark_unmark_all(p);
+        // Whatever the marking reached, no link is left on the screen.
+        view_invalidate(p);
     } else {
         view_invalidate(p);
     }

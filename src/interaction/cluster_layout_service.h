@@ -19,9 +19,6 @@ public:
     virtual bool seq_arrange_cluster(uint16_t id, int32_t flag) = 0;
     // Rebuilds the sequence when its display is on.
     virtual void seq_refresh_if_shown() = 0;
-    // Moves each marked object's first incoming link, then its record, to the
-    // end of its table.
-    virtual void seq_resequence_marked() = 0;
     // Creates one object from head (taking lines of tail that belong to it
     // as its text), linked from parent when parent is not 0, near the mouse
     // pointer without one; answers the lines of tail not consumed, nothing

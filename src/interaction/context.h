@@ -12,7 +12,7 @@ namespace vp {
 class ClusterLayoutService;  // interaction/cluster_layout_service.h
 class ItemDialogsService;    // interaction/item_dialogs_service.h
 class MarkCommandsService;   // marking/mark_commands_service.h
-class MarkingService;        // marking/marking_service.h
+class ListPrompter;          // interaction/mouse_ports.h
 class MenuPresenter;         // interaction/mouse_ports.h
 class MouseClock;            // interaction/mouse_ports.h
 
@@ -20,7 +20,7 @@ struct InteractionServices : PropertiesServices {
     ClusterLayoutService* cluster_layout = nullptr;
     ItemDialogsService* item_dialogs = nullptr;
     MarkCommandsService* mark_commands = nullptr;
-    MarkingService* marking = nullptr;
+    ListPrompter* list_prompter = nullptr;
     MenuPresenter* menu_presenter = nullptr;
     MouseClock* mouse_clock = nullptr;
 };

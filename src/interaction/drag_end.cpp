@@ -21,7 +21,7 @@
 #include "dialogs/view_dialogs.h"
 #include "links/shape_draw.h"
 #include "marking/marked_items.h"
-#include "marking/marking_service.h"
+#include "interaction/mark_operations.h"
 #include "platform/rounding.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
@@ -137,7 +137,8 @@ void end_object_resize(InteractionContext& p, const DragRec& d) {
     JRec object = *o;
     const int32_t margin = object.shape > icon_shapes_above ? icon_resize_margin : 1;
     const double w0 = double(s.right) - s.left - margin, w1 = double(c.right) - c.left - margin;
-    if (w0 != 0) {
+    // A drag that ends where it began changes nothing and records no step.
+    if (w0 != 0 && w1 != w0) {
         UndoStep step(p);
         const double scaled = std::fabs(w1 / w0) * object.size;
         object.size = util_clamp(round_to_int(std::min(scaled, double(object_size_max))), object_size_min,
@@ -213,7 +214,7 @@ bool create_object_by_click(InteractionContext& p, int32_t tool, int64_t size, c
     const Rct b = snapped(doc_get_param(p.doc, param_snap_objects), box);
     if (!doc_check_locked(p)) return false;
     const int32_t cx = int32_t((int64_t(b.left) + b.right) / 2), cy = int32_t((int64_t(b.top) + b.bottom) / 2);
-    if (MarkingService* m = p.services.marking) m->mark_create_object_at(label, cx, cy, "", 1);
+    mark_create_object_at(p, label, cx, cy, "", 1);
     seq_refresh_if_shown(p);
     level_update_range(p);
     return true;
@@ -270,7 +271,9 @@ void end_shape_resize(InteractionContext& p, const DragRec& d) {
     if (!shape) return;
     SRec copy = *shape;
     copy.left = c.left, copy.top = c.top, copy.right = c.right, copy.bottom = c.bottom;
-    if (id != 0) {
+    if (id != 0 && c == s) {
+        // Ended where it began: nothing changes, no step is recorded.
+    } else if (id != 0) {
         UndoStep step(p);
         p.doc.s.remove_this(shape);
         p.doc.s.append(copy);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QMenu>
 #include <QThread>
 
@@ -14,6 +15,7 @@
 #include "interaction/hit_test.h"
 #include "interaction/item_dialogs_service.h"
 #include "interaction/mouse_handling.h"
+#include "platform/codec.h"
 #include "platform/menus.h"
 #include "properties/link_dialogs.h"
 #include "properties/object_dialog.h"
@@ -82,6 +84,7 @@ struct Installed {
     std::shared_ptr<QtMouseClock> clock;
     std::shared_ptr<QtMenuPresenter> menus;
     std::shared_ptr<QtItemDialogs> dialogs;
+    std::shared_ptr<QtListPrompter> lists;
 };
 
 }  // namespace
@@ -105,6 +108,12 @@ std::optional<LabelPtRec> mouse_drawn_link(const InteractionContext& p, uint16_t
     const LabelPtRec* l = p.links.label_pt.first_with_key(from, [&](const LabelPtRec& r) { return r.to == to; });
     if (!l) return std::nullopt;
     return *l;
+}
+
+std::optional<int32_t> mouse_choose_from_list(InteractionContext& p, const std::string& title,
+                                              const std::vector<std::string>& items, int32_t selected) {
+    if (ListPrompter* l = p.services.list_prompter) return l->choose_from_list(title, items, selected);
+    return QtListPrompter(p).choose_from_list(title, items, selected);
 }
 
 void mouse_invalidate_link_marks(InteractionContext& p, uint16_t from, uint16_t to) {
@@ -155,6 +164,23 @@ int32_t QtMenuPresenter::popup_menu(int32_t menu_id, QPoint view_point) {
     return chosen;
 }
 
+std::optional<int32_t> QtListPrompter::choose_from_list(const std::string& title,
+                                                       const std::vector<std::string>& items, int32_t selected) {
+    const MainInstRec* main = p_.registry.main_inst.first();
+    QStringList list;
+    for (const std::string& item : items) list << to_qstring(item);
+    QInputDialog dialog(main ? main->window : nullptr);
+    dialog.setWindowTitle(to_qstring(title));
+    dialog.setLabelText(QString());
+    dialog.setOptions(QInputDialog::UseListViewForComboBoxItems);
+    dialog.setComboBoxItems(list);
+    if (selected >= 0 && selected < list.size()) dialog.setTextValue(list[selected]);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const qsizetype at = list.indexOf(dialog.textValue());
+    if (at < 0) return std::nullopt;
+    return int32_t(at);
+}
+
 void mouse_install(InteractionContext& p) {
     auto installed = std::make_shared<Installed>();
     installed->handler = std::make_shared<MouseHandler>(p);
@@ -170,6 +196,10 @@ void mouse_install(InteractionContext& p) {
     if (!p.services.item_dialogs) {
         installed->dialogs = std::make_shared<QtItemDialogs>(p);
         p.services.item_dialogs = installed->dialogs.get();
+    }
+    if (!p.services.list_prompter) {
+        installed->lists = std::make_shared<QtListPrompter>(p);
+        p.services.list_prompter = installed->lists.get();
     }
     p.mouse.owner = installed;
 }

@@ -42,6 +42,17 @@ private:
     InteractionContext& p_;
 };
 
+// The list-selection dialog of the running program, over the main window.
+class QtListPrompter final : public ListPrompter {
+public:
+    explicit QtListPrompter(InteractionContext& p) : p_(p) {}
+    std::optional<int32_t> choose_from_list(const std::string& title, const std::vector<std::string>& items,
+                                            int32_t selected) override;
+
+private:
+    InteractionContext& p_;
+};
+
 // The property dialogs of the running program, over the main window. A
 // double click of the left button on an object, a link or its label, or a
 // shape opens that item's dialog; the first click has marked the item.

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "files/mouse_service.h"
 #include "platform/command_ids.h"
@@ -43,6 +45,17 @@ bool mouse_context_menu(InteractionContext& p, int32_t hit, int32_t keys, int32_
 // The ends of the gestures of a left release; false when none applies.
 bool mouse_end_drag(InteractionContext& p, int32_t keys, int32_t button);
 
+// The ends of the link, label and panning gestures of a left release: a new
+// link and panning with any keys, the others without; false when none
+// applies. (x, y) is the release point, which only the label move uses.
+bool mouse_end_link_drag(InteractionContext& p, int32_t keys, int32_t x, int32_t y);
+
+// The object at the end of a link dragged to (x, y): the nearest object of
+// the current level within 200 units (Manhattan, from its position), else
+// the first drawn there, else a new object there when keep is 0 (with the
+// label box open on it), else keep.
+uint16_t mouse_link_end_object(InteractionContext& p, int32_t x, int32_t y, uint16_t keep);
+
 // Ends a gesture whose release went elsewhere: the inverting mode off, the
 // gesture record and the provisional shape removed, the view repainted.
 void mouse_abandon_gesture(InteractionContext& p);
@@ -57,6 +70,10 @@ int32_t mouse_current_level(const InteractionContext& p);
 // The value of the depressed toolbox button of a group; 0 without a toolbox.
 int32_t mouse_toolbox_value(InteractionContext& p, int32_t group);
 bool mouse_slideshow_running(const InteractionContext& p);
+// The list-selection dialog (the installed one, else the Qt one): the
+// position chosen, nothing on Cancel.
+std::optional<int32_t> mouse_choose_from_list(InteractionContext& p, const std::string& title,
+                                              const std::vector<std::string>& items, int32_t selected);
 // Runs a main-menu command as if it had been chosen.
 void mouse_send_command(InteractionContext& p, int32_t id);
 // Where the last paint drew the link (its end points, label anchor and

@@ -9,6 +9,9 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vp {
 
@@ -30,6 +33,15 @@ public:
     // at a client point of the view window; returns when it closes with the
     // command chosen, 0 when it was closed without a choice.
     virtual int32_t popup_menu(int32_t menu_id, QPoint view_point) = 0;
+};
+
+// The list-selection dialog: a title, a list of strings and the position
+// selected first; answers the position chosen with OK, nothing on Cancel.
+class ListPrompter {
+public:
+    virtual ~ListPrompter() = default;
+    virtual std::optional<int32_t> choose_from_list(const std::string& title, const std::vector<std::string>& items,
+                                                    int32_t selected) = 0;
 };
 
 }  // namespace vp

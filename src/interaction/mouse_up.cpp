@@ -10,7 +10,7 @@
 #include "interaction/mouse_handling.h"
 #include "marking/change_property.h"
 #include "marking/marked_items.h"
-#include "marking/marking_service.h"
+#include "interaction/mark_operations.h"
 #include "platform/draw_context.h"
 #include "store/lookups.h"
 #include "store/object_defaults.h"
@@ -35,11 +35,10 @@ void create_pending_object(InteractionContext& p) {
     mouse_release_pointer(p);
     const std::string label = obj_get_defaults(p).label;
     ViewWindow* w = view_get_view_inst(p);
-    MarkingService* marking = p.services.marking;
-    if (!w || !marking) return;
+    if (!w) return;
     const QPoint at = w->pointer_position();
     const Pnt d = w->draw_context().mapping().to_logical(Pnt{at.x(), at.y()});
-    marking->mark_create_object_at(label, d.x, d.y, text, 1);
+    mark_create_object_at(p, label, d.x, d.y, text, 1);
 }
 
 // Carries a pending same-as pick out on the model the hit test found: its
@@ -116,6 +115,7 @@ bool mouse_up(InteractionContext& p, int32_t hit, int32_t keys, int32_t button, 
     if (mouse_context_menu(p, hit, keys, button, id1, id2, x, y)) return true;
     if (no_keys && mouse_slideshow_running(p)) return true;
     if (left && mouse_end_drag(p, keys, button)) return true;
+    if (left && mouse_end_link_drag(p, keys, x, y)) return true;
     mouse_end_gesture(p.view_state);
     return true;
 }

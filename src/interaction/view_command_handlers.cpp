@@ -8,12 +8,12 @@
 #include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
 #include "interaction/level_shift.h"
+#include "interaction/mark_operations.h"
 #include "links/link_defaults.h"
 #include "marking/change_property.h"
 #include "marking/group_shapes.h"
 #include "marking/level_items.h"
 #include "marking/mark_commands_service.h"
-#include "marking/marking_service.h"
 #include "objects/object_cache.h"
 #include "objects/object_tables.h"
 #include "platform/command_ids.h"
@@ -167,22 +167,6 @@ ClauseOutcome zoom_to_fit(InteractionContext& p, int32_t param, int32_t& answer)
     return done(answer);
 }
 
-ClauseOutcome connect_marked(InteractionContext& p, int32_t pattern, int32_t& answer) {
-    const int32_t n = int32_t(p.registry.marked_obj.size());
-    if (n < 2) {
-        msgbox_note("Mark two or more Objects to link");
-        return done(answer);
-    }
-    p.registry.marked_shape.clear();
-    p.registry.marked_link.clear();
-    p.registry.marked_para.clear();
-    p.doc.s.remove_all([](const SRec& s) { return s.kind == 25 || s.kind == 0 || s.id == 0; });
-    p.undo.before.clear();
-    p.undo.after.clear();
-    if (MarkCommandsService* m = p.services.mark_commands) m->mark_connect(pattern, n);
-    return done(answer);
-}
-
 ClauseOutcome arrange(InteractionContext& p, int32_t param, int32_t& answer) {
     MarkCommandsService* m = p.services.mark_commands;
     if (!m) return done(answer);
@@ -251,22 +235,7 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
     case vev_activate_object:
         if (!doc_run_object_action(p, uint16_t(param))) return ClauseOutcome::failed;
         return done(answer);
-    case vev_align: {
-        if (reg.marked_obj.size() + reg.marked_shape.size() < 2) {
-            msgbox_note("First mark two or more Objects or Shapes");
-            return done(answer);
-        }
-        const std::optional<Rct> e = mark_extent(p, current_level(p));
-        if (!e) return ClauseOutcome::failed;
-        UndoStep step(p);
-        if (marks) {
-            marks->mark_align_shapes(param, *e);
-            marks->mark_align_objects(param, *e);
-        }
-        step.commit("Align");
-        view_invalidate(p);
-        return done(answer);
-    }
+    case vev_align: mark_align(p, param); return done(answer);
     case vev_send_behind:
     case vev_bring_in_front: {
         const bool behind = code == vev_send_behind;
@@ -304,7 +273,7 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
             layout->seq_refresh_if_shown();
         }
         return done(answer);
-    case vev_connect_marked: return connect_marked(p, param, answer);
+    case vev_connect_marked: view_connect_marked(p, param); return done(answer);
     case vev_create_subwindow: return create_subwindow(p, answer);
     case vev_clear_level: level_clear(p, param); return done(answer);
     case vev_pert_time_axis: time_axis(p); return done(answer);
@@ -332,7 +301,7 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
             view_invalidate(p);
             return done(answer);
         }
-        if (param == 2 && layout) layout->seq_resequence_marked();
+        if (param == 2) seq_resequence_marked(p);
         if (seq && !seq->seq_start()) return ClauseOutcome::failed;
         if (param == 1 && !menu_is_checked(p, mid_sequence_shown)) remove_sequence_links(p);
         return done(answer);
@@ -376,7 +345,7 @@ void view_drop_files(InteractionContext& p, const std::vector<std::string>& name
         ViewWindow* w = view_get_view_inst(p);
         if (!w) break;
         const Pnt at = w->draw_context().mapping().to_logical(Pnt{device.x(), device.y()});
-        if (MarkingService* m = p.services.marking) m->mark_create_object_at(*label, at.x, at.y, name, 0);
+        mark_create_object_at(p, *label, at.x, at.y, name, 0);
     }
     obj_store_defaults(p, saved);
 }

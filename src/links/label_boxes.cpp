@@ -31,9 +31,10 @@ void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput
     const Pnt a{round_to_int(anchor.x), round_to_int(anchor.y)};
     LabelPtRec rec{in.from, in.to, in.route, in.e1.x, in.e1.y, in.e2.x, in.e2.y, a.x, a.y, a.x, a.y, in.curvature};
     if (in.label_len == 0) {
-        p.links.label_pt.append(rec);
+        if (in.record) p.links.label_pt.append(rec);
         return;
     }
+    if (!in.record && !in.draw_label) return;
     const Pnt ref = link_label_reference(in.cell, a);
     rec.lx = ref.x;
     rec.ly = ref.y - 60;
@@ -41,16 +42,21 @@ void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput
     const std::optional<PlacedText> placed = link_place_label(dc, in.tilt, format, ref, in.text, in.e1, in.e2);
     // Where the text lies, also when this paint leaves it out of an update
     // elsewhere: the window still shows it from an earlier paint.
-    if (placed && in.label_shown) rec.text = dc.text_box(*placed);
-    // Recorded before the label is drawn, so that a hit test finds the link
-    // whatever happens to its label.
-    p.links.label_pt.append(rec);
+    if (in.record) {
+        if (placed && in.label_shown) rec.text = dc.text_box(*placed);
+        // Recorded before the label is drawn, so that a hit test finds the
+        // link whatever happens to its label.
+        p.links.label_pt.append(rec);
+    }
     if (placed && in.draw_label) dc.draw_placed_text(*placed);
 }
 
 bool link_label_text_at(const LabelPtRec& r, Pnt at) { return r.text && r.text->contains(at); }
 
-void link_clear_label_boxes(LinksContext& p) { p.links.label_pt.clear(); }
+void link_clear_label_boxes(LinksContext& p) {
+    p.links.label_pt.clear();
+    p.links.laid_out.clear();
+}
 
 std::optional<LabelPtRec> link_get_drawn_box(const LinksContext& p, uint16_t from, uint16_t to) {
     const LabelPtRec* r = p.links.label_pt.first_with_key(from, [&](const LabelPtRec& x) { return x.to == to; });

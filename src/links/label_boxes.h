@@ -49,9 +49,10 @@ struct LinkLabelInput {
     int32_t curvature = 0;
     bool draw_label = true;  // false: recorded only (off the screen, or too small to read)
     bool label_shown = true;  // false: too small to read, so its text is not on the screen at all
+    bool record = true;       // false: the paint keeps the last paint's record of the link
 };
 
-// Records the link in the label cache and, when label_len is not 0 and
+// Records the link in the label cache (unless record is off) and, when label_len is not 0 and
 // draw_label is set, draws the label with the font, text colour and
 // background in force.
 void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput& in);

@@ -121,6 +121,114 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
     const bool labels_hidden = menu_is_checked(p, mid_labels_hidden) != 0;
     const int32_t show_length = doc_get_param(p.doc, param_show_link_length);
 
+    const bool kept = p.objects.records_kept;
+    // Draws one link between its ends as laid out; records it unless the
+    // paint keeps the last paint's records. Answers the box its drawing can
+    // reach, or nothing when it has no drawing.
+    const auto draw_link = [&](const BRec& link, Pnt e1, Pnt e2, bool record) -> std::optional<Rct> {
+        const LinkFlags flags = link_flags_of(link.flags);
+        int32_t style = link.route_style % 256;
+        const int32_t route = link.route_style / 256;
+        LinkLabelPlace place = link_unpack_label(link.flags, link.colour_label_pos);
+        if (flags.critical) {
+            place.colour = critical_colour_index;
+            style = link_style_unused;
+        }
+        const std::optional<ColourValue> colour = obj_palette_color(p, place.colour);
+        if (!colour) return std::nullopt;
+        const Pen pen = link_pen(style, flags.thick, link.label, *colour);
+        const double dx = double(e2.x) - e1.x, dy = double(e2.y) - e1.y;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        const double inv = 1.0 / (len + 0.01);
+        ColourValue text_colour = *colour;
+        if (flags.label_background) {
+            const std::optional<ColourValue> c = obj_palette_color(p, bg_line_index);
+            if (!c) return std::nullopt;
+            text_colour = *c;
+        }
+        std::string_view text = link.label;
+        if (show_length != 0) {
+            const std::optional<std::string> with_length = view_link_label_text(show_length, link.label, round_to_int(len));
+            if (!with_length) return std::nullopt;
+            text = text_storage = *with_length;
+        }
+        const int32_t label_len = labels_hidden ? 0 : int32_t(text.size());
+
+        // A link wholly outside the visible area is recorded but not drawn.
+        // Its reach: the box of its ends, widened by its pen and arrow heads,
+        // by its length for the routes that leave that box (the slopes, the
+        // quarter ellipse) and by seven lengths for the curves, whose circle
+        // has its centre up to 3.2 lengths away and a radius of up to 3.3,
+        // and by its label (centred on its point, tilted or wrapped).
+        int64_t reach = 600 + std::llabs(int64_t(pen.width)) + int64_t(len) + 1;
+        if (route == link_route_curve1 || route == link_route_curve2) reach += 6 * (int64_t(len) + 1);
+        if (label_len != 0) reach += 400 + 2 * label_char * label_len;
+        const Rct box = reach_box(e1.x, e1.y, e2.x, e2.y, reach);
+        const bool visible = dc.rect_visible(box);
+        if (!visible && !record) return box;
+
+        dc.set_pen(pen);
+        dc.set_text_colour(text_colour);
+        dc.set_brush(link.is_sequence_link() ? Brush::hollow() : Brush::solid(text_colour));
+
+        Pnt snapped = e2;
+        if (snap != 0 && std::llabs(int64_t(e1.x) - e2.x) <= snap) snapped.x = e1.x;
+        if (snap != 0 && std::llabs(int64_t(e1.y) - e2.y) <= snap) snapped.y = e1.y;
+        if (visible)
+            link_draw(dc, route, flags.to_arrows, flags.from_arrows, flags.arrow_kind, flags.curvature, inv, e1,
+                      snapped);
+
+        int32_t tilt = 0;
+        if (flags.tilt)
+            tilt = 1;
+        else if (route >= link_route_vert_horz && route <= link_route_horz_vert_horz)
+            tilt = 0;
+        else if (tilt_long)
+            tilt = label_len >= 7 ? 1 : 0;
+
+        LinkLabelInput in;
+        in.from = link.from;
+        in.to = link.to;
+        in.route = route;
+        in.text = text;
+        in.label_len = label_len;
+        in.len = len;
+        in.inv_len = inv;
+        in.e1 = e1;
+        in.e2 = e2;
+        in.tilt = tilt;
+        in.cell = place.cell;
+        in.multiline = flags.multiline ? 1 : 0;
+        in.curvature = flags.curvature;
+        in.draw_label = visible && labels_readable;
+        in.label_shown = labels_readable;
+        in.record = record;
+        link_store_label_box(p, dc, in);
+
+        if (visible && p.registry.marked_link.first([&](const MarkedLinkRec& m) { return m.from == link.from && m.to == link.to; })) {
+            const std::optional<LabelPtRec> drawn = link_get_drawn_box(p, link.from, link.to);
+            dc.set_pen(Pen{PenStyle::solid, 1, colour_black});
+            dc.set_brush(Brush::solid(colour_white));
+            draw_handle(dc, e1.x, e1.y);
+            draw_handle(dc, snapped.x, snapped.y);
+            if (drawn) draw_handle(dc, drawn->px, drawn->py);
+        }
+        return box;
+    };
+
+    LaidOutLinks* laid_out = nullptr;
+    for (LaidOutLinks& l : p.links.laid_out)
+        if (l.level == level && l.phase == phase) laid_out = &l;
+    if (kept && laid_out) {
+        // Only what meets the visible area is drawn, and nothing is
+        // recorded: the records of the last paint still hold.
+        for (const LaidOutLink& l : laid_out->links)
+            if (dc.rect_visible(l.reach)) draw_link(*l.rec, l.e1, l.e2, false);
+        return;
+    }
+    if (!laid_out) laid_out = &p.links.laid_out.emplace_back(LaidOutLinks{level, phase, {}});
+    laid_out->links.clear();
+
     for (const BRec& link : doc_each_link(p.doc)) {
         const JRec* from = doc_first_object(p.doc, link.from);
         const JRec* to = doc_first_object(p.doc, link.to);
@@ -130,17 +238,9 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         if (!here) continue;
         if ((phase == link_phase_same_level) != (lf == lt)) continue;
         if (phase != link_phase_same_level && phase != link_phase_cross_level) continue;
-
-        const LinkFlags flags = link_flags_of(link.flags);
-        int32_t style = link.route_style % 256;
-        const int32_t route = link.route_style / 256;
-        LinkLabelPlace place = link_unpack_label(link.flags, link.colour_label_pos);
-        if (flags.critical) {
-            place.colour = critical_colour_index;
-            style = link_style_unused;
-        }
         if (from->flags & obj_flag_hide_links) continue;
 
+        const int32_t route = link.route_style / 256;
         const int32_t from_code = (link.ends & 0xFF) == 0 ? link_end_auto_from : (link.ends & 0xFF);
         int32_t to_code = (link.ends >> 8) & 0xFF;
         if (to_code == 0) {
@@ -164,83 +264,8 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         const std::optional<Pnt> p1 = end_point(*from, from_code, *to);
         const std::optional<Pnt> p2 = end_point(*to, to_code, *from);
         if (!p1 || !p2) continue;
-
-        const std::optional<ColourValue> colour = obj_palette_color(p, place.colour);
-        if (!colour) continue;
-        const Pen pen = link_pen(style, flags.thick, link.label, *colour);
-        const double dx = double(p2->x) - p1->x, dy = double(p2->y) - p1->y;
-        const double len = std::sqrt(dx * dx + dy * dy);
-        const double inv = 1.0 / (len + 0.01);
-        ColourValue text_colour = *colour;
-        if (flags.label_background) {
-            const std::optional<ColourValue> c = obj_palette_color(p, bg_line_index);
-            if (!c) continue;
-            text_colour = *c;
-        }
-        std::string_view text = link.label;
-        if (show_length != 0) {
-            const std::optional<std::string> with_length = view_link_label_text(show_length, link.label, round_to_int(len));
-            if (!with_length) continue;
-            text = text_storage = *with_length;
-        }
-        const int32_t label_len = labels_hidden ? 0 : int32_t(text.size());
-
-        // A link wholly outside the visible area is recorded but not drawn.
-        // Its reach: the box of its ends, widened by its pen and arrow heads,
-        // by its length for the routes that leave that box (the slopes, the
-        // quarter ellipse) and by seven lengths for the curves, whose circle
-        // has its centre up to 3.2 lengths away and a radius of up to 3.3,
-        // and by its label (centred on its point, tilted or wrapped).
-        int64_t reach = 600 + std::llabs(int64_t(pen.width)) + int64_t(len) + 1;
-        if (route == link_route_curve1 || route == link_route_curve2) reach += 6 * (int64_t(len) + 1);
-        if (label_len != 0) reach += 400 + 2 * label_char * label_len;
-        const bool visible = dc.rect_visible(reach_box(p1->x, p1->y, p2->x, p2->y, reach));
-
-        dc.set_pen(pen);
-        dc.set_text_colour(text_colour);
-        dc.set_brush(link.is_sequence_link() ? Brush::hollow() : Brush::solid(text_colour));
-
-        Pnt snapped = *p2;
-        if (snap != 0 && std::llabs(int64_t(p1->x) - p2->x) <= snap) snapped.x = p1->x;
-        if (snap != 0 && std::llabs(int64_t(p1->y) - p2->y) <= snap) snapped.y = p1->y;
-        if (visible)
-            link_draw(dc, route, flags.to_arrows, flags.from_arrows, flags.arrow_kind, flags.curvature, inv, *p1,
-                      snapped);
-
-        int32_t tilt = 0;
-        if (flags.tilt)
-            tilt = 1;
-        else if (route >= link_route_vert_horz && route <= link_route_horz_vert_horz)
-            tilt = 0;
-        else if (tilt_long)
-            tilt = label_len >= 7 ? 1 : 0;
-
-        LinkLabelInput in;
-        in.from = link.from;
-        in.to = link.to;
-        in.route = route;
-        in.text = text;
-        in.label_len = label_len;
-        in.len = len;
-        in.inv_len = inv;
-        in.e1 = *p1;
-        in.e2 = *p2;
-        in.tilt = tilt;
-        in.cell = place.cell;
-        in.multiline = flags.multiline ? 1 : 0;
-        in.curvature = flags.curvature;
-        in.draw_label = visible && labels_readable;
-        in.label_shown = labels_readable;
-        link_store_label_box(p, dc, in);
-
-        if (visible && p.registry.marked_link.first([&](const MarkedLinkRec& m) { return m.from == link.from && m.to == link.to; })) {
-            const std::optional<LabelPtRec> box = link_get_drawn_box(p, link.from, link.to);
-            dc.set_pen(Pen{PenStyle::solid, 1, colour_black});
-            dc.set_brush(Brush::solid(colour_white));
-            draw_handle(dc, p1->x, p1->y);
-            draw_handle(dc, snapped.x, snapped.y);
-            if (box) draw_handle(dc, box->px, box->py);
-        }
+        if (const std::optional<Rct> reach = draw_link(link, *p1, *p2, true))
+            laid_out->links.push_back(LaidOutLink{&link, *p1, *p2, *reach});
     }
 }
 
@@ -249,15 +274,6 @@ void view_draw_shapes(LinksContext& p, DrawContext& dc, int32_t level) {
     const std::optional<ColourValue> global = obj_palette_color(p, doc_get_param(p.doc, param_shape_global_colour));
     if (!global) return;
     for (const SRec& s : doc_each_shape_on_level(p.doc, level)) {
-        const int32_t curvature = s.curve_colour / 256;
-        const std::optional<ColourValue> fill = obj_palette_color(p, s.curve_colour % 256);
-        if (!fill) continue;
-        const int32_t bits = s.fill_pen & 0xFF;
-        const ColourValue line = (bits & shape_flag_global_line_colour) ? *global : *fill;
-        const int32_t dashed = (bits & shape_flag_dashed) ? 1 : 0;
-        const int32_t dotted = (bits & shape_flag_dotted) ? 1 : 0;
-        dc.set_pen(Pen{PenStyle(2 * dotted + dashed), (bits & shape_flag_thick) ? 8 : 0, line});
-        dc.set_brush(brush_of_pattern((s.fill_pen >> 8) + 1, *fill));
         // A shape wholly outside the visible area is not drawn. Its reach:
         // its rectangle, widened by its larger side for the rotated kinds
         // and the arrow heads, and by the pen and the handles.
@@ -269,6 +285,15 @@ void view_draw_shapes(LinksContext& p, DrawContext& dc, int32_t level) {
             reach += 19 * (w + h);
         }
         if (!dc.rect_visible(reach_box(s.left, s.top, s.right, s.bottom, reach))) continue;
+        const int32_t curvature = s.curve_colour / 256;
+        const std::optional<ColourValue> fill = obj_palette_color(p, s.curve_colour % 256);
+        if (!fill) continue;
+        const int32_t bits = s.fill_pen & 0xFF;
+        const ColourValue line = (bits & shape_flag_global_line_colour) ? *global : *fill;
+        const int32_t dashed = (bits & shape_flag_dashed) ? 1 : 0;
+        const int32_t dotted = (bits & shape_flag_dotted) ? 1 : 0;
+        dc.set_pen(Pen{PenStyle(2 * dotted + dashed), (bits & shape_flag_thick) ? 8 : 0, line});
+        dc.set_brush(brush_of_pattern((s.fill_pen >> 8) + 1, *fill));
         const Rct r{draw_coord(s.left), draw_coord(s.top), draw_coord(s.right), draw_coord(s.bottom)};
         shape_draw(p, dc, s.kind, (bits & shape_flag_rotated) ? 1 : 0, curvature, r);
         if (doc_is_marked_shape(p.registry, s.id)) draw_resize_handles(dc, r);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/draw_context.h"
 #include "links/link_defaults.h"
@@ -13,6 +14,8 @@
 #include "platform/fact_table.h"
 
 namespace vp {
+
+struct BRec;
 
 // label_pt_: one link drawn since the cache was last emptied: its end points
 // as drawn (the to-end before snapping), its label anchor on the route, the
@@ -38,6 +41,23 @@ struct LineParaRec {
     friend bool operator==(const LineParaRec&, const LineParaRec&) = default;
 };
 
+// One link a paint laid out, in drawing order: its ends as drawn (the
+// to-end before snapping) and the box its line, arrows and label can reach.
+struct LaidOutLink {
+    const BRec* rec = nullptr;
+    Pnt e1, e2;
+    Rct reach;
+};
+
+// The links one paint laid out on one level in one phase. A paint that keeps
+// the records of the last one draws from these the links that meet the
+// visible area, without laying out or recording the others.
+struct LaidOutLinks {
+    int32_t level = 0;
+    int32_t phase = 0;
+    std::vector<LaidOutLink> links;
+};
+
 struct LinksState {
     LinksState() {
         line_para.append(LineParaRec{});
@@ -45,6 +65,7 @@ struct LinksState {
     }
     // Found by the from-object's id, then by the to-object's.
     DrawnTable<LabelPtRec> label_pt{[](const LabelPtRec& r) { return r.from; }};
+    std::vector<LaidOutLinks> laid_out;
     FactTable<LineParaRec> line_para;
     FactTable<LinkDefaultsRec> link_defaults{FactKind::single};
 };

@@ -1,6 +1,7 @@
 #include "marking/level_items.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "objects/context.h"
 #include "objects/object_cache.h"
@@ -17,6 +18,11 @@ inline constexpr int32_t level_limit = 250;
 
 bool level_has_object(const Document& d, int32_t level) {
     return d.j.first([=](const JRec& r) { return r.level == level; }) != nullptr;
+}
+
+void mark_link_once(Registry& reg, uint16_t from, uint16_t to) {
+    if (!reg.marked_link.first([&](const MarkedLinkRec& m) { return m.from == from && m.to == to; }))
+        reg.marked_link.append(MarkedLinkRec{from, to});
 }
 
 void grow(std::optional<Rct>& box, int32_t l, int32_t t, int32_t r, int32_t b) {
@@ -62,32 +68,31 @@ std::optional<int32_t> level_find_free(const Document& d, int32_t start) {
 void mark_delete(ObjectsContext& p) {
     Document& d = p.doc;
     Registry& reg = p.registry;
-    for (const MarkedIdRec& m : reg.marked_obj.each()) {
-        d.j.remove_all([&](const JRec& r) { return r.id == m.id; });
-        d.c.remove_all([&](const CRec& r) { return r.id == m.id; });
-    }
+    for (const MarkedIdRec& m : reg.marked_obj.each())
+        if (d.j.remove_all([&](const JRec& r) { return r.id == m.id; }) > 0)
+            d.c.remove_all([&](const CRec& r) { return r.id == m.id; });
     for (const MarkedIdRec& m : reg.marked_shape.each()) d.s.remove_all([&](const SRec& r) { return r.id == m.id; });
     for (const MarkedLinkRec& m : reg.marked_link.each())
         d.b.remove_all([&](const BRec& r) { return r.from == m.from && r.to == m.to; });
-    reg.marked_obj.clear();
-    reg.marked_shape.clear();
-    reg.marked_link.clear();
-    reg.marked_para.clear();
+    mark_unmark_all(p);
     file_mark_document_changed(p);
 }
 
 void level_clear(ObjectsContext& p, int32_t level) {
     mark_unmark_all(p);
     mark_level_items(p, level);
-    Registry& reg = p.registry;
-    for (const BRec& b : p.doc.b.each()) {
-        const JRec* from = doc_first_object(p.doc, b.from);
-        const JRec* to = doc_first_object(p.doc, b.to);
-        if ((from && from->level == level) || (to && to->level == level))
-            reg.marked_link.append(MarkedLinkRec{b.from, b.to});
+    const std::vector<MarkedIdRec> objects = p.registry.marked_obj.to_vector();
+    // A link between two objects of the level is marked once: a second mark
+    // would put it back twice on Undo.
+    for (const MarkedIdRec& m : objects) {
+        for (const BRec& b : doc_each_link_from(p.doc, m.id)) mark_link_once(p.registry, b.from, b.to);
+        for (const BRec& b : doc_each_link_to(p.doc, m.id)) mark_link_once(p.registry, b.from, b.to);
     }
-    p.doc.xy.remove_all([=](const XYRec& r) { return r.level == level; });
     UndoStep step(p);
+    // The points are no marked items: the step keeps them itself, so that
+    // Undo puts them back with the rest.
+    for (const XYRec& pt : doc_each_point_on_level(p.doc, level)) p.undo.before.append(pt);
+    p.doc.xy.remove_all([=](const XYRec& r) { return r.level == level; });
     mark_delete(p);
     step.commit("Clear Level");
 }

@@ -1,5 +1,5 @@
 // What the view's commands ask of the operations on marked items that
-// arrange, select and link them (grouping is marking/group_shapes.h).
+// arrange and select them (grouping is marking/group_shapes.h).
 #pragma once
 
 #include <cstdint>
@@ -11,14 +11,8 @@ namespace vp {
 class MarkCommandsService {
 public:
     virtual ~MarkCommandsService() = default;
-    // Moves the marked shapes, then the marked objects, of the current level
-    // to the side of the extent that the Align menu id names.
-    virtual void mark_align_shapes(int32_t menu_id, const Rct& extent) = 0;
-    virtual void mark_align_objects(int32_t menu_id, const Rct& extent) = 0;
     // Marks every item of the kind that the Edit menu id names.
     virtual void mark_select_all(int32_t menu_id) = 0;
-    // Links the count marked objects by the pattern 0..3 as one undo step.
-    virtual void mark_connect(int32_t pattern, int32_t count) = 0;
     // The bounding box of the positions of the marked objects of the
     // current level.
     virtual Rct mark_objects_extent() = 0;

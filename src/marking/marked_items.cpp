@@ -83,6 +83,52 @@ std::optional<Pnt> mouse_align_offset(int32_t menu_id, const Rct& e, const Rct& 
     }
 }
 
+namespace {
+
+// Rewrites the first shape record of each marked shape id but 0, in marking
+// order; a group's marks reach its members in turn.
+template <class Change>
+void each_marked_shape(ObjectsContext& p, Change change) {
+    const std::vector<MarkedIdRec> shapes = p.registry.marked_shape.to_vector();
+    for (const MarkedIdRec& m : shapes)
+        if (m.id != 0) rewrite_first(p.doc.s, [&](const SRec& s) { return s.id == m.id; }, change);
+}
+
+Pnt align_offset(int32_t menu_id, const Rct& extent, const Rct& box) {
+    if (extent == empty_extent) return Pnt{0, 0};
+    return mouse_align_offset(menu_id, extent, box).value_or(Pnt{0, 0});
+}
+
+}  // namespace
+
+void mark_align_shapes(ObjectsContext& p, int32_t menu_id, const Rct& extent) {
+    each_marked_shape(p, [&](SRec& s) {
+        if (s.fill_pen & shape_flag_grouped) return;
+        const Rct box{std::min(s.left, s.right), std::max(s.top, s.bottom), std::max(s.left, s.right),
+                      std::min(s.top, s.bottom)};
+        const Pnt d = align_offset(menu_id, extent, box);
+        s.left = saturate(int64_t(s.left) + d.x);
+        s.right = saturate(int64_t(s.right) + d.x);
+        s.top = saturate(int64_t(s.top) + d.y);
+        s.bottom = saturate(int64_t(s.bottom) + d.y);
+    });
+}
+
+void mark_align_objects(ObjectsContext& p, int32_t menu_id, const Rct& extent) {
+    const std::vector<MarkedIdRec> objects = p.registry.marked_obj.to_vector();
+    for (const MarkedIdRec& m : objects) {
+        const std::optional<Rct> drawn = obj_get_rect(p, m.id);
+        if (!drawn) continue;
+        const Pnt d = align_offset(menu_id, extent, *drawn);
+        rewrite_first(
+            p.doc.j, [&](const JRec& j) { return j.id == m.id; },
+            [&](JRec& j) {
+                j.x = saturate(int64_t(j.x) + d.x);
+                j.y = saturate(int64_t(j.y) + d.y);
+            });
+    }
+}
+
 Rct mark_shapes_extent(const ObjectsContext& p, int32_t level) {
     Rct e = empty_extent;
     for (const MarkedIdRec& m : p.registry.marked_shape.each()) {
@@ -142,22 +188,16 @@ void mark_rescale_shape(ObjectsContext& p, uint16_t id, const Rct& o, const Rct&
 }
 
 void mouse_resize_marked_shape(ObjectsContext& p, int32_t variant, int32_t width, int32_t height) {
-    const std::vector<MarkedIdRec> shapes = p.registry.marked_shape.to_vector();
-    for (const MarkedIdRec& m : shapes) {
-        if (m.id == 0) continue;
-        rewrite_first(
-            p.doc.s, [&](const SRec& s) { return s.id == m.id; },
-            [&](SRec& s) {
-                const int32_t left = std::min(s.left, s.right), top = std::max(s.top, s.bottom);
-                const int32_t own_w = std::max(s.left, s.right) - left, own_h = top - std::min(s.top, s.bottom);
-                const int32_t w = variant == 1 ? own_w : width;
-                const int32_t h = variant == 2 ? own_h : height;
-                s.left = left;
-                s.top = top;
-                s.right = saturate(int64_t(left) + w);
-                s.bottom = saturate(int64_t(top) - h);
-            });
-    }
+    each_marked_shape(p, [&](SRec& s) {
+        const int32_t left = std::min(s.left, s.right), top = std::max(s.top, s.bottom);
+        const int32_t own_w = std::max(s.left, s.right) - left, own_h = top - std::min(s.top, s.bottom);
+        const int32_t w = variant == 1 ? own_w : width;
+        const int32_t h = variant == 2 ? own_h : height;
+        s.left = left;
+        s.top = top;
+        s.right = saturate(int64_t(left) + w);
+        s.bottom = saturate(int64_t(top) - h);
+    });
     invalidate_view(p);
 }
 

@@ -31,6 +31,15 @@ inline constexpr Rct empty_extent{32000, -32000, -32000, 32000};
 // another command.
 std::optional<Pnt> mouse_align_offset(int32_t menu_id, const Rct& extent, const Rct& box);
 
+// The Align command's moves (menu id 10859..10864): each marked shape (not
+// id 0) by its stored corners, a group member not at all, and each marked
+// object that the last paint drew by its drawn box, so that its side or
+// middle meets the extent's; every visited item is stored again at the end
+// of its table. With empty_extent (nothing on the current level to align
+// to) nothing moves, but the items are still stored again.
+void mark_align_shapes(ObjectsContext& p, int32_t menu_id, const Rct& extent);
+void mark_align_objects(ObjectsContext& p, int32_t menu_id, const Rct& extent);
+
 // The extent (left the least X, top the greatest Y) of every shape record
 // of the level whose id is marked and not 0, corners taken in either order;
 // empty_extent when there is none.

@@ -9,11 +9,14 @@ namespace vp {
 
 void obj_record_rect(ObjectsContext& p, ObjTarget& target, uint16_t id, bool marked, int32_t level, const Rct& r,
                      int32_t side_spread, int32_t top_bottom_spread) {
-    p.objects.objrect.append({id, level, r.left, r.top, r.right, r.bottom, side_spread, top_bottom_spread});
-    if (level > target.current_level) {
-        const Pnt centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        const Pnt d = target.dc.mapping().to_device(centre);
-        p.objects.objrect_dp.append({id, d.x, d.y});
+    // A paint that keeps the last paint's records draws only the handles.
+    if (target.record) {
+        p.objects.objrect.append({id, level, r.left, r.top, r.right, r.bottom, side_spread, top_bottom_spread});
+        if (level > target.current_level) {
+            const Pnt centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            const Pnt d = target.dc.mapping().to_device(centre);
+            p.objects.objrect_dp.append({id, d.x, d.y});
+        }
     }
     if (marked && target.draw_resize_handles) target.draw_resize_handles(target.dc, r);
 }
@@ -21,6 +24,8 @@ void obj_record_rect(ObjectsContext& p, ObjTarget& target, uint16_t id, bool mar
 void obj_clear_rects(ObjectsContext& p) {
     p.objects.objrect.clear();
     p.objects.objrect_dp.clear();
+    p.objects.laid_out.clear();
+    p.objects.records_kept = false;
 }
 
 std::optional<Rct> obj_get_rect(const ObjectsContext& p, uint16_t id) {

@@ -1,8 +1,9 @@
 // The object geometry cache: the rectangle of every object drawn by the last
 // paint, and the device centre of the objects drawn on levels behind the
-// current one. The view empties it at the start of every paint; between
-// paints it is the only record of where objects lie. Also the marking of one
-// object and the duplicate-ID warning.
+// current one. The view empties it at the start of every paint that lays
+// the diagram out again (a paint after which nothing the layout depends on
+// has changed keeps it); between paints it is the only record of where
+// objects lie. Also the marking of one object and the duplicate-ID warning.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +23,11 @@ struct ObjectsContext;
 // Records one drawn object: appends objrect_, appends objrect_dp_ (the
 // rectangle's centre in device pixels through the target's current mapping)
 // when level lies behind the target's current level, and draws the resize
-// handles when marked.
+// handles when marked. A target that does not record (a paint that keeps the
+// last paint's records) only draws the handles.
 void obj_record_rect(ObjectsContext& p, ObjTarget& target, uint16_t id, bool marked, int32_t level, const Rct& r,
                      int32_t side_spread, int32_t top_bottom_spread);
-// Empties the cache.
+// Empties the cache and the objects laid out with it.
 void obj_clear_rects(ObjectsContext& p);
 // The rectangle of the object's first record, whatever its level.
 std::optional<Rct> obj_get_rect(const ObjectsContext& p, uint16_t id);

@@ -324,22 +324,21 @@ void draw_shape(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq);
 
 }  // namespace
 
-void obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) {
+std::optional<Rct> obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) {
     DrawContext& dc = target.dc;
-    if (dc.visible_area() && !dc.drawing_suppressed()) {
-        const std::optional<Rct> reach = drawing_reach(p, rq);
-        if (reach && !dc.rect_visible(*reach)) {
-            // Drawing resumes whatever way the layout ends.
-            struct Suppressed {
-                DrawContext& dc;
-                explicit Suppressed(DrawContext& d) : dc(d) { dc.set_drawing_suppressed(true); }
-                ~Suppressed() { dc.set_drawing_suppressed(false); }
-            } suppressed(dc);
-            draw_shape(p, target, rq);
-            return;
-        }
+    const std::optional<Rct> reach = drawing_reach(p, rq);
+    if (dc.visible_area() && !dc.drawing_suppressed() && reach && !dc.rect_visible(*reach)) {
+        // Drawing resumes whatever way the layout ends.
+        struct Suppressed {
+            DrawContext& dc;
+            explicit Suppressed(DrawContext& d) : dc(d) { dc.set_drawing_suppressed(true); }
+            ~Suppressed() { dc.set_drawing_suppressed(false); }
+        } suppressed(dc);
+        draw_shape(p, target, rq);
+        return reach;
     }
     draw_shape(p, target, rq);
+    return reach;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,9 @@ struct ObjDrawRequest {
 // selected on the target and records its rectangle. A shape code that names
 // no drawing draws and records nothing. An object whose drawing lies wholly
 // outside the target's visible area is recorded without being drawn.
-void obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq);
+// Answers the box the drawing can reach, or nothing where that is known only
+// once drawn (pictures, icons, symbols, fixed widths).
+std::optional<Rct> obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq);
 
 // Line height of a font size parameter: 2.85 x (10 + size) rounded.
 int32_t obj_line_height(int32_t font_size_param);

@@ -179,17 +179,16 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
         return *entry;
     };
 
-    // Drawing may cache values of value objects and content texts, which
-    // changes other tables but never the object list walked here.
-    for (const JRec& o : doc_each_object_on_level(p.doc, level)) {
-        if (kind == paint_kind_printer && (o.flags & obj_flag_no_print_seq)) continue;
+    // Lays out and draws one object; answers whether it has a drawing and
+    // the box that drawing can reach (unbounded when unknown).
+    const auto draw_object = [&](const JRec& o, LaidOutObject& laid) {
         const bool alt = (o.flags & obj_flag_alt_font) != 0;
         const bool drop = (o.flags & obj_flag_drop_text) != 0;
         if (alt) dc.set_font(obj_font(p, font_kind_alt));
         const std::optional<ColourValue> fill = fill_colour(o.colour);
         if (!fill) {
             if (alt) dc.set_font(object_font);
-            continue;
+            return false;
         }
         dc.set_brush(brush_of_pattern(pattern, *fill));
         const bool dark = o.colour < 11 || (o.colour >= 16 && o.colour <= 25);
@@ -217,9 +216,37 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
         rq.colour_index = o.colour;
         rq.edge_colour = protrude;
         rq.ext = o.ext;
-        obj_draw(p, target, rq);
+        const std::optional<Rct> reach = obj_draw(p, target, rq);
         obj_draw_drop_text(p, target, drop, o.colour, o.text_window_place, o.id, format);
         if (alt || drop) dc.set_font(object_font);
+        // A dropped text is drawn on every paint, as far below as it runs.
+        laid = LaidOutObject{&o, reach.value_or(Rct{}), reach.has_value() && !drop};
+        return true;
+    };
+
+    const bool kept = p.objects.records_kept;
+    target.record = !kept;
+    LaidOutLevel* laid_out = nullptr;
+    for (LaidOutLevel& l : p.objects.laid_out)
+        if (l.level == level) laid_out = &l;
+    if (kept && laid_out) {
+        // Only what meets the visible area is laid out again, and nothing is
+        // recorded: the records of the last paint still hold.
+        LaidOutObject again;
+        for (const LaidOutObject& o : laid_out->objects)
+            if (!o.bounded || dc.rect_visible(o.reach)) draw_object(*o.rec, again);
+        target.record = true;
+        return;
+    }
+    if (!laid_out) laid_out = &p.objects.laid_out.emplace_back(LaidOutLevel{level, {}});
+    laid_out->objects.clear();
+    target.record = true;
+    // Drawing may cache values of value objects and content texts, which
+    // changes other tables but never the object list walked here.
+    for (const JRec& o : doc_each_object_on_level(p.doc, level)) {
+        if (kind == paint_kind_printer && (o.flags & obj_flag_no_print_seq)) continue;
+        LaidOutObject laid;
+        if (draw_object(o, laid)) laid_out->objects.push_back(laid);
     }
 }
 

@@ -28,6 +28,9 @@ struct ObjTarget {
     // Draws the eight resize handles around a marked object's rectangle; the
     // drawing helpers supply it. While empty, marked objects show no handles.
     std::function<void(DrawContext&, const Rct&)> draw_resize_handles;
+    // False while a paint draws objects whose rectangles it keeps from the
+    // last paint: they are drawn without being recorded again.
+    bool record = true;
 };
 
 // Whether the target is the diagram view window.

@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/drawn_table.h"
+#include "platform/mapping.h"
 
 namespace vp {
+
+struct JRec;
 
 // objrect_: one object drawn since the cache was last emptied, with its
 // rectangle in the diagram units of its level and the two spread flags of
@@ -32,9 +36,32 @@ struct ObjRectDpRec {
     friend bool operator==(const ObjRectDpRec&, const ObjRectDpRec&) = default;
 };
 
+// One object a paint laid out, in drawing order, and the box its drawing
+// can reach; unbounded for the objects whose extent is known only once they
+// are drawn (pictures, icons, symbols, dropped texts), which are drawn
+// whenever they are drawn at all.
+struct LaidOutObject {
+    const JRec* rec = nullptr;
+    Rct reach;
+    bool bounded = false;
+};
+
+// The objects one paint laid out on one level. A paint that keeps the
+// records of the last one (nothing they depend on has changed) draws from
+// these the objects that meet the visible area, without laying out or
+// recording the others. The records point into the document's tables, which
+// do not change while the records are kept.
+struct LaidOutLevel {
+    int32_t level = 0;
+    std::vector<LaidOutObject> objects;
+};
+
 struct ObjectsState {
     DrawnTable<ObjRectRec> objrect{[](const ObjRectRec& r) { return r.id; }};
     DrawnTable<ObjRectDpRec> objrect_dp{[](const ObjRectDpRec& r) { return r.id; }};
+    std::vector<LaidOutLevel> laid_out;
+    // Set for a paint that draws from the records of the last one.
+    bool records_kept = false;
     // Picture files and icon numbers that could not be shown and have been
     // reported; they are drawn with their fallback without a further report.
     std::set<std::string> reported_pictures;

@@ -32,6 +32,7 @@ namespace vp {
     X(mid_object_send_behind, 10700)      \
     X(mid_shape_bring_to_front, 10708)    \
     X(mid_shape_send_behind, 10709)       \
+    X(mid_link_change_label, 10712)       \
     X(mid_slide_next, 10731)              \
     X(mid_slide_back, 10732)              \
     X(mid_slide_forward, 10733)           \

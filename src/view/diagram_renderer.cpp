@@ -21,6 +21,24 @@ void DiagramRenderer::clear_caches() {
     link_clear_label_boxes(p_);
 }
 
+DiagramRenderer::Generations DiagramRenderer::generations() const {
+    return {p_.objects.objrect.generation(), p_.objects.objrect_dp.generation(), p_.links.label_pt.generation()};
+}
+
+bool DiagramRenderer::keep_caches(const PaintKey& key) {
+    // A printer page is always laid out whole; the records must also be the
+    // ones the last paint left, untouched since.
+    const bool keep = key.kind == paint_window && last_ == key && recorded_ == generations();
+    p_.objects.records_kept = keep;
+    return keep;
+}
+
+void DiagramRenderer::paint_done(const PaintKey& key) {
+    p_.objects.records_kept = false;
+    last_ = key;
+    recorded_ = generations();
+}
+
 void DiagramRenderer::draw_background(DrawContext& dc, int32_t /*pattern*/, int32_t /*kind*/) {
     // The plain background in the document's background colour; the level
     // backgrounds with fills and blends are drawn over it by their painter.

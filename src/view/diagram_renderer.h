@@ -16,6 +16,8 @@ public:
     explicit DiagramRenderer(ViewContext& p) : p_(p) {}
 
     void clear_caches() override;
+    bool keep_caches(const PaintKey& key) override;
+    void paint_done(const PaintKey& key) override;
     void draw_background(DrawContext& dc, int32_t pattern, int32_t kind) override;
     void draw_overlay(DrawContext& dc, int32_t pattern) override;
     void select_diagram_font(DrawContext& dc) override;
@@ -28,7 +30,16 @@ public:
     std::optional<Rct> drawn_link_ends(uint16_t from, uint16_t to) const override;
 
 private:
+    // The generations of the record tables as a paint left them.
+    struct Generations {
+        uint64_t rects = 0, centres = 0, links = 0;
+        friend bool operator==(const Generations&, const Generations&) = default;
+    };
+    Generations generations() const;
+
     ViewContext& p_;
+    std::optional<PaintKey> last_;  // the last window paint's key
+    Generations recorded_;
 };
 
 }  // namespace vp

@@ -7,12 +7,43 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "platform/draw_context.h"
 #include "platform/mapping.h"
 
 namespace vp {
 
-class DrawContext;
+// Everything the records of a paint (the object rectangles, their device
+// centres and the link boxes) depend on besides the renderer's own caches.
+// Two paints with equal keys record the same, so the second can keep the
+// first's records and lay out only what it draws.
+struct PaintKey {
+    // The document as it stood (every change of any table of it changes
+    // this); taken again when the paint ends, since drawing may cache values.
+    uint64_t document = 0;
+    const DrawContext* target = nullptr;
+    int32_t kind = 0;
+    int32_t base_level = 0;
+    int32_t current_level = 0;
+    // The levels drawn, deepest first, each with its mapping. The viewport
+    // origins are taken relative to the base level's, so that scrolling the
+    // diagram keeps the records: a mapping moved by whole device pixels
+    // gives the same diagram units at every place the paint converts.
+    struct Level {
+        int32_t level = 0;
+        Mapping mapping;
+        friend bool operator==(const Level&, const Level&) = default;
+    };
+    std::vector<Level> levels;
+    // The base level's viewport origin, kept only while device centres of
+    // objects behind the current level are recorded: those move with it.
+    Pnt origin;
+    FontDesc object_font, alt_font, label_font;
+    bool links_hidden = false;
+    bool labels_hidden = false;
+    friend bool operator==(const PaintKey&, const PaintKey&) = default;
+};
 
 class LevelRenderer {
 public:
@@ -22,6 +53,12 @@ public:
     // centres of objects drawn from levels behind the current one, and the
     // drawn link boxes.
     virtual void clear_caches() = 0;
+    // At the start of a paint: true when the caches of the last paint were
+    // made with an equal key and are still whole, so that this paint draws
+    // from them and records nothing; false when the pipeline must empty them.
+    virtual bool keep_caches(const PaintKey&) { return false; }
+    // At the end of a paint, with the key as it now stands.
+    virtual void paint_done(const PaintKey&) {}
 
     // Fills the whole target with the diagram background of fill kind
     // pattern under the mapping in force; kind 1 the view, -1 a printer page.

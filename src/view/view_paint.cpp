@@ -1,5 +1,7 @@
 #include "view/view_paint.h"
 
+#include "objects/object_labels.h"
+#include "objects/object_render.h"
 #include "objects/palette_service.h"
 #include "platform/colours.h"
 #include "platform/draw_context.h"
@@ -71,11 +73,98 @@ int32_t view_base_level(const ViewContext& p) {
     return from == 0 ? view_get_position(p).level : from - display_from_level_offset;
 }
 
+namespace {
+
+// One level a paint draws, deepest first: its overlay pattern and the
+// mappings of its overlay and its items.
+struct LevelPlan {
+    int32_t level = 0;
+    int32_t pattern = 0;
+    Mapping overlay;
+    Mapping items;
+};
+
+// The levels the paint draws with their mappings; the base level's mapping
+// is left in force.
+std::vector<LevelPlan> plan_levels(ViewContext& p, PaintTarget& target, const PagePlacement& place) {
+    const int32_t count = doc_get_param(p.doc, param_lower_levels_count);
+    const int32_t reduce = doc_get_param(p.doc, param_lower_levels_reduce);
+    const int32_t offset_x = doc_get_param(p.doc, param_lower_levels_offset_x);
+    const int32_t offset_y = doc_get_param(p.doc, param_lower_levels_offset_y);
+    const int32_t base = view_base_level(p);
+    const int64_t top = int64_t(base) + std::max(count, 0);
+    const int32_t overlay_size = doc_get_param(p.doc, param_level_pattern_percent);
+    std::vector<LevelPlan> plan;
+    for (int64_t level = top; level >= base; --level) {
+        const int32_t lev = int32_t(level);
+        const int32_t pattern = doc_get_param(p.doc, param_level_pattern_key(lev));
+        if (pattern == level_pattern_hidden) continue;
+        const LevelShift shift = level_shift(reduce, offset_x, offset_y, lev - base);
+        LevelShift overlay = shift;
+        overlay.reduction = int32_t(int64_t(shift.reduction) - 10 * int64_t(overlay_size) + 80);
+        LevelPlan l{lev, pattern, {}, {}};
+        view_setup_mapping(p, target, overlay, place);
+        l.overlay = target.dc.mapping();
+        view_setup_mapping(p, target, shift, place);
+        l.items = target.dc.mapping();
+        plan.push_back(l);
+    }
+    // The base level's mapping stays in force for hit tests and redraw
+    // requests, also when the base level is hidden and a deeper level's
+    // mapping was the last one set.
+    view_setup_mapping(p, target, LevelShift{}, place);
+    return plan;
+}
+
+uint64_t document_generation(const Document& d) {
+    uint64_t g = 0;
+    d.for_each_table([&](const auto& t) { g = std::max(g, t.generation()); });
+    return g;
+}
+
+PaintKey paint_key(ViewContext& p, const PaintTarget& target, const std::vector<LevelPlan>& plan) {
+    PaintKey k;
+    k.document = document_generation(p.doc);
+    k.target = &target.dc;
+    k.kind = target.kind;
+    k.base_level = view_base_level(p);
+    k.current_level = view_get_position(p).level;
+    const Pnt origin = target.dc.mapping().viewport_org;
+    for (const LevelPlan& l : plan) {
+        PaintKey::Level level{l.level, l.items};
+        level.mapping.viewport_org = {l.items.viewport_org.x - origin.x, l.items.viewport_org.y - origin.y};
+        k.levels.push_back(level);
+    }
+    if (!p.objects.objrect_dp.empty()) k.origin = origin;
+    k.object_font = obj_font(p, font_kind_object);
+    k.alt_font = obj_font(p, font_kind_alt);
+    k.label_font = obj_font(p, font_kind_label);
+    k.links_hidden = menu_is_checked(p, mid_links_hidden) != 0;
+    k.labels_hidden = menu_is_checked(p, mid_labels_hidden) != 0;
+    return k;
+}
+
+}  // namespace
+
 bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place) {
     LevelRenderer* r = p.services.renderer;
-    if (r) r->clear_caches();
     const int32_t fill = doc_get_param(p.doc, param_background_pattern);
-    if (!view_setup_mapping(p, target, LevelShift{}, place)) return false;
+    if (!view_setup_mapping(p, target, LevelShift{}, place)) {
+        if (r) r->clear_caches();
+        return false;
+    }
+    const std::vector<LevelPlan> plan = plan_levels(p, target, place);
+    PaintKey key = paint_key(p, target, plan);
+    // Unless what the records depend on has changed, the records of the last
+    // paint stand and only what meets the canvas is laid out and drawn.
+    if (r && !r->keep_caches(key)) r->clear_caches();
+    // A paint cut short leaves records that no later paint may keep.
+    struct Unfinished {
+        LevelRenderer* r;
+        ~Unfinished() {
+            if (r) r->clear_caches();
+        }
+    } unfinished{r};
     // On the window only the canvas can show anything: items wholly outside
     // it are laid out and recorded but not drawn. A printer page is drawn
     // whole.
@@ -85,32 +174,20 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
     } visible{target.dc};
     if (target.kind == paint_window) target.dc.set_visible_area(QRect(QPoint(0, 0), target.size));
     if (r) r->draw_background(target.dc, fill, target.kind);
-
-    const int32_t count = doc_get_param(p.doc, param_lower_levels_count);
-    const int32_t reduce = doc_get_param(p.doc, param_lower_levels_reduce);
-    const int32_t offset_x = doc_get_param(p.doc, param_lower_levels_offset_x);
-    const int32_t offset_y = doc_get_param(p.doc, param_lower_levels_offset_y);
-    const int32_t base = view_base_level(p);
-    const int64_t top = int64_t(base) + std::max(count, 0);
     if (r) r->select_diagram_font(target.dc);
-    const int32_t overlay_size = doc_get_param(p.doc, param_level_pattern_percent);
-
-    for (int64_t level = top; level >= base; --level) {
-        const int32_t lev = int32_t(level);
-        const int32_t pattern = doc_get_param(p.doc, param_level_pattern_key(lev));
-        if (pattern == level_pattern_hidden) continue;
-        const LevelShift shift = level_shift(reduce, offset_x, offset_y, lev - base);
-        LevelShift overlay = shift;
-        overlay.reduction = int32_t(int64_t(shift.reduction) - 10 * int64_t(overlay_size) + 80);
-        view_setup_mapping(p, target, overlay, place);
-        if (r) r->draw_overlay(target.dc, pattern);
-        view_setup_mapping(p, target, shift, place);
-        view_draw_level(p, target, lev);
+    for (const LevelPlan& l : plan) {
+        target.dc.set_mapping(l.overlay);
+        if (r) r->draw_overlay(target.dc, l.pattern);
+        target.dc.set_mapping(l.items);
+        view_draw_level(p, target, l.level);
     }
-    // The base level's mapping stays in force for hit tests and redraw
-    // requests, also when the base level was hidden and a deeper level's
-    // mapping was the last one set.
     view_setup_mapping(p, target, LevelShift{}, place);
+    unfinished.r = nullptr;
+    if (r) {
+        key.document = document_generation(p.doc);
+        key.origin = p.objects.objrect_dp.empty() ? Pnt{} : target.dc.mapping().viewport_org;
+        r->paint_done(key);
+    }
     return true;
 }
 

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QImage>
 #include <QPointer>
 #include <QScrollBar>
@@ -9,11 +11,15 @@
 #include "commands_fixture.h"
 #include "fakes/furniture.h"
 #include "files/settings.h"
+#include "objects/object_cache.h"
+#include "objects/object_tables.h"
 #include "platform/clipboard.h"
+#include "platform/cursors.h"
 #include "platform/desktop_open.h"
 #include "store/params.h"
 #include "store/undo.h"
 #include "view/view_events.h"
+#include "view/view_factory.h"
 #include "view/view_widget.h"
 
 namespace vp::test {
@@ -55,6 +61,48 @@ protected:
     std::string undo_name() {
         const std::optional<std::string> n = doc_undo_menu_state(prog().undo, 9);
         return n.value_or("-");
+    }
+
+    // The view shown and painted once, so that the hit test finds what the
+    // document holds.
+    ViewWidget* painted_view() {
+        window_->resize(900, 700);
+        window_->show();
+        auto* v = dynamic_cast<ViewWidget*>(view_get_view_inst(prog()));
+        if (!v) return nullptr;
+        view_fit_window(prog());
+        v->invalidate();
+        v->client()->grab();
+        return v;
+    }
+    // A click of the user at a diagram point: the pointer goes there, the
+    // button goes down and up.
+    void click_at(ViewWidget* v, Pnt diagram, Qt::MouseButton b = Qt::LeftButton) {
+        const Pnt d = v->draw_context().mapping().to_device(diagram);
+        const QPoint at(d.x, d.y);
+        QCursor::setPos(v->client()->mapToGlobal(at));
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, QPointF(at), QPointF(v->client()->mapToGlobal(at)), b,
+                          t == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(v->client(), &e);
+        }
+    }
+    // A box object that the view draws, spaced along a row by its id.
+    void add_box(uint16_t id, const std::string& label) {
+        JRec o;
+        o.id = id;
+        o.id_text = label;
+        o.level = 1;
+        o.x = 150 * id;
+        o.y = -100;
+        o.shape = obj_shape_box;
+        o.size = 25;
+        o.flags = 1;
+        prog().doc.j.append(o);
+    }
+    Pnt middle_of(uint16_t id) {
+        const Rct r = obj_get_rect(prog(), id).value();
+        return Pnt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
 
     RecordingFurniture furniture_;
@@ -107,6 +155,13 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         EXPECT_EQ(furniture_.descriptions, std::vector<std::string>({c.line})) << c.id;
     }
     EXPECT_TRUE(boxes().shown.empty());
+    // Distribute with two objects marked: its guard passes, its work is missing.
+    add_object(1, "A");
+    add_object(2, "B");
+    mark(1);
+    mark(2);
+    send(mid_distribute);
+    EXPECT_EQ(furniture_.descriptions.back(), "not built yet: Distribute");
     // Recompute still repaints and marks the document changed.
     file_clear_document_changed(prog());
     send(mid_recompute);
@@ -362,6 +417,58 @@ TEST_F(MenuCommandsTest, SwitchesFlipTheirMarks) {
     send(mid_mouse_position);
     EXPECT_EQ(menu_checked_offset(prog(), mid_status_commands, 3), 1);
     EXPECT_EQ(menu_is_checked(prog(), mid_status_commands), 0);
+}
+
+TEST_F(MenuCommandsTest, SameIdAsTakesTheIdTextOfTheObjectClickedNext) {
+    add_box(1, "Alpha");
+    add_box(2, "Beta");
+    add_box(3, "Gamma");
+    mark(1);
+    mark(3);
+    ViewWidget* v = painted_view();
+    ASSERT_NE(v, nullptr);
+    send(mid_same_id);
+    EXPECT_EQ(platform_cursor_of(v->client()), 11114);
+    click_at(v, middle_of(2));
+    EXPECT_EQ(doc_first_object(prog().doc, 1)->id_text, "Beta");
+    EXPECT_EQ(doc_first_object(prog().doc, 3)->id_text, "Beta");
+    EXPECT_EQ(undo_name(), "Same ID");
+    EXPECT_TRUE(prog().registry.same_as.empty());
+    EXPECT_NE(platform_cursor_of(v->client()), 11114);
+    send(mid_undo);
+    EXPECT_EQ(doc_first_object(prog().doc, 1)->id_text, "Alpha");
+    EXPECT_EQ(doc_first_object(prog().doc, 3)->id_text, "Gamma");
+}
+
+TEST_F(MenuCommandsTest, ARightClickCancelsAPickAndChangesNothing) {
+    add_box(1, "Alpha");
+    add_box(2, "Beta");
+    mark(1);
+    ViewWidget* v = painted_view();
+    ASSERT_NE(v, nullptr);
+    send(mid_same_object_size);
+    click_at(v, middle_of(2), Qt::RightButton);
+    EXPECT_TRUE(prog().registry.same_as.empty());
+    EXPECT_EQ(platform_cursor_of(v->client()), 1);
+    EXPECT_EQ(doc_first_object(prog().doc, 1)->id_text, "Alpha");
+    EXPECT_EQ(undo_name(), "-");
+}
+
+TEST_F(MenuCommandsTest, SameHeightAsResizesTheMarkedShapeAfterTheShapeClickedNext) {
+    add_shape(5, 1, 100, 100, 200, 60);   // 100 x 40
+    add_shape(6, 1, 300, 140, 330, 60);   // 30 x 80
+    mark_shape(5);
+    ViewWidget* v = painted_view();
+    ASSERT_NE(v, nullptr);
+    send(mid_same_shape_height);
+    click_at(v, Pnt{300, 100});  // on its outline
+    const SRec* s = doc_first_shape(prog().doc, 5);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(std::abs(s->right - s->left), 100);
+    EXPECT_EQ(std::abs(s->top - s->bottom), 80);
+    EXPECT_EQ(std::min(s->left, s->right), 100);
+    EXPECT_EQ(std::max(s->top, s->bottom), 100);
+    EXPECT_EQ(undo_name(), "Same Ht");
 }
 
 TEST(CommandTexts, TheNotBuiltLineShowsTheItemAsTheMenuDoes) {

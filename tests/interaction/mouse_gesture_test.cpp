@@ -123,10 +123,10 @@ TEST_F(MouseGesture, APendingObjectIsCreatedAtThePointerByALeftClickAndCancelled
     const QPoint p = at(120, -80);
     point_at(p);
     click(p);
-    ASSERT_EQ(marking.created.size(), 1u);
-    EXPECT_EQ(marking.created[0].text, "the text");
-    EXPECT_NEAR(marking.created[0].x, 120, 1);
-    EXPECT_NEAR(marking.created[0].y, -80, 1);
+    ASSERT_EQ(prog().doc.j.size(), 1u);
+    EXPECT_EQ(prog().doc.j.first()->ext, "the text");
+    EXPECT_NEAR(prog().doc.j.first()->x, 120, 1);
+    EXPECT_NEAR(prog().doc.j.first()->y, -80, 1);
     EXPECT_TRUE(prog().registry.create_obj_later.empty());
     EXPECT_EQ(cursor(), cursor_arrow);
 
@@ -135,7 +135,7 @@ TEST_F(MouseGesture, APendingObjectIsCreatedAtThePointerByALeftClickAndCancelled
     click(p, Qt::RightButton);  // cancels the creation; the pick stays
     EXPECT_TRUE(prog().registry.create_obj_later.empty());
     EXPECT_EQ(prog().registry.same_as.size(), 1u);
-    EXPECT_EQ(marking.created.size(), 1u);
+    EXPECT_EQ(prog().doc.j.size(), 1u);
     EXPECT_TRUE(menus.shown.empty());
     click(p, Qt::RightButton);  // now the pick, and still no menu
     EXPECT_TRUE(prog().registry.same_as.empty());

@@ -16,7 +16,6 @@
 #include "interaction/context.h"
 #include "interaction/mouse_handler.h"
 #include "interaction/mouse_ports.h"
-#include "marking/marking_service.h"
 #include "objects/object_cache.h"
 #include "platform/cursors.h"
 #include "platform/draw_context.h"
@@ -75,19 +74,22 @@ public:
     int32_t answer = 0;
 };
 
-// Records the objects it is asked to create.
-class RecordingMarking : public MarkingService {
+// Records each list offered and answers the position scripted for it
+// (nothing: Cancel).
+class RecordingLists : public ListPrompter {
 public:
-    std::optional<uint16_t> mark_create_object_at(const std::string& label, int32_t x, int32_t y,
-                                                  const std::string& text, int32_t label_box) override {
-        created.push_back({label, text, x, y, label_box});
-        return uint16_t(900 + created.size());
+    std::optional<int32_t> choose_from_list(const std::string& title, const std::vector<std::string>& items,
+                                            int32_t selected) override {
+        shown.push_back({title, items, selected});
+        return answer;
     }
-    struct Made {
-        std::string label, text;
-        int32_t x, y, label_box;
+    struct Shown {
+        std::string title;
+        std::vector<std::string> items;
+        int32_t selected;
     };
-    std::vector<Made> created;
+    std::vector<Shown> shown;
+    std::optional<int32_t> answer;
 };
 
 // A clock whose waits only advance its own time.
@@ -110,7 +112,7 @@ protected:
         prog().services.furniture = &furniture;
         prog().services.menu_presenter = &menus;
         prog().services.mouse_clock = &clock;
-        prog().services.marking = &marking;
+        prog().services.list_prompter = &lists;
         mouse_install(prog());
         // The document the test builds stays: the view does not load one.
         prog().registry.suspend_consult.append(ViewFlagRec{});
@@ -222,7 +224,7 @@ protected:
     RecordingShell shell;
     RecordingFurniture furniture;
     RecordingMenus menus;
-    RecordingMarking marking;
+    RecordingLists lists;
     FakeClock clock;
     ViewWidget* view = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "interaction/context.h"
 #include "interaction/freehand_points.h"
 #include "interaction/view_command_handlers.h"
-#include "marking/marking_service.h"
 #include "objects/object_cache.h"
 #include "store/access.h"
 #include "store/params.h"
@@ -14,24 +13,6 @@
 
 namespace vp {
 namespace {
-
-// Records the objects it is asked to create, with the default action in
-// force at that moment.
-class RecordingMarking : public MarkingService {
-public:
-    explicit RecordingMarking(InteractionContext& p) : p_(p) {}
-    std::optional<uint16_t> mark_create_object_at(const std::string& label, int32_t x, int32_t y,
-                                                  const std::string& text, int32_t) override {
-        created.push_back({label, text, obj_get_defaults(p_).action, x, y});
-        return uint16_t(created.size());
-    }
-    struct Made {
-        std::string label, text;
-        int32_t action, x, y;
-    };
-    InteractionContext& p_;
-    std::vector<Made> created;
-};
 
 // Creates one object per line, linked from the parent, and records layouts.
 class RecordingLayout : public ClusterLayoutService {
@@ -43,7 +24,6 @@ public:
         return true;
     }
     void seq_refresh_if_shown() override {}
-    void seq_resequence_marked() override {}
     std::optional<std::vector<std::string>> view_objects_from_lines(uint16_t parent, const std::string& head,
                                                                    const std::vector<std::string>& tail, int32_t,
                                                                    const std::string&) override {
@@ -86,20 +66,22 @@ TEST_F(ViewCommandsTest, BehindAndInFrontMoveOnlyTheFirstMarkedObject) {
 }
 
 TEST_F(ViewCommandsTest, DroppedFilesBecomeObjectsLabelledByTheirBaseNamesThatOpenTheFileAsNamed) {
-    RecordingMarking marking(prog());
-    prog().services.marking = &marking;
     const int32_t before = obj_get_defaults(prog()).action;
     view_drop_files(prog(), {"/Home/Plans/Budget.TXT", "/tmp/notes.md", "/tmp/readme"}, QPoint(100, 100));
-    ASSERT_EQ(marking.created.size(), 3u);
-    EXPECT_EQ(marking.created[0].label, "budget");
+    const std::vector<JRec> made = prog().doc.j.to_vector();
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[0].id_text, "budget");
     // The object opens the file it was made from: its name keeps its case.
-    EXPECT_EQ(marking.created[0].text, "/Home/Plans/Budget.TXT");
-    EXPECT_EQ(marking.created[1].label, "notes");
-    EXPECT_EQ(marking.created[2].label, "readme");
-    for (const auto& m : marking.created) EXPECT_EQ(m.action, 39);
-    EXPECT_EQ(marking.created[0].x, marking.created[2].x);
+    EXPECT_EQ(made[0].ext, "/Home/Plans/Budget.TXT");
+    EXPECT_EQ(made[1].id_text, "notes");
+    EXPECT_EQ(made[2].id_text, "readme");
+    for (const JRec& j : made) EXPECT_EQ(j.action, 39);
+    // One drop point: each further object stands at the next free spot.
+    EXPECT_EQ(made[1].x, made[0].x + 30);
+    EXPECT_EQ(made[1].y, made[0].y - 30);
+    EXPECT_EQ(made[2].x, made[0].x + 60);
     EXPECT_EQ(obj_get_defaults(prog()).action, before);
-    prog().services.marking = nullptr;
+    EXPECT_TRUE(prog().registry.marked_obj.empty());
 }
 
 TEST_F(ViewCommandsTest, ChildLinesBecomeObjectsLaidOutAsARightTree) {

@@ -1,0 +1,221 @@
+// New links between marked objects: the checks a new link passes, the one
+// procedure every new link comes from, and the connect patterns.
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "files/menu_settings_service.h"
+#include "interaction/cluster_layout_service.h"
+#include "interaction/context.h"
+#include "interaction/mark_operations.h"
+#include "interaction/mouse_handling.h"
+#include "interaction/mouse_ports.h"
+#include "links/link_defaults.h"
+#include "objects/object_cache.h"
+#include "platform/command_ids.h"
+#include "platform/message_box.h"
+#include "store/changed_flag.h"
+#include "store/link_flags.h"
+#include "store/lookups.h"
+#include "store/menu_state.h"
+#include "store/params.h"
+#include "store/undo.h"
+#include "store/unmark.h"
+#include "view/view_paint.h"
+#include "view/view_position.h"
+#include "view/view_redraw.h"
+
+namespace vp {
+
+namespace {
+
+inline constexpr int32_t link_box_margin = 100;
+inline constexpr int32_t tip_always_create_label = 3;  // position in the tip settings
+
+// The pattern the pair pattern becomes with more than two objects, in the
+// order of the choice list.
+const std::vector<std::string>& pattern_choices() {
+    static const std::vector<std::string> items{"Link A->B, A->C,...", "Link A->B->C...", "Link A<-B, A<-C..."};
+    return items;
+}
+
+// Takes the first marked object out of the marks.
+std::optional<uint16_t> take_first_marked(InteractionContext& p) {
+    const MarkedIdRec* m = p.registry.marked_obj.first();
+    if (!m) return std::nullopt;
+    const uint16_t id = m->id;
+    p.registry.marked_obj.remove_this(m);
+    return id;
+}
+
+void link_and_mark(InteractionContext& p, uint16_t from, uint16_t to, int32_t count) {
+    if (mark_create_link(p, from, to, count)) p.registry.marked_link.append(MarkedLinkRec{from, to});
+}
+
+int32_t link_flag_word(const LinkDefaults& d, int32_t arrow_bits, int32_t thick) {
+    return d.to_arrows + d.tilt * 8 + d.from_arrows * 16 + arrow_bits + (d.curvature & 1) * 128 + d.label_colour * 256 +
+           d.multiline * 2048 + thick * 4096 + (d.curvature & 2) * 4096 + (d.curvature & 4) * 4096;
+}
+
+bool always_create_label(InteractionContext& p) {
+    MenuSettingsService* s = p.services.menu_settings;
+    return s && s->tip_get_settings()[tip_always_create_label] == 1;
+}
+
+void refresh_sequence(InteractionContext& p) {
+    if (ClusterLayoutService* l = p.services.cluster_layout) l->seq_refresh_if_shown();
+}
+
+// Repaints the area between the two objects as the last paint drew them.
+void invalidate_between(InteractionContext& p, uint16_t from, uint16_t to) {
+    const std::optional<Rct> a = obj_get_rect(p, from), b = obj_get_rect(p, to);
+    if (!a || !b) return;
+    const Rct both{std::min({a->left, a->right, b->left, b->right}), std::max({a->top, a->bottom, b->top, b->bottom}),
+                   std::max({a->left, a->right, b->left, b->right}), std::min({a->top, a->bottom, b->top, b->bottom})};
+    view_invalidate_rect(p, both, link_box_margin);
+}
+
+}  // namespace
+
+// The links of patterns 1 to 3, taking the marked objects in order.
+static void mark_connect_pattern(InteractionContext& p, int32_t pattern, int32_t count) {
+    if (pattern == connect_pattern_star_out || pattern == connect_pattern_star_in) {
+        const std::optional<uint16_t> a = take_first_marked(p);
+        if (!a) return;
+        while (const std::optional<uint16_t> b = take_first_marked(p)) {
+            if (pattern == connect_pattern_star_out)
+                link_and_mark(p, *a, *b, count);
+            else
+                link_and_mark(p, *b, *a, count);
+        }
+    } else if (pattern == connect_pattern_chain) {
+        while (const std::optional<uint16_t> a = take_first_marked(p)) {
+            const MarkedIdRec* next = p.registry.marked_obj.first();
+            if (!next) break;
+            link_and_mark(p, *a, next->id, count);
+        }
+    }
+}
+
+std::optional<int32_t> mouse_arrow_style_bits(int32_t kind) {
+    switch (kind) {
+    case 0: return 0;
+    case 1: return 64;
+    case 2: return 1024;
+    default: return std::nullopt;
+    }
+}
+
+bool mouse_link_exists(InteractionContext& p, uint16_t from, uint16_t to) {
+    if (!doc_first_link(p.doc, from, to)) return false;
+    msgbox_error("A Link already exists");
+    view_invalidate(p);
+    return true;
+}
+
+void mouse_cross_link_question(InteractionContext& p, int32_t difference) {
+    const int32_t d = std::abs(difference);
+    if (d == 0 || doc_get_param(p.doc, param_lower_levels_count) >= d) return;
+    if (msgbox_ask("Cross Link Created", "Display additional levels?", MsgIcon::question, MsgButtons::yes_no) !=
+        msg_answer_yes)
+        return;
+    doc_set_param(p, param_lower_levels_count, d);
+    view_invalidate(p);
+}
+
+bool seq_link_path_exists(const Document& d, uint16_t from, uint16_t to) {
+    std::set<uint16_t> seen{from};
+    std::vector<uint16_t> stack{from};
+    while (!stack.empty()) {
+        const uint16_t at = stack.back();
+        stack.pop_back();
+        for (const BRec& b : doc_each_link_from(d, at)) {
+            if (b.to == to) return true;
+            if (seen.insert(b.to).second) stack.push_back(b.to);
+        }
+    }
+    return false;
+}
+
+bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t count) {
+    if (mouse_link_exists(p, from, to)) return false;
+    if (from == to) return false;
+    if (menu_is_checked(p, mid_warn_closed_loop) && seq_link_path_exists(p.doc, to, from))
+        msgbox_note("Closed loop created (warn only)");
+    bool added = false;
+    const LinkDefaults d = link_get_defaults(p);
+    if (const std::optional<int32_t> arrow_bits = mouse_arrow_style_bits(d.arrow_kind)) {
+        const int32_t thick = mouse_toolbox_value(p, toolbox_group_line_width) == 1 ? 1 : 0;
+        BRec b;
+        b.from = from;
+        b.to = to;
+        b.flags = link_flag_word(d, *arrow_bits, thick) & 0xFFFF;
+        b.route_style = d.route * 256 + d.style;
+        b.colour_label_pos = uint32_t(view_drawing_colour(p)) + uint32_t(d.cell) * 65536u;
+        b.ends = d.to_end * 256 + d.from_end;
+        b.label = d.label;
+        p.doc.b.append(std::move(b));
+        file_set_document_changed(p);
+        added = true;
+        const JRec* f = doc_first_object(p.doc, from);
+        const JRec* t = doc_first_object(p.doc, to);
+        if (f && t) mouse_cross_link_question(p, t->level - f->level);
+        refresh_sequence(p);
+        invalidate_between(p, from, to);
+    }
+    if (count == 2 && always_create_label(p) && p.registry.textbox_inst.empty()) {
+        if (MouseClock* c = p.services.mouse_clock) c->process_events();
+        p.registry.popup_menu_inst.append(PopupMenuRec{from, to});
+        mouse_send_command(p, mid_link_change_label);
+    }
+    return added;
+}
+
+void mark_connect(InteractionContext& p, int32_t pattern, int32_t count) {
+    if (pattern == connect_pattern_pair && count == 2) {
+        const std::optional<uint16_t> a = take_first_marked(p);
+        const std::optional<uint16_t> b = take_first_marked(p);
+        if (a && b) link_and_mark(p, *a, *b, 2);
+    } else if (pattern == connect_pattern_pair && count > 2) {
+        if (const std::optional<int32_t> chosen =
+                mouse_choose_from_list(p, "Select link pattern", pattern_choices(), 0))
+            mark_connect_pattern(p, *chosen + 1, count);
+    } else {
+        mark_connect_pattern(p, pattern, count);
+    }
+    doc_commit_undo(p, "Create Link");
+    mark_unmark_all(p);
+}
+
+void mark_align(InteractionContext& p, int32_t menu_id) {
+    if (p.registry.marked_obj.empty() && p.registry.marked_shape.empty()) {
+        msgbox_note("First mark two or more Objects or Shapes");
+        return;
+    }
+    // With nothing of the current level marked there is nothing to align
+    // to: the items are still rewritten, but none moves.
+    const Rct extent = mark_extent(p, view_get_position(p).level).value_or(empty_extent);
+    UndoStep step(p);
+    mark_align_shapes(p, menu_id, extent);
+    mark_align_objects(p, menu_id, extent);
+    step.commit("Align");
+    view_invalidate(p);
+}
+
+void view_connect_marked(InteractionContext& p, int32_t pattern) {
+    const int32_t n = int32_t(p.registry.marked_obj.size());
+    if (n < 2) {
+        msgbox_note("Mark two or more Objects to link");
+        return;
+    }
+    p.registry.marked_shape.clear();
+    p.registry.marked_link.clear();
+    p.registry.marked_para.clear();
+    p.doc.s.remove_all([](const SRec& s) { return s.kind == shape_kind_group_frame || s.kind == 0 || s.id == 0; });
+    p.undo.before.clear();
+    p.undo.after.clear();
+    mark_connect(p, pattern, n);
+}
+
+}  // namespace vp

@@ -1,0 +1,208 @@
+// A paint that finds nothing changed that its records depend on keeps the
+// last paint's object rectangles, device centres and link boxes and lays out
+// only what it draws. After any change that can move an item, its records
+// and its pixels are those of a paint made afresh.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "links/label_boxes.h"
+#include "links/link_tables.h"
+#include "objects/object_cache.h"
+#include "objects/object_tables.h"
+#include "platform/canvas.h"
+#include "store/access.h"
+#include "store/menu_state.h"
+#include "store/params.h"
+#include "store/undo.h"
+#include "test_support.h"
+#include "view/context.h"
+#include "view/diagram_renderer.h"
+#include "view/view_paint.h"
+#include "view/view_position.h"
+
+namespace vp {
+namespace {
+
+struct Frame {
+    QImage image;
+    std::vector<ObjRectRec> rects;
+    std::vector<ObjRectDpRec> centres;
+    std::vector<LabelPtRec> links;
+};
+
+class KeptRecords : public test::ContextTest<ViewContext> {
+protected:
+    KeptRecords() {
+        ViewContext& p = prog();
+        p.services.renderer = &renderer;
+        doc_set_param(p, param_opaque_labels, 0);
+        // A grid of labelled boxes on levels 1 and 2, each linked to the
+        // next (some links cross between the levels), wider than the canvas.
+        for (uint16_t id = 1; id <= 60; ++id) {
+            JRec o;
+            o.id = id;
+            o.id_text = "Item " + std::to_string(id);
+            o.level = id % 7 == 0 ? 2 : 1;
+            o.x = (id % 10) * 900 - 4000;
+            o.y = (id / 10) * 700 - 2000;
+            o.colour = 14;
+            o.shape = obj_shape_box;
+            o.size = 15;
+            p.doc.j.append(o);
+        }
+        for (uint16_t id = 1; id < 60; ++id) {
+            BRec l;
+            l.from = id;
+            l.to = uint16_t(id + 1);
+            l.label = id % 3 == 0 ? "a long tilted label" : "link";
+            p.doc.b.append(l);
+        }
+    }
+
+    Frame paint() {
+        PaintTarget target{canvas.context(), paint_window, canvas.size()};
+        view_paint(prog(), target);
+        return Frame{canvas.image().copy(), prog().objects.objrect.to_vector(), prog().objects.objrect_dp.to_vector(),
+                     link_drawn_geometry(prog())};
+    }
+    // A paint that lays everything out again, the reference.
+    Frame paint_afresh() {
+        renderer.clear_caches();
+        return paint();
+    }
+
+    DiagramRenderer renderer{prog()};
+    Canvas canvas{QSize(640, 480)};
+};
+
+// The first record that differs, by its place in drawing order.
+template <class R>
+void expect_same_records(const std::vector<R>& got, const std::vector<R>& want, const char* what) {
+    EXPECT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < std::min(got.size(), want.size()); ++i)
+        if (!(got[i] == want[i])) {
+            ADD_FAILURE() << what << " record " << i << " differs from a paint made afresh";
+            return;
+        }
+}
+
+void expect_same(const Frame& got, const Frame& want) {
+    expect_same_records(got.rects, want.rects, "object rectangle");
+    expect_same_records(got.centres, want.centres, "device centre");
+    expect_same_records(got.links, want.links, "link box");
+    EXPECT_TRUE(got.image == want.image) << "the pixels differ from a paint made afresh";
+}
+
+JRec object(ViewContext& p, uint16_t id) { return *doc_first_object(p.doc, id); }
+
+struct Change {
+    const char* what;
+    std::function<void(ViewContext&, Canvas&)> make;
+};
+
+TEST_F(KeptRecords, EveryChangeThatMovesAnItemLeavesTheRecordsOfAFreshPaint) {
+    const Change changes[] = {
+        {"nothing", [](ViewContext&, Canvas&) {}},
+        {"an object moved", [](ViewContext& p, Canvas&) {
+             JRec o = object(p, 12);
+             o.x += 250;
+             doc_set_object(p, o);
+         }},
+        {"a label changed", [](ViewContext& p, Canvas&) {
+             JRec o = object(p, 13);
+             o.id_text = "a much longer label than before";
+             doc_set_object(p, o);
+         }},
+        {"an object's shape changed", [](ViewContext& p, Canvas&) {
+             JRec o = object(p, 23);
+             o.shape = obj_shape_ellipse;
+             doc_set_object(p, o);
+         }},
+        {"a move undone", [](ViewContext& p, Canvas&) {
+             p.registry.marked_obj.append({15});
+             {
+                 UndoStep step(p);
+                 JRec o = object(p, 15);
+                 o.y -= 400;
+                 doc_set_object(p, o);
+                 step.commit(std::string(step_name_move_object));
+             }
+             doc_undo(p);
+         }},
+        {"a link removed", [](ViewContext& p, Canvas&) {
+             p.doc.b.remove_first([](const BRec& l) { return l.from == 16; });
+         }},
+        {"a link label changed", [](ViewContext& p, Canvas&) {
+             BRec l = *p.doc.b.first([](const BRec& b) { return b.from == 17; });
+             p.doc.b.remove_first([](const BRec& b) { return b.from == 17; });
+             l.label = "another text";
+             p.doc.b.append(l);
+         }},
+        {"a value shown", [](ViewContext& p, Canvas&) {
+             JRec o = object(p, 18);
+             o.flags |= obj_flag_hide_id;
+             doc_set_object(p, o);
+             p.doc.f.append(FRec{18, "12345.678"});
+         }},
+        {"zoomed in", [](ViewContext& p, Canvas&) { view_scroll_command(p, pos_field_zoom, scroll_set, 150); }},
+        {"zoomed far out", [](ViewContext& p, Canvas&) { view_scroll_command(p, pos_field_zoom, scroll_set, 5); }},
+        {"scrolled", [](ViewContext& p, Canvas&) { view_scroll_command(p, pos_field_x, scroll_set, 377); }},
+        {"another level", [](ViewContext& p, Canvas&) { view_scroll_command(p, pos_field_level, scroll_set, 2); }},
+        {"a lower level shown", [](ViewContext& p, Canvas&) { doc_set_param(p, param_lower_levels_count, 1); }},
+        {"a lower level shown, then scrolled", [](ViewContext& p, Canvas&) {
+             doc_set_param(p, param_lower_levels_count, 1);
+             view_scroll_command(p, pos_field_y, scroll_set, -211);
+         }},
+        {"the object font enlarged", [](ViewContext& p, Canvas&) { doc_set_param(p, param_font_object_size, 8); }},
+        {"the label font enlarged", [](ViewContext& p, Canvas&) { doc_set_param(p, param_font_label_size, 6); }},
+        {"an object marked", [](ViewContext& p, Canvas&) { p.registry.marked_obj.append({11}); }},
+        {"links hidden", [](ViewContext& p, Canvas&) { menu_check(p, mid_links_hidden, 1); }},
+        {"labels hidden", [](ViewContext& p, Canvas&) { menu_check(p, mid_labels_hidden, 1); }},
+        {"link lengths shown", [](ViewContext& p, Canvas&) { doc_set_param(p, param_show_link_length, 1); }},
+        {"the window resized", [](ViewContext&, Canvas& c) { c.resize(QSize(900, 300)); }},
+        {"the records emptied elsewhere", [](ViewContext& p, Canvas&) { obj_clear_rects(p); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        // The layout before the change, kept by a second paint.
+        paint_afresh();
+        paint();
+        c.make(prog(), canvas);
+        const Frame kept = paint();
+        expect_same(kept, paint_afresh());
+        // And a further paint with nothing changed keeps them again.
+        expect_same(paint(), paint_afresh());
+        // Back to the start for the next change.
+        renderer.clear_caches();
+        prog().registry.marked_obj.clear();
+        menu_check(prog(), mid_links_hidden, 0);
+        menu_check(prog(), mid_labels_hidden, 0);
+        doc_set_param(prog(), param_lower_levels_count, 0);
+        doc_set_param(prog(), param_show_link_length, 0);
+        view_scroll_command(prog(), pos_field_zoom, scroll_set, 100);
+        view_scroll_command(prog(), pos_field_level, scroll_set, 1);
+        canvas.resize(QSize(640, 480));
+    }
+}
+
+TEST_F(KeptRecords, APaintWithNothingChangedOrOnlyScrolledRecordsNothingAgain) {
+    paint();
+    const uint64_t rects = prog().objects.objrect.generation();
+    const uint64_t links = prog().links.label_pt.generation();
+    paint();
+    view_scroll_command(prog(), pos_field_x, scroll_set, 1234);
+    view_scroll_command(prog(), pos_field_y, scroll_set, -567);
+    const Frame scrolled = paint();
+    EXPECT_EQ(prog().objects.objrect.generation(), rects);
+    EXPECT_EQ(prog().links.label_pt.generation(), links);
+    // What the scrolled canvas shows is what a fresh paint shows.
+    expect_same(scrolled, paint_afresh());
+    // A change to the document lays the diagram out again.
+    doc_set_param(prog(), param_font_object_size, 3);
+    paint();
+    EXPECT_NE(prog().objects.objrect.generation(), rects);
+}
+
+}  // namespace
+}  // namespace vp
