@@ -144,7 +144,7 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         {mid_checklists, "not built yet: Checklists..."},   {mid_generator, "not built yet: Generator..."},
         {mid_fonts, "not built yet: Fonts..."},             {mid_preference, "not built yet: Preference..."},
         {mid_plot_points, "not built yet: Plot Points..."}, {mid_hypertext_editor, "not built yet: Hypertext Editor"},
-        {mid_toolbar_none, "not built yet: None"},          {mid_help_topics, "not built yet: Help Topics"},
+        {mid_help_topics, "not built yet: Help Topics"},
         {mid_about, "not built yet: About Vorn"},           {mid_resequence_marked, "not built yet: Re-sequence Marked"},
         {mid_sequence_shown, "not built yet: Seq# Show/Hide"},  {mid_richtext_editor, "not built yet: Richtext Editor"},
         {mid_dictionary_editor, "not built yet: Dictionary Editor"},

@@ -10,6 +10,7 @@
 #include "furniture/toolbar_window.h"
 #include "furniture/toolbox_window.h"
 #include "store/menu_state.h"
+#include "store/access.h"
 #include "store/undo.h"
 #include "tools_fixture.h"
 
@@ -60,6 +61,7 @@ TEST_F(ToolWindowsTest, TheToolboxOpensLyingAtTheViewsCornerAndSetsTheDrawingToo
 TEST_F(ToolWindowsTest, CloseStoresThePlaceAndRotateTurnsTheBarAtItsCorner) {
     ASSERT_TRUE(app_send_menu_command(prog(), mid_toolbox));
     prog().toolbox.position = ToolboxPosition{100, 20, 1};
+    toolbox_window(prog())->move(100, 20);
     click_toolbox(4);  // Rotate
     QCoreApplication::processEvents();
     ToolboxWindow* box = toolbox_window(prog());
