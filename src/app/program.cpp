@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "app/shell_parts.h"
 
 #include <stdexcept>
 
@@ -27,6 +28,7 @@ ProgramScope::ProgramScope()
     current = prog_;
     prog_->installed.push_back(view_install_commands(*prog_));
     mouse_install(*prog_);
+    app_install_shell_parts(*prog_);
     prog_->installed.push_back(app_install_furniture(*prog_));
 }
 

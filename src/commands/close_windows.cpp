@@ -11,6 +11,8 @@
 #include "commands/context.h"
 #include "commands/registry_readers.h"
 #include "files/history.h"
+#include "files/open.h"
+#include "store/current_document.h"
 #include "objects/object_cache.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
@@ -42,7 +44,13 @@ ClauseOutcome object_label_box(CommandsContext& p, const TextboxInstRec& box) {
 ClauseOutcome gosub_return(CommandsContext& p) {
     GosubRec top = *p.registry.gosub.first();
     p.registry.gosub.remove_first([](const GosubRec&) { return true; });
-    app_open_if_not_current(p, top.document);
+    // A document that cannot be opened again (declined, cancelled, unreadable)
+    // keeps its record for a later return, and nothing else changes.
+    const std::optional<CurrentDocument> cur = file_current_document(p);
+    if ((!cur || cur->name != top.document) && file_open_document(p, top.document) != OpenResult::opened) {
+        p.registry.gosub.prepend(std::move(top));
+        return ClauseOutcome::handled;
+    }
     file_set_window_title(p, top.document);
     const JRec* obj = doc_first_object(p.doc, top.id);
     if (!obj) return ClauseOutcome::failed;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/colours.h"
+
 namespace vp {
 
 class FurnitureService {
@@ -17,6 +19,14 @@ public:
     // Shows text as the status window's description: the pointer's place,
     // and the "not built yet" line of a command whose subsystem is missing.
     virtual void status_show_text(const std::string& text) = 0;
+    // Puts a line into the status window's message ticker: kind 0 a message
+    // in colour with the poster's reference ref (an advice rule's number,
+    // else 0); kind -2 makes text the file the ticker draws lines from; kind
+    // -1 only adds text to the message history. False when it was refused.
+    virtual bool status_post_message(int32_t kind, ColourValue colour, const std::string& text, int32_t ref) {
+        (void)kind, (void)colour, (void)text, (void)ref;
+        return false;
+    }
     // Depresses the toolbox button of group whose value is value.
     virtual void toolbox_select(int32_t group, int32_t value) = 0;
     // The value of the depressed toolbox button of group (3 point symbols,

@@ -11,7 +11,8 @@
 #include "files/settings.h"
 #include "furniture/button_art.h"
 #include "furniture/context.h"
-#include "furniture/furniture_menus.h"
+#include "furniture/status_window.h"
+#include "platform/menus.h"
 #include "properties/outside_services.h"
 #include "store/menu_state.h"
 #include "store/params.h"
@@ -29,7 +30,7 @@ constexpr int32_t help_toolbar_palette = 24;
 const QColor light_grey(192, 192, 192);
 
 // The status window follows the band (it starts right of a left band).
-void lay_out_status(FurnitureContext&) {}
+void lay_out_status(FurnitureContext& p) { status_layout(p); }
 
 bool band_left(const FurnitureContext& p) { return menu_is_checked(p, mid_toolbar_left) != 0; }
 
@@ -221,7 +222,7 @@ bool win_toolbar_eh(FurnitureContext& p, ToolbarWindow& w, const Event& e) {
         const ToolbarHit hit = tbar_hit_test(p.toolbar, band_left(p), e.point);
         p.registry.popup_menu_inst.clear();
         p.registry.popup_menu_inst.append(PopupMenuRec{uint16_t(hit.kind), 0});
-        if (const int32_t id = furniture_popup(menu_whats_this, &w, w.mapToGlobal(e.point + QPoint(0, 16))))
+        if (const int32_t id = menu_run_context(menu_whats_this, &w, w.mapToGlobal(e.point + QPoint(0, 16)), MenuPlace::left_aligned))
             return win_toolbar_eh(p, w, Event::menu(id));
         return true;
     }
@@ -344,6 +345,10 @@ void tbar_refresh_buttons(FurnitureContext& p) {
 
 ToolbarColour tbar_current(FurnitureContext& p) {
     return tbar_current_color(p.toolbar, doc_get_param(p.doc, param_current_colour)).value_or(ToolbarColour{});
+}
+
+void tbar_take_document_colour(FurnitureContext& p) {
+    if (ToolbarWindow* w = toolbar_window(p)) w->deliver(Event::user(tbar_ev_invert, 0));
 }
 
 bool tbar_apply_style(FurnitureContext& p, int32_t style) {

@@ -65,6 +65,9 @@ void tbar_refresh_buttons(FurnitureContext& p);
 void tbar_set_button_enabled(FurnitureContext& p, int32_t bitmap, int32_t enabled);
 // The current colour, from the document's parameter when none is recorded.
 ToolbarColour tbar_current(FurnitureContext& p);
+// The toolbar's current colour becomes the document's again (after a
+// document is opened or made).
+void tbar_take_document_colour(FurnitureContext& p);
 // Makes the style current and shows its band and orientation; false when
 // there is no such style.
 bool tbar_apply_style(FurnitureContext& p, int32_t style);

@@ -7,10 +7,10 @@
 #include "files/settings.h"
 #include "furniture/button_art.h"
 #include "furniture/context.h"
-#include "furniture/furniture_menus.h"
 #include "marking/change_property.h"
 #include "objects/object_labels.h"
 #include "platform/cursors.h"
+#include "platform/menus.h"
 #include "properties/outside_services.h"
 #include "store/changed_flag.h"
 #include "store/menu_state.h"
@@ -191,7 +191,7 @@ bool win_shapebar_eh(FurnitureContext& p, ToolboxWindow& w, const Event& e) {
         if (e.buttons & mouse_right) {
             p.registry.popup_menu_inst.clear();
             p.registry.popup_menu_inst.append(PopupMenuRec{0, 0});
-            if (const int32_t id = furniture_popup(menu_whats_this, &w, w.mapToGlobal(e.point + QPoint(0, 16))))
+            if (const int32_t id = menu_run_context(menu_whats_this, &w, w.mapToGlobal(e.point + QPoint(0, 16)), MenuPlace::left_aligned))
                 return win_shapebar_eh(p, w, Event::menu(id));
             return true;
         }

@@ -148,20 +148,8 @@ int32_t QtMenuPresenter::popup_menu(int32_t menu_id, QPoint view_point) {
     const MainInstRec* main = p_.registry.main_inst.first();
     ViewWindow* view = view_get_view_inst(p_);
     if (!main || !main->window || !view) return 0;
-    MenuTemplate menu;
-    try {
-        menu = load_menu_template(menu_id);
-    } catch (const MenuError&) {
-        return 0;
-    }
-    int32_t chosen = 0;
-    CommandMenus built(menu, main->window, [&](int id) { chosen = id; });
-    QMenu* popup = built.context_menu();
-    const QPoint at = view->client_to_screen(view_point);
     // Right-aligned at the point: the menu opens to its left.
-    popup->exec(QPoint(at.x() - popup->sizeHint().width(), at.y()));
-    delete popup;
-    return chosen;
+    return menu_run_context(menu_id, main->window, view->client_to_screen(view_point), MenuPlace::right_aligned);
 }
 
 std::optional<int32_t> QtListPrompter::choose_from_list(const std::string& title,

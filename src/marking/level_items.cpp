@@ -68,9 +68,16 @@ std::optional<int32_t> level_find_free(const Document& d, int32_t start) {
 void mark_delete(ObjectsContext& p) {
     Document& d = p.doc;
     Registry& reg = p.registry;
+    std::vector<uint16_t> gone;
     for (const MarkedIdRec& m : reg.marked_obj.each())
-        if (d.j.remove_all([&](const JRec& r) { return r.id == m.id; }) > 0)
+        if (d.j.remove_all([&](const JRec& r) { return r.id == m.id; }) > 0) {
             d.c.remove_all([&](const CRec& r) { return r.id == m.id; });
+            gone.push_back(m.id);
+        }
+    // A link never keeps an end without its object: the links of a deleted
+    // object go with it (the label box deletes a new object it was opened
+    // on when the user leaves it empty, which may already have a link).
+    for (uint16_t id : gone) d.b.remove_all([&](const BRec& b) { return b.from == id || b.to == id; });
     for (const MarkedIdRec& m : reg.marked_shape.each()) d.s.remove_all([&](const SRec& r) { return r.id == m.id; });
     for (const MarkedLinkRec& m : reg.marked_link.each())
         d.b.remove_all([&](const BRec& r) { return r.from == m.from && r.to == m.to; });

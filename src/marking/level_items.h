@@ -28,8 +28,8 @@ std::optional<Rct> mark_extent(const ObjectsContext& p, int32_t level);
 // -250. Nothing when every level holds objects.
 std::optional<int32_t> level_find_free(const Document& d, int32_t start);
 
-// Removes every marked object with its cluster entry, every marked shape and
-// every marked link, then clears all marks. No undo step.
+// Removes every marked object with its cluster entry and its links, every
+// marked shape and every marked link, then clears all marks. No undo step.
 void mark_delete(ObjectsContext& p);
 
 // Deletes everything on the level as one undo step "Clear Level": its

@@ -17,6 +17,7 @@ namespace vp {
 // ---- menus and key tables (resource numbers)
 #define VORNPAD_MENU_IDS(X)         \
     X(accelerators_main, 9001)       \
+    X(menu_status_context, 10646)    \
     X(menu_point_context, 10685)     \
     X(menu_object_context, 10689)    \
     X(menu_shape_context, 10701)     \
@@ -28,11 +29,55 @@ namespace vp {
 
 // ---- items of the menu tables
 #define VORNPAD_MENU_ITEM_IDS(X)          \
+    X(mid_status_respond, 10647)          \
+    X(mid_status_next_message, 10648)     \
+    X(mid_status_clipboard_message, 10649) \
+    X(mid_status_history, 10650)          \
+    X(mid_status_previous_answers, 10651) \
+    X(mid_status_show_commands, 10653)    \
+    X(mid_status_show_position, 10654)    \
+    X(mid_status_preference, 10655)       \
+    X(mid_status_whats_this, 10656)       \
+    X(mid_point_properties, 10686)        \
+    X(mid_point_recolor, 10687)           \
+    X(mid_point_delete, 10688)            \
+    X(mid_object_properties, 10690)       \
+    X(mid_object_change_id, 10691)        \
+    X(mid_object_recolor, 10692)          \
+    X(mid_object_centralize, 10693)       \
+    X(mid_object_connect, 10694)          \
+    X(mid_object_subwindow, 10695)        \
+    X(mid_object_cut, 10696)              \
+    X(mid_object_copy, 10697)             \
+    X(mid_object_delete, 10698)           \
     X(mid_object_bring_to_front, 10699)   \
     X(mid_object_send_behind, 10700)      \
+    X(mid_shape_properties, 10702)        \
+    X(mid_shape_recolor, 10703)           \
+    X(mid_shape_centralize, 10704)        \
+    X(mid_shape_cut, 10705)               \
+    X(mid_shape_copy, 10706)              \
+    X(mid_shape_delete, 10707)            \
     X(mid_shape_bring_to_front, 10708)    \
     X(mid_shape_send_behind, 10709)       \
+    X(mid_link_properties, 10711)         \
     X(mid_link_change_label, 10712)       \
+    X(mid_link_copy_label, 10713)         \
+    X(mid_link_paste_label, 10714)        \
+    X(mid_link_recolor, 10715)            \
+    X(mid_link_reverse, 10716)            \
+    X(mid_link_follow, 10717)             \
+    X(mid_link_activate_label, 10718)     \
+    X(mid_link_delete, 10719)             \
+    X(mid_back_background, 10721)         \
+    X(mid_back_recolor, 10722)            \
+    X(mid_back_paste, 10723)              \
+    X(mid_back_centralize, 10724)         \
+    X(mid_back_zoom_to_fit, 10725)        \
+    X(mid_back_centre_at_cursor, 10726)   \
+    X(mid_back_up_level, 10727)           \
+    X(mid_back_down_level, 10728)         \
+    X(mid_back_clear, 10729)              \
     X(mid_slide_next, 10731)              \
     X(mid_slide_back, 10732)              \
     X(mid_slide_forward, 10733)           \
@@ -194,6 +239,7 @@ namespace vp {
 
 // ---- dialogs (resource numbers)
 #define VORNPAD_DIALOG_IDS(X)       \
+    X(dlg_message_preference, 10013) \
     X(dlg_zoom, 10055)              \
     X(dlg_cluster_settings, 10093)  \
     X(dlg_snap, 10109)              \

@@ -57,7 +57,7 @@ bool is_digit(char ch) { return static_cast<unsigned char>(ch - '0') < 10; }
 
 }  // namespace
 
-int64_t read_int(Cursor& c, IntKind kind) {
+int64_t read_int_general(Cursor& c, IntKind kind) {
     c.skip_spaces();
     bool neg = false;
     if (c.peek() == '-' && !c.at_end()) {
@@ -76,6 +76,9 @@ int64_t read_int(Cursor& c, IntKind kind) {
         if (q == c.end || !is_digit(*q)) {
             if (v > 0xFFFFFFFFull) throw FactError(fact_err_too_large);
             c.p = q;
+            // A positive number within its kind needs no further test.
+            static constexpr uint64_t largest[] = {INT32_MAX, UINT32_MAX, UINT16_MAX, INT16_MAX, UINT8_MAX, INT8_MAX};
+            if (!neg && v <= largest[int(kind)]) return int64_t(v);
             return signed_in_range(neg, v, kind);
         }
     }
@@ -258,57 +261,6 @@ std::string_view take_name(Cursor& c) {
     return std::string_view(start, size_t(c.p - start));
 }
 
-namespace {
-
-// Collects lines across buffer boundaries, dropping every carriage return.
-class LineSplitter {
-public:
-    explicit LineSplitter(const std::function<void(std::string_view)>& fn) : fn_(fn) {}
-
-    void feed(const char* p, size_t n) {
-        const char* end = p + n;
-        while (p < end) {
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-            const char* stop = lf ? lf : end;
-            if (pending_.empty() && lf && !std::memchr(p, '\r', size_t(stop - p))) {
-                // The common case: a whole line inside the buffer, no CR in it.
-                check(size_t(stop - p));
-                fn_(std::string_view(p, size_t(stop - p)));
-            } else {
-                for (const char* q = p; q < stop; ++q)
-                    if (*q != '\r') pending_.push_back(*q);
-                check(pending_.size());
-                if (lf) {
-                    fn_(pending_);
-                    pending_.clear();
-                }
-            }
-            p = lf ? lf + 1 : end;
-        }
-    }
-
-    // The last line needs no line feed; nothing after the last one is a line.
-    void finish() {
-        if (!pending_.empty()) fn_(pending_);
-        pending_.clear();
-    }
-
-private:
-    static void check(size_t len) {
-        if (len > fact_max_line) throw FactError(fact_err_line_too_long);
-    }
-    const std::function<void(std::string_view)>& fn_;
-    std::string pending_;
-};
-
-}  // namespace
-
-void for_each_line(std::string_view text, const std::function<void(std::string_view)>& line_fn) {
-    LineSplitter s(line_fn);
-    s.feed(text.data(), text.size());
-    s.finish();
-}
-
 int open_regular_file(const std::string& path) {
     // Opened without waiting: a named pipe without a writer would otherwise
     // block the program for good before the test below could refuse it.
@@ -324,9 +276,7 @@ int open_regular_file(const std::string& path) {
     return fd;
 }
 
-// Feeds every block of a regular file to f.
-template <class F>
-void for_each_file_block(const std::string& path, F f) {
+void for_each_file_block(const std::string& path, const std::function<void(const char*, size_t)>& f) {
     const int fd = open_regular_file(path);
     struct Closer {
         int fd;
@@ -342,12 +292,6 @@ void for_each_file_block(const std::string& path, F f) {
         if (n == 0) break;
         f(buf.data(), size_t(n));
     }
-}
-
-void for_each_file_line(const std::string& path, const std::function<void(std::string_view)>& line_fn) {
-    LineSplitter s(line_fn);
-    for_each_file_block(path, [&](const char* data, size_t n) { s.feed(data, n); });
-    s.finish();
 }
 
 }  // namespace facts_detail

@@ -38,6 +38,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -94,7 +95,27 @@ struct Cursor {
 
 enum class IntKind { i32, u32, u16, i16, u8, i8 };
 
-int64_t read_int(Cursor& c, IntKind kind);
+// Any number of a kind, with its errors.
+int64_t read_int_general(Cursor& c, IntKind kind);
+
+// Nearly every number of a file is a plain decimal of a few digits, read
+// here without a call; signs, spaces, other bases, long or too large
+// numbers take the general way.
+inline int64_t read_int(Cursor& c, IntKind kind) {
+    static constexpr uint32_t largest[] = {INT32_MAX, UINT32_MAX, UINT16_MAX, INT16_MAX, UINT8_MAX, INT8_MAX};
+    const char* q = c.p;
+    const char* stop = c.end - q > 9 ? q + 9 : c.end;
+    uint32_t v = 0;
+    while (q < stop && static_cast<unsigned char>(*q - '0') < 10) v = v * 10 + uint32_t(*q++ - '0');
+    const bool ended = q == c.end || static_cast<unsigned char>(*q - '0') >= 10;
+    // A leading 0 may start "0x" or "0o".
+    if (q == c.p || !ended || (*c.p == '0' && q - c.p == 1 && q < c.end && (*q | 0x20) == 'x') ||
+        (*c.p == '0' && q - c.p == 1 && q < c.end && (*q | 0x20) == 'o') || v > largest[int(kind)])
+        return read_int_general(c, kind);
+    c.p = q;
+    return int64_t(v);
+}
+
 void read_string(Cursor& c, std::string& out);
 FactChar read_char(Cursor& c);
 ByteBlock read_bytes(Cursor& c);
@@ -209,9 +230,71 @@ std::string_view take_name(Cursor& c);
 // device) is refused without waiting on it, as access denied; raises
 // FactError 7000 + n.
 int open_regular_file(const std::string& path);
+// Feeds every block of a regular file to f, in order; raises FactError
+// 7000 + n.
+void for_each_file_block(const std::string& path, const std::function<void(const char*, size_t)>& f);
+
+// Collects lines across buffer boundaries, dropping every carriage return,
+// and hands each to the reader. It runs once per line of every file read,
+// so the reader is called directly, and a line that lies whole in one
+// buffer, ended by LF or CR LF, is handed over where it lies.
+template <class Fn>
+class LineSplitter {
+public:
+    explicit LineSplitter(Fn& fn) : fn_(fn) {}
+
+    void feed(const char* p, size_t n) {
+        const char* end = p + n;
+        while (p < end) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            const char* stop = lf ? lf : end;
+            if (pending_.empty() && lf) {
+                const char* last = stop > p && stop[-1] == '\r' ? stop - 1 : stop;
+                if (!std::memchr(p, '\r', size_t(last - p))) {
+                    check(size_t(last - p));
+                    fn_(std::string_view(p, size_t(last - p)));
+                    p = lf + 1;
+                    continue;
+                }
+            }
+            for (const char* q = p; q < stop; ++q)
+                if (*q != '\r') pending_.push_back(*q);
+            check(pending_.size());
+            if (lf) {
+                fn_(std::string_view(pending_));
+                pending_.clear();
+            }
+            p = lf ? lf + 1 : end;
+        }
+    }
+
+    // The last line needs no line feed; nothing after the last one is a line.
+    void finish() {
+        if (!pending_.empty()) fn_(std::string_view(pending_));
+        pending_.clear();
+    }
+
+private:
+    static void check(size_t len) {
+        if (len > fact_max_line) throw FactError(fact_err_line_too_long);
+    }
+    Fn& fn_;
+    std::string pending_;
+};
+
 // Calls the reader of every line of a file or text; reports the first error.
-void for_each_line(std::string_view text, const std::function<void(std::string_view)>& line_fn);
-void for_each_file_line(const std::string& path, const std::function<void(std::string_view)>& line_fn);
+template <class Fn>
+void for_each_line(std::string_view text, Fn&& line_fn) {
+    LineSplitter<std::remove_reference_t<Fn>> s(line_fn);
+    s.feed(text.data(), text.size());
+    s.finish();
+}
+template <class Fn>
+void for_each_file_line(const std::string& path, Fn&& line_fn) {
+    LineSplitter<std::remove_reference_t<Fn>> s(line_fn);
+    for_each_file_block(path, [&](const char* data, size_t n) { s.feed(data, n); });
+    s.finish();
+}
 
 }  // namespace facts_detail
 

@@ -342,4 +342,23 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
     return sink_(top, *id);
 }
 
+int menu_run_context(int menu_id, QWidget* parent, QPoint screen_point, MenuPlace place) {
+    MenuTemplate menu;
+    try {
+        menu = load_menu_template(menu_id);
+    } catch (const MenuError&) {
+        return 0;
+    }
+    int chosen = 0;
+    CommandMenus built(menu, parent, [&](int id) { chosen = id; });
+    QMenu* popup = built.context_menu();
+    const int width = popup->sizeHint().width();
+    const int left = place == MenuPlace::right_aligned ? screen_point.x() - width
+                     : place == MenuPlace::centred     ? screen_point.x() - width / 2
+                                                       : screen_point.x();
+    popup->exec(QPoint(left, screen_point.y()));
+    delete popup;
+    return chosen;
+}
+
 }  // namespace vp

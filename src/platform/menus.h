@@ -27,6 +27,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QPoint>
 #include <QObject>
 
 #include <cstdint>
@@ -141,6 +142,15 @@ private:
     QMenuBar* bar_ = nullptr;
     QMenu* root_menu_ = nullptr;
 };
+
+// How a context menu stands at its point.
+enum class MenuPlace { right_aligned, centred, left_aligned };
+
+// Shows context menu menu_id, owned by parent, at a screen point: its top
+// at the point's y, its right edge at the point's x (right_aligned), its
+// middle there (centred) or its left edge there (left_aligned). Returns when it closes, with the command chosen;
+// 0 when none was chosen or there is no such menu.
+int menu_run_context(int menu_id, QWidget* parent, QPoint screen_point, MenuPlace place);
 
 // Turns the window-wide keys into commands. Installed on the application;
 // a key pressed in a dialog or a menu is left alone. sink(window, id)

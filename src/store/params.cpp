@@ -66,20 +66,34 @@ std::string doc_get_value(const Document& d, int32_t key) {
     return std::string(doc_find_default_value(key).value_or(std::string_view{}));
 }
 
-void doc_set_param(StoreContext& p, int32_t key, int32_t value) {
-    Document& d = p.doc;
-    // The key already reads this value from its stored record: nothing to
-    // do. The record that counts is the first one, the one readers take; a
-    // later duplicate with the same value would leave the key reading
-    // another value.
-    const PRec* first = doc_first_param(d, key);
-    if (!doc_is_default_param(key, value) && first && first->value == value) return;
+namespace {
 
-    file_set_document_changed(p);
+// Whether storing value for key changes what the key reads from its stored
+// record. The record that counts is the first one, the one readers take; a
+// later duplicate with the same value would leave the key reading another
+// value.
+bool param_store_changes(const Document& d, int32_t key, int32_t value) {
+    const PRec* first = doc_first_param(d, key);
+    return doc_is_default_param(key, value) || !first || first->value != value;
+}
+
+void store_param(Document& d, int32_t key, int32_t value) {
     remove_key(d.p, key);
     auto def = doc_find_default_param(key);
     bool implied = def ? *def == value : value == 0;
     if (!implied) d.p.append(PRec{key, value});
+}
+
+}  // namespace
+
+void doc_set_param(StoreContext& p, int32_t key, int32_t value) {
+    if (!param_store_changes(p.doc, key, value)) return;
+    file_set_document_changed(p);
+    store_param(p.doc, key, value);
+}
+
+void doc_put_param(Document& d, int32_t key, int32_t value) {
+    if (param_store_changes(d, key, value)) store_param(d, key, value);
 }
 
 void doc_set_value(StoreContext& p, int32_t key, std::string text) {

@@ -277,6 +277,10 @@ std::string doc_get_value(const Document& d, int32_t key);
 // document-changed flag (without refreshing the toolbar) unless the key
 // already held exactly this value in a stored record.
 void doc_set_param(StoreContext& p, int32_t key, int32_t value);
+// Stores an integer parameter as doc_set_param does, without setting the
+// document-changed flag: for values the program records about the document
+// (its counts), not changes the user made.
+void doc_put_param(Document& d, int32_t key, int32_t value);
 
 // Stores a string parameter, always (even when it equals the default or is
 // empty), at the end of the list in place of the key's records, and always

@@ -18,6 +18,7 @@
 #include "platform/desktop_open.h"
 #include "store/params.h"
 #include "store/undo.h"
+#include "interaction/mouse_ports.h"
 #include "view/view_events.h"
 #include "view/view_factory.h"
 #include "view/view_widget.h"
@@ -142,10 +143,9 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
     const Case cases[] = {
         {mid_spell_check, "not built yet: Spell Check..."}, {mid_analyzer, "not built yet: Analyzer..."},
         {mid_checklists, "not built yet: Checklists..."},   {mid_generator, "not built yet: Generator..."},
-        {mid_fonts, "not built yet: Fonts..."},             {mid_preference, "not built yet: Preference..."},
+        {mid_fonts, "not built yet: Fonts..."},
         {mid_plot_points, "not built yet: Plot Points..."}, {mid_hypertext_editor, "not built yet: Hypertext Editor"},
-        {mid_help_topics, "not built yet: Help Topics"},
-        {mid_about, "not built yet: About Vorn"},           {mid_resequence_marked, "not built yet: Re-sequence Marked"},
+        {mid_resequence_marked, "not built yet: Re-sequence Marked"},
         {mid_sequence_shown, "not built yet: Seq# Show/Hide"},  {mid_richtext_editor, "not built yet: Richtext Editor"},
         {mid_dictionary_editor, "not built yet: Dictionary Editor"},
     };
@@ -469,6 +469,101 @@ TEST_F(MenuCommandsTest, SameHeightAsResizesTheMarkedShapeAfterTheShapeClickedNe
     EXPECT_EQ(std::min(s->left, s->right), 100);
     EXPECT_EQ(std::max(s->top, s->bottom), 100);
     EXPECT_EQ(undo_name(), "Same Ht");
+}
+
+namespace {
+
+// Answers the list choice a command asks for, and records the question.
+class ScriptedList : public ListPrompter {
+public:
+    std::optional<int32_t> choose_from_list(const std::string& title, const std::vector<std::string>&,
+                                            int32_t) override {
+        titles.push_back(title);
+        return answer;
+    }
+    std::optional<int32_t> answer;
+    std::vector<std::string> titles;
+};
+
+}  // namespace
+
+TEST_F(MenuCommandsTest, ConnectLinksTheMarkedObjectsByItsPatternInMarkingOrder) {
+    using Links = std::vector<std::pair<uint16_t, uint16_t>>;
+    struct Case {
+        int32_t id;
+        std::optional<int32_t> chosen;  // the answer to "Select link pattern"
+        Links links;
+    };
+    const Case cases[] = {
+        {mid_connect_ab_ac, {}, {{3, 1}, {3, 2}}},
+        {mid_connect_abc, {}, {{3, 1}, {1, 2}}},
+        {mid_connect_ba_ca, {}, {{1, 3}, {2, 3}}},
+        {mid_connect_ab, 1, {{3, 1}, {1, 2}}},
+        {mid_connect_ab, std::nullopt, {}},
+    };
+    ScriptedList list;
+    prog().services.list_prompter = &list;
+    for (uint16_t id : {1, 2, 3}) add_box(id, "O");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        prog().doc.b.clear();
+        prog().registry.marked_obj.clear();
+        for (uint16_t id : {3, 1, 2}) mark(id);
+        list.answer = c.chosen;
+        list.titles.clear();
+        send(c.id);
+        Links made;
+        for (const BRec& b : prog().doc.b.each()) made.emplace_back(b.from, b.to);
+        EXPECT_EQ(made, c.links);
+        EXPECT_EQ(list.titles.size(), c.id == mid_connect_ab ? 1u : 0u);
+        EXPECT_TRUE(prog().registry.marked_obj.empty());
+        if (!c.links.empty()) EXPECT_EQ(undo_name(), "Create Link");
+    }
+    // Two marked: A-B without a question.
+    prog().doc.b.clear();
+    mark(2);
+    mark(1);
+    list.titles.clear();
+    send(mid_connect_ab);
+    ASSERT_EQ(prog().doc.b.size(), 1u);
+    EXPECT_EQ(prog().doc.b.first()->from, 2);
+    EXPECT_TRUE(list.titles.empty());
+    prog().services.list_prompter = nullptr;
+}
+
+TEST_F(MenuCommandsTest, InsertCreatesAnObjectWhereTheUserClicksNext) {
+    ViewWidget* v = painted_view();
+    ASSERT_NE(v, nullptr);
+    const size_t before = prog().doc.j.size();
+    send(mid_insert_object);
+    EXPECT_EQ(platform_cursor_of(v->client()), 11116);
+    click_at(v, Pnt{400, -300});
+    ASSERT_EQ(prog().doc.j.size(), before + 1);
+    const JRec& made = *prog().doc.j.last();
+    EXPECT_EQ(made.id_text, "Idea");
+    EXPECT_EQ(made.level, 1);
+    EXPECT_TRUE(prog().registry.create_obj_later.empty());
+    // A right click cancels the next one.
+    send(mid_insert_object);
+    click_at(v, Pnt{600, -300}, Qt::RightButton);
+    EXPECT_EQ(prog().doc.j.size(), before + 1);
+    EXPECT_TRUE(prog().registry.create_obj_later.empty());
+}
+
+TEST_F(MenuCommandsTest, InsertPictureCreatesAPictureObjectOfTheChosenFile) {
+    const std::string picture = path("photo.bmp");
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "BMP"));
+    ViewWidget* v = painted_view();
+    ASSERT_NE(v, nullptr);
+    choosers_->files.push_back(picture);
+    send(mid_insert_picture);
+    click_at(v, Pnt{400, -300});
+    const JRec& made = *prog().doc.j.last();
+    EXPECT_EQ(made.shape, 169);
+    EXPECT_EQ(made.action, 12);
+    EXPECT_EQ(made.ext, picture);
 }
 
 TEST(CommandTexts, TheNotBuiltLineShowsTheItemAsTheMenuDoes) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "files/menu_settings_service.h"
 #include "interaction/mark_operations.h"
 #include "interaction/view_command_handlers.h"
 #include "mouse_harness.h"
@@ -114,6 +115,38 @@ TEST_F(MarkOperations, ANewLinkTakesTheLinkDefaultsAndTheDocumentsLineStyle) {
     EXPECT_EQ(b.ends, 0);
     EXPECT_EQ(b.label, "");
     EXPECT_TRUE(file_document_changed(prog()));
+}
+
+// Tool tips and the "Always create Label" switch of the Link Defaults.
+class FixedTips : public MenuSettingsService {
+public:
+    int32_t tbar_get_style() override { return 0; }
+    void tbar_set_style(int32_t) override {}
+    TipSettings tip_get_settings() override { return tips; }
+    void tip_set_settings(const TipSettings& t) override { tips = t; }
+    TipSettings tips{1, 0, 3, 1, 0};
+};
+
+TEST_F(MarkOperations, WithAlwaysCreateLabelAPairOpensTheLabelBoxOnTheNewLink) {
+    FixedTips tips;
+    prog().services.menu_settings = &tips;
+    three_objects();
+    mark({1, 2});
+    view_send(prog(), vev_connect_marked, connect_pattern_pair);
+    EXPECT_EQ(shell.commands, std::vector<int32_t>{mid_link_change_label});
+    ASSERT_EQ(prog().registry.popup_menu_inst.size(), 1u);
+    EXPECT_EQ(*prog().registry.popup_menu_inst.first(), (PopupMenuRec{1, 2}));
+    // More than two objects never open it; nor does the switch off.
+    shell.commands.clear();
+    mark({1, 2, 3});
+    view_send(prog(), vev_connect_marked, connect_pattern_chain);
+    EXPECT_TRUE(shell.commands.empty());
+    tips.tips[3] = 0;
+    mark({3, 1});
+    view_send(prog(), vev_connect_marked, connect_pattern_pair);
+    EXPECT_TRUE(shell.commands.empty());
+    EXPECT_EQ(links(), (Links{{1, 2}, {2, 3}, {3, 1}}));  // 1 -> 2 existed for the chain
+    prog().services.menu_settings = nullptr;
 }
 
 TEST_F(MarkOperations, AnExistingLinkIsRefusedAndUndoLeavesIt) {
@@ -394,23 +427,42 @@ TEST_F(MarkOperations, ClearingAnEmptyLevelStillRecordsTheStep) {
     EXPECT_EQ(undo_text(), "Undo Clear Level\tCtr+Z");
 }
 
-TEST_F(MarkOperations, DeleteRemovesOnlyWhatIsMarked) {
+TEST_F(MarkOperations, DeleteRemovesTheMarkedItemsAndNoLinkKeepsAMissingEnd) {
     object(1, 0, 0);
     object(2, 200, 0);
+    object(3, 400, 0);
     link(1, 2);
-    link(1, 2);
+    link(2, 3);
+    link(3, 2);
+    link(3, 2);
     prog().doc.c.append(CRec{1, 3});
     show();
     mark({1});
     view_send(prog(), vev_delete_marked, 0);
-    EXPECT_EQ(object_order(), std::vector<uint16_t>{2});
-    EXPECT_EQ(links(), (Links{{1, 2}, {1, 2}}));  // not marked: kept
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{2, 3}));
+    EXPECT_EQ(links(), (Links{{2, 3}, {3, 2}, {3, 2}}));  // the link of 1 went with it
     EXPECT_TRUE(prog().doc.c.empty());
-    prog().registry.marked_link.append(MarkedLinkRec{1, 2});
-    prog().registry.marked_link.append(MarkedLinkRec{1, 2});
+    prog().registry.marked_link.append(MarkedLinkRec{3, 2});
+    prog().registry.marked_link.append(MarkedLinkRec{3, 2});
     view_send(prog(), vev_delete_marked, 0);
-    EXPECT_TRUE(links().empty());  // both records on the first mark
+    EXPECT_EQ(links(), (Links{{2, 3}}));  // both records on the first mark
     EXPECT_TRUE(marked_links().empty());
+    EXPECT_EQ(prog().doc.j.size(), 2u);
+}
+
+TEST_F(MarkOperations, ANewObjectLeftEmptyInTheLabelBoxTakesTheLinkToItAlong) {
+    object(1, -200, 0);
+    show();
+    // A link drawn to empty space: the new object there, linked.
+    const uint16_t made = mark_create_object_at(prog(), "Idea", 200, 0, "", 1);
+    mark({1, made});
+    view_send(prog(), vev_connect_marked, connect_pattern_pair);
+    ASSERT_EQ(links(), (Links{{1, made}}));
+    // The label box discarded: it marks the object and deletes it.
+    mark({made});
+    view_send(prog(), vev_delete_marked, 0);
+    EXPECT_TRUE(links().empty());
+    EXPECT_EQ(object_order(), std::vector<uint16_t>{1});
 }
 
 TEST_F(MarkOperations, ResequenceMovesTheFirstIncomingLinksThenTheObjectsToTheEnd) {

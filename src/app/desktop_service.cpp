@@ -1,0 +1,48 @@
+#include "app/desktop_service.h"
+
+#include <QInputDialog>
+#include <QProcess>
+#include <QStringList>
+#include <QUrl>
+
+#include "platform/codec.h"
+#include "platform/desktop_open.h"
+#include "util/sound.h"
+
+namespace vp {
+
+bool QtDesktop::desktop_open(const std::string& target) {
+    const QString low = to_qstring(target).toLower();
+    if (low.startsWith("http:") || low.startsWith("https:") || low.startsWith("mailto:")) return desktop_open_url(target);
+    return desktop_open_url(from_qstring(QUrl::fromLocalFile(to_qstring(target)).toString(QUrl::FullyEncoded)));
+}
+
+bool QtDesktop::desktop_run(const std::string& program, const std::vector<std::string>& arguments) {
+    QStringList args;
+    for (const std::string& a : arguments) args << to_qstring(a);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(to_qstring(program), args);
+    if (!process.waitForStarted(-1)) return false;
+    // The program waits for the end without handling its own events.
+    process.waitForFinished(-1);
+    return true;
+}
+
+void QtDesktop::desktop_play(const std::string& name) { util_play_sound(name); }
+
+}  // namespace vp
+
+namespace vp {
+
+std::optional<std::string> QtDesktop::desktop_choose(QWidget* parent, const std::string& title,
+                                                     const std::vector<std::string>& items) {
+    QStringList list;
+    for (const std::string& i : items) list << to_qstring(i);
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, to_qstring(title), QString(), list, 0, true, &ok);
+    if (!ok) return std::nullopt;
+    return from_qstring(chosen);
+}
+
+}  // namespace vp

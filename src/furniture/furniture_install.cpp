@@ -1,0 +1,114 @@
+#include "furniture/furniture_install.h"
+
+#include "commands/later_parts_service.h"
+#include "files/furniture_service.h"
+#include "files/menu_settings_service.h"
+#include "furniture/context.h"
+#include "furniture/message_queue.h"
+#include "furniture/preference_dialog.h"
+#include "furniture/status_events.h"
+#include "furniture/status_ports.h"
+#include "furniture/status_table.h"
+#include "furniture/status_window.h"
+#include "furniture/toolbar_window.h"
+#include "furniture/toolbox_window.h"
+#include "platform/menus.h"
+
+namespace vp {
+
+namespace {
+
+class Furniture : public FurnitureService {
+public:
+    explicit Furniture(FurnitureContext& p) : p_(p) {}
+
+    void status_refresh(int32_t button, int32_t value) override { vp::status_refresh(p_, button, value); }
+    void status_show_text(const std::string& text) override { vp::status_show_text(p_, text); }
+    bool status_post_message(int32_t kind, ColourValue colour, const std::string& text, int32_t ref) override {
+        return status_post(p_, kind, colour, text, ref);
+    }
+    void toolbox_select(int32_t group, int32_t value) override { toolbox_choose(p_, group, value); }
+    int32_t toolbox_current_tool(int32_t group) override { return toolbox_tool(p_, group); }
+    void tbar_take_document_colour() override { vp::tbar_take_document_colour(p_); }
+
+private:
+    FurnitureContext& p_;
+};
+
+// The tool-tip settings and the toolbar style, which the settings file
+// keeps between runs and the Preference dialog and the Toolbar Editor edit.
+// The style is the toolbar's own.
+class FurnitureSettings : public MenuSettingsService {
+public:
+    explicit FurnitureSettings(FurnitureContext& p) : p_(p) {}
+    int32_t tbar_get_style() override { return p_.toolbar.style; }
+    void tbar_set_style(int32_t style) override { p_.toolbar.style = style; }
+    TipSettings tip_get_settings() override { return tips_; }
+    void tip_set_settings(const TipSettings& settings) override { tips_ = settings; }
+
+private:
+    FurnitureContext& p_;
+    TipSettings tips_{1, 0, 3, 0, 0};
+};
+
+class QtStatusPorts : public StatusPorts {
+public:
+    explicit QtStatusPorts(FurnitureContext& p) : p_(p) {}
+
+    int32_t start_timer(int32_t ms) override {
+        StatusWindow* w = status_window(p_);
+        return w ? w->startTimer(ms) : 0;
+    }
+    void kill_timer(int32_t id) override {
+        if (StatusWindow* w = status_window(p_)) w->killTimer(id);
+    }
+    int32_t popup_menu(int32_t menu_id, QPoint screen_point) override {
+        StatusWindow* w = status_window(p_);
+        return w ? menu_run_context(menu_id, w, screen_point, MenuPlace::centred) : 0;
+    }
+
+private:
+    FurnitureContext& p_;
+};
+
+class StatusPreference : public StatusPreferenceService {
+public:
+    explicit StatusPreference(FurnitureContext& p) : p_(p) {}
+    void status_open_preference(QWidget* parent) override { vp::status_open_preference(p_, parent); }
+
+private:
+    FurnitureContext& p_;
+};
+
+struct Installed {
+    std::shared_ptr<Furniture> furniture;
+    std::shared_ptr<StatusPreference> preference;
+    std::shared_ptr<FurnitureSettings> settings;
+    std::shared_ptr<QtStatusPorts> ports;
+};
+
+}  // namespace
+
+std::shared_ptr<void> furniture_install(FurnitureContext& p) {
+    auto installed = std::make_shared<Installed>();
+    if (!p.status.tables_made) status_reset(p.status);
+    if (!p.services.furniture) {
+        installed->furniture = std::make_shared<Furniture>(p);
+        p.services.furniture = installed->furniture.get();
+    }
+    if (!p.services.status_preference) {
+        installed->preference = std::make_shared<StatusPreference>(p);
+        p.services.status_preference = installed->preference.get();
+    }
+    if (!p.services.menu_settings) {
+        installed->settings = std::make_shared<FurnitureSettings>(p);
+        p.services.menu_settings = installed->settings.get();
+    }
+    if (!p.services.status_ports) {
+        installed->ports = std::make_shared<QtStatusPorts>(p);
+        p.services.status_ports = installed->ports.get();
+    }
+    return installed;
+}
+
+}  // namespace vp
