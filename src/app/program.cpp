@@ -7,6 +7,7 @@
 #include "dialogs/dialog_services.h"
 #include "interaction/mouse_handler.h"
 #include "interaction/view_command_handlers.h"
+#include "textwin/textwin_install.h"
 
 namespace vp {
 namespace {
@@ -30,6 +31,7 @@ ProgramScope::ProgramScope()
     mouse_install(*prog_);
     app_install_shell_parts(*prog_);
     prog_->installed.push_back(app_install_furniture(*prog_));
+    prog_->installed.push_back(textwin_install(*prog_));
 }
 
 ProgramScope::~ProgramScope() {

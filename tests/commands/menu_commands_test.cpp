@@ -129,10 +129,9 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         {mid_spell_check, "not built yet: Spell Check..."}, {mid_analyzer, "not built yet: Analyzer..."},
         {mid_checklists, "not built yet: Checklists..."},   {mid_generator, "not built yet: Generator..."},
         {mid_fonts, "not built yet: Fonts..."},
-        {mid_plot_points, "not built yet: Plot Points..."}, {mid_hypertext_editor, "not built yet: Hypertext Editor"},
+        {mid_plot_points, "not built yet: Plot Points..."},
         {mid_resequence_marked, "not built yet: Re-sequence Marked"},
-        {mid_sequence_shown, "not built yet: Seq# Show/Hide"},  {mid_richtext_editor, "not built yet: Richtext Editor"},
-        {mid_dictionary_editor, "not built yet: Dictionary Editor"},
+        {mid_sequence_shown, "not built yet: Seq# Show/Hide"},  {mid_richtext_editor, "not built yet: Open RichText"},
     };
     for (const Case& c : cases) {
         furniture_.descriptions.clear();
