@@ -80,6 +80,8 @@ void TextWindow::closeEvent(QCloseEvent* e) {
     e->accept();
     finish();
     hide();
+    // The keys go back to the main window.
+    if (QWidget* main = parentWidget()) main->activateWindow();
     deleteLater();
 }
 

@@ -54,6 +54,26 @@ void show_caret_place(TextwinContext& p, TextWindow& w) {
                         "  Pos=" + std::to_string(w.editor().caret()));
 }
 
+// Case 4: the word before the typed blank is tested; a word the checker
+// rejects becomes a field without hidden text (a spelling mark).
+void check_typed_word(TextwinContext& p, TextWindow& w) {
+    SpellingService* spelling = p.services.spelling;
+    if (!spelling) return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    HyperEditor& ed = w.editor();
+    const int32_t p0 = ed.caret();
+    ed.caret_left();
+    ed.caret_left();
+    std::string word = " ";
+    if (ed.select_word()) {
+        const auto [start, end] = ed.selection();
+        word = ed.range_text(start, end);
+    }
+    const std::optional<bool> accepted = spelling->spell_check_word(ascii_lower(word));
+    const bool marked = accepted && !*accepted && ed.make_field("");
+    ed.go_to(marked ? p0 + 3 : p0);
+}
+
 // Case 18, step 7: a text that is a value brings the recomputation.
 void recompute_if_value(TextwinContext& p, const std::string& text) {
     if ((!text.empty() && text[0] == '=') || util_text_to_real(text)) doc_auto_recompute(p);
@@ -150,7 +170,10 @@ void prepare_menu(TextwinContext& p, TextWindow& w) {
         menu_tw_disable(p, mid_save);
         menu_tw_disable(p, mid_save_as);
     }
-    for (int32_t id : {mid_open_hold, 10752, 10753, 10754, 10755, mid_more_files, mid_print}) menu_tw_disable(p, id);
+    menu_tw_disable(p, mid_open_hold);
+    for (int32_t id = mid_recent_first; id <= mid_recent_last; ++id) menu_tw_disable(p, id);
+    menu_tw_disable(p, mid_more_files);
+    menu_tw_disable(p, mid_print);
     w.menus().menu_set_text(mid_undo, "Undo Text");
     const auto [can_undo, can_redo] = w.editor().undo_state();
     menu_tw_enable(p, mid_undo, can_undo);
@@ -176,6 +199,7 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
             ed.new_line();
             return true;
         }
+        if (e.key == Qt::Key_Space && menu_is_checked(p, mid_check_while_typing)) check_typed_word(p, w);  // 4
         return false;
     case e_mousemove:  // 5
         if (ToolTipService* t = p.services.tool_tip) t->tip_hide();

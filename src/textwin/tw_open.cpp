@@ -20,6 +20,7 @@
 #include "textwin/context.h"
 #include "util/errors.h"
 #include "textwin/hyper_editor.h"
+#include "textwin/keyword_colouring.h"
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 #include "view/view_events.h"
@@ -89,6 +90,7 @@ bool open_file_window(TextwinContext& p, const std::string& file_name, int32_t k
         courier.setFixedPitch(true);
         ed.setFont(courier);
         ed.setLineWrapMode(QPlainTextEdit::NoWrap);
+        tw_colour_keywords(ed.document());
     } else {
         ed.setFont(tw_hypertext_font(p));
         ed.setLineWrapMode(menu_is_checked(p, mid_wordwrap) ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);

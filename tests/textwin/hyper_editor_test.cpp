@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include "platform/codec.h"
 #include "textwin/hyper_editor.h"
+#include "textwin/keyword_colouring.h"
 
 namespace vp {
 namespace {
@@ -137,6 +139,19 @@ TEST(HyperEditor, APlainEditorShowsMarkersAsBlanks) {
     HyperEditor ed(false);
     EXPECT_TRUE(ed.set_stored_text(plan_field));
     EXPECT_EQ(ed.stored_text(), "see  plan Budget  now");
+}
+
+TEST(HyperEditor, KeywordColouringLeavesTheTextAsItIs) {
+    HyperEditor ed(false);
+    tw_colour_keywords(ed.document());
+    const std::string source = "if (x) return 1; // done\nwhile \"if\" end";
+    ed.set_stored_text(source);
+    ed.document()->firstBlock().layout();
+    EXPECT_EQ(ed.stored_text(), source);
+    bool keyword_bold = false;
+    for (const QTextLayout::FormatRange& r : ed.document()->firstBlock().layout()->formats())
+        if (r.start == 0 && r.length == 2) keyword_bold = r.format.fontWeight() == QFont::Bold;
+    EXPECT_TRUE(keyword_bold);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 
 #include "commands/commands_fixture.h"
+#include "dialog_driver.h"
 #include "files/file_io.h"
+#include "files/spelling_service.h"
 #include "files/text_file_window_service.h"
 #include "platform/dialogs.h"
 #include "platform/facts.h"
@@ -317,6 +319,241 @@ TEST_F(TextWindowTest, EnterInATextWindowMakesOneLineBreakAndReachesTheMainWindo
     QApplication::sendEvent(&w->editor(), &release);
     EXPECT_EQ(w->editor().stored_text(), "a\nb");
     EXPECT_EQ(app_prev_command(prog()), mid_centralize);
+}
+
+TEST_F(TextWindowTest, EditHyperlinkGivesTheFieldTheHiddenTextOfTheDialog) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().go_to(7);  // between "p" and "l"
+    std::string caption;
+    while_modal(
+        [&](Dialog& d) {
+            caption = from_qstring(d.windowTitle());
+            EXPECT_EQ(d.text(10197), "Budget");
+            d.set_text(10197, "Costs");
+            click(d, 1);
+        },
+        [&] { return w->deliver(Event::menu(mid_edit_hyperlink)); });
+    EXPECT_EQ(caption, "Hypertext Field: plan");
+    EXPECT_EQ(w->editor().stored_text(), "see \x0bplan\x0e" "Costs\x0f now");
+}
+
+TEST_F(TextWindowTest, FollowingAFieldRunsTheActionOfTheObjectItNames) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().go_to(7);
+    EXPECT_TRUE(w->deliver(Event::user(tw_ev_follow_field, 0)));
+    // The action runs once the double click has been handled.
+    EXPECT_EQ(records().size(), 1u);
+    QApplication::processEvents();
+    ASSERT_FALSE(records().empty());
+    EXPECT_EQ(records().back().object_id, 2);
+}
+
+TEST_F(TextWindowTest, FollowingAFieldWithoutItsObjectOpensTheTextsThatHoldIt) {
+    set_text(1, "why \x0bso\x0e" "tight\x0f?");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().go_to(7);
+    EXPECT_TRUE(w->deliver(Event::user(tw_ev_follow_field, 0)));
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_EQ(records()[1].object_id, 3);
+    TextWindow* opened = tw_window_of(records()[1].window);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->editor().caret(), 15);
+}
+
+TEST_F(TextWindowTest, FollowingASpellingMarkOpensTheHiddenTextDialog) {
+    set_text(1, "a \x0bwrod\x0e\x0f b");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().go_to(5);
+    const bool followed = while_modal([&](Dialog& d) { click(d, 2); },
+                                      [&] { return w->deliver(Event::user(tw_ev_follow_field, 0)); });
+    EXPECT_FALSE(followed);
+    EXPECT_EQ(records().size(), 1u);
+}
+
+TEST_F(TextWindowTest, SizingANearlyEmptyWindowSetsTheSizeOfNewObjectWindows) {
+    set_text(3, "");
+    TextWindow* w = open(3);
+    ASSERT_TRUE(w);
+    w->resize(410, 250);
+    EXPECT_EQ(prog().textwin.default_width, w->frameGeometry().width());
+    EXPECT_EQ(prog().textwin.default_height, w->frameGeometry().height());
+    TextWindow* longer = open(1);
+    ASSERT_TRUE(longer);
+    longer->resize(200, 100);
+    EXPECT_EQ(prog().textwin.default_width, w->frameGeometry().width());
+}
+
+TEST_F(TextWindowTest, SaveOfAnUntitledFileAsksForItsNameAndLaterSavesGoThere) {
+    send(mid_hypertext_editor);
+    ASSERT_EQ(records().size(), 1u);
+    TextWindow* w = tw_window_of(records()[0].window);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->title(), path("untitled.txt"));
+    w->editor().paste_at(1, "first\n");
+    // Cancelled: nothing is written, nothing shown.
+    command(w, mid_save);
+    ASSERT_EQ(choosers_->asked.size(), 1u);
+    EXPECT_EQ(choosers_->asked[0].title, "Save as Filename:");
+    EXPECT_EQ(choosers_->asked[0].initial_name, "*.txt");
+    EXPECT_TRUE(w->editor().is_modified());
+    EXPECT_TRUE(boxes().shown.empty());
+    choosers_->files.push_back(path("Ideas"));
+    command(w, mid_save);
+    EXPECT_EQ(read_bytes(path("Ideas.txt")), "first\r\n");
+    EXPECT_EQ(w->title(), path("Ideas.txt"));
+    EXPECT_FALSE(w->editor().is_modified());
+    w->editor().paste_at(7, "second\n");
+    command(w, mid_save);
+    EXPECT_EQ(read_bytes(path("Ideas.txt")), "first\r\nsecond\r\n");
+    EXPECT_EQ(read_bytes(path("Ideas.BAK")), "first\r\n");
+}
+
+TEST_F(TextWindowTest, TheSameFileOpensInTwoWindows) {
+    const std::string name = path("twice.txt");
+    write_bytes(name, "x\r\n");
+    TextWindow* a = open(0, name, tw_kind_text_file);
+    TextWindow* b = open(0, name, tw_kind_text_file);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(records().size(), 2u);
+    // A file that cannot be read opens nothing.
+    EXPECT_EQ(open(0, path("missing.txt"), tw_kind_text_file), b);
+    EXPECT_EQ(records().size(), 2u);
+    EXPECT_NE(boxes().texts().back().find("Loading"), std::string::npos);
+}
+
+TEST_F(TextWindowTest, AReadOnlyObjectsWindowRefusesEveryChange) {
+    JRec o = *doc_get_object(prog().doc, 3);
+    o.flags |= 0x0008;
+    prog().doc.j.remove_all([](const JRec& r) { return r.id == 3; });
+    prog().doc.j.append(o);
+    TextWindow* w = open(3);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->editor().isReadOnly());
+    w->editor().select(1, 4);
+    command(w, mid_upper_case);
+    ASSERT_FALSE(boxes().shown.empty());
+    EXPECT_NE(boxes().texts().back().find("6910"), std::string::npos);
+    focus(w);
+    tw_insert_text(prog(), "more");
+    EXPECT_EQ(w->editor().stored_text(), "the Budget is tight");
+}
+
+TEST_F(TextWindowTest, YesInAChangedSourceEditorWritesTheDocumentAndReadsItAgain) {
+    const std::string doc = current();
+    ASSERT_FALSE(doc.empty());
+    send(mid_source_editor);
+    ASSERT_EQ(records().size(), 1u);
+    TextWindow* w = tw_window_of(records()[0].window);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(records()[0].kind, tw_kind_source);
+    const std::string text = w->editor().stored_text();
+    w->editor().paste_at(int32_t(text.size()) + 1, "\nj_(9,\"Added\",1,0,0,0,0,0,0,0,0,0,\"\")\n");
+    boxes().answers = {msg_answer_yes};
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(boxes().shown.size(), 1u);
+    EXPECT_NE(read_bytes(doc).find("j_(9,\"Added\""), std::string::npos);
+    EXPECT_TRUE(doc_find_object_by_text(prog().doc, "Added"));
+    EXPECT_FALSE(doc_find_object_by_text(prog().doc, "Plan"));
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(TextWindowTest, TheWindowWideKeysReachTheirCommandsFromATextWindow) {
+    window_->show();
+    struct KeyCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int32_t command;
+    };
+    const KeyCase cases[] = {{Qt::Key_PageUp, Qt::NoModifier, 10791},
+                             {Qt::Key_PageDown, Qt::NoModifier, 10792},
+                             {Qt::Key_Left, Qt::AltModifier, 10744},
+                             {Qt::Key_Escape, Qt::NoModifier, mid_close_windows}};
+    for (const KeyCase& c : cases) {
+        set_text(1, "text");
+        TextWindow* w = open(1);
+        ASSERT_TRUE(w);
+        prog().registry.prev_cmd.clear();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(&w->editor(), &press);
+        EXPECT_EQ(app_prev_command(prog()), c.command) << c.key;
+        EXPECT_EQ(doc_get_object_ext(prog().doc, 1), "text") << c.key;
+    }
+    // Esc closed the window.
+    EXPECT_TRUE(records().empty());
+}
+
+// Rejects "wrod"; accepts every other word.
+class OneWordSpelling : public SpellingService {
+public:
+    void spell_dictionary(int32_t) override {}
+    std::optional<bool> spell_check_word(const std::string& word) override {
+        asked.push_back(word);
+        return word != "wrod";
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(TextWindowTest, CheckWhileTypingMarksARejectedWordWhenItsBlankIsReleased) {
+    OneWordSpelling spelling;
+    prog().services.spelling = &spelling;
+    menu_check(prog(), mid_check_while_typing, 1);
+    set_text(1, "");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    auto type_blank = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(&w->editor(), &press);
+        QApplication::sendEvent(&w->editor(), &release);
+    };
+    w->editor().paste_at(1, "A Wrod");
+    type_blank();
+    EXPECT_EQ(spelling.asked, std::vector<std::string>({"wrod"}));
+    EXPECT_EQ(w->editor().stored_text(), "A \x0bWrod\x0e\x0f ");
+    EXPECT_EQ(w->editor().caret(), 11);
+    w->editor().paste_at(11, "ok");
+    type_blank();
+    EXPECT_EQ(w->editor().stored_text(), "A \x0bWrod\x0e\x0f ok ");
+    // With the switch off no word is tested.
+    menu_check(prog(), mid_check_while_typing, 0);
+    type_blank();
+    EXPECT_EQ(spelling.asked.size(), 2u);
+    prog().services.spelling = nullptr;
+}
+
+struct RectCase {
+    uint32_t word;
+    QPoint device;
+    QRect expected;
+};
+
+TEST(TextWindowGeometry, TheClientRectangleComesFromTheWordOrTheObjectsPlace) {
+    const QSize main(1000, 700);
+    const QMargins frame(4, 24, 4, 4);
+    const RectCase cases[] = {
+        // No word: 100 pixels left of and 45 below the object, 300 by 180 outside.
+        {0, QPoint(400, 300), QRect(304, 369, 292, 152)},
+        // A stored rectangle (8-pixel units): 80,40 .. 480,240.
+        {0x0A053C1E, QPoint(), QRect(84, 64, 392, 172)},
+        // Beyond the right and bottom edges: moved inside.
+        {0xC8C8FAFA, QPoint(), QRect(1000 - 392, 700 - 372 - 20, 392, 372)},
+        // Never above 30.
+        {0, QPoint(50, -200), QRect(0, 30, 292, 152)},
+    };
+    for (const RectCase& c : cases)
+        EXPECT_EQ(tw_window_rect(c.word, c.device, QSize(300, 180), main, frame), c.expected) << std::hex << c.word;
+}
+
+TEST(TextWindowGeometry, TheWordKeepsEachEdgeInEightPixelUnits) {
+    EXPECT_EQ(tw_layout_word(QRect(QPoint(80, 40), QPoint(479, 239))), 0x0A053C1Eu);
+    EXPECT_EQ(tw_layout_word(QRect(QPoint(-20, 7), QPoint(15, 16))), 0x00000202u);
+    // An edge beyond 2040 pixels keeps the last place its byte holds.
+    EXPECT_EQ(tw_layout_word(QRect(QPoint(0, 0), QPoint(2999, 99))) & 0xFF00u, 0xFF00u);
 }
 
 }  // namespace
