@@ -1,0 +1,106 @@
+#include "furniture/tools_install.h"
+
+#include "commands/later_parts_service.h"
+#include "commands/palette_menu_service.h"
+#include "furniture/context.h"
+#include "furniture/label_box.h"
+#include "furniture/toolbar_window.h"
+#include "furniture/toolbox_window.h"
+#include "objects/palette_service.h"
+#include "store/toolbar_service.h"
+#include "util/tool_tip.h"
+#include "view/label_box_service.h"
+
+namespace vp {
+
+namespace {
+
+class Toolbar : public ToolbarService, public PaletteService, public PaletteMenuService, public ToolbarCommandsService {
+public:
+    explicit Toolbar(FurnitureContext& p) : p_(p) {}
+    void tbar_refresh_buttons() override { vp::tbar_refresh_buttons(p_); }
+    ToolbarColour tbar_current_color() override { return tbar_current(p_); }
+    std::optional<int32_t> tbar_palette_color(int32_t index) override {
+        const std::optional<ColourValue> c = vp::tbar_palette_color(p_.toolbar, index);
+        if (!c) return std::nullopt;
+        return int32_t(*c);
+    }
+    void tbar_palette_menu(int32_t tag) override { vp::tbar_palette_menu(p_, tag); }
+    void tbar_set_orientation(int32_t tag) override { vp::tbar_set_orientation(p_, tag); }
+    void tbar_open_editor(QWidget* parent) override { vp::tbar_open_editor(p_, parent); }
+
+private:
+    FurnitureContext& p_;
+};
+
+class Toolbox : public ToolboxService {
+public:
+    explicit Toolbox(FurnitureContext& p) : p_(p) {}
+    bool toolbox_create(QWidget* view) override { return vp::toolbox_create(p_, view) != nullptr; }
+
+private:
+    FurnitureContext& p_;
+};
+
+class Tips : public ToolTipService {
+public:
+    explicit Tips(FurnitureContext& p) : p_(p) {}
+    void tip_hide() override { vp::tip_hide(p_); }
+    void tip_resume() override { vp::tip_resume(p_); }
+    void tip_start(const QRect& box, const std::string& tip, const std::string& status) override {
+        vp::tip_start(p_, box, tip, status);
+    }
+
+private:
+    FurnitureContext& p_;
+};
+
+class LabelBox : public LabelBoxService {
+public:
+    explicit LabelBox(FurnitureContext& p) : p_(p) {}
+    bool textbox_open(QWidget* parent, int32_t kind, uint16_t id1, uint16_t id2, bool new_object) override {
+        return vp::textbox_open(p_, parent, kind, id1, id2, new_object);
+    }
+    void textbox_finish() override { vp::textbox_finish(p_); }
+
+private:
+    FurnitureContext& p_;
+};
+
+struct Installed {
+    std::shared_ptr<Toolbar> toolbar;
+    std::shared_ptr<Toolbox> toolbox;
+    std::shared_ptr<Tips> tips;
+    std::shared_ptr<LabelBox> label_box;
+    std::unique_ptr<TipPorts> tip_ports;
+};
+
+}  // namespace
+
+std::shared_ptr<void> tools_install(FurnitureContext& p) {
+    auto installed = std::make_shared<Installed>();
+    installed->toolbar = std::make_shared<Toolbar>(p);
+    if (!p.services.toolbar) p.services.toolbar = installed->toolbar.get();
+    if (!p.services.palette) p.services.palette = installed->toolbar.get();
+    if (!p.services.palette_menu) p.services.palette_menu = installed->toolbar.get();
+    if (!p.services.toolbar_commands) p.services.toolbar_commands = installed->toolbar.get();
+    if (!p.services.toolbox) {
+        installed->toolbox = std::make_shared<Toolbox>(p);
+        p.services.toolbox = installed->toolbox.get();
+    }
+    if (!p.services.tool_tip) {
+        installed->tips = std::make_shared<Tips>(p);
+        p.services.tool_tip = installed->tips.get();
+    }
+    if (!p.services.label_box) {
+        installed->label_box = std::make_shared<LabelBox>(p);
+        p.services.label_box = installed->label_box.get();
+    }
+    if (!p.services.tip_ports) {
+        installed->tip_ports = tip_make_qt_ports(p);
+        p.services.tip_ports = installed->tip_ports.get();
+    }
+    return installed;
+}
+
+}  // namespace vp
