@@ -7,6 +7,7 @@
 #include "dialogs/dialog_services.h"
 #include "interaction/mouse_handler.h"
 #include "interaction/view_command_handlers.h"
+#include "sequence/sequence_services.h"
 
 namespace vp {
 namespace {
@@ -27,6 +28,7 @@ ProgramScope::ProgramScope()
     dialogs_.emplace(*prog_);
     current = prog_;
     prog_->installed.push_back(view_install_commands(*prog_));
+    prog_->installed.push_back(seq_install(*prog_));
     mouse_install(*prog_);
     app_install_shell_parts(*prog_);
     prog_->installed.push_back(app_install_furniture(*prog_));

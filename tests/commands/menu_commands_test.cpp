@@ -146,8 +146,7 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         {mid_fonts, "not built yet: Fonts..."},
         {mid_plot_points, "not built yet: Plot Points..."}, {mid_hypertext_editor, "not built yet: Hypertext Editor"},
         {mid_toolbar_none, "not built yet: None"},
-        {mid_resequence_marked, "not built yet: Re-sequence Marked"},
-        {mid_sequence_shown, "not built yet: Seq# Show/Hide"},  {mid_richtext_editor, "not built yet: Richtext Editor"},
+        {mid_richtext_editor, "not built yet: Richtext Editor"},
         {mid_dictionary_editor, "not built yet: Dictionary Editor"},
     };
     for (const Case& c : cases) {
