@@ -8,6 +8,7 @@
 #include "interaction/mouse_handler.h"
 #include "interaction/view_command_handlers.h"
 #include "sequence/sequence_services.h"
+#include "textwin/textwin_install.h"
 
 namespace vp {
 namespace {
@@ -32,6 +33,7 @@ ProgramScope::ProgramScope()
     mouse_install(*prog_);
     app_install_shell_parts(*prog_);
     prog_->installed.push_back(app_install_furniture(*prog_));
+    prog_->installed.push_back(textwin_install(*prog_));
 }
 
 ProgramScope::~ProgramScope() {

@@ -1,9 +1,9 @@
 // The services of the program's top: the whole table of services, the
-// tables of every layer below (furniture/context.h and down the chain) plus
+// tables of every layer below (textwin/context.h and down the chain) plus
 // the services only the main window and the shell's commands call.
 #pragma once
 
-#include "furniture/context.h"
+#include "textwin/context.h"
 
 namespace vp {
 
@@ -15,7 +15,7 @@ class LabelBoxService;          // app/shell_outside_services.h
 class PointDialogService;       // app/shell_outside_services.h
 class ShellPartsService;        // app/shell_parts_service.h
 
-struct Services : FurnitureServices {
+struct Services : TextwinServices {
     FurnitureWindowsService* furniture_windows = nullptr;
     ShellPartsService* shell_parts = nullptr;
     LabelBoxService* label_box = nullptr;

@@ -147,8 +147,6 @@ ClauseOutcome cmd_sequence_show_hide(CommandsContext& p, int32_t id) {
 ClauseOutcome cmd_arrange_marked(CommandsContext& p, int32_t id) {
     if (id != mid_distribute && id != mid_randomize) return ClauseOutcome::declined;
     if (app_count_marked_objects(p) < 2) return ClauseOutcome::declined;
-    // The arrangements of the marked objects are not built yet.
-    if (!p.services.mark_commands) return cmd_not_built_yet(p, id);
     view_send(p, vev_arrange, id);
     view_invalidate(p);
     file_mark_document_changed(p);

@@ -1,8 +1,11 @@
-// What the document files ask of the spelling checker: the index of its
-// word list, built at the program's first use.
+// What the document files and the text windows ask of the spelling
+// checker: the index of its word list, built at the program's first use,
+// and the test of a word typed in a text window.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace vp {
 
@@ -11,6 +14,13 @@ public:
     virtual ~SpellingService() = default;
     // Mode 3: builds the index of the word list "spell.txt" and saves it.
     virtual void spell_dictionary(int32_t mode) = 0;
+    // The test of one typed word (in lower case) against the dictionaries:
+    // true when it is accepted. Nothing while the checker cannot test
+    // words.
+    virtual std::optional<bool> spell_check_word(const std::string& word) {
+        (void)word;
+        return std::nullopt;
+    }
 };
 
 }  // namespace vp

@@ -11,7 +11,6 @@ namespace vp {
 
 class ClusterLayoutService;  // interaction/cluster_layout_service.h
 class ItemDialogsService;    // interaction/item_dialogs_service.h
-class MarkCommandsService;   // marking/mark_commands_service.h
 class ListPrompter;          // interaction/mouse_ports.h
 class MenuPresenter;         // interaction/mouse_ports.h
 class MouseClock;            // interaction/mouse_ports.h
@@ -19,7 +18,6 @@ class MouseClock;            // interaction/mouse_ports.h
 struct InteractionServices : PropertiesServices {
     ClusterLayoutService* cluster_layout = nullptr;
     ItemDialogsService* item_dialogs = nullptr;
-    MarkCommandsService* mark_commands = nullptr;
     ListPrompter* list_prompter = nullptr;
     MenuPresenter* menu_presenter = nullptr;
     MouseClock* mouse_clock = nullptr;

@@ -3,17 +3,16 @@
 #include <QCoreApplication>
 
 #include <memory>
-#include <random>
 
 #include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
 #include "interaction/level_shift.h"
 #include "interaction/mark_operations.h"
 #include "links/link_defaults.h"
+#include "marking/arrange.h"
 #include "marking/change_property.h"
 #include "marking/group_shapes.h"
 #include "marking/level_items.h"
-#include "marking/mark_commands_service.h"
 #include "objects/object_cache.h"
 #include "objects/object_tables.h"
 #include "platform/command_ids.h"
@@ -168,36 +167,17 @@ ClauseOutcome zoom_to_fit(InteractionContext& p, int32_t param, int32_t& answer)
 }
 
 ClauseOutcome arrange(InteractionContext& p, int32_t param, int32_t& answer) {
-    MarkCommandsService* m = p.services.mark_commands;
-    if (!m) return done(answer);
+    const int32_t level = current_level(p);
     if (param == mid_distribute) {
-        const Rct e = m->mark_objects_extent();
-        const double ratio = double(int64_t(e.top) - e.bottom) / (double(int64_t(e.right) - e.left) + 0.1);
         UndoStep step(p);
-        m->mark_distribute(ratio, int32_t(p.registry.marked_obj.size()));
+        mark_distribute(p, level);
         step.commit("Distribute");
         return done(answer);
     }
-    const Rct area = m->mark_randomize();
-    const int64_t w = int64_t(area.right) - area.left;
-    const int64_t h = int64_t(area.top) - area.bottom;
-    const int32_t level = current_level(p);
-    static std::mt19937 random{std::random_device{}()};
-    // An area without width or height keeps that coordinate at its edge.
-    auto draw = [](int64_t span) {
-        return span > 0 ? int32_t(std::uniform_int_distribution<int64_t>(0, span - 1)(random)) : 0;
-    };
+    const std::optional<Rct> area = mark_randomize_area(p, level);
+    if (!area) return done(answer);
     UndoStep step(p);
-    std::vector<uint16_t> ids;
-    for (const MarkedIdRec& mk : p.registry.marked_obj.each()) ids.push_back(mk.id);
-    for (uint16_t id : ids) {
-        const JRec* o = doc_first_object(p.doc, id);
-        if (!o || o->level != level) continue;
-        JRec copy = *o;
-        copy.x = area.left + draw(w);
-        copy.y = area.bottom + draw(h);
-        doc_set_object(p, copy);
-    }
+    mark_randomize(p, level, *area);
     step.commit("Randomize");
     return done(answer);
 }
@@ -229,7 +209,6 @@ std::shared_ptr<void> view_install_commands(InteractionContext& p) {
 
 ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t param, int32_t& answer) {
     Registry& reg = p.registry;
-    MarkCommandsService* marks = p.services.mark_commands;
     ClusterLayoutService* layout = p.services.cluster_layout;
     switch (code) {
     case vev_activate_object:
@@ -255,7 +234,7 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
         return done(answer);
     case vev_select_all:
         mark_unmark_all(p);
-        if (marks) marks->mark_select_all(param);
+        mark_select_all(p, param, current_level(p));
         view_redraw_marked(p);
         return done(answer);
     case vev_colour:

@@ -41,10 +41,10 @@ void grow(std::optional<Rct>& box, int32_t l, int32_t t, int32_t r, int32_t b) {
 
 void mark_level_items(ObjectsContext& p, int32_t level) {
     Registry& reg = p.registry;
-    for (const JRec& o : doc_each_object_on_level(p.doc, level))
-        if (!reg.marked_obj.first_with_key(o.id)) reg.marked_obj.append(MarkedIdRec{o.id});
-    for (const SRec& s : doc_each_shape_on_level(p.doc, level))
-        if (!reg.marked_shape.first_with_key(s.id)) reg.marked_shape.append(MarkedIdRec{s.id});
+    // One mark per record: each member of a group carries one, as grouping
+    // and the align commands expect.
+    for (const JRec& o : doc_each_object_on_level(p.doc, level)) reg.marked_obj.append(MarkedIdRec{o.id});
+    for (const SRec& s : doc_each_shape_on_level(p.doc, level)) reg.marked_shape.append(MarkedIdRec{s.id});
 }
 
 std::optional<Rct> mark_extent(const ObjectsContext& p, int32_t level) {

@@ -13,8 +13,8 @@ namespace vp {
 struct ObjectsContext;
 struct Document;
 
-// Marks every object and every shape of the level (links and points are not
-// marked); marks already set stay.
+// Marks every object and every shape record of the level (links and points
+// are not marked), one mark per record, after the marks already set.
 void mark_level_items(ObjectsContext& p, int32_t level);
 
 // The bounding box (top the largest Y) of the rectangles the last paint drew

@@ -18,6 +18,7 @@ namespace vp {
 #define VORNPAD_MENU_IDS(X)         \
     X(accelerators_main, 9001)       \
     X(menu_status_context, 10646)    \
+    X(menu_text_context, 10672)      \
     X(menu_point_context, 10685)     \
     X(menu_object_context, 10689)    \
     X(menu_shape_context, 10701)     \
@@ -37,6 +38,18 @@ namespace vp {
     X(mid_status_show_position, 10654)    \
     X(mid_status_preference, 10655)       \
     X(mid_status_whats_this, 10656)       \
+    X(mid_text_cut, 10673)                \
+    X(mid_text_copy, 10674)               \
+    X(mid_text_paste, 10675)              \
+    X(mid_text_delete, 10676)             \
+    X(mid_text_find, 10677)               \
+    X(mid_text_replace, 10678)            \
+    X(mid_text_insert, 10679)             \
+    X(mid_text_spell_check, 10680)        \
+    X(mid_hyperlink_to_object, 10681)     \
+    X(mid_edit_hyperlink, 10682)          \
+    X(mid_delete_hyperlink, 10683)        \
+    X(mid_delete_all_hyperlinks, 10684)   \
     X(mid_point_properties, 10686)        \
     X(mid_point_recolor, 10687)           \
     X(mid_point_delete, 10688)            \
@@ -114,6 +127,7 @@ namespace vp {
     X(mid_find_objects, 10771)            \
     X(mid_find_links, 10772)              \
     X(mid_find_text, 10773)               \
+    X(mid_find_next, 10774)               \
     X(mid_replace_text, 10775)            \
     X(mid_start_slideshow, 10777)         \
     X(mid_next_slide, 10778)              \
@@ -139,6 +153,8 @@ namespace vp {
     X(mid_insert, 10801)                  \
     X(mid_insert_date, 10802)             \
     X(mid_promote, 10803)                 \
+    X(mid_upper_case, 10804)              \
+    X(mid_lower_case, 10805)              \
     X(mid_sort, 10806)                    \
     X(mid_spell_check, 10799)             \
     X(mid_check_while_typing, 10800)      \
@@ -245,9 +261,11 @@ namespace vp {
     X(dlg_clear_level, 10136)       \
     X(dlg_encrypt, 10139)           \
     X(dlg_clone_shape, 10185)       \
+    X(dlg_hidden_text, 10196)       \
     X(dlg_sequence_settings, 10242) \
     X(dlg_link_defaults, 10295)     \
     X(dlg_shape_defaults, 10301)    \
+    X(dlg_insert_text, 10324)       \
     X(dlg_compute, 10335)           \
     X(dlg_link_properties, 10367)   \
     X(dlg_object_properties, 10401) \
@@ -262,7 +280,6 @@ namespace vp {
     X(dlg_spell_check, 10074)         \
     X(dlg_find_objects, 10265)        \
     X(dlg_print, 10307)               \
-    X(dlg_insert_text, 10324)         \
     X(dlg_questions, 10451)           \
     X(dlg_icon_browser, 10479)        \
     X(dlg_checklist, 10516)           \

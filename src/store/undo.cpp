@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <exception>
+#include <unordered_set>
 #include <vector>
 
 #include "store/context.h"
@@ -63,17 +64,26 @@ void step_effects(StoreContext& p, const LastDoRec& last) {
 }  // namespace
 
 std::vector<DocRecord> doc_marked_records(const StoreContext& p) {
+    // An item can carry several marks (each member of a shape group one, a
+    // level marked twice); its records are copied once, at its first mark,
+    // so that Undo puts each back once.
     std::vector<DocRecord> out;
+    std::unordered_set<uint64_t> seen;
+    auto first = [&](uint64_t kind, uint32_t key) { return seen.insert(kind << 32 | key).second; };
     for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) {
+        if (!first(0, m.id)) continue;
         for (const JRec& j : doc_find_object(p.doc, m.id)) out.push_back(j);
         for (const CRec& c : doc_find_cluster(p.doc, m.id)) out.push_back(c);
     }
     for (const MarkedIdRec& m : p.registry.marked_shape.each())
-        for (const SRec& s : doc_find_shape(p.doc, m.id)) out.push_back(s);
+        if (first(1, m.id))
+            for (const SRec& s : doc_find_shape(p.doc, m.id)) out.push_back(s);
     for (const MarkedLinkRec& m : doc_each_marked_link(p.registry))
-        for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) out.push_back(b);
+        if (first(2, uint32_t(m.from) << 16 | m.to))
+            for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) out.push_back(b);
     for (const MarkedParaRec& m : p.registry.marked_para.each())
-        for (const PRec& r : doc_find_param(p.doc, m.key)) out.push_back(r);
+        if (first(3, uint32_t(m.key)))
+            for (const PRec& r : doc_find_param(p.doc, m.key)) out.push_back(r);
     return out;
 }
 

@@ -317,6 +317,10 @@ std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e
         return 0;
     }
     case e_size: w.invalidate(); return 0;
+    case e_getfocus:
+        // Keys now go to the diagram, not to the text window focused last.
+        p.registry.focused_tw.clear();
+        return std::nullopt;
     case e_timer: return doc_backup_tick(p);
     case e_mousemove: return on_mouse_move(p, e);
     case e_mousedown: return on_mouse_down(p, w, e);

@@ -112,6 +112,10 @@ protected:
         }
         QWidget::keyReleaseEvent(e);
     }
+    void focusInEvent(QFocusEvent* e) override {
+        QWidget::focusInEvent(e);
+        view_->deliver(Event::of(e_getfocus));
+    }
     void dragEnterEvent(QDragEnterEvent* e) override {
         if (e->mimeData()->hasUrls()) e->acceptProposedAction();
     }

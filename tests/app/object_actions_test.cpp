@@ -222,10 +222,19 @@ TEST_F(ObjectActionsTest, OpenHypertextRefusesAPictureObject) {
 
 TEST_F(ObjectActionsTest, ActionsOfSubsystemsNotBuiltYetSaySo) {
     const uint16_t o = object("Text", action_open_hypertext, "text");
-    EXPECT_FALSE(act(action_open_hypertext, o, ""));
     EXPECT_FALSE(act(action_change_id, o, ""));
-    ASSERT_EQ(furniture_.texts.size(), 2u);
-    EXPECT_EQ(furniture_.texts[0], "not built yet: Open Hypertext");
+    ASSERT_EQ(furniture_.texts.size(), 1u);
+    EXPECT_EQ(furniture_.texts[0], "not built yet: Change ID");
+}
+
+TEST_F(ObjectActionsTest, OpenHypertextOpensTheObjectsTextWindow) {
+    const uint16_t o = object("Text", action_open_hypertext, "text");
+    EXPECT_TRUE(act(action_open_hypertext, o, ""));
+    const TextWindowRec* r = prog().registry.tw_inst.last();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->object_id, o);
+    EXPECT_EQ(r->kind, 1);
+    EXPECT_TRUE(furniture_.texts.empty());
 }
 
 TEST_F(ObjectActionsTest, CloneFindsTheSavedTextOfTheSameLabelInAnotherDocument) {

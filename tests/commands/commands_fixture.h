@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 
@@ -17,6 +18,8 @@
 #include "store/changed_flag.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
+#include "store/params.h"
+#include "store/undo.h"
 #include "view/view_command_service.h"
 
 namespace vp::test {
@@ -81,9 +84,42 @@ protected:
         o.flags = 1;
         prog().doc.j.append(o);
     }
+    void add_shape(uint16_t id, int32_t level, int32_t l, int32_t t, int32_t r, int32_t b, int32_t kind = 1) {
+        SRec s;
+        s.id = id;
+        s.kind = kind;
+        s.level = level;
+        s.left = l;
+        s.top = t;
+        s.right = r;
+        s.bottom = b;
+        prog().doc.s.append(s);
+    }
+    // The name of the step Undo would take back; "-" when there is none.
+    std::string undo_name() { return doc_undo_menu_state(prog().undo, 9).value_or("-"); }
     bool has_object(uint16_t id) { return doc_first_object(prog().doc, id) != nullptr; }
     void mark(uint16_t id) { prog().registry.marked_obj.append(MarkedIdRec{id}); }
     const PosRec& pos() { return *prog().view.pos.first(); }
+    // The document's records as saved-fact lines, sorted: Undo puts the
+    // records of a step back at the front of their tables, so their order
+    // may differ. The object and link counts are left out: the status
+    // window recounts them into the document after every command, and no
+    // undo step keeps them.
+    std::vector<std::string> record_lines() {
+        std::vector<std::string> lines;
+        const std::string text = prog().doc.to_text();
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(at, end - at);
+            const bool count = line.starts_with("p_(" + std::to_string(param_object_count) + ",") ||
+                               line.starts_with("p_(" + std::to_string(param_link_count) + ",");
+            if (!count) lines.push_back(std::move(line));
+            at = end + 1;
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
 
     QueuedChoosers* choosers_ = nullptr;
     std::unique_ptr<MainWindow> window_;

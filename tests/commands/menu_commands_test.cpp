@@ -42,26 +42,11 @@ protected:
         prog().services.furniture = nullptr;
         clip_clear();
     }
-    void add_shape(uint16_t id, int32_t level, int32_t l, int32_t t, int32_t r, int32_t b, int32_t kind = 1) {
-        SRec s;
-        s.id = id;
-        s.kind = kind;
-        s.level = level;
-        s.left = l;
-        s.top = t;
-        s.right = r;
-        s.bottom = b;
-        prog().doc.s.append(s);
-    }
     void mark_shape(uint16_t id) { prog().registry.marked_shape.append(MarkedIdRec{id}); }
     std::vector<uint16_t> shape_ids() {
         std::vector<uint16_t> out;
         for (const SRec& s : prog().doc.s.each()) out.push_back(s.id);
         return out;
-    }
-    std::string undo_name() {
-        const std::optional<std::string> n = doc_undo_menu_state(prog().undo, 9);
-        return n.value_or("-");
     }
 
     // The view shown and painted once, so that the hit test finds what the
@@ -144,10 +129,9 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         {mid_spell_check, "not built yet: Spell Check..."}, {mid_analyzer, "not built yet: Analyzer..."},
         {mid_checklists, "not built yet: Checklists..."},   {mid_generator, "not built yet: Generator..."},
         {mid_fonts, "not built yet: Fonts..."},
-        {mid_plot_points, "not built yet: Plot Points..."}, {mid_hypertext_editor, "not built yet: Hypertext Editor"},
+        {mid_plot_points, "not built yet: Plot Points..."},
         {mid_toolbar_none, "not built yet: None"},
-        {mid_richtext_editor, "not built yet: Richtext Editor"},
-        {mid_dictionary_editor, "not built yet: Dictionary Editor"},
+        {mid_richtext_editor, "not built yet: Open RichText"},
     };
     for (const Case& c : cases) {
         furniture_.descriptions.clear();
@@ -155,13 +139,6 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         EXPECT_EQ(furniture_.descriptions, std::vector<std::string>({c.line})) << c.id;
     }
     EXPECT_TRUE(boxes().shown.empty());
-    // Distribute with two objects marked: its guard passes, its work is missing.
-    add_object(1, "A");
-    add_object(2, "B");
-    mark(1);
-    mark(2);
-    send(mid_distribute);
-    EXPECT_EQ(furniture_.descriptions.back(), "not built yet: Distribute");
     // Recompute still repaints and marks the document changed.
     file_clear_document_changed(prog());
     send(mid_recompute);

@@ -1,0 +1,366 @@
+#include "textwin/hyper_editor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "platform/codec.h"
+
+namespace vp {
+
+namespace {
+
+constexpr int prop_field_id = QTextFormat::UserProperty + 1;
+constexpr int prop_field_hidden = QTextFormat::UserProperty + 2;
+constexpr int prop_field_empty = QTextFormat::UserProperty + 3;
+// What an empty field shows: a character without width.
+constexpr char16_t empty_field_char = 0x200B;
+
+int field_id(const QTextCharFormat& f) { return f.property(prop_field_id).toInt(); }
+
+QTextCharFormat field_format(int id, const std::string& hidden, bool empty) {
+    QTextCharFormat f;
+    f.setFontUnderline(true);
+    f.setProperty(prop_field_id, id);
+    f.setProperty(prop_field_hidden, QByteArray(hidden.data(), qsizetype(hidden.size())));
+    if (empty) f.setProperty(prop_field_empty, true);
+    return f;
+}
+
+std::string hidden_of(const QTextCharFormat& f) {
+    const QByteArray b = f.property(prop_field_hidden).toByteArray();
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+}  // namespace
+
+HyperEditor::HyperEditor(bool hypertext, QWidget* parent) : QPlainTextEdit(parent), hypertext_(hypertext) {
+    setTabChangesFocus(false);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { stop_field_growth(); });
+}
+
+bool HyperEditor::set_stored_text(std::string_view stored) {
+    HyperText t = hyper_parse(stored);
+    if (!hypertext_) {
+        // A plain editor shows every marker as a blank.
+        std::string flat;
+        for (HyperRun& r : t.runs) {
+            if (r.field) {
+                t.repaired = true;
+                flat += ' ' + r.visible + ' ' + r.hidden + ' ';
+            } else {
+                flat += r.visible;
+            }
+        }
+        t.runs = flat.empty() ? std::vector<HyperRun>{} : std::vector<HyperRun>{HyperRun{flat, false, {}}};
+    }
+    document()->setUndoRedoEnabled(false);
+    document()->clear();
+    QTextCursor c(document());
+    insert_runs(c, t.runs, nullptr);
+    document()->setUndoRedoEnabled(true);
+    document()->setModified(false);
+    QTextCursor start(document());
+    setTextCursor(start);
+    return t.repaired;
+}
+
+std::vector<HyperRun> HyperEditor::runs_between(int from, int to) const {
+    std::vector<HyperRun> out;
+    int open_field = 0;  // the id of the field the last run holds, while it may go on
+    auto add_plain = [&](const QString& text) {
+        if (text.isEmpty()) return;
+        if (out.empty() || out.back().field) out.push_back(HyperRun{});
+        out.back().visible += from_qstring(text);
+        open_field = 0;
+    };
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const int f0 = std::max(frag.position(), from), f1 = std::min(frag.position() + frag.length(), to);
+            if (f0 >= f1) continue;
+            const QString text = frag.text().mid(f0 - frag.position(), f1 - f0);
+            const QTextCharFormat fmt = frag.charFormat();
+            const int id = field_id(fmt);
+            if (!id) {
+                add_plain(text);
+                continue;
+            }
+            if (open_field != id) {
+                out.push_back(HyperRun{{}, true, hidden_of(fmt)});
+                open_field = id;
+            }
+            QString shown = text;
+            shown.remove(QChar(empty_field_char));
+            out.back().visible += from_qstring(shown);
+        }
+        const int separator = b.position() + b.length() - 1;
+        if (separator >= from && separator < to && b.next().isValid()) add_plain(QStringLiteral("\n"));
+    }
+    return out;
+}
+
+std::vector<HyperRun> HyperEditor::runs() const { return runs_between(0, document()->characterCount() - 1); }
+
+std::string HyperEditor::stored_text() const { return hyper_stored(runs()); }
+
+int HyperEditor::shown_of(int32_t stored) const { return positions().shown_of_stored(stored) - 1; }
+
+int32_t HyperEditor::caret() const { return positions().stored_of_shown(textCursor().position() + 1); }
+
+void HyperEditor::go_to(int32_t pos) {
+    QTextCursor c = textCursor();
+    c.setPosition(shown_of(pos));
+    setTextCursor(c);
+}
+
+std::pair<int32_t, int32_t> HyperEditor::line_col() const {
+    const QTextCursor c = textCursor();
+    return {c.blockNumber() + 1, c.positionInBlock() + 1};
+}
+
+void HyperEditor::caret_left() { moveCursor(QTextCursor::Left); }
+
+void HyperEditor::caret_to_end() {
+    QTextCursor c = textCursor();
+    c.movePosition(QTextCursor::End);
+    c.movePosition(QTextCursor::StartOfBlock);
+    setTextCursor(c);
+}
+
+bool HyperEditor::select_word() {
+    QTextCursor c = textCursor();
+    c.select(QTextCursor::WordUnderCursor);
+    if (!c.hasSelection()) return false;
+    setTextCursor(c);
+    return true;
+}
+
+std::pair<int32_t, int32_t> HyperEditor::selection() const {
+    const QTextCursor c = textCursor();
+    const HyperPositions pos = positions();
+    return {pos.stored_of_shown(c.selectionStart() + 1), pos.stored_of_shown(c.selectionEnd() + 1)};
+}
+
+std::string HyperEditor::range_text(int32_t start, int32_t end) const {
+    const std::string t = stored_text();
+    if (start < 1) start = 1;
+    if (end > int32_t(t.size()) + 1) end = int32_t(t.size()) + 1;
+    if (end <= start) return {};
+    return t.substr(size_t(start - 1), size_t(end - start));
+}
+
+void HyperEditor::select(int32_t start, int32_t end) {
+    const HyperPositions pos = positions();
+    QTextCursor c = textCursor();
+    c.setPosition(pos.shown_of_stored(start) - 1);
+    c.setPosition(pos.shown_of_stored(end) - 1, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QTextCharFormat HyperEditor::format_at(int shown) const {
+    const QTextBlock b = document()->findBlock(shown);
+    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (shown >= f.position() && shown < f.position() + f.length()) return f.charFormat();
+    }
+    return {};
+}
+
+void HyperEditor::insert_runs(QTextCursor& c, const std::vector<HyperRun>& runs, const QTextCharFormat* inside) {
+    for (const HyperRun& r : runs) {
+        if (!r.field || !hypertext_) {
+            c.insertText(to_qstring(r.visible), inside ? *inside : QTextCharFormat());
+            continue;
+        }
+        const bool empty = r.visible.empty();
+        c.insertText(empty ? QString(QChar(empty_field_char)) : to_qstring(r.visible),
+                     field_format(next_field_id_++, r.hidden, empty));
+    }
+}
+
+bool HyperEditor::paste_at(int32_t pos, std::string_view stored) {
+    if (isReadOnly()) return false;
+    HyperText t = hyper_parse(stored);
+    QTextCursor c = textCursor();
+    c.setPosition(shown_of(pos));
+    // Plain text typed into a field's visible text becomes part of it.
+    const QTextCharFormat before = c.atBlockStart() ? QTextCharFormat() : format_at(c.position() - 1);
+    const bool inside = field_id(before) && field_id(before) == field_id(format_at(c.position())) &&
+                        t.runs.size() == 1 && !t.runs[0].field &&
+                        t.runs[0].visible.find('\n') == std::string::npos;
+    c.beginEditBlock();
+    insert_runs(c, t.runs, inside ? &before : nullptr);
+    c.endEditBlock();
+    setTextCursor(c);
+    return true;
+}
+
+bool HyperEditor::delete_selection() {
+    if (isReadOnly()) return false;
+    QTextCursor c = textCursor();
+    c.removeSelectedText();
+    setTextCursor(c);
+    return true;
+}
+
+void HyperEditor::new_line() {
+    if (isReadOnly()) return;
+    QTextCursor c = textCursor();
+    c.insertBlock(c.blockFormat(), QTextCharFormat());
+    setTextCursor(c);
+}
+
+bool HyperEditor::make_field(const std::string& hidden) {
+    if (isReadOnly() || !hypertext_) return false;
+    QTextCursor c = textCursor();
+    if (!c.hasSelection()) return false;
+    const int a = c.selectionStart(), b = c.selectionEnd();
+    if (document()->findBlock(a) != document()->findBlock(b - 1)) return false;
+    for (const HyperRun& r : runs_between(a, b))
+        if (r.field) return false;
+    c.mergeCharFormat(field_format(next_field_id_++, hidden, false));
+    c.clearSelection();
+    setTextCursor(c);
+    return true;
+}
+
+bool HyperEditor::remove_field() {
+    if (isReadOnly()) return false;
+    const int d = textCursor().position();
+    const QTextCharFormat fmt = format_at(d);
+    const int id = field_id(fmt);
+    if (!id || document()->characterAt(d) == QChar::ParagraphSeparator) return false;
+    // The field's extent: the characters of its id around d, in its line.
+    const QTextBlock b = document()->findBlock(d);
+    int start = d, end = d + 1;
+    while (start > b.position() && field_id(format_at(start - 1)) == id) --start;
+    while (end < b.position() + b.length() - 1 && field_id(format_at(end)) == id) ++end;
+    QTextCursor c(document());
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    c.beginEditBlock();
+    if (fmt.property(prop_field_empty).toBool()) {
+        c.removeSelectedText();
+    } else {
+        const QString text = c.selectedText();
+        c.insertText(text, QTextCharFormat());
+    }
+    c.endEditBlock();
+    return true;
+}
+
+bool HyperEditor::change_case(bool upper) {
+    if (isReadOnly()) return false;
+    QTextCursor sel = textCursor();
+    if (!sel.hasSelection()) return true;
+    const int a = sel.selectionStart(), b = sel.selectionEnd();
+    QTextCursor c(document());
+    c.beginEditBlock();
+    for (int i = a; i < b; ++i) {
+        const QChar ch = document()->characterAt(i);
+        const QChar to = upper ? ch.toUpper() : ch.toLower();
+        // Only characters the 8-bit set has in the other case change.
+        if (to == ch || cp1252_byte(to.unicode()) < 0) continue;
+        c.setPosition(i);
+        c.setPosition(i + 1, QTextCursor::KeepAnchor);
+        c.insertText(QString(to), format_at(i));
+    }
+    c.endEditBlock();
+    sel.setPosition(a);
+    sel.setPosition(b, QTextCursor::KeepAnchor);
+    setTextCursor(sel);
+    return true;
+}
+
+bool HyperEditor::upper_case() { return change_case(true); }
+bool HyperEditor::lower_case() { return change_case(false); }
+
+bool HyperEditor::cut_selection() {
+    if (isReadOnly()) return false;
+    cut();
+    return true;
+}
+
+bool HyperEditor::paste_clipboard() {
+    if (isReadOnly()) return false;
+    paste();
+    return true;
+}
+
+bool HyperEditor::delete_forward() {
+    if (isReadOnly()) return false;
+    QTextCursor c = textCursor();
+    c.deleteChar();
+    setTextCursor(c);
+    return true;
+}
+
+bool HyperEditor::is_modified() const { return document()->isModified(); }
+void HyperEditor::clear_modified() { document()->setModified(false); }
+std::pair<bool, bool> HyperEditor::undo_state() const {
+    return {document()->isUndoAvailable(), document()->isRedoAvailable()};
+}
+
+// A field does not grow at its end: what is typed after its last visible
+// character is plain text.
+void HyperEditor::stop_field_growth() {
+    const QTextCursor c = textCursor();
+    if (c.hasSelection() || c.atBlockStart()) return;
+    const int id = field_id(format_at(c.position() - 1));
+    if (id && field_id(format_at(c.position())) != id) setCurrentCharFormat(QTextCharFormat());
+}
+
+void HyperEditor::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier) && on_field_double_click) {
+        QTextCursor c = cursorForPosition(e->position().toPoint());
+        setTextCursor(c);
+        const std::string text = stored_text();
+        const int32_t pos = positions().stored_of_shown(c.position() + 1);
+        if (tw_field_last_pos(text, pos) > 0) {
+            on_field_double_click(tw_field_hidden(text, pos));
+            return;
+        }
+    }
+    QPlainTextEdit::mouseDoubleClickEvent(e);
+}
+
+bool HyperEditor::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasFormat(QString::fromLatin1(hypertext_mime_type)) || source->hasText();
+}
+
+void HyperEditor::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly()) return;
+    std::string stored;
+    if (source->hasFormat(QString::fromLatin1(hypertext_mime_type))) {
+        const QByteArray b = source->data(QString::fromLatin1(hypertext_mime_type));
+        stored.assign(b.constData(), size_t(b.size()));
+    } else {
+        stored = from_qstring(source->text());
+    }
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.removeSelectedText();
+    setTextCursor(c);
+    c.endEditBlock();
+    paste_at(caret(), stored);
+    ensureCursorVisible();
+}
+
+QMimeData* HyperEditor::createMimeDataFromSelection() const {
+    const QTextCursor c = textCursor();
+    const std::vector<HyperRun> sel = runs_between(c.selectionStart(), c.selectionEnd());
+    auto* m = new QMimeData;
+    const std::string stored = hyper_stored(sel);
+    m->setData(QString::fromLatin1(hypertext_mime_type), QByteArray(stored.data(), qsizetype(stored.size())));
+    std::string shown;
+    for (const HyperRun& r : sel) shown += r.visible;
+    m->setText(to_qstring(shown));
+    return m;
+}
+
+}  // namespace vp

@@ -1,0 +1,106 @@
+// The editor of the plain text windows: a QPlainTextEdit that holds the
+// program's 8-bit text (Windows-1252 bytes) with its hypertext fields.
+//
+// The document holds only what is shown: each field's visible text carries
+// a character format naming the field (an id of its own and its hidden
+// text) and is underlined; the markers and hidden texts are rebuilt from
+// those formats whenever the stored text is asked for. Every position the
+// operations take or give is a stored position (textwin/hypertext.h),
+// counted from 1.
+//
+// A read-only editor refuses every operation that changes the text: it
+// answers false and changes nothing.
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "textwin/hypertext.h"
+
+namespace vp {
+
+// The clipboard format that carries a copied text with its fields.
+inline constexpr const char* hypertext_mime_type = "application/x-vornpad-hypertext";
+
+class HyperEditor : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    // With hypertext false the editor keeps no fields: markers are shown as
+    // blanks and no field can be made.
+    explicit HyperEditor(bool hypertext, QWidget* parent = nullptr);
+
+    bool hypertext() const { return hypertext_; }
+    // Replaces the whole text; the editor is then unmodified, without undo.
+    // Answers whether bytes had to be replaced (see hyper_parse).
+    bool set_stored_text(std::string_view stored);
+    std::string stored_text() const;
+    std::vector<HyperRun> runs() const;
+    HyperPositions positions() const { return HyperPositions(runs()); }
+
+    int32_t caret() const;
+    void go_to(int32_t pos);
+    // The caret's line and column (visible characters), from 1.
+    std::pair<int32_t, int32_t> line_col() const;
+    void caret_left();
+    // To the start of the last line.
+    void caret_to_end();
+    bool select_word();
+    // Start and end (the position after the last selected byte); both the
+    // caret without a selection.
+    std::pair<int32_t, int32_t> selection() const;
+    // The stored bytes from start up to, not including, end.
+    std::string range_text(int32_t start, int32_t end) const;
+    void select(int32_t start, int32_t end);
+    // Inserts stored text (fields included) at pos; broken markers and
+    // control characters are repaired as on loading.
+    bool paste_at(int32_t pos, std::string_view stored);
+    bool delete_selection();
+    void new_line();
+    // Makes the selection a field with the hidden text. Refused without a
+    // selection, across lines, over a field, or without hypertext.
+    bool make_field(const std::string& hidden);
+    // Removes the field before one of whose visible characters the caret
+    // stands, keeping its visible text.
+    bool remove_field();
+    bool upper_case();
+    bool lower_case();
+    bool cut_selection();
+    bool paste_clipboard();
+    // Delete: the selection, else the character after the caret.
+    bool delete_forward();
+
+    bool is_modified() const;
+    void clear_modified();
+    std::pair<bool, bool> undo_state() const;
+
+    // A left double-click without Shift that leaves the caret between two
+    // visible characters of a field calls this with the field's hidden
+    // text; any other double-click selects the word.
+    std::function<void(const std::string& hidden)> on_field_double_click;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+
+private:
+    // Runs of the shown characters from..to (0-based document positions).
+    std::vector<HyperRun> runs_between(int from, int to) const;
+    int shown_of(int32_t stored) const;
+    void insert_runs(QTextCursor& c, const std::vector<HyperRun>& runs, const QTextCharFormat* inside_field);
+    QTextCharFormat format_at(int shown) const;
+    bool change_case(bool upper);
+    void stop_field_growth();
+
+    bool hypertext_;
+    int next_field_id_ = 1;
+};
+
+}  // namespace vp

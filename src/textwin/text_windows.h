@@ -1,0 +1,69 @@
+// The plain text windows: opening them (tw_open) with their registry
+// tw_inst_ and focus record focused_tw_ (util/registry.h), their handler
+// tw_eh, the geometry word an object keeps for its window, and the services
+// other parts call.
+//
+// An object's text belongs to the document only as the object's record:
+// while its window is open the text lives in the window, and it goes back
+// into the object, with the window's rectangle, when the window closes, as
+// one undo step "Change Text". A file window writes its file on Save, or
+// on Yes to the question when it closes.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/event.h"
+
+class QWidget;
+
+namespace vp {
+
+struct TextwinContext;
+struct TextWindowRec;
+class TextWindow;
+
+// User events of a text window.
+inline constexpr int tw_ev_follow_field = 10003;  // a field was double-clicked
+inline constexpr int tw_ev_initmenu = 4;          // a menu is about to open
+inline constexpr int tw_ev_dialog_help = 3;       // help from an editor dialog
+
+// Opens a plain text window, or raises the open window of the object.
+// With obj_id an object (kind 1, file_name empty); with obj_id 0 the file
+// file_name in kind 2 (the document's source), 3 (a text file), 5 (the
+// dictionary) or 6 (a program file). False, opening nothing, when the file
+// cannot be read, the object does not exist, or the kind does not fit.
+bool tw_open(TextwinContext& p, uint16_t obj_id, const std::string& file_name, int32_t kind);
+
+// The client rectangle of an object's new window, in the main window's
+// client coordinates, from its geometry word (0: none stored) or its place
+// in the view `device`; main_size the main window's client size and
+// frame the window frame's widths (left, caption + top, right, bottom).
+QRect tw_window_rect(uint32_t layout_word, QPoint device, QSize default_size, QSize main_size,
+                     const QMargins& frame);
+// The geometry word of an outer rectangle (main window client coordinates).
+uint32_t tw_layout_word(const QRect& outer);
+
+// Inserts text at the caret of the focused text window; "No Textwindow
+// selected" when none has the focus.
+void tw_insert_text(TextwinContext& p, const std::string& text);
+
+// Reports that a read-only text window refused a change (error 6910).
+void tw_report_read_only();
+
+// The handler of every plain text window. True answers the event (0).
+bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e);
+
+// The registry record of the window, or null.
+const TextWindowRec* tw_record_of(TextwinContext& p, QWidget* window);
+// The document's "Hypertext" font, in which text windows show their text.
+QFont tw_hypertext_font(TextwinContext& p);
+
+// The open plain text window of the registry record for window, or null.
+TextWindow* tw_window_of(QWidget* window);
+
+}  // namespace vp

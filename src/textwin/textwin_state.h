@@ -1,0 +1,43 @@
+// The tables of the text-window module: in memory only, never saved.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace vp {
+
+// The text-window kinds of the registry (tw_inst_).
+inline constexpr int32_t tw_kind_object_text = 1;
+inline constexpr int32_t tw_kind_source = 2;
+inline constexpr int32_t tw_kind_text_file = 3;
+inline constexpr int32_t tw_kind_dictionary = 5;
+inline constexpr int32_t tw_kind_program_file = 6;
+// The editor kind of every plain text window in focused_tw_.
+inline constexpr int32_t tw_editor_plain = 1;
+
+// e_: one item of the Insert Text lists.
+struct InsertItem {
+    int32_t type = 0;
+    std::string text;
+    friend bool operator==(const InsertItem&, const InsertItem&) = default;
+};
+
+struct TextwinState {
+    // default_size_: the outer size of a new object window without stored
+    // geometry; a nearly empty window that is resized sets it.
+    int32_t default_width = 300;
+    int32_t default_height = 180;
+    // prev_insert_type_: the list the Insert Text dialog shows (4 "Ansi").
+    int32_t prev_insert_type = 4;
+    // e_: the Insert Text items, while the dialog is open.
+    std::vector<InsertItem> insert_items;
+    // success_: following a field has opened an object.
+    bool success = false;
+    // The open Insert Text dialog.
+    QWidget* insert_dialog = nullptr;
+};
+
+}  // namespace vp

@@ -1,0 +1,255 @@
+// The handler of the plain text windows, tw_eh: every event but the menu
+// commands (textwin/tw_commands.cpp), in the order its cases are tried.
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFileInfo>
+#include <QMimeData>
+
+#include "commands/registry_readers.h"
+#include "files/file_io.h"
+#include "files/furniture_service.h"
+#include "files/spelling_service.h"
+#include "marking/marked_items.h"
+#include "objects/object_cache.h"
+#include "platform/codec.h"
+#include "platform/command_ids.h"
+#include "platform/menus.h"
+#include "platform/message_box.h"
+#include "properties/outside_services.h"
+#include "store/access.h"
+#include "store/changed_flag.h"
+#include "store/current_document.h"
+#include "store/edit.h"
+#include "store/menu_state.h"
+#include "store/toolbar_service.h"
+#include "store/undo.h"
+#include "store/unmark.h"
+#include "textwin/context.h"
+#include "textwin/hyper_editor.h"
+#include "textwin/text_window.h"
+#include "textwin/text_windows.h"
+#include "textwin/tw_commands.h"
+#include "util/numbers.h"
+#include "util/tool_tip.h"
+#include "view/view_redraw.h"
+
+namespace vp {
+
+namespace {
+
+constexpr uint16_t flag_drop_text = 0x0400;
+constexpr int32_t context_menu_text = 10672;
+
+void refresh_toolbar(TextwinContext& p) {
+    if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
+}
+
+// Case 6: the caret's row, column and position in the status window.
+void show_caret_place(TextwinContext& p, TextWindow& w) {
+    FurnitureService* f = p.services.furniture;
+    if (!f) return;
+    const auto [row, col] = w.editor().line_col();
+    f->status_show_text("Row=" + std::to_string(row) + "  Col=" + std::to_string(col) +
+                        "  Pos=" + std::to_string(w.editor().caret()));
+}
+
+// Case 4: the word before the typed blank is tested; a word the checker
+// rejects becomes a field without hidden text (a spelling mark).
+void check_typed_word(TextwinContext& p, TextWindow& w) {
+    SpellingService* spelling = p.services.spelling;
+    if (!spelling) return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    HyperEditor& ed = w.editor();
+    const int32_t p0 = ed.caret();
+    ed.caret_left();
+    ed.caret_left();
+    std::string word = " ";
+    if (ed.select_word()) {
+        const auto [start, end] = ed.selection();
+        word = ed.range_text(start, end);
+    }
+    const std::optional<bool> accepted = spelling->spell_check_word(ascii_lower(word));
+    const bool marked = accepted && !*accepted && ed.make_field("");
+    ed.go_to(marked ? p0 + 3 : p0);
+}
+
+// Case 18, step 7: a text that is a value brings the recomputation.
+void recompute_if_value(TextwinContext& p, const std::string& text) {
+    if ((!text.empty() && text[0] == '=') || util_text_to_real(text)) doc_auto_recompute(p);
+}
+
+// The window's outer rectangle in the main window's client coordinates.
+QRect outer_rect(TextwinContext& p, TextWindow& w) {
+    QRect outer = w.frameGeometry();
+    if (QWidget* main = app_main_window(p)) outer.moveTopLeft(main->mapFromGlobal(outer.topLeft()));
+    return outer;
+}
+
+// Case 18: an object's window gives its text and rectangle back to the
+// object as one undo step.
+void store_object_text(TextwinContext& p, TextWindow& w, uint16_t obj_id) {
+    if (w.editor().is_modified()) {
+        file_mark_document_changed(p);
+        menu_enable(p, mid_save, 1);
+    }
+    const std::string text = w.editor().stored_text();
+    const uint32_t rect = tw_layout_word(outer_rect(p, w));
+    std::optional<JRec> obj = doc_get_object(p.doc, obj_id);
+    if (!obj) return;  // the object has gone meanwhile: nothing to keep it in
+    mark_unmark_all(p);
+    obj_set_marked(p, obj_id);
+    {
+        UndoStep step(p);
+        obj->text_window_place = rect;
+        obj->ext = text;
+        doc_set_object(p, *obj);
+        step.commit("Change Text");
+    }
+    mark_unmark_all(p);
+    recompute_if_value(p, text);
+    if (obj->flags & flag_drop_text) view_invalidate(p);
+}
+
+// Case 17: a changed file window asks whether to write its file.
+bool close_changed_file(TextwinContext& p, TextWindow& w, const TextWindowRec& rec) {
+    const TextWindowRec kept = rec;
+    p.registry.tw_inst.remove_this(&rec);
+    const std::string name = w.title();
+    const std::string shown = ascii_lower(from_qstring(QFileInfo(to_qstring(name)).fileName()));
+    const int answer = msgbox_ask("File Changed", "Save textfile " + shown + " ?", MsgIcon::question,
+                                  MsgButtons::yes_no_cancel, 0);
+    if (answer == msg_answer_cancel) {
+        // The window stays open and stays what it was.
+        p.registry.tw_inst.append(kept);
+        return true;
+    }
+    if (answer != msg_answer_yes) return false;
+    if (!tw_write_file(w, name)) {
+        p.registry.tw_inst.append(kept);
+        return true;  // nothing was lost: the window stays open
+    }
+    if (kept.kind == tw_kind_source) {
+        file_clear_document_changed(p);
+        app_send_menu_command(p, mid_reload);
+    }
+    return false;
+}
+
+std::optional<bool> close_request(TextwinContext& p, TextWindow& w) {
+    p.registry.focused_tw.clear();
+    const TextWindowRec* rec = tw_record_of(p, &w);
+    if (!rec) return std::nullopt;
+    const bool modified = w.editor().is_modified();
+    if (rec->object_id == 0) {
+        if (!modified) {
+            p.registry.tw_inst.remove_this(rec);
+            return std::nullopt;
+        }
+        if (close_changed_file(p, w, *rec)) return true;
+        return std::nullopt;
+    }
+    const uint16_t obj_id = rec->object_id;
+    const std::optional<JRec> obj = doc_get_object(p.doc, obj_id);
+    if (!modified && obj && obj->text_window_place == tw_layout_word(outer_rect(p, w))) {
+        p.registry.tw_inst.remove_this(rec);
+        return std::nullopt;
+    }
+    if (rec->kind != tw_kind_object_text) return std::nullopt;
+    p.registry.tw_inst.remove_this(rec);
+    store_object_text(p, w, obj_id);
+    return std::nullopt;
+}
+
+// Case 20: the window's own items, after the main menu's state was copied.
+void prepare_menu(TextwinContext& p, TextWindow& w) {
+    menu_tw_enable(p, mid_save, 1);
+    menu_tw_enable(p, mid_save_as, 1);
+    const TextWindowRec file_rec{&w, 0, tw_kind_text_file};
+    if (!p.registry.tw_inst.first([&](const TextWindowRec& r) { return r == file_rec; })) {
+        menu_tw_disable(p, mid_save);
+        menu_tw_disable(p, mid_save_as);
+    }
+    for (int32_t id : {mid_open_hold, 10752, 10753, 10754, 10755, mid_more_files, mid_print}) menu_tw_disable(p, id);
+    w.menus().menu_set_text(mid_undo, "Undo Text");
+    const auto [can_undo, can_redo] = w.editor().undo_state();
+    menu_tw_enable(p, mid_undo, can_undo);
+    menu_tw_enable(p, mid_redo, can_redo);
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    menu_tw_enable(p, mid_paste, clip && clip->hasText());
+    menu_tw_enable(p, mid_delete, 1);
+    const bool selected = w.editor().textCursor().hasSelection();
+    for (int32_t id : {mid_cut, mid_copy, mid_promote, mid_upper_case, mid_lower_case, mid_sort})
+        menu_tw_enable(p, id, selected);
+}
+
+}  // namespace
+
+bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
+    HyperEditor& ed = w.editor();
+    switch (e.kind) {
+    case e_keydown:  // 2
+        file_set_document_changed(p);
+        return false;
+    case e_keyup:
+        if (e.key == Qt::Key_Return || e.key == Qt::Key_Enter) {  // 3
+            ed.new_line();
+            return true;
+        }
+        if (e.key == Qt::Key_Space && menu_is_checked(p, mid_check_while_typing)) check_typed_word(p, w);  // 4
+        return false;
+    case e_mousemove:  // 5
+        if (ToolTipService* t = p.services.tool_tip) t->tip_hide();
+        return true;
+    case e_mousedown:  // 6
+        if (e.buttons & mouse_left) show_caret_place(p, w);
+        return false;
+    case e_mouseup:
+        if (e.buttons & mouse_right) {  // 7
+            const QPoint at = ed.viewport()->mapToGlobal(e.point);
+            const int id = menu_run_context(context_menu_text, &w, at, MenuPlace::right_aligned);
+            if (id) w.deliver(Event::menu(id));
+            return true;
+        }
+        refresh_toolbar(p);  // 8
+        return false;
+    case e_size:  // 9
+        if (ed.stored_text().size() < 2) {
+            p.textwin.default_width = w.frameGeometry().width();
+            p.textwin.default_height = w.frameGeometry().height();
+            return true;
+        }
+        return false;
+    case e_getfocus:  // 10, 11
+        if (!p.registry.textbox_inst.empty()) app_send_menu_command(p, mid_close_windows);
+        p.registry.focused_tw.clear();
+        p.registry.focused_tw.append(FocusedTwRec{&w, tw_editor_plain});
+        return true;
+    case e_menu: return tw_menu_command(p, w, e);
+    case e_user:
+        if (e.user_code == tw_ev_follow_field) {  // 12
+            const std::string text = ed.stored_text();
+            return tw_follow_field(p, w, tw_field_hidden(text, ed.caret()));
+        }
+        if (e.user_code == tw_ev_initmenu) {  // 13
+            menu_apply_to_window(p, &w);
+            prepare_menu(p, w);
+            if (ToolTipService* t = p.services.tool_tip) t->tip_resume();
+            return true;
+        }
+        return false;
+    case e_closerequest: {  // 15 - 18
+        const std::optional<bool> stays = close_request(p, w);
+        return stays.value_or(false);
+    }
+    case e_destroy:  // 19
+        if (SpellingService* s = p.services.spelling) s->spell_dictionary(0);
+        refresh_toolbar(p);
+        p.registry.tw_inst.remove_all([&w](const TextWindowRec& r) { return r.window == &w; });
+        p.registry.focused_tw.remove_all([&w](const FocusedTwRec& r) { return r.window == &w; });
+        return false;
+    default: return false;
+    }
+}
+
+}  // namespace vp

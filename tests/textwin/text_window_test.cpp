@@ -1,0 +1,464 @@
+// The plain text windows in the started program: opening and raising,
+// storing an object's text as an undo step, saving files with their .BAK,
+// and each command through the window's handler.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+
+#include "commands/commands_fixture.h"
+#include "dialog_driver.h"
+#include "files/file_io.h"
+#include "files/spelling_service.h"
+#include "files/text_file_window_service.h"
+#include "platform/dialogs.h"
+#include "platform/facts.h"
+#include "store/access.h"
+#include "store/changed_flag.h"
+#include "textwin/hyper_editor.h"
+#include "textwin/text_window.h"
+#include "textwin/text_windows.h"
+#include "view/view_events.h"
+#include "view/view_facts.h"
+#include "objects/objects_state.h"
+
+namespace vp::test {
+namespace {
+
+const std::string plan_field = std::string("see \x0bplan\x0e") + "Budget\x0f now";
+
+std::string read_bytes(const std::string& path) {
+    QFile f(to_qstring(path));
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    const QByteArray b = f.readAll();
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+    QFile f(to_qstring(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), qint64(bytes.size()));
+}
+
+class TextWindowTest : public CommandsTest {
+protected:
+    void SetUp() override {
+        CommandsTest::SetUp();
+        add_object(1, "Plan");
+        set_text(1, plan_field);
+        add_object(2, "Budget");
+        add_object(3, "Notes");
+        set_text(3, "the Budget is tight");
+    }
+    void set_text(uint16_t id, const std::string& text) {
+        JRec o = *doc_get_object(prog().doc, id);
+        o.ext = text;
+        prog().doc.j.remove_all([id](const JRec& r) { return r.id == id; });
+        prog().doc.j.append(o);
+    }
+    TextWindow* open(uint16_t id, const std::string& file = "", int32_t kind = tw_kind_object) {
+        prog().services.text_file_windows->tw_open(id, file, kind);
+        const TextWindowRec* last = prog().registry.tw_inst.last();
+        return last ? tw_window_of(last->window) : nullptr;
+    }
+    std::vector<TextWindowRec> records() { return prog().registry.tw_inst.to_vector(); }
+    // A command given in the window, as its menus and keys give it.
+    void command(TextWindow* w, int32_t id) { w->deliver(Event::menu(id)); }
+    void focus(TextWindow* w) { w->deliver(Event::of(e_getfocus)); }
+    std::string object_text(uint16_t id) { return doc_get_object_ext(prog().doc, id).value_or("<none>"); }
+
+    static constexpr int32_t tw_kind_object = 1;
+};
+
+TEST_F(TextWindowTest, AnObjectWindowShowsItsTextAndIsRaisedRatherThanOpenedTwice) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->title(), "Plan");
+    EXPECT_EQ(w->editor().stored_text(), plan_field);
+    EXPECT_EQ(w->editor().toPlainText(), QStringLiteral("see plan now"));
+    TextWindow* other = open(3);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(open(1), w);
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_EQ(records()[0].window, other);
+    EXPECT_EQ(records()[1], (TextWindowRec{w, 1, tw_kind_object}));
+    // An object that does not exist opens nothing.
+    prog().services.text_file_windows->tw_open(77, "", tw_kind_object);
+    EXPECT_EQ(records().size(), 2u);
+}
+
+TEST_F(TextWindowTest, ClosingAnObjectWindowStoresItsTextAsTheStepChangeText) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    mark(2);
+    w->editor().paste_at(1, "About ");
+    w->editor().select(1, 6);
+    ASSERT_TRUE(w->editor().make_field("Budget"));
+    file_clear_document_changed(prog());
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(object_text(1), "\x0b" "About\x0e" "Budget\x0f " + plan_field);
+    EXPECT_NE(doc_get_object(prog().doc, 1)->text_window_place, 0u);
+    EXPECT_TRUE(records().empty());
+    EXPECT_TRUE(prog().registry.marked_obj.empty());
+    EXPECT_TRUE(file_document_changed(prog()));
+    ASSERT_TRUE(prog().undo.last_do.first());
+    EXPECT_EQ(prog().undo.last_do.first()->name, "Change Text");
+    send(mid_undo);
+    EXPECT_EQ(object_text(1), plan_field);
+}
+
+TEST_F(TextWindowTest, AnUnchangedWindowAtItsStoredPlaceLeavesTheDocumentAlone) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w && w->close());
+    QApplication::processEvents();
+    file_clear_document_changed(prog());
+    prog().undo.last_do.clear();
+    w = open(1);
+    ASSERT_TRUE(w && w->close());
+    EXPECT_FALSE(file_document_changed(prog()));
+    EXPECT_TRUE(prog().undo.last_do.empty());
+}
+
+TEST_F(TextWindowTest, SavingATextFileKeepsTheOldOneAsBak) {
+    const std::string name = path("Notes.txt");
+    write_bytes(name, "old\r\n");
+    TextWindow* w = open(0, name, tw_kind_text_file);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->title(), name);
+    w->editor().paste_at(5, "new \x0b" "field\x0e" "hidden\x0f\n");
+    command(w, mid_save);
+    EXPECT_EQ(read_bytes(name), "old\r\nnew \x0b" "field\x0ehidden\x0f\r\n");
+    EXPECT_EQ(read_bytes(path("Notes.BAK")), "old\r\n");
+    EXPECT_FALSE(w->editor().is_modified());
+    EXPECT_EQ(boxes().texts().back(), "File " + name + " is saved to disk");
+}
+
+TEST_F(TextWindowTest, ABrokenFileOpensAndSavingKeepsEveryOtherByte) {
+    const std::string name = path("broken.txt");
+    const std::string fixture = read_bytes(std::string(VORNPAD_FIXTURES) + "/text/broken_fields.txt");
+    const std::string long_line = std::string(300000, 'w') + "\n";
+    write_bytes(name, fixture + long_line);
+    TextWindow* w = open(0, name, tw_kind_text_file);
+    ASSERT_TRUE(w);
+    command(w, mid_save);
+    const std::string expected = std::string("first\tline\r\n nul and \x81\x8d bytes\r\n open field\r\n") +
+                                 "stray   and  \r\nok \x0bplan\x0e" "Budget\x0f done\r\n" +
+                                 " nested \x0bx\x0eh\x0f\r\n" + std::string(300000, 'w') + "\r\n";
+    EXPECT_EQ(read_bytes(name), expected);
+    EXPECT_EQ(read_bytes(path("broken.BAK")), fixture + long_line);
+}
+
+TEST_F(TextWindowTest, AChangedFileWindowAsksAndStaysOpenWhenCancelled) {
+    const std::string name = path("Ideas.txt");
+    write_bytes(name, "one\r\n");
+    TextWindow* w = open(0, name, tw_kind_text_file);
+    ASSERT_TRUE(w);
+    w->show();
+    w->editor().paste_at(1, "zero\n");
+    boxes().answers = {msg_answer_cancel};
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(boxes().shown.size(), 1u);
+    EXPECT_EQ(boxes().shown[0].title, "File Changed");
+    EXPECT_EQ(boxes().shown[0].text, "Save textfile ideas.txt ?");
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].kind, tw_kind_text_file);
+    // Yes writes the file and closes the window.
+    boxes().answers = {msg_answer_yes};
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(read_bytes(name), "zero\r\none\r\n");
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(TextWindowTest, EscapeClosesEveryWindowButTheOneWhoseQuestionWasCancelled) {
+    const std::string name = path("Ideas.txt");
+    write_bytes(name, "one\r\n");
+    TextWindow* file = open(0, name, tw_kind_text_file);
+    ASSERT_TRUE(open(1) && file);
+    file->editor().paste_at(1, "x");
+    boxes().answers = {msg_answer_cancel};
+    send(mid_close_windows);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].window, file);
+}
+
+TEST_F(TextWindowTest, SaveInAnObjectWindowSaysToCloseTheWindowsFirst) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    command(w, mid_save);
+    EXPECT_EQ(boxes().texts().back(), "Close all Textwindows before Save");
+}
+
+TEST_F(TextWindowTest, HyperlinkToObjMakesAFieldLeadingToTheMarkedObject) {
+    TextWindow* w = open(3);
+    ASSERT_TRUE(w);
+    w->editor().select(5, 11);  // "Budget"
+    command(w, mid_hyperlink_to_object);
+    EXPECT_EQ(boxes().texts().back(), "First mark one Object to be hyperlinked");
+    mark(2);
+    command(w, mid_hyperlink_to_object);
+    EXPECT_EQ(w->editor().stored_text(), "the \x0b" "Budget\x0e" "Budget\x0f is tight");
+}
+
+TEST_F(TextWindowTest, DeleteAllHyperlinkLeavesTheVisibleTexts) {
+    set_text(1, plan_field + " \x0b" "a\x0e" "x\x0f \x0b\x0e" "mark\x0f!");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    command(w, mid_delete_all_hyperlinks);
+    EXPECT_EQ(w->editor().stored_text(), "see plan now a !");
+    // Delete Hyperlink with the field's visible text selected.
+    w->editor().set_stored_text(plan_field);
+    w->editor().select(6, 10);
+    command(w, mid_delete_hyperlink);
+    EXPECT_EQ(w->editor().stored_text(), "see plan now");
+}
+
+TEST_F(TextWindowTest, SortAndCaseCommandsChangeTheSelection) {
+    set_text(1, "pear\nApple\nbanana\nrest");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().select(1, 19);
+    command(w, mid_sort);
+    EXPECT_EQ(w->editor().stored_text(), "\nApple\nbanana\npear\nrest");
+    w->editor().select(20, 24);
+    command(w, mid_upper_case);
+    EXPECT_EQ(w->editor().stored_text(), "\nApple\nbanana\npear\nREST");
+    // Sort without a selection goes to the main window, changing nothing here.
+    w->editor().go_to(1);
+    command(w, mid_sort);
+    EXPECT_EQ(w->editor().stored_text(), "\nApple\nbanana\npear\nREST");
+}
+
+TEST_F(TextWindowTest, RepeatAfterTheContextMenusCutCutsAgain) {
+    set_text(1, "one two three");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().select(1, 5);
+    command(w, mid_text_cut);
+    EXPECT_EQ(app_prev_command(prog()), mid_cut);
+    EXPECT_EQ(w->editor().stored_text(), "two three");
+    w->editor().select(1, 5);
+    command(w, mid_repeat);
+    EXPECT_EQ(w->editor().stored_text(), "three");
+}
+
+TEST_F(TextWindowTest, InsertDateGivenInAWindowReachesItThroughTheMainWindow) {
+    set_text(1, "");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    prog().registry.focused_tw.clear();
+    send(mid_insert_date);
+    EXPECT_EQ(boxes().texts().back(), "No Textwindow selected");
+    focus(w);
+    command(w, mid_insert_date);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(w->editor().stored_text(), std::to_string(today.year()) + "-" + std::to_string(today.month()) + "-" +
+                                             std::to_string(today.day()));
+}
+
+TEST_F(TextWindowTest, TheViewTakingTheFocusClearsTheFocusedWindow) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    focus(w);
+    ASSERT_EQ(prog().registry.focused_tw.size(), 1u);
+    const ViewInstRec* view = prog().view.view_inst.first();
+    ASSERT_TRUE(view && view->window);
+    win_view_eh(prog(), *view->window, Event::of(e_getfocus));
+    EXPECT_TRUE(prog().registry.focused_tw.empty());
+}
+
+TEST_F(TextWindowTest, PromoteMakesChildObjectsOfTheSelectedLinesAndClosesTheWindows) {
+    if (!prog().services.cluster_layout) GTEST_SKIP() << "no cluster layout to place child objects";
+    set_text(1, "keep\nalpha\nbeta\ngamma\n");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    const size_t before = prog().doc.j.size();
+    // The children are placed beside the parent where the last paint drew
+    // it.
+    prog().objects.objrect.append(ObjRectRec{1, 1, -50, 30, 50, -30});
+    w->editor().select(6, 22);  // "alpha\nbeta\ngamma"
+    command(w, mid_promote);
+    EXPECT_EQ(prog().doc.j.size(), before + 3);
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(object_text(1), "keep\n\n");
+    EXPECT_TRUE(doc_find_object_by_text(prog().doc, "gamma"));
+    EXPECT_TRUE(doc_get_link(prog().doc, 1, doc_find_object_by_text(prog().doc, "alpha")->id));
+}
+
+TEST_F(TextWindowTest, TheInsertTextDialogOpensOnceAndInsertsIntoTheFocusedWindow) {
+    QFile::copy(QString(VORNPAD_DATA_DIR) + "/insert.kba", to_qstring(path("insert.kba")));
+    set_text(1, "");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    focus(w);
+    send(mid_insert);
+    send(mid_insert);
+    const std::vector<QWidget*> open_dialogs = app_find_modeless_dialogs(prog(), dlg_insert_text);
+    ASSERT_EQ(open_dialogs.size(), 1u);
+    Dialog* d = Dialog::of(open_dialogs[0]);
+    ASSERT_TRUE(d);
+    // The Ansi list first, its first item selected: the blank inserts nothing.
+    EXPECT_EQ(d->items(10325).size(), 224u);
+    d->select(10325, 65 - 32);
+    d->notify(10328, ControlNotify::clicked);
+    d->notify(10326, ControlNotify::clicked);
+    // The operators.
+    d->notify(10329, ControlNotify::clicked);
+    EXPECT_EQ(d->items(10325).front(), "+ plus");
+    d->notify(10328, ControlNotify::clicked);
+    EXPECT_EQ(w->editor().stored_text(), "A(+");
+    EXPECT_EQ(prog().textwin.prev_insert_type, 1);
+}
+
+TEST_F(TextWindowTest, EnterInATextWindowMakesOneLineBreakAndReachesTheMainWindow) {
+    window_->show();
+    set_text(1, "ab");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().go_to(2);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(&w->editor(), &press);
+    QApplication::sendEvent(&w->editor(), &release);
+    EXPECT_EQ(w->editor().stored_text(), "a\nb");
+    EXPECT_EQ(app_prev_command(prog()), mid_centralize);
+}
+
+TEST_F(TextWindowTest, EditHyperlinkGivesTheFieldTheHiddenTextOfTheDialog) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().go_to(7);  // between "p" and "l"
+    std::string caption;
+    while_modal(
+        [&](Dialog& d) {
+            caption = from_qstring(d.windowTitle());
+            EXPECT_EQ(d.text(10197), "Budget");
+            d.set_text(10197, "Costs");
+            click(d, 1);
+        },
+        [&] { return w->deliver(Event::menu(mid_edit_hyperlink)); });
+    EXPECT_EQ(caption, "Hypertext Field: plan");
+    EXPECT_EQ(w->editor().stored_text(), "see \x0bplan\x0e" "Costs\x0f now");
+}
+
+TEST_F(TextWindowTest, FollowingAFieldRunsTheActionOfTheObjectItNames) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().go_to(7);
+    EXPECT_TRUE(w->deliver(Event::user(tw_ev_follow_field, 0)));
+    // The action runs once the double click has been handled.
+    EXPECT_EQ(records().size(), 1u);
+    QApplication::processEvents();
+    ASSERT_FALSE(records().empty());
+    EXPECT_EQ(records().back().object_id, 2);
+}
+
+TEST_F(TextWindowTest, FollowingAFieldWithoutItsObjectOpensTheTextsThatHoldIt) {
+    set_text(1, "why \x0bso\x0e" "tight\x0f?");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().go_to(7);
+    EXPECT_TRUE(w->deliver(Event::user(tw_ev_follow_field, 0)));
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_EQ(records()[1].object_id, 3);
+    TextWindow* opened = tw_window_of(records()[1].window);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->editor().caret(), 15);
+}
+
+TEST_F(TextWindowTest, FollowingASpellingMarkOpensTheHiddenTextDialog) {
+    set_text(1, "a \x0bwrod\x0e\x0f b");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().go_to(5);
+    const bool followed = while_modal([&](Dialog& d) { click(d, 2); },
+                                      [&] { return w->deliver(Event::user(tw_ev_follow_field, 0)); });
+    EXPECT_FALSE(followed);
+    EXPECT_EQ(records().size(), 1u);
+}
+
+TEST_F(TextWindowTest, SizingANearlyEmptyWindowSetsTheSizeOfNewObjectWindows) {
+    set_text(3, "");
+    TextWindow* w = open(3);
+    ASSERT_TRUE(w);
+    w->resize(410, 250);
+    EXPECT_EQ(prog().textwin.default_width, w->frameGeometry().width());
+    EXPECT_EQ(prog().textwin.default_height, w->frameGeometry().height());
+    TextWindow* longer = open(1);
+    ASSERT_TRUE(longer);
+    longer->resize(200, 100);
+    EXPECT_EQ(prog().textwin.default_width, w->frameGeometry().width());
+}
+
+// Rejects "wrod"; accepts every other word.
+class OneWordSpelling : public SpellingService {
+public:
+    void spell_dictionary(int32_t) override {}
+    std::optional<bool> spell_check_word(const std::string& word) override {
+        asked.push_back(word);
+        return word != "wrod";
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(TextWindowTest, CheckWhileTypingMarksARejectedWordWhenItsBlankIsReleased) {
+    OneWordSpelling spelling;
+    prog().services.spelling = &spelling;
+    menu_check(prog(), mid_check_while_typing, 1);
+    set_text(1, "");
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    auto type_blank = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(&w->editor(), &press);
+        QApplication::sendEvent(&w->editor(), &release);
+    };
+    w->editor().paste_at(1, "A Wrod");
+    type_blank();
+    EXPECT_EQ(spelling.asked, std::vector<std::string>({"wrod"}));
+    EXPECT_EQ(w->editor().stored_text(), "A \x0bWrod\x0e\x0f ");
+    EXPECT_EQ(w->editor().caret(), 11);
+    w->editor().paste_at(11, "ok");
+    type_blank();
+    EXPECT_EQ(w->editor().stored_text(), "A \x0bWrod\x0e\x0f ok ");
+    // With the switch off no word is tested.
+    menu_check(prog(), mid_check_while_typing, 0);
+    type_blank();
+    EXPECT_EQ(spelling.asked.size(), 2u);
+    prog().services.spelling = nullptr;
+}
+
+struct RectCase {
+    uint32_t word;
+    QPoint device;
+    QRect expected;
+};
+
+TEST(TextWindowGeometry, TheClientRectangleComesFromTheWordOrTheObjectsPlace) {
+    const QSize main(1000, 700);
+    const QMargins frame(4, 24, 4, 4);
+    const RectCase cases[] = {
+        // No word: 100 pixels left of and 45 below the object, 300 by 180 outside.
+        {0, QPoint(400, 300), QRect(304, 369, 292, 152)},
+        // A stored rectangle (8-pixel units): 80,40 .. 480,240.
+        {0x0A053C1E, QPoint(), QRect(84, 64, 392, 172)},
+        // Beyond the right and bottom edges: moved inside.
+        {0xC8C8FAFA, QPoint(), QRect(1000 - 392, 700 - 372 - 20, 392, 372)},
+        // Never above 30.
+        {0, QPoint(50, -200), QRect(0, 30, 292, 152)},
+    };
+    for (const RectCase& c : cases)
+        EXPECT_EQ(tw_window_rect(c.word, c.device, QSize(300, 180), main, frame), c.expected) << std::hex << c.word;
+}
+
+TEST(TextWindowGeometry, TheWordKeepsEachEdgeInEightPixelUnits) {
+    EXPECT_EQ(tw_layout_word(QRect(QPoint(80, 40), QPoint(479, 239))), 0x0A053C1Eu);
+    EXPECT_EQ(tw_layout_word(QRect(QPoint(-20, 7), QPoint(15, 16))), 0x00000202u);
+    // An edge beyond 2040 pixels keeps the last place its byte holds.
+    EXPECT_EQ(tw_layout_word(QRect(QPoint(0, 0), QPoint(2999, 99))) & 0xFF00u, 0xFF00u);
+}
+
+}  // namespace
+}  // namespace vp::test
