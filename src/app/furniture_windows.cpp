@@ -4,6 +4,9 @@
 #include "app/program.h"
 #include "furniture/furniture_install.h"
 #include "furniture/status_window.h"
+#include "furniture/tool_tip.h"
+#include "furniture/toolbar_window.h"
+#include "furniture/tools_install.h"
 
 namespace vp {
 
@@ -15,13 +18,11 @@ public:
 
     void status_create(QMainWindow* main) override { vp::status_create(p_, main); }
     void status_layout() override { vp::status_layout(p_); }
-    // No toolbar yet: nothing to create, place or destroy.
-    void tbar_create(QMainWindow*) override {}
-    void tbar_destroy() override {}
-    void tbar_layout() override {}
-    // No tool tips yet: nothing to suspend, no delay timer.
-    void tip_suspend() override {}
-    void tip_tick(int32_t) override {}
+    void tbar_create(QMainWindow* main) override { vp::tbar_create(p_, main); }
+    void tbar_destroy() override { vp::tbar_destroy(p_); }
+    void tbar_layout() override { vp::tbar_layout(p_); }
+    void tip_suspend() override { vp::tip_suspend(p_); }
+    void tip_tick(int32_t timer_id) override { vp::tip_tick(p_, timer_id); }
 
 private:
     Program& p_;
@@ -29,6 +30,7 @@ private:
 
 struct Installed {
     std::shared_ptr<void> furniture;
+    std::shared_ptr<void> tools;
     std::shared_ptr<FurnitureWindows> windows;
 };
 
@@ -37,6 +39,7 @@ struct Installed {
 std::shared_ptr<void> app_install_furniture(Program& p) {
     auto installed = std::make_shared<Installed>();
     installed->furniture = furniture_install(p);
+    installed->tools = tools_install(p);
     if (!p.services.furniture_windows) {
         installed->windows = std::make_shared<FurnitureWindows>(p);
         p.services.furniture_windows = installed->windows.get();

@@ -1,6 +1,6 @@
-// The main window's side of the window furniture: the status window made
-// and placed through FurnitureWindowsService. There is no toolbar and no
-// tool tip yet, so their calls find nothing to create, place or time.
+// The main window's side of the window furniture: the status window and
+// the toolbar made, placed and destroyed, and the tool tips' pause while a
+// menu is open and their delay timer, through FurnitureWindowsService.
 #pragma once
 
 #include <memory>

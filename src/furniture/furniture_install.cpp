@@ -10,6 +10,8 @@
 #include "furniture/status_ports.h"
 #include "furniture/status_table.h"
 #include "furniture/status_window.h"
+#include "furniture/toolbar_window.h"
+#include "furniture/toolbox_window.h"
 #include "platform/menus.h"
 
 namespace vp {
@@ -25,27 +27,27 @@ public:
     bool status_post_message(int32_t kind, ColourValue colour, const std::string& text, int32_t ref) override {
         return status_post(p_, kind, colour, text, ref);
     }
-    // There is no toolbox and no toolbar yet: nothing is depressed or
-    // coloured, and every group answers its first button, 0.
-    void toolbox_select(int32_t, int32_t) override {}
-    int32_t toolbox_current_tool(int32_t) override { return 0; }
-    void tbar_take_document_colour() override {}
+    void toolbox_select(int32_t group, int32_t value) override { toolbox_choose(p_, group, value); }
+    int32_t toolbox_current_tool(int32_t group) override { return toolbox_tool(p_, group); }
+    void tbar_take_document_colour() override { vp::tbar_take_document_colour(p_); }
 
 private:
     FurnitureContext& p_;
 };
 
 // The tool-tip settings and the toolbar style, which the settings file
-// keeps between runs and the Preference dialog edits.
+// keeps between runs and the Preference dialog and the Toolbar Editor edit.
+// The style is the toolbar's own.
 class FurnitureSettings : public MenuSettingsService {
 public:
-    int32_t tbar_get_style() override { return style_; }
-    void tbar_set_style(int32_t style) override { style_ = style; }
+    explicit FurnitureSettings(FurnitureContext& p) : p_(p) {}
+    int32_t tbar_get_style() override { return p_.toolbar.style; }
+    void tbar_set_style(int32_t style) override { p_.toolbar.style = style; }
     TipSettings tip_get_settings() override { return tips_; }
     void tip_set_settings(const TipSettings& settings) override { tips_ = settings; }
 
 private:
-    int32_t style_ = 1;
+    FurnitureContext& p_;
     TipSettings tips_{1, 0, 3, 0, 0};
 };
 
@@ -99,7 +101,7 @@ std::shared_ptr<void> furniture_install(FurnitureContext& p) {
         p.services.status_preference = installed->preference.get();
     }
     if (!p.services.menu_settings) {
-        installed->settings = std::make_shared<FurnitureSettings>();
+        installed->settings = std::make_shared<FurnitureSettings>(p);
         p.services.menu_settings = installed->settings.get();
     }
     if (!p.services.status_ports) {

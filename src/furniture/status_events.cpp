@@ -31,7 +31,7 @@ namespace {
 
 const std::string not_built_prefix = "not built yet: ";
 
-void tip_hide(FurnitureContext& p) {
+void hide_tip(FurnitureContext& p) {
     if (ToolTipService* tip = p.services.tool_tip) tip->tip_hide();
 }
 
@@ -56,7 +56,7 @@ bool on_mouse_move(FurnitureContext& p, StatusWindow& w, const Event& e) {
 }
 
 bool on_right_down(FurnitureContext& p, StatusWindow& w, const Event& e) {
-    tip_hide(p);
+    hide_tip(p);
     const int32_t was_running = status_pause(p);
     p.registry.popup_menu_inst.clear();
     p.registry.popup_menu_inst.append(PopupMenuRec{0, 0});
@@ -80,7 +80,7 @@ bool on_left_down(FurnitureContext& p, StatusWindow& w, const Event& e) {
     p.status.last_depressed.clear();
     p.status.last_depressed.append(PressedAreaRec{hit->id, hit->rect});
     if (ViewWindow* view = view_get_view_inst(p)) view->set_focus();
-    tip_hide(p);
+    hide_tip(p);
     status_paint_button(p, hit->id);
     return true;
 }
@@ -91,7 +91,7 @@ bool on_left_up(FurnitureContext& p, StatusWindow& w, const Event& e) {
     const int32_t id = pressed->id;
     p.status.last_depressed.remove_this(pressed);
     if (!p.status.but_depressed.remove_first([id](int32_t d) { return d == id; })) return false;
-    tip_hide(p);
+    hide_tip(p);
     status_paint_button(p, id);
     status_button_click(p, id, e.point);
     (void)w;

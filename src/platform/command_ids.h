@@ -25,7 +25,8 @@ namespace vp {
     X(menu_link_context, 10710)      \
     X(menu_background_context, 10720) \
     X(menu_slideshow_context, 10730) \
-    X(menu_main, 10737)
+    X(menu_main, 10737)              \
+    X(menu_whats_this, 10644)
 
 // ---- items of the menu tables
 #define VORNPAD_MENU_ITEM_IDS(X)          \
@@ -227,6 +228,7 @@ namespace vp {
     X(mid_six_hats, 10891)                \
     X(mid_invert, 10892)                  \
     X(mid_toolbox, 10893)                 \
+    X(mid_whats_this, 10645)              \
     X(mid_statusbar, 10894)               \
     X(mid_scrollbars, 10895)              \
     X(mid_hypertext_editor, 10896)        \
@@ -268,6 +270,7 @@ namespace vp {
     X(dlg_insert_text, 10324)       \
     X(dlg_compute, 10335)           \
     X(dlg_link_properties, 10367)   \
+    X(dlg_toolbar_editor, 10434)    \
     X(dlg_object_properties, 10401) \
     X(dlg_file_settings, 10442)     \
     X(dlg_more_files, 10470)        \

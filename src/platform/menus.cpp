@@ -353,7 +353,9 @@ int menu_run_context(int menu_id, QWidget* parent, QPoint screen_point, MenuPlac
     CommandMenus built(menu, parent, [&](int id) { chosen = id; });
     QMenu* popup = built.context_menu();
     const int width = popup->sizeHint().width();
-    const int left = place == MenuPlace::right_aligned ? screen_point.x() - width : screen_point.x() - width / 2;
+    const int left = place == MenuPlace::right_aligned ? screen_point.x() - width
+                     : place == MenuPlace::centred     ? screen_point.x() - width / 2
+                                                       : screen_point.x();
     popup->exec(QPoint(left, screen_point.y()));
     delete popup;
     return chosen;

@@ -144,11 +144,11 @@ private:
 };
 
 // How a context menu stands at its point.
-enum class MenuPlace { right_aligned, centred };
+enum class MenuPlace { right_aligned, centred, left_aligned };
 
 // Shows context menu menu_id, owned by parent, at a screen point: its top
-// at the point's y, its right edge at the point's x (right_aligned) or its
-// middle there (centred). Returns when it closes, with the command chosen;
+// at the point's y, its right edge at the point's x (right_aligned), its
+// middle there (centred) or its left edge there (left_aligned). Returns when it closes, with the command chosen;
 // 0 when none was chosen or there is no such menu.
 int menu_run_context(int menu_id, QWidget* parent, QPoint screen_point, MenuPlace place);
 

@@ -170,7 +170,10 @@ void prepare_menu(TextwinContext& p, TextWindow& w) {
         menu_tw_disable(p, mid_save);
         menu_tw_disable(p, mid_save_as);
     }
-    for (int32_t id : {mid_open_hold, 10752, 10753, 10754, 10755, mid_more_files, mid_print}) menu_tw_disable(p, id);
+    menu_tw_disable(p, mid_open_hold);
+    for (int32_t id = mid_recent_first; id <= mid_recent_last; ++id) menu_tw_disable(p, id);
+    menu_tw_disable(p, mid_more_files);
+    menu_tw_disable(p, mid_print);
     w.menus().menu_set_text(mid_undo, "Undo Text");
     const auto [can_undo, can_redo] = w.editor().undo_state();
     menu_tw_enable(p, mid_undo, can_undo);

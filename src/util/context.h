@@ -13,6 +13,8 @@
 // done (nothing visible happens) and never pretend it was done.
 #pragma once
 
+#include <QObject>
+
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -45,6 +47,9 @@ struct UtilContext {
     Registry registry;
     // The presenter of the message boxes; null: the Qt boxes.
     std::unique_ptr<MessageBoxes> message_boxes;
+    // The owner of the reports that wait for the event loop: they go with
+    // the program that made them and never reach the next one's boxes.
+    QObject report_owner;
     UtilServices& services;
 };
 

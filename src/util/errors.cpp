@@ -122,9 +122,14 @@ DeferredReports::~DeferredReports() {
     auto show_all = [reports = std::move(reports)] {
         for (const std::string& r : reports) show_error(r);
     };
-    // From the event loop, once the window has shown what was drawn.
-    if (QCoreApplication::instance()) QTimer::singleShot(0, QCoreApplication::instance(), show_all);
-    else show_all();
+    // From the event loop, once the window has shown what was drawn; they
+    // are dropped if their program ends first.
+    if (!QCoreApplication::instance())
+        show_all();
+    else if (util_has_context())
+        QTimer::singleShot(0, &util_context().report_owner, show_all);
+    else
+        QTimer::singleShot(0, QCoreApplication::instance(), show_all);
 }
 
 size_t deferred_report_count() { return deferred.size(); }

@@ -35,7 +35,7 @@ TEST_F(ShellTest, StartsRecordsItselfAndCloses) {
     EXPECT_EQ(prog().services.shell, w.get());
     // The view's creation opened the home document and named it.
     EXPECT_EQ(from_qstring(w->windowTitle()).rfind("Vornpad - ", 0), 0u);
-    EXPECT_TRUE(boxes().shown.empty());  // the only instance: no note
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>());  // the only instance: no note
     w->show();
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(w->is_destroyed());

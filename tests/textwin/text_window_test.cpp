@@ -391,6 +391,106 @@ TEST_F(TextWindowTest, SizingANearlyEmptyWindowSetsTheSizeOfNewObjectWindows) {
     EXPECT_EQ(prog().textwin.default_width, w->frameGeometry().width());
 }
 
+TEST_F(TextWindowTest, SaveOfAnUntitledFileAsksForItsNameAndLaterSavesGoThere) {
+    send(mid_hypertext_editor);
+    ASSERT_EQ(records().size(), 1u);
+    TextWindow* w = tw_window_of(records()[0].window);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->title(), path("untitled.txt"));
+    w->editor().paste_at(1, "first\n");
+    // Cancelled: nothing is written, nothing shown.
+    command(w, mid_save);
+    ASSERT_EQ(choosers_->asked.size(), 1u);
+    EXPECT_EQ(choosers_->asked[0].title, "Save as Filename:");
+    EXPECT_EQ(choosers_->asked[0].initial_name, "*.txt");
+    EXPECT_TRUE(w->editor().is_modified());
+    EXPECT_TRUE(boxes().shown.empty());
+    choosers_->files.push_back(path("Ideas"));
+    command(w, mid_save);
+    EXPECT_EQ(read_bytes(path("Ideas.txt")), "first\r\n");
+    EXPECT_EQ(w->title(), path("Ideas.txt"));
+    EXPECT_FALSE(w->editor().is_modified());
+    w->editor().paste_at(7, "second\n");
+    command(w, mid_save);
+    EXPECT_EQ(read_bytes(path("Ideas.txt")), "first\r\nsecond\r\n");
+    EXPECT_EQ(read_bytes(path("Ideas.BAK")), "first\r\n");
+}
+
+TEST_F(TextWindowTest, TheSameFileOpensInTwoWindows) {
+    const std::string name = path("twice.txt");
+    write_bytes(name, "x\r\n");
+    TextWindow* a = open(0, name, tw_kind_text_file);
+    TextWindow* b = open(0, name, tw_kind_text_file);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(records().size(), 2u);
+    // A file that cannot be read opens nothing.
+    EXPECT_EQ(open(0, path("missing.txt"), tw_kind_text_file), b);
+    EXPECT_EQ(records().size(), 2u);
+    EXPECT_NE(boxes().texts().back().find("Loading"), std::string::npos);
+}
+
+TEST_F(TextWindowTest, AReadOnlyObjectsWindowRefusesEveryChange) {
+    JRec o = *doc_get_object(prog().doc, 3);
+    o.flags |= 0x0008;
+    prog().doc.j.remove_all([](const JRec& r) { return r.id == 3; });
+    prog().doc.j.append(o);
+    TextWindow* w = open(3);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->editor().isReadOnly());
+    w->editor().select(1, 4);
+    command(w, mid_upper_case);
+    ASSERT_FALSE(boxes().shown.empty());
+    EXPECT_NE(boxes().texts().back().find("6910"), std::string::npos);
+    focus(w);
+    tw_insert_text(prog(), "more");
+    EXPECT_EQ(w->editor().stored_text(), "the Budget is tight");
+}
+
+TEST_F(TextWindowTest, YesInAChangedSourceEditorWritesTheDocumentAndReadsItAgain) {
+    const std::string doc = current();
+    ASSERT_FALSE(doc.empty());
+    send(mid_source_editor);
+    ASSERT_EQ(records().size(), 1u);
+    TextWindow* w = tw_window_of(records()[0].window);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(records()[0].kind, tw_kind_source);
+    const std::string text = w->editor().stored_text();
+    w->editor().paste_at(int32_t(text.size()) + 1, "\nj_(9,\"Added\",1,0,0,0,0,0,0,0,0,0,\"\")\n");
+    boxes().answers = {msg_answer_yes};
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(boxes().shown.size(), 1u);
+    EXPECT_NE(read_bytes(doc).find("j_(9,\"Added\""), std::string::npos);
+    EXPECT_TRUE(doc_find_object_by_text(prog().doc, "Added"));
+    EXPECT_FALSE(doc_find_object_by_text(prog().doc, "Plan"));
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(TextWindowTest, TheWindowWideKeysReachTheirCommandsFromATextWindow) {
+    window_->show();
+    struct KeyCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int32_t command;
+    };
+    const KeyCase cases[] = {{Qt::Key_PageUp, Qt::NoModifier, 10791},
+                             {Qt::Key_PageDown, Qt::NoModifier, 10792},
+                             {Qt::Key_Left, Qt::AltModifier, 10744},
+                             {Qt::Key_Escape, Qt::NoModifier, mid_close_windows}};
+    for (const KeyCase& c : cases) {
+        set_text(1, "text");
+        TextWindow* w = open(1);
+        ASSERT_TRUE(w);
+        prog().registry.prev_cmd.clear();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(&w->editor(), &press);
+        EXPECT_EQ(app_prev_command(prog()), c.command) << c.key;
+        EXPECT_EQ(doc_get_object_ext(prog().doc, 1), "text") << c.key;
+    }
+    // Esc closed the window.
+    EXPECT_TRUE(records().empty());
+}
+
 // Rejects "wrod"; accepts every other word.
 class OneWordSpelling : public SpellingService {
 public:

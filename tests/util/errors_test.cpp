@@ -2,6 +2,7 @@
 // error texts.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -152,6 +153,30 @@ TEST_F(ErrorReport, HidesTheToolTipBeforeAnyBox) {
     prog().services.tool_tip = nullptr;
     EXPECT_EQ(tip.boxes_seen, (std::vector<size_t>{0, 1}));
     EXPECT_EQ(boxes_.shown.size(), 3u);
+}
+
+TEST_F(ErrorReport, ReportsKeptDuringAPaintAreShownFromTheEventLoop) {
+    {
+        DeferredReports reports;
+        dlgs_error("Loading %s", "icon 250", 0);
+        EXPECT_EQ(deferred_report_count(), 1u);
+    }
+    EXPECT_TRUE(boxes_.shown.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes_.texts(), Texts({"Loading icon 250"}));
+}
+
+TEST(DeferredReportsOfAnEndedProgram, NeverReachTheNextProgram) {
+    {
+        RunningContext<UtilContext> first;
+        install_recording_message_boxes();
+        DeferredReports reports;
+        dlgs_error("Loading %s", "icon 250", 0);
+    }
+    RunningContext<UtilContext> next;
+    RecordingMessageBoxes& boxes = install_recording_message_boxes();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 // The numbers the program reports: those of the saved-fact reader, of files,

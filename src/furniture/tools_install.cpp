@@ -1,0 +1,110 @@
+#include "furniture/tools_install.h"
+
+#include "commands/later_parts_service.h"
+#include "commands/palette_menu_service.h"
+#include "files/furniture_service.h"
+#include "furniture/context.h"
+#include "furniture/toolbar_window.h"
+#include "furniture/toolbox_window.h"
+#include "objects/palette_service.h"
+#include "store/toolbar_service.h"
+#include "util/tool_tip.h"
+
+namespace vp {
+
+namespace {
+
+class Toolbar : public ToolbarService, public PaletteService, public PaletteMenuService, public ToolbarCommandsService {
+public:
+    explicit Toolbar(FurnitureContext& p) : p_(p) {}
+    void tbar_refresh_buttons() override { vp::tbar_refresh_buttons(p_); }
+    ToolbarColour tbar_current_color() override { return tbar_current(p_); }
+    std::optional<int32_t> tbar_palette_color(int32_t index) override {
+        const std::optional<ColourValue> c = vp::tbar_palette_color(p_.toolbar, index);
+        if (!c) return std::nullopt;
+        return int32_t(*c);
+    }
+    void tbar_palette_menu(int32_t tag) override { vp::tbar_palette_menu(p_, tag); }
+    void tbar_set_orientation(int32_t tag) override { vp::tbar_set_orientation(p_, tag); }
+    void tbar_open_editor(QWidget* parent) override { vp::tbar_open_editor(p_, parent); }
+
+private:
+    FurnitureContext& p_;
+};
+
+class Toolbox : public ToolboxService {
+public:
+    explicit Toolbox(FurnitureContext& p) : p_(p) {}
+    bool toolbox_create(QWidget* view) override { return vp::toolbox_create(p_, view) != nullptr; }
+
+private:
+    FurnitureContext& p_;
+};
+
+class Tips : public ToolTipService {
+public:
+    explicit Tips(FurnitureContext& p) : p_(p) {}
+    void tip_hide() override { vp::tip_hide(p_); }
+    void tip_resume() override { vp::tip_resume(p_); }
+    void tip_start(const QRect& box, const std::string& tip, const std::string& status) override {
+        vp::tip_start(p_, box, tip, status);
+    }
+
+private:
+    FurnitureContext& p_;
+};
+
+// Until the status window is there, the store's furniture service holds
+// only the toolbox's tools and the toolbar's document colour.
+class ToolsFurniture : public FurnitureService {
+public:
+    explicit ToolsFurniture(FurnitureContext& p) : p_(p) {}
+    void status_refresh(int32_t, int32_t) override {}
+    void status_show_text(const std::string&) override {}
+    void toolbox_select(int32_t group, int32_t value) override { toolbox_choose(p_, group, value); }
+    int32_t toolbox_current_tool(int32_t group) override { return toolbox_tool(p_, group); }
+    void tbar_take_document_colour() override {
+        if (ToolbarWindow* w = toolbar_window(p_)) w->deliver(Event::user(11, 0));
+    }
+
+private:
+    FurnitureContext& p_;
+};
+
+struct Installed {
+    std::shared_ptr<ToolsFurniture> furniture;
+    std::shared_ptr<Toolbar> toolbar;
+    std::shared_ptr<Toolbox> toolbox;
+    std::shared_ptr<Tips> tips;
+    std::unique_ptr<TipPorts> tip_ports;
+};
+
+}  // namespace
+
+std::shared_ptr<void> tools_install(FurnitureContext& p) {
+    auto installed = std::make_shared<Installed>();
+    installed->toolbar = std::make_shared<Toolbar>(p);
+    if (!p.services.toolbar) p.services.toolbar = installed->toolbar.get();
+    if (!p.services.palette) p.services.palette = installed->toolbar.get();
+    if (!p.services.palette_menu) p.services.palette_menu = installed->toolbar.get();
+    if (!p.services.toolbar_commands) p.services.toolbar_commands = installed->toolbar.get();
+    if (!p.services.toolbox) {
+        installed->toolbox = std::make_shared<Toolbox>(p);
+        p.services.toolbox = installed->toolbox.get();
+    }
+    if (!p.services.tool_tip) {
+        installed->tips = std::make_shared<Tips>(p);
+        p.services.tool_tip = installed->tips.get();
+    }
+    if (!p.services.furniture) {
+        installed->furniture = std::make_shared<ToolsFurniture>(p);
+        p.services.furniture = installed->furniture.get();
+    }
+    if (!p.services.tip_ports) {
+        installed->tip_ports = tip_make_qt_ports(p);
+        p.services.tip_ports = installed->tip_ports.get();
+    }
+    return installed;
+}
+
+}  // namespace vp

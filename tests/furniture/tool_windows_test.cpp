@@ -1,0 +1,140 @@
+// The toolbar and the toolbox in the started program: the toolbar's buttons
+// run their commands and follow the menu, the palette colours the marked
+// items, the toolbox opens from its menu item, sets the current tools that
+// mouse creation reads, moves, rotates and closes, and the settings keep
+// its place.
+#include <gtest/gtest.h>
+
+#include "files/furniture_service.h"
+#include "files/settings.h"
+#include "furniture/toolbar_window.h"
+#include "furniture/toolbox_window.h"
+#include "store/menu_state.h"
+#include "store/access.h"
+#include "store/undo.h"
+#include "tools_fixture.h"
+
+namespace vp::test {
+namespace {
+
+class ToolWindowsTest : public ToolsTest {
+protected:
+    void click_toolbox(int32_t slot) {
+        ToolboxWindow* box = toolbox_window(prog());
+        ASSERT_TRUE(box);
+        const int32_t o = prog().toolbox.position->orientation;
+        const QPoint at = toolbox_cell_rect(slot, o).center();
+        ASSERT_TRUE(box->deliver(mouse_at(e_mousedown, at)));
+        ASSERT_TRUE(box->deliver(mouse_at(e_mouseup, at)));
+    }
+    void click_toolbar(QPoint at) {
+        ToolbarWindow* bar = toolbar_window(prog());
+        ASSERT_TRUE(bar);
+        ASSERT_TRUE(bar->deliver(mouse_at(e_mousedown, at)));
+        ASSERT_TRUE(bar->deliver(mouse_at(e_mouseup, at)));
+    }
+    int32_t tool(int32_t group) { return prog().services.furniture->toolbox_current_tool(group); }
+};
+
+TEST_F(ToolWindowsTest, TheToolboxOpensLyingAtTheViewsCornerAndSetsTheDrawingTool) {
+    EXPECT_EQ(tool(1), 0);
+    ASSERT_TRUE(app_send_menu_command(prog(), mid_toolbox));
+    ToolboxWindow* box = toolbox_window(prog());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->geometry(), QRect(0, 0, 450, 44));
+    EXPECT_EQ(menu_is_checked(prog(), mid_toolbox), 1);
+    click_toolbox(1);  // Toggle: the Shapes set
+    EXPECT_EQ(toolbox_shown_at(prog().toolbox, 7)->label, "Rectangle");
+    struct Case {
+        int32_t slot, value;
+    };
+    for (const Case c : {Case{7, 1}, Case{9, 3}, Case{5, 0}}) {
+        click_toolbox(c.slot);
+        EXPECT_EQ(tool(1), c.value) << c.slot;
+    }
+    click_toolbox(1);  // back to the Objects set: a drag marks again
+    click_toolbox(24);  // the Double route: the link tool of a new link
+    EXPECT_EQ(tool(5), 8);
+    EXPECT_EQ(tool(1), 0);
+}
+
+TEST_F(ToolWindowsTest, CloseStoresThePlaceAndRotateTurnsTheBarAtItsCorner) {
+    ASSERT_TRUE(app_send_menu_command(prog(), mid_toolbox));
+    prog().toolbox.position = ToolboxPosition{100, 20, 1};
+    toolbox_window(prog())->move(100, 20);
+    click_toolbox(4);  // Rotate
+    QCoreApplication::processEvents();
+    ToolboxWindow* box = toolbox_window(prog());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->geometry(), QRect(100, 20, 50, 396));
+    EXPECT_EQ(file_get_setting_list(prog(), "Toolbox", {}), (std::vector<int32_t>{100, 20, 0}));
+    EXPECT_EQ(menu_is_checked(prog(), mid_toolbox), 1);
+    click_toolbox(2);  // Close
+    EXPECT_FALSE(toolbox_window(prog()));
+    EXPECT_EQ(menu_is_checked(prog(), mid_toolbox), 0);
+    EXPECT_EQ(file_get_setting_list(prog(), "Toolbox", {}), (std::vector<int32_t>{100, 20, 0}));
+}
+
+TEST_F(ToolWindowsTest, AMalformedToolboxSettingGivesTheDefaultPlaceAndIsRewritten) {
+    file_set_setting_list(prog(), "Toolbox", {5, 5});
+    ASSERT_TRUE(app_send_menu_command(prog(), mid_toolbox));
+    ASSERT_TRUE(toolbox_window(prog()));
+    EXPECT_EQ(toolbox_window(prog())->geometry(), QRect(0, 0, 450, 44));
+    EXPECT_EQ(file_get_setting_list(prog(), "Toolbox", {}), (std::vector<int32_t>{0, 0, 1}));
+}
+
+TEST_F(ToolWindowsTest, TheToolbarsToolboxButtonRunsItsMenuCommand) {
+    ToolbarWindow* bar = toolbar_window(prog());
+    ASSERT_TRUE(bar);
+    const auto pos = tbar_band_position_of_bitmap(prog().toolbar, 10981);
+    ASSERT_TRUE(pos);
+    const bool left = menu_is_checked(prog(), mid_toolbar_left) != 0;
+    click_toolbar(tbar_button_rect(left, *pos).center());
+    EXPECT_TRUE(toolbox_window(prog()));
+    EXPECT_EQ(menu_is_checked(prog(), mid_toolbox), 1);
+    // Pressing and releasing on the neighbour runs nothing.
+    ASSERT_TRUE(bar->deliver(mouse_at(e_mousedown, tbar_button_rect(left, *pos).center())));
+    ASSERT_TRUE(bar->deliver(mouse_at(e_mouseup, tbar_button_rect(left, *pos + 1).center())));
+    EXPECT_TRUE(toolbox_window(prog()));
+}
+
+TEST_F(ToolWindowsTest, SaveFollowsTheMenuAndAPaletteBoxColoursTheMarkedItemsAsOneStep) {
+    const auto save = tbar_band_position_of_bitmap(prog().toolbar, tbar_bitmap_save);
+    ASSERT_TRUE(save);
+    tbar_refresh_buttons(prog());
+    EXPECT_EQ(tbar_button_sunken(prog().toolbar, *save), menu_is_enabled(prog(), mid_save) == 0);
+    JRec o;
+    o.id = 3;
+    o.level = 1;
+    o.colour = 0;
+    prog().doc.j.append(o);
+    prog().registry.marked_obj.append(MarkedIdRec{3});
+    const bool left = menu_is_checked(prog(), mid_toolbar_left) != 0;
+    app_send_menu_command(prog(), mid_palette_1 + 1);  // Palette 2
+    click_toolbar(tbar_box_rect(prog().toolbar, left, 1).center());
+    EXPECT_EQ(tbar_current(prog()).index, 17);
+    EXPECT_EQ(doc_get_object(prog().doc, 3)->colour, 17);
+    EXPECT_TRUE(doc_undo_menu_state(prog().undo, 9).has_value());
+    // Six Hats "Factual" is white: index 15.
+    app_send_menu_command(prog(), mid_six_hats);
+    click_toolbar(tbar_hat_rect(prog().toolbar, left, 4).center());
+    EXPECT_EQ(tbar_current(prog()).index, 15);
+    EXPECT_EQ(doc_get_object(prog().doc, 3)->colour, 15);
+    EXPECT_TRUE(tbar_button_sunken(prog().toolbar, *save) == (menu_is_enabled(prog(), mid_save) == 0));
+}
+
+TEST_F(ToolWindowsTest, TheToolbarStandsWhereTheMenuSaysAndTheViewBesideIt) {
+    ToolbarWindow* bar = toolbar_window(prog());
+    ASSERT_TRUE(bar);
+    app_send_menu_command(prog(), mid_toolbar_left);
+    EXPECT_EQ(bar->geometry().width(), 28);
+    EXPECT_TRUE(bar->isVisible());
+    app_send_menu_command(prog(), mid_toolbar_top);
+    EXPECT_EQ(bar->geometry().height(), 28);
+    app_send_menu_command(prog(), mid_toolbar_none);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(prog().toolbar.orientation, 2);
+}
+
+}  // namespace
+}  // namespace vp::test
