@@ -5,6 +5,7 @@
 #include "app/object_actions.h"
 #include "app/program.h"
 #include "app/shell_outside_services.h"
+#include "view/label_box_service.h"
 #include "commands/registry_readers.h"
 #include "interaction/item_dialogs_service.h"
 #include "objects/object_cache.h"
@@ -81,7 +82,7 @@ bool object_item(Program& p, int32_t id) {
             app_not_built(p, "Change ID");
             return true;
         }
-        return box->textbox_open(main_window(p), box_object, r->a, 0);
+        return box->textbox_open(main_window(p), box_object, r->a, 0, false);
     }
     case mid_object_properties:
         if (!app_popup_mark_object(p)) return false;
@@ -214,7 +215,7 @@ bool link_item(Program& p, int32_t id) {
             app_not_built(p, "Change Label");
             return true;
         }
-        return box->textbox_open(main_window(p), box_link, r->a, r->b);
+        return box->textbox_open(main_window(p), box_link, r->a, r->b, false);
     }
     case mid_link_properties:
         if (!app_popup_mark_link(p)) return false;

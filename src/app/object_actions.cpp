@@ -10,6 +10,7 @@
 #include "app/jumps.h"
 #include "app/program.h"
 #include "app/shell_outside_services.h"
+#include "view/label_box_service.h"
 #include "commands/find_dialogs_service.h"
 #include "commands/registry_readers.h"
 #include "files/file_io.h"
@@ -222,7 +223,7 @@ bool change_id(Program& p, uint16_t obj) {
         app_not_built(p, "Change ID");
         return false;
     }
-    return box->textbox_open(main_window(p), box_object, obj, 0);
+    return box->textbox_open(main_window(p), box_object, obj, 0, false);
 }
 
 bool clone_from_file(Program& p, uint16_t obj, const std::string& target) {

@@ -11,14 +11,12 @@ class ChecklistService;         // app/shell_outside_services.h
 class DesktopService;           // app/desktop_service.h
 class FurnitureWindowsService;  // app/furniture_windows_service.h
 class HelpAccess;               // app/help_access.h
-class LabelBoxService;          // app/shell_outside_services.h
 class PointDialogService;       // app/shell_outside_services.h
 class ShellPartsService;        // app/shell_parts_service.h
 
 struct Services : TextwinServices {
     FurnitureWindowsService* furniture_windows = nullptr;
     ShellPartsService* shell_parts = nullptr;
-    LabelBoxService* label_box = nullptr;
     PointDialogService* point_dialog = nullptr;
     ChecklistService* checklist = nullptr;
     DesktopService* desktop = nullptr;

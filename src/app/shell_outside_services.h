@@ -1,7 +1,8 @@
 // What the context-menu commands and the object actions ask of subsystems
-// that are built later: the in-place label box, the Point Properties dialog
-// and the checklists. While a service is not installed, its command writes
-// "not built yet: <command>" to the status window and changes nothing.
+// that are built later: the Point Properties dialog and the checklists (the
+// label box is view/label_box_service.h). While a service is not installed,
+// its command writes "not built yet: <command>" to the status window and
+// changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -10,15 +11,6 @@
 class QWidget;
 
 namespace vp {
-
-class LabelBoxService {
-public:
-    virtual ~LabelBoxService() = default;
-    // Opens the in-place label box owned by parent: kind 1 on the ID text of
-    // object id1, kind 2 on the label of the link id1 -> id2. False when it
-    // cannot open.
-    virtual bool textbox_open(QWidget* parent, int32_t kind, uint16_t id1, uint16_t id2) = 0;
-};
 
 class PointDialogService {
 public:

@@ -2,13 +2,14 @@
 
 #include "commands/later_parts_service.h"
 #include "commands/palette_menu_service.h"
-#include "files/furniture_service.h"
 #include "furniture/context.h"
+#include "furniture/label_box.h"
 #include "furniture/toolbar_window.h"
 #include "furniture/toolbox_window.h"
 #include "objects/palette_service.h"
 #include "store/toolbar_service.h"
 #include "util/tool_tip.h"
+#include "view/label_box_service.h"
 
 namespace vp {
 
@@ -54,28 +55,23 @@ private:
     FurnitureContext& p_;
 };
 
-// Until the status window is there, the store's furniture service holds
-// only the toolbox's tools and the toolbar's document colour.
-class ToolsFurniture : public FurnitureService {
+class LabelBox : public LabelBoxService {
 public:
-    explicit ToolsFurniture(FurnitureContext& p) : p_(p) {}
-    void status_refresh(int32_t, int32_t) override {}
-    void status_show_text(const std::string&) override {}
-    void toolbox_select(int32_t group, int32_t value) override { toolbox_choose(p_, group, value); }
-    int32_t toolbox_current_tool(int32_t group) override { return toolbox_tool(p_, group); }
-    void tbar_take_document_colour() override {
-        if (ToolbarWindow* w = toolbar_window(p_)) w->deliver(Event::user(11, 0));
+    explicit LabelBox(FurnitureContext& p) : p_(p) {}
+    bool textbox_open(QWidget* parent, int32_t kind, uint16_t id1, uint16_t id2, bool new_object) override {
+        return vp::textbox_open(p_, parent, kind, id1, id2, new_object);
     }
+    void textbox_finish() override { vp::textbox_finish(p_); }
 
 private:
     FurnitureContext& p_;
 };
 
 struct Installed {
-    std::shared_ptr<ToolsFurniture> furniture;
     std::shared_ptr<Toolbar> toolbar;
     std::shared_ptr<Toolbox> toolbox;
     std::shared_ptr<Tips> tips;
+    std::shared_ptr<LabelBox> label_box;
     std::unique_ptr<TipPorts> tip_ports;
 };
 
@@ -96,9 +92,9 @@ std::shared_ptr<void> tools_install(FurnitureContext& p) {
         installed->tips = std::make_shared<Tips>(p);
         p.services.tool_tip = installed->tips.get();
     }
-    if (!p.services.furniture) {
-        installed->furniture = std::make_shared<ToolsFurniture>(p);
-        p.services.furniture = installed->furniture.get();
+    if (!p.services.label_box) {
+        installed->label_box = std::make_shared<LabelBox>(p);
+        p.services.label_box = installed->label_box.get();
     }
     if (!p.services.tip_ports) {
         installed->tip_ports = tip_make_qt_ports(p);

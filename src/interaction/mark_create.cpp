@@ -21,7 +21,7 @@
 #include "util/numbers.h"
 #include "util/paths.h"
 #include "util/strings.h"
-#include "view/text_window_service.h"
+#include "view/label_box_service.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
 
@@ -127,8 +127,8 @@ static uint16_t create_object(InteractionContext& p, const std::string& label, i
     p.doc.j.append(std::move(j));
     // The label box, when it opens, completes the step as the user leaves
     // it; without one the step is completed now.
-    TextWindowService* boxes = p.services.text_windows;
-    if (!(box_mode == 1 && boxes && boxes->textbox_open(id))) {
+    LabelBoxService* box = p.services.label_box;
+    if (!(box_mode == label_box_object && box && box->textbox_open(nullptr, label_box_object, id, 0, true))) {
         p.registry.marked_obj.append(MarkedIdRec{id});
         doc_commit_undo(p, "Create Object");
         mark_unmark_all(p);

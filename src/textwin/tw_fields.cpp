@@ -5,7 +5,11 @@
 #include <QTimer>
 
 #include "commands/registry_readers.h"
+// seq_create_children: in its own header where the build has one.
+#if __has_include("interaction/child_objects.h")
 #include "interaction/child_objects.h"
+#endif
+#include "interaction/view_command_handlers.h"
 #include "platform/command_ids.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"

@@ -7,12 +7,14 @@
 
 namespace vp {
 
+class LabelBoxService;      // view/label_box_service.h
 class LevelRenderer;        // view/level_renderer.h
 class PrintSetupService;    // view/print_setup_service.h
 class TextWindowService;    // view/text_window_service.h
 class ViewCommandService;   // view/view_command_service.h
 
 struct ViewServices : DialogsServices {
+    LabelBoxService* label_box = nullptr;
     LevelRenderer* renderer = nullptr;
     PrintSetupService* print_setup = nullptr;
     TextWindowService* text_windows = nullptr;

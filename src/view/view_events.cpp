@@ -18,6 +18,7 @@
 #include "util/tool_tip.h"
 #include "util/errors.h"
 #include "view/context.h"
+#include "view/label_box_service.h"
 #include "view/text_window_service.h"
 #include "view/view_command_service.h"
 #include "view/view_paint.h"
@@ -126,7 +127,7 @@ std::optional<int32_t> on_mouse_down(ViewContext& p, ViewWindow& w, const Event&
     }
     if (view_has_textbox(p)) {
         w.release_mouse();
-        if (TextWindowService* t = p.services.text_windows) t->textbox_finish();
+        if (LabelBoxService* box = p.services.label_box) box->textbox_finish();
         return 0;
     }
     tip_hide(p);

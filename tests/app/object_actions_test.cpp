@@ -220,11 +220,17 @@ TEST_F(ObjectActionsTest, OpenHypertextRefusesAPictureObject) {
     EXPECT_EQ(boxes().shown[0].text, std::string(picture_contents_note));
 }
 
-TEST_F(ObjectActionsTest, ActionsOfSubsystemsNotBuiltYetSaySo) {
+TEST_F(ObjectActionsTest, ChangeIdOpensTheLabelBoxOnTheExistingObject) {
     const uint16_t o = object("Text", action_open_hypertext, "text");
-    EXPECT_FALSE(act(action_change_id, o, ""));
-    ASSERT_EQ(furniture_.texts.size(), 1u);
-    EXPECT_EQ(furniture_.texts[0], "not built yet: Change ID");
+    EXPECT_TRUE(act(action_change_id, o, ""));
+    EXPECT_TRUE(furniture_.texts.empty());
+    const TextboxInstRec* box = prog().registry.textbox_inst.first();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->value, 1);
+    EXPECT_EQ(box->id1, o);
+    EXPECT_FALSE(box->new_object);
+    app_send_menu_command(prog(), mid_close_windows);
+    EXPECT_TRUE(doc_get_object(prog().doc, o));
 }
 
 TEST_F(ObjectActionsTest, OpenHypertextOpensTheObjectsTextWindow) {

@@ -2,6 +2,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "commands_fixture.h"
 #include "fakes/furniture.h"
 #include "files/settings.h"
+#include "furniture/label_box.h"
 #include "objects/object_cache.h"
 #include "objects/object_tables.h"
 #include "platform/clipboard.h"
@@ -514,9 +516,14 @@ TEST_F(MenuCommandsTest, InsertCreatesAnObjectWhereTheUserClicksNext) {
     send(mid_insert_object);
     EXPECT_EQ(platform_cursor_of(v->client()), 11116);
     click_at(v, Pnt{400, -300});
+    // The label box opens on the new object; Enter takes what was typed.
+    LabelBoxWindow* box = textbox_window(prog());
+    ASSERT_TRUE(box);
+    box->edit()->setText("Made");
+    send(mid_centralize);
     ASSERT_EQ(prog().doc.j.size(), before + 1);
     const JRec& made = *prog().doc.j.last();
-    EXPECT_EQ(made.id_text, "Idea");
+    EXPECT_EQ(made.id_text, "Made");
     EXPECT_EQ(made.level, 1);
     EXPECT_TRUE(prog().registry.create_obj_later.empty());
     // A right click cancels the next one.

@@ -12,6 +12,7 @@
 #include "files/file_io.h"
 #include "files/spelling_service.h"
 #include "files/text_file_window_service.h"
+#include "objects/objects_state.h"
 #include "platform/dialogs.h"
 #include "platform/facts.h"
 #include "store/access.h"
@@ -273,6 +274,8 @@ TEST_F(TextWindowTest, PromoteMakesChildObjectsOfTheSelectedLinesAndClosesTheWin
     set_text(1, "keep\nalpha\nbeta\ngamma\n");
     TextWindow* w = open(1);
     ASSERT_TRUE(w);
+    // The children are placed beside the parent as the last paint drew it.
+    prog().objects.objrect.append(ObjRectRec{1, 1, -50, 30, 50, -30});
     const size_t before = prog().doc.j.size();
     // The children are placed beside the parent where the last paint drew
     // it.

@@ -1,0 +1,324 @@
+// The in-place label box: where it stands, how it splits an object label
+// into children, and what Enter, Esc, Back, the close delay and a click in
+// the view do to new and to existing objects and to links.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "furniture/label_box.h"
+#include "furniture/label_box_rules.h"
+#include "interaction/cluster_layout_service.h"
+#include "interaction/mark_operations.h"
+#include "platform/codec.h"
+#include "store/access.h"
+#include "store/lookups.h"
+#include "store/undo.h"
+#include "tools_fixture.h"
+#include "view/label_box_service.h"
+#include "view/view_events.h"
+#include "view/view_widget.h"
+
+namespace vp::test {
+namespace {
+
+// ---- the rules
+
+TEST(LabelBoxPlace, WidthFollowsTheTextBetweenTheMinimumAndThreeHundred) {
+    const QRect view(0, 30, 800, 500);
+    struct Case {
+        int32_t text_width, min_width, width;
+    };
+    for (const Case c : {Case{20, 80, 80}, Case{20, 60, 60}, Case{100, 80, 110}, Case{290, 80, 300},
+                         Case{1000, 60, 300}}) {
+        const QRect r = textbox_place(view, QPoint(100, 200), c.text_width, c.min_width, 15);
+        EXPECT_EQ(r.width(), c.width) << c.text_width;
+        EXPECT_EQ(r.topLeft(), QPoint(110, 210));
+        EXPECT_EQ(r.height(), 16);
+    }
+}
+
+TEST(LabelBoxPlace, MovesLeftByTheOverflowOnlyNeverRightOrUpAndDown) {
+    const QRect view(10, 0, 500, 400);
+    // Right edge 10 + 450 + 10 + 80 = 550 passes 510 by 40.
+    EXPECT_EQ(textbox_place(view, QPoint(450, 100), 0, 80, 15), QRect(430, 80, 80, 16));
+    // Exactly at the edge: no move.
+    EXPECT_EQ(textbox_place(view, QPoint(410, 100), 0, 80, 15), QRect(430, 80, 80, 16));
+    // Far left of the view: never moved right.
+    EXPECT_EQ(textbox_place(view, QPoint(-200, 100), 0, 80, 15).left(), -180);
+}
+
+TEST(LabelBoxRename, XFollowsHalfTheWidthChangeOnlyForShapesDrawnFromTheirLeftEdge) {
+    struct Case {
+        int32_t shape, old_width, new_width, x;
+    };
+    for (const Case c : {Case{160, 40, 60, 110}, Case{162, 40, 60, 100}, Case{161, 50, 25, 88}, Case{167, 0, 3, 101},
+                         Case{170, 3, 0, 99}, Case{172, 10, 30, 110}, Case{0, 10, 90, 100}})
+        EXPECT_EQ(textbox_x_after_rename(100, c.shape, c.old_width, c.new_width), c.x) << c.shape;
+}
+
+TEST(LabelBoxSplit, TheFirstPieceIsTheIdTextAndTheOthersBecomeChildrenLastFirst) {
+    const char semicolon = textbox_separator(0);
+    EXPECT_EQ(semicolon, ';');
+    TextboxPieces a = textbox_split("Plan;Cost;Risk", semicolon);
+    EXPECT_EQ(a.id_text, "Plan");
+    EXPECT_EQ(a.children, (std::vector<std::string>{"Risk", "Cost"}));
+    TextboxPieces b = textbox_split("Plan;", semicolon);
+    EXPECT_EQ(b.id_text, "Plan");
+    EXPECT_EQ(b.children, (std::vector<std::string>{""}));
+    EXPECT_TRUE(textbox_split("Plan", semicolon).children.empty());
+    TextboxPieces empty = textbox_split("", semicolon);
+    EXPECT_EQ(empty.id_text, "");
+    EXPECT_TRUE(empty.children.empty());
+    // Index 2 is the colon: a semicolon is then part of the text.
+    EXPECT_EQ(textbox_separator(2), ':');
+    EXPECT_EQ(textbox_split("a;b", textbox_separator(2)).id_text, "a;b");
+    EXPECT_EQ(textbox_separator(5), '|');
+    EXPECT_EQ(textbox_separator(9), ';');
+}
+
+TEST(LabelBoxRecompute, FollowsNumbersFormulasAndEmptiedLabelsThatChanged) {
+    struct Case {
+        const char *old_label, *new_label;
+        bool recompute;
+    };
+    for (const Case c : {Case{"x", "=a+b", true}, Case{"x", "12.5", true}, Case{"x", "", true},
+                         Case{"x", "word", false}, Case{"12", "12", false}, Case{"", "", false}})
+        EXPECT_EQ(textbox_needs_recompute(c.old_label, c.new_label), c.recompute) << c.new_label;
+}
+
+// ---- the box in the started program
+
+class RecordingLayout : public ClusterLayoutService {
+public:
+    void seq_arrange_all_clusters() override {}
+    bool seq_arrange_cluster(uint16_t, int32_t) override { return true; }
+    void seq_refresh_if_shown() override {}
+    std::optional<std::vector<std::string>> view_objects_from_lines(uint16_t parent, const std::string& head,
+                                                                   const std::vector<std::string>& tail, int32_t,
+                                                                   const std::string&) override {
+        lines.push_back({parent, head});
+        return tail;
+    }
+    std::vector<std::pair<uint16_t, std::string>> lines;
+};
+
+class LabelBoxTest : public ToolsTest {
+protected:
+    void SetUp() override {
+        ToolsTest::SetUp();
+        prog().services.cluster_layout = &layout;
+        paint();
+    }
+    void TearDown() override {
+        prog().services.cluster_layout = nullptr;
+        ToolsTest::TearDown();
+    }
+    void paint() {
+        if (auto* v = dynamic_cast<ViewWidget*>(view_get_view_inst(prog()))) v->client()->repaint();
+        QCoreApplication::processEvents();
+    }
+    uint16_t object(uint16_t id, const std::string& label, int32_t shape = 162) {
+        JRec j;
+        j.id = id;
+        j.id_text = label;
+        j.level = 1;
+        j.x = 20 * id;
+        j.y = 10;
+        j.shape = shape;
+        prog().doc.j.append(j);
+        return id;
+    }
+    // A click on the background makes the object and opens its box.
+    uint16_t new_object() {
+        const uint16_t id = mark_create_object_at(prog(), "Idea", 0, 0, "", 1);
+        EXPECT_TRUE(box());
+        return id;
+    }
+    bool open_existing(uint16_t id) {
+        return prog().services.label_box->textbox_open(nullptr, label_box_object, id, 0, false);
+    }
+    LabelBoxWindow* box() { return textbox_window(prog()); }
+    // The user types into the box, each key replacing the selection.
+    void type(const std::string& text) {
+        ASSERT_TRUE(box());
+        for (char c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+            QCoreApplication::sendEvent(box()->edit(), &press);
+        }
+    }
+    void fire_close_timer() {
+        ASSERT_TRUE(box());
+        ASSERT_NE(box()->timer(), 0);
+        Event e = Event::of(e_timer);
+        e.timer_id = box()->timer();
+        box()->deliver(e);
+    }
+    void menu(int32_t id) { app_send_menu_command(prog(), id); }
+    const JRec* found(uint16_t id) { return doc_first_object(prog().doc, id); }
+    std::optional<std::string> undo_name() { return doc_undo_menu_state(prog().undo, 9); }
+
+    RecordingLayout layout;
+};
+
+TEST_F(LabelBoxTest, ANewObjectsBoxOpensBesideItWithItsLabelSelectedAndSuspendsTheTips) {
+    const uint16_t id = new_object();
+    ASSERT_TRUE(box());
+    EXPECT_EQ(box()->text(), "Idea");
+    EXPECT_EQ(box()->edit()->selectedText(), "Idea");
+    EXPECT_GE(box()->width(), textbox_min_width_object);
+    EXPECT_TRUE(box()->isVisible());
+    const TextboxInstRec* r = prog().registry.textbox_inst.first();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, (TextboxInstRec{box(), 1, id, 0, true}));
+    EXPECT_TRUE(prog().tips.suspended);
+    // Three seconds by default.
+    EXPECT_NE(box()->timer(), 0);
+}
+
+TEST_F(LabelBoxTest, EnterOnANewObjectSetsItsIdAndMakesChildrenOfTheOtherPieces) {
+    const uint16_t id = new_object();
+    type("Plan;Cost;Risk");
+    menu(mid_centralize);  // Enter
+    EXPECT_FALSE(box());
+    EXPECT_TRUE(prog().registry.textbox_inst.empty());
+    ASSERT_TRUE(found(id));
+    EXPECT_EQ(found(id)->id_text, "Plan");
+    EXPECT_EQ(layout.lines, (std::vector<std::pair<uint16_t, std::string>>{{id, "Risk"}, {id, "Cost"}}));
+    EXPECT_EQ(undo_name(), "Create Object");
+    EXPECT_TRUE(prog().registry.marked_obj.empty());
+    EXPECT_FALSE(prog().tips.suspended);
+    // One Undo takes the object away again.
+    doc_undo(prog());
+    EXPECT_FALSE(found(id));
+}
+
+TEST_F(LabelBoxTest, ANewObjectLeftWithTheDefaultLabelGoesByEnterEscBackOrTheDelay) {
+    struct Case {
+        const char* way;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"Enter", [&] { menu(mid_centralize); }},
+        {"Esc", [&] { menu(mid_close_windows); }},
+        {"Back", [&] { menu(mid_back); }},
+        {"delay", [&] { fire_close_timer(); }},
+    };
+    for (const Case& c : cases) {
+        const uint16_t id = new_object();
+        c.leave();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(found(id)) << c.way;
+        EXPECT_FALSE(box()) << c.way;
+        EXPECT_TRUE(prog().registry.textbox_inst.empty()) << c.way;
+    }
+}
+
+TEST_F(LabelBoxTest, ABoxWhoseTextChangedStaysOpenAfterTheDelay) {
+    const uint16_t id = new_object();
+    type("Goal");
+    fire_close_timer();
+    ASSERT_TRUE(box());
+    EXPECT_EQ(box()->timer(), 0);
+    EXPECT_TRUE(found(id));
+    menu(mid_centralize);
+    EXPECT_EQ(found(id)->id_text, "Goal");
+}
+
+TEST_F(LabelBoxTest, AnExistingObjectIsNeverDeletedByItsBox) {
+    // An object that carries the default label of new objects.
+    const uint16_t id = object(5, "Idea");
+    paint();
+    ASSERT_TRUE(open_existing(id));
+    EXPECT_FALSE(box()->new_object());
+    fire_close_timer();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(box());
+    EXPECT_TRUE(found(id));
+    for (int32_t leave : {mid_close_windows, mid_back, mid_centralize}) {
+        ASSERT_TRUE(open_existing(id));
+        menu(leave);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(box()) << leave;
+        ASSERT_TRUE(found(id)) << leave;
+        EXPECT_EQ(found(id)->id_text, "Idea") << leave;
+    }
+}
+
+TEST_F(LabelBoxTest, RenamingAnExistingObjectIsItsOwnUndoStep) {
+    const uint16_t id = object(5, "Old", 160);
+    paint();
+    const int32_t x = found(id)->x;
+    ASSERT_TRUE(open_existing(id));
+    type("A much longer name");
+    menu(mid_centralize);
+    ASSERT_TRUE(found(id));
+    EXPECT_EQ(found(id)->id_text, "A much longer name");
+    // A bar keeps its left edge: its X moves right by half the growth.
+    EXPECT_GT(found(id)->x, x);
+    EXPECT_EQ(undo_name(), "Change ID");
+    doc_undo(prog());
+    ASSERT_TRUE(found(id));
+    EXPECT_EQ(found(id)->id_text, "Old");
+    EXPECT_EQ(found(id)->x, x);
+}
+
+TEST_F(LabelBoxTest, ALinkLabelIsTakenWholeAndItsBoxNeverDeletesTheLink) {
+    object(1, "A");
+    object(2, "B");
+    BRec b;
+    b.from = 1;
+    b.to = 2;
+    b.label = "old";
+    prog().doc.b.append(b);
+    paint();
+    ASSERT_TRUE(prog().services.label_box->textbox_open(nullptr, label_box_link, 1, 2, false));
+    EXPECT_EQ(box()->text(), "old");
+    EXPECT_GE(box()->width(), textbox_min_width_link);
+    // Back neither goes back nor closes a link's box.
+    menu(mid_back);
+    ASSERT_TRUE(box());
+    type("a;b");
+    menu(mid_centralize);
+    EXPECT_FALSE(box());
+    ASSERT_TRUE(doc_get_link(prog().doc, 1, 2));
+    EXPECT_EQ(doc_get_link(prog().doc, 1, 2)->label, "a;b");
+    EXPECT_EQ(undo_name(), "Change Label");
+    doc_undo(prog());
+    EXPECT_EQ(doc_get_link(prog().doc, 1, 2)->label, "old");
+}
+
+TEST_F(LabelBoxTest, AClickInTheViewTakesTheTextAndDoesNothingElse) {
+    const uint16_t id = new_object();
+    type("Clicked");
+    const size_t objects = prog().doc.j.size();
+    auto* v = dynamic_cast<ViewWidget*>(view_get_view_inst(prog()));
+    ASSERT_TRUE(v);
+    const QPoint at(20, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(v->client()->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(v->client(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(v->client()->mapToGlobal(at)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(v->client(), &release);
+    EXPECT_FALSE(box());
+    ASSERT_TRUE(found(id));
+    EXPECT_EQ(found(id)->id_text, "Clicked");
+    EXPECT_EQ(prog().doc.j.size(), objects);
+}
+
+TEST_F(LabelBoxTest, CopyAndPasteTakeTheWholeText) {
+    new_object();
+    type("Copied");
+    menu(mid_copy);
+    menu(mid_close_windows);
+    QCoreApplication::processEvents();
+    new_object();
+    menu(mid_paste);
+    EXPECT_EQ(box()->text(), "Copied");
+}
+
+}  // namespace
+}  // namespace vp::test
