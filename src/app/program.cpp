@@ -8,6 +8,7 @@
 #include "interaction/mouse_handler.h"
 #include "interaction/view_command_handlers.h"
 #include "marking/level_range.h"
+#include "sequence/sequence_services.h"
 #include "textwin/textwin_install.h"
 
 namespace vp {
@@ -30,6 +31,7 @@ ProgramScope::ProgramScope()
     current = prog_;
     prog_->installed.push_back(view_install_commands(*prog_));
     prog_->installed.push_back(level_range_install(*prog_));
+    prog_->installed.push_back(seq_install(*prog_));
     mouse_install(*prog_);
     app_install_shell_parts(*prog_);
     prog_->installed.push_back(app_install_furniture(*prog_));

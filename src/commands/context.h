@@ -1,9 +1,9 @@
-// What the main-menu commands receive: the interaction's context plus the
+// What the main-menu commands receive: the sequence subsystem's context plus the
 // state of the command dispatch and the services the commands call.
 #pragma once
 
 #include "commands/commands_state.h"
-#include "interaction/context.h"
+#include "sequence/context.h"
 
 namespace vp {
 
@@ -21,7 +21,7 @@ class ThinkingAidsService;       // commands/later_parts_service.h
 class ToolbarCommandsService;    // commands/later_parts_service.h
 class ToolboxService;            // commands/later_parts_service.h
 
-struct CommandsServices : InteractionServices {
+struct CommandsServices : SequenceServices {
     AboutWindowService* about = nullptr;
     AnalysisDialogsService* analysis_dialogs = nullptr;
     AppearanceDialogsService* appearance_dialogs = nullptr;
@@ -37,8 +37,8 @@ struct CommandsServices : InteractionServices {
     ToolboxService* toolbox = nullptr;
 };
 
-struct CommandsContext : InteractionContext {
-    explicit CommandsContext(CommandsServices& s) : InteractionContext(s), services(s) {}
+struct CommandsContext : SequenceContext {
+    explicit CommandsContext(CommandsServices& s) : SequenceContext(s), services(s) {}
 
     CommandsState commands;
     CommandsServices& services;

@@ -1,11 +1,9 @@
-// What the view's commands ask of the cluster layout and the sequence
-// builder beyond the sequence itself.
+// What the view's commands and the mouse gestures ask of the cluster layout
+// and the sequence builder (sequence/cluster_layout.h,
+// sequence/sequence_builder.h).
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace vp {
 
@@ -14,18 +12,13 @@ public:
     virtual ~ClusterLayoutService() = default;
     // Re-arranges every object's cluster, in object-table order.
     virtual void seq_arrange_all_clusters() = 0;
-    // Places the children of the object by its cluster code; false when the
-    // layout refuses.
-    virtual bool seq_arrange_cluster(uint16_t id, int32_t flag) = 0;
+    // Places the children of the object by its cluster code from the start
+    // child (0: the layout chooses it); false when the layout refuses.
+    virtual bool seq_arrange_cluster(uint16_t id, uint16_t start_child) = 0;
+    // Lays out the cluster of the object's parent, starting from the object.
+    virtual bool seq_arrange_parent_cluster(uint16_t id) = 0;
     // Rebuilds the sequence when its display is on.
     virtual void seq_refresh_if_shown() = 0;
-    // Creates one object from head (taking lines of tail that belong to it
-    // as its text), linked from parent when parent is not 0, near the mouse
-    // pointer without one; answers the lines of tail not consumed, nothing
-    // when the object cannot be created.
-    virtual std::optional<std::vector<std::string>> view_objects_from_lines(uint16_t parent, const std::string& head,
-                                                                           const std::vector<std::string>& tail,
-                                                                           int32_t count, const std::string& prefix) = 0;
 };
 
 }  // namespace vp

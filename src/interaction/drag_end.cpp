@@ -78,13 +78,10 @@ void level_update_range(InteractionContext& p) {
 }
 
 // The cluster of the object's parent (the from-object of the first link
-// that ends at it) is laid out again, unless its layout is free (0 or 8).
+// that ends at it) is laid out again from the object, unless its layout is
+// free (0 or 8).
 void seq_arrange_parent_cluster(InteractionContext& p, uint16_t id) {
-    const BRec* in = p.doc.b.first([&](const BRec& b) { return b.to == id; });
-    ClusterLayoutService* l = layout(p);
-    if (!in || !l) return;
-    const int32_t code = doc_get_cluster(p.doc, in->from);
-    if (code != 0 && code != 8) l->seq_arrange_cluster(in->from, 0);
+    if (ClusterLayoutService* l = layout(p)) l->seq_arrange_parent_cluster(id);
 }
 
 // After a click on an object, the marking spreads along its links from the

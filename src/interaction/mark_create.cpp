@@ -101,12 +101,13 @@ FileObject mouse_file_object(InteractionContext& p, int32_t tool_shape, int32_t 
     return FileObject{tool_shape, default_action, file_name};
 }
 
-uint16_t mark_create_object_at(InteractionContext& p, const std::string& label, int32_t x, int32_t y,
-                               const std::string& file_name, int32_t box_mode) {
+// A new object made as mark_create_object_at says, from the made shape,
+// action and text.
+static uint16_t create_object(InteractionContext& p, const std::string& label, int32_t x, int32_t y,
+                              const FileObject& made, int32_t box_mode) {
     const Pnt spot = mouse_free_spot(p.doc, x, y);
     const ObjDefaultsRec defaults = obj_get_defaults(p);
     const int32_t level = view_get_position(p).level;
-    const FileObject made = mouse_file_object(p, object_shape_tool(p), defaults.action, file_name);
     JRec j;
     j.id = doc_new_object_id(p.doc, p.view_state);
     j.id_text = label;
@@ -135,6 +136,20 @@ uint16_t mark_create_object_at(InteractionContext& p, const std::string& label, 
     view_invalidate(p);
     view_refresh_toolbox(p);
     return id;
+}
+
+uint16_t mark_create_object_at(InteractionContext& p, const std::string& label, int32_t x, int32_t y,
+                               const std::string& file_name, int32_t box_mode) {
+    const int32_t action = obj_get_defaults(p).action;
+    return create_object(p, label, x, y, mouse_file_object(p, object_shape_tool(p), action, file_name), box_mode);
+}
+
+uint16_t mark_create_text_object_at(InteractionContext& p, const std::string& label, int32_t x, int32_t y,
+                                    const std::string& text) {
+    const int32_t action = obj_get_defaults(p).action;
+    FileObject made = mouse_file_object(p, object_shape_tool(p), action, "");
+    if (made.text.empty()) made.text = text;
+    return create_object(p, label, x, y, made, 0);
 }
 
 void seq_resequence_marked(InteractionContext& p) {

@@ -2,7 +2,8 @@
 // procedure every new link comes from, and the connect patterns.
 #include <algorithm>
 #include <cstdlib>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "files/menu_settings_service.h"
@@ -124,18 +125,32 @@ void mouse_cross_link_question(InteractionContext& p, int32_t difference) {
     view_invalidate(p);
 }
 
-bool seq_link_path_exists(const Document& d, uint16_t from, uint16_t to) {
-    std::set<uint16_t> seen{from};
+bool seq_link_path_exists(uint16_t from, uint16_t to, const LinkTargetsFn& targets) {
+    if (from == to) return true;
+    std::unordered_set<uint16_t> seen{from};
     std::vector<uint16_t> stack{from};
     while (!stack.empty()) {
         const uint16_t at = stack.back();
         stack.pop_back();
-        for (const BRec& b : doc_each_link_from(d, at)) {
-            if (b.to == to) return true;
-            if (seen.insert(b.to).second) stack.push_back(b.to);
+        const std::vector<uint16_t>* out = targets(at);
+        if (!out) continue;
+        for (uint16_t next : *out) {
+            if (next == to) return true;
+            if (seen.insert(next).second) stack.push_back(next);
         }
     }
     return false;
+}
+
+bool seq_link_path_exists(const Document& d, uint16_t from, uint16_t to) {
+    // One pass over the links, so that the walk does not scan the table
+    // for every object it reaches.
+    std::unordered_map<uint16_t, std::vector<uint16_t>> out;
+    for (const BRec& b : doc_each_link(d)) out[b.from].push_back(b.to);
+    return seq_link_path_exists(from, to, [&](uint16_t id) -> const std::vector<uint16_t>* {
+        auto it = out.find(id);
+        return it == out.end() ? nullptr : &it->second;
+    });
 }
 
 bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t count) {

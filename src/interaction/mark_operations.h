@@ -8,7 +8,8 @@
 //   level_clear            everything on a level, as one undo step
 //   mark_connect, mark_create_link
 //                          links between the marked objects, by pattern
-//   mark_create_object_at  a new object at a diagram point
+//   mark_create_object_at, mark_create_text_object_at
+//                          a new object at a diagram point
 //   mark_delete            the marked items removed
 //   seq_resequence_marked  the marked objects moved to the end of the tables
 //
@@ -17,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,8 +64,13 @@ bool mouse_link_exists(InteractionContext& p, uint16_t from, uint16_t to);
 // as many.
 void mouse_cross_link_question(InteractionContext& p, int32_t difference);
 
-// Whether a chain of links leads from `from` to `to` (depth first along the
-// outgoing links, never through an object twice).
+// Whether a chain of links leads from `from` to `to`, or from is to: depth
+// first along the outgoing links, never through an object twice, so that it
+// ends on every diagram, loops included. targets(id) gives the to-ids of the
+// links that start at id, in link-table order (nullptr for none); the
+// document's form reads them from its link table.
+using LinkTargetsFn = std::function<const std::vector<uint16_t>*(uint16_t)>;
+bool seq_link_path_exists(uint16_t from, uint16_t to, const LinkTargetsFn& targets);
 bool seq_link_path_exists(const Document& d, uint16_t from, uint16_t to);
 
 // One new link from `from` to `to` with the link defaults, the toolbox's
@@ -116,6 +123,12 @@ FileObject mouse_file_object(InteractionContext& p, int32_t tool_shape, int32_t 
 // afterwards.
 uint16_t mark_create_object_at(InteractionContext& p, const std::string& label, int32_t x, int32_t y,
                                const std::string& file_name, int32_t box_mode);
+
+// The same with box_mode 0 for an object whose text is given: the text is
+// the object's text as it stands, never taken for a file name (a tool that
+// makes its own text, such as the picture button, keeps it).
+uint16_t mark_create_text_object_at(InteractionContext& p, const std::string& label, int32_t x, int32_t y,
+                                    const std::string& text);
 
 // ---- order
 

@@ -329,35 +329,4 @@ void view_drop_files(InteractionContext& p, const std::vector<std::string>& name
     obj_store_defaults(p, saved);
 }
 
-bool seq_create_children(InteractionContext& p, uint16_t parent, std::vector<std::string> texts) {
-    ClusterLayoutService* layout = p.services.cluster_layout;
-    for (;;) {
-        ObjDefaultsRec defaults = obj_get_defaults(p);
-        defaults.action = action_open_hypertext;
-        obj_store_defaults(p, defaults);
-        if (parent == 0 && texts.size() == 1) {
-            if (!layout) return false;
-            return layout->view_objects_from_lines(0, texts.front(), {}, 1, "").has_value();
-        }
-        if (texts.empty()) {
-            const int32_t code = doc_get_cluster(p.doc, parent);
-            const int32_t layout_code = (code == 0 || code == 8) ? 3 : code;
-            doc_set_cluster(p.doc, parent, layout_code);
-            if (layout) layout->seq_arrange_cluster(parent, 0);
-            QCoreApplication::processEvents();
-            doc_set_cluster(p.doc, parent, code);
-            return true;
-        }
-        if (!layout) return false;
-        const std::string head = texts.front();
-        const std::vector<std::string> tail(texts.begin() + 1, texts.end());
-        std::optional<std::vector<std::string>> rest =
-            layout->view_objects_from_lines(parent, head, tail, int32_t(tail.size()), "");
-        if (!rest) return false;
-        // Each round consumes at least its first line.
-        if (rest->size() >= texts.size()) rest->resize(texts.size() - 1);
-        texts = std::move(*rest);
-    }
-}
-
 }  // namespace vp

@@ -1,6 +1,6 @@
 // The commands behind the view's own user events (item, structure, sequence,
-// level-shift and fit commands), its dropped files, and the creation of
-// child objects from text lines.
+// level-shift and fit commands) and its dropped files. (Child objects from
+// text lines: interaction/child_objects.h.)
 #pragma once
 
 #include <QPoint>
@@ -39,10 +39,5 @@ void view_drop_files(InteractionContext& p, const std::vector<std::string>& name
 // is and the rest in lower case; nothing when no character stands before
 // the extension.
 std::optional<std::string> mouse_drop_file_name(const std::string& path);
-
-// With a parent, one object per line (linked from the parent), then the
-// parent's children laid out; without one and with a single line, one
-// object near the mouse pointer. False when an object cannot be created.
-bool seq_create_children(InteractionContext& p, uint16_t parent, std::vector<std::string> texts);
 
 }  // namespace vp

@@ -19,6 +19,7 @@
 #include "properties/context.h"
 #include "properties/form_support.h"
 #include "properties/object_form.h"
+#include "properties/object_settings.h"
 #include "properties/object_text.h"
 #include "properties/outside_services.h"
 #include "store/access.h"
@@ -305,7 +306,7 @@ bool obj_apply_properties(PropertiesContext& p, const DialogValues& values) {
         step.commit(step_change_object);
     }
     if (form->save_default) obj_save_as_default(p, id);
-    view_send(p, vev_relayout, id);
+    obj_relayout_clusters(p, id);
     doc_auto_recompute(p);
     mark_unmark_all(p);
     view_invalidate(p);

@@ -1,12 +1,17 @@
 #include "properties/object_settings.h"
 
+#include <unordered_set>
+
 #include "dialogs/dialog_registry.h"
 #include "platform/command_ids.h"
 #include "properties/context.h"
 #include "properties/form_support.h"
 #include "properties/outside_services.h"
 #include "store/object_lines.h"
+#include "store/changed_flag.h"
+#include "store/lookups.h"
 #include "store/params.h"
+#include "store/undo.h"
 #include "store/toolbar_service.h"
 #include "util/lists.h"
 #include "util/strings.h"
@@ -172,7 +177,39 @@ ClusterSettingsForm obj_cluster_form_from_values(const DialogValues& v) {
 void obj_apply_cluster_settings(PropertiesContext& p, const ClusterSettingsForm& f) {
     if (f.vert >= 0) doc_set_param(p, param_cluster_vert_spacing, f.vert - cluster_offset);
     if (f.horz >= 0) doc_set_param(p, param_cluster_horz_spacing, f.horz - cluster_offset);
-    view_send(p, vev_relayout, 0);
+    obj_relayout_clusters(p, 0);
+}
+
+bool obj_cluster_layout_step(PropertiesContext& p, uint16_t id, const std::function<bool()>& layout) {
+    // The children of every cluster the layout may arrange.
+    std::vector<uint16_t> children;
+    std::unordered_set<uint16_t> seen;
+    for (const CRec& c : doc_each_cluster(p.doc)) {
+        if ((id != 0 && c.id != id) || c.code == 0 || c.code == 8) continue;
+        for (const BRec& b : doc_each_link_from(p.doc, c.id))
+            if (doc_first_object(p.doc, b.to) && seen.insert(b.to).second) children.push_back(b.to);
+    }
+    if (children.empty()) return layout();
+    const std::vector<MarkedIdRec> marks = p.registry.marked_obj.to_vector();
+    p.registry.marked_obj.clear();
+    for (uint16_t child : children) p.registry.marked_obj.append(MarkedIdRec{child});
+    bool answer = false;
+    {
+        UndoStep step(p);
+        answer = layout();
+        file_mark_document_changed(p);
+        step.commit(std::string(step_name_cluster_layout));
+    }
+    p.registry.marked_obj.clear();
+    for (const MarkedIdRec& m : marks) p.registry.marked_obj.append(m);
+    return answer;
+}
+
+void obj_relayout_clusters(PropertiesContext& p, uint16_t id) {
+    obj_cluster_layout_step(p, id, [&] {
+        view_send(p, vev_relayout, id);
+        return true;
+    });
 }
 
 bool obj_open_cluster_settings(PropertiesContext& p, QWidget* parent) {

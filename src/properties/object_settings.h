@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/menu_settings_service.h"
@@ -83,6 +85,14 @@ ClusterSettingsForm obj_cluster_form(const Document& d);
 std::vector<DialogField> obj_cluster_fields(const ClusterSettingsForm& f);
 ClusterSettingsForm obj_cluster_form_from_values(const DialogValues& v);
 void obj_apply_cluster_settings(PropertiesContext& p, const ClusterSettingsForm& f);
+// Runs layout, which lays out the cluster of object id (0: every cluster),
+// as one undo step "Cluster Layout" that holds the children the layout may
+// move; the marks are as before afterwards. No step when no cluster has
+// children to move. Answers what layout answers.
+bool obj_cluster_layout_step(PropertiesContext& p, uint16_t id, const std::function<bool()>& layout);
+// The same through the view's relayout event.
+void obj_relayout_clusters(PropertiesContext& p, uint16_t id);
+inline constexpr std::string_view step_name_cluster_layout = "Cluster Layout";
 // Runs the dialog; on OK writes the spacings and re-arranges every cluster.
 bool obj_open_cluster_settings(PropertiesContext& p, QWidget* parent);
 

@@ -108,4 +108,12 @@ bool seq_has_cluster_parent(const Document& d, uint16_t id) {
     return false;
 }
 
+std::unordered_set<uint16_t> seq_cluster_children(const Document& d) {
+    std::unordered_set<uint16_t> out;
+    if (d.c.empty()) return out;
+    for (const BRec& link : doc_each_link(d))
+        if (d.c.first_with_key(link.from, [](const CRec& c) { return c.code != 0; })) out.insert(link.to);
+    return out;
+}
+
 }  // namespace vp

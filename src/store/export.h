@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "store/document.h"
@@ -46,5 +47,8 @@ std::vector<std::string> seq_each_object_in_order(StoreContext& p);
 // Whether a link into object id starts at an object with a cluster code
 // other than 0.
 bool seq_has_cluster_parent(const Document& d, uint16_t id);
+// Every object for which seq_has_cluster_parent holds, from one pass over
+// the links (for the walks over every object of a large document).
+std::unordered_set<uint16_t> seq_cluster_children(const Document& d);
 
 }  // namespace vp

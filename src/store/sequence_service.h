@@ -24,10 +24,6 @@ public:
     // One line of the outline text in the given mode.
     virtual std::string export_outline_line(int32_t mode, const std::string& indent, const std::string& number,
                                             const std::string& label, const std::string& text) = 0;
-    // When the view's current level differs from level and the view window
-    // exists, remembers the current scroll state as the place of the current
-    // level.
-    virtual void view_remember_level_place(int32_t level) = 0;
 };
 
 }  // namespace vp

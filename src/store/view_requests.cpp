@@ -11,7 +11,7 @@
 #include "store/access.h"
 #include "store/context.h"
 #include "store/drawing_service.h"
-#include "store/sequence_service.h"
+#include "store/level_place_service.h"
 #include "store/view_service.h"
 
 namespace vp {
@@ -29,7 +29,7 @@ void view_goto_point(StoreContext& p, int32_t x, int32_t y, int32_t level) {
     // The scroll offsets count in 1/640 of the whole screen's width.
     int32_t width = screen_width();
     if (width <= 0) return;
-    if (p.services.sequence) p.services.sequence->view_remember_level_place(level);
+    if (p.services.level_place) p.services.level_place->view_remember_level_place(level);
     QPoint target = drawing->draw_point_to_device(QPoint(x, y));
     QPoint origin = drawing->draw_point_to_device(QPoint(0, 0));
     auto [sx, sy] = view_scroll_offsets(target.x() - origin.x(), target.y() - origin.y(), width);

@@ -132,8 +132,7 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         {mid_checklists, "not built yet: Checklists..."},   {mid_generator, "not built yet: Generator..."},
         {mid_fonts, "not built yet: Fonts..."},
         {mid_plot_points, "not built yet: Plot Points..."},
-        {mid_resequence_marked, "not built yet: Re-sequence Marked"},
-        {mid_sequence_shown, "not built yet: Seq# Show/Hide"},  {mid_richtext_editor, "not built yet: Open RichText"},
+        {mid_richtext_editor, "not built yet: Open RichText"},
     };
     for (const Case& c : cases) {
         furniture_.descriptions.clear();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
 #include "interaction/freehand_points.h"
 #include "interaction/view_command_handlers.h"
@@ -13,27 +12,6 @@
 
 namespace vp {
 namespace {
-
-// Creates one object per line, linked from the parent, and records layouts.
-class RecordingLayout : public ClusterLayoutService {
-public:
-    explicit RecordingLayout(InteractionContext& p) : p_(p) {}
-    void seq_arrange_all_clusters() override {}
-    bool seq_arrange_cluster(uint16_t id, int32_t) override {
-        arranged.push_back({id, doc_get_cluster(p_.doc, id)});
-        return true;
-    }
-    void seq_refresh_if_shown() override {}
-    std::optional<std::vector<std::string>> view_objects_from_lines(uint16_t parent, const std::string& head,
-                                                                   const std::vector<std::string>& tail, int32_t,
-                                                                   const std::string&) override {
-        lines.push_back({parent, head});
-        return tail;
-    }
-    InteractionContext& p_;
-    std::vector<std::pair<uint16_t, int32_t>> arranged;
-    std::vector<std::pair<uint16_t, std::string>> lines;
-};
 
 class ViewCommandsTest : public test::ViewTestOn<InteractionContext> {
 protected:
@@ -82,24 +60,6 @@ TEST_F(ViewCommandsTest, DroppedFilesBecomeObjectsLabelledByTheirBaseNamesThatOp
     EXPECT_EQ(made[2].x, made[0].x + 60);
     EXPECT_EQ(obj_get_defaults(prog()).action, before);
     EXPECT_TRUE(prog().registry.marked_obj.empty());
-}
-
-TEST_F(ViewCommandsTest, ChildLinesBecomeObjectsLaidOutAsARightTree) {
-    RecordingLayout layout(prog());
-    prog().services.cluster_layout = &layout;
-    object(7);
-    EXPECT_TRUE(seq_create_children(prog(), 7, {"alpha", "beta", "gamma"}));
-    ASSERT_EQ(layout.lines.size(), 3u);
-    EXPECT_EQ(layout.lines[1], (std::pair<uint16_t, std::string>{7, "beta"}));
-    ASSERT_EQ(layout.arranged.size(), 1u);
-    EXPECT_EQ(layout.arranged[0], (std::pair<uint16_t, int32_t>{7, 3}));
-    EXPECT_EQ(doc_get_cluster(prog().doc, 7), 0);
-    EXPECT_EQ(obj_get_defaults(prog()).action, 0);
-    // An ellipse cluster keeps its own layout.
-    doc_set_cluster(prog().doc, 7, 1);
-    EXPECT_TRUE(seq_create_children(prog(), 7, {}));
-    EXPECT_EQ(layout.arranged.back(), (std::pair<uint16_t, int32_t>{7, 1}));
-    prog().services.cluster_layout = nullptr;
 }
 
 TEST_F(ViewCommandsTest, ShiftMovesTheCurrentLevelAndInsertsALevel) {

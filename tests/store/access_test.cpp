@@ -552,7 +552,6 @@ public:
                                     const std::string& label, const std::string& text) override {
         return std::to_string(mode) + indent + number + " " + label + "|" + text + "\n";
     }
-    void view_remember_level_place(int32_t) override {}
     int starts = 0;
     bool start_ok = true;
 };

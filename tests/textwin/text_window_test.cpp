@@ -22,6 +22,7 @@
 #include "textwin/text_windows.h"
 #include "view/view_events.h"
 #include "view/view_facts.h"
+#include "objects/objects_state.h"
 
 namespace vp::test {
 namespace {
@@ -276,6 +277,9 @@ TEST_F(TextWindowTest, PromoteMakesChildObjectsOfTheSelectedLinesAndClosesTheWin
     // The children are placed beside the parent as the last paint drew it.
     prog().objects.objrect.append(ObjRectRec{1, 1, -50, 30, 50, -30});
     const size_t before = prog().doc.j.size();
+    // The children are placed beside the parent where the last paint drew
+    // it.
+    prog().objects.objrect.append(ObjRectRec{1, 1, -50, 30, 50, -30});
     w->editor().select(6, 22);  // "alpha\nbeta\ngamma"
     command(w, mid_promote);
     EXPECT_EQ(prog().doc.j.size(), before + 3);

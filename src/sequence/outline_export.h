@@ -1,0 +1,41 @@
+// The outline text export: a document saved under a name holding ".txt" is
+// written as a Windows text file (CR LF line ends) with the document title,
+// a table of contents (one line per sequenced object: indent, outline
+// number, label), a separator line of 43 equals signs, the outline with
+// every object's text, and a footer naming the document file and the moment
+// of the export. The file is written whole and atomically, the earlier file
+// of that name kept as its ".BAK" copy, and then opens in a text window.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vp {
+
+struct SequenceContext;
+
+// The layout of one object in the outline: mode 1 the heading line
+// "<indent><number> [<label>]" followed by the text without its trailing
+// line feeds and one empty line (a single line feed for an empty text);
+// mode 2 "<indent><number> <label>"; mode 3 the label alone. Every other
+// mode gives "".
+std::string export_outline_line(int32_t mode, const std::string& indent, const std::string& number,
+                                 const std::string& label, const std::string& text);
+
+// The text of the export with the footer's stamp given. Its parts are
+// missing from the first one that cannot be made: without a sequence the
+// text holds the two title lines alone, without a current document no
+// footer; complete tells whether it is whole.
+struct OutlineDocument {
+    std::string text;  // line feeds, not yet CR LF
+    bool complete = false;
+};
+OutlineDocument export_outline_document(SequenceContext& p, const std::string& stamp);
+
+// Writes the export to the file name and opens it in a text window; false
+// when the text is not whole (the file then holds what could be made and no
+// window opens) or the file cannot be written ("Saving %s").
+bool export_outline_file(SequenceContext& p, const std::string& name);
+
+}  // namespace vp

@@ -1,0 +1,75 @@
+#include "sequence/sequence_services.h"
+
+#include "files/export_service.h"
+#include "files/furniture_service.h"
+#include "interaction/cluster_layout_service.h"
+#include "sequence/cluster_layout.h"
+#include "sequence/context.h"
+#include "sequence/numbering.h"
+#include "sequence/outline_export.h"
+#include "sequence/rich_export_service.h"
+#include "sequence/sequence_builder.h"
+#include "store/sequence_service.h"
+
+namespace vp {
+
+namespace {
+
+class SequenceSubsystem final : public SequenceService, public ClusterLayoutService, public ExportService {
+public:
+    explicit SequenceSubsystem(SequenceContext& p) : p_(p) {}
+
+    // SequenceService
+    bool seq_start() override {
+        vp::seq_start(p_);
+        return true;
+    }
+    int32_t export_outline_depth(uint16_t obj_id, int32_t acc) override {
+        return vp::export_outline_depth(p_.doc, obj_id, acc);
+    }
+    std::vector<int32_t> export_next_counters(int32_t prev_depth, int32_t depth,
+                                              const std::vector<int32_t>& prev_counters) override {
+        return vp::export_next_counters(prev_depth, depth, prev_counters);
+    }
+    std::string export_format_number(const std::string& format, const std::vector<int32_t>& counters,
+                                     const std::string& acc) override {
+        return vp::export_format_number(format, counters, acc);
+    }
+    std::string export_outline_line(int32_t mode, const std::string& indent, const std::string& number,
+                                    const std::string& label, const std::string& text) override {
+        return vp::export_outline_line(mode, indent, number, label, text);
+    }
+
+    // ClusterLayoutService
+    void seq_arrange_all_clusters() override { vp::seq_arrange_all_clusters(p_); }
+    bool seq_arrange_cluster(uint16_t id, uint16_t start_child) override {
+        return vp::seq_arrange_cluster(p_, id, start_child);
+    }
+    bool seq_arrange_parent_cluster(uint16_t id) override { return vp::seq_arrange_parent_cluster(p_, id); }
+    void seq_refresh_if_shown() override { vp::seq_refresh_if_shown(p_); }
+
+    // ExportService
+    bool export_outline_file(const std::string& name) override { return vp::export_outline_file(p_, name); }
+    bool export_rich_text_file(const std::string& name) override {
+        if (RichExportService* rich = p_.services.rich_export) return rich->export_rich_text_file(name);
+        // The rich text windows are not built yet: say so rather than
+        // pretend the export was made.
+        if (FurnitureService* f = p_.services.furniture) f->status_show_text("not built yet: Richtext export");
+        return false;
+    }
+
+private:
+    SequenceContext& p_;
+};
+
+}  // namespace
+
+std::shared_ptr<void> seq_install(SequenceContext& p) {
+    auto services = std::make_shared<SequenceSubsystem>(p);
+    p.services.sequence = services.get();
+    p.services.cluster_layout = services.get();
+    p.services.exports = services.get();
+    return services;
+}
+
+}  // namespace vp

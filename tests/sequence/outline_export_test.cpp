@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "files/file_io.h"
+#include "files/load.h"
+#include "files/save.h"
+#include "platform/codec.h"
+#include "sequence/outline_export.h"
+#include "sequence_fixture.h"
+#include "store/current_document.h"
+#include "store/export.h"
+#include "store/params.h"
+
+namespace vp {
+namespace {
+
+constexpr const char* stamp = "Last modified: 2001-03-07  09:05:03";
+
+std::string fixture(const std::string& name) { return std::string(VORNPAD_FIXTURES) + "/outline/" + name; }
+
+std::string bytes_of(const std::string& path) {
+    QFile f(to_qstring(path));
+    if (!f.open(QIODevice::ReadOnly)) return "<missing " + path + ">";
+    const QByteArray b = f.readAll();
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+std::string crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+class OutlineExportTest : public test::SequenceTest {
+protected:
+    // Loads the fixture document as if opened from /docs/.
+    void open(const std::string& name) {
+        ASSERT_TRUE(doc_consult_file(prog(), fixture(name)));
+        file_make_current(prog(), 1, "/docs/" + name);
+    }
+};
+
+TEST_F(OutlineExportTest, LineLayoutsOfTheThreeModes) {
+    EXPECT_EQ(export_outline_line(1, "    ", "1.2", "Label", "Text\n\n\n"), "    1.2 [Label]\nText\n\n");
+    EXPECT_EQ(export_outline_line(1, "", "1", "Label", ""), "1 [Label]\n\n");
+    EXPECT_EQ(export_outline_line(1, "", "1", "Label", "\n\n"), "1 [Label]\n\n");
+    EXPECT_EQ(export_outline_line(1, "", "", "Label", "a\nb"), " [Label]\na\nb\n\n");
+    EXPECT_EQ(export_outline_line(2, "        ", "1.2.1", "Label", "ignored"), "        1.2.1 Label\n");
+    EXPECT_EQ(export_outline_line(3, "    ", "1", "Label", "ignored"), "Label\n");
+    EXPECT_EQ(export_outline_line(4, "", "1", "Label", "x"), "");
+}
+
+TEST_F(OutlineExportTest, ATreeWithClustersGivesTheGoldenOutline) {
+    open("plan.vrn");
+    const OutlineDocument made = export_outline_document(prog(), stamp);
+    EXPECT_TRUE(made.complete);
+    EXPECT_EQ(crlf(made.text), bytes_of(fixture("plan.txt")));
+    // The object in no chain is the one left out.
+    EXPECT_EQ(export_write_outline(prog(), 4), std::optional<std::string>("Loose end\n"));
+}
+
+TEST_F(OutlineExportTest, EveryNumberingStyleGivesTheGoldenOutline) {
+    open("formats.vrn");
+    const OutlineDocument made = export_outline_document(prog(), stamp);
+    EXPECT_TRUE(made.complete);
+    EXPECT_EQ(crlf(made.text), bytes_of(fixture("formats.txt")));
+    EXPECT_EQ(export_write_outline(prog(), 4), std::optional<std::string>(""));
+}
+
+TEST_F(OutlineExportTest, WithoutASequenceOnlyTheTitleLinesAreWritten) {
+    object(1, 0, 0);
+    object(2, 1000, 0);
+    doc_set_value(prog(), value_title, "Untitled work");
+    const std::string name = path("out.txt");
+    EXPECT_FALSE(export_outline_file(prog(), name));
+    EXPECT_EQ(bytes_of(name), "TITLE: Untitled work\r\nCONTENTS:\r\n");
+}
+
+TEST_F(OutlineExportTest, WithoutACurrentDocumentTheFooterIsLeftOut) {
+    object(1, 0, 0);
+    const OutlineDocument made = export_outline_document(prog(), stamp);
+    EXPECT_FALSE(made.complete);
+    EXPECT_EQ(made.text, "TITLE: \nCONTENTS:\n1 O1\n\n===========================================\n\n1 [O1]\n\n");
+}
+
+TEST_F(OutlineExportTest, ExportingAgainKeepsTheFormerExportAsBak) {
+    open("plan.vrn");
+    const std::string name = path("plan.txt");
+    ASSERT_TRUE(export_outline_file(prog(), name));
+    const std::string first = bytes_of(name);
+    EXPECT_NE(first.find("\r\nVorn File: /docs/plan.vrn\r\nLast modified: "), std::string::npos);
+    EXPECT_EQ(first.find("\n\n"), std::string::npos);  // every line feed has its CR
+    doc_set_value(prog(), value_title, "Second");
+    ASSERT_TRUE(export_outline_file(prog(), name));
+    EXPECT_EQ(bytes_of(path("plan.BAK")), first);
+    EXPECT_EQ(bytes_of(name).substr(0, 15), "TITLE: Second\r\n");
+}
+
+TEST_F(OutlineExportTest, TheSaveDispatcherExportsByExtension) {
+    open("plan.vrn");
+    ASSERT_TRUE(doc_save_or_export(prog(), path("report.txt.rtf")));
+    EXPECT_EQ(bytes_of(path("report.txt.rtf")).substr(0, 18), "TITLE: Book plan\r\n");
+    EXPECT_TRUE(doc_save_or_export(prog(), path("notes.doc")));
+    EXPECT_EQ(boxes().texts(), (std::vector<std::string>{"File extension not .vrn, .txt or .rtf"}));
+    EXPECT_FALSE(QFile::exists(to_qstring(path("notes.doc"))));
+}
+
+TEST_F(OutlineExportTest, TheStampIsTheMomentOfTheExport) {
+    EXPECT_EQ(export_last_modified_text(2001, 3, 7, 9, 5, 3), stamp);
+}
+
+}  // namespace
+}  // namespace vp
