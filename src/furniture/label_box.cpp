@@ -15,6 +15,7 @@
 #include "furniture/context.h"
 #include "furniture/label_box_rules.h"
 #include "furniture/tool_tip.h"
+#include "interaction/child_objects.h"
 #include "interaction/view_command_handlers.h"
 #include "links/label_boxes.h"
 #include "links/link_defaults.h"

@@ -91,18 +91,17 @@ TEST(LabelBoxRecompute, FollowsNumbersFormulasAndEmptiedLabelsThatChanged) {
 
 // ---- the box in the started program
 
+// Records the clusters laid out; places nothing.
 class RecordingLayout : public ClusterLayoutService {
 public:
     void seq_arrange_all_clusters() override {}
-    bool seq_arrange_cluster(uint16_t, int32_t) override { return true; }
-    void seq_refresh_if_shown() override {}
-    std::optional<std::vector<std::string>> view_objects_from_lines(uint16_t parent, const std::string& head,
-                                                                   const std::vector<std::string>& tail, int32_t,
-                                                                   const std::string&) override {
-        lines.push_back({parent, head});
-        return tail;
+    bool seq_arrange_cluster(uint16_t id, uint16_t) override {
+        arranged.push_back(id);
+        return true;
     }
-    std::vector<std::pair<uint16_t, std::string>> lines;
+    bool seq_arrange_parent_cluster(uint16_t) override { return true; }
+    void seq_refresh_if_shown() override {}
+    std::vector<uint16_t> arranged;
 };
 
 class LabelBoxTest : public ToolsTest {
@@ -181,15 +180,30 @@ TEST_F(LabelBoxTest, ANewObjectsBoxOpensBesideItWithItsLabelSelectedAndSuspendsT
 TEST_F(LabelBoxTest, EnterOnANewObjectSetsItsIdAndMakesChildrenOfTheOtherPieces) {
     const uint16_t id = new_object();
     type("Plan;Cost;Risk");
+    paint();  // the view shows the new object while the user types
     menu(mid_centralize);  // Enter
     EXPECT_FALSE(box());
     EXPECT_TRUE(prog().registry.textbox_inst.empty());
     ASSERT_TRUE(found(id));
     EXPECT_EQ(found(id)->id_text, "Plan");
-    EXPECT_EQ(layout.lines, (std::vector<std::pair<uint16_t, std::string>>{{id, "Risk"}, {id, "Cost"}}));
-    EXPECT_EQ(undo_name(), "Create Object");
+    // The children, linked from the object and laid out by its cluster.
+    std::vector<std::string> children;
+    for (const BRec& b : prog().doc.b.each())
+        if (b.from == id && found(b.to)) children.push_back(found(b.to)->id_text);
+    EXPECT_EQ(children, (std::vector<std::string>{"Risk", "Cost"}));
+    EXPECT_EQ(layout.arranged, (std::vector<uint16_t>{id}));
+    EXPECT_EQ(undo_name(), "Cluster Layout");
     EXPECT_TRUE(prog().registry.marked_obj.empty());
     EXPECT_FALSE(prog().tips.suspended);
+}
+
+TEST_F(LabelBoxTest, EnterOnANewObjectWithOneLabelIsOneCreateObjectStep) {
+    const uint16_t id = new_object();
+    type("Plan");
+    menu(mid_centralize);  // Enter
+    ASSERT_TRUE(found(id));
+    EXPECT_EQ(found(id)->id_text, "Plan");
+    EXPECT_EQ(undo_name(), "Create Object");
     // One Undo takes the object away again.
     doc_undo(prog());
     EXPECT_FALSE(found(id));
