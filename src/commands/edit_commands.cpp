@@ -3,7 +3,6 @@
 #include "commands/context.h"
 #include "commands/registry_readers.h"
 #include "files/furniture_service.h"
-#include "marking/level_range.h"
 #include "store/edit.h"
 #include "view/view_events.h"
 #include "view/view_redraw.h"
@@ -26,13 +25,11 @@ ClauseOutcome repaint_and_recount(CommandsContext& p, bool repaint) {
 
 ClauseOutcome cmd_edit_undo(CommandsContext& p, int32_t) {
     doc_edit_op(p, edit_undo);
-    level_update_range(p);  // the step may have moved items between levels
     return repaint_and_recount(p, true);
 }
 
 ClauseOutcome cmd_edit_redo(CommandsContext& p, int32_t) {
     doc_edit_op(p, edit_redo);
-    level_update_range(p);  // the step may have moved items between levels
     return repaint_and_recount(p, true);
 }
 

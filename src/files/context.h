@@ -15,7 +15,6 @@ namespace vp {
 class DocumentSwitchService;    // files/document_switch_service.h
 class ExportService;            // files/export_service.h
 class FurnitureService;         // files/furniture_service.h
-class LevelRangeService;        // files/level_range_service.h
 class MainWindowService;        // files/main_window_service.h
 class MenuSettingsService;      // files/menu_settings_service.h
 class MouseService;             // files/mouse_service.h
@@ -26,7 +25,6 @@ struct FilesServices : StoreServices {
     DocumentSwitchService* document_switch = nullptr;
     ExportService* exports = nullptr;
     FurnitureService* furniture = nullptr;
-    LevelRangeService* level_range = nullptr;
     MainWindowService* main_window = nullptr;
     MenuSettingsService* menu_settings = nullptr;
     MouseService* mouse = nullptr;

@@ -7,7 +7,6 @@
 #include "files/export_service.h"
 #include "files/file_names.h"
 #include "files/furniture_service.h"
-#include "files/level_range_service.h"
 #include "files/load.h"
 #include "files/mouse_service.h"
 #include "files/settings.h"
@@ -15,6 +14,7 @@
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
 #include "store/convert.h"
+#include "store/edit.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/toolbar_service.h"
@@ -56,7 +56,7 @@ bool copy_reported(const std::string& from, const std::string& to) {
 void refresh_params(FilesContext& p) {
     doc_set_param(p, param_format_release, format_release_current);
     if (p.services.view) doc_set_param(p, param_zoom_percent, p.services.view->view_get_position().zoom_percent);
-    if (p.services.level_range) p.services.level_range->level_update_range();
+    doc_update_level_range(p);
     if (p.services.toolbar) doc_set_param(p, param_current_colour, p.services.toolbar->tbar_current_color().index);
     if (FurnitureService* f = p.services.furniture) {
         doc_set_param(p, param_current_object_kind, f->toolbox_current_tool(4));

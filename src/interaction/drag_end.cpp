@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "files/furniture_service.h"
-#include "files/level_range_service.h"
 #include "files/save.h"
 #include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
@@ -25,6 +24,7 @@
 #include "platform/rounding.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
+#include "store/edit.h"
 #include "store/ids.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
@@ -71,10 +71,6 @@ ClusterLayoutService* layout(InteractionContext& p) { return p.services.cluster_
 
 void seq_refresh_if_shown(InteractionContext& p) {
     if (ClusterLayoutService* l = layout(p)) l->seq_refresh_if_shown();
-}
-
-void level_update_range(InteractionContext& p) {
-    if (LevelRangeService* l = p.services.level_range) l->level_update_range();
 }
 
 // The cluster of the object's parent (the from-object of the first link
@@ -213,7 +209,7 @@ bool create_object_by_click(InteractionContext& p, int32_t tool, int64_t size, c
     const int32_t cx = int32_t((int64_t(b.left) + b.right) / 2), cy = int32_t((int64_t(b.top) + b.bottom) / 2);
     mark_create_object_at(p, label, cx, cy, "", 1);
     seq_refresh_if_shown(p);
-    level_update_range(p);
+    doc_update_level_range(p);
     return true;
 }
 
@@ -254,7 +250,7 @@ bool create_shape_by_drag(InteractionContext& p, int32_t tool, int64_t size, con
     const Rct made{s.left, s.top, s.right, s.bottom};
     mouse_mark_in_rect(p, tool, level, made);
     view_invalidate_rect(p, made, 4);
-    level_update_range(p);
+    doc_update_level_range(p);
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "interaction/context.h"
-#include "marking/level_range.h"
 #include "platform/message_box.h"
 #include "store/undo.h"
 #include "view/view_position.h"
@@ -79,7 +78,6 @@ void shift(InteractionContext& p, const std::string& name, Pred which, int32_t d
     for (const MarkedIdRec& m : shapes) reg.marked_shape.append(m);
     for (const MarkedLinkRec& m : links) reg.marked_link.append(m);
     for (const MarkedParaRec& m : paras) reg.marked_para.append(m);
-    level_update_range(p);
 }
 
 }  // namespace

@@ -135,6 +135,8 @@ void time_axis(InteractionContext& p) {
         j.size = 10;
         p.doc.j.append(std::move(j));
     }
+    // The axis is made outside an undo step: the levels in use follow it here.
+    doc_update_level_range(p);
 }
 
 void remove_sequence_links(InteractionContext& p) {

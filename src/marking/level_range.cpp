@@ -4,7 +4,7 @@
 
 #include "files/context.h"
 #include "files/furniture_service.h"
-#include "files/level_range_service.h"
+#include "store/level_range_service.h"
 #include "store/params.h"
 #include "store/view_service.h"
 

@@ -26,8 +26,9 @@ LevelRange level_range_of(const Document& d);
 // level area.
 LevelRange level_update_range(FilesContext& p);
 
-// Installs level_update_range as the service that saving and the end of a
-// shape drag call; it stays installed while the returned handle lives.
+// Installs level_update_range as the level range service, which every
+// recorded undo step, Undo, Redo, saving and the end of a drag on the
+// background call; it stays installed while the returned handle lives.
 std::shared_ptr<void> level_range_install(FilesContext& p);
 
 }  // namespace vp

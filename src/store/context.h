@@ -22,6 +22,7 @@ class AppearanceService;        // store/appearance_service.h
 class DrawingService;           // store/drawing_service.h
 class LabelEvaluator;           // store/label_evaluator.h
 class LevelPlaceService;        // store/level_place_service.h
+class LevelRangeService;        // store/level_range_service.h
 class MenuBarService;           // platform/menu_bar_service.h
 class DocumentDialogsService;   // store/document_dialogs_service.h
 class RichCopyService;          // store/rich_copy_service.h
@@ -38,6 +39,7 @@ struct StoreServices : UtilServices {
     DrawingService* drawing = nullptr;
     LabelEvaluator* evaluator = nullptr;
     LevelPlaceService* level_place = nullptr;
+    LevelRangeService* level_range = nullptr;
     MenuBarService* menu_bar = nullptr;
     DocumentDialogsService* document_dialogs = nullptr;
     RichCopyService* rich_copy = nullptr;

@@ -8,6 +8,7 @@
 #include "store/changed_flag.h"
 #include "store/clipboard.h"
 #include "store/context.h"
+#include "store/level_range_service.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/paste.h"
@@ -165,6 +166,11 @@ void doc_record_step(StoreContext& p, int32_t code, const std::string& name) {
     u.last_do.append(LastDoRec{code, name});
     if (u.can_undo.empty()) u.can_undo.append(FlagRec{});
     u.can_redo.clear();
+    doc_update_level_range(p);
+}
+
+void doc_update_level_range(StoreContext& p) {
+    if (LevelRangeService* l = p.services.level_range) l->level_update_range();
 }
 
 void doc_refresh_toolbar(StoreContext& p) {

@@ -137,6 +137,7 @@ void doc_undo(StoreContext& p) {
     u.can_undo.clear();
     u.can_redo.clear();
     u.can_redo.append(FlagRec{});
+    doc_update_level_range(p);
     doc_refresh_toolbar(p);
 }
 
@@ -166,6 +167,7 @@ void doc_redo(StoreContext& p) {
     u.can_redo.clear();
     u.can_undo.clear();
     u.can_undo.append(FlagRec{});
+    doc_update_level_range(p);
     doc_refresh_toolbar(p);
 }
 

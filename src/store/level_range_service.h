@@ -1,4 +1,5 @@
-// The level range of the document, as the operations on levels keep it.
+// The level range of the document: the lowest and the highest level its
+// items use, kept current after every change that can move it.
 #pragma once
 
 namespace vp {
