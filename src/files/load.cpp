@@ -131,8 +131,11 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
         furniture->toolbox_select(5, doc_get_param(p.doc, param_current_link_kind));
         furniture->toolbox_select(3, doc_get_param(p.doc, param_current_point_symbol) + 1);
     }
-    // 15. Level 1 with the diagram's origin in view.
+    // 15. Level 1 with the diagram's origin in view. Leaving the level the
+    // previous document showed remembers a place of that document: it is
+    // forgotten, so that every level of this one starts at its origin.
     view_goto_point(p, 0, 0, 1);
+    p.view_state.prev_lev.clear();
     // 16. The opening sound.
     const std::string sound = doc_get_value(p.doc, value_opening_sound);
     if (!sound.empty() && p.services.view_window && p.services.view_window->view_has_slideshow_effects())

@@ -4,11 +4,13 @@
 
 #include "platform/draw_context.h"
 #include "store/drawing_service.h"
+#include "store/level_place_service.h"
 #include "store/view_edit_service.h"
 #include "store/view_service.h"
 #include "store/view_window_service.h"
 #include "view/context.h"
 #include "view/diagram_renderer.h"
+#include "view/level_memory.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
@@ -18,7 +20,11 @@ namespace vp {
 
 namespace {
 
-class ViewServiceObject final : public ViewService, public ViewWindowService, public ViewEditService, public DrawingService {
+class ViewServiceObject final : public ViewService,
+                                public ViewWindowService,
+                                public ViewEditService,
+                                public DrawingService,
+                                public LevelPlaceService {
 public:
     explicit ViewServiceObject(ViewContext& p) : p_(p) {}
 
@@ -66,6 +72,9 @@ public:
         return QPoint(d.x, d.y);
     }
 
+    // LevelPlaceService
+    void view_remember_level_place(int32_t level) override { vp::view_remember_level_place(p_, level); }
+
 private:
     ViewContext& p_;
 };
@@ -78,6 +87,7 @@ void view_install_services(ViewContext& p) {
     p.services.view_window = services.get();
     p.services.view_edit = services.get();
     p.services.drawing = services.get();
+    p.services.level_place = services.get();
     p.view.services_owner = services;
     if (!p.services.renderer) {
         auto renderer = std::make_shared<DiagramRenderer>(p);

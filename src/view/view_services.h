@@ -1,8 +1,9 @@
 // The services the view gives the other subsystems, installed in the
 // program's service table: the position and scroll commands, the redraw
-// of the marked items, the view's timers, the user-event channel and the
-// conversion of diagram points with the view's mapping. The commands behind
-// the view's user events are installed by the interaction
+// of the marked items, the view's timers, the user-event channel, the
+// conversion of diagram points with the view's mapping and the memory of
+// the place each level was left at. The commands behind the view's user
+// events are installed by the interaction
 // (interaction/view_command_handlers.h).
 #pragma once
 
