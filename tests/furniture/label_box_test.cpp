@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "fakes/cluster_layout.h"
 #include "furniture/label_box.h"
 #include "furniture/label_box_rules.h"
-#include "interaction/cluster_layout_service.h"
 #include "interaction/mark_operations.h"
 #include "platform/codec.h"
 #include "store/access.h"
@@ -91,19 +91,6 @@ TEST(LabelBoxRecompute, FollowsNumbersFormulasAndEmptiedLabelsThatChanged) {
 
 // ---- the box in the started program
 
-// Records the clusters laid out; places nothing.
-class RecordingLayout : public ClusterLayoutService {
-public:
-    void seq_arrange_all_clusters() override {}
-    bool seq_arrange_cluster(uint16_t id, uint16_t) override {
-        arranged.push_back(id);
-        return true;
-    }
-    bool seq_arrange_parent_cluster(uint16_t) override { return true; }
-    void seq_refresh_if_shown() override {}
-    std::vector<uint16_t> arranged;
-};
-
 class LabelBoxTest : public ToolsTest {
 protected:
     void SetUp() override {
@@ -159,7 +146,7 @@ protected:
     const JRec* found(uint16_t id) { return doc_first_object(prog().doc, id); }
     std::optional<std::string> undo_name() { return doc_undo_menu_state(prog().undo, 9); }
 
-    RecordingLayout layout;
+    RecordingClusterLayout layout{prog().doc};
 };
 
 TEST_F(LabelBoxTest, ANewObjectsBoxOpensBesideItWithItsLabelSelectedAndSuspendsTheTips) {
@@ -191,7 +178,8 @@ TEST_F(LabelBoxTest, EnterOnANewObjectSetsItsIdAndMakesChildrenOfTheOtherPieces)
     for (const BRec& b : prog().doc.b.each())
         if (b.from == id && found(b.to)) children.push_back(found(b.to)->id_text);
     EXPECT_EQ(children, (std::vector<std::string>{"Risk", "Cost"}));
-    EXPECT_EQ(layout.arranged, (std::vector<uint16_t>{id}));
+    // Laid out once, as a right tree: the object has no cluster code of its own.
+    EXPECT_EQ(layout.arranged, (std::vector<std::pair<uint16_t, int32_t>>{{id, 3}}));
     EXPECT_EQ(undo_name(), "Cluster Layout");
     EXPECT_TRUE(prog().registry.marked_obj.empty());
     EXPECT_FALSE(prog().tips.suspended);

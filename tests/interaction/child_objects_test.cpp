@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "fakes/cluster_layout.h"
 #include "interaction/child_objects.h"
-#include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
 #include "objects/objects_state.h"
 #include "properties/object_settings.h"
@@ -13,22 +13,6 @@
 
 namespace vp {
 namespace {
-
-// Records the layouts asked for, with the parent's cluster code at the
-// time, and answers as a layout would: true when the parent has a child.
-class RecordingLayout : public ClusterLayoutService {
-public:
-    explicit RecordingLayout(InteractionContext& p) : p_(p) {}
-    void seq_arrange_all_clusters() override {}
-    bool seq_arrange_cluster(uint16_t id, uint16_t) override {
-        arranged.push_back({id, doc_get_cluster(p_.doc, id)});
-        return p_.doc.b.first([=](const BRec& b) { return b.from == id; }) != nullptr;
-    }
-    bool seq_arrange_parent_cluster(uint16_t) override { return true; }
-    void seq_refresh_if_shown() override {}
-    InteractionContext& p_;
-    std::vector<std::pair<uint16_t, int32_t>> arranged;
-};
 
 class ChildObjectsTest : public test::ViewTestOn<InteractionContext> {
 protected:
@@ -50,7 +34,7 @@ protected:
             if (j.id_text != "Parent") out.push_back(j);
         return out;
     }
-    RecordingLayout layout{prog()};
+    test::RecordingClusterLayout layout{prog().doc};
 };
 
 TEST_F(ChildObjectsTest, OneLineUnderAParentBecomesALinkedChildLaidOutAsARightTree) {
