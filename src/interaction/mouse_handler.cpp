@@ -16,6 +16,7 @@
 #include "interaction/item_dialogs_service.h"
 #include "interaction/mouse_handling.h"
 #include "platform/codec.h"
+#include "platform/event_target.h"
 #include "platform/menus.h"
 #include "properties/link_dialogs.h"
 #include "properties/object_dialog.h"
@@ -163,6 +164,7 @@ std::optional<int32_t> QtListPrompter::choose_from_list(const std::string& title
     dialog.setOptions(QInputDialog::UseListViewForComboBoxItems);
     dialog.setComboBoxItems(list);
     if (selected >= 0 && selected < list.size()) dialog.setTextValue(list[selected]);
+    release_mouse_before_modal();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const qsizetype at = list.indexOf(dialog.textValue());
     if (at < 0) return std::nullopt;

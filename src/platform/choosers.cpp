@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include "platform/codec.h"
+#include "platform/event_target.h"
 
 namespace vp {
 
@@ -43,6 +44,7 @@ std::optional<std::string> QtChoosers::choose_file(const FileChoice& choice) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    release_mouse_before_modal();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     std::string name = from_qstring(dialog.selectedFiles().first());
     const int selected = filters.indexOf(dialog.selectedNameFilter());
@@ -56,6 +58,7 @@ std::optional<int32_t> QtChoosers::choose_print_setup() {
     dialog.setMinMax(1, 1);
     dialog.setFromTo(1, 1);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    release_mouse_before_modal();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return int32_t(printer.copyCount());
 }

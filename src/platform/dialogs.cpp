@@ -19,6 +19,7 @@
 
 #include "platform/codec.h"
 #include "platform/dialog_owner_draw.h"
+#include "platform/event_target.h"
 #include "platform/message_box.h"
 
 namespace vp {
@@ -494,6 +495,7 @@ void Dialog::finish(int button, bool with_button) {
 
 void Dialog::run_modal() {
     if (ended_) return;
+    release_mouse_before_modal();
     exec();
     // exec ended in a way the service did not see (the application quit).
     if (!ended_) destroy();

@@ -23,4 +23,13 @@ public:
 // The handler side of a widget; nullptr for a widget without one.
 inline EventTarget* event_target_of(QWidget* w) { return w ? dynamic_cast<EventTarget*>(w) : nullptr; }
 
+// Called before a modal window runs. A widget that still holds the mouse
+// (the diagram view keeps it from a press to its release, and a press or
+// the context menu it opens may open a dialog or a box) gives it up: else
+// every click would go to that widget, which the modal window blocks, and
+// the window could not be used with the mouse.
+inline void release_mouse_before_modal() {
+    if (QWidget* holder = QWidget::mouseGrabber()) holder->releaseMouse();
+}
+
 }  // namespace vp

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/codec.h"
+#include "platform/event_target.h"
 
 namespace vp {
 
@@ -86,6 +87,7 @@ int QtMessageBoxes::show(const MsgBox& box) {
     if (auto* push = qobject_cast<QPushButton*>(buttons[size_t(answer_default - 1)])) mb.setDefaultButton(push);
     mb.setEscapeButton(buttons.back());
 
+    release_mouse_before_modal();
     mb.exec();
     QAbstractButton* clicked = mb.clickedButton();
     for (size_t i = 0; i < buttons.size(); ++i)

@@ -187,6 +187,24 @@ TEST_F(DialogServiceTest, ModalRunReturnsTheButtonAndTheFinalValues) {
     EXPECT_FALSE(d->result().values.checked(101));
 }
 
+TEST_F(DialogServiceTest, AModalDialogTakesTheMouseFromTheWidgetHoldingIt) {
+    // A press in the diagram view holds the mouse until its release; a
+    // dialog it opens must still answer clicks.
+    QWidget holder;
+    holder.show();
+    holder.grabMouse();
+    ASSERT_EQ(QWidget::mouseGrabber(), &holder);
+    std::unique_ptr<Dialog> d(make_every_kind());
+    QWidget* grabber_while_up = &holder;
+    QTimer::singleShot(0, [&] {
+        grabber_while_up = QWidget::mouseGrabber();
+        click(*d, 2);
+    });
+    d->run_modal();
+    EXPECT_NE(grabber_while_up, &holder);
+    EXPECT_EQ(d->result().button, 2);
+}
+
 TEST_F(DialogServiceTest, ADialogClosedWithoutAButtonReturnsTwoAndNoValues) {
     // The close box, and a handler that destroys its dialog.
     for (bool close_box : {true, false}) {

@@ -99,6 +99,21 @@ TEST(QtMessageBoxesTest, AnswerIsThePositionOfTheButtonClicked) {
     }
 }
 
+TEST(QtMessageBoxesTest, ABoxTakesTheMouseFromTheWidgetHoldingIt) {
+    QWidget holder;
+    holder.show();
+    holder.grabMouse();
+    ASSERT_EQ(QWidget::mouseGrabber(), &holder);
+    QWidget* grabber_while_up = &holder;
+    when_box_shown([&](QMessageBox* box) {
+        grabber_while_up = QWidget::mouseGrabber();
+        box->reject();
+    });
+    QtMessageBoxes qt;
+    qt.show(MsgBox{"T", "text", MsgIcon::question, MsgButtons::ok_cancel, 0, MsgModality::task});
+    EXPECT_NE(grabber_while_up, &holder);
+}
+
 TEST(QtMessageBoxesTest, ClosingWithoutAButtonAnswersAsTheLastButton) {
     QtMessageBoxes qt;
     for (const ButtonCase& c : button_cases()) {
