@@ -8,7 +8,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "interaction/mark_operations.h"
 #include "links/link_tables.h"
 #include "platform/command_ids.h"
 #include "platform/message_box.h"
@@ -29,42 +28,126 @@ namespace {
 
 constexpr int32_t direction_none = 8;
 
-// The links as the builder sees them while it works: per object its
-// outgoing links in link-table order and the number of links into it. Kept
-// in step with the temporary links the builder appends.
-struct LinkView {
+// The place of an id's decimal text in byte order, as a number: the digits
+// scaled to five places, then their count, so that "117" comes before "23"
+// and "5" before "50" (a prefix comes first).
+uint32_t id_text_rank(uint16_t id) {
+    uint32_t scaled = id, digits = 1;
+    for (uint32_t v = id; v >= 10; v /= 10) ++digits;
+    for (uint32_t i = digits; i < 5; ++i) scaled *= 10;
+    return scaled * 8 + digits;
+}
+
+// The links as the builder sees them while it works, indexed by object id:
+// the outgoing links of each object in link-table order, the number of links
+// into each object, and the temporary link the builder appends to an object
+// (only to one that has no outgoing link, so each gets at most one, after
+// all of its others). Objects joined by links in either direction share a
+// group, so that a path test between two groups ends at once.
+class LinkIndex {
+public:
     struct Out {
         uint16_t to;
         int32_t style;
     };
-    std::unordered_map<uint16_t, std::vector<Out>> out;
-    std::unordered_map<uint16_t, std::vector<uint16_t>> targets;  // the to-ids of out
-    std::unordered_map<uint16_t, int32_t> in;
 
-    explicit LinkView(const Document& d) {
-        for (const BRec& b : doc_each_link(d)) add(b.from, b.to, b.style());
+    // ids: one more than the highest object id of the document.
+    LinkIndex(const Document& d, size_t ids) {
+        struct Link {
+            uint16_t from, to;
+            int32_t style;
+        };
+        std::vector<Link> all;
+        all.reserve(d.b.size());
+        for (const BRec& b : doc_each_link(d)) {
+            all.push_back(Link{b.from, b.to, b.style()});
+            ids = std::max<size_t>(ids, size_t(std::max(b.from, b.to)) + 1);
+        }
+        first_.assign(ids + 1, 0);
+        in_.assign(ids, 0);
+        temporary_.assign(ids, -1);
+        group_.resize(ids);
+        seen_.assign(ids, 0);
+        for (const Link& l : all) {
+            ++first_[size_t(l.from) + 1];
+            ++in_[l.to];
+        }
+        for (size_t i = 1; i <= ids; ++i) first_[i] += first_[i - 1];
+        out_.resize(all.size());
+        std::vector<uint32_t> fill(first_.begin(), first_.end() - 1);
+        for (size_t i = 0; i < ids; ++i) group_[i] = uint16_t(i);
+        for (const Link& l : all) {
+            out_[fill[l.from]++] = Out{l.to, l.style};
+            unite(l.from, l.to);
+        }
     }
-    void add(uint16_t from, uint16_t to, int32_t style) {
-        out[from].push_back(Out{to, style});
-        targets[from].push_back(to);
-        ++in[to];
+
+    // One more than the highest id of any object or link end.
+    size_t ids() const { return in_.size(); }
+    bool has_out(uint16_t id) const { return first_[id] != first_[size_t(id) + 1] || temporary_[id] >= 0; }
+    bool has_in(uint16_t id) const { return in_[id] > 0; }
+    // The outgoing links of an object, by their place 0..out_count - 1.
+    size_t out_count(uint16_t id) const {
+        return first_[size_t(id) + 1] - first_[id] + (temporary_[id] >= 0 ? 1 : 0);
     }
-    bool has_out(uint16_t id) const {
-        auto it = out.find(id);
-        return it != out.end() && !it->second.empty();
+    Out out_at(uint16_t id, size_t i) const {
+        const size_t own = first_[size_t(id) + 1] - first_[id];
+        if (i < own) return out_[first_[id] + i];
+        return Out{uint16_t(temporary_[id]), route_style_sequence % 256};
     }
-    bool has_in(uint16_t id) const {
-        auto it = in.find(id);
-        return it != in.end() && it->second > 0;
+
+    void add_temporary(uint16_t from, uint16_t to) {
+        temporary_[from] = int32_t(to);
+        ++in_[to];
+        unite(from, to);
     }
+
     // Whether a chain of links leads from `from` to `to`, temporary links
     // included.
-    bool path(uint16_t from, uint16_t to) const {
-        return seq_link_path_exists(from, to, [this](uint16_t id) -> const std::vector<uint16_t>* {
-            auto it = targets.find(id);
-            return it == targets.end() ? nullptr : &it->second;
-        });
+    bool path(uint16_t from, uint16_t to) {
+        if (from == to) return true;
+        if (find(from) != find(to)) return false;
+        ++stamp_;
+        stack_.clear();
+        stack_.push_back(from);
+        seen_[from] = stamp_;
+        while (!stack_.empty()) {
+            const uint16_t at = stack_.back();
+            stack_.pop_back();
+            for (size_t i = 0, n = out_count(at); i < n; ++i) {
+                const uint16_t next = out_at(at, i).to;
+                if (next == to) return true;
+                if (seen_[next] != stamp_) {
+                    seen_[next] = stamp_;
+                    stack_.push_back(next);
+                }
+            }
+        }
+        return false;
     }
+
+private:
+    uint16_t find(uint16_t id) {
+        while (group_[id] != id) {
+            group_[id] = group_[group_[id]];
+            id = group_[id];
+        }
+        return id;
+    }
+    void unite(uint16_t a, uint16_t b) {
+        a = find(a);
+        b = find(b);
+        if (a != b) group_[std::max(a, b)] = std::min(a, b);
+    }
+
+    std::vector<uint32_t> first_;  // where each id's links start in out_
+    std::vector<Out> out_;
+    std::vector<int32_t> in_;
+    std::vector<int32_t> temporary_;  // the target of the id's temporary link, or -1
+    std::vector<uint16_t> group_;
+    std::vector<uint32_t> seen_;
+    uint32_t stamp_ = 0;
+    std::vector<uint16_t> stack_;
 };
 
 struct Filters {
@@ -99,19 +182,68 @@ void presort_by_direction(SequenceContext& p) {
     const std::unordered_set<uint16_t> cluster_children = seq_cluster_children(d);
     struct Keyed {
         int64_t value;
-        std::string id_text;
+        uint32_t id_rank;
         uint16_t id;
     };
     std::vector<Keyed> keys;
-    for (const JRec& o : doc_each_object(d))
+    keys.reserve(d.j.size());
+    std::vector<uint16_t> listed;  // every id in list order
+    listed.reserve(d.j.size());
+    std::vector<int32_t> place(65536, -1);  // an id's place in listed
+    bool unique = true;
+    for (const JRec& o : doc_each_object(d)) {
+        if (place[o.id] >= 0) unique = false;
+        place[o.id] = int32_t(listed.size());
+        listed.push_back(o.id);
         if (!cluster_children.count(o.id))
-            keys.push_back(Keyed{int64_t(dir->dx) * o.x + int64_t(dir->dy) * o.y + 10000, std::to_string(o.id), o.id});
+            keys.push_back(Keyed{int64_t(dir->dx) * o.x + int64_t(dir->dy) * o.y + 10000, id_text_rank(o.id), o.id});
+    }
     // Ascending by value and then by the id's digits as text, which is the
     // order of the key texts.
     std::stable_sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
-        return a.value != b.value ? a.value < b.value : a.id_text < b.id_text;
+        return a.value != b.value ? a.value < b.value : a.id_rank < b.id_rank;
     });
-    for (const Keyed& k : keys) move_to_front(d, k.id);
+    if (!unique) {
+        // A move finds an id's first record, so with two records of one id
+        // only the moves themselves tell the order.
+        for (const Keyed& k : keys) move_to_front(d, k.id);
+        return;
+    }
+    // Moving each key's object to the front in turn leaves the keyed objects
+    // in descending key order, then the others in their present order. Of
+    // that order, the longest tail whose objects already stand in it stays
+    // where it is; the objects before it are moved, the last first. After
+    // an earlier build most objects are already in place.
+    std::vector<uint16_t> order;
+    order.reserve(listed.size());
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) order.push_back(k->id);
+    for (uint16_t id : listed)
+        if (cluster_children.count(id)) order.push_back(id);
+    size_t settled = order.size();
+    if (settled > 0) --settled;
+    while (settled > 0 && place[order[settled - 1]] < place[order[settled]]) --settled;
+    for (size_t i = settled; i-- > 0;) move_to_front(d, order[i]);
+}
+
+// What the builder reads of an object record, copied in list order: the
+// passes then read one compact array instead of following the table.
+struct ObjectView {
+    uint16_t id;
+    int32_t level, x, y;
+    bool takes_part;
+};
+
+std::vector<ObjectView> objects_of(const Document& d, const Filters& f) {
+    std::vector<ObjectView> out;
+    out.reserve(d.j.size());
+    for (const JRec& o : doc_each_object(d)) out.push_back(ObjectView{o.id, o.level, o.x, o.y, qualifies(f, o)});
+    return out;
+}
+
+size_t id_limit(const std::vector<ObjectView>& objects) {
+    size_t limit = 1;
+    for (const ObjectView& o : objects) limit = std::max<size_t>(limit, size_t(o.id) + 1);
+    return limit;
 }
 
 void arrange_clusters(SequenceContext& p) {
@@ -120,91 +252,111 @@ void arrange_clusters(SequenceContext& p) {
     for (uint16_t id : ids) seq_arrange_cluster(p, id, 0);
 }
 
-// Objects of each level by a grid of cells of the proximity window's size,
-// each cell in object-table order.
-class Neighbourhood {
+// The objects that may become the target of a temporary link (not the
+// start object, no link into them when the pass begins, taking part), by
+// level and by cells of the proximity window's size, each cell in
+// object-list order.
+class CandidateGrid {
 public:
-    Neighbourhood(const Document& d, int32_t window) : window_(window) {
-        int64_t order = 0;
-        for (const JRec& o : doc_each_object(d)) cells_[key(o.level, cell(o.x), cell(o.y))].push_back({&o, order++});
+    CandidateGrid(const std::vector<ObjectView>& objects, int32_t window, uint16_t start, const LinkIndex& links)
+        : window_(window) {
+        for (const ObjectView& o : objects)
+            if (o.id != start && !links.has_in(o.id) && o.takes_part)
+                cells_[Cell{o.level, cell(o.x), cell(o.y)}].push_back(&o);
     }
-    // Every object of the level within the window of (x, y) in both axes.
+    bool empty() const { return cells_.empty(); }
+    // Every such object of the level within the window of (x, y) in both
+    // axes.
     template <class Fn>
     void each_near(int32_t level, int32_t x, int32_t y, Fn&& fn) const {
         for (int64_t cx = cell(x) - 1; cx <= cell(x) + 1; ++cx)
             for (int64_t cy = cell(y) - 1; cy <= cell(y) + 1; ++cy) {
-                auto it = cells_.find(key(level, cx, cy));
+                auto it = cells_.find(Cell{level, cx, cy});
                 if (it == cells_.end()) continue;
-                for (const Entry& e : it->second)
-                    if (std::llabs(int64_t(e.obj->x) - x) < window_ && std::llabs(int64_t(e.obj->y) - y) < window_)
-                        fn(*e.obj);
+                for (const ObjectView* o : it->second)
+                    if (std::llabs(int64_t(o->x) - x) < window_ && std::llabs(int64_t(o->y) - y) < window_) fn(*o);
             }
     }
 
 private:
-    struct Entry {
-        const JRec* obj;
-        int64_t order;
+    struct Cell {
+        int32_t level;
+        int64_t x, y;
+        bool operator==(const Cell&) const = default;
+    };
+    struct CellHash {
+        size_t operator()(const Cell& c) const {
+            uint64_t h = uint64_t(uint32_t(c.level)) * 0x9E3779B97F4A7C15ull;
+            h ^= uint64_t(c.x) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+            h ^= uint64_t(c.y) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+            return size_t(h);
+        }
     };
     int64_t cell(int32_t v) const {
         const int64_t w = window_;
         return v >= 0 ? v / w : -((-int64_t(v) + w - 1) / w);
     }
-    static std::string key(int32_t level, int64_t cx, int64_t cy) {
-        return std::to_string(level) + ":" + std::to_string(cx) + ":" + std::to_string(cy);
-    }
     int32_t window_;
-    std::unordered_map<std::string, std::vector<Entry>> cells_;
+    std::unordered_map<Cell, std::vector<const ObjectView*>, CellHash> cells_;
 };
 
-void add_temporary_links(SequenceContext& p, uint16_t start, LinkView& links, const Filters& f) {
+void add_temporary_links(SequenceContext& p, uint16_t start, const std::vector<ObjectView>& objects,
+                         LinkIndex& links) {
     Document& d = p.doc;
     const int32_t colour = p.services.toolbar ? p.services.toolbar->tbar_current_color().index : 0;
     const int64_t window = 300 + 50 * int64_t(doc_get_param(d, param_seq_min_distance));
     if (window <= 0) return;
-    const Neighbourhood near(d, int32_t(std::min<int64_t>(window, INT32_MAX)));
-    std::vector<const JRec*> objects;
-    for (const JRec& o : doc_each_object(d)) objects.push_back(&o);
-    for (const JRec* o : objects) {
-        if (links.has_out(o->id) || !qualifies(f, *o)) continue;
-        struct Candidate {
-            int64_t dy;
-            std::string id_text;
-            uint16_t id;
-        };
-        std::vector<Candidate> candidates;
-        near.each_near(o->level, o->x, o->y, [&](const JRec& c) {
-            if (c.id == start || c.id == o->id || links.has_in(c.id) || !qualifies(f, c)) return;
-            candidates.push_back(Candidate{std::llabs(int64_t(c.y) - o->y), std::to_string(c.id), c.id});
+    const CandidateGrid near(objects, int32_t(std::min<int64_t>(window, INT32_MAX)), start, links);
+    if (near.empty()) return;
+    struct Candidate {
+        int64_t dy;
+        uint32_t id_rank;
+        uint16_t id;
+    };
+    std::vector<Candidate> candidates;
+    for (const ObjectView& o : objects) {
+        if (links.has_out(o.id) || !o.takes_part) continue;
+        candidates.clear();
+        near.each_near(o.level, o.x, o.y, [&](const ObjectView& c) {
+            if (c.id == o.id || links.has_in(c.id)) return;
+            candidates.push_back(Candidate{std::llabs(int64_t(c.y) - o.y), id_text_rank(c.id), c.id});
         });
         // The smallest vertical distance, then the smallest id text, that
         // closes no cycle.
         std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-            return a.dy != b.dy ? a.dy < b.dy : a.id_text < b.id_text;
+            return a.dy != b.dy ? a.dy < b.dy : a.id_rank < b.id_rank;
         });
         for (const Candidate& c : candidates) {
-            if (links.path(c.id, o->id)) continue;
+            if (links.path(c.id, o.id)) continue;
             BRec b;
-            b.from = o->id;
+            b.from = o.id;
             b.to = c.id;
             b.route_style = route_style_sequence;
             b.colour_label_pos = uint32_t(colour);
             d.b.append(b);
-            links.add(b.from, b.to, b.style());
+            links.add_temporary(b.from, b.to);
             break;
         }
     }
 }
 
+// Numbers the objects depth-first from the heads of the link chains.
 class Walk {
 public:
-    Walk(Document& d, const LinkView& links, const Filters& f) : d_(d), links_(links), f_(f) {}
-
-    bool numbered(uint16_t id) const { return d_.obj_seq.first_with_key(id) != nullptr; }
-    bool object_qualifies(uint16_t id) const {
-        const JRec* o = doc_first_object(d_, id);
-        return o && qualifies(f_, *o);
+    // Whether an id takes part is judged by its first record, as the
+    // lookups find it.
+    Walk(Document& d, const LinkIndex& links, const std::vector<ObjectView>& objects)
+        : d_(d), links_(links), takes_part_(links.ids(), 0), numbered_(links.ids(), 0) {
+        std::vector<uint8_t> met(links.ids(), 0);
+        for (const ObjectView& o : objects)
+            if (!met[o.id]) {
+                met[o.id] = 1;
+                takes_part_[o.id] = o.takes_part ? 1 : 0;
+            }
+        numbered_[0] = 1;  // the seed entry
     }
+
+    bool numbered(uint16_t id) const { return numbered_[id] != 0; }
 
     // Numbers the object, then everything its links reach in depth-first
     // preorder; a numbered target is passed over, so every walk ends.
@@ -217,13 +369,12 @@ public:
         std::vector<Frame> stack{{id, 0}};
         while (!stack.empty()) {
             Frame& top = stack.back();
-            auto it = links_.out.find(top.id);
-            if (it == links_.out.end() || top.next >= it->second.size()) {
+            if (top.next >= links_.out_count(top.id)) {
                 stack.pop_back();
                 continue;
             }
-            const LinkView::Out link = it->second[top.next++];
-            if (link.style == link_style_dash || numbered(link.to) || !object_qualifies(link.to)) continue;
+            const LinkIndex::Out link = links_.out_at(top.id, top.next++);
+            if (link.style == link_style_dash || numbered(link.to) || !takes_part_[link.to]) continue;
             append(link.to);
             stack.push_back({link.to, 0});
         }
@@ -232,22 +383,29 @@ public:
 private:
     void append(uint16_t id) {
         ++last_;
+        numbered_[id] = 1;
         d_.obj_seq.prepend(ObjSeqRec{id, last_, " " + std::to_string(last_) + " "});
     }
     Document& d_;
-    const LinkView& links_;
-    const Filters& f_;
+    const LinkIndex& links_;
+    std::vector<uint8_t> takes_part_;
+    std::vector<uint8_t> numbered_;
     int32_t last_ = 0;
 };
 
-void build_link_sequence(SequenceContext& p, uint16_t start, const LinkView& links, const Filters& f) {
+void build_link_sequence(SequenceContext& p, uint16_t start, std::vector<ObjectView>& objects,
+                         const LinkIndex& links) {
     Document& d = p.doc;
+    // The start object's first record goes to the front, in the table and
+    // in the copy.
     move_to_front(d, start);
+    const auto first = std::find_if(objects.begin(), objects.end(), [=](const ObjectView& o) { return o.id == start; });
+    if (first != objects.end()) std::rotate(objects.begin(), first, first + 1);
     d.obj_seq.prepend(ObjSeqRec{0, 0, "0"});
-    Walk walk(d, links, f);
+    Walk walk(d, links, objects);
     std::vector<uint16_t> heads;
-    for (const JRec& o : doc_each_object(d))
-        if (!links.has_in(o.id) && links.has_out(o.id) && qualifies(f, o)) heads.push_back(o.id);
+    for (const ObjectView& o : objects)
+        if (!links.has_in(o.id) && links.has_out(o.id) && o.takes_part) heads.push_back(o.id);
     for (uint16_t h : heads)
         if (!walk.numbered(h)) walk.append_and_follow(h);
     if (!walk.numbered(start)) walk.append_and_follow(start);
@@ -285,10 +443,10 @@ void seq_start(SequenceContext& p) {
     d.b.remove_all([](const BRec& b) { return b.is_sequence_link(); });
     presort_by_direction(p);
     arrange_clusters(p);
-    const Filters f = filters_of(p);
-    LinkView links(d);
-    add_temporary_links(p, start, links, f);
-    build_link_sequence(p, start, links, f);
+    std::vector<ObjectView> objects = objects_of(d, filters_of(p));
+    LinkIndex links(d, id_limit(objects));
+    add_temporary_links(p, start, objects, links);
+    build_link_sequence(p, start, objects, links);
     view_invalidate(p);
 }
 
