@@ -174,57 +174,6 @@ void move_to_front(Document& d, uint16_t id) {
     d.j.prepend(std::move(copy));
 }
 
-void presort_by_direction(SequenceContext& p) {
-    Document& d = p.doc;
-    const SeqDir* dir = doc_find_seq_dir(doc_get_param(d, param_seq_direction));
-    if (!dir || dir->direction == direction_none) return;
-    // The objects whose parent is laid out as a cluster keep their order.
-    const std::unordered_set<uint16_t> cluster_children = seq_cluster_children(d);
-    struct Keyed {
-        int64_t value;
-        uint32_t id_rank;
-        uint16_t id;
-    };
-    std::vector<Keyed> keys;
-    keys.reserve(d.j.size());
-    std::vector<uint16_t> listed;  // every id in list order
-    listed.reserve(d.j.size());
-    std::vector<int32_t> place(65536, -1);  // an id's place in listed
-    bool unique = true;
-    for (const JRec& o : doc_each_object(d)) {
-        if (place[o.id] >= 0) unique = false;
-        place[o.id] = int32_t(listed.size());
-        listed.push_back(o.id);
-        if (!cluster_children.count(o.id))
-            keys.push_back(Keyed{int64_t(dir->dx) * o.x + int64_t(dir->dy) * o.y + 10000, id_text_rank(o.id), o.id});
-    }
-    // Ascending by value and then by the id's digits as text, which is the
-    // order of the key texts.
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
-        return a.value != b.value ? a.value < b.value : a.id_rank < b.id_rank;
-    });
-    if (!unique) {
-        // A move finds an id's first record, so with two records of one id
-        // only the moves themselves tell the order.
-        for (const Keyed& k : keys) move_to_front(d, k.id);
-        return;
-    }
-    // Moving each key's object to the front in turn leaves the keyed objects
-    // in descending key order, then the others in their present order. Of
-    // that order, the longest tail whose objects already stand in it stays
-    // where it is; the objects before it are moved, the last first. After
-    // an earlier build most objects are already in place.
-    std::vector<uint16_t> order;
-    order.reserve(listed.size());
-    for (auto k = keys.rbegin(); k != keys.rend(); ++k) order.push_back(k->id);
-    for (uint16_t id : listed)
-        if (cluster_children.count(id)) order.push_back(id);
-    size_t settled = order.size();
-    if (settled > 0) --settled;
-    while (settled > 0 && place[order[settled - 1]] < place[order[settled]]) --settled;
-    for (size_t i = settled; i-- > 0;) move_to_front(d, order[i]);
-}
-
 // What the builder reads of an object record, copied in list order: the
 // passes then read one compact array instead of following the table.
 struct ObjectView {
@@ -238,6 +187,64 @@ std::vector<ObjectView> objects_of(const Document& d, const Filters& f) {
     out.reserve(d.j.size());
     for (const JRec& o : doc_each_object(d)) out.push_back(ObjectView{o.id, o.level, o.x, o.y, qualifies(f, o)});
     return out;
+}
+
+// Sorts the objects by the direction of the Sequence Settings. Answers the
+// objects in their new order when it knows it without reading the table
+// again, else nothing.
+std::vector<ObjectView> presort_by_direction(SequenceContext& p, const Filters& f) {
+    Document& d = p.doc;
+    const SeqDir* dir = doc_find_seq_dir(doc_get_param(d, param_seq_direction));
+    if (!dir || dir->direction == direction_none) return {};
+    // The objects whose parent is laid out as a cluster keep their order.
+    const std::unordered_set<uint16_t> cluster_children = seq_cluster_children(d);
+    struct Keyed {
+        int64_t value;
+        uint32_t id_rank;
+        uint16_t id;
+    };
+    std::vector<Keyed> keys;
+    keys.reserve(d.j.size());
+    std::vector<ObjectView> listed;  // every object in list order
+    listed.reserve(d.j.size());
+    std::vector<int32_t> place(65536, -1);  // an id's place in listed
+    bool unique = true;
+    for (const JRec& o : doc_each_object(d)) {
+        if (place[o.id] >= 0) unique = false;
+        place[o.id] = int32_t(listed.size());
+        listed.push_back(ObjectView{o.id, o.level, o.x, o.y, qualifies(f, o)});
+        if (!cluster_children.count(o.id))
+            keys.push_back(Keyed{int64_t(dir->dx) * o.x + int64_t(dir->dy) * o.y + 10000, id_text_rank(o.id), o.id});
+    }
+    // Ascending by value and then by the id's digits as text, which is the
+    // order of the key texts.
+    std::stable_sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
+        return a.value != b.value ? a.value < b.value : a.id_rank < b.id_rank;
+    });
+    if (!unique) {
+        // A move finds an id's first record, so with two records of one id
+        // only the moves themselves tell the order.
+        for (const Keyed& k : keys) move_to_front(d, k.id);
+        return {};
+    }
+    // Moving each key's object to the front in turn leaves the keyed objects
+    // in descending key order, then the others in their present order. Of
+    // that order, the longest tail whose objects already stand in it stays
+    // where it is; the objects before it are moved, the last first. After
+    // an earlier build most objects are already in place.
+    std::vector<uint16_t> order;
+    order.reserve(listed.size());
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) order.push_back(k->id);
+    for (const ObjectView& o : listed)
+        if (cluster_children.count(o.id)) order.push_back(o.id);
+    size_t settled = order.size();
+    if (settled > 0) --settled;
+    while (settled > 0 && place[order[settled - 1]] < place[order[settled]]) --settled;
+    for (size_t i = settled; i-- > 0;) move_to_front(d, order[i]);
+    std::vector<ObjectView> sorted;
+    sorted.reserve(order.size());
+    for (uint16_t id : order) sorted.push_back(listed[size_t(place[id])]);
+    return sorted;
 }
 
 size_t id_limit(const std::vector<ObjectView>& objects) {
@@ -441,9 +448,12 @@ void seq_start(SequenceContext& p) {
     const uint16_t start = uint16_t(doc_get_param(d, param_seq_start_object));
     d.obj_seq.clear();
     d.b.remove_all([](const BRec& b) { return b.is_sequence_link(); });
-    presort_by_direction(p);
+    const Filters f = filters_of(p);
+    std::vector<ObjectView> objects = presort_by_direction(p, f);
+    // A cluster layout that moved an object changes the table: read it again.
+    const uint64_t sorted = d.j.generation();
     arrange_clusters(p);
-    std::vector<ObjectView> objects = objects_of(d, filters_of(p));
+    if (objects.empty() || d.j.generation() != sorted) objects = objects_of(d, f);
     LinkIndex links(d, id_limit(objects));
     add_temporary_links(p, start, objects, links);
     build_link_sequence(p, start, objects, links);
