@@ -255,7 +255,9 @@ namespace vp {
 
 // ---- dialogs (resource numbers)
 #define VORNPAD_DIALOG_IDS(X)       \
+    X(dlg_richtext_format, 10000)   \
     X(dlg_message_preference, 10013) \
+    X(dlg_find_text, 10042)         \
     X(dlg_zoom, 10055)              \
     X(dlg_cluster_settings, 10093)  \
     X(dlg_snap, 10109)              \

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/command_ids.h"
 #include "platform/dialogs.h"
 
 class QTextEdit;
@@ -13,10 +14,6 @@ class QTextEdit;
 namespace vp {
 
 struct TextwinContext;
-
-// The dialogs' resource numbers.
-inline constexpr int32_t dlg_richtext_format = 10000;
-inline constexpr int32_t dlg_find_text = 10042;
 
 // The Richtext Format dialog's controls.
 inline constexpr int32_t rich_fmt_bullet = 10004;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,8 @@ struct RichFindRange {
 // sel_end): Entire Scope the whole text; From Cursor forward from
 // sel_start to the end, backward from the start to sel_end; Selected Text
 // the selection.
-RichFindRange rich_find_range(int32_t origin, int32_t direction, int sel_start, int sel_end);
+// Nothing for an origin or direction that is none of the buttons.
+std::optional<RichFindRange> rich_find_range(int32_t origin, int32_t direction, int sel_start, int sel_end);
 
 // One search (text in the program's 8-bit form); true when it found the
 // text.
