@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include "commands/registry_readers.h"
@@ -90,6 +91,13 @@ bool create(TextwinContext& p, RichWindow& w) {
     if (FontService* f = p.services.fonts) rich_apply_font(control, f->font_get(3, 1), screen_dpi_x(control));
     // The font is the one the next typed text takes: nothing was edited.
     control.document()->setModified(false);
+    // An edited object window makes the document count as changed, so that
+    // leaving the program asks to save and the text is not lost; the text
+    // itself reaches the object when the window closes.
+    if (w.object_id() != 0 && !w.hidden())
+        QObject::connect(control.document(), &QTextDocument::modificationChanged, &w, [&p](bool changed) {
+            if (changed) file_mark_document_changed(p);
+        });
     return true;
 }
 

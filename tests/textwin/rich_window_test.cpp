@@ -196,6 +196,18 @@ TEST_F(RichTextWindowTest, AnEditedWindowStoresItsRichTextAsOneUndoStep) {
     EXPECT_EQ(object_text(1), plan_rtf);
 }
 
+TEST_F(RichTextWindowTest, EditingAnObjectWindowMarksTheDocumentChangedSoThatLeavingAsks) {
+    RichWindow* w = open(1);
+    ASSERT_TRUE(w);
+    file_clear_document_changed(prog());
+    select(w, 0, 0);
+    EXPECT_FALSE(file_document_changed(prog()));
+    type(w, 0, "x");
+    EXPECT_TRUE(file_document_changed(prog()));
+    // The object keeps its text until the window closes.
+    EXPECT_EQ(object_text(1), plan_rtf);
+}
+
 TEST_F(RichTextWindowTest, ClosingAWindowWhoseObjectWentStoresNothing) {
     RichWindow* w = open(1);
     ASSERT_TRUE(w);
@@ -376,6 +388,29 @@ TEST_F(RichTextWindowTest, CaseAndSortCommandsReplaceTheSelection) {
     select(w, 0, 5);
     command(w, mid_lower_case);
     EXPECT_EQ(plain(w), "apple\nfig\npear\nREST");
+}
+
+TEST_F(RichTextWindowTest, FindNextAndParagraphRunFromTheWindowsCommands) {
+    add_rich(3, "Words", "{\\rtf1\\ansi one two one two}");
+    RichWindow* w = open(3);
+    ASSERT_TRUE(w);
+    prog().textwin.find_text0.text = "two";
+    select(w, 0, 0);
+    command(w, mid_find_next);
+    EXPECT_EQ(w->control().textCursor().position(), 4);
+    command(w, mid_find_next);
+    EXPECT_EQ(w->control().textCursor().position(), 12);
+    // Paragraph... opens the Richtext Format dialog on the caret's paragraph.
+    while_modal(
+        [](Dialog& d) {
+            d.set_text(10005, "0.5");
+            click(d, 1);
+        },
+        [&] {
+            command(w, mid_rich_paragraph);
+            return 0;
+        });
+    EXPECT_EQ(rtf_paragraph_format(w->control().textCursor()).start_indent, 720);
 }
 
 TEST_F(RichTextWindowTest, RepeatAfterTheContextMenusCutCutsAgain) {
