@@ -413,6 +413,24 @@ TEST_F(RichTextWindowTest, FindNextAndParagraphRunFromTheWindowsCommands) {
     EXPECT_EQ(rtf_paragraph_format(w->control().textCursor()).start_indent, 720);
 }
 
+TEST_F(RichTextWindowTest, EnterAndPageDownTypedInTheWindowReachTheEditorOnce) {
+    window_->show();
+    add_rich(3, "Words", "{\\rtf1\\ansi ab}");
+    RichWindow* w = open(3);
+    ASSERT_TRUE(w);
+    select(w, 1, 1);
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_PageDown)}) {
+        QKeyEvent over(QEvent::ShortcutOverride, key, Qt::NoModifier);
+        QApplication::sendEvent(&w->control(), &over);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+        QApplication::sendEvent(&w->control(), &press);
+    }
+    // Enter went round through the main window's command and broke the
+    // paragraph once.
+    EXPECT_EQ(plain(w), "a\nb");
+    EXPECT_EQ(app_prev_command(prog()), mid_down_level);
+}
+
 TEST_F(RichTextWindowTest, RepeatAfterTheContextMenusCutCutsAgain) {
     add_rich(3, "Words", "{\\rtf1\\ansi one two three}");
     RichWindow* w = open(3);
