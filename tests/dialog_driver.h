@@ -95,8 +95,17 @@ public:
         ++print_setups;
         return copies;
     }
+    std::optional<QFont> choose_font(const QFont& initial) override {
+        fonts_asked.push_back(initial);
+        if (fonts.empty()) return std::nullopt;
+        std::optional<QFont> f = fonts.front();
+        fonts.pop_front();
+        return f;
+    }
     std::deque<std::optional<std::string>> files;
     std::vector<FileChoice> asked;
+    std::deque<std::optional<QFont>> fonts;
+    std::vector<QFont> fonts_asked;
     std::optional<int32_t> copies;
     int print_setups = 0;
 };

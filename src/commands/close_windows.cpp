@@ -70,8 +70,10 @@ ClauseOutcome end_slideshow(CommandsContext& p) {
     return view_fit_window(p) ? ClauseOutcome::handled : ClauseOutcome::failed;
 }
 
-// Case 5: every text window is asked to close. A window whose close request
-// answered that it stays (its save question was cancelled) stays open.
+// Case 5: every text window is asked to close, in registry order. A window
+// whose close request answered that it stays (its save question was
+// cancelled, or its file could not be written) stays open, and so do the
+// windows after it: the cancel stops the closing.
 ClauseOutcome close_text_windows(CommandsContext& p) {
     std::vector<QPointer<QWidget>> windows;
     for (const TextWindowRec& r : app_each_text_window(p)) windows.emplace_back(r.window);
@@ -80,7 +82,8 @@ ClauseOutcome close_text_windows(CommandsContext& p) {
         bool stays;
         if (event_target_of(w)) stays = cmd_send_to_window(w, Event::of(e_closerequest));
         else stays = !w->close();
-        if (stays || !w) continue;
+        if (stays) break;
+        if (!w) continue;
         QWidget* window = w;
         p.registry.tw_inst.remove_all([window](const TextWindowRec& r) { return r.window == window; });
         p.registry.focused_tw.remove_all([window](const FocusedTwRec& r) { return r.window == window; });

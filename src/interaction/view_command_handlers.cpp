@@ -17,6 +17,7 @@
 #include "objects/object_tables.h"
 #include "platform/command_ids.h"
 #include "platform/draw_context.h"
+#include "platform/event_target.h"
 #include "platform/message_box.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
@@ -240,9 +241,11 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
         view_redraw_marked(p);
         return done(answer);
     case vev_colour:
-        // Only a focused rich text window takes the colour here; it receives
-        // the event from its own handler. Otherwise the marked items change.
+        // A focused rich text window colours its selection; otherwise the
+        // marked items change.
         if (!view_has_focused_tw(p, tw_kind_rich_text)) return ClauseOutcome::declined;
+        if (const FocusedTwRec* tw = p.registry.focused_tw.first())
+            if (EventTarget* t = event_target_of(tw->window)) t->deliver(Event::user(vev_colour, param));
         return done(answer);
     case vev_link_default: link_change_to_default(p, param); return done(answer);
     case vev_relayout:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -61,6 +62,14 @@ std::optional<int32_t> QtChoosers::choose_print_setup() {
     release_mouse_before_modal();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return int32_t(printer.copyCount());
+}
+
+std::optional<QFont> QtChoosers::choose_font(const QFont& initial) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), QString(),
+                                              QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts);
+    if (!ok) return std::nullopt;
+    return chosen;
 }
 
 }  // namespace vp

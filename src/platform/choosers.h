@@ -1,9 +1,12 @@
 // The platform's standard choosers that the commands ask for: the file
-// dialog (open a file or save a file) and the printer set-up.
+// dialog (open a file or save a file), the font dialog and the printer
+// set-up.
 //
 // Both go through one replaceable service, so that tests and anything else
 // that must not wait for a user can put their own in its place.
 #pragma once
+
+#include <QFont>
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +39,9 @@ public:
     // of copies chosen, or nothing when the user cancelled. The printer
     // chosen stays the printing service's printer.
     virtual std::optional<int32_t> choose_print_setup() = 0;
+    // A font of the screen's fonts, starting from initial; nothing when
+    // the user cancelled.
+    virtual std::optional<QFont> choose_font(const QFont& initial) = 0;
 };
 
 // The real choosers: QFileDialog and QPrintDialog.
@@ -43,6 +49,7 @@ class QtChoosers final : public PlatformChoosers {
 public:
     std::optional<std::string> choose_file(const FileChoice& choice) override;
     std::optional<int32_t> choose_print_setup() override;
+    std::optional<QFont> choose_font(const QFont& initial) override;
 };
 
 // The index of the filter selected first: the one whose pattern equals the

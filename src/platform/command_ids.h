@@ -18,6 +18,7 @@ namespace vp {
 #define VORNPAD_MENU_IDS(X)         \
     X(accelerators_main, 9001)       \
     X(menu_status_context, 10646)    \
+    X(menu_rich_context, 10657)      \
     X(menu_text_context, 10672)      \
     X(menu_point_context, 10685)     \
     X(menu_object_context, 10689)    \
@@ -39,6 +40,20 @@ namespace vp {
     X(mid_status_show_position, 10654)    \
     X(mid_status_preference, 10655)       \
     X(mid_status_whats_this, 10656)       \
+    X(mid_rich_cut, 10658)                \
+    X(mid_rich_copy, 10659)               \
+    X(mid_rich_paste, 10660)              \
+    X(mid_rich_delete, 10661)             \
+    X(mid_rich_recolor, 10662)            \
+    X(mid_rich_font, 10663)               \
+    X(mid_rich_paragraph, 10664)          \
+    X(mid_rich_find, 10665)               \
+    X(mid_rich_insert, 10666)             \
+    X(mid_rich_plain, 10667)              \
+    X(mid_rich_bold, 10668)               \
+    X(mid_rich_italic, 10669)             \
+    X(mid_rich_underline, 10670)          \
+    X(mid_rich_strike_out, 10671)         \
     X(mid_text_cut, 10673)                \
     X(mid_text_copy, 10674)               \
     X(mid_text_paste, 10675)              \
@@ -205,6 +220,8 @@ namespace vp {
     X(mid_points_show_xy, 10856)          \
     X(mid_clear_points, 10857)            \
     X(mid_align_left, 10859)              \
+    X(mid_align_center, 10860)            \
+    X(mid_align_right, 10861)             \
     X(mid_align_bottom, 10864)            \
     X(mid_analyzer, 10866)                \
     X(mid_checklists, 10867)              \
@@ -255,7 +272,9 @@ namespace vp {
 
 // ---- dialogs (resource numbers)
 #define VORNPAD_DIALOG_IDS(X)       \
+    X(dlg_richtext_format, 10000)   \
     X(dlg_message_preference, 10013) \
+    X(dlg_find_text, 10042)         \
     X(dlg_zoom, 10055)              \
     X(dlg_cluster_settings, 10093)  \
     X(dlg_snap, 10109)              \

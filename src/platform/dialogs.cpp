@@ -65,6 +65,11 @@ DialogField editstr(int id, std::string text) {
     f.text = std::move(text);
     return f;
 }
+DialogField editstr_mandatory(int id, std::string text) {
+    DialogField f = editstr(id, std::move(text));
+    f.mandatory = true;
+    return f;
+}
 DialogField editint(int id, int32_t value) {
     DialogField f = of(FieldKind::editint, id);
     f.int_value = value;
@@ -455,8 +460,10 @@ bool Dialog::paint_item(int id, int item, QPainter& painter, const QRect& rect) 
 
 bool Dialog::check_fields() {
     for (const DialogField& f : fields_) {
-        if (f.kind != FieldKind::editint || !has_control(f.id)) continue;
-        const std::optional<std::string> why = dialog_check_integer(f, text(f.id));
+        if (!has_control(f.id)) continue;
+        std::optional<std::string> why;
+        if (f.kind == FieldKind::editint) why = dialog_check_integer(f, text(f.id));
+        if (f.kind == FieldKind::editstr && f.mandatory && text(f.id).empty()) why = dialog_mandatory_message;
         if (!why) continue;
         msgbox_error(*why);
         QWidget* w = control(f.id);

@@ -133,6 +133,8 @@ std::vector<int> dialog_template_ids();
 inline constexpr const char* dialog_integer_message = "Please enter an integer.";
 // "%s", "%lo" and "%hi" are replaced by the field's name and its range.
 inline constexpr const char* dialog_range_message = "%s: please enter an integer from %lo to %hi.";
+// The message of a mandatory text field left empty at OK.
+inline constexpr const char* dialog_mandatory_message = "Please fill in this field.";
 // The message of the integer check for the field, or nothing when its text
 // passes.
 struct DialogField;
@@ -154,6 +156,8 @@ struct DialogField {
     // int_max at OK; its name is the one the service's message gives.
     std::optional<int32_t> int_min, int_max;
     std::string name;
+    // A text field that must not be empty at OK.
+    bool mandatory = false;
     std::optional<double> real_value;
     std::vector<std::string> items;
     std::vector<int> positions;  // selected positions of a list, from 0
@@ -163,6 +167,8 @@ namespace field {
 DialogField checkbox(int id, bool checked);
 DialogField radiobuttongroup(int first_id, int last_id, int chosen_id);
 DialogField editstr(int id, std::string text);
+// A text field that must not be empty at OK.
+DialogField editstr_mandatory(int id, std::string text);
 DialogField editint(int id, int32_t value);
 // An integer field that must hold a value from lo to hi at OK.
 DialogField editint(int id, int32_t value, int32_t lo, int32_t hi, std::string name);

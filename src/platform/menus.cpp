@@ -326,6 +326,7 @@ std::optional<int> WindowKeys::command_of(int key, Qt::KeyboardModifiers modifie
 bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
     QEvent::Type t = event->type();
     if (t != QEvent::KeyPress && t != QEvent::ShortcutOverride) return false;
+    if (running_) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return false;
     auto* ke = static_cast<QKeyEvent*>(event);
@@ -339,6 +340,11 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
+    running_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{running_};
     return sink_(top, *id);
 }
 

@@ -168,6 +168,10 @@ public:
 private:
     std::map<int, int> keys_;  // QKeyCombination::toCombined() -> command
     Sink sink_;
+    // A command of a window-wide key is running: a key it sends to an
+    // editor (Enter, PgUp, PgDn typed into a text window) reaches the
+    // editor instead of coming back as the command again.
+    bool running_ = false;
 };
 
 }  // namespace vp

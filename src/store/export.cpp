@@ -43,20 +43,10 @@ std::optional<ExportTransfer> export_rich_text_object(StoreContext& p, int32_t a
     return ExportTransfer{false, text};
 }
 
-std::optional<std::string> export_write_outline(StoreContext& p, int32_t mode) {
+std::optional<std::vector<OutlineEntry>> export_outline_entries(StoreContext& p) {
     SequenceService* seq = p.services.sequence;
-    if (seq && !seq->seq_start()) return std::nullopt;
+    if (!seq || !seq->seq_start()) return std::nullopt;
     Document& d = p.doc;
-    std::string text;
-
-    if (mode == 4) {
-        for (const JRec& obj : doc_each_object(d))
-            if (!d.obj_seq.first_with_key(obj.id)) text += obj.id_text + "\n";
-        return text;
-    }
-    // The lines are laid out by the text export.
-    if (!seq) return std::nullopt;
-
     // The object of each sequence number (the first entry with it), in
     // the order of the numbers. The numbers come from the file: they are
     // sorted, never used as the size of a table.
@@ -70,11 +60,11 @@ std::optional<std::string> export_write_outline(StoreContext& p, int32_t mode) {
     numbering.clear();
     numbering.append(NumberingRec{-1, {}});
 
+    std::vector<OutlineEntry> entries;
     for (const auto& [seq_no, id] : object_at) {
         // An entry whose object is gone gives no line.
         std::optional<std::string> label = doc_get_object_text(d, id);
         if (!label) continue;
-        std::string content = doc_get_object_content(p, id).value_or(std::string());
         int32_t depth = seq->export_outline_depth(id, 0);
 
         NumberingRec prev;
@@ -86,9 +76,28 @@ std::optional<std::string> export_write_outline(StoreContext& p, int32_t mode) {
         numbering.append(NumberingRec{depth, counters});
         std::reverse(counters.begin(), counters.end());
         std::string number = seq->export_format_number(format, counters, "");
+        entries.push_back(OutlineEntry{id, std::string(size_t(std::max(depth, 0)) * 4, ' '), number, *label});
+    }
+    return entries;
+}
 
-        std::string indent(size_t(std::max(depth, 0)) * 4, ' ');
-        text += seq->export_outline_line(mode, indent, number, *label, content);
+std::optional<std::string> export_write_outline(StoreContext& p, int32_t mode) {
+    SequenceService* seq = p.services.sequence;
+    if (mode == 4) {
+        if (seq && !seq->seq_start()) return std::nullopt;
+        Document& d = p.doc;
+        std::string text;
+        for (const JRec& obj : doc_each_object(d))
+            if (!d.obj_seq.first_with_key(obj.id)) text += obj.id_text + "\n";
+        return text;
+    }
+    // The lines are laid out by the text export.
+    const std::optional<std::vector<OutlineEntry>> entries = export_outline_entries(p);
+    if (!entries) return std::nullopt;
+    std::string text;
+    for (const OutlineEntry& e : *entries) {
+        const std::string content = doc_get_object_content(p, e.id).value_or(std::string());
+        text += seq->export_outline_line(mode, e.indent, e.number, e.label, content);
     }
     return text;
 }

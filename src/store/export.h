@@ -36,6 +36,20 @@ struct ExportTransfer {
 std::optional<ExportTransfer> export_rich_text_object(StoreContext& p, int32_t action, uint16_t id,
                                                       const std::string& text);
 
+// One numbered object of the outline: its id, its indent (four blanks per
+// outline depth), its outline number in the document's format and its ID
+// text, in the order of the numbers.
+struct OutlineEntry {
+    uint16_t id = 0;
+    std::string indent;
+    std::string number;
+    std::string label;
+};
+// Builds the sequence and numbers its objects; an entry whose object is
+// gone gives nothing. Nothing when the sequence has no numbered entry or
+// cannot be built.
+std::optional<std::vector<OutlineEntry>> export_outline_entries(StoreContext& p);
+
 // The outline text of the sequence (modes 1..3: with texts, contents,
 // labels), or with mode 4 the ID texts of the objects outside the sequence.
 // Nothing in modes 1..3 when the sequence has no entry or cannot be built.

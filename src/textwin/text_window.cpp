@@ -29,8 +29,7 @@ int button_bits(Qt::MouseButtons b) {
 }  // namespace
 
 TextWindow::TextWindow(TextwinContext& p, QWidget* main, bool hypertext)
-    : QMainWindow(main, Qt::Window), p_(p) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    : TextFrame(main), p_(p) {
     editor_ = new HyperEditor(hypertext, this);
     setCentralWidget(editor_);
     const MenuTemplate menu = load_menu_template(menu_main);
@@ -54,21 +53,25 @@ TextWindow::~TextWindow() {
     editor_->on_field_double_click = nullptr;
 }
 
-void TextWindow::finish() {
+bool TextWindow::deliver(const Event& e) { return tw_eh(p_, *this, e); }
+
+// ---- TextFrame
+
+TextFrame::TextFrame(QWidget* main) : QMainWindow(main, Qt::Window) { setAttribute(Qt::WA_DeleteOnClose, false); }
+
+void TextFrame::finish() {
     if (destroyed_) return;
     destroyed_ = true;
     deliver(Event::of(e_destroy));
 }
 
-bool TextWindow::deliver(const Event& e) { return tw_eh(p_, *this, e); }
+std::string TextFrame::title() const { return from_qstring(windowTitle()); }
 
-std::string TextWindow::title() const { return from_qstring(windowTitle()); }
+void TextFrame::set_title(const std::string& title) { setWindowTitle(to_qstring(title)); }
 
-void TextWindow::set_title(const std::string& title) { setWindowTitle(to_qstring(title)); }
+bool TextFrame::request_close() { return close(); }
 
-bool TextWindow::request_close() { return close(); }
-
-void TextWindow::closeEvent(QCloseEvent* e) {
+void TextFrame::closeEvent(QCloseEvent* e) {
     if (destroyed_) {
         e->accept();
         return;
@@ -85,7 +88,7 @@ void TextWindow::closeEvent(QCloseEvent* e) {
     deleteLater();
 }
 
-void TextWindow::resizeEvent(QResizeEvent* e) {
+void TextFrame::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     Event s = Event::of(e_size);
     s.rect = QRect(QPoint(0, 0), size());

@@ -23,7 +23,31 @@ class CommandMenus;
 class HyperEditor;
 struct TextwinContext;
 
-class TextWindow : public QMainWindow, public EventTarget {
+// The frame every text window shares: a top-level window under the main
+// window whose handler receives its close request (answering true keeps it
+// open), its sizes and, once, its destruction.
+class TextFrame : public QMainWindow, public EventTarget {
+    Q_OBJECT
+public:
+    explicit TextFrame(QWidget* main);
+    // The file the window shows, or the object's ID text: its title.
+    std::string title() const;
+    void set_title(const std::string& title);
+    // Closes the window as the close box does; false when it stayed open.
+    bool request_close();
+
+protected:
+    // Delivers e_destroy unless it was delivered already; a derived window
+    // calls it from its destructor.
+    void finish();
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    bool destroyed_ = false;
+};
+
+class TextWindow : public TextFrame {
     Q_OBJECT
 public:
     // A window under main (it stays above it) with the editor.
@@ -33,24 +57,14 @@ public:
     bool deliver(const Event& e) override;
     HyperEditor& editor() { return *editor_; }
     CommandMenus& menus() { return *menus_; }
-    // The file the window shows: its title.
-    std::string title() const;
-    void set_title(const std::string& title);
-    // Closes the window as the close box does; false when it stayed open.
-    bool request_close();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void finish();
-
     TextwinContext& p_;
     HyperEditor* editor_ = nullptr;
     CommandMenus* menus_ = nullptr;
-    bool destroyed_ = false;
 };
 
 }  // namespace vp

@@ -23,6 +23,7 @@ class QWidget;
 
 namespace vp {
 
+struct JRec;
 struct TextwinContext;
 struct TextWindowRec;
 class TextWindow;
@@ -47,6 +48,17 @@ QRect tw_window_rect(uint32_t layout_word, QPoint device, QSize default_size, QS
                      const QMargins& frame);
 // The geometry word of an outer rectangle (main window client coordinates).
 uint32_t tw_layout_word(const QRect& outer);
+// The client rectangle of a new window of the object, from its geometry
+// word or, without one, its place in the view.
+QRect tw_object_window_rect(TextwinContext& p, const JRec& obj);
+// Places a text window at a client rectangle given in the main window's
+// client coordinates.
+void tw_place_window(QWidget& w, QWidget* main, const QRect& client);
+// The geometry word of the window's present place.
+uint32_t tw_window_layout(TextwinContext& p, QWidget& w);
+// Stores the object record, its window's text and place in it, as one
+// undo step of that name, with the object marked while the step is taken.
+void tw_store_object(TextwinContext& p, const JRec& obj, const std::string& step_name);
 
 // Inserts text at the caret of the focused text window; "No Textwindow
 // selected" when none has the focus.

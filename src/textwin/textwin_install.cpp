@@ -1,31 +1,44 @@
 #include "textwin/textwin_install.h"
 
 #include "commands/text_commands_service.h"
-#include "files/furniture_service.h"
 #include "files/text_file_window_service.h"
+#include "sequence/rich_export_service.h"
+#include "store/rich_copy_service.h"
+#include "store/rich_text_service.h"
 #include "textwin/context.h"
 #include "textwin/insert_dialog.h"
+#include "textwin/rich_export.h"
+#include "textwin/rich_open.h"
 #include "textwin/text_windows.h"
 
 namespace vp {
 
 namespace {
 
-class TextWindows : public TextFileWindowService, public TextCommandsService {
+class TextWindows : public TextFileWindowService,
+                    public TextCommandsService,
+                    public RichTextService,
+                    public RichCopyService,
+                    public RichExportService {
 public:
     explicit TextWindows(TextwinContext& p) : p_(p) {}
     ~TextWindows() override {
         if (p_.services.text_file_windows == this) p_.services.text_file_windows = nullptr;
         if (p_.services.text_commands == this) p_.services.text_commands = nullptr;
+        if (p_.services.rich_text == this) p_.services.rich_text = nullptr;
+        if (p_.services.rich_copy == this) p_.services.rich_copy = nullptr;
+        if (p_.services.rich_export == this) p_.services.rich_export = nullptr;
     }
 
     void tw_open(uint16_t obj_id, const std::string& file_name, int32_t kind) override {
         vp::tw_open(p_, obj_id, file_name, kind);
     }
-    // The rich text window is not built yet.
-    void rich_open(uint16_t, const std::string&, int32_t) override {
-        if (FurnitureService* f = p_.services.furniture) f->status_show_text("not built yet: Open RichText");
+    void rich_open(uint16_t obj_id, const std::string& source, int32_t mode) override {
+        vp::rich_open(p_, obj_id, source, mode);
     }
+    std::optional<std::string> rich_plain_text(uint16_t obj_id) override { return vp::rich_plain_text(p_, obj_id); }
+    std::optional<std::string> rich_copy_text(uint16_t id) override { return vp::rich_copy_text(p_, id); }
+    bool export_rich_text_file(const std::string& name) override { return vp::export_rich_text_file(p_, name); }
     bool tw_open_insert_dialog(QWidget* parent) override { return vp::tw_open_insert_dialog(p_, parent); }
     void tw_insert_text(const std::string& text) override { vp::tw_insert_text(p_, text); }
 
@@ -39,6 +52,9 @@ std::shared_ptr<void> textwin_install(TextwinContext& p) {
     auto installed = std::make_shared<TextWindows>(p);
     if (!p.services.text_file_windows) p.services.text_file_windows = installed.get();
     if (!p.services.text_commands) p.services.text_commands = installed.get();
+    if (!p.services.rich_text) p.services.rich_text = installed.get();
+    if (!p.services.rich_copy) p.services.rich_copy = installed.get();
+    if (!p.services.rich_export) p.services.rich_export = installed.get();
     return installed;
 }
 

@@ -25,6 +25,17 @@ struct InsertItem {
     friend bool operator==(const InsertItem&, const InsertItem&) = default;
 };
 
+// find_text0_: the last search of the rich text windows, kept for the run:
+// the text, the direction button (10050 Forward, 10051 Backward) and the
+// two options.
+struct FindText0 {
+    std::string text;
+    int32_t direction = 10050;
+    int32_t case_sensitive = 0;
+    int32_t whole_words = 0;
+    friend bool operator==(const FindText0&, const FindText0&) = default;
+};
+
 struct TextwinState {
     // default_size_: the outer size of a new object window without stored
     // geometry; a nearly empty window that is resized sets it.
@@ -32,6 +43,8 @@ struct TextwinState {
     int32_t default_height = 180;
     // prev_insert_type_: the list the Insert Text dialog shows (4 "Ansi").
     int32_t prev_insert_type = 4;
+    // find_text0_ (above).
+    FindText0 find_text0;
     // e_: the Insert Text items, while the dialog is open.
     std::vector<InsertItem> insert_items;
     // success_: following a field has opened an object.

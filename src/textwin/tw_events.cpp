@@ -79,13 +79,6 @@ void recompute_if_value(TextwinContext& p, const std::string& text) {
     if ((!text.empty() && text[0] == '=') || util_text_to_real(text)) doc_auto_recompute(p);
 }
 
-// The window's outer rectangle in the main window's client coordinates.
-QRect outer_rect(TextwinContext& p, TextWindow& w) {
-    QRect outer = w.frameGeometry();
-    if (QWidget* main = app_main_window(p)) outer.moveTopLeft(main->mapFromGlobal(outer.topLeft()));
-    return outer;
-}
-
 // Case 18: an object's window gives its text and rectangle back to the
 // object as one undo step.
 void store_object_text(TextwinContext& p, TextWindow& w, uint16_t obj_id) {
@@ -94,19 +87,12 @@ void store_object_text(TextwinContext& p, TextWindow& w, uint16_t obj_id) {
         menu_enable(p, mid_save, 1);
     }
     const std::string text = w.editor().stored_text();
-    const uint32_t rect = tw_layout_word(outer_rect(p, w));
+    const uint32_t rect = tw_window_layout(p, w);
     std::optional<JRec> obj = doc_get_object(p.doc, obj_id);
     if (!obj) return;  // the object has gone meanwhile: nothing to keep it in
-    mark_unmark_all(p);
-    obj_set_marked(p, obj_id);
-    {
-        UndoStep step(p);
-        obj->text_window_place = rect;
-        obj->ext = text;
-        doc_set_object(p, *obj);
-        step.commit("Change Text");
-    }
-    mark_unmark_all(p);
+    obj->text_window_place = rect;
+    obj->ext = text;
+    tw_store_object(p, *obj, "Change Text");
     recompute_if_value(p, text);
     if (obj->flags & flag_drop_text) view_invalidate(p);
 }
@@ -151,7 +137,7 @@ std::optional<bool> close_request(TextwinContext& p, TextWindow& w) {
     }
     const uint16_t obj_id = rec->object_id;
     const std::optional<JRec> obj = doc_get_object(p.doc, obj_id);
-    if (!modified && obj && obj->text_window_place == tw_layout_word(outer_rect(p, w))) {
+    if (!modified && obj && obj->text_window_place == tw_window_layout(p, w)) {
         p.registry.tw_inst.remove_this(rec);
         return std::nullopt;
     }

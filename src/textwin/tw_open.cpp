@@ -17,6 +17,9 @@
 #include "store/changed_flag.h"
 #include "store/drawing_service.h"
 #include "store/menu_state.h"
+#include "store/undo.h"
+#include "store/unmark.h"
+#include "objects/object_cache.h"
 #include "textwin/context.h"
 #include "util/errors.h"
 #include "textwin/hyper_editor.h"
@@ -54,15 +57,6 @@ QMargins frame_margins(QWidget* main) {
                     outer.bottom() - inner.bottom());
 }
 
-// Places the window's client rectangle, given in the main window's client
-// coordinates.
-void place(TextWindow& w, QWidget* main, const QRect& client) {
-    w.resize(client.size());
-    const QPoint at = main ? main->mapToGlobal(client.topLeft()) : client.topLeft();
-    const QMargins frame = frame_margins(main);
-    w.move(at - QPoint(frame.left(), frame.top()));
-}
-
 void show_window(TextWindow& w) {
     w.show();
     w.raise();
@@ -98,7 +92,7 @@ bool open_file_window(TextwinContext& p, const std::string& file_name, int32_t k
     FurnitureService* f = p.services.furniture;
     if (ed.set_stored_text(*text) && f)
         f->status_show_text("Control characters and broken field markers are shown as blanks");
-    place(*w, main, file_window_rect);
+    tw_place_window(*w, main, file_window_rect);
     p.registry.tw_inst.append(TextWindowRec{w, 0, kind});
     show_window(*w);
     return true;
@@ -130,14 +124,7 @@ bool open_object_window(TextwinContext& p, uint16_t obj_id) {
     const std::optional<JRec> obj = doc_get_object(p.doc, obj_id);
     if (!obj || obj_id == 0) return false;
     QWidget* main = main_window(p);
-    QPoint device(0, 0);
-    if (DrawingService* d = p.services.drawing) device = d->draw_point_to_device(QPoint(obj->x, obj->y));
-    // The object's place in the view, in the main window's client area.
-    if (ViewWindow* v = view_get_view_inst(p); v && main) device = main->mapFromGlobal(v->client_to_screen(device));
-    const QSize main_size = main ? main->size() : QSize(1024, 768);
-    const QRect client = tw_window_rect(obj->text_window_place, device,
-                                        QSize(p.textwin.default_width, p.textwin.default_height), main_size,
-                                        frame_margins(main));
+    const QRect client = tw_object_window_rect(p, *obj);
     auto* w = new TextWindow(p, main, true);
     w->set_title(obj->id_text);
     HyperEditor& ed = w->editor();
@@ -145,13 +132,48 @@ bool open_object_window(TextwinContext& p, uint16_t obj_id) {
     ed.setLineWrapMode(obj->flags & flag_wordwrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     ed.set_stored_text(obj->ext);
     ed.setReadOnly(obj->flags & flag_read_only);
-    place(*w, main, client);
+    tw_place_window(*w, main, client);
     p.registry.tw_inst.append(TextWindowRec{w, obj_id, tw_kind_object_text});
     show_window(*w);
     return true;
 }
 
 }  // namespace
+
+void tw_place_window(QWidget& w, QWidget* main, const QRect& client) {
+    w.resize(client.size());
+    const QPoint at = main ? main->mapToGlobal(client.topLeft()) : client.topLeft();
+    const QMargins frame = frame_margins(main);
+    w.move(at - QPoint(frame.left(), frame.top()));
+}
+
+QRect tw_object_window_rect(TextwinContext& p, const JRec& obj) {
+    QWidget* main = main_window(p);
+    QPoint device(0, 0);
+    if (DrawingService* d = p.services.drawing) device = d->draw_point_to_device(QPoint(obj.x, obj.y));
+    // The object's place in the view, in the main window's client area.
+    if (ViewWindow* v = view_get_view_inst(p); v && main) device = main->mapFromGlobal(v->client_to_screen(device));
+    const QSize main_size = main ? main->size() : QSize(1024, 768);
+    return tw_window_rect(obj.text_window_place, device, QSize(p.textwin.default_width, p.textwin.default_height),
+                          main_size, frame_margins(main));
+}
+
+uint32_t tw_window_layout(TextwinContext& p, QWidget& w) {
+    QRect outer = w.frameGeometry();
+    if (QWidget* main = main_window(p)) outer.moveTopLeft(main->mapFromGlobal(outer.topLeft()));
+    return tw_layout_word(outer);
+}
+
+void tw_store_object(TextwinContext& p, const JRec& obj, const std::string& step_name) {
+    mark_unmark_all(p);
+    obj_set_marked(p, obj.id);
+    {
+        UndoStep step(p);
+        doc_set_object(p, obj);
+        step.commit(step_name);
+    }
+    mark_unmark_all(p);
+}
 
 const TextWindowRec* tw_record_of(TextwinContext& p, QWidget* window) {
     for (const TextWindowRec& r : app_each_text_window(p))

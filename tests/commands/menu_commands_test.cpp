@@ -132,7 +132,6 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         {mid_checklists, "not built yet: Checklists..."},   {mid_generator, "not built yet: Generator..."},
         {mid_fonts, "not built yet: Fonts..."},
         {mid_plot_points, "not built yet: Plot Points..."},
-        {mid_richtext_editor, "not built yet: Open RichText"},
     };
     for (const Case& c : cases) {
         furniture_.descriptions.clear();

@@ -9,6 +9,7 @@
 
 #include "commands/commands_fixture.h"
 #include "dialog_driver.h"
+#include "textwin/file_bytes.h"
 #include "files/file_io.h"
 #include "files/spelling_service.h"
 #include "files/text_file_window_service.h"
@@ -28,19 +29,6 @@ namespace vp::test {
 namespace {
 
 const std::string plan_field = std::string("see \x0bplan\x0e") + "Budget\x0f now";
-
-std::string read_bytes(const std::string& path) {
-    QFile f(to_qstring(path));
-    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-    const QByteArray b = f.readAll();
-    return std::string(b.constData(), size_t(b.size()));
-}
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-    QFile f(to_qstring(path));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), qint64(bytes.size()));
-}
 
 class TextWindowTest : public CommandsTest {
 protected:
@@ -172,16 +160,23 @@ TEST_F(TextWindowTest, AChangedFileWindowAsksAndStaysOpenWhenCancelled) {
     EXPECT_TRUE(records().empty());
 }
 
-TEST_F(TextWindowTest, EscapeClosesEveryWindowButTheOneWhoseQuestionWasCancelled) {
+TEST_F(TextWindowTest, EscapeStopsClosingAtTheWindowWhoseQuestionWasCancelled) {
     const std::string name = path("Ideas.txt");
     write_bytes(name, "one\r\n");
+    TextWindow* before = open(3);
     TextWindow* file = open(0, name, tw_kind_text_file);
-    ASSERT_TRUE(open(1) && file);
+    TextWindow* after = open(1);
+    ASSERT_TRUE(before && file && after);
     file->editor().paste_at(1, "x");
     boxes().answers = {msg_answer_cancel};
     send(mid_close_windows);
-    ASSERT_EQ(records().size(), 1u);
-    EXPECT_EQ(records()[0].window, file);
+    // The window before the cancelled one closed; the cancelled one and the
+    // one after it stay open.
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_FALSE(tw_record_of(prog(), before));
+    EXPECT_TRUE(tw_record_of(prog(), file));
+    EXPECT_TRUE(tw_record_of(prog(), after));
+    EXPECT_EQ(boxes().shown.size(), 1u);
 }
 
 TEST_F(TextWindowTest, SaveInAnObjectWindowSaysToCloseTheWindowsFirst) {

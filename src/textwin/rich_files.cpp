@@ -1,0 +1,67 @@
+#include "textwin/rich_files.h"
+
+#include "files/file_io.h"
+#include "platform/facts.h"
+#include "platform/message_box.h"
+#include "platform/rtf.h"
+#include "store/access.h"
+#include "textwin/context.h"
+#include "textwin/rich_window.h"
+#include "textwin/text_windows.h"
+#include "util/errors.h"
+
+namespace vp {
+
+namespace {
+
+constexpr std::string_view untitled_name = "untitled.rtf";
+
+}  // namespace
+
+bool rich_stream_in(TextwinContext& p, RichWindow& w) {
+    std::string text;
+    if (w.object_id() != 0) {
+        text = doc_get_object_ext(p.doc, w.object_id()).value_or(std::string());
+    } else if (!w.title().ends_with(untitled_name)) {
+        std::optional<std::string> file = file_read_text_file(w.title());
+        if (!file) return false;
+        text = std::move(*file);
+    }
+    QTextEdit& control = w.control();
+    rtf_read(text, *control.document());
+    QTextCursor start(control.document());
+    control.setTextCursor(start);
+    control.document()->setModified(false);
+    return true;
+}
+
+std::string rich_stream_out(bool modified, const QTextEdit& control, const std::string& default_text) {
+    if (!modified) return default_text;
+    return rtf_write(*control.document());
+}
+
+bool rich_text_changed(bool modified, uint32_t old_layout, uint32_t new_layout) {
+    return modified || old_layout != new_layout;
+}
+
+bool rich_write_file(const QTextEdit& control, const std::string& name) {
+    try {
+        file_write_whole_text(name, rtf_write(*control.document()));
+        return true;
+    } catch (const FactError& e) {
+        dlgs_error("Saving %s", name, e.number());
+        return false;
+    }
+}
+
+void rich_save_file(TextwinContext& p, RichWindow& w, const std::string& name) {
+    if (name.ends_with(untitled_name)) {
+        msgbox_note("Cannot save as untitled.rtf");
+        return;
+    }
+    const TextWindowRec* rec = tw_record_of(p, &w);
+    if (!rec || rec->object_id != 0) return;
+    if (rich_write_file(w.control(), name)) w.control().document()->setModified(false);
+}
+
+}  // namespace vp

@@ -1,0 +1,136 @@
+#include "textwin/rich_window.h"
+
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include "platform/codec.h"
+#include "platform/command_ids.h"
+#include "platform/menus.h"
+#include "platform/rtf.h"
+#include "textwin/rich_events.h"
+
+namespace vp {
+
+namespace {
+
+const QString rtf_mime = QStringLiteral("text/rtf");
+const QString rtf_mime_alt = QStringLiteral("application/rtf");
+
+QByteArray rtf_of(const QMimeData* source) {
+    if (source->hasFormat(rtf_mime)) return source->data(rtf_mime);
+    if (source->hasFormat(rtf_mime_alt)) return source->data(rtf_mime_alt);
+    return {};
+}
+
+}  // namespace
+
+// ---- RichEdit
+
+RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent) {
+    setObjectName(QStringLiteral("rich_control"));
+    setAcceptRichText(true);
+    // The window opens its own context menu on the right button's release.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+QMimeData* RichEdit::createMimeDataFromSelection() const {
+    auto* data = new QMimeData;
+    const QTextCursor c = textCursor();
+    const std::string rtf = rtf_write_selection(c);
+    const QByteArray bytes(rtf.data(), qsizetype(rtf.size()));
+    data->setData(rtf_mime, bytes);
+    data->setData(rtf_mime_alt, bytes);
+    data->setText(to_qstring(rtf_selected_text(c)));
+    return data;
+}
+
+bool RichEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasText() || source->hasFormat(rtf_mime) || source->hasFormat(rtf_mime_alt);
+}
+
+void RichEdit::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly()) return;
+    QTextCursor c = textCursor();
+    const QByteArray rtf = rtf_of(source);
+    c.beginEditBlock();
+    if (!rtf.isEmpty())
+        rtf_insert(c, std::string_view(rtf.constData(), size_t(rtf.size())));
+    else if (source->hasText())
+        c.insertText(source->text());
+    c.endEditBlock();
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+void RichEdit::mousePressEvent(QMouseEvent* e) {
+    QTextEdit::mousePressEvent(e);
+    if (on_native) on_native(rich_msg_parent_notify, 0, e->position().toPoint());
+}
+
+void RichEdit::mouseReleaseEvent(QMouseEvent* e) {
+    QTextEdit::mouseReleaseEvent(e);
+    if (e->button() == Qt::RightButton && on_native)
+        on_native(rich_msg_set_cursor, int64_t(rich_msg_right_button_up) << 16, e->position().toPoint());
+}
+
+// ---- RichWindow
+
+RichWindow::RichWindow(TextwinContext& p, QWidget* main, uint16_t obj_id, int32_t mode, const std::string& title)
+    : TextFrame(main), p_(p), obj_id_(obj_id), mode_(mode) {
+    setObjectName(QStringLiteral("rich_window"));
+    set_title(title);
+    control_ = new RichEdit(this);
+    setCentralWidget(control_);
+    control_->on_native = [this](int msg, int64_t second, QPoint at) {
+        if (!native_on_) return;
+        Event e = Event::of(e_native);
+        e.user_code = msg;
+        e.user_param = second;
+        e.point = at;
+        deliver(e);
+    };
+    control_->installEventFilter(this);
+    if (!hidden()) {
+        const MenuTemplate menu = load_menu_template(menu_main);
+        const AcceleratorTable accels = load_accelerator_table(accelerators_main);
+        menus_ = new CommandMenus(menu, &accels, menuBar(), [this](int id) { deliver(Event::menu(id)); });
+        // Before a menu opens or a key reaches its item, the menu is brought
+        // up to date, as the main window's menus are.
+        connect(menus_, &CommandMenus::menu_loop_entered, this,
+                [this] { deliver(Event::user(rich_ev_initmenu, 0)); });
+        connect(menus_, &CommandMenus::accelerator_coming, this,
+                [this] { deliver(Event::user(rich_ev_initmenu, 0)); });
+    }
+}
+
+RichWindow::~RichWindow() {
+    finish();
+    control_->removeEventFilter(this);
+    control_->on_native = nullptr;
+}
+
+void RichWindow::create() {
+    deliver(Event::of(e_create));
+    // The editor's creation notification, which the handler consumes.
+    if (control_->on_native) control_->on_native(rich_msg_parent_notify, 0, QPoint());
+}
+
+bool RichWindow::deliver(const Event& e) { return win_rich_eh(p_, *this, e); }
+
+void RichWindow::destroy_now() {
+    finish();
+    hide();
+    deleteLater();
+}
+
+bool RichWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == control_ && event->type() == QEvent::FocusIn) deliver(Event::of(e_getfocus));
+    return false;
+}
+
+RichWindow* rich_window_of(QWidget* window) { return qobject_cast<RichWindow*>(window); }
+
+}  // namespace vp
