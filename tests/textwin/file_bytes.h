@@ -8,15 +8,14 @@
 
 #include <string>
 
+#include "file_contents.h"
 #include "platform/codec.h"
 
 namespace vp::test {
 
+// The bytes of the file; "<missing>" when it cannot be opened.
 inline std::string read_bytes(const std::string& path) {
-    QFile f(to_qstring(path));
-    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-    const QByteArray b = f.readAll();
-    return std::string(b.constData(), size_t(b.size()));
+    return file_contents(to_qstring(path)).value_or("<missing>");
 }
 
 inline void write_bytes(const std::string& path, const std::string& bytes) {
