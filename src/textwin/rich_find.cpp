@@ -58,6 +58,9 @@ bool rich_find_text(QTextEdit& control, int sel_start, int sel_end, const std::s
     QTextCursor c = control.textCursor();
     c.setPosition(*at);
     control.setTextCursor(c);
+    // The search may come from a dialog that has just closed: its window
+    // takes the keys again, so that Find Next's key reaches it.
+    control.window()->activateWindow();
     control.setFocus();
     return true;
 }
