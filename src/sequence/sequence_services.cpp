@@ -52,8 +52,8 @@ public:
     bool export_outline_file(const std::string& name) override { return vp::export_outline_file(p_, name); }
     bool export_rich_text_file(const std::string& name) override {
         if (RichExportService* rich = p_.services.rich_export) return rich->export_rich_text_file(name);
-        // The rich text windows are not built yet: say so rather than
-        // pretend the export was made.
+        // Without the rich text windows (the sequence layer on its own, as
+        // its tests run it) say so rather than pretend the export was made.
         if (FurnitureService* f = p_.services.furniture) f->status_show_text("not built yet: Richtext export");
         return false;
     }
