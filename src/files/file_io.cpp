@@ -43,8 +43,12 @@ void write_keeping_bak(const std::string& name, std::string_view bytes) {
         if (info.isDir()) throw FactError(file_error_number(path, EISDIR, true));
         if (!info.isWritable()) throw FactError(file_error_number(path, EACCES, true));
         const std::string bak = file_bak_name(path);
-        QFile::remove(to_qstring(bak));
-        if (!QFile::copy(to_qstring(path), to_qstring(bak))) throw FactError(file_error_number(bak, 0, true));
+        // A file named as its own backup keeps no backup: clearing the way
+        // for one would remove the file itself.
+        if (bak != path) {
+            QFile::remove(to_qstring(bak));
+            if (!QFile::copy(to_qstring(path), to_qstring(bak))) throw FactError(file_error_number(bak, 0, true));
+        }
     }
     write_whole_file(path, bytes);
 }

@@ -1,5 +1,6 @@
 #include "files/open.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include "files/context.h"
@@ -43,15 +44,22 @@ void close_document_windows(FilesContext& p) {
     if (DocumentDialogsService* d = p.services.document_dialogs) d->dlgs_cancel_document_dialogs();
     auto& tws = p.registry.tw_inst;
     while (const TextWindowRec* r = tws.first()) {
-        QWidget* w = r->window;
-        tws.remove_this(r);
-        if (!w) continue;
+        QWidget* window = r->window;
+        if (!window) {
+            tws.remove_this(r);
+            continue;
+        }
+        // The window answers its close request while it is still registered:
+        // an object window gives its text back, a changed file window asks
+        // whether to write its file.
+        const QPointer<QWidget> w = window;
         if (EventTarget* t = event_target_of(w)) {
             Event e;
             e.kind = e_closerequest;
             t->deliver(e);
         }
-        delete w;
+        tws.remove_all([window](const TextWindowRec& rec) { return rec.window == window; });
+        delete w.data();
     }
     p.registry.focused_tw.clear();
     file_forget_missing_reports(p);

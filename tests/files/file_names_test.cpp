@@ -168,6 +168,12 @@ TEST_F(FileHelpersTest, ReplacingAFileKeepsTheOldOneAsItsBakCopy) {
     }
 }
 
+TEST_F(FileHelpersTest, ReplacingAFileNamedAsItsOwnBakCopyWritesItInsteadOfRemovingIt) {
+    write_bytes(path("notes.BAK"), "old");
+    file_write_whole_text(path("notes.BAK"), "new");
+    EXPECT_EQ(read_bytes(path("notes.BAK")), "new");
+}
+
 TEST_F(FileHelpersTest, TheTemporaryFileIsPrivateAndStartsWithTheSample) {
     write_bytes(path("sample.txt"), "s1\ns2");
     const std::string tmp = file_temp_file_name(prog());

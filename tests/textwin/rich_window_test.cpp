@@ -13,6 +13,7 @@
 #include "commands/commands_fixture.h"
 #include "textwin/file_bytes.h"
 #include "files/file_io.h"
+#include "files/open.h"
 #include "files/text_file_window_service.h"
 #include "furniture/status_window.h"
 #include "platform/codec.h"
@@ -294,6 +295,23 @@ TEST_F(RichTextWindowTest, EscapeStopsAtAFileWindowWhoseQuestionWasCancelled) {
     // Without the cancel everything closes.
     boxes().answers = {msg_answer_no};
     send(mid_close_windows);
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(RichTextWindowTest, OpeningAnotherDocumentAsksAboutAnEditedFileWindowAndWritesIt) {
+    const std::string name = path("draft.rtf");
+    write_bytes(name, plan_rtf);
+    write_bytes(path("other.vrn"), "p_(350,20010)\r\np_(65,2)\r\n");
+    RichWindow* w = open(0, name);
+    ASSERT_TRUE(w);
+    type(w, 0, "Kept ");
+    // The document itself has nothing to save: only the file window does.
+    file_clear_document_changed(prog());
+    boxes().answers = {msg_answer_yes};
+    ASSERT_EQ(file_open_document(prog(), path("other.vrn")), OpenResult::opened);
+    ASSERT_EQ(boxes().shown.size(), 1u);
+    EXPECT_EQ(boxes().shown[0].title, "Save File");
+    EXPECT_EQ(rtf_plain_text(file_read_whole(name)), "Kept plain bold red\nsecond");
     EXPECT_TRUE(records().empty());
 }
 
