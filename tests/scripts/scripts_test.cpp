@@ -94,10 +94,10 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(logged(), "sudo apt-get update\n"
                         "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "
-                        "fonts-dejavu-core\n");
+                        "fonts-dejavu-core fonts-urw-base35\n");
     QFile::remove(log());
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
-              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core "
+              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 "
               "desktop-file-utils appstream shared-mime-info");
     std::tie(status, out) = run(source_dir + "/scripts/setup-deps", {}, true);
     EXPECT_EQ(status, 0) << out;
@@ -117,7 +117,7 @@ TEST_F(Scripts, StartBuildsOnlyTheProgramAndStartsItWithItsArgumentsInTheCallers
     program.close();
     program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
-              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core "
+              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 "
               "desktop-file-utils appstream shared-mime-info");
     recorder("cmake");
     const auto [status, out] = run(checkout.filePath("scripts/start"), {"docs/plan.vrn"}, false);
