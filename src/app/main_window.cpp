@@ -20,6 +20,7 @@
 #include "commands/command_dispatch_service.h"
 #include "commands/menu_refresh.h"
 #include "commands/registry_readers.h"
+#include "files/close_sequence.h"
 #include "files/desktop_setup.h"
 #include "files/file_services.h"
 #include "files/open.h"
@@ -344,8 +345,11 @@ bool file_exit(MainWindow& w) {
 // ahead; true when it was refused.
 bool close_request(MainWindow& w) {
     Program& p = w.prog();
-    int32_t answer = file_ask_save_changes(p);
-    if (answer == save_answer_cancel) return true;  // the second clause: the window stays
+    // The document and every edited text window are asked; a Cancel or a
+    // save that did not happen keeps the program running with every window.
+    int32_t answer = save_answer_no;
+    if (file_close_sequence(p, CloseScope::document, &answer) == CloseResult::stopped)
+        return true;  // the second clause: the window stays
     QRect r = w.frameGeometry();
     file_set_setting_list(p, "Window", {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     file_save_settings(p, 1);

@@ -150,7 +150,7 @@ std::optional<std::string> doc_open_command_line_file(FilesContext& p, std::stri
     if (!args.empty()) {
         // A relative name means the folder the program was started in.
         std::string name = file_absolute_from_current(util_strip_suffix(util_strip_prefix(args, "\""), "\""));
-        if (file_exists(name) && ascii_lower(name).find(".vrn") != std::string::npos) {
+        if (file_exists(name) && file_has_ending(name, ".vrn")) {
             if (!file_rename_current(p, name)) file_make_current(p, 0, name);
             return name;
         }

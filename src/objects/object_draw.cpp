@@ -205,9 +205,9 @@ bool draw_metafile(Ctx& c) {
     const auto& rq = c.rq;
     // The extensions are compared without regard to case; the file is
     // looked for under its name as written.
-    if (ascii_lower(rq.ext).find(".wmf") == std::string::npos) return false;
+    if (!file_has_ending(rq.ext, ".wmf")) return false;
     const std::string path = obj_find_picture_file(c.p, std::string(rq.ext));
-    if (ascii_lower(path).find(".bmp") != std::string::npos) return false;
+    if (file_has_ending(path, ".bmp")) return false;
     const auto wmf = WmfPicture::load_file(path);
     if (!wmf) return false;
     const Rct frame = wmf->frame();

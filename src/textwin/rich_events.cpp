@@ -108,16 +108,21 @@ bool get_focus(TextwinContext& p, RichWindow& w) {
     return true;
 }
 
-// A changed file window asks whether to write its file; true when the
-// window stays open (Cancel, or a write that failed).
-bool close_file_window(RichWindow& w) {
-    const std::string title = w.title();
-    const int answer = msgbox_ask("Save File", util_format("File %s has been changed, save it?", {title}),
+// A changed file window's question.
+TwCloseAnswer ask_save_file(RichWindow& w) {
+    const int answer = msgbox_ask("Save File", util_format("File %s has been changed, save it?", {w.title()}),
                                   MsgIcon::question, MsgButtons::yes_no_cancel, 0);
-    if (answer == msg_answer_cancel) return true;
-    if (answer != msg_answer_yes) return false;
-    // A write that failed keeps the window and its text, so nothing is lost.
-    return !rich_write_file(w.control(), title);
+    if (answer == msg_answer_yes) return TwCloseAnswer::yes;
+    return answer == msg_answer_no ? TwCloseAnswer::no : TwCloseAnswer::cancel;
+}
+
+// A changed file window asks whether to write its file; true when the
+// window stays open (Cancel, or a write that failed: the window keeps its
+// text, so nothing is lost).
+bool close_file_window(RichWindow& w) {
+    const TwCloseAnswer answer = ask_save_file(w);
+    if (answer == TwCloseAnswer::cancel) return true;
+    return answer == TwCloseAnswer::yes && rich_close_write(w) == TwCloseWrite::failed;
 }
 
 // An object window gives its text and place back as one undo step when
@@ -222,6 +227,19 @@ bool win_rich_eh(TextwinContext& p, RichWindow& w, const Event& e) {
     case e_user: return rich_request(p, w, e);
     default: return false;
     }
+}
+
+TwCloseAnswer rich_close_question(TextwinContext& p, RichWindow& w) {
+    const TextWindowRec* rec = tw_record_of(p, &w);
+    if (!rec || rec->kind != tw_kind_rich_text || rec->object_id != 0 || !w.control().document()->isModified())
+        return TwCloseAnswer::nothing_to_ask;
+    return ask_save_file(w);
+}
+
+TwCloseWrite rich_close_write(RichWindow& w) {
+    if (!rich_write_file(w.control(), w.title())) return TwCloseWrite::failed;
+    w.control().document()->setModified(false);
+    return TwCloseWrite::written;
 }
 
 }  // namespace vp

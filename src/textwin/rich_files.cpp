@@ -54,14 +54,16 @@ bool rich_write_file(const QTextEdit& control, const std::string& name) {
     }
 }
 
-void rich_save_file(TextwinContext& p, RichWindow& w, const std::string& name) {
+bool rich_save_file(TextwinContext& p, RichWindow& w, const std::string& name) {
     if (name.ends_with(untitled_name)) {
         msgbox_note("Cannot save as untitled.rtf");
-        return;
+        return false;
     }
     const TextWindowRec* rec = tw_record_of(p, &w);
-    if (!rec || rec->object_id != 0) return;
-    if (rich_write_file(w.control(), name)) w.control().document()->setModified(false);
+    if (!rec || rec->object_id != 0) return false;
+    if (!rich_write_file(w.control(), name)) return false;
+    w.control().document()->setModified(false);
+    return true;
 }
 
 }  // namespace vp

@@ -2,6 +2,7 @@
 // inserted from outside.
 #include <QApplication>
 #include <QFontDatabase>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -132,6 +133,12 @@ bool open_object_window(TextwinContext& p, uint16_t obj_id) {
     ed.setLineWrapMode(obj->flags & flag_wordwrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     ed.set_stored_text(obj->ext);
     ed.setReadOnly(obj->flags & flag_read_only);
+    // An edited object window makes the document count as changed, however
+    // the text was changed, so that leaving the document asks to save it;
+    // the text itself reaches the object when the window closes.
+    QObject::connect(ed.document(), &QTextDocument::modificationChanged, w, [&p](bool changed) {
+        if (changed) file_mark_document_changed(p);
+    });
     tw_place_window(*w, main, client);
     p.registry.tw_inst.append(TextWindowRec{w, obj_id, tw_kind_object_text});
     show_window(*w);

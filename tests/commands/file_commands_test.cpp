@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 
 #include "commands/registry_readers.h"
@@ -136,6 +137,32 @@ TEST_F(CommandsTest, OpenCutsTheChosenNameAfterVrnAndIgnoresOtherTypes) {
     choosers_->files = {std::nullopt};
     send(10740);
     EXPECT_EQ(current(), path("other.vrn"));
+}
+
+// Save as and Open look at the chosen name's last suffix only: the outline
+// "proj.vrn.d/outline.txt" is exported as text, never saved as the document
+// "proj.vrn" (nor does it ask to replace that document).
+TEST_F(CommandsTest, SaveAsAndOpenCountOnlyTheNamesLastSuffix) {
+    ASSERT_TRUE(QDir().mkpath(to_qstring(path("proj.vrn.d"))));
+    file_write_whole_text(path("proj.vrn"), "theirs");
+    add_object(1, "Alpha");
+    const std::string outline = path("proj.vrn.d/outline.txt");
+    choosers_->files = {outline};
+    send(10747);
+    EXPECT_TRUE(boxes().shown.empty()) << boxes().texts().front();
+    EXPECT_EQ(read_text(path("proj.vrn")), "theirs");
+    EXPECT_EQ(current(), path("index.vrn"));
+    EXPECT_NE(read_text(outline).find("Alpha"), std::string::npos);
+    const size_t windows = prog().registry.tw_inst.size();
+    EXPECT_EQ(windows, 1u);  // the export shows the outline
+    // Open of a text file in that folder opens the text file.
+    const std::string notes = path("proj.vrn.d/notes.txt");
+    file_write_whole_text(notes, "notes");
+    choosers_->files = {notes};
+    send(10740);
+    EXPECT_EQ(current(), path("index.vrn"));
+    EXPECT_EQ(prog().registry.tw_inst.size(), windows + 1);
+    EXPECT_TRUE(boxes().shown.empty());
 }
 
 TEST_F(CommandsTest, ReloadDropsTheChangesAfterNoAndKeepsThemAfterCancel) {

@@ -339,6 +339,41 @@ TEST_F(RichTextWindowTest, SaveUnderTheUntitledNameAsksForANameAndRefusesIt) {
     EXPECT_EQ(read_bytes(name), "");
 }
 
+// Save as renames the window only after its file was written: a refused or
+// unwritable name is never written later, when the window closes with Yes.
+TEST_F(RichTextWindowTest, SaveAsRenamesTheWindowOnlyAfterItsWrite) {
+    const std::string name = path("draft.rtf");
+    write_bytes(name, plan_rtf);
+    write_bytes(path("untitled.rtf"), "");
+    RichWindow* w = open(0, name);
+    ASSERT_TRUE(w);
+    type(w, 0, "kept ");
+    struct Case {
+        std::string chosen;
+        std::string refusal;
+    } cases[] = {
+        {path("untitled.rtf"), "Cannot save as untitled.rtf"},
+        {path("gone/elsewhere.rtf"), ""},  // a folder that does not exist: the write fails
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        boxes().shown.clear();
+        choosers_->files = {c.chosen};
+        boxes().answers = {msg_answer_yes};  // replace the existing untitled.rtf
+        command(w, mid_save_as);
+        if (!c.refusal.empty()) EXPECT_EQ(boxes().texts().back(), c.refusal);
+        else EXPECT_EQ(boxes().shown.size(), 1u);  // the write's report
+        EXPECT_EQ(w->title(), name);
+        EXPECT_TRUE(w->control().document()->isModified());
+    }
+    // Closing with Yes writes the window's own file, and only it.
+    boxes().answers = {msg_answer_yes};
+    EXPECT_TRUE(close(w));
+    EXPECT_EQ(rtf_plain_text(file_read_whole(name)), "kept plain bold red\nsecond");
+    EXPECT_EQ(read_bytes(path("untitled.rtf")), "");
+    EXPECT_FALSE(file_exists(path("gone/elsewhere.rtf")));
+}
+
 TEST_F(RichTextWindowTest, TheRichtextEditorAndNewOpenAnUntitledFileWindow) {
     send(mid_richtext_editor);
     ASSERT_EQ(records().size(), 1u);

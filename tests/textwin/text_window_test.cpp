@@ -170,10 +170,10 @@ TEST_F(TextWindowTest, EscapeStopsClosingAtTheWindowWhoseQuestionWasCancelled) {
     file->editor().paste_at(1, "x");
     boxes().answers = {msg_answer_cancel};
     send(mid_close_windows);
-    // The window before the cancelled one closed; the cancelled one and the
-    // one after it stay open.
-    ASSERT_EQ(records().size(), 2u);
-    EXPECT_FALSE(tw_record_of(prog(), before));
+    // Every question comes before anything closes: the Cancel keeps every
+    // window open, the one before the cancelled one too.
+    ASSERT_EQ(records().size(), 3u);
+    EXPECT_TRUE(tw_record_of(prog(), before));
     EXPECT_TRUE(tw_record_of(prog(), file));
     EXPECT_TRUE(tw_record_of(prog(), after));
     EXPECT_EQ(boxes().shown.size(), 1u);
