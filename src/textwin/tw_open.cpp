@@ -90,8 +90,15 @@ bool open_file_window(TextwinContext& p, const std::string& file_name, int32_t k
         ed.setFont(tw_hypertext_font(p));
         ed.setLineWrapMode(menu_is_checked(p, mid_wordwrap) ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     }
+    // A UTF-8 file is shown and kept as UTF-8; other files are Windows-1252.
+    std::string_view bytes = *text;
+    if (text_is_utf8(bytes)) {
+        ed.set_utf8(true);
+        ed.set_utf8_bom(bytes.starts_with(utf8_bom));
+        if (ed.utf8_bom()) bytes.remove_prefix(utf8_bom.size());
+    }
     FurnitureService* f = p.services.furniture;
-    if (ed.set_stored_text(*text) && f)
+    if (ed.set_stored_text(bytes) && f)
         f->status_show_text("Control characters and broken field markers are shown as blanks");
     tw_place_window(*w, main, file_window_rect);
     p.registry.tw_inst.append(TextWindowRec{w, 0, kind});

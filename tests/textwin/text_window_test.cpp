@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 
@@ -107,6 +108,97 @@ TEST_F(TextWindowTest, AnUnchangedWindowAtItsStoredPlaceLeavesTheDocumentAlone) 
     ASSERT_TRUE(w && w->close());
     EXPECT_FALSE(file_document_changed(prog()));
     EXPECT_TRUE(prog().undo.last_do.empty());
+}
+
+TEST_F(TextWindowTest, AUtf8FileOpensAndIsSavedAsUtf8AndOtherFilesKeepTheirBytes) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+        QString shown;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"utf8.txt", "Gr\xc3\xbc\xc3\x9f" "e \xd0\xbf\xd1\x80\xd0\xb8 \xe2\x82\xac\r\n", u"Grüße при €\n"_qs, true},
+        {"bom.txt", "\xef\xbb\xbfna\xc3\xafve\r\n", u"naïve\n"_qs, true},
+        {"bom_only_ascii.txt", "\xef\xbb\xbfplain\r\n", u"plain\n"_qs, true},
+        {"western.txt", "caf\xe9 \x80\r\n", u"café €\n"_qs, false},
+        {"ascii.txt", "plain\r\n", u"plain\n"_qs, false},
+        {"broken_utf8.txt", "\xc3\x28 x\r\n", u"Ã( x\n"_qs, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string name = path(c.file);
+        write_bytes(name, c.bytes);
+        TextWindow* w = open(0, name, tw_kind_text_file);
+        ASSERT_TRUE(w);
+        HyperEditor& ed = w->editor();
+        EXPECT_EQ(ed.toPlainText(), c.shown);
+        EXPECT_EQ(ed.utf8(), c.utf8);
+        // Saved unedited, the file keeps its bytes.
+        command(w, mid_save);
+        EXPECT_EQ(read_bytes(name), c.bytes);
+        if (!c.utf8) continue;
+        // Typed characters of any script are kept, and positions count
+        // characters on the screen against bytes in the stored text.
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, u"Ж→"_qs);
+        QTextCursor start = ed.textCursor();
+        start.movePosition(QTextCursor::Start);
+        ed.setTextCursor(start);
+        boxes().shown.clear();
+        QApplication::sendEvent(&ed, &key);
+        EXPECT_TRUE(boxes().shown.empty());
+        EXPECT_EQ(ed.caret(), 1 + 5);  // two bytes of Ж, three of →
+        ed.select(1, 6);
+        EXPECT_EQ(ed.textCursor().selectedText(), u"Ж→"_qs);
+        command(w, mid_save);
+        const std::string bom = c.bytes.starts_with("\xef\xbb\xbf") ? "\xef\xbb\xbf" : "";
+        EXPECT_EQ(read_bytes(name), bom + "\xd0\x96\xe2\x86\x92" + c.bytes.substr(bom.size()));
+    }
+}
+
+TEST_F(TextWindowTest, AWindows1252TextRefusesOtherCharactersAtTypingAndSaving) {
+    const std::string name = path("western.txt");
+    write_bytes(name, "caf\xe9\r\n");
+    TextWindow* w = open(0, name, tw_kind_text_file);
+    ASSERT_TRUE(w);
+    HyperEditor& ed = w->editor();
+    struct Case {
+        QString typed;
+        std::vector<std::string> messages;  // none: the text is typed
+    };
+    const Case cases[] = {
+        {u"é€"_qs, {}},
+        {u"Ж"_qs, {"This text holds Windows-1252 characters only: U+0416 cannot be typed into it."}},
+        {u"a\U0001F600"_qs, {"This text holds Windows-1252 characters only: U+1F600 cannot be typed into it."}},
+        {u"x"_qs, {}},
+    };
+    QString expected = ed.toPlainText();
+    for (const Case& c : cases) {
+        boxes().shown.clear();
+        QTextCursor end = ed.textCursor();
+        end.movePosition(QTextCursor::End);
+        ed.setTextCursor(end);
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, c.typed);
+        QApplication::sendEvent(&ed, &key);
+        if (c.messages.empty()) expected += c.typed;
+        EXPECT_EQ(ed.toPlainText(), expected) << c.typed.toStdString();
+        EXPECT_EQ(boxes().texts(), c.messages) << c.typed.toStdString();
+    }
+    // Pasting such a character is refused as well.
+    QGuiApplication::clipboard()->setText(u"ok Ж"_qs);
+    boxes().shown.clear();
+    ed.paste();
+    EXPECT_EQ(ed.toPlainText(), expected);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"This text holds Windows-1252 characters only: U+0416 cannot be typed into it."});
+    // A character that came in all the same is reported at saving, and
+    // the file is not written with '?' in its place.
+    QTextCursor c = ed.textCursor();
+    c.insertText(u"Ω"_qs);
+    command(w, mid_save);
+    EXPECT_EQ(read_bytes(name), "caf\xe9\r\n");
+    EXPECT_EQ(boxes().texts().back(),
+              "File " + name + " was not saved: its text holds U+03A9, which Windows-1252 cannot store");
+    EXPECT_TRUE(ed.is_modified());
 }
 
 TEST_F(TextWindowTest, SavingATextFileKeepsTheOldOneAsBak) {
