@@ -585,6 +585,12 @@ TEST_F(MenuCommandsTest, InsertPictureCreatesAPictureObjectOfTheChosenFile) {
     EXPECT_EQ(made.shape, 169);
     EXPECT_EQ(made.action, 12);
     EXPECT_EQ(made.ext, picture);
+    // The Picture tool stays the current object tool after the insertion,
+    // for the objects made by later clicks: nothing selects another.
+    std::optional<int32_t> object_tool;
+    for (const RecordingFurniture::Call& c : furniture_.calls)
+        if (c[0] == 1 && c[1] == 4) object_tool = c[2];
+    EXPECT_EQ(object_tool, 169);
 }
 
 TEST(CommandTexts, TheNotBuiltLineShowsTheItemAsTheMenuDoes) {
