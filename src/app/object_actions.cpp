@@ -111,10 +111,18 @@ bool open_text_window(Program& p, std::string_view what, uint16_t obj, const std
 
 // ---- opening files
 
+// Hands the found file or address to the desktop; a refusal, at once or
+// when the desktop's program fails later, is reported with the target as
+// the object named it.
+void open_with_desktop(Program& p, const std::string& path, const std::string& target) {
+    const auto report = [target] { dlgs_error(opening_file_error, target, 10031); };
+    if (!desktop(p).desktop_open(path, report)) report();
+}
+
 bool open_file(Program& p, const std::string& target) {
     const std::optional<std::string> path = file_find_file(p, target);
     if (!path) return true;
-    if (!desktop(p).desktop_open(*path)) dlgs_error(opening_file_error, target, 10031);
+    open_with_desktop(p, *path, target);
     return true;
 }
 
@@ -160,8 +168,7 @@ bool open_help_file(Program& p, const std::string& target) {
     }
     const std::optional<JumpTarget> t = act_parse_target(target);
     const std::string file = t && !t->id.empty() ? t->file : target;
-    if (const std::optional<std::string> path = file_find_file(p, file))
-        if (!desktop(p).desktop_open(*path)) dlgs_error(opening_file_error, target, 10031);
+    if (const std::optional<std::string> path = file_find_file(p, file)) open_with_desktop(p, *path, target);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "commands/appearance_dialogs_service.h"
 #include "commands/command_clauses.h"
 #include "commands/context.h"
+#include "commands/not_built.h"
 #include "commands/registry_readers.h"
 #include "files/close_sequence.h"
 #include "files/file_dialogs.h"
@@ -154,9 +155,10 @@ ClauseOutcome cmd_file_print_setup(CommandsContext& p, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_file_print(CommandsContext& p, int32_t) {
+ClauseOutcome cmd_file_print(CommandsContext& p, int32_t id) {
     AppearanceDialogsService* d = p.services.appearance_dialogs;
-    return outcome(d && d->print_dialog(cmd_main_window(p)));
+    if (!d) return cmd_not_built_yet(p, id);
+    return outcome(d->print_dialog(cmd_main_window(p)));
 }
 
 ClauseOutcome cmd_file_recent(CommandsContext& p, int32_t id) {

@@ -56,9 +56,11 @@ ClauseOutcome put_picture(const QImage& image) {
     return ClauseOutcome::handled;
 }
 
-// Hands the address to the desktop, reporting a refusal as the shell's.
+// Hands the address to the desktop, reporting a refusal as the shell's:
+// at once, or when the desktop's program for it fails later.
 void open_address(const std::string& shown, const std::string& url) {
-    if (!desktop_open_url(url)) dlgs_error(open_failed_format, shown, open_failed_error);
+    const auto report = [shown] { dlgs_error(open_failed_format, shown, open_failed_error); };
+    if (!desktop_open_url(url, report)) report();
 }
 
 }  // namespace

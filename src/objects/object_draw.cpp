@@ -238,10 +238,10 @@ bool draw_metafile(Ctx& c) {
 }
 
 // The picture of a bitmap or icon file; the built-in picture stands in for
-// "cat.bmp" when the program directory has none.
+// "cat.bmp" when neither the program directory nor the shipped files have one.
 std::optional<QImage> read_picture(Ctx& c, const std::string& path) {
     if (auto image = picture_read_file(path)) return image;
-    if (path == file_program_dir_path(c.p, "cat.bmp") && !QFile::exists(to_qstring(path))) {
+    if (path == file_program_read_path(c.p, "cat.bmp") && !QFile::exists(to_qstring(path))) {
         return obj_builtin_cat_picture();
     }
     return std::nullopt;

@@ -37,6 +37,13 @@ public:
     void tw_open(uint16_t obj_id, const std::string& file_name, int32_t kind) override {
         vp::tw_open(p_, obj_id, file_name, kind);
     }
+    bool tw_caret_to_end(QWidget* window) override {
+        TextWindow* w = tw_window_of(window);
+        if (!w) return false;
+        w->editor().moveCursor(QTextCursor::End);
+        w->editor().ensureCursorVisible();
+        return true;
+    }
     void rich_open(uint16_t obj_id, const std::string& source, int32_t mode) override {
         vp::rich_open(p_, obj_id, source, mode);
     }
