@@ -193,9 +193,10 @@ void zoom_about(ViewContext& p, const ViewWindow& w, int32_t code, QPoint pointe
 // scroll bar does, one toward the user as the down arrow; with Shift, or a
 // wheel turned sideways, the left and right arrows. With Ctrl each notch is
 // a step of the zoom keys, about the point under the pointer. Nothing while
-// a mouse gesture runs, whose feedback stands on the canvas.
+// a mouse gesture runs, whose feedback stands on the canvas, or while the
+// label box stands at its item.
 std::optional<int32_t> on_mouse_wheel(ViewContext& p, ViewWindow& w, const Event& e) {
-    if (!p.view_state.drag.empty()) return 0;
+    if (!p.view_state.drag.empty() || view_has_textbox(p)) return 0;
     const QPoint wheel = view_wheel_notches(e.user_param);
     auto repeat = [](int32_t n, auto step) {
         for (int32_t i = 0; i < std::abs(n); ++i) step(n > 0);
