@@ -102,10 +102,10 @@ ClauseOutcome cmd_toolbar_editor(CommandsContext& p, int32_t id) {
 
 ClauseOutcome cmd_recompute(CommandsContext& p, int32_t id) {
     ComputeService* c = p.services.compute;
-    if (c)
-        c->pert_compute(doc_get_param(p.doc, param_compute_mode));
-    else
-        cmd_not_built_yet(p, id);
+    // Without the computation nothing is recomputed: the document stays
+    // unchanged.
+    if (!c) return cmd_not_built_yet(p, id);
+    c->pert_compute(doc_get_param(p.doc, param_compute_mode));
     view_invalidate(p);
     file_mark_document_changed(p);
     return ClauseOutcome::handled;

@@ -277,7 +277,10 @@ void toolbox_run_button(FurnitureContext& p, int32_t group, int32_t slot, int32_
         move_groups(p, {toolbox_group_fill_style, toolbox_group_link_route});
         return;
     }
-    file_mark_document_changed(p);
+    // The shape tool and the fill style are not kept in the document: with
+    // nothing marked to take them, the document stays unchanged.
+    const bool kept_in_document = group != toolbox_group_shape_tool && group != toolbox_group_fill_style;
+    if (kept_in_document || anything_marked(p)) file_mark_document_changed(p);
     const bool objects = !p.registry.marked_obj.empty();
     switch (group) {
     case toolbox_group_shape_tool: {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "files/furniture_service.h"
 #include "files/menu_settings_service.h"
 #include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
@@ -28,6 +29,9 @@
 #include "view/view_redraw.h"
 
 namespace vp {
+
+// The status window's button of the counts of objects and links.
+inline constexpr int32_t status_counts = 2;
 
 namespace {
 
@@ -201,10 +205,12 @@ void mark_connect(InteractionContext& p, int32_t pattern, int32_t count) {
     }
     doc_commit_undo(p, "Create Link");
     mark_unmark_all(p);
+    // The status window counts the links anew, however they were made.
+    if (FurnitureService* f = p.services.furniture) f->status_refresh(status_counts, 0);
 }
 
 void mark_align(InteractionContext& p, int32_t menu_id) {
-    if (p.registry.marked_obj.empty() && p.registry.marked_shape.empty()) {
+    if (p.registry.marked_obj.empty() && !doc_first_marked_item_shape(p.registry, p.doc)) {
         msgbox_note("First mark two or more Objects or Shapes");
         return;
     }

@@ -322,6 +322,8 @@ bool doc_paste(StoreContext& p) {
     }
     if (std::optional<std::string> kind = doc_clipboard_picture_kind()) return paste_picture(p, *kind);
 
+    // Nothing staged: nothing is pasted and the last step stays.
+    if (p.undo.clipbd.empty()) return false;
     p.undo.before.clear();
     p.undo.after.clear();
     mark_unmark_all(p);

@@ -147,10 +147,11 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         EXPECT_EQ(furniture_.descriptions, std::vector<std::string>({c.line})) << c.id;
     }
     EXPECT_TRUE(boxes().shown.empty());
-    // Recompute still repaints and marks the document changed.
+    // Recompute without the computation recomputes nothing: the document
+    // is not marked changed.
     file_clear_document_changed(prog());
     send(mid_recompute);
-    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_FALSE(file_document_changed(prog()));
     EXPECT_EQ(furniture_.descriptions.back(), "not built yet: Recompute");
 }
 
