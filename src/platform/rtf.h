@@ -10,7 +10,10 @@
 // (\deftab, 720 twips when absent), bulleted and numbered
 // paragraphs as word processors write them ({\*\pn ...}, \pntext, \listtext),
 // tabs, line, paragraph and page breaks (a page break ends its paragraph),
-// capitals (\caps, \scaps), the first number of a numbered list (\pnstart),
+// capitals (\caps, \scaps), the first number of a numbered list (\pnstart;
+// kept and written, shown by Qt 6.6 and later), list numbering that goes on
+// across levels and interruptions as the paragraphs' markers say
+// (rtf::ListLevels),
 // 8-bit characters raw or as \'xx in the code page of their font (\fcharset,
 // \cpg) or else of the document (\ansicpg, \mac, \pc, \pca; Windows-1252
 // when none is named), the two bytes of a Shift-JIS, GBK, Big5 or Korean
