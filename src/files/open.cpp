@@ -1,5 +1,6 @@
 #include "files/open.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -36,11 +37,24 @@ std::string shown_file_part(std::string_view name) {
     return std::string(pos == std::string_view::npos ? name : name.substr(pos + 1));
 }
 
+// Closes an open context menu as Esc does, so that no command is chosen
+// from it, and forgets what the view's menus were opened on: those items
+// belong to the old document.
+void close_open_menus(FilesContext& p) {
+    for (int i = 0; i < 16; ++i) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup) break;
+        popup->close();
+    }
+    p.registry.popup_menu_inst.clear();
+}
+
 // Cancels the dialogs that hold values of the old document and closes
 // every text window (each gets its close request first, while the old
 // document is still loaded), forgets the focused one and the names
-// reported missing, and destroys an open label box.
+// reported missing, and destroys an open label box and an open menu.
 void close_document_windows(FilesContext& p) {
+    close_open_menus(p);
     if (DocumentDialogsService* d = p.services.document_dialogs) d->dlgs_cancel_document_dialogs();
     auto& tws = p.registry.tw_inst;
     while (const TextWindowRec* r = tws.first()) {
