@@ -163,12 +163,10 @@ void MainWindow::start_dde() {
         deliver(e);
         current_dde_ = outer;
     }, this);
-    // Requests of other programs wait while the user answers a box or a
-    // dialog of this program: an open never runs inside another one's
-    // questions, nor under a dialog that holds the old document.
-    dde_->set_gate([this] {
-        return !QApplication::activeModalWidget() && !msgbox_is_up() && prog_.registry.modaldlg_inst.empty();
-    });
+    // Requests of other programs wait until the program is idle: an open
+    // never runs inside another one's questions, nor under a dialog, a menu,
+    // a mouse gesture or a label box that holds the old document.
+    dde_->set_gate([this] { return app_idle_for_requests(prog_); });
     dde_->start();
     app_single_instance_probe(folder, dde_->socket_path());
 }

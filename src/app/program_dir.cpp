@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 
 #include "platform/codec.h"
+#include "platform/facts.h"
+#include "platform/whole_file.h"
 
 namespace vp {
 
@@ -41,8 +43,12 @@ void app_seed_folder(const std::string& from, const std::string& to, const std::
         QString target = dst.filePath(rel);
         if (QFileInfo::exists(target)) continue;
         QDir().mkpath(QFileInfo(target).absolutePath());
-        if (QFile::copy(file, target))
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        try {
+            copy_regular_file(from_qstring(file), from_qstring(target));
+        } catch (const FactError&) {
+            continue;
+        }
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
 }
 

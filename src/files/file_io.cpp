@@ -47,7 +47,7 @@ void write_keeping_bak(const std::string& name, std::string_view bytes) {
         // for one would remove the file itself.
         if (bak != path) {
             QFile::remove(to_qstring(bak));
-            if (!QFile::copy(to_qstring(path), to_qstring(bak))) throw FactError(file_error_number(bak, 0, true));
+            copy_regular_file(path, bak);
         }
     }
     write_whole_file(path, bytes);

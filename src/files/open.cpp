@@ -1,5 +1,6 @@
 #include "files/open.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include "files/close_sequence.h"
@@ -25,10 +26,24 @@ namespace vp {
 
 namespace {
 
+// Closes an open context menu as Esc does, so that no command is chosen
+// from it, and forgets what the view's menus were opened on: those items
+// belong to the old document.
+void close_open_menus(FilesContext& p) {
+    for (int i = 0; i < 16; ++i) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup) break;
+        popup->close();
+    }
+    p.registry.popup_menu_inst.clear();
+}
+
 // Cancels the dialogs that hold values of the old document, forgets the
 // focused text window and the names reported missing, and destroys an open
-// label box. The text windows have been closed by the close sequence.
+// label box and an open menu. The text windows have been closed by the close
+// sequence.
 void close_document_windows(FilesContext& p) {
+    close_open_menus(p);
     if (DocumentDialogsService* d = p.services.document_dialogs) d->dlgs_cancel_document_dialogs();
     p.registry.focused_tw.clear();
     file_forget_missing_reports(p);

@@ -78,7 +78,10 @@ void view_popup_menu(InteractionContext& p, int32_t menu, int32_t x, int32_t y, 
     p.registry.popup_menu_inst.append(PopupMenuRec{first, second});
     MenuPresenter* presenter = p.services.menu_presenter;
     if (!presenter) return;
-    if (const int32_t command = presenter->popup_menu(menu, QPoint(d.x, d.y))) mouse_send_command(p, command);
+    const int32_t command = presenter->popup_menu(menu, QPoint(d.x, d.y));
+    // Another document loaded while the menu was up forgets the record: the
+    // command then acts on nothing rather than on an item of the new one.
+    if (command && !p.registry.popup_menu_inst.empty()) mouse_send_command(p, command);
 }
 
 }  // namespace vp

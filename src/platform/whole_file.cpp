@@ -12,6 +12,7 @@
 #include "platform/whole_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -116,7 +117,27 @@ void sync_folder(const std::string& dir) {
 
 }  // namespace
 
-void write_whole_file(const std::string& path, std::string_view bytes) {
+bool open_file_for_reading(QFile& file, const std::string& path) {
+    int fd = -1;
+    try {
+        fd = facts_detail::open_regular_file(path);
+    } catch (const FactError&) {
+        return false;
+    }
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    return false;
+}
+
+void copy_regular_file(const std::string& from, const std::string& to) {
+    const int fd = facts_detail::open_regular_file(from);
+    struct stat st {};
+    ::fstat(fd, &st);
+    ::close(fd);
+    write_whole_file(to, read_whole_file(from), int(st.st_mode & 0777));
+}
+
+void write_whole_file(const std::string& path, std::string_view bytes, int mode) {
     const std::string file = replaced_file(path);
     const QFileInfo info(to_qstring(file));
     const std::string dir = from_qstring(info.absolutePath());
@@ -135,7 +156,10 @@ void write_whole_file(const std::string& path, std::string_view bytes) {
         fail(path, e);
     };
     // The new file keeps the permissions of the one it replaces.
-    if (replacing) (void)::fchmod(fd, old.st_mode & 07777);
+    if (replacing)
+        (void)::fchmod(fd, old.st_mode & 07777);
+    else if (mode >= 0)
+        (void)::fchmod(fd, mode_t(mode));
     errno = 0;
     if (!write_all(fd, bytes)) give_up(errno);
     if (::fsync(fd) != 0) give_up(errno);

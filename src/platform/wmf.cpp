@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/codec.h"
+#include "platform/whole_file.h"
 #include "platform/wmf_format.h"
 
 namespace vp {
@@ -121,13 +122,9 @@ std::optional<WmfPicture> WmfPicture::parse(const QByteArray& d, std::string* wh
 std::optional<WmfPicture> WmfPicture::load_file(const std::string& path, std::string* why) {
     // A document names its pictures: only a regular file is opened, never a
     // named pipe or a device that would keep the paint waiting.
-    if (!QFileInfo(to_qstring(path)).isFile()) {
-        if (why) *why = "not a file";
-        return std::nullopt;
-    }
-    QFile f(to_qstring(path));
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (why) *why = "cannot open";
+    QFile f;
+    if (!open_file_for_reading(f, path)) {
+        if (why) *why = QFileInfo::exists(to_qstring(path)) ? "not a file" : "cannot open";
         return std::nullopt;
     }
     if (f.size() > max_wmf_size) {
