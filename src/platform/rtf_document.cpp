@@ -60,10 +60,6 @@ QTextListFormat list_format(const ParaProps& p) {
     return f;
 }
 
-bool same_list(const ParaProps& a, const ParaProps& b) {
-    return a.list == b.list && a.before == b.before && a.after == b.after;
-}
-
 QTextCharFormat char_format(const CharProps& p) {
     QTextCharFormat f;
     if (!p.font.isEmpty()) {

@@ -194,10 +194,6 @@ void para_words(Out& o, const ParaProps& p) {
     }
 }
 
-bool same_list(const ParaProps& a, const ParaProps& b) {
-    return a.list == b.list && a.before == b.before && a.after == b.after;
-}
-
 }  // namespace
 
 std::string serialize(const Text& text) {
