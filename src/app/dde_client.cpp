@@ -59,7 +59,7 @@ bool execute_reported(Conversation& c, const std::string& command) {
     return false;
 }
 
-bool open_file(Program& p, const std::string& target) {
+bool open_file_through_dde(Program& p, const std::string& target) {
     const std::optional<DdeToken> t = dde_first_token(target);
     if (!t) return true;
     Conversation c(p);
@@ -134,7 +134,7 @@ std::optional<DdeAddress> dde_split_target(std::string_view text) {
 
 bool act_dde_action(Program& p, int32_t code, const std::string& target) {
     switch (code) {
-    case action_dde_open_file: return open_file(p, target);
+    case action_dde_open_file: return open_file_through_dde(p, target);
     case action_dde_execute: return execute(p, target);
     case action_dde_request: return request(p, target);
     default: return true;

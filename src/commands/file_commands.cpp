@@ -25,8 +25,6 @@ namespace vp {
 
 namespace {
 
-ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
-
 constexpr std::string_view replace_question_format = "File %s already exists. Replace it?";
 
 std::string untitled_name(const CommandsContext& p) { return file_program_dir_path(p, untitled_document); }

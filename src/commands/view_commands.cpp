@@ -29,8 +29,6 @@ namespace vp {
 
 namespace {
 
-ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
-
 // The editor of a text window: the plain editor or the rich edit control.
 QAbstractScrollArea* text_editor(QWidget* window) {
     if (!window) return nullptr;

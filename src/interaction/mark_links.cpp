@@ -68,7 +68,7 @@ bool always_create_label(InteractionContext& p) {
     return s && s->tip_get_settings()[tip_always_create_label] == 1;
 }
 
-void refresh_sequence(InteractionContext& p) {
+void refresh_shown_sequence(InteractionContext& p) {
     if (ClusterLayoutService* l = p.services.cluster_layout) l->seq_refresh_if_shown();
 }
 
@@ -180,7 +180,7 @@ bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t
         const JRec* f = doc_first_object(p.doc, from);
         const JRec* t = doc_first_object(p.doc, to);
         if (f && t) mouse_cross_link_question(p, t->level - f->level);
-        refresh_sequence(p);
+        refresh_shown_sequence(p);
         invalidate_between(p, from, to);
     }
     if (count == 2 && always_create_label(p) && p.registry.textbox_inst.empty()) {

@@ -69,6 +69,12 @@ struct ParaProps {
     bool operator==(const ParaProps&) const = default;
 };
 
+// Whether two paragraphs belong to one list: the same kind, the same texts
+// around the number.
+inline bool same_list(const ParaProps& a, const ParaProps& b) {
+    return a.list == b.list && a.before == b.before && a.after == b.after;
+}
+
 struct Run {
     CharProps props;
     QString text;  // may hold tabs and line separators (U+2028)

@@ -195,10 +195,6 @@ void para_words(Out& o, const ParaProps& p) {
     }
 }
 
-bool same_list(const ParaProps& a, const ParaProps& b) {
-    return a.list == b.list && a.before == b.before && a.after == b.after;
-}
-
 }  // namespace
 
 ListLevels::Place ListLevels::next(const ParaProps& p) {

@@ -14,7 +14,6 @@ namespace {
 
 using namespace wmf;
 
-constexpr uint32_t placeable_key = 0x9AC6CDD7u;
 constexpr qsizetype max_wmf_size = 32 * 1024 * 1024;
 
 uint16_t rd16(const QByteArray& d, qsizetype at) { return uint16_t(uint8_t(d[at]) | (uint8_t(d[at + 1]) << 8)); }

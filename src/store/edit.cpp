@@ -22,9 +22,6 @@
 namespace vp {
 namespace {
 
-// The clipboard error of error.txt: the clipboard cannot be used just now.
-constexpr int err_clipboard_busy = 6450;
-
 bool within(int32_t v, int32_t a, int32_t b) { return v >= std::min(a, b) && v <= std::max(a, b); }
 
 bool point_inside(const XYRec& r, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom) {

@@ -28,7 +28,6 @@
 namespace vp {
 namespace {
 
-constexpr int err_clipboard_busy = 6450;
 // How many two-digit picture names there are for one stem and kind.
 constexpr int32_t picture_names = 100;
 

@@ -29,14 +29,14 @@
 namespace vp::test {
 namespace {
 
-const std::string plan_field = std::string("see \x0bplan\x0e") + "Budget\x0f now";
+const std::string tw_plan_field = std::string("see \x0bplan\x0e") + "Budget\x0f now";
 
 class TextWindowTest : public CommandsTest {
 protected:
     void SetUp() override {
         CommandsTest::SetUp();
         add_object(1, "Plan");
-        set_text(1, plan_field);
+        set_text(1, tw_plan_field);
         add_object(2, "Budget");
         add_object(3, "Notes");
         set_text(3, "the Budget is tight");
@@ -65,7 +65,7 @@ TEST_F(TextWindowTest, AnObjectWindowShowsItsTextAndIsRaisedRatherThanOpenedTwic
     TextWindow* w = open(1);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->title(), "Plan");
-    EXPECT_EQ(w->editor().stored_text(), plan_field);
+    EXPECT_EQ(w->editor().stored_text(), tw_plan_field);
     EXPECT_EQ(w->editor().toPlainText(), QStringLiteral("see plan now"));
     TextWindow* other = open(3);
     ASSERT_TRUE(other);
@@ -87,7 +87,7 @@ TEST_F(TextWindowTest, ClosingAnObjectWindowStoresItsTextAsTheStepChangeText) {
     ASSERT_TRUE(w->editor().make_field("Budget"));
     file_clear_document_changed(prog());
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(object_text(1), "\x0b" "About\x0e" "Budget\x0f " + plan_field);
+    EXPECT_EQ(object_text(1), "\x0b" "About\x0e" "Budget\x0f " + tw_plan_field);
     EXPECT_NE(doc_get_object(prog().doc, 1)->text_window_place, 0u);
     EXPECT_TRUE(records().empty());
     EXPECT_TRUE(prog().registry.marked_obj.empty());
@@ -95,7 +95,7 @@ TEST_F(TextWindowTest, ClosingAnObjectWindowStoresItsTextAsTheStepChangeText) {
     ASSERT_TRUE(prog().undo.last_do.first());
     EXPECT_EQ(prog().undo.last_do.first()->name, "Change Text");
     send(mid_undo);
-    EXPECT_EQ(object_text(1), plan_field);
+    EXPECT_EQ(object_text(1), tw_plan_field);
 }
 
 TEST_F(TextWindowTest, AnUnchangedWindowAtItsStoredPlaceLeavesTheDocumentAlone) {
@@ -218,14 +218,15 @@ TEST_F(TextWindowTest, SavingATextFileKeepsTheOldOneAsBak) {
 TEST_F(TextWindowTest, ABrokenFileOpensAndSavingKeepsEveryOtherByte) {
     const std::string name = path("broken.txt");
     const std::string fixture = read_bytes(std::string(VORNPAD_FIXTURES) + "/text/broken_fields.txt");
-    const std::string long_line = std::string(300000, 'w') + "\n";
+    // A line longer than a 16-bit length or position can hold.
+    const std::string long_line = std::string(70000, 'w') + "\n";
     write_bytes(name, fixture + long_line);
     TextWindow* w = open(0, name, tw_kind_text_file);
     ASSERT_TRUE(w);
     command(w, mid_save);
     const std::string expected = std::string("first\tline\r\n nul and \x81\x8d bytes\r\n open field\r\n") +
                                  "stray   and  \r\nok \x0bplan\x0e" "Budget\x0f done\r\n" +
-                                 " nested \x0bx\x0eh\x0f\r\n" + std::string(300000, 'w') + "\r\n";
+                                 " nested \x0bx\x0eh\x0f\r\n" + std::string(70000, 'w') + "\r\n";
     EXPECT_EQ(read_bytes(name), expected);
     EXPECT_EQ(read_bytes(path("broken.BAK")), fixture + long_line);
 }
@@ -290,13 +291,13 @@ TEST_F(TextWindowTest, HyperlinkToObjMakesAFieldLeadingToTheMarkedObject) {
 }
 
 TEST_F(TextWindowTest, DeleteAllHyperlinkLeavesTheVisibleTexts) {
-    set_text(1, plan_field + " \x0b" "a\x0e" "x\x0f \x0b\x0e" "mark\x0f!");
+    set_text(1, tw_plan_field + " \x0b" "a\x0e" "x\x0f \x0b\x0e" "mark\x0f!");
     TextWindow* w = open(1);
     ASSERT_TRUE(w);
     command(w, mid_delete_all_hyperlinks);
     EXPECT_EQ(w->editor().stored_text(), "see plan now a !");
     // Delete Hyperlink with the field's visible text selected.
-    w->editor().set_stored_text(plan_field);
+    w->editor().set_stored_text(tw_plan_field);
     w->editor().select(6, 10);
     command(w, mid_delete_hyperlink);
     EXPECT_EQ(w->editor().stored_text(), "see plan now");
