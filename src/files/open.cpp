@@ -102,6 +102,10 @@ int32_t file_ask_save_changes(FilesContext& p) {
     if (answer == msg_answer_yes) {
         send_command(p, mid_close_windows);
         send_command(p, mid_save);
+        // A save that failed or was declined (a text window kept open, the
+        // file not read completely) leaves the changes only in memory:
+        // whatever was to drop the document stops, as on Cancel.
+        if (p.services.shell && file_needs_save(p)) return save_answer_cancel;
         return save_answer_yes;
     }
     return answer == msg_answer_no ? save_answer_no : save_answer_cancel;

@@ -33,7 +33,8 @@ inline constexpr std::string_view new_document_template = "p_(1,1)\np_(350,%)";
 // Asks "File %s has been changed, save it?" when the current document needs
 // saving (no slide show, no lock mark); on Yes closes the text windows and
 // saves through the main-menu commands before it answers. Answers 1 Yes,
-// 2 No or not asked, 3 Cancel.
+// 2 No or not asked, 3 Cancel; 3 also after a Yes whose save left the
+// document unsaved (it failed or was declined), so that nothing drops it.
 int32_t file_ask_save_changes(FilesContext& p);
 
 enum class OpenResult {
