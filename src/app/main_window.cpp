@@ -353,7 +353,8 @@ bool close_request(MainWindow& w) {
     file_save_settings(p, 1);
     QCoreApplication::processEvents();
     if (ShellPartsService* parts = p.services.shell_parts) parts->help_quit();
-    if (answer == save_answer_yes) w.deliver(Event::menu(mid_save));
+    // On Yes the question has saved the document already; saving it a
+    // second time would ask again about a file not read completely.
     return false;
 }
 

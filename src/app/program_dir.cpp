@@ -59,6 +59,8 @@ std::string app_resolve_program_dir() {
     dir = QDir::cleanPath(QDir(dir).absolutePath());
     QDir().mkpath(dir);
     std::string path = from_qstring(dir);
+    // Saves into the folder that a killed run left unfinished.
+    remove_stale_save_temporaries(path);
     app_seed_folder(app_shipped_data_dir(), path, {"*.vrn"});
     return path;
 }

@@ -22,12 +22,25 @@ bool open_file_for_reading(QFile& file, const std::string& path);
 std::string read_whole_file(const std::string& path);
 
 // Writes bytes as the whole file, replacing it atomically: a failed write
-// leaves the earlier file whole. A new file gets the permissions mode when
-// one is given (>= 0). Raises FactError.
+// leaves the earlier file whole. A write-protected file (below) is refused
+// as access denied (7005) and left as it is. A new file gets the permissions
+// mode when one is given (>= 0). Raises FactError.
 void write_whole_file(const std::string& path, std::string_view bytes, int mode = -1);
 
 // Copies the regular file from to the file to, with from's permissions,
 // through the opener and the writer. Raises FactError.
 void copy_regular_file(const std::string& from, const std::string& to);
+
+// Whether the file exists and must not be written: its own permissions
+// (those of a symbolic link's target) refuse this user, or grant writing to
+// nobody at all. The second holds back also a user whom the system would let
+// write anyway, so that a file made read-only stays as it is. A file's
+// folder allows replacing it by a rename; these checks keep such a file.
+bool file_write_protected(const std::string& path);
+
+// Removes from the folder the temporary files of saves whose process has
+// ended (a save killed before it completed); those of running processes
+// stay. Files of other names are never touched.
+void remove_stale_save_temporaries(const std::string& folder);
 
 }  // namespace vp

@@ -5,6 +5,8 @@
 #include "commands_fixture.h"
 #include "file_contents.h"
 #include "files/file_io.h"
+#include "files/open.h"
+#include "store/changed_flag.h"
 #include "store/params.h"
 #include "util/format.h"
 
@@ -215,6 +217,36 @@ TEST_F(CommandsTest, ExitKeepsRunningAfterCancelAndEndsAnUnchangedDocument) {
     file_clear_document_changed(prog());
     send(10751);
     EXPECT_TRUE(window_->is_destroyed());
+}
+
+// A document read only in part, then changed: Exit asks to save it and,
+// on Yes, whether to overwrite the file it was not read from completely,
+// once. Yes writes it and ends the program; No keeps the program running
+// with the document and its file as they were.
+TEST_F(CommandsTest, ExitWithAnIncompletelyReadChangedDocumentAsksSaveItAnywayOnce) {
+    const std::string name = path("bad.vrn");
+    const std::string original = "p_(350,20010)\r\nj_(1,\"a\",1,0,0,0,0,161,15,1,0,0,\"\")\r\nnot a fact\r\n";
+    for (int anyway : {msg_answer_no, msg_answer_yes}) {
+        SCOPED_TRACE(anyway);
+        QFile f(to_qstring(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(original.data(), qint64(original.size()));
+        f.close();
+        file_clear_document_changed(prog());
+        boxes().answers = {msg_answer_ok};
+        file_open_document(prog(), name);
+        ASSERT_EQ(current(), name);
+        add_object(2, "Added");
+        file_mark_document_changed(prog());
+        boxes().shown.clear();
+        boxes().answers = {msg_answer_yes, anyway};
+        send(10751);
+        EXPECT_EQ(boxes().texts(), (std::vector<std::string>{"File bad.vrn has been changed, save it?",
+                                                             "File " + name + " was not read completely. Save it anyway?"}));
+        EXPECT_EQ(window_->is_destroyed(), anyway == msg_answer_yes);
+        EXPECT_EQ(read_text(name) == original, anyway == msg_answer_no);
+        EXPECT_EQ(has_object(2), true);
+    }
 }
 
 }  // namespace vp::test

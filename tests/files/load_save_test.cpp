@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "fakes/file_size_limit.h"
 #include "fakes/furniture.h"
@@ -125,6 +127,20 @@ TEST_F(LoadSave, CurrentFileIsNeitherConvertedNorChanged) {
     EXPECT_TRUE(boxes().shown.empty());
     EXPECT_FALSE(file_document_changed(prog()));
     EXPECT_EQ(doc().b.first()->route_style, 1286);
+}
+
+TEST_F(LoadSave, OpeningADocumentRemovesWhatAKilledSaveLeftInItsFolder) {
+    ASSERT_TRUE(QDir(to_qstring(path(""))).mkdir("work"));
+    const std::string name = path("work/plan.vrn");
+    write_bytes(name, "p_(350,20010)\r\n");
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string stale = path("work/other.vrn.vornpad-save-" + std::to_string(child) + "-a1B2c3");
+    write_bytes(stale, "p_(350,20010)\r\n");
+    doc_open_document(prog(), name);
+    EXPECT_EQ(read_bytes(stale), "<missing>");
+    EXPECT_EQ(read_bytes(name), "p_(350,20010)\r\n");
 }
 
 TEST_F(LoadSave, MissingUntitledDocumentLoadsEmptyWithoutAMessage) {

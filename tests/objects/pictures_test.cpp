@@ -152,8 +152,10 @@ TEST_F(PictureObjects, PicturesKeepTheCaseOfTheirFolderAndName) {
 TEST_F(PictureObjects, UnreadablePicturesShowTheFallbackAndAreReportedOnce) {
     const char* broken[] = {"truncated.bmp", "lying.bmp", "notabitmap.bmp"};
     uint16_t id = 1;
-    for (const char* name : broken)
-        prog().doc.j.append(test::make_object(id++, 169, 300 + 600 * (id - 1), 500, "", 4, 15, 0, test::fixture(name)));
+    for (const char* name : broken) {
+        prog().doc.j.append(test::make_object(id, 169, 300 + 600 * (id - 1), 500, "", 4, 15, 0, test::fixture(name)));
+        ++id;
+    }
     // A metafile that cannot be read falls to the bitmap road and shows the cat.
     prog().doc.j.append(test::make_object(id++, 169, 2100, 500, "", 4, 15, 0, test::fixture("truncated.wmf")));
     for (int paint = 0; paint < 2; ++paint) {

@@ -7,11 +7,17 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <functional>
 
 #include "commands/commands_fixture.h"
 #include "dialog_driver.h"
 #include "textwin/file_bytes.h"
 #include "files/file_io.h"
+#include "files/save.h"
+#include "files/settings.h"
 #include "files/spelling_service.h"
 #include "files/text_file_window_service.h"
 #include "objects/objects_state.h"
@@ -270,6 +276,54 @@ TEST_F(TextWindowTest, EscapeStopsClosingAtTheWindowWhoseQuestionWasCancelled) {
     EXPECT_TRUE(tw_record_of(prog(), file));
     EXPECT_TRUE(tw_record_of(prog(), after));
     EXPECT_EQ(boxes().shown.size(), 1u);
+}
+
+// Every file the program replaces: a write-protected one (in a folder that
+// would allow replacing it) is refused as access denied, 7005, and stays as
+// it was, without a backup copy made of it.
+TEST_F(TextWindowTest, WriteProtectedFilesAreRefusedWith7005AndLeftByteForByte) {
+    struct Case {
+        std::string what;
+        std::string file;  // the read-only file
+        std::string named;  // the name the program writes to
+        std::function<void(const std::string&)> write;
+    };
+    const auto save_as = [this](const std::string& name) { doc_save_or_export(prog(), name); };
+    const std::vector<Case> cases = {
+        {"document", "plan.vrn", "plan.vrn", save_as},
+        {"document through a symbolic link", "real.vrn", "link.vrn", save_as},
+        {"settings", "vornmind.ini", "vornmind.ini",
+         [this](const std::string&) { file_save_settings(prog(), 0); }},
+        {"text window", "Ideas.txt", "Ideas.txt",
+         [this](const std::string& name) {
+             TextWindow* w = open(0, name, tw_kind_text_file);
+             ASSERT_TRUE(w);
+             w->editor().paste_at(1, "more\n");
+             command(w, mid_save);
+             EXPECT_TRUE(w->editor().is_modified());
+             w->editor().clear_modified();
+             w->close();
+         }},
+    };
+    const std::string old = "old\r\ncontents\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = path(c.file);
+        const std::string named = path(c.named);
+        write_bytes(file, old);
+        ASSERT_TRUE(QFile::setPermissions(to_qstring(file), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (named != file) ASSERT_TRUE(QFile::link(to_qstring(file), to_qstring(named)));
+        boxes().shown.clear();
+        c.write(named);
+        const std::vector<std::string> texts = boxes().texts();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+            return t.rfind("Saving " + named + " ErrNo=7005 ", 0) == 0;
+        })) << ::testing::PrintToString(texts);
+        EXPECT_EQ(read_bytes(file), old);
+        EXPECT_EQ(read_bytes(path(QFileInfo(to_qstring(c.named)).completeBaseName().toStdString() + ".BAK")),
+                  "<missing>");
+        QFile::setPermissions(to_qstring(file), QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 TEST_F(TextWindowTest, SaveInAnObjectWindowSaysToCloseTheWindowsFirst) {
