@@ -60,7 +60,7 @@ const char* name_of(Action a) {
 
 constexpr int32_t kind_object = 1;
 constexpr const char* typed = "Typed words ";
-const std::string plan_rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 first line\\par}";
+const std::string close_test_rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 first line\\par}";
 
 struct Row {
     Kind kind;
@@ -217,7 +217,7 @@ TEST_P(CloseSequenceTable, EachEditedWindowAndTheDocumentAreAnsweredInTurn) {
     }
     case Kind::rich_file: {
         file = path("files/notes.rtf");
-        write_bytes(file, plan_rtf);
+        write_bytes(file, close_test_rtf);
         RichWindow* w = open_rich(file);
         ASSERT_TRUE(w);
         type(w, typed);
@@ -316,7 +316,7 @@ TEST_F(CloseSequenceTest, ExitAnsweredNoThenCancelAtAWindowKeepsTheMainWindowAnd
 // window is open ("Close all Textwindows before Save" is not shown).
 TEST_F(CloseSequenceTest, YesToTheDocumentThenCancelAtAWindowOpensAndSavesNothing) {
     const std::string file = path("files/notes.rtf");
-    write_bytes(file, plan_rtf);
+    write_bytes(file, close_test_rtf);
     RichWindow* w = open_rich(file);
     ASSERT_TRUE(w);
     type(w, typed);
@@ -330,7 +330,7 @@ TEST_F(CloseSequenceTest, YesToTheDocumentThenCancelAtAWindowOpensAndSavesNothin
     EXPECT_TRUE(has_object(2));
     EXPECT_TRUE(file_document_changed(prog()));
     EXPECT_EQ(read_bytes(document), saved);
-    EXPECT_EQ(read_bytes(file), plan_rtf);
+    EXPECT_EQ(read_bytes(file), close_test_rtf);
     ASSERT_TRUE(tw_record_of(prog(), w));
     EXPECT_NE(from_qstring(w->control().toPlainText()).find(typed), std::string::npos);
 }
@@ -341,7 +341,7 @@ TEST_F(CloseSequenceTest, ACancelAtALaterWindowLeavesTheEarlierOnesOpenAndUnwrit
     const std::string first = path("files/first.txt");
     const std::string second = path("files/second.rtf");
     write_bytes(first, "one\r\n");
-    write_bytes(second, plan_rtf);
+    write_bytes(second, close_test_rtf);
     TextWindow* a = open_plain(1, "", kind_object);
     TextWindow* b = open_plain(0, first, tw_kind_text_file);
     RichWindow* c = open_rich(second);
@@ -362,7 +362,7 @@ TEST_F(CloseSequenceTest, ACancelAtALaterWindowLeavesTheEarlierOnesOpenAndUnwrit
     send(mid_close_windows);
     EXPECT_TRUE(prog().registry.tw_inst.empty());
     EXPECT_NE(read_bytes(first).find(typed), std::string::npos);
-    EXPECT_EQ(read_bytes(second), plan_rtf);
+    EXPECT_EQ(read_bytes(second), close_test_rtf);
     EXPECT_NE(doc_get_object_ext(prog().doc, 1).value_or("").find(typed), std::string::npos);
 }
 
