@@ -23,7 +23,10 @@ protected:
     std::string caption_after_double_click(QPoint p, std::string* marks = nullptr) {
         click(p);
         std::string caption;
-        QTimer::singleShot(0, [&] {
+        // The answer is bound to this call: when no dialog opens, it must not
+        // fire later, in another test, on locals that are gone.
+        QObject call;
+        QTimer::singleShot(0, &call, [&] {
             if (Dialog* d = test::running_modal()) {
                 caption = d->windowTitle().toStdString();
                 if (marks) *marks = marks_text();
