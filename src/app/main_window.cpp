@@ -36,6 +36,7 @@
 #include "view/view_events.h"
 #include "view/view_factory.h"
 #include "view/view_window.h"
+#include "util/run_time_error.h"
 
 namespace vp {
 
@@ -114,7 +115,9 @@ void MainWindow::destroy_window() {
     if (options_.quit_when_destroyed) QCoreApplication::quit();
 }
 
-bool MainWindow::deliver(const Event& e) { return task_win_eh(*this, e); }
+bool MainWindow::deliver(const Event& e) {
+    return util_run_guarded([&] { return task_win_eh(*this, e); }, false);
+}
 
 void MainWindow::run_command(int id) {
     deliver(Event::menu(id));

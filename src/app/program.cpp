@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/furniture_windows.h"
+#include "compute/formula_evaluator.h"
 #include "dialogs/dialog_services.h"
 #include "interaction/mouse_handler.h"
 #include "interaction/view_command_handlers.h"
@@ -29,6 +30,7 @@ ProgramScope::ProgramScope()
     util_scope_.emplace(*prog_);
     dialogs_.emplace(*prog_);
     current = prog_;
+    prog_->installed.push_back(compute_install(*prog_));
     prog_->installed.push_back(view_install_commands(*prog_));
     prog_->installed.push_back(level_range_install(*prog_));
     prog_->installed.push_back(seq_install(*prog_));

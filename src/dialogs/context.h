@@ -1,16 +1,16 @@
-// What the dialogs receive: the links' context plus the dialogs' own state
+// What the dialogs receive: the computation's context plus the dialogs' own state
 // (where each dialog was last left, the values to put back on Cancel).
 #pragma once
 
 #include "dialogs/dialog_state.h"
-#include "links/context.h"
+#include "compute/context.h"
 
 namespace vp {
 
-struct DialogsServices : LinksServices {};
+struct DialogsServices : ComputeServices {};
 
-struct DialogsContext : LinksContext {
-    explicit DialogsContext(DialogsServices& s) : LinksContext(s), services(s) {}
+struct DialogsContext : ComputeContext {
+    explicit DialogsContext(DialogsServices& s) : ComputeContext(s), services(s) {}
 
     DialogState dialogs;
     DialogsServices& services;

@@ -34,6 +34,7 @@
 #include "view/view_events.h"
 #include "view/view_redraw.h"
 #include "view/view_widget.h"
+#include "util/run_time_error.h"
 
 namespace vp {
 
@@ -244,7 +245,9 @@ void LabelBoxWindow::close_box() {
     deleteLater();
 }
 
-bool LabelBoxWindow::deliver(const Event& e) { return win_textbox_eh(p_, *this, e); }
+bool LabelBoxWindow::deliver(const Event& e) {
+    return util_run_guarded([&] { return win_textbox_eh(p_, *this, e); }, false);
+}
 
 void LabelBoxWindow::paintEvent(QPaintEvent* e) {
     QWidget::paintEvent(e);

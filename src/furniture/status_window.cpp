@@ -15,6 +15,7 @@
 #include "store/params.h"
 #include "store/view_edit_service.h"
 #include "view/view_events.h"
+#include "util/run_time_error.h"
 
 namespace vp {
 
@@ -113,7 +114,9 @@ StatusWindow::~StatusWindow() {
     status_ticker_forget_window(p_);
 }
 
-bool StatusWindow::deliver(const Event& e) { return win_status_eh(p_, *this, e); }
+bool StatusWindow::deliver(const Event& e) {
+    return util_run_guarded([&] { return win_status_eh(p_, *this, e); }, false);
+}
 
 DrawContext& StatusWindow::draw_context() { return *dc_; }
 

@@ -20,6 +20,7 @@
 #include "view/view_events.h"
 #include "view/view_factory.h"
 #include "view/view_window.h"
+#include "util/run_time_error.h"
 
 namespace vp {
 
@@ -181,7 +182,9 @@ ToolbarWindow::ToolbarWindow(FurnitureContext& p, QWidget* parent) : QWidget(par
 
 ToolbarWindow::~ToolbarWindow() { p_.registry.tbar_inst.remove_all([this](const WindowRec& r) { return r.window == this; }); }
 
-bool ToolbarWindow::deliver(const Event& e) { return win_toolbar_eh(p_, *this, e); }
+bool ToolbarWindow::deliver(const Event& e) {
+    return util_run_guarded([&] { return win_toolbar_eh(p_, *this, e); }, false);
+}
 
 void ToolbarWindow::paintEvent(QPaintEvent* e) {
     if (!deliver(Event::update(e->rect()))) QWidget::paintEvent(e);

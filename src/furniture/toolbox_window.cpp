@@ -16,6 +16,7 @@
 #include "store/menu_state.h"
 #include "util/readers.h"
 #include "view/view_events.h"
+#include "util/run_time_error.h"
 
 namespace vp {
 
@@ -131,7 +132,9 @@ ToolboxWindow::~ToolboxWindow() {
     if (!closed) win_shapebar_eh(p_, *this, Event::of(e_destroy));
 }
 
-bool ToolboxWindow::deliver(const Event& e) { return win_shapebar_eh(p_, *this, e); }
+bool ToolboxWindow::deliver(const Event& e) {
+    return util_run_guarded([&] { return win_shapebar_eh(p_, *this, e); }, false);
+}
 
 void ToolboxWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);

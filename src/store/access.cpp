@@ -112,9 +112,14 @@ std::optional<double> doc_get_object_formula(StoreContext& p, uint16_t id) {
         if (!eval) return std::nullopt;
         auto& active = p.access.evaluating;
         if (std::find(active.begin(), active.end(), id) != active.end()) return std::nullopt;
+        // Taken off again on every way out: a run-time error abandons the
+        // evaluation, and the object must be computable in the next pass.
         active.push_back(id);
+        struct Done {
+            std::vector<uint16_t>& active;
+            ~Done() { active.pop_back(); }
+        } done{active};
         std::optional<LabelValue> result = eval->eval_label(ext, id);
-        active.erase(std::find(active.begin(), active.end(), id));
         if (!result) return std::nullopt;
         cache_value(p, id, doc_format_value(result->value));
         return result->value;

@@ -9,6 +9,7 @@
 #include "platform/menus.h"
 #include "platform/rtf.h"
 #include "textwin/rich_events.h"
+#include "util/run_time_error.h"
 
 namespace vp {
 
@@ -118,7 +119,9 @@ void RichWindow::create() {
     if (control_->on_native) control_->on_native(rich_msg_parent_notify, 0, QPoint());
 }
 
-bool RichWindow::deliver(const Event& e) { return win_rich_eh(p_, *this, e); }
+bool RichWindow::deliver(const Event& e) {
+    return util_run_guarded([&] { return win_rich_eh(p_, *this, e); }, false);
+}
 
 void RichWindow::destroy_now() {
     finish();

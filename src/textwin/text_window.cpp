@@ -11,6 +11,7 @@
 #include "textwin/context.h"
 #include "textwin/hyper_editor.h"
 #include "textwin/text_windows.h"
+#include "util/run_time_error.h"
 
 namespace vp {
 
@@ -53,7 +54,9 @@ TextWindow::~TextWindow() {
     editor_->on_field_double_click = nullptr;
 }
 
-bool TextWindow::deliver(const Event& e) { return tw_eh(p_, *this, e); }
+bool TextWindow::deliver(const Event& e) {
+    return util_run_guarded([&] { return tw_eh(p_, *this, e); }, false);
+}
 
 // ---- TextFrame
 

@@ -20,6 +20,7 @@
 #include "platform/cursors.h"
 #include "view/context.h"
 #include "view/view_events.h"
+#include "util/run_time_error.h"
 
 namespace vp {
 
@@ -250,7 +251,9 @@ int32_t ViewWidget::start_timer(int32_t period_ms) { return startTimer(period_ms
 void ViewWidget::kill_timer(int32_t id) { killTimer(id); }
 void ViewWidget::set_focus() { client_->setFocus(); }
 
-bool ViewWidget::deliver(const Event& e) { return win_view_eh(program_, *this, e).has_value(); }
+bool ViewWidget::deliver(const Event& e) {
+    return util_run_guarded([&] { return win_view_eh(program_, *this, e).has_value(); }, false);
+}
 
 void ViewWidget::client_paint(const QRect& area) {
     if (painting_) return;

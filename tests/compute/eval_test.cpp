@@ -1,0 +1,282 @@
+// Evaluating formulas: values, the evaluation errors and their one report
+// per pass, run-time errors, references to other objects, and the
+// aggregates over the inputs of an object.
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "compute/formula_eval.h"
+#include "compute_support.h"
+#include "store/access.h"
+#include "util/run_time_error.h"
+
+namespace vp {
+namespace {
+
+using Formulas = test::ComputeTest;
+
+constexpr double none = std::numeric_limits<double>::lowest();  // no value expected
+
+struct ValueCase {
+    const char* formula;
+    double value;     // none: no value
+    const char* box;  // the one box shown, "" for none
+};
+
+TEST_F(Formulas, ValuesAndTheirErrorReports) {
+    const uint16_t total = object("Total", "", 30, 40);
+    const ValueCase cases[] = {
+        {"=7 div 2", 3, ""},
+        {"=-7 div 2", -3, ""},
+        {"=7 div -2", -3, ""},
+        {"=7 mod 2", 1, ""},
+        {"=-7 mod 2", -1, ""},
+        {"=7 mod -2", 1, ""},
+        {"=2.5 div 1", 3, ""},
+        {"=-2.5 div 1", -2, ""},
+        {"=1 div 0.5", 1, ""},
+        {"=1 div 0.4", 0, "In Variable Total, integer div by zero"},
+        {"=5 mod 0", 0, "In Variable Total, integer div by zero"},
+        {"=5/0", 0, "In Variable Total, div by zero"},
+        {"=0 & 1/0", 0, "In Variable Total, div by zero"},
+        {"=5/0 + 1/0", 0, "In Variable Total, div by zero"},
+        {"=foo/0", 0, "In Variable Total, variable foo not numeric or not exist"},
+        {"=fact(0)", 1, ""},
+        {"=fact(5)", 120, ""},
+        {"=fact(170)", 7.257415615308004e306, ""},
+        {"=fact(2.5)", 0, "In Variable Total, factorial exceeded"},
+        {"=fact(171)", 0, "In Variable Total, factorial exceeded"},
+        {"=fact(-1)", 0, "In Variable Total, factorial exceeded"},
+        {"=fact(1e10)", 0, "In Variable Total, factorial exceeded"},
+        {"=sqrt(0)", 0, ""},
+        {"=sqrt(16)", 4, ""},
+        {"=sqrt(-4)", 0, "In Variable Total, sqrt of neg number"},
+        {"=exp(700)", 1, "In Variable Total, cannot compute exp(A) when A>700"},
+        {"=round(0.5)", 1, ""},
+        {"=round(-0.5)", 0, ""},
+        {"=round(-2.5)", -2, ""},
+        {"=int(-2.7)", -2, ""},
+        {"=abs(-3)", 3, ""},
+        {"=random(1) + random(0)", 0, ""},
+        {"=Pi", 3.141592653589793, ""},
+        {"=pi", 0, "In Variable Total, variable pi not numeric or not exist"},
+        {"=foo", 0, "In Variable Total, variable foo not numeric or not exist"},
+        {"=2^3 = 8", 0, ""},
+        {"=3 > 3", 0, ""},
+        {"=3 < 3", 0, ""},
+        {"=3 = 3", 1, ""},
+        {"=3 # 3", 0, ""},
+        {"=3 # 4", 1, ""},
+        {"=2 & 0.5", 1, ""},
+        {"=2 & 0", 0, ""},
+        {"=0 | 0", 0, ""},
+        {"=0 | -1", 1, ""},
+        {"=not(0)", 1, ""},
+        {"=not(0.5)", 0, ""},
+        {"==2", 2, ""},
+        {"=2\n3", 2, ""},
+        {"=2 3", 2, "In Variable Total, cannot evaluate 2 3"},
+        {"=Xpos + Ypos / 10 + Size", 41, ""},
+        {"=J", 0, ""},
+        {"=", none, ""},
+        {"=2+", none, ""},
+        {"=(2+3) * 2", 10, ""},
+    };
+    for (const ValueCase& c : cases) {
+        boxes().shown.clear();
+        const std::optional<double> v = value(c.formula, total);
+        if (c.value == none) EXPECT_FALSE(v) << c.formula;
+        else EXPECT_EQ(v, std::optional<double>(c.value)) << c.formula;
+        if (*c.box) EXPECT_EQ(texts(), std::vector<std::string>{c.box}) << c.formula;
+        else EXPECT_TRUE(texts().empty()) << c.formula;
+    }
+}
+
+TEST_F(Formulas, StatusTellsWhetherTheWholeLineWasUsed) {
+    const uint16_t t = object("T", "");
+    EXPECT_EQ(eval_label(prog(), "Reset~", 0)->status, 1);
+    EXPECT_EQ(eval_label(prog(), "=1+1", t)->status, 1);
+    const auto partial = eval_label(prog(), "=2 3", t);
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->status, 0);
+    EXPECT_EQ(partial->value, 2.0);
+}
+
+TEST_F(Formulas, ExpNearItsLimitsAndRandomRanges) {
+    const uint16_t t = object("T", "");
+    EXPECT_EQ(value("=exp(699.9)", t), std::exp(699.9));
+    EXPECT_NEAR(*value("=exp(-708)", t), 3.3e-308, 0.1e-308);
+    std::set<double> drawn;
+    for (int i = 0; i < 300; ++i) drawn.insert(*value("=random(-3)", t));
+    EXPECT_EQ(drawn, (std::set<double>{-2, -1, 0}));
+    drawn.clear();
+    for (int i = 0; i < 300; ++i) drawn.insert(*value("=random(2.5)", t));
+    EXPECT_EQ(drawn, (std::set<double>{0, 1, 2}));
+}
+
+struct RunTimeCase {
+    const char* formula;
+    int error;
+};
+
+TEST_F(Formulas, FaultsOfRealArithmeticAreRunTimeErrors) {
+    const uint16_t t = object("T", "");
+    const RunTimeCase cases[] = {
+        {"=1e200*1e200", rt_err_overflow},
+        {"=1e-200*1e-200", rt_err_underflow},
+        {"=exp(-709)", rt_err_underflow},
+        {"=exp(-800)", rt_err_underflow},
+        {"=10^400", rt_err_overflow},
+        {"=ln(0)", rt_err_overflow},
+        {"=0^2", rt_err_overflow},
+        {"=ln(-1)", rt_err_invalid},
+        {"=log(-10)", rt_err_invalid},
+        {"=(0-8)^(1/3)", rt_err_invalid},
+        {"=nan > 1", rt_err_invalid},
+        {"=inf - inf", rt_err_invalid},
+        {"=inf * 0", rt_err_invalid},
+        {"=1/nan", rt_err_invalid},
+        {"=1e400", rt_err_overflow},
+        {"=1e308 + 1e308", rt_err_overflow},
+        {"=2147483647.5 div 1", rt_err_conversion},
+        {"=-2147483648 div -1", rt_err_conversion},
+        {"=-2147483648 mod -1", rt_err_conversion},
+        {"=random(3e9)", rt_err_conversion},
+        {"=1e300 & 1e300", rt_err_overflow},
+        {"=2^3", 0},
+        {"=inf + 1", 0},
+    };
+    for (const RunTimeCase& c : cases) EXPECT_EQ(run_time_error(c.formula, t), c.error) << c.formula;
+    // The current object is given back on the way out.
+    EXPECT_FALSE(eval_current_object(prog()));
+    EXPECT_TRUE(prog().eval.active.empty());
+}
+
+TEST_F(Formulas, ToIntegerRoundsHalvesUpWithinThirtyTwoBits) {
+    EXPECT_EQ(eval_to_integer(2.5), 3);
+    EXPECT_EQ(eval_to_integer(-2.5), -2);
+    EXPECT_EQ(eval_to_integer(2.4999), 2);
+    EXPECT_EQ(eval_to_integer(-0.5), 0);
+    EXPECT_EQ(eval_to_integer(2147483647.49), 2147483647);
+    EXPECT_EQ(eval_to_integer(-2147483648.5), std::numeric_limits<int32_t>::min());
+    for (double bad : {2147483647.5, -2147483648.6, std::nan(""), 1e300}) {
+        try {
+            eval_to_integer(bad);
+            ADD_FAILURE() << bad;
+        } catch (const RunTimeError& e) {
+            EXPECT_EQ(e.number(), rt_err_conversion);
+        }
+    }
+}
+
+TEST_F(Formulas, OnlyTheFirstErrorOfAPassIsShownAndLaterFormulasHaveNoValue) {
+    const uint16_t a = object("A", "");
+    const uint16_t b = object("B", "");
+    eval_label(prog(), "Reset~", 0);
+    EXPECT_EQ(eval_label(prog(), "=1/0", a)->value, 0.0);
+    EXPECT_FALSE(eval_label(prog(), "=sqrt(-1)", b));
+    EXPECT_FALSE(eval_label(prog(), "=2", b));
+    EXPECT_EQ(texts(), std::vector<std::string>{"In Variable A, div by zero"});
+    // A reset while suspended starts afresh.
+    eval_label(prog(), "Reset~", 0);
+    EXPECT_EQ(eval_label(prog(), "=sqrt(-1)", b)->value, 0.0);
+    EXPECT_EQ(texts().size(), 2u);
+    EXPECT_EQ(texts().back(), "In Variable B, sqrt of neg number");
+}
+
+TEST_F(Formulas, ReferencesToOtherObjects) {
+    const uint16_t t = object("T", "", 5);
+    object("B", "12.5\n\n");
+    object("C", "=Xpos", 40);
+    object("E", "");
+    object("F", "abc");
+    object("B", "99");  // a second B: the first in document order counts
+    object("G", "=2 3");
+    EXPECT_EQ(value("=B", t), 12.5);
+    EXPECT_EQ(value("=C", t), 40.0);
+    EXPECT_EQ(value("=E", t), 0.0);
+    EXPECT_TRUE(texts().empty());
+    EXPECT_EQ(value("=F", t), 0.0);
+    EXPECT_EQ(texts().back(), "In Variable T, variable F not numeric or not exist");
+    EXPECT_EQ(value("=G + 1", t), 3.0);
+    EXPECT_EQ(texts().back(), "In Variable G, cannot evaluate 2 3");
+}
+
+TEST_F(Formulas, AReferencedFormulaGivesTheCurrentObjectBack) {
+    const uint16_t a = object("A", "", 1);
+    const uint16_t b = object("B", "=Xpos", 2);
+    const uint16_t in = object("In", "5");
+    link(in, a);
+    link(b, in);  // B's input; A's is In
+    EXPECT_EQ(value("=B + max()", a), 7.0);
+    EXPECT_EQ(value("=B + 1/0", a), 2.0);
+    EXPECT_EQ(texts().back(), "In Variable A, div by zero");
+}
+
+TEST_F(Formulas, AFormulaThatReachesItselfIsReportedOnceAndHasNoValue) {
+    const uint16_t a = object("A", "=A+1");
+    EXPECT_FALSE(value("=A+1", a));
+    EXPECT_EQ(texts(), std::vector<std::string>{"In Variable A, circular reference to A"});
+
+    boxes().shown.clear();
+    const uint16_t b = object("B", "=C * 2");
+    object("C", "=B + 1");
+    EXPECT_FALSE(value("=C * 2", b));
+    EXPECT_EQ(texts(), std::vector<std::string>{"In Variable C, circular reference to B"});
+}
+
+TEST_F(Formulas, ACycleThroughInputsIsReportedInTheComputePass) {
+    const uint16_t a = object("A", "=sum() + 1");
+    const uint16_t b = object("B", "=sum() + 1");
+    const uint16_t c = object("C", "3");
+    link(a, b);
+    link(b, a);
+    link(c, a);
+    doc_rebuild_formulas(prog());
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0], "In Variable B, circular reference to A");
+    EXPECT_TRUE(prog().eval.active.empty());
+    EXPECT_TRUE(prog().access.evaluating.empty());
+}
+
+TEST_F(Formulas, DeepFormulasEndWithoutOverflowingTheStack) {
+    const uint16_t t = object("T", "");
+    std::string chain = "=1";
+    for (int i = 0; i < 100000; ++i) chain += "+1";
+    EXPECT_FALSE(value(chain, t));
+    EXPECT_EQ(texts(), std::vector<std::string>{"In Variable T, formula nested too deeply"});
+    // A long chain of references between many objects.
+    boxes().shown.clear();
+    uint16_t first = object("R0", "=R1");
+    for (int i = 1; i < 200; ++i) object("R" + std::to_string(i), "=R" + std::to_string(i + 1));
+    object("R200", "1");
+    EXPECT_FALSE(value("=R1", first));
+    EXPECT_EQ(texts().size(), 1u);
+}
+
+TEST_F(Formulas, ThePlotIndexIsReadAsJ) {
+    const uint16_t t = object("T", "");
+    EXPECT_EQ(value("=J", t), 0.0);
+    point_set_current_j(prog(), 7);
+    EXPECT_EQ(value("=J * 2", t), 14.0);
+    EXPECT_EQ(point_current_j(prog()), 7);
+}
+
+TEST_F(Formulas, AGuardedHandlerReportsARunTimeErrorAndAnswersItsFallback) {
+    const uint16_t t = object("T", "");
+    ASSERT_TRUE(QFile::copy(VORNPAD_DATA_DIR "/error.txt", QString::fromStdString(path("error.txt"))));
+    const bool handled = util_run_guarded([&] { return value("=1e200*1e200", t).has_value(); }, false);
+    EXPECT_FALSE(handled);
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0], "Run-time error ErrNo=1030 A computed number is too large: it lies beyond the range of real numbers.");
+    // The evaluator is left ready for the next event.
+    EXPECT_EQ(value("=2*3", t), 6.0);
+}
+
+}  // namespace
+}  // namespace vp
