@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "app/formula_compute.h"
 #include "app/furniture_windows.h"
 #include "compute/formula_evaluator.h"
 #include "dialogs/dialog_services.h"
@@ -31,6 +32,7 @@ ProgramScope::ProgramScope()
     dialogs_.emplace(*prog_);
     current = prog_;
     prog_->installed.push_back(compute_install(*prog_));
+    prog_->installed.push_back(app_install_formula_compute(*prog_));
     prog_->installed.push_back(view_install_commands(*prog_));
     prog_->installed.push_back(level_range_install(*prog_));
     prog_->installed.push_back(seq_install(*prog_));

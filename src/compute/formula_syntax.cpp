@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 #include "util/run_time_error.h"
 
@@ -144,7 +145,20 @@ class Parser {
 public:
     Parser(const TokenList& tokens, ExprTree& tree) : t_(tokens), tree_(tree) {}
 
+    // A level or a primary (lvl 0) parsed from pos at the current depth of
+    // nesting. The answer of each is kept: the fallback of a form that does
+    // not parse goes over the same tokens again, and without the kept
+    // answers nested forms would be parsed over and over, exponentially.
     std::optional<Parsed> level(int lvl, size_t pos) {
+        const uint64_t key = (uint64_t(pos) << 12) | (uint64_t(depth_) << 2) | uint64_t(lvl);
+        if (auto it = memo_.find(key); it != memo_.end()) return it->second;
+        std::optional<Parsed> result = lvl == 0 ? parse_primary(pos) : parse_level(lvl, pos);
+        memo_.emplace(key, result);
+        return result;
+    }
+
+private:
+    std::optional<Parsed> parse_level(int lvl, size_t pos) {
         std::optional<Parsed> left = operand(lvl, pos);
         if (!left) return std::nullopt;
         for (;;) {
@@ -158,8 +172,7 @@ public:
         }
     }
 
-private:
-    std::optional<Parsed> operand(int lvl, size_t pos) { return lvl == 3 ? primary(pos) : level(lvl + 1, pos); }
+    std::optional<Parsed> operand(int lvl, size_t pos) { return level(lvl == 3 ? 0 : lvl + 1, pos); }
 
     static std::optional<ExprKind> operator_of(int lvl, const std::string& token) {
         if (lvl == 1) {
@@ -184,7 +197,7 @@ private:
         return Parsed{inner->node, inner->pos + 1};
     }
 
-    std::optional<Parsed> primary(size_t pos) {
+    std::optional<Parsed> parse_primary(size_t pos) {
         if (pos >= t_.size()) return std::nullopt;
         const std::string& tok = t_[pos];
         const bool call = pos + 1 < t_.size() && t_[pos + 1] == "(";
@@ -234,6 +247,7 @@ private:
     const TokenList& t_;
     ExprTree& tree_;
     int depth_ = 0;
+    std::unordered_map<uint64_t, std::optional<Parsed>> memo_;
 };
 
 std::string number_text(double v) {

@@ -1,5 +1,7 @@
 #include "view/view_events.h"
 
+#include "util/run_time_error.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -56,6 +58,10 @@ void paint_guarded(ViewContext& p, PaintTarget& target) {
         p.view.paint_failure_reported = false;
         return;
     } catch (const FactError& e) {
+        number = e.number();
+    } catch (const RunTimeError& e) {
+        // A formula drawn live (a scale or a traffic light) met a fault of
+        // its arithmetic: its number and text go into the report.
         number = e.number();
     } catch (const std::exception&) {
     }

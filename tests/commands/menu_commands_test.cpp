@@ -18,6 +18,7 @@
 #include "platform/clipboard.h"
 #include "platform/cursors.h"
 #include "platform/desktop_open.h"
+#include "store/lookups.h"
 #include "store/params.h"
 #include "store/undo.h"
 #include "interaction/mouse_ports.h"
@@ -147,12 +148,27 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         EXPECT_EQ(furniture_.descriptions, std::vector<std::string>({c.line})) << c.id;
     }
     EXPECT_TRUE(boxes().shown.empty());
-    // Recompute without the computation recomputes nothing: the document
-    // is not marked changed.
+    // The critical path, the default compute mode, is not built yet.
+    send(mid_recompute);
+    EXPECT_EQ(furniture_.descriptions.back(), "not built yet: Recompute");
+}
+
+TEST_F(MenuCommandsTest, RecomputeInTheFormulasModeGivesEveryFormulaObjectItsValue) {
+    add_object(1, "Six");
+    add_object(2, "Total");
+    for (auto [id, text] : {std::pair<uint16_t, const char*>{1, "6"}, {2, "=Six * 7"}}) {
+        JRec o = *doc_first_object(prog().doc, id);
+        prog().doc.j.remove_this(doc_first_object(prog().doc, id));
+        o.ext = text;
+        prog().doc.j.append(o);
+    }
+    doc_set_param(prog(), param_compute_mode, 1);
     file_clear_document_changed(prog());
     send(mid_recompute);
-    EXPECT_FALSE(file_document_changed(prog()));
-    EXPECT_EQ(furniture_.descriptions.back(), "not built yet: Recompute");
+    ASSERT_TRUE(doc_first_formula(prog().doc, 2));
+    EXPECT_EQ(doc_first_formula(prog().doc, 2)->value, "42");
+    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_TRUE(boxes().shown.empty());
 }
 
 TEST_F(MenuCommandsTest, ChangeToSetsTheActionOrAFlagOfEveryMarkedObjectAsOneStep) {

@@ -134,6 +134,16 @@ TEST(FormulaParse, NestingBeyondTheCapFallsBackInsteadOfOverflowingTheStack) {
     EXPECT_EQ(expr_to_string(ok->tree, ok->tree.root), "real(1)");
 }
 
+TEST(FormulaParse, FormsThatFallBackAreParsedOnceEach) {
+    // Every "(" opens a form that does not parse, so each falls back to a
+    // name and the tokens after it are parsed again from there.
+    std::string line = "sqrt((sqrt(";
+    for (int i = 0; i < 300; ++i) line += "()/(()/())/()#((";
+    const auto parsed = eval_parse(eval_tokenize(line));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(expr_to_string(parsed->tree, parsed->tree.root), "var(sqrt)");
+}
+
 TEST(FormulaLiterals, ValuesAndRangeErrors) {
     EXPECT_EQ(eval_literal_value("1.5e"), 1.5);
     EXPECT_EQ(eval_literal_value("007"), 7.0);

@@ -166,7 +166,6 @@ TEST_F(ToolWindowsTest, WhatChangesNothingKeepsTheLastStepTheClipboardAndTheUnch
         {"Cut", [&] { app_send_menu_command(prog(), mid_cut); }},
         {"Copy", [&] { app_send_menu_command(prog(), mid_copy); }},
         {"Delete", [&] { app_send_menu_command(prog(), mid_delete); }},
-        {"Recompute", [&] { app_send_menu_command(prog(), mid_recompute); }},
     };
     for (const Case& c : cases) {
         clip_set_text("the user's text");
