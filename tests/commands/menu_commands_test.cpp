@@ -171,6 +171,26 @@ TEST_F(MenuCommandsTest, RecomputeInTheFormulasModeGivesEveryFormulaObjectItsVal
     EXPECT_TRUE(boxes().shown.empty());
 }
 
+TEST_F(MenuCommandsTest, ARunTimeErrorInRecomputeIsReportedAndTheProgramGoesOn) {
+    add_object(1, "Big");
+    JRec o = *doc_first_object(prog().doc, 1);
+    prog().doc.j.remove_this(doc_first_object(prog().doc, 1));
+    o.ext = "=1e200*1e200";
+    prog().doc.j.append(o);
+    doc_set_param(prog(), param_compute_mode, 1);
+    send(mid_recompute);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{
+        "Run-time error ErrNo=1030 A computed number is too large: it lies beyond the range of real numbers."});
+    EXPECT_FALSE(doc_first_formula(prog().doc, 1));
+    // The next command runs as usual.
+    o.ext = "=2*3";
+    prog().doc.j.remove_this(doc_first_object(prog().doc, 1));
+    prog().doc.j.append(o);
+    send(mid_recompute);
+    ASSERT_TRUE(doc_first_formula(prog().doc, 1));
+    EXPECT_EQ(doc_first_formula(prog().doc, 1)->value, "6");
+}
+
 TEST_F(MenuCommandsTest, ChangeToSetsTheActionOrAFlagOfEveryMarkedObjectAsOneStep) {
     for (uint16_t id : {1, 2, 3}) {
         add_object(id, "O");
