@@ -46,12 +46,10 @@ QString character(uint8_t pick) {
     return QString::fromUcs4(&c, 1);
 }
 
-// An empty family name is left out: the writer puts it into the font table
-// and the reader drops it, so that a second write numbers the fonts after
-// it one lower (a known fault, to be mended in the writer).
+// Font families, among them one with no name and one of blanks only.
 QString family(uint8_t pick) {
     static const char* names[] = {"Liberation Serif", "DejaVu Sans", "Courier New", "Symbol",
-                                  "Name; with {braces} and \\", "\xc3\xa9l\xc3\xa9gante"};
+                                  "Name; with {braces} and \\", "\xc3\xa9l\xc3\xa9gante", "", "  "};
     return QString::fromUtf8(names[pick % (sizeof names / sizeof names[0])]);
 }
 

@@ -99,6 +99,11 @@ CharProps char_props(const QTextCharFormat& f, const QFont& base) {
     QFont font = f.font().resolve(base);
     CharProps p;
     p.font = clean_name(font.family());
+    // A family with no name (or only blanks) would be written into the font
+    // table as an empty entry, which reads back as no family at all and so
+    // as the document's default one: the text is written in that default
+    // family at once, so that it reads back as it was written.
+    if (p.font.isEmpty()) p.font = clean_name(base.family());
     double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
     p.half_points = std::clamp(int(std::lround(points * 2)), 2, max_half_points);
     p.bold = font.weight() > QFont::Medium;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QMenu>
@@ -30,6 +31,8 @@
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 #include "view/label_box_service.h"
+#include "view/view_events.h"
+#include "view/view_widget.h"
 
 namespace vp::test {
 namespace {
@@ -99,7 +102,7 @@ std::string open_command(const std::string& name) { return "[open(\"" + name + "
 class DdeRequestsTest : public CommandsTest {
 protected:
     // Two documents on disk, a.vrn current with objects 1 "A1" and 2 "A2",
-    // b.vrn with 1 "B1" and 2 "B2".
+    // b.vrn with 1 "B1" and 2 "B2", boxes at (60, 20) and (120, 20).
     void SetUp() override {
         CommandsTest::SetUp();
         window_->resize(800, 600);
@@ -115,6 +118,7 @@ protected:
                 j.x = 60 * id;
                 j.y = 20;
                 j.size = 20;
+                j.shape = shape_box;
                 j.flags = 1;
                 d.append(j);
             }
@@ -315,6 +319,55 @@ TEST_F(DdeRequestsTest, ARequestWaitsForAMouseGestureAndForTheLabelBox) {
         EXPECT_EQ(asker->answer(), dde_fack);
         EXPECT_EQ(current(), b_);
     }
+}
+
+// A request that arrives while the user drags an object waits until the
+// drag ends: the release moves the object of the document it was grabbed
+// in, and only then does the request ask whether to save that document
+// (Yes: the moved object is written to a.vrn) and open the other one.
+TEST_F(DdeRequestsTest, ARequestDuringADragOfAnObjectWaitsAndTheMoveIsSavedOnYes) {
+    start_on_a();
+    auto* view = dynamic_cast<ViewWidget*>(view_get_view_inst(prog()));
+    ASSERT_TRUE(view);
+    // The pointer stays inside the view, so that the drag does not scroll;
+    // the move this makes is handled before the press. The view is painted,
+    // so that it knows where the objects are.
+    QCursor::setPos(view->client_to_screen(QPoint(view->client_size().width() / 2, view->client_size().height() / 2)));
+    QCoreApplication::processEvents();
+    view->invalidate();
+    view->client()->grab();
+    mouse_down(prog(), hit_object, 0, mouse_button_left, 1, 0, 60, 20);
+    ASSERT_TRUE(mouse_gesture(prog().view_state));
+    EXPECT_EQ(mouse_gesture(prog().view_state)->kind, dragkind_move_objects);
+    mouse_move(prog(), hit_nothing, 0, 0, 200, -80);
+    ASSERT_FALSE(app_idle_for_requests(prog()));
+    boxes().answers = {msg_answer_yes};
+    std::unique_ptr<AskingProgram> asker = ask_to_open(b_);
+    EXPECT_TRUE(serve_until([&] { return server_->waiting() == 1; }));
+    EXPECT_EQ(current(), a_);
+    EXPECT_TRUE(boxes().shown.empty());  // nothing asked while the object is held
+    mouse_move(prog(), hit_nothing, 0, 0, 260, -120);
+    mouse_up(prog(), hit_nothing, 0, mouse_button_left, 0, 0, 260, -120);
+    const JRec* moved = doc_first_object(prog().doc, 1);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->id_text, "A1");
+    const int32_t x = moved->x, y = moved->y;
+    EXPECT_NE(x, 60);
+    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_TRUE(app_idle_for_requests(prog()));
+    ASSERT_TRUE(serve_until([&] { return asker->finished(); }));
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>({save_question}));
+    EXPECT_EQ(asker->answer(), dde_fack);
+    EXPECT_EQ(current(), b_);
+    EXPECT_EQ(label_of(1), "B1");
+    EXPECT_EQ(file_read_whole(b_), b_text_);
+    // a.vrn holds A1 where the drag left it.
+    ASSERT_EQ(file_open_document(prog(), a_), OpenResult::opened);
+    moved = doc_first_object(prog().doc, 1);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->id_text, "A1");
+    EXPECT_EQ(moved->x, x);
+    EXPECT_EQ(moved->y, y);
 }
 
 }  // namespace

@@ -1,10 +1,19 @@
 // Seeded random sequences of presses, moves, releases and double clicks
 // over a small document, with an Undo now and then; after every event the
-// gesture state and the document must still hold together.
+// gesture state and the document must still hold together. A property
+// dialog that a double click opens is cancelled at once, as a user might,
+// so that the sequence goes on.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
 
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
+
+#include "dialog_driver.h"
 
 #include "interaction/gesture.h"
 #include "mouse_harness.h"
@@ -16,6 +25,32 @@ namespace {
 
 class MouseRandom : public MouseHarness {
 protected:
+    // Cancels every modal dialog as soon as the event loop that runs it
+    // turns, recording its caption and whether the document stayed as it
+    // was; bound to the test, so it fires in no other.
+    void answer_dialogs_with_cancel() {
+        answerer_.setInterval(0);
+        QObject::connect(&answerer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            const size_t objects = prog().doc.j.size(), links = prog().doc.b.size(), shapes = prog().doc.s.size();
+            if (Dialog* d = test::running_modal()) {
+                dialogs_.push_back(d->windowTitle().toStdString());
+                test::click(*d, 2);
+            } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+                dialogs_.push_back(other->windowTitle().toStdString());
+                other->reject();
+            } else {
+                ADD_FAILURE() << "a modal window that is no dialog";
+                modal->close();
+            }
+            EXPECT_EQ(prog().doc.j.size(), objects);
+            EXPECT_EQ(prog().doc.b.size(), links);
+            EXPECT_EQ(prog().doc.s.size(), shapes);
+        });
+        answerer_.start();
+    }
+
     void check_invariants(const std::string& step, bool button_held) {
         SCOPED_TRACE(step);
         ASSERT_LE(prog().view_state.drag.size(), 1u);
@@ -33,6 +68,9 @@ protected:
         const int32_t c = cursor();
         EXPECT_TRUE((c >= 0 && c <= 11) || (c >= 11114 && c <= 11127)) << c;
     }
+
+    QTimer answerer_;
+    std::vector<std::string> dialogs_;
 };
 
 TEST_F(MouseRandom, RandomGesturesKeepOneRecordAtMostAndAWholeDocument) {
@@ -47,6 +85,7 @@ TEST_F(MouseRandom, RandomGesturesKeepOneRecordAtMostAndAWholeDocument) {
     shape(8, 1, Rct{200, -150, 300, -250}, 0x20);
     prog().doc.xy.append(XYRec{1, 1, 100, 0, 0});
     show();
+    answer_dialogs_with_cancel();
     const QSize size = view->client_size();
     const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::LeftButton, Qt::RightButton,
                                        Qt::MiddleButton};
@@ -57,8 +96,12 @@ TEST_F(MouseRandom, RandomGesturesKeepOneRecordAtMostAndAWholeDocument) {
         std::mt19937 random(seed);
         auto pick = [&](int n) { return int(random() % uint32_t(n)); };
         auto somewhere = [&] {
-            // Mostly inside the window, now and then in its margin.
-            return QPoint(pick(size.width() + 10) - 5, pick(size.height() + 10) - 5);
+            // Mostly inside the window, now and then in its margin. One
+            // statement each, so that every compiler draws x first and both
+            // run the same sequence.
+            const int x = pick(size.width() + 10) - 5;
+            const int y = pick(size.height() + 10) - 5;
+            return QPoint(x, y);
         };
         Qt::MouseButton held = Qt::NoButton;
         for (int step = 0; step < 60; ++step) {
@@ -96,6 +139,8 @@ TEST_F(MouseRandom, RandomGesturesKeepOneRecordAtMostAndAWholeDocument) {
         if (held != Qt::NoButton) release(somewhere(), held);
         check_invariants("seed " + std::to_string(seed) + " end", false);
     }
+    // The sequences reach the property dialogs of the items double-clicked.
+    EXPECT_FALSE(dialogs_.empty());
 }
 
 }  // namespace

@@ -140,6 +140,30 @@ TEST(RtfWriter, FontNamesWithTableCharactersSurvive) {
     EXPECT_EQ(format_of(back, "x").fontFamilies().toStringList(), QStringList{"Odd;Name {1}"});
 }
 
+// A family with no name, or with blanks only, is written as the document's
+// default family: the text reads back in the family it showed, and writing
+// it again gives the same bytes (no empty font table entry that the reader
+// would take as no family and the next write would number away).
+TEST(RtfWriter, AFamilyWithoutANameIsWrittenAsTheDefaultFamily) {
+    for (const QString& nameless : {QString(), QString("  ")}) {
+        SCOPED_TRACE(nameless.toStdString());
+        QTextDocument doc;
+        doc.setDefaultFont(QFont("DejaVu Sans"));
+        QTextCursor c(&doc);
+        c.insertText("a", chars("Liberation Serif", 12));
+        c.insertText("b", chars(nameless, 12));
+        c.insertText("c", chars("Courier New", 12));
+        const std::string once = rtf_write(doc);
+        EXPECT_EQ(once.find("\\fnil;"), std::string::npos) << once;
+        QTextDocument back;
+        back.setDefaultFont(QFont("DejaVu Sans"));
+        rtf_read(once, back);
+        EXPECT_EQ(format_of(back, "b").fontFamilies().toStringList(), QStringList{"DejaVu Sans"});
+        EXPECT_EQ(format_of(back, "c").fontFamilies().toStringList(), QStringList{"Courier New"});
+        EXPECT_EQ(rtf_write(back), once);
+    }
+}
+
 TEST(RtfWriter, ReadingWhatItWroteGivesTheSameDocumentAndTheSameBytes) {
     for (quint32 seed = 1; seed <= 60; ++seed) {
         QTextDocument doc;
