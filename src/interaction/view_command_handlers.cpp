@@ -74,7 +74,7 @@ int32_t current_level(const InteractionContext& p) { return view_get_position(p)
 template <typename Rec>
 bool restack(FactTable<Rec>& table, const FactTable<MarkedIdRec>& marks, bool to_front) {
     for (const MarkedIdRec& m : marks.each()) {
-        const Rec* r = table.first([&](const Rec& x) { return x.id == m.id; });
+        const Rec* r = table.first_with_key(m.id);
         if (!r) continue;
         Rec copy = *r;
         table.remove_this(r);

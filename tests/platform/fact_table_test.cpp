@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "platform/fact_table.h"
@@ -238,6 +241,107 @@ TEST(FactTable, RemoveRecordUsesEqualityAndTheIndex) {
     EXPECT_TRUE(t.remove_record({1, 2}));
     EXPECT_FALSE(t.remove_record({1, 2}));
     EXPECT_EQ(values(t), (std::vector<int>{1}));
+}
+
+// A record with two keys: a big one (whose buckets are shared with other
+// keys) and a small one.
+struct TwoKeys {
+    uint64_t big = 0;
+    int small = 0;
+    int value = 0;
+    friend bool operator==(const TwoKeys&, const TwoKeys&) = default;
+};
+
+}  // namespace
+
+template <>
+struct FactIndexes<TwoKeys> {
+    static constexpr int value = 2;
+};
+
+namespace {
+
+using TwoKeyTable = FactTable<TwoKeys>;
+
+std::unique_ptr<TwoKeyTable> two_key_table(bool indexed) {
+    if (!indexed) return std::make_unique<TwoKeyTable>();
+    return std::make_unique<TwoKeyTable>(FactKind::many, [](const TwoKeys& r) { return r.big; },
+                                         [](const TwoKeys& r) { return uint64_t(r.small); });
+}
+
+TEST(FactTable, KeyedEnumerationDeliversWhatAFilteredOneDoesUnderRandomChanges) {
+    // Two tables with the same records: one enumerated through an index,
+    // the other as a whole list filtered by the same key; after every
+    // delivery both see the same change, and they must deliver the same
+    // records to the end.
+    std::mt19937 rng(45);
+    int next_value = 0;
+    auto random_rec = [&] {
+        // Big keys 7, 7 + 65,536 and 7 + 2^32 share one bucket.
+        static const uint64_t bigs[] = {7, 7 + 0x10000, 7 + (uint64_t(1) << 32), 9};
+        return TwoKeys{bigs[rng() % 4], int(rng() % 3), next_value++};
+    };
+    for (int round = 0; round < 400; ++round) {
+        auto keyed = two_key_table(true), plain = two_key_table(false);
+        const int n = int(rng() % 12);
+        for (int i = 0; i < n; ++i) {
+            const TwoKeys r = random_rec();
+            const bool front = rng() % 4 == 0;
+            for (TwoKeyTable* t : {keyed.get(), plain.get()}) front ? (void)t->prepend(r) : (void)t->append(r);
+        }
+        const int index = int(rng() % 2);
+        const uint64_t key = index == 0 ? (rng() % 2 ? 7 : 7 + 0x10000) : rng() % 3;
+        auto key_of = [index](const TwoKeys& r) { return index == 0 ? r.big : uint64_t(r.small); };
+        std::vector<int> got_keyed, got_plain;
+        auto change = [&](TwoKeyTable& t, const TwoKeys& delivered, unsigned what, const TwoKeys& fresh, int victim) {
+            switch (what) {
+            case 0: t.remove_this(&delivered); break;
+            case 1: t.append(fresh); break;
+            case 2: t.prepend(fresh); break;
+            case 3: t.remove_first([&](const TwoKeys& r) { return r.value == victim; }); break;
+            case 4: t.remove_all_with_key(key, [](const TwoKeys&) { return true; }, 0); break;
+            default: break;
+            }
+        };
+        // One script of changes, drawn before the loops so both replay it.
+        std::vector<std::tuple<unsigned, TwoKeys, int>> script;
+        for (int i = 0; i < 40; ++i) script.emplace_back(rng() % 7, random_rec(), int(rng() % (next_value + 1)));
+        size_t step = 0;
+        for (const TwoKeys& r : keyed->each_with_key(key, index)) {
+            got_keyed.push_back(r.value);
+            if (step >= script.size()) break;
+            auto [what, fresh, victim] = script[step++];
+            if (what == 4 && index != 0) what = 5;
+            change(*keyed, r, what, fresh, victim);
+        }
+        step = 0;
+        for (const TwoKeys& r : plain->each_where([&](const TwoKeys& x) { return key_of(x) == key; })) {
+            got_plain.push_back(r.value);
+            if (step >= script.size()) break;
+            auto [what, fresh, victim] = script[step++];
+            if (what == 4) {
+                if (index != 0) what = 5;
+                else {
+                    plain->remove_all([&](const TwoKeys& x) { return x.big == key; });
+                    continue;
+                }
+            }
+            change(*plain, r, what, fresh, victim);
+        }
+        ASSERT_EQ(got_keyed, got_plain) << "round " << round;
+        std::vector<int> left_keyed, left_plain;
+        for (const TwoKeys& r : keyed->each()) left_keyed.push_back(r.value);
+        for (const TwoKeys& r : plain->each()) left_plain.push_back(r.value);
+        ASSERT_EQ(left_keyed, left_plain) << "round " << round;
+        // Every index still finds exactly the records of its key.
+        for (uint64_t k : {uint64_t(0), uint64_t(1), uint64_t(2)}) {
+            std::vector<int> by_index, by_scan;
+            for (const TwoKeys& r : keyed->each_with_key(k, 1)) by_index.push_back(r.value);
+            for (const TwoKeys& r : keyed->each_where([&](const TwoKeys& x) { return uint64_t(x.small) == k; }))
+                by_scan.push_back(r.value);
+            ASSERT_EQ(by_index, by_scan);
+        }
+    }
 }
 
 }  // namespace
