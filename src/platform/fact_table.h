@@ -33,7 +33,7 @@
 // reuses (no heap allocation per record), and the key index is a flat table
 // of buckets, each a chain through the nodes in list order, in place of a
 // container per key: keys below 65,536 (the 16-bit ids) each have a bucket
-// of their own, larger keys share buckets folded from their bits.
+// of their own, larger keys share buckets hashed from their bits.
 #pragma once
 
 #include <algorithm>
@@ -482,7 +482,11 @@ private:
 
     static size_t bucket_of(uint64_t k) {
         if (k < 65536) return size_t(k);
-        return size_t((k ^ (k >> 16) ^ (k >> 32) ^ (k >> 48)) & 0xFFFF);
+        // Larger keys are mostly two 16-bit ids (a link's ends), which differ
+        // in their low bits: folding them by XOR put the links of a chain of
+        // objects into a handful of buckets. A multiplicative hash spreads
+        // them over all.
+        return size_t((k * 0x9E3779B97F4A7C15ull) >> 48);
     }
     void index_add(Node* n, bool at_end) {
         for (int i = 0; i < index_count; ++i) {

@@ -23,8 +23,8 @@ std::vector<int> values(const FactTable<Rec>& t) {
 }
 
 TEST(FactTable, KeysThatShareABucketAreFoundApart) {
-    // Keys from 65,536 on share the buckets of the 16-bit keys: 0x10000
-    // folds onto 1, and 0x20003 onto 1 as well.
+    // Keys from 65,536 on are hashed into the buckets of the 16-bit keys,
+    // which they share with those keys and with one another.
     FactTable<Rec> t(FactKind::many, [](const Rec& r) { return uint64_t(uint32_t(r.key)); });
     t.append({1, 10});
     t.append({0x10000, 20});
@@ -277,7 +277,8 @@ TEST(FactTable, KeyedEnumerationDeliversWhatAFilteredOneDoesUnderRandomChanges) 
     std::mt19937 rng(45);
     int next_value = 0;
     auto random_rec = [&] {
-        // Big keys 7, 7 + 65,536 and 7 + 2^32 share one bucket.
+        // Big keys 7 + 65,536 and 7 + 2^32 are hashed into the buckets that
+        // the small keys have; 7 and 9 have their own.
         static const uint64_t bigs[] = {7, 7 + 0x10000, 7 + (uint64_t(1) << 32), 9};
         return TwoKeys{bigs[rng() % 4], int(rng() % 3), next_value++};
     };
