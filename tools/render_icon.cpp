@@ -1,6 +1,9 @@
 // Renders an SVG picture into a square PNG of the size given, for the icon
 // sizes a desktop's icon theme holds. Used while building:
 //     render_icon PICTURE.svg SIZE OUT.png
+// An OUT.bmp gets a 24-bit bitmap on white instead, as the shipped fallback
+// picture data/cat.bmp was made:
+//     render_icon resources/icons/cat.svg 28 data/cat.bmp
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -10,7 +13,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: render_icon PICTURE.svg SIZE OUT.png\n");
+        std::fprintf(stderr, "usage: render_icon PICTURE.svg SIZE OUT.png|OUT.bmp\n");
         return 2;
     }
     // No screen is needed to draw into a picture.
@@ -29,7 +32,18 @@ int main(int argc, char** argv) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     svg.render(&painter, QRectF(0, 0, size, size));
     painter.end();
-    if (!image.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    const QString out = QString::fromLocal8Bit(argv[3]);
+    const bool bitmap = out.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
+    if (bitmap) {
+        // A bitmap has no transparency: the picture stands on white.
+        QImage flat(image.size(), QImage::Format_RGB888);
+        flat.fill(Qt::white);
+        QPainter onto(&flat);
+        onto.drawImage(0, 0, image);
+        onto.end();
+        image = flat;
+    }
+    if (!image.save(out, bitmap ? "BMP" : "PNG")) {
         std::fprintf(stderr, "render_icon: cannot write %s\n", argv[3]);
         return 1;
     }

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "platform/codec.h"
+#include "platform/dib_files.h"
 #include "util/errors.h"
 #include "util/paths.h"
 
@@ -36,8 +37,10 @@ AboutWindow::AboutWindow(Program& p, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(269, 356);
     move(200, 31);
+    // Only a regular file counts as a picture of the user's: a named pipe or
+    // a device of that name is passed over, and the window shows its own.
     const std::string path = file_program_read_path(p, about_picture_file);
-    if (QFileInfo::exists(to_qstring(path))) picture_path_ = path;
+    if (QFileInfo(to_qstring(path)).isFile()) picture_path_ = path;
     ok_ = new QPushButton(QStringLiteral("O K"), this);
     ok_->setGeometry(QRect(QPoint(207, 325), QPoint(259, 346)));
     ok_->setDefault(true);
@@ -59,9 +62,9 @@ void AboutWindow::paintEvent(QPaintEvent*) {
             drawn_ = true;
         }
     } else {
-        QImage picture(to_qstring(picture_path_));
-        if (!picture.isNull()) {
-            g.drawImage(QPoint(55, 110), picture);
+        const std::optional<QImage> picture = picture_read_file(picture_path_);
+        if (picture && !picture->isNull()) {
+            g.drawImage(QPoint(55, 110), *picture);
             drawn_ = true;
         } else if (!reported_) {
             reported_ = true;

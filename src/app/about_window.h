@@ -21,7 +21,7 @@ inline constexpr std::string_view about_maker = "The Vornpad developers";
 inline constexpr std::string_view about_picture_file = "about.bmp";
 inline constexpr std::string_view about_picture_error = "Cannot display %s";
 // The program's own picture, shown when the program directory holds no
-// "about.bmp" of its own.
+// "about.bmp" of its own that is a regular file.
 inline constexpr const char* about_builtin_picture = ":/about/about.svg";
 
 class AboutWindow : public QWidget {

@@ -41,7 +41,25 @@ struct Conversation {
 // clicks wait on.
 void drain() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
-bool open_file(Program& p, const std::string& target) {
+// Executes command and reports every outcome but its being carried out:
+// refused by the other program, not confirmed in time, or the other program
+// gone. A program that is still busy with the command (asking its user) is
+// not hung up on when the wait ends: the connection stays until it answers.
+bool execute_reported(Conversation& c, const std::string& command) {
+    const std::optional<int64_t> answer = c.client.execute(command);
+    if (answer && *answer == dde_fack) return true;
+    int number = dde_err_not_processed;
+    if (!answer && c.client.connected()) {
+        number = dde_err_exec_timeout;
+        c.client.let_go();
+    } else if (!answer) {
+        number = dde_err_partner_ended;
+    }
+    dlgs_error(dde_executing, command, number);
+    return false;
+}
+
+bool open_file_through_dde(Program& p, const std::string& target) {
     const std::optional<DdeToken> t = dde_first_token(target);
     if (!t) return true;
     Conversation c(p);
@@ -51,7 +69,7 @@ bool open_file(Program& p, const std::string& target) {
     }
     std::string command(dde_file_open_format);
     command.replace(command.find('%'), 1, t->rest);
-    if (!c.client.execute(command)) dlgs_error(dde_executing, command, dde_err_exec_timeout);
+    execute_reported(c, command);
     return true;
 }
 
@@ -68,10 +86,7 @@ bool execute(Program& p, const std::string& target) {
     if (!a) return true;
     Conversation c(p);
     if (!connect_topic(c, *a)) return true;
-    if (!c.client.execute(a->command)) {
-        dlgs_error(dde_executing, a->command, dde_err_exec_timeout);
-        return true;
-    }
+    if (!execute_reported(c, a->command)) return true;
     drain();
     return true;
 }
@@ -119,7 +134,7 @@ std::optional<DdeAddress> dde_split_target(std::string_view text) {
 
 bool act_dde_action(Program& p, int32_t code, const std::string& target) {
     switch (code) {
-    case action_dde_open_file: return open_file(p, target);
+    case action_dde_open_file: return open_file_through_dde(p, target);
     case action_dde_execute: return execute(p, target);
     case action_dde_request: return request(p, target);
     default: return true;

@@ -20,10 +20,12 @@ inline constexpr std::string_view dde_requesting = "Requesting Item %s";
 inline constexpr std::string_view dde_file_open_format = "[FileOpen .Name=\"%\"]";
 inline constexpr std::string_view dde_file_open_topic = "System";
 // The error numbers of the exchange (error.txt): no program answered, the
-// command was not confirmed, the request was not carried out.
+// command was not confirmed in time, the command or request was not carried
+// out (refused), the other program ended during the exchange.
 inline constexpr int dde_err_no_conversation = 6610;
 inline constexpr int dde_err_exec_timeout = 6605;
 inline constexpr int dde_err_not_processed = 6609;
+inline constexpr int dde_err_partner_ended = 6614;
 
 // The first token of a text, after blanks and control characters: a name
 // (a letter or underscore, then letters, digits and underscores), a number

@@ -1,6 +1,6 @@
 #include "app/dde_service.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <algorithm>
 
@@ -46,10 +46,19 @@ bool app_dde_execute(Program& p, const std::string& command) {
     if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return false;
     // A relative name means this program's current folder.
     name = file_absolute_from_current(name);
-    QCoreApplication::processEvents();
+    // Paints and timers that wait run first; the user's keys and clicks wait
+    // until the request has ended, so that none of them starts a gesture or
+    // opens a menu on the document about to go.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur || cur->name == name) return false;
     return file_open_document(p, name) != OpenResult::failed;
+}
+
+bool app_idle_for_requests(const Program& p) {
+    if (msgbox_is_up() || !p.registry.modaldlg_inst.empty() || !p.registry.textbox_inst.empty()) return false;
+    if (!p.view_state.drag.empty()) return false;
+    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
 }
 
 void app_single_instance_probe(const std::string& folder, const std::string& own_socket) {

@@ -11,10 +11,12 @@
 
 namespace vp {
 
-bool QtDesktop::desktop_open(const std::string& target) {
+bool QtDesktop::desktop_open(const std::string& target, DesktopFailure failed) {
     const QString low = to_qstring(target).toLower();
-    if (low.startsWith("http:") || low.startsWith("https:") || low.startsWith("mailto:")) return desktop_open_url(target);
-    return desktop_open_url(from_qstring(QUrl::fromLocalFile(to_qstring(target)).toString(QUrl::FullyEncoded)));
+    if (low.startsWith("http:") || low.startsWith("https:") || low.startsWith("mailto:"))
+        return desktop_open_url(target, std::move(failed));
+    return desktop_open_url(from_qstring(QUrl::fromLocalFile(to_qstring(target)).toString(QUrl::FullyEncoded)),
+                            std::move(failed));
 }
 
 bool QtDesktop::desktop_run(const std::string& program, const std::vector<std::string>& arguments) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop_open.h"
+
 class QWidget;
 
 namespace vp {
@@ -16,8 +18,10 @@ class DesktopService {
 public:
     virtual ~DesktopService() = default;
     // Opens an existing file (an absolute name) or a web or mail address
-    // ("http:", "https:", "mailto:"); false when the desktop cannot.
-    virtual bool desktop_open(const std::string& target) = 0;
+    // ("http:", "https:", "mailto:"); false when the desktop cannot at once.
+    // When the desktop takes it but its program fails later, failed runs
+    // then (platform/desktop_open.h).
+    virtual bool desktop_open(const std::string& target, DesktopFailure failed) = 0;
     // Runs program with its arguments (no shell) and waits until it ends;
     // false when it could not be started.
     virtual bool desktop_run(const std::string& program, const std::vector<std::string>& arguments) = 0;
@@ -33,7 +37,7 @@ public:
 // The desktop through QDesktopServices, QProcess and Qt Multimedia.
 class QtDesktop final : public DesktopService {
 public:
-    bool desktop_open(const std::string& target) override;
+    bool desktop_open(const std::string& target, DesktopFailure failed) override;
     bool desktop_run(const std::string& program, const std::vector<std::string>& arguments) override;
     void desktop_play(const std::string& name) override;
     std::optional<std::string> desktop_choose(QWidget* parent, const std::string& title,

@@ -54,13 +54,6 @@ void split_remainder(std::string_view r, JumpTarget& t) {
     t.id = std::string(r);
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
 // Puts a Gosub record for obj_id in front of the stack and shows the
 // "Subwindow of:" caption. False when the object or the current document
 // is missing (nothing pushed); ended is set when the action just ends.
@@ -128,7 +121,7 @@ int32_t act_gosub_depth(const Program& p) {
 }
 
 std::string act_vrn_file_name(std::string_view name) {
-    if (lower(name).ends_with(".vrn")) return std::string(name);
+    if (file_has_ending(name, ".vrn")) return std::string(name);
     return file_ensure_vrn_extension(name);
 }
 

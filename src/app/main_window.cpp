@@ -20,6 +20,7 @@
 #include "commands/command_dispatch_service.h"
 #include "commands/menu_refresh.h"
 #include "commands/registry_readers.h"
+#include "files/close_sequence.h"
 #include "files/desktop_setup.h"
 #include "files/file_services.h"
 #include "files/open.h"
@@ -162,12 +163,10 @@ void MainWindow::start_dde() {
         deliver(e);
         current_dde_ = outer;
     }, this);
-    // Requests of other programs wait while the user answers a box or a
-    // dialog of this program: an open never runs inside another one's
-    // questions, nor under a dialog that holds the old document.
-    dde_->set_gate([this] {
-        return !QApplication::activeModalWidget() && !msgbox_is_up() && prog_.registry.modaldlg_inst.empty();
-    });
+    // Requests of other programs wait until the program is idle: an open
+    // never runs inside another one's questions, nor under a dialog, a menu,
+    // a mouse gesture or a label box that holds the old document.
+    dde_->set_gate([this] { return app_idle_for_requests(prog_); });
     dde_->start();
     app_single_instance_probe(folder, dde_->socket_path());
 }
@@ -344,14 +343,18 @@ bool file_exit(MainWindow& w) {
 // ahead; true when it was refused.
 bool close_request(MainWindow& w) {
     Program& p = w.prog();
-    int32_t answer = file_ask_save_changes(p);
-    if (answer == save_answer_cancel) return true;  // the second clause: the window stays
+    // The document and every edited text window are asked; a Cancel or a
+    // save that did not happen keeps the program running with every window.
+    int32_t answer = save_answer_no;
+    if (file_close_sequence(p, CloseScope::document, &answer) == CloseResult::stopped)
+        return true;  // the second clause: the window stays
     QRect r = w.frameGeometry();
     file_set_setting_list(p, "Window", {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     file_save_settings(p, 1);
     QCoreApplication::processEvents();
     if (ShellPartsService* parts = p.services.shell_parts) parts->help_quit();
-    if (answer == save_answer_yes) w.deliver(Event::menu(mid_save));
+    // On Yes the question has saved the document already; saving it a
+    // second time would ask again about a file not read completely.
     return false;
 }
 

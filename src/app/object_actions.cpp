@@ -43,7 +43,7 @@ namespace {
 constexpr int32_t tw_object_text = 1;
 constexpr int32_t tw_text_file = 3;
 constexpr int32_t tw_program_file = 6;
-constexpr int32_t box_object = 1;
+constexpr int32_t object_label_box = 1;
 
 // Nesting depth of the actions running now.
 int32_t running_depth = 0;
@@ -93,7 +93,7 @@ DesktopService& desktop(Program& p) {
     return p.services.desktop ? *p.services.desktop : qt;
 }
 
-QWidget* main_window(Program& p) { return app_main_window(p); }
+QWidget* action_main_window(Program& p) { return app_main_window(p); }
 
 void close_windows_unless_multi(Program& p) {
     if (menu_is_checked(p, mid_multi_windows) != 1) app_send_menu_command(p, mid_close_windows);
@@ -111,10 +111,18 @@ bool open_text_window(Program& p, std::string_view what, uint16_t obj, const std
 
 // ---- opening files
 
+// Hands the found file or address to the desktop; a refusal, at once or
+// when the desktop's program fails later, is reported with the target as
+// the object named it.
+void open_with_desktop(Program& p, const std::string& path, const std::string& target) {
+    const auto report = [target] { dlgs_error(opening_file_error, target, 10031); };
+    if (!desktop(p).desktop_open(path, report)) report();
+}
+
 bool open_file(Program& p, const std::string& target) {
     const std::optional<std::string> path = file_find_file(p, target);
     if (!path) return true;
-    if (!desktop(p).desktop_open(*path)) dlgs_error(opening_file_error, target, 10031);
+    open_with_desktop(p, *path, target);
     return true;
 }
 
@@ -160,8 +168,7 @@ bool open_help_file(Program& p, const std::string& target) {
     }
     const std::optional<JumpTarget> t = act_parse_target(target);
     const std::string file = t && !t->id.empty() ? t->file : target;
-    if (const std::optional<std::string> path = file_find_file(p, file))
-        if (!desktop(p).desktop_open(*path)) dlgs_error(opening_file_error, target, 10031);
+    if (const std::optional<std::string> path = file_find_file(p, file)) open_with_desktop(p, *path, target);
     return true;
 }
 
@@ -212,7 +219,7 @@ bool show_links(Program& p, uint16_t obj) {
         app_not_built(p, "Show Links");
         return true;
     }
-    f->findlink_dialog(main_window(p));
+    f->findlink_dialog(action_main_window(p));
     return true;
 }
 
@@ -223,7 +230,7 @@ bool change_id(Program& p, uint16_t obj) {
         app_not_built(p, "Change ID");
         return false;
     }
-    return box->textbox_open(main_window(p), box_object, obj, 0, false);
+    return box->textbox_open(action_main_window(p), object_label_box, obj, 0, false);
 }
 
 bool clone_from_file(Program& p, uint16_t obj, const std::string& target) {
@@ -281,7 +288,7 @@ bool select_id(Program& p, uint16_t obj) {
     const std::optional<std::string> content = doc_get_object_content(p, obj);
     if (!content) return true;
     const std::vector<std::string> lines = lines_of(act_list_text(p, *content));
-    const std::optional<std::string> typed = desktop(p).desktop_choose(main_window(p), std::string(select_id_title), lines);
+    const std::optional<std::string> typed = desktop(p).desktop_choose(action_main_window(p), std::string(select_id_title), lines);
     if (!typed) return true;
     return set_label(p, obj, act_match_line(lines, *typed));
 }

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 
 #include "platform/codec.h"
+#include "platform/facts.h"
+#include "platform/whole_file.h"
 
 namespace vp {
 
@@ -41,8 +43,12 @@ void app_seed_folder(const std::string& from, const std::string& to, const std::
         QString target = dst.filePath(rel);
         if (QFileInfo::exists(target)) continue;
         QDir().mkpath(QFileInfo(target).absolutePath());
-        if (QFile::copy(file, target))
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        try {
+            copy_regular_file(from_qstring(file), from_qstring(target));
+        } catch (const FactError&) {
+            continue;
+        }
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
 }
 
@@ -53,6 +59,8 @@ std::string app_resolve_program_dir() {
     dir = QDir::cleanPath(QDir(dir).absolutePath());
     QDir().mkpath(dir);
     std::string path = from_qstring(dir);
+    // Saves into the folder that a killed run left unfinished.
+    remove_stale_save_temporaries(path);
     app_seed_folder(app_shipped_data_dir(), path, {"*.vrn"});
     return path;
 }

@@ -2,14 +2,10 @@
 // exists is undone, in this order: the label box of an object, the label
 // box of a link, a pending Gosub return, a running slide show, and last the
 // open text windows.
-#include <QPointer>
-#include <QWidget>
-
-#include "platform/event_target.h"
-
 #include "commands/command_clauses.h"
 #include "commands/context.h"
 #include "commands/registry_readers.h"
+#include "files/close_sequence.h"
 #include "files/history.h"
 #include "files/open.h"
 #include "store/current_document.h"
@@ -70,25 +66,11 @@ ClauseOutcome end_slideshow(CommandsContext& p) {
     return view_fit_window(p) ? ClauseOutcome::handled : ClauseOutcome::failed;
 }
 
-// Case 5: every text window is asked to close, in registry order. A window
-// whose close request answered that it stays (its save question was
-// cancelled, or its file could not be written) stays open, and so do the
-// windows after it: the cancel stops the closing.
+// Case 5: the open text windows close through the close sequence: each
+// edited file window is asked first, and a Cancel (or a file that could not
+// be written) keeps every window open.
 ClauseOutcome close_text_windows(CommandsContext& p) {
-    std::vector<QPointer<QWidget>> windows;
-    for (const TextWindowRec& r : app_each_text_window(p)) windows.emplace_back(r.window);
-    for (const QPointer<QWidget>& w : windows) {
-        if (!w) continue;  // closed meanwhile by a nested command
-        bool stays;
-        if (event_target_of(w)) stays = cmd_send_to_window(w, Event::of(e_closerequest));
-        else stays = !w->close();
-        if (stays) break;
-        if (!w) continue;
-        QWidget* window = w;
-        p.registry.tw_inst.remove_all([window](const TextWindowRec& r) { return r.window == window; });
-        p.registry.focused_tw.remove_all([window](const FocusedTwRec& r) { return r.window == window; });
-        cmd_destroy_window(window);
-    }
+    file_close_sequence(p, CloseScope::text_windows);
     return ClauseOutcome::failed;
 }
 

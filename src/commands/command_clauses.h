@@ -33,6 +33,8 @@ inline constexpr const char* lock_question_text = "Also Save file as Locked?";
 inline constexpr const char* no_navigation_object = "Cannot find Object named Next, Back, or Home";
 
 // ---- helpers
+// Handled when the clause's step succeeded, else failed.
+inline ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
 // The main window, or null.
 QWidget* cmd_main_window(const CommandsContext& p);
 // Sends e synchronously to the window's handler; false when it has none or

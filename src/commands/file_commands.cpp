@@ -4,7 +4,9 @@
 #include "commands/appearance_dialogs_service.h"
 #include "commands/command_clauses.h"
 #include "commands/context.h"
+#include "commands/not_built.h"
 #include "commands/registry_readers.h"
+#include "files/close_sequence.h"
 #include "files/file_dialogs.h"
 #include "files/file_names.h"
 #include "files/history.h"
@@ -23,18 +25,9 @@ namespace vp {
 
 namespace {
 
-ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
-
 constexpr std::string_view replace_question_format = "File %s already exists. Replace it?";
 
 std::string untitled_name(const CommandsContext& p) { return file_program_dir_path(p, untitled_document); }
-
-// The chosen name cut after its first ".vrn", found whatever its case; the
-// name keeps its own case, since file names are case-sensitive here.
-std::string cut_after_vrn(const std::string& name) {
-    const size_t at = ascii_lower(name).find(".vrn");
-    return at == std::string::npos ? name : name.substr(0, at + 4);
-}
 
 // The file chooser of Open and Save as: a document, text or rich-text file,
 // starting on a document name.
@@ -71,7 +64,7 @@ ClauseOutcome cmd_file_open(CommandsContext& p, int32_t) {
     std::optional<std::string> chosen = choose_in_current_folder(p, choice);
     if (!chosen) return ClauseOutcome::failed;
     QCoreApplication::processEvents();
-    return outcome(file_open_by_type(p, cut_after_vrn(*chosen)));
+    return outcome(file_open_by_type(p, file_cut_after_document_ending(*chosen)));
 }
 
 ClauseOutcome cmd_file_save_untitled(CommandsContext& p, int32_t) {
@@ -99,7 +92,7 @@ ClauseOutcome cmd_file_save_as(CommandsContext& p, int32_t) {
     if (!chosen) return ClauseOutcome::failed;
     // The question is asked here, on the name that will be written: the
     // chooser saw the name before its extension was added or it was cut.
-    const std::string name = cut_after_vrn(*chosen);
+    const std::string name = file_cut_after_document_ending(*chosen);
     if (file_exists(name) && msgbox_ask(choice.title, util_format(replace_question_format, {name}), MsgIcon::question,
                                         MsgButtons::yes_no, 1) != msg_answer_yes)
         return ClauseOutcome::failed;
@@ -110,7 +103,9 @@ ClauseOutcome cmd_file_save_as(CommandsContext& p, int32_t) {
 }
 
 ClauseOutcome cmd_file_reload(CommandsContext& p, int32_t) {
-    app_send_menu_command(p, mid_close_windows);
+    // The text windows close first (an object window's text goes into the
+    // document, which the reload then asks about); a Cancel reloads nothing.
+    if (file_close_sequence(p, CloseScope::text_windows) == CloseResult::stopped) return ClauseOutcome::failed;
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return ClauseOutcome::failed;
     file_open_document(p, cur->name);
@@ -158,9 +153,10 @@ ClauseOutcome cmd_file_print_setup(CommandsContext& p, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_file_print(CommandsContext& p, int32_t) {
+ClauseOutcome cmd_file_print(CommandsContext& p, int32_t id) {
     AppearanceDialogsService* d = p.services.appearance_dialogs;
-    return outcome(d && d->print_dialog(cmd_main_window(p)));
+    if (!d) return cmd_not_built_yet(p, id);
+    return outcome(d->print_dialog(cmd_main_window(p)));
 }
 
 ClauseOutcome cmd_file_recent(CommandsContext& p, int32_t id) {

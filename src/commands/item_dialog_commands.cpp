@@ -8,11 +8,6 @@
 #include "view/view_events.h"
 
 namespace vp {
-namespace {
-
-ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
-
-}  // namespace
 
 ClauseOutcome cmd_object_defaults_dialog(CommandsContext& p, int32_t) {
     return outcome(obj_open_defaults(p, cmd_main_window(p)));

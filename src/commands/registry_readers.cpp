@@ -129,9 +129,8 @@ bool app_close_popup_then_command(CommandsContext& p, int32_t id) {
 int32_t app_count_marked_objects(const CommandsContext& p) { return int32_t(p.registry.marked_obj.size()); }
 
 std::string app_strip_after_vrn(std::string_view name) {
-    size_t at = name.find(".vrn");
-    if (at == std::string_view::npos) return std::string(name);
-    return std::string(name.substr(0, at + 4));
+    const std::string cut = file_cut_after_document_ending(name);
+    return cut.ends_with(".vrn") ? cut : std::string(name);
 }
 
 void app_print_setup(int32_t copies) {

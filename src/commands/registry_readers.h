@@ -59,7 +59,8 @@ bool app_close_popup_then_command(CommandsContext& p, int32_t id);
 
 // ---- small operations
 int32_t app_count_marked_objects(const CommandsContext& p);
-// The name cut after its first ".vrn" (exact case); unchanged without one.
+// A name whose ending goes on after ".vrn" (exact case) cut right after it;
+// any other name unchanged. Only the name's last suffix counts.
 std::string app_strip_after_vrn(std::string_view name);
 // After the printer set-up: the notice that the copies are chosen in the
 // Print dialog, when copies is not 1.

@@ -28,8 +28,6 @@ namespace vp {
 
 namespace {
 
-ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
-
 std::optional<int32_t> whole_number(const std::string& key) {
     if (key.empty()) return std::nullopt;
     size_t i = key[0] == '-' ? 1 : 0;

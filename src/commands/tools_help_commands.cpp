@@ -56,9 +56,11 @@ ClauseOutcome put_picture(const QImage& image) {
     return ClauseOutcome::handled;
 }
 
-// Hands the address to the desktop, reporting a refusal as the shell's.
+// Hands the address to the desktop, reporting a refusal as the shell's:
+// at once, or when the desktop's program for it fails later.
 void open_address(const std::string& shown, const std::string& url) {
-    if (!desktop_open_url(url)) dlgs_error(open_failed_format, shown, open_failed_error);
+    const auto report = [shown] { dlgs_error(open_failed_format, shown, open_failed_error); };
+    if (!desktop_open_url(url, report)) report();
 }
 
 }  // namespace
@@ -100,10 +102,10 @@ ClauseOutcome cmd_toolbar_editor(CommandsContext& p, int32_t id) {
 
 ClauseOutcome cmd_recompute(CommandsContext& p, int32_t id) {
     ComputeService* c = p.services.compute;
-    if (c)
-        c->pert_compute(doc_get_param(p.doc, param_compute_mode));
-    else
-        cmd_not_built_yet(p, id);
+    // Without the computation nothing is recomputed: the document stays
+    // unchanged.
+    if (!c) return cmd_not_built_yet(p, id);
+    c->pert_compute(doc_get_param(p.doc, param_compute_mode));
     view_invalidate(p);
     file_mark_document_changed(p);
     return ClauseOutcome::handled;

@@ -10,6 +10,7 @@
 #include "commands/command_clauses.h"
 #include "commands/context.h"
 #include "commands/find_dialogs_service.h"
+#include "commands/not_built.h"
 #include "commands/registry_readers.h"
 #include "dialogs/shift_dialog.h"
 #include "dialogs/view_dialogs.h"
@@ -27,8 +28,6 @@
 namespace vp {
 
 namespace {
-
-ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
 
 // The editor of a text window: the plain editor or the rich edit control.
 QAbstractScrollArea* text_editor(QWidget* window) {
@@ -58,14 +57,16 @@ bool app_page_text_window(int32_t kind, int32_t id, QWidget* window) {
 
 // ---- Find
 
-ClauseOutcome cmd_find_objects_dialog(CommandsContext& p, int32_t) {
+ClauseOutcome cmd_find_objects_dialog(CommandsContext& p, int32_t id) {
     FindDialogsService* f = p.services.find_dialogs;
-    return outcome(f && f->findobj_dialog(cmd_main_window(p)));
+    if (!f) return cmd_not_built_yet(p, id);
+    return outcome(f->findobj_dialog(cmd_main_window(p)));
 }
 
-ClauseOutcome cmd_find_links_dialog(CommandsContext& p, int32_t) {
+ClauseOutcome cmd_find_links_dialog(CommandsContext& p, int32_t id) {
     FindDialogsService* f = p.services.find_dialogs;
-    return outcome(f && f->findlink_dialog(cmd_main_window(p)));
+    if (!f) return cmd_not_built_yet(p, id);
+    return outcome(f->findlink_dialog(cmd_main_window(p)));
 }
 
 // ---- Lock
@@ -83,14 +84,16 @@ ClauseOutcome cmd_lock_on_off(CommandsContext& p, int32_t) {
 
 // ---- dialogs of the View menu
 
-ClauseOutcome cmd_slideshow_settings_dialog(CommandsContext& p, int32_t) {
+ClauseOutcome cmd_slideshow_settings_dialog(CommandsContext& p, int32_t id) {
     AppearanceDialogsService* a = p.services.appearance_dialogs;
-    return outcome(a && a->slideshow_settings_dialog(cmd_main_window(p)));
+    if (!a) return cmd_not_built_yet(p, id);
+    return outcome(a->slideshow_settings_dialog(cmd_main_window(p)));
 }
 
-ClauseOutcome cmd_background_dialog(CommandsContext& p, int32_t) {
+ClauseOutcome cmd_background_dialog(CommandsContext& p, int32_t id) {
     AppearanceDialogsService* a = p.services.appearance_dialogs;
-    return outcome(a && a->bg_dialog(cmd_main_window(p)));
+    if (!a) return cmd_not_built_yet(p, id);
+    return outcome(a->bg_dialog(cmd_main_window(p)));
 }
 
 ClauseOutcome cmd_zoom_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_zoom_dialog(p, cmd_main_window(p))); }

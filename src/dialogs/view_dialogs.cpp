@@ -1,5 +1,8 @@
 #include "dialogs/view_dialogs.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include <charconv>
 #include <string>
 
@@ -13,6 +16,7 @@
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/shell_service.h"
+#include "store/toolbar_service.h"
 #include "store/undo.h"
 #include "store/view_edit_service.h"
 #include "store/view_requests.h"
@@ -73,6 +77,32 @@ void set_zoom(DialogsContext& p, int32_t percent) {
     }
 }
 
+// The document is unchanged again: the toolbar's Save button shows it.
+void clear_changed(DialogsContext& p) {
+    file_clear_document_changed(p);
+    if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
+}
+
+// A zoom the Zoom dialog sets, counting the marks it gives the document as
+// the dialog's own.
+void dialog_zoom(DialogsContext& p, int32_t percent) {
+    const uint64_t before = file_document_change_marks(p);
+    set_zoom(p, percent);
+    p.dialogs.zoom_marks.own += file_document_change_marks(p) - before;
+}
+
+// Keeps the Zoom list's position on the item of the zoom its text shows, so
+// that the arrow keys step from there; the caret stays where it was.
+void keep_zoom_item(Dialog& win, int32_t percent) {
+    auto* combo = qobject_cast<QComboBox*>(win.control(zoom_box));
+    if (!combo || percent < zoom_min_percent || percent > zoom_max_percent) return;
+    if (combo->currentIndex() == percent - zoom_min_percent) return;
+    QLineEdit* edit = combo->lineEdit();
+    const int caret = edit ? edit->cursorPosition() : 0;
+    win.select(zoom_box, percent - zoom_min_percent);
+    if (edit) edit->setCursorPosition(caret);
+}
+
 void recount_status(DialogsContext& p) {
     if (FurnitureService* f = p.services.furniture) f->status_refresh(2, 0);
 }
@@ -110,10 +140,12 @@ bool dlgs_zoom_dialog(DialogsContext& p, QWidget* parent) {
     if (!view) return false;
     const int32_t zoom = view->view_get_position().zoom_percent;
     p.dialogs.restore_para.append({zoom});
+    p.dialogs.zoom_marks = {!file_document_changed(p), file_document_change_marks(p), 0};
     Dialog* d = dialog_open_modeless(
         parent, dlg_zoom,
         {field::listedit(zoom_box, dlgs_number_list(zoom_min_percent, zoom_max_percent, 1), std::to_string(zoom))},
         [c = &p](Dialog& win, const Event& e) { return dlg_zoom_eh(*c, win, e); });
+    if (d) keep_zoom_item(*d, zoom);
     return d != nullptr;
 }
 
@@ -122,7 +154,7 @@ bool dlg_zoom_eh(DialogsContext& p, Dialog& win, const Event& e) {
     if (e.is_chosen(zoom_box)) {
         const std::optional<int32_t> pos = dlgs_selected_index(win, zoom_box);
         if (!pos) return false;
-        set_zoom(p, *pos + 1);
+        dialog_zoom(p, *pos + 1);
         return true;
     }
     if (e.is_edited(zoom_box)) {
@@ -133,7 +165,9 @@ bool dlg_zoom_eh(DialogsContext& p, Dialog& win, const Event& e) {
         if (const RestoreParaRec* r = p.dialogs.restore_para.first()) {
             const int32_t zoom = r->zoom_percent;
             p.dialogs.restore_para.remove_this(r);
-            set_zoom(p, zoom);
+            dialog_zoom(p, zoom);
+            const ZoomMarks& m = p.dialogs.zoom_marks;
+            if (m.unchanged_at_open && file_document_change_marks(p) == m.at_open + m.own) clear_changed(p);
         }
         return false;  // the default processing closes the dialog
     }
@@ -147,7 +181,8 @@ bool dlg_zoom_eh(DialogsContext& p, Dialog& win, const Event& e) {
 void dlgs_zoom_typed(DialogsContext& p, Dialog& win) {
     const std::optional<int32_t> n = parse_int(dlgs_control_text(win, zoom_box));
     if (n && *n >= zoom_min_percent && *n <= zoom_max_percent) {
-        set_zoom(p, *n);
+        dialog_zoom(p, *n);
+        if (dlgs_control_text(win, zoom_box) == std::to_string(*n)) keep_zoom_item(win, *n);
         return;
     }
     msgbox_error(zoom_range_message);
@@ -174,6 +209,9 @@ bool dlgs_level_dialog(DialogsContext& p, QWidget* parent) {
     const int32_t oy = doc_get_param(d, param_lower_levels_offset_y);
     p.dialogs.reset_lev_para.append({{lev, df, n, r, ox, oy}});
     const int32_t after = doc_get_param(d, param_subwindow_after_level);
+    // Cancel puts every value back: a document unchanged before is unchanged
+    // again. Nothing but the dialog changes the document while it is open.
+    const bool unchanged_at_open = !file_document_changed(p);
 
     const ModalResult result = dialog_run_modal(
         parent, dlg_level,
@@ -187,7 +225,12 @@ bool dlgs_level_dialog(DialogsContext& p, QWidget* parent) {
             field::listbutton(level_offset_y, dlgs_number_list(-20, 20, 1), oy / 10 + 20),
             field::radiobuttongroup(level_from_current, level_from_fixed, dlgs_level_radio(df)),
         },
-        [c = &p](Dialog& win, const Event& e) { return dlg_level_eh(*c, win, e); });
+        [c = &p, unchanged_at_open](Dialog& win, const Event& e) {
+            const bool had_values = !c->dialogs.reset_lev_para.empty();
+            const bool handled = dlg_level_eh(*c, win, e);
+            if ((e.kind == e_closerequest || e.is_clicked(2)) && had_values && unchanged_at_open) clear_changed(*c);
+            return handled;
+        });
 
     const bool ok = result.button == 1;
     if (ok) {

@@ -116,15 +116,16 @@ inline constexpr std::string_view fileinfo_unknown_goal = "<Unknown>           0
 // "Vorn98 or 99 Format" for release 0, otherwise formatted.
 std::string file_format_release_name(int32_t release, std::string_view formatted);
 // The information text of the current document: its name, format, last
-// change and size, and the counts the view gives. Nothing when no document
-// is current or its file is not on disk.
+// change and size, and the counts the view gives; "file not on disk" in
+// place of the date and the size when its file is not there. Nothing when
+// no document is current.
 std::optional<std::string> file_info_text(FilesContext& p);
 // The goal list: "<Unknown>" first, then the document's object lines sorted.
 std::vector<std::string> file_info_goal_list(const FilesContext& p);
 // Runs File Information over parent. True when it was closed with OK and
 // the title and goal were stored; false when it was closed otherwise, or
-// when there is no current document or its file is not on disk (nothing is
-// shown then). Source closes it and runs the Source Editor command.
+// when there is no current document (nothing is shown then). Source closes
+// it and runs the Source Editor command.
 bool file_show_info_dialog(FilesContext& p, QWidget* parent);
 // Stores the title and the goal from the dialog's values.
 void file_info_apply(FilesContext& p, const DialogValues& values);

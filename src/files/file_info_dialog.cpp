@@ -27,6 +27,10 @@ constexpr std::string_view release_format = "Vorn% Rel %.% Format";
 constexpr std::string_view release_unknown = "Vorn98 or 99 Format";
 constexpr std::string_view file_facts_format =
     "%s\n%s\nLast Updated = %s-%s-%s  %s:%s:%s\nFile Size = % bytes\n";
+// A document whose file is not on disk (never saved, or removed since) has
+// no date and no size to show; its other facts are shown all the same.
+constexpr std::string_view no_file_facts_format = "%s\n%s\nLast Updated = %s\nFile Size = %s\n";
+constexpr std::string_view no_file_text = "file not on disk";
 constexpr std::string_view counts_format =
     "%sNo. of Objects = %\nNo. of Links = %\nNo. of Shapes = %\nNo. of Clusters = %\nNo. of Points = %\n";
 constexpr int goal_list_points = 9;
@@ -63,15 +67,21 @@ std::optional<std::string> file_info_text(FilesContext& p) {
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return std::nullopt;
     const QFileInfo info(to_qstring(file_normalize_name(cur->name)));
-    if (!info.exists() || info.isDir()) return std::nullopt;
     const int32_t v = doc_get_param(p.doc, param_format_release);
     const std::string release = util_format(release_format, {v / 100 + 1800, (v % 100) / 10, v % 10});
-    const QDateTime t = info.lastModified().toLocalTime();
-    const std::string facts = util_format(
-        file_facts_format,
-        {"Filename = " + cur->name, file_format_release_name(v, release), std::to_string(t.date().year()),
-         util_two_digits(t.date().month()), util_two_digits(t.date().day()), util_two_digits(t.time().hour()),
-         util_two_digits(t.time().minute()), util_two_digits(t.time().second()), int64_t(info.size())});
+    const std::string name_line = "Filename = " + cur->name;
+    std::string facts;
+    if (!info.exists() || info.isDir()) {
+        facts = util_format(no_file_facts_format,
+                            {name_line, file_format_release_name(v, release), no_file_text, no_file_text});
+    } else {
+        const QDateTime t = info.lastModified().toLocalTime();
+        facts = util_format(
+            file_facts_format,
+            {name_line, file_format_release_name(v, release), std::to_string(t.date().year()),
+             util_two_digits(t.date().month()), util_two_digits(t.date().day()), util_two_digits(t.time().hour()),
+             util_two_digits(t.time().minute()), util_two_digits(t.time().second()), int64_t(info.size())});
+    }
     return util_format(counts_format, {facts, view_count_of(p, count_objects), view_count_of(p, count_links),
                                        view_count_of(p, count_shapes), view_count_of(p, count_clusters),
                                        view_count_of(p, count_points)});

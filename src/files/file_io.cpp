@@ -41,13 +41,13 @@ void write_keeping_bak(const std::string& name, std::string_view bytes) {
     QFileInfo info(to_qstring(path));
     if (info.exists()) {
         if (info.isDir()) throw FactError(file_error_number(path, EISDIR, true));
-        if (!info.isWritable()) throw FactError(file_error_number(path, EACCES, true));
+        if (file_write_protected(path)) throw FactError(file_error_number(path, EACCES, true));
         const std::string bak = file_bak_name(path);
         // A file named as its own backup keeps no backup: clearing the way
         // for one would remove the file itself.
         if (bak != path) {
             QFile::remove(to_qstring(bak));
-            if (!QFile::copy(to_qstring(path), to_qstring(bak))) throw FactError(file_error_number(bak, 0, true));
+            copy_regular_file(path, bak);
         }
     }
     write_whole_file(path, bytes);
@@ -87,6 +87,7 @@ void file_write_whole_bytes(const std::string& name, std::string_view bytes) { w
 
 void file_write_text_file(const std::string& name, std::string_view text) {
     const std::string path = file_normalize_name(name);
+    if (file_write_protected(path)) throw FactError(file_error_number(path, EACCES, true));
     QFile f(to_qstring(path));
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) throw FactError(file_error_number(path, errno, true));
@@ -142,7 +143,7 @@ void file_close_output(FilesContext& p) { p.file_names.report.reset(); }
 void file_open_output(FilesContext& p, const std::string& name) {
     file_close_output(p);
     auto f = std::make_shared<QFile>(to_qstring(file_normalize_name(name)));
-    if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (file_write_protected(file_normalize_name(name)) || !f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         dlgs_error("Unable to open %s", name, 0);
         return;
     }
@@ -160,7 +161,8 @@ std::string file_open_temp_output(FilesContext& p) {
         name.clear();
     }
     auto f = std::make_shared<QFile>(to_qstring(file_normalize_name(name)));
-    if (name.empty() || !f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (name.empty() || file_write_protected(file_normalize_name(name)) ||
+        !f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         msgbox_error("Unable to open Tempfile");
         return {};
     }

@@ -47,7 +47,7 @@ std::optional<std::string> file_document_dir(const FilesContext& p) {
 }
 
 void file_remember_document_dir(FilesContext& p, std::string_view name) {
-    if (ascii_lower(name).find(".vrn") == std::string::npos) return;
+    if (!file_has_ending(name, ".vrn")) return;
     p.file_names.relative_path.clear();
     p.file_names.relative_path.append(FileNameRec{file_directory_part(file_normalize_name(name))});
 }
@@ -76,7 +76,7 @@ std::optional<std::string> file_find_file(FilesContext& p, std::string_view give
         if (file_exists(candidate)) return candidate;
     }
     // Web pages and addresses are handed on as they are.
-    if (lower.find(".htm") != std::string::npos || lower.find("http:") != std::string::npos ||
+    if (file_name_ending(name).starts_with(".htm") || lower.find("http:") != std::string::npos ||
         lower.find("https:") != std::string::npos || lower.find("mailto:") != std::string::npos)
         return std::string(given);
     if (file_is_absolute(name)) {

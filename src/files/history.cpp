@@ -139,9 +139,13 @@ void file_set_window_title(FilesContext& p, const std::string& name) {
 
 std::string file_ensure_vrn_extension(std::string_view name) {
     std::string n(name);
-    if (n.ends_with(".ide")) return n.substr(0, n.size() - 4) + ".vrn";
-    if (n.ends_with(".vrn")) return n;
-    if (n.find('.') == std::string::npos) return n + ".vrn";
+    // Only the file part's last suffix counts, in its exact case: a point in
+    // a folder's name is not an extension.
+    const size_t folder = n.find_last_of("/\\");
+    const std::string_view file = folder == std::string::npos ? std::string_view(n) : std::string_view(n).substr(folder + 1);
+    if (file.ends_with(".ide")) return n.substr(0, n.size() - 4) + ".vrn";
+    if (file.ends_with(".vrn")) return n;
+    if (file.find('.') == std::string_view::npos) return n + ".vrn";
     msgbox_error("File extension not valid");
     return n;
 }

@@ -98,9 +98,10 @@ bool file_can_go_forward(const FilesContext& p);
 std::string file_window_title(std::string_view name, std::string_view title, const std::vector<std::string>& gosub);
 // Sets the main window's caption for the document name.
 void file_set_window_title(FilesContext& p, const std::string& name);
-// A name ending in ".ide" ends in ".vrn" instead; one without any point gets
-// ".vrn"; one ending in ".vrn" stays. Any other name shows "File extension
-// not valid" and comes back unchanged. The endings compare exactly.
+// A name ending in ".ide" ends in ".vrn" instead; one whose file part has
+// no point gets ".vrn" (a point in a folder's name does not count); one
+// ending in ".vrn" stays. Any other name shows "File extension not valid"
+// and comes back unchanged. The endings compare exactly.
 std::string file_ensure_vrn_extension(std::string_view name);
 // The home document: the setting "HomeFile", else the program directory's
 // "index.vrn".

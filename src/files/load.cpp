@@ -1,8 +1,10 @@
 #include "files/load.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "files/save.h"
 #include "platform/codec.h"
 #include "platform/message_box.h"
+#include "platform/whole_file.h"
 #include "store/access.h"
 #include "store/appearance_service.h"
 #include "store/changed_flag.h"
@@ -92,6 +95,9 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
         path = *found;
     }
 
+    // Saves into the document's folder that a killed run left unfinished.
+    remove_stale_save_temporaries(from_qstring(QFileInfo(to_qstring(path)).absolutePath()));
+
     // 3. Empty the document and what belongs to it.
     p.doc.clear();
     p.view_state.ref1.clear();
@@ -129,7 +135,10 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
         furniture->tbar_take_document_colour();
         furniture->toolbox_select(4, doc_get_param(p.doc, param_current_object_kind));
         furniture->toolbox_select(5, doc_get_param(p.doc, param_current_link_kind));
-        furniture->toolbox_select(3, doc_get_param(p.doc, param_current_point_symbol) + 1);
+        // The document keeps the point symbol one below the toolbox's number;
+        // the largest number has no symbol after it and chooses none.
+        const int32_t symbol = doc_get_param(p.doc, param_current_point_symbol);
+        if (symbol < std::numeric_limits<int32_t>::max()) furniture->toolbox_select(3, symbol + 1);
     }
     // 15. Level 1 with the diagram's origin in view. Leaving the level the
     // previous document showed remembers a place of that document: it is
@@ -150,7 +159,7 @@ std::optional<std::string> doc_open_command_line_file(FilesContext& p, std::stri
     if (!args.empty()) {
         // A relative name means the folder the program was started in.
         std::string name = file_absolute_from_current(util_strip_suffix(util_strip_prefix(args, "\""), "\""));
-        if (file_exists(name) && ascii_lower(name).find(".vrn") != std::string::npos) {
+        if (file_exists(name) && file_has_ending(name, ".vrn")) {
             if (!file_rename_current(p, name)) file_make_current(p, 0, name);
             return name;
         }

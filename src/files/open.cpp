@@ -1,15 +1,15 @@
 #include "files/open.h"
 
-#include <QPointer>
+#include <QApplication>
 #include <QWidget>
 
+#include "files/close_sequence.h"
 #include "files/context.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/load.h"
 #include "files/text_file_window_service.h"
-#include "platform/event_target.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
 #include "store/document_dialogs_service.h"
@@ -26,41 +26,25 @@ namespace vp {
 
 namespace {
 
-void send_command(FilesContext& p, int32_t id) {
-    if (p.services.shell) p.services.shell->app_send_menu_command(id);
-}
-
-// The file part of a name, after its last separator (or drive colon).
-std::string shown_file_part(std::string_view name) {
-    const size_t pos = name.find_last_of("/\\:");
-    return std::string(pos == std::string_view::npos ? name : name.substr(pos + 1));
-}
-
-// Cancels the dialogs that hold values of the old document and closes
-// every text window (each gets its close request first, while the old
-// document is still loaded), forgets the focused one and the names
-// reported missing, and destroys an open label box.
-void close_document_windows(FilesContext& p) {
-    if (DocumentDialogsService* d = p.services.document_dialogs) d->dlgs_cancel_document_dialogs();
-    auto& tws = p.registry.tw_inst;
-    while (const TextWindowRec* r = tws.first()) {
-        QWidget* window = r->window;
-        if (!window) {
-            tws.remove_this(r);
-            continue;
-        }
-        // The window answers its close request while it is still registered:
-        // an object window gives its text back, a changed file window asks
-        // whether to write its file.
-        const QPointer<QWidget> w = window;
-        if (EventTarget* t = event_target_of(w)) {
-            Event e;
-            e.kind = e_closerequest;
-            t->deliver(e);
-        }
-        tws.remove_all([window](const TextWindowRec& rec) { return rec.window == window; });
-        delete w.data();
+// Closes an open context menu as Esc does, so that no command is chosen
+// from it, and forgets what the view's menus were opened on: those items
+// belong to the old document.
+void close_open_menus(FilesContext& p) {
+    for (int i = 0; i < 16; ++i) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup) break;
+        popup->close();
     }
+    p.registry.popup_menu_inst.clear();
+}
+
+// Cancels the dialogs that hold values of the old document, forgets the
+// focused text window and the names reported missing, and destroys an open
+// label box and an open menu. The text windows have been closed by the close
+// sequence.
+void close_document_windows(FilesContext& p) {
+    close_open_menus(p);
+    if (DocumentDialogsService* d = p.services.document_dialogs) d->dlgs_cancel_document_dialogs();
     p.registry.focused_tw.clear();
     file_forget_missing_reports(p);
     while (const TextboxInstRec* r = p.registry.textbox_inst.first()) {
@@ -74,6 +58,13 @@ void close_document_windows(FilesContext& p) {
 // caption for name; on failure the caption keeps naming the current
 // document, which is still the one in memory.
 bool load_document(FilesContext& p, const std::string& name) {
+    // The text windows close while the old document is still loaded: an
+    // object window gives its text back, a changed file window asks whether
+    // to write its file, and a Cancel keeps the old document.
+    if (file_close_sequence(p, CloseScope::text_windows) == CloseResult::stopped) {
+        if (std::optional<CurrentDocument> cur = file_current_document(p)) file_set_window_title(p, cur->name);
+        return false;
+    }
     close_document_windows(p);
     const DocOpenResult loaded = doc_open_document(p, name);
     if (loaded == DocOpenResult::not_found) {
@@ -92,23 +83,10 @@ bool load_document(FilesContext& p, const std::string& name) {
 
 }  // namespace
 
-int32_t file_ask_save_changes(FilesContext& p) {
-    if (menu_is_checked(p, mid_start_slideshow) || menu_is_checked(p, mid_lock) || !file_needs_save(p))
-        return save_answer_no;
-    std::optional<CurrentDocument> cur = file_current_document(p);
-    if (!cur) return save_answer_no;
-    const std::string text = util_format(save_question_format, {ascii_lower(shown_file_part(cur->name))});
-    const int answer = msgbox_ask(save_question_title, text, MsgIcon::question, MsgButtons::yes_no_cancel, 0);
-    if (answer == msg_answer_yes) {
-        send_command(p, mid_close_windows);
-        send_command(p, mid_save);
-        return save_answer_yes;
-    }
-    return answer == msg_answer_no ? save_answer_no : save_answer_cancel;
-}
-
 OpenResult file_open_document(FilesContext& p, const std::string& name) {
-    if (file_ask_save_changes(p) == save_answer_cancel) return OpenResult::cancelled;
+    // Every edited window and the document are asked first; a Cancel or a
+    // save that did not happen opens nothing.
+    if (file_close_sequence(p, CloseScope::document) == CloseResult::stopped) return OpenResult::cancelled;
     // The existence test is made on the name as passed, before any search.
     if (!file_exists(file_normalize_name(name))) {
         const int answer = msgbox_ask(create_question_title, util_format(create_question_format, {name}),
@@ -147,16 +125,17 @@ bool file_switch_document(FilesContext& p, const std::string& name) {
 }
 
 bool file_open_by_type(FilesContext& p, const std::string& name) {
-    if (name.ends_with(".vrn")) {
+    const std::string ending = file_name_ending(name);
+    if (ending == ".vrn") {
         file_open_document(p, name);
         return true;
     }
     TextFileWindowService* tw = p.services.text_file_windows;
-    if (name.ends_with(".txt")) {
+    if (ending == ".txt") {
         if (tw) tw->tw_open(0, name, 3);
         return true;
     }
-    if (name.ends_with(".rtf")) {
+    if (ending == ".rtf") {
         if (tw) tw->rich_open(0, name, 0);
         return true;
     }

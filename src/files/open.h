@@ -30,10 +30,12 @@ inline constexpr std::string_view create_question_title = "Open File";
 // format version, with a CR LF between them and none after.
 inline constexpr std::string_view new_document_template = "p_(1,1)\np_(350,%)";
 
-// Asks "File %s has been changed, save it?" when the current document needs
-// saving (no slide show, no lock mark); on Yes closes the text windows and
-// saves through the main-menu commands before it answers. Answers 1 Yes,
-// 2 No or not asked, 3 Cancel.
+// The close sequence for the document (files/close_sequence.h): asks "File
+// %s has been changed, save it?" when the current document needs saving (no
+// slide show, no lock mark), then each edited text window; closes the text
+// windows and saves the document on Yes. Answers 1 Yes (saved), 2 No or not
+// asked (the text windows are closed), 3 Cancel or a save that did not
+// happen (nothing closed by the question; the caller stops).
 int32_t file_ask_save_changes(FilesContext& p);
 
 enum class OpenResult {
@@ -42,7 +44,8 @@ enum class OpenResult {
     opened = 1,
 };
 
-// Opens the document file name: asks to save the current one, offers to
+// Opens the document file name: runs the close sequence (a Cancel there
+// gives cancelled and changes nothing), offers to
 // create a missing file, loads it, and records it as the current and most
 // recently opened document (the old one goes onto the Back stack, the
 // Forward stack empties).

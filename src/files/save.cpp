@@ -34,9 +34,9 @@ void set_cursor(FilesContext& p, int32_t cursor_no) {
 }
 
 // The name with "vrn" at its end (in any case) replaced by ending; nothing
-// when it does not end so.
+// when it does not end in ".vrn".
 std::optional<std::string> with_ending(const std::string& name, std::string_view ending) {
-    if (!ascii_lower(name).ends_with("vrn")) return std::nullopt;
+    if (!file_has_ending(name, ".vrn")) return std::nullopt;
     return name.substr(0, name.size() - 3) + std::string(ending);
 }
 
@@ -126,8 +126,10 @@ bool doc_copy_to_bk2(FilesContext& p, int32_t flag, const std::string& name) {
 }
 
 bool doc_save_or_export(FilesContext& p, const std::string& name) {
-    const std::string lower = ascii_lower(name);
-    if (lower.find(".vrn") != std::string::npos) {
+    // Only the name's last suffix counts: "proj.vrn.d/outline.txt" is an
+    // export, never the document "proj.vrn".
+    const std::string ending = file_name_ending(name);
+    if (ending == ".vrn") {
         SaveResult r = doc_save(p, name);
         if (r == SaveResult::failed) return false;
         if (r == SaveResult::refused) return true;
@@ -137,9 +139,9 @@ bool doc_save_or_export(FilesContext& p, const std::string& name) {
         file_rename_current(p, name);
         return true;
     }
-    if (lower.find(".txt") != std::string::npos)
+    if (ending == ".txt")
         return p.services.exports && p.services.exports->export_outline_file(name);
-    if (lower.find(".rtf") != std::string::npos)
+    if (ending == ".rtf")
         return p.services.exports && p.services.exports->export_rich_text_file(name);
     msgbox_error("File extension not .vrn, .txt or .rtf");
     return true;

@@ -1,9 +1,14 @@
 #include "files/scramble.h"
 
+#include <QLineEdit>
+
+#include <algorithm>
+
 #include "files/context.h"
 #include "files/file_dialogs.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
+#include "platform/codec.h"
 #include "platform/dialogs.h"
 #include "platform/facts.h"
 #include "platform/message_box.h"
@@ -21,8 +26,27 @@ constexpr std::string_view same_file = "Source and Dest must be different";
 constexpr std::string_view bak_is_source = "Source and Dest.BAK must be different";
 constexpr std::string_view short_password = "Password < 7 chars";
 constexpr std::string_view failed_format = "Cannot Encrypt/Decrypt %s";
+constexpr std::string_view foreign_password =
+    "The password may hold only characters of the Western European character set (Windows-1252)";
+
+// Whether every character of the typed password has its one byte: a
+// character the code page lacks would become "?", so that different
+// passwords would scramble alike.
+bool password_has_bytes(const Dialog& d) {
+    const auto* edit = qobject_cast<const QLineEdit*>(d.control(encrypt_password));
+    if (!edit) return true;
+    const QList<uint> codes = edit->text().toUcs4();
+    return std::all_of(codes.begin(), codes.end(), [](uint c) { return cp1252_byte(char32_t(c)) >= 0; });
+}
 
 bool dlg_encrypt_eh(FilesContext& p, Dialog& d, const Event& e) {
+    if (e.is_clicked(1) && !password_has_bytes(d)) {
+        // Refused before the dialog closes, so that the password can be
+        // typed again.
+        msgbox_error(foreign_password);
+        d.control(encrypt_password)->setFocus();
+        return true;
+    }
     if (e.is_clicked(encrypt_browse)) {
         FileChoice choice;
         choice.kind = FileChoice::Kind::open;

@@ -43,7 +43,7 @@ constexpr int ctl_label_edit = 10919;
 constexpr int32_t font_kind_object = 0;
 constexpr int32_t font_kind_link_label = 2;
 
-TipSettings tip_settings(FurnitureContext& p) {
+TipSettings label_tip_settings(FurnitureContext& p) {
     if (MenuSettingsService* m = p.services.menu_settings) return m->tip_get_settings();
     return TipSettings{1, 0, 3, 0, 0};
 }
@@ -116,7 +116,7 @@ void refresh_counts(FurnitureContext& p) {
 void commit_object(FurnitureContext& p, LabelBoxWindow& w) {
     const uint16_t id = w.id1();
     const bool new_object = w.new_object();
-    const TextboxPieces pieces = textbox_split(w.text(), textbox_separator(tip_settings(p)[4]));
+    const TextboxPieces pieces = textbox_split(w.text(), textbox_separator(label_tip_settings(p)[4]));
     const JRec* found = doc_first_object(p.doc, id);
     if (!found) {
         w.close_box();
@@ -320,7 +320,7 @@ bool textbox_open(FurnitureContext& p, QWidget* parent, int32_t mode, uint16_t i
     w->edit()->setText(to_qstring(texts.current));
     w->edit()->setSelection(0, 100);
     p.registry.textbox_inst.append(TextboxInstRec{w, mode, id1, id2, new_object});
-    w->start_close_timer(std::clamp(tip_settings(p)[2], 3, 60) * 1000);
+    w->start_close_timer(std::clamp(label_tip_settings(p)[2], 3, 60) * 1000);
     w->show();
     w->raise();
     w->edit()->setFocus(Qt::OtherFocusReason);

@@ -30,6 +30,8 @@ namespace vp {
 namespace {
 
 const std::string not_built_prefix = "not built yet: ";
+// The registry's kind of a text window on a text file (tw_inst_).
+inline constexpr int32_t tw_kind_text_file = 3;
 
 void hide_tip(FurnitureContext& p) {
     if (ToolTipService* tip = p.services.tool_tip) tip->tip_hide();
@@ -63,13 +65,15 @@ bool on_right_down(FurnitureContext& p, StatusWindow& w, const Event& e) {
     int32_t chosen = 0;
     if (StatusPorts* ports = p.services.status_ports)
         chosen = ports->popup_menu(menu_status_context, w.mapToGlobal(QPoint(e.point.x(), e.point.y() - status_menu_raise)));
-    if (chosen)
-        w.deliver(Event::menu(chosen));
-    else
+    if (!chosen)
         // A menu closed without a choice is closed: the ticker does not
         // wait for a command that never comes.
         p.registry.popup_menu_inst.remove_first([](const PopupMenuRec& r) { return r == PopupMenuRec{0, 0}; });
+    // The ticker runs again as it did before the menu opened; the chosen
+    // command comes after that, so that a command that pauses the ticker
+    // (Message History) leaves it paused.
     status_resume_if(p, was_running);
+    if (chosen) w.deliver(Event::menu(chosen));
     return true;
 }
 
@@ -111,12 +115,18 @@ void message_history(FurnitureContext& p, StatusWindow& w) {
         dlgs_error("Saving %s", path, e.number());
         written = false;
     }
-    if (TextFileWindowService* tw = p.services.text_file_windows; tw && written)
-        tw->tw_open(0, path, 3);
+    TextFileWindowService* tw = p.services.text_file_windows;
+    if (tw && written)
+        tw->tw_open(0, path, tw_kind_text_file);
     else if (written)
         status_show_text(p, not_built_prefix + "Message History window (" + path + ")");
     QCoreApplication::processEvents();
     status_pause(p);
+    // The newest messages in view: the caret of the first text-file window
+    // goes to the end of its text.
+    const TextWindowRec* shown = p.registry.tw_inst.first(
+        [](const TextWindowRec& r) { return r.kind == tw_kind_text_file; });
+    if (tw && shown) tw->tw_caret_to_end(shown->window);
     (void)w;
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int32_t help_toolbar_button = 34;
 constexpr int32_t help_toolbar_palette = 24;
-const QColor light_grey(192, 192, 192);
+const QColor toolbar_grey(192, 192, 192);
 
 // The status window follows the band (it starts right of a left band).
 void lay_out_status(FurnitureContext& p) { status_layout(p); }
@@ -204,7 +204,7 @@ bool win_toolbar_eh(FurnitureContext& p, ToolbarWindow& w, const Event& e) {
     switch (e.kind) {
     case e_update: {
         QPainter painter(&w);
-        painter.fillRect(w.rect(), light_grey);
+        painter.fillRect(w.rect(), toolbar_grey);
         paint_band(p, w, painter);
         paint_palette(p, painter);
         return true;

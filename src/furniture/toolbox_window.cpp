@@ -141,7 +141,7 @@ void ToolboxWindow::paintEvent(QPaintEvent*) {
 
 namespace {
 
-Event mouse(EventKind kind, const QMouseEvent* e) {
+Event toolbox_event(EventKind kind, const QMouseEvent* e) {
     Event ev = Event::of(kind);
     ev.point = e->position().toPoint();
     ev.buttons = (e->button() == Qt::RightButton || (kind == e_mousemove && (e->buttons() & Qt::RightButton)))
@@ -153,13 +153,13 @@ Event mouse(EventKind kind, const QMouseEvent* e) {
 }  // namespace
 
 void ToolboxWindow::mousePressEvent(QMouseEvent* e) {
-    if (!deliver(mouse(e_mousedown, e))) QWidget::mousePressEvent(e);
+    if (!deliver(toolbox_event(e_mousedown, e))) QWidget::mousePressEvent(e);
 }
 void ToolboxWindow::mouseReleaseEvent(QMouseEvent* e) {
-    if (!deliver(mouse(e_mouseup, e))) QWidget::mouseReleaseEvent(e);
+    if (!deliver(toolbox_event(e_mouseup, e))) QWidget::mouseReleaseEvent(e);
 }
 void ToolboxWindow::mouseMoveEvent(QMouseEvent* e) {
-    if (!deliver(mouse(e_mousemove, e))) QWidget::mouseMoveEvent(e);
+    if (!deliver(toolbox_event(e_mousemove, e))) QWidget::mouseMoveEvent(e);
 }
 void ToolboxWindow::keyPressEvent(QKeyEvent* e) {
     // The view's scrolling and zoom keys work while the toolbox has the focus.
@@ -277,7 +277,10 @@ void toolbox_run_button(FurnitureContext& p, int32_t group, int32_t slot, int32_
         move_groups(p, {toolbox_group_fill_style, toolbox_group_link_route});
         return;
     }
-    file_mark_document_changed(p);
+    // The shape tool and the fill style are not kept in the document: with
+    // nothing marked to take them, the document stays unchanged.
+    const bool kept_in_document = group != toolbox_group_shape_tool && group != toolbox_group_fill_style;
+    if (kept_in_document || anything_marked(p)) file_mark_document_changed(p);
     const bool objects = !p.registry.marked_obj.empty();
     switch (group) {
     case toolbox_group_shape_tool: {

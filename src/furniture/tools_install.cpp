@@ -67,7 +67,7 @@ private:
     FurnitureContext& p_;
 };
 
-struct Installed {
+struct InstalledTools {
     std::shared_ptr<Toolbar> toolbar;
     std::shared_ptr<Toolbox> toolbox;
     std::shared_ptr<Tips> tips;
@@ -78,7 +78,7 @@ struct Installed {
 }  // namespace
 
 std::shared_ptr<void> tools_install(FurnitureContext& p) {
-    auto installed = std::make_shared<Installed>();
+    auto installed = std::make_shared<InstalledTools>();
     installed->toolbar = std::make_shared<Toolbar>(p);
     if (!p.services.toolbar) p.services.toolbar = installed->toolbar.get();
     if (!p.services.palette) p.services.palette = installed->toolbar.get();

@@ -9,6 +9,7 @@
 #include "interaction/mouse_handling.h"
 #include "interaction/mouse_ports.h"
 #include "platform/draw_context.h"
+#include "store/lookups.h"
 #include "store/unmark.h"
 #include "view/view_events.h"
 #include "view/view_redraw.h"
@@ -28,9 +29,11 @@ struct MenuChoice {
     Before before = Before::nothing;
 };
 
+// The rubber band and group frames are no marked items here.
 bool only(const InteractionContext& p, bool objects, bool shapes, bool links) {
     const Registry& g = p.registry;
-    return g.marked_obj.empty() != objects && g.marked_shape.empty() != shapes && g.marked_link.empty() != links;
+    const bool no_shape = doc_first_marked_item_shape(g, p.doc) == nullptr;
+    return g.marked_obj.empty() != objects && no_shape != shapes && g.marked_link.empty() != links;
 }
 
 std::optional<MenuChoice> choose(const InteractionContext& p, int32_t hit, int32_t id1, int32_t id2, int32_t x,
@@ -43,7 +46,7 @@ std::optional<MenuChoice> choose(const InteractionContext& p, int32_t hit, int32
     if (hit == hit_object || hit == hit_object_action || hit == hit_object_no_action)
         return MenuChoice{menu_object_context, x, y, a, 0, Before::redraw};
     if (only(p, false, true, false))
-        return MenuChoice{menu_shape_context, x, y, g.marked_shape.first()->id, 0, Before::unmark};
+        return MenuChoice{menu_shape_context, x, y, doc_first_marked_item_shape(g, p.doc)->id, 0, Before::unmark};
     if (hit == hit_shape) return MenuChoice{menu_shape_context, x, y, a, 0, Before::unmark};
     // A point's menu opens at the point itself, which its record names.
     if (hit == hit_point) return MenuChoice{menu_point_context, id1, id2, uint16_t(id1), uint16_t(id2), Before::nothing};
@@ -75,7 +78,10 @@ void view_popup_menu(InteractionContext& p, int32_t menu, int32_t x, int32_t y, 
     p.registry.popup_menu_inst.append(PopupMenuRec{first, second});
     MenuPresenter* presenter = p.services.menu_presenter;
     if (!presenter) return;
-    if (const int32_t command = presenter->popup_menu(menu, QPoint(d.x, d.y))) mouse_send_command(p, command);
+    const int32_t command = presenter->popup_menu(menu, QPoint(d.x, d.y));
+    // Another document loaded while the menu was up forgets the record: the
+    // command then acts on nothing rather than on an item of the new one.
+    if (command && !p.registry.popup_menu_inst.empty()) mouse_send_command(p, command);
 }
 
 }  // namespace vp

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "links/link_draw.h"
 #include "links/link_tables.h"
 #include "store/lookups.h"
 #include "util/numbers.h"
@@ -18,17 +19,28 @@ bool handle_near(int64_t a, int64_t b) { return b - 15 < a && a < b + 15; }
 bool between64(int64_t x, int64_t a, int64_t b) { return (a <= x && x <= b) || (b <= x && x <= a); }
 int64_t abs64(int64_t v) { return v < 0 ? -v : v; }
 
-// The ellipse through the middles of the edges of (l, t, r, b).
+// How far a point may lie from a drawn curve and still be on it: as far as
+// from a straight line (6 units across a level or upright one).
+constexpr double curve_tolerance = 6.0;
+
+// The ellipse through the middles of the edges of (l, t, r, b): within 5 %
+// of its size, and at least within the tolerance of a line, so that a large
+// ellipse is hit on the pixels it is drawn on, not on a hairline.
 bool near_ellipse(int32_t x, int32_t y, int64_t l, int64_t t, int64_t r, int64_t b) {
     const int64_t a = (l - r) / 2;
     const int64_t bb = (t - b) / 2;
     if (a == 0 || bb == 0) return false;
     const int64_t cx = (l + r) / 2;
     const int64_t cy = (t + b) / 2;
-    const double u = double(x - cx) / double(a);
-    const double v = double(y - cy) / double(bb);
-    const double s = u * u + v * v;
-    return 0.95 < s && s < 1.05;
+    const double dx = double(x - cx), dy = double(y - cy);
+    const double a2 = double(a) * double(a), b2 = double(bb) * double(bb);
+    const double s = dx * dx / a2 + dy * dy / b2;
+    if (0.95 < s && s < 1.05) return true;
+    // The distance to the ellipse, to first order: |s - 1| over the length
+    // of the gradient of s.
+    const double gx = dx / a2, gy = dy / b2;
+    const double grad = 2.0 * std::sqrt(gx * gx + gy * gy);
+    return grad > 0 && std::fabs(s - 1.0) < curve_tolerance * grad;
 }
 
 // The circle of the arc over the chord (x1, y1)-(x2, y2) with a bend value
@@ -46,6 +58,12 @@ ArcCircle arc_circle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, double bend
     const double cx = (k + 1) * double(qx) - k * double(mx);
     const double cy = (k + 1) * double(qy) - k * double(my);
     return {cx, cy, (x1 - cx) * (x1 - cx) + (y1 - cy) * (y1 - cy), 2000 * k + 14000};
+}
+
+// The chord of a curved link between the drawn ends, as the drawing takes it.
+CurveChord drawn_chord(int32_t route, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const double dx = double(x2) - x1, dy = double(y2) - y1;
+    return link_curve_chord(route, 1.0 / (std::sqrt(dx * dx + dy * dy) + 0.01), Pnt{x1, y1}, Pnt{x2, y2});
 }
 
 bool near_line64(int64_t x, int64_t y, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
@@ -88,7 +106,10 @@ bool mouse_near_arc(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, in
     if (!(double(direction) * c > 0)) return false;
     const ArcCircle a = arc_circle(x1, y1, x2, y2, bend, direction);
     const double d2 = (x - a.cx) * (x - a.cx) + (y - a.cy) * (y - a.cy);
-    return std::fabs(d2 - a.r2) < a.band;
+    if (std::fabs(d2 - a.r2) < a.band) return true;
+    // The band narrows as the circle grows: a large arc is still hit within
+    // the tolerance of a line.
+    return std::fabs(std::sqrt(d2) - std::sqrt(a.r2)) < curve_tolerance;
 }
 
 bool mouse_near_polyline(int32_t route, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -123,11 +144,10 @@ bool mouse_near_route(int32_t route, int32_t x, int32_t y, int32_t x1, int32_t y
     }
     case link_route_curve1:
     case link_route_curve2: {
-        const LinkRot* rot = doc_find_link_rot(route);
-        if (!rot) return false;
-        const int32_t c = 8 - curvature;
-        const int32_t bend = 70 - (c * c * c) / 8;
-        return mouse_near_arc(x, y, x1, y1, x2, y2, bend, rot->sign);
+        // The arc as it is drawn: over the chord whose ends stand beside the
+        // link's ends, bulging to the chord's left.
+        const CurveChord c = drawn_chord(route, x1, y1, x2, y2);
+        return mouse_near_arc(x, y, c.p1.x, c.p1.y, c.p2.x, c.p2.y, link_curve_bend(curvature), 1);
     }
     case link_route_arc: {
         // The quarter ellipse centred at (x2, y1) through both end points.
@@ -205,13 +225,10 @@ void near_line_x_bounded(HitReach& reach, int64_t x1, int64_t y1, int64_t x2, in
 HitReach mouse_near_polyline_reach(int32_t route, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t curvature) {
     HitReach reach{GridBox::spanning(x1, y1, x2, y2)};
     if (route == link_route_curve1 || route == link_route_curve2) {
-        // The band around the whole circle of the arc.
-        const LinkRot* rot = doc_find_link_rot(route);
-        if (!rot) return reach;
-        const int32_t c = 8 - curvature;
-        const ArcCircle a = arc_circle(x1, y1, x2, y2, 70 - (c * c * c) / 8, rot->sign);
-        if (!(a.band > 0)) return reach;
-        const double r = std::sqrt(a.r2 + a.band) + 2;
+        // The band around the whole circle of the arc as it is drawn.
+        const CurveChord chord = drawn_chord(route, x1, y1, x2, y2);
+        const ArcCircle a = arc_circle(chord.p1.x, chord.p1.y, chord.p2.x, chord.p2.y, link_curve_bend(curvature), 1);
+        const double r = std::max(std::sqrt(a.r2 + std::max(a.band, 0.0)), std::sqrt(a.r2) + curve_tolerance) + 2;
         if (!std::isfinite(r) || r + std::fabs(a.cx) + std::fabs(a.cy) > 1e15) {
             reach.everywhere = true;
             return reach;

@@ -24,14 +24,16 @@ bool mouse_near_line(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, i
 
 // (x, y) lies near the circular arc over the chord (x1, y1)-(x2, y2) that
 // bulges by bend toward the left of the chord (direction +1) or its right
-// (-1), and on that side of the chord.
+// (-1), and on that side of the chord: within a band that is wide on small
+// arcs, and at least within 6 units of the arc, as near as a line asks.
 bool mouse_near_arc(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bend,
                     int32_t direction);
 
 // (x, y) lies near the drawn line of a link from (x1, y1) to (x2, y2) with
 // this route and curvature (0..7). End points nearly in line are tested as
 // one straight line on every route but the curves; every other route is
-// bounded by the box of the end points.
+// bounded by the box of the end points. A curve is tested on the arc that
+// is drawn, whose chord ends stand beside the link's ends.
 bool mouse_near_polyline(int32_t route, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                          int32_t curvature);
 // The test by route alone, without the bounding tests.
@@ -40,7 +42,8 @@ bool mouse_near_route(int32_t route, int32_t x, int32_t y, int32_t x1, int32_t y
 
 // (x, y), known to lie in the stored rectangle (l, t, r, b), lies on the
 // outline of a free shape of kind `kind` drawn unrotated in that rectangle.
-// Shapes under 30 units wide or high are hit anywhere.
+// Shapes under 30 units wide or high are hit anywhere; elliptic outlines
+// within 5 % of their size and at least within 6 units.
 bool mouse_hit_outline(int32_t kind, int32_t curvature, int32_t x, int32_t y, int32_t l, int32_t t, int32_t r,
                        int32_t b);
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "files/furniture_service.h"
 #include "files/menu_settings_service.h"
 #include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
@@ -28,6 +29,9 @@
 #include "view/view_redraw.h"
 
 namespace vp {
+
+// The status window's button of the counts of objects and links.
+inline constexpr int32_t status_counts = 2;
 
 namespace {
 
@@ -64,7 +68,7 @@ bool always_create_label(InteractionContext& p) {
     return s && s->tip_get_settings()[tip_always_create_label] == 1;
 }
 
-void refresh_sequence(InteractionContext& p) {
+void refresh_shown_sequence(InteractionContext& p) {
     if (ClusterLayoutService* l = p.services.cluster_layout) l->seq_refresh_if_shown();
 }
 
@@ -176,7 +180,7 @@ bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t
         const JRec* f = doc_first_object(p.doc, from);
         const JRec* t = doc_first_object(p.doc, to);
         if (f && t) mouse_cross_link_question(p, t->level - f->level);
-        refresh_sequence(p);
+        refresh_shown_sequence(p);
         invalidate_between(p, from, to);
     }
     if (count == 2 && always_create_label(p) && p.registry.textbox_inst.empty()) {
@@ -201,10 +205,12 @@ void mark_connect(InteractionContext& p, int32_t pattern, int32_t count) {
     }
     doc_commit_undo(p, "Create Link");
     mark_unmark_all(p);
+    // The status window counts the links anew, however they were made.
+    if (FurnitureService* f = p.services.furniture) f->status_refresh(status_counts, 0);
 }
 
 void mark_align(InteractionContext& p, int32_t menu_id) {
-    if (p.registry.marked_obj.empty() && p.registry.marked_shape.empty()) {
+    if (p.registry.marked_obj.empty() && !doc_first_marked_item_shape(p.registry, p.doc)) {
         msgbox_note("First mark two or more Objects or Shapes");
         return;
     }

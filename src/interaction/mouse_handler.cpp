@@ -16,13 +16,16 @@
 #include "interaction/item_dialogs_service.h"
 #include "interaction/mouse_handling.h"
 #include "platform/codec.h"
+#include "platform/draw_context.h"
 #include "platform/event_target.h"
 #include "platform/menus.h"
 #include "properties/link_dialogs.h"
 #include "properties/object_dialog.h"
 #include "properties/shape_dialogs.h"
+#include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/shell_service.h"
+#include "store/unmark.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
@@ -67,8 +70,7 @@ public:
         return vp::mouse_up(p_, hit_code, keys, button, first_id, second_id, x, y);
     }
     bool mouse_double_click(const MouseHit& hit, int32_t keys, int32_t button) override {
-        ItemDialogsService* dialogs = p_.services.item_dialogs;
-        return dialogs && dialogs->view_double_click(hit, keys, button);
+        return vp::mouse_double_click(p_, hit, keys, button);
     }
     void mouse_release_lost() override {
         // The moves an auto-scroll step sends itself carry no button.
@@ -93,6 +95,55 @@ struct Installed {
 // ---- the shared steps of the handlers
 
 int32_t mouse_current_level(const InteractionContext& p) { return view_get_position(p).level; }
+
+std::optional<MouseHit> mouse_item_hit(InteractionContext& p, int32_t x, int32_t y, bool every_mark) {
+    ViewWindow* w = view_get_view_inst(p);
+    if (!w) return std::nullopt;
+    Registry& reg = p.registry;
+    const std::vector<MarkedIdRec> objects = reg.marked_obj.to_vector(), shapes = reg.marked_shape.to_vector();
+    if (every_mark) {
+        reg.marked_obj.clear();
+        reg.marked_shape.clear();
+    } else {
+        reg.marked_shape.remove_all([&](const MarkedIdRec& m) { return doc_is_marking_shape_id(p.doc, m.id); });
+    }
+    const Pnt device = w->draw_context().mapping().to_device(Pnt{x, y});
+    const MouseHit hit = mouse_hit_test(p, x, y, mouse_current_level(p), QPoint(device.x, device.y));
+    reg.marked_obj.clear();
+    reg.marked_shape.clear();
+    for (const MarkedIdRec& m : objects) reg.marked_obj.append(m);
+    for (const MarkedIdRec& m : shapes) reg.marked_shape.append(m);
+    return hit;
+}
+
+bool mouse_double_click(InteractionContext& p, const MouseHit& hit, int32_t keys, int32_t button) {
+    ItemDialogsService* dialogs = p.services.item_dialogs;
+    if (!dialogs || keys != 0 || button != mouse_button_left) return false;
+    const std::optional<MouseHit> item = mouse_item_hit(p, hit.x, hit.y, true);
+    if (!item) return false;
+    const uint16_t a = uint16_t(item->first_id), b = uint16_t(item->second_id);
+    Registry& reg = p.registry;
+    switch (item->hit_code) {
+    case hit_object:
+    case hit_object_action:
+    case hit_object_no_action:
+        mark_unmark_all(p);
+        reg.marked_obj.append(MarkedIdRec{a});
+        break;
+    case hit_link:
+    case hit_label:
+        mark_unmark_all(p);
+        reg.marked_link.append(MarkedLinkRec{a, b});
+        break;
+    case hit_shape:
+        mark_unmark_all(p);
+        reg.marked_shape.append(MarkedIdRec{a});
+        break;
+    default: return false;
+    }
+    view_redraw_marked(p);
+    return dialogs->view_double_click(*item, keys, button);
+}
 
 int32_t mouse_toolbox_value(InteractionContext& p, int32_t group) {
     FurnitureService* f = p.services.furniture;

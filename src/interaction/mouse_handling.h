@@ -65,8 +65,21 @@ void mouse_abandon_gesture(InteractionContext& p);
 void mouse_show_tip(InteractionContext& p, int32_t hit, int32_t id1);
 void mouse_show_position(InteractionContext& p, int32_t show, int32_t level, int32_t x, int32_t y);
 
+// A double click of the left button without keys on an item: the item under
+// the pointer (found as if nothing were marked, so that neither a handle of
+// the mark the first click set nor a rubber band stands in its way) becomes
+// the only marked item, then its properties dialog opens. False, with the
+// marks as they were, when no object, link, label or shape lies there.
+bool mouse_double_click(InteractionContext& p, const MouseHit& hit, int32_t keys, int32_t button);
+
 // ---- shared steps
 int32_t mouse_current_level(const InteractionContext& p);
+// The hit test at the diagram point of the current level with marks set
+// aside for it: the rubber band's and the group frames' (which only mark,
+// so what they cover is what the user points at), or with every_mark all
+// the marks of objects and shapes (so no handle answers). The marks are as
+// before afterwards. Nothing without a view window.
+std::optional<MouseHit> mouse_item_hit(InteractionContext& p, int32_t x, int32_t y, bool every_mark);
 // The value of the depressed toolbox button of a group; 0 without a toolbox.
 int32_t mouse_toolbox_value(InteractionContext& p, int32_t group);
 bool mouse_slideshow_running(const InteractionContext& p);

@@ -64,11 +64,19 @@ std::optional<bool> autoscroll(InteractionContext& p) {
     MouseClock* clock = p.services.mouse_clock;
     for (;;) {
         const int64_t t1 = clock ? clock->now_ms() : 0;
+        const size_t marks = p.view_state.bumping.size();
         mouse_note_autoscroll(p.view_state);
         const ViewPosition pos = view_get_position(p);
         mouse_xor_end(p);
-        if (!view_scroll_command(p, pos_field_x, scroll_thumb_position, pos.x + step->x)) return false;
-        if (!view_scroll_command(p, pos_field_y, scroll_thumb_position, pos.y + step->y)) return false;
+        if (!view_scroll_command(p, pos_field_x, scroll_thumb_position, pos.x + step->x) ||
+            !view_scroll_command(p, pos_field_y, scroll_thumb_position, pos.y + step->y)) {
+            // At the limit nothing scrolled or repainted: the feedback on the
+            // canvas stands as it was, and the drag goes on drawing it in the
+            // inverting mode.
+            while (p.view_state.bumping.size() > marks) mouse_consume_bumping(p.view_state);
+            mouse_xor_begin(p);
+            return false;
+        }
         view_invalidate(p);
         if (clock) clock->process_events();
         mouse_xor_begin(p);

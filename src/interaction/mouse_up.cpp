@@ -7,6 +7,7 @@
 #include "interaction/context_menus.h"
 #include "interaction/cursors.h"
 #include "interaction/gesture.h"
+#include "interaction/hit_test.h"
 #include "interaction/mouse_handling.h"
 #include "marking/change_property.h"
 #include "marking/marked_items.h"
@@ -15,6 +16,7 @@
 #include "store/lookups.h"
 #include "store/object_defaults.h"
 #include "store/undo.h"
+#include "store/unmark.h"
 #include "util/lists.h"
 #include "view/view_events.h"
 #include "view/view_window.h"
@@ -44,10 +46,16 @@ void create_pending_object(InteractionContext& p) {
 // Carries a pending same-as pick out on the model the hit test found: its
 // record is gone and the pointer released whether or not the model exists.
 // Nothing when no pick of that kind waits or its model is missing (a
-// missing model of "Same ID" fails the whole release).
-std::optional<bool> same_as_pick(InteractionContext& p, uint16_t id1, uint16_t id2) {
+// missing model of "Same ID" fails the whole release). A rubber band or a
+// group frame found at the point is no model: the item it covers there is.
+std::optional<bool> same_as_pick(InteractionContext& p, int32_t hit, uint16_t id1, uint16_t id2, int32_t x, int32_t y) {
     const SameAsRec* pending = p.registry.same_as.first();
     if (!pending) return std::nullopt;
+    if (hit >= 1 && hit <= hit_shape_inside && doc_is_marking_shape_id(p.doc, id1))
+        if (const std::optional<MouseHit> item = mouse_item_hit(p, x, y, false)) {
+            id1 = uint16_t(item->first_id);
+            id2 = uint16_t(item->second_id);
+        }
     const SameAsRec pick = *pending;
     const bool known = (pick.kind == sameas_object && (pick.variant == 0 || pick.variant == 1)) ||
                        pick.kind == sameas_link || pick.kind == sameas_shape;
@@ -105,7 +113,7 @@ bool mouse_up(InteractionContext& p, int32_t hit, int32_t keys, int32_t button, 
         return true;
     }
     if (no_keys && left)
-        if (std::optional<bool> picked = same_as_pick(p, uint16_t(id1), uint16_t(id2))) return *picked;
+        if (std::optional<bool> picked = same_as_pick(p, hit, uint16_t(id1), uint16_t(id2), x, y)) return *picked;
     if (no_keys && right && p.registry.same_as.remove_first([](const SameAsRec&) { return true; })) {
         mouse_release_pointer(p);
         return true;

@@ -12,12 +12,12 @@ namespace {
 
 inline constexpr int64_t gravity_radius = 40;
 
-int32_t middle(int32_t a, int32_t b) { return int32_t((int64_t(a) + b) / 2); }
+int32_t middle_of(int32_t a, int32_t b) { return int32_t((int64_t(a) + b) / 2); }
 
 }  // namespace
 
 std::vector<Pnt> mouse_shape_end_points(int32_t kind, const Rct& r) {
-    const int32_t mx = middle(r.left, r.right), my = middle(r.top, r.bottom);
+    const int32_t mx = middle_of(r.left, r.right), my = middle_of(r.top, r.bottom);
     const Pnt lt{r.left, r.top}, rt{r.right, r.top}, rb{r.right, r.bottom}, lb{r.left, r.bottom};
     switch (kind) {
     case 7: return {rb, lt};

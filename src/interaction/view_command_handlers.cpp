@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <memory>
+#include <type_traits>
 
 #include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
@@ -69,13 +70,21 @@ ClauseOutcome done(int32_t& answer) {
 
 int32_t current_level(const InteractionContext& p) { return view_get_position(p).level; }
 
-// Takes the first marked item of the table's kind that has a record out of
-// its table and puts it back at the front (behind) or the end (in front).
+int32_t marked_item_shapes(const InteractionContext& p) {
+    int32_t n = 0;
+    for ([[maybe_unused]] const MarkedIdRec& m : doc_each_marked_item_shape(p.registry, p.doc)) ++n;
+    return n;
+}
+
+// Takes the first marked item of the table's kind that has a record (the
+// rubber band and group frames are no items) out of its table and puts it back at the front (behind) or the end (in front).
 template <typename Rec>
 bool restack(FactTable<Rec>& table, const FactTable<MarkedIdRec>& marks, bool to_front) {
     for (const MarkedIdRec& m : marks.each()) {
         const Rec* r = table.first_with_key(m.id);
         if (!r) continue;
+        if constexpr (std::is_same_v<Rec, SRec>)
+            if (shape_is_marking(*r)) continue;
         Rec copy = *r;
         table.remove_this(r);
         if (to_front)
@@ -229,7 +238,7 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
     }
     case vev_delete_marked: mark_delete(p); return done(answer);
     case vev_group_shapes:
-        if (reg.marked_shape.size() < 2) {
+        if (marked_item_shapes(p) < 2) {
             msgbox_note("First mark 2 or more Shapes");
             return done(answer);
         }

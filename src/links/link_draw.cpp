@@ -33,12 +33,23 @@ void straight(DrawContext& dc, int32_t size, int32_t to_arrows, int32_t from_arr
     link_draw_arrowhead(dc, size, from_arrows, kind, inv_len, e2, e1);
 }
 
-int32_t curve_k(int32_t curvature) {
+}  // namespace
+
+int32_t link_curve_bend(int32_t curvature) {
     const int64_t c = 8 - int64_t(curvature);
     return int32_t(70 - (c * c * c) / 8);
 }
 
-}  // namespace
+CurveChord link_curve_chord(int32_t route, double inv_len, Pnt e1, Pnt e2) {
+    const Steps s = steps(inv_len, e1, e2);
+    const double x1 = e1.x, y1 = e1.y, x2 = e2.x, y2 = e2.y;
+    if (route == link_route_curve1) {
+        // Each end's step turned 45 degrees to the left of e1->e2.
+        return {nearest(x1 + s.ex - s.ey, y1 + s.ex + s.ey), nearest(x2 + s.dx + s.dy, y2 + s.dy - s.dx)};
+    }
+    // Turned to the right, and the arc drawn the other way round.
+    return {nearest(x2 + s.dx - s.dy, y2 + s.dx + s.dy), nearest(x1 + s.ex + s.ey, y1 + s.ey - s.ex)};
+}
 
 RealPnt link_route_point(int32_t mode, int32_t dist, double inv_len, Pnt e1, Pnt e2) {
     const int64_t x1 = e1.x, y1 = e1.y, x2 = e2.x, y2 = e2.y;
@@ -147,25 +158,13 @@ void link_draw(DrawContext& dc, int32_t route, int32_t to_arrows, int32_t from_a
     }
     case link_route_curve1:
     case link_route_curve2: {
-        const Steps s = steps(inv_len, e1, e2);
-        const int32_t k = curve_k(curvature);
-        if (route == link_route_curve1) {
-            // Each end's step turned 45 degrees to the left of e1->e2.
-            const Pnt a = nearest(x1 + s.ex - s.ey, y1 + s.ex + s.ey);
-            const Pnt b = nearest(x2 + s.dx + s.dy, y2 + s.dy - s.dx);
-            const CurveArc arc = draw_curve_arc(dc, k, a, b);
-            const double inv_arc = 1.0 / (arc.radius + 0.01);
-            link_draw_arrowhead(dc, link_head_size, to_arrows, kind, inv_arc, arc.t2, b);
-            link_draw_arrowhead(dc, link_head_size, from_arrows, kind, inv_arc, arc.t1, a);
-        } else {
-            // Turned to the right, and the arc drawn the other way round.
-            const Pnt a = nearest(x1 + s.ex + s.ey, y1 + s.ey - s.ex);
-            const Pnt b = nearest(x2 + s.dx - s.dy, y2 + s.dx + s.dy);
-            const CurveArc arc = draw_curve_arc(dc, k, b, a);
-            const double inv_arc = 1.0 / (arc.radius + 0.01);
-            link_draw_arrowhead(dc, link_head_size, from_arrows, kind, inv_arc, arc.t2, a);
-            link_draw_arrowhead(dc, link_head_size, to_arrows, kind, inv_arc, arc.t1, b);
-        }
+        const CurveChord c = link_curve_chord(route, inv_len, e1, e2);
+        const CurveArc arc = draw_curve_arc(dc, link_curve_bend(curvature), c.p1, c.p2);
+        const double inv_arc = 1.0 / (arc.radius + 0.01);
+        // The head at p2 ends the link at e2 on Curve 1 and at e1 on Curve 2.
+        const bool forward = route == link_route_curve1;
+        link_draw_arrowhead(dc, link_head_size, forward ? to_arrows : from_arrows, kind, inv_arc, arc.t2, c.p2);
+        link_draw_arrowhead(dc, link_head_size, forward ? from_arrows : to_arrows, kind, inv_arc, arc.t1, c.p1);
         return;
     }
     case link_route_arc: {

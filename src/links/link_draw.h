@@ -33,6 +33,17 @@ struct RealPnt {
 // inverse of the link's length).
 RealPnt link_route_point(int32_t mode, int32_t dist, double inv_len, Pnt e1, Pnt e2);
 
+// The chord of the arc a Curve 1 or Curve 2 link (route 5 or 6) from e1 to
+// e2 is drawn over: its ends lie 10 units along the link from e1 and e2,
+// turned 45 degrees to the left (Curve 1) or the right (Curve 2), and the
+// arc bulges to the left of p1 -> p2. inv_len is 1 / (length + 0.01).
+struct CurveChord {
+    Pnt p1, p2;
+};
+CurveChord link_curve_chord(int32_t route, double inv_len, Pnt e1, Pnt e2);
+// The bend value k of the arc for a link curvature 0..7.
+int32_t link_curve_bend(int32_t curvature);
+
 // Draws the link from e1 to e2 along route with curvature 0..7 and
 // to_arrows / from_arrows heads of kind arrow_kind at its ends. inv_len is
 // 1 / (length + 0.01). A route without a rule draws nothing.

@@ -4,6 +4,7 @@
 
 #include "objects/context.h"
 #include "store/toolbar_service.h"
+#include "store/unmark.h"
 #include "store/view_window_service.h"
 
 namespace vp {
@@ -91,7 +92,8 @@ void mark_change_property(ObjectsContext& p, int32_t property, int32_t value) {
         d.j.append(std::move(rec));
     }
     for (const MarkedIdRec& m : p.registry.marked_shape.each()) {
-        if (m.id == 0) continue;
+        // The rubber band and group frames only mark: they take no property.
+        if (doc_is_marking_shape_id(d, m.id)) continue;
         // A group is several records under one id: each is changed and they
         // keep their order among themselves.
         std::vector<SRec> members;

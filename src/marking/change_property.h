@@ -39,8 +39,8 @@ void prop_apply(JRec& obj, int32_t property, int32_t value);
 void prop_apply(SRec& shape, int32_t property, int32_t value);
 void prop_apply(BRec& link, int32_t property, int32_t value);
 
-// Sets the property on every marked object, shape (but the marked region,
-// id 0) and link, each stored again at the end of its table, so that it is
+// Sets the property on every marked object, shape (but the rubber band, the
+// provisional shape and group frames) and link, each stored again at the end of its table, so that it is
 // drawn on top of its kind from then on; then repaints the marked items and
 // refreshes the toolbar. Records no undo step: the caller brackets it.
 void mark_change_property(ObjectsContext& p, int32_t property, int32_t value);

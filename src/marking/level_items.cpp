@@ -51,7 +51,7 @@ std::optional<Rct> mark_extent(const ObjectsContext& p, int32_t level) {
     std::optional<Rct> box;
     for (const MarkedIdRec& m : p.registry.marked_obj.each())
         if (const ObjRectRec* r = obj_level_rect(p, m.id, level)) grow(box, r->left, r->top, r->right, r->bottom);
-    for (const MarkedIdRec& m : p.registry.marked_shape.each())
+    for (const MarkedIdRec& m : doc_each_marked_item_shape(p.registry, p.doc))
         for (const SRec& s : doc_find_shape_on_level(p.doc, m.id, level)) grow(box, s.left, s.top, s.right, s.bottom);
     return box;
 }

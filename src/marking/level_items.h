@@ -19,8 +19,9 @@ void mark_level_items(ObjectsContext& p, int32_t level);
 
 // The bounding box (top the largest Y) of the rectangles the last paint drew
 // the marked objects of the level in and of the rectangles of the marked
-// shapes of the level (the commands ask for the current level). Nothing when
-// there is none.
+// shapes of the level (the commands ask for the current level); the rubber
+// band and group frames are no items and take no part. Nothing when there
+// is none.
 std::optional<Rct> mark_extent(const ObjectsContext& p, int32_t level);
 
 // The first level from start + 1 up to 250 that holds no object when start

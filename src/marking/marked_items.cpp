@@ -11,6 +11,7 @@
 #include "store/ids.h"
 #include "store/lookups.h"
 #include "store/params.h"
+#include "store/unmark.h"
 #include "store/view_service.h"
 #include "store/view_window_service.h"
 #include "util/numbers.h"
@@ -85,13 +86,14 @@ std::optional<Pnt> mouse_align_offset(int32_t menu_id, const Rct& e, const Rct& 
 
 namespace {
 
-// Rewrites the first shape record of each marked shape id but 0, in marking
+// Rewrites the first shape record of each marked shape that is an item (not
+// the rubber band, the provisional shape or a group frame), in marking
 // order; a group's marks reach its members in turn.
 template <class Change>
 void each_marked_shape(ObjectsContext& p, Change change) {
     const std::vector<MarkedIdRec> shapes = p.registry.marked_shape.to_vector();
     for (const MarkedIdRec& m : shapes)
-        if (m.id != 0) rewrite_first(p.doc.s, m.id, change);
+        if (!doc_is_marking_shape_id(p.doc, m.id)) rewrite_first(p.doc.s, m.id, change);
 }
 
 Pnt align_offset(int32_t menu_id, const Rct& extent, const Rct& box) {
@@ -131,8 +133,7 @@ void mark_align_objects(ObjectsContext& p, int32_t menu_id, const Rct& extent) {
 
 Rct mark_shapes_extent(const ObjectsContext& p, int32_t level) {
     Rct e = empty_extent;
-    for (const MarkedIdRec& m : p.registry.marked_shape.each()) {
-        if (m.id == 0) continue;
+    for (const MarkedIdRec& m : doc_each_marked_item_shape(p.registry, p.doc)) {
         for (const SRec& s : doc_find_shape_on_level(p.doc, m.id, level)) {
             e.left = std::min({e.left, s.left, s.right});
             e.top = std::max({e.top, s.top, s.bottom});

@@ -32,7 +32,7 @@ inline constexpr Rct empty_extent{32000, -32000, -32000, 32000};
 std::optional<Pnt> mouse_align_offset(int32_t menu_id, const Rct& extent, const Rct& box);
 
 // The Align command's moves (menu id 10859..10864): each marked shape (not
-// id 0) by its stored corners, a group member not at all, and each marked
+// the rubber band, the provisional shape or a group frame) by its stored corners, a group member not at all, and each marked
 // object that the last paint drew by its drawn box, so that its side or
 // middle meets the extent's; every visited item is stored again at the end
 // of its table. With empty_extent (nothing on the current level to align
@@ -41,7 +41,8 @@ void mark_align_shapes(ObjectsContext& p, int32_t menu_id, const Rct& extent);
 void mark_align_objects(ObjectsContext& p, int32_t menu_id, const Rct& extent);
 
 // The extent (left the least X, top the greatest Y) of every shape record
-// of the level whose id is marked and not 0, corners taken in either order;
+// of the level whose id is marked and is an item (not the rubber band, the
+// provisional shape or a group frame), corners taken in either order;
 // empty_extent when there is none.
 Rct mark_shapes_extent(const ObjectsContext& p, int32_t level);
 
@@ -56,7 +57,8 @@ void mark_move_marked(ObjectsContext& p, int32_t dx, int32_t dy);
 // old box has no width or no height.
 void mark_rescale_shape(ObjectsContext& p, uint16_t id, const Rct& old_box, const Rct& new_box);
 
-// Each marked shape (not id 0) stored normalised (left the smaller X, top
+// Each marked shape (not the rubber band, the provisional shape or a group
+// frame) stored normalised (left the smaller X, top
 // the greater Y) with the width and the height (variant 0), the height
 // (variant 1) or the width (variant 2) given; then the view is repainted.
 void mouse_resize_marked_shape(ObjectsContext& p, int32_t variant, int32_t width, int32_t height);

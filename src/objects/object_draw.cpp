@@ -270,9 +270,9 @@ bool draw_metafile(Ctx& c) {
     const auto& rq = c.rq;
     // The extensions are compared without regard to case; the file is
     // looked for under its name as written.
-    if (ascii_lower(rq.ext).find(".wmf") == std::string::npos) return false;
+    if (!file_has_ending(rq.ext, ".wmf")) return false;
     const std::string path = obj_find_picture_file(c.p, std::string(rq.ext));
-    if (ascii_lower(path).find(".bmp") != std::string::npos) return false;
+    if (file_has_ending(path, ".bmp")) return false;
     const std::shared_ptr<const WmfPicture> wmf = c.p.objects.pictures.metafile(path);
     if (!wmf) return false;
     const Rct frame = wmf->frame();
@@ -305,10 +305,10 @@ bool draw_metafile(Ctx& c) {
 }
 
 // The picture of a bitmap or icon file; the built-in picture stands in for
-// "cat.bmp" when the program directory has none.
+// "cat.bmp" when neither the program directory nor the shipped files have one.
 std::optional<QImage> read_picture(Ctx& c, const std::string& path) {
     if (auto image = c.p.objects.pictures.image(path)) return image;
-    if (path == file_program_dir_path(c.p, "cat.bmp") && !QFile::exists(to_qstring(path))) {
+    if (path == file_program_read_path(c.p, "cat.bmp") && !QFile::exists(to_qstring(path))) {
         // Rendered from its art once, kept beside the built-in icons.
         constexpr int32_t builtin_cat_key = -1;
         auto found = c.p.objects.builtin_icons.find(builtin_cat_key);

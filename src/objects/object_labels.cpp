@@ -170,7 +170,7 @@ std::string obj_find_picture_file(ObjectsContext& p, const std::string& file) {
             }
         }
     }
-    return file_program_dir_path(p, "cat.bmp");
+    return file_program_read_path(p, "cat.bmp");
 }
 
 void obj_draw_dib(ObjTarget& target, const QImage& picture, const Rct& r) {

@@ -57,7 +57,7 @@ std::vector<Pnt> obj_polygon_points(int32_t n, double step, int32_t radius, int3
 std::string obj_picture_file_name(std::string_view name);
 // The full path of a picture file: the general file search, then beside the
 // current document (switching on the search of the document's folder), else
-// "cat.bmp" of the program directory.
+// "cat.bmp" of the program directory (the user's copy, else the shipped one).
 std::string obj_find_picture_file(ObjectsContext& p, const std::string& file);
 // The picture stretched into r (logical corners, as given).
 void obj_draw_dib(ObjTarget& target, const QImage& picture, const Rct& r);
@@ -72,8 +72,8 @@ void icon_set_current(ObjectsContext& p, int32_t icon_no);
 // file "icon<N>.bmp" of the program directory from 1000 on; the picture of
 // icon 201 for a number without picture, reported once per number.
 QImage obj_icon_picture(ObjectsContext& p, int32_t icon_no);
-// The built-in picture drawn in place of "cat.bmp" when the program
-// directory holds none.
+// The built-in picture drawn in place of "cat.bmp" when neither the program
+// directory nor the shipped files hold one.
 std::optional<QImage> obj_builtin_cat_picture();
 // The square an icon of that size stands in above (x, y).
 Rct obj_icon_square(int32_t size, int32_t x, int32_t y);

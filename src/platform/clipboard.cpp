@@ -8,6 +8,7 @@
 
 #include "platform/codec.h"
 #include "platform/screen.h"
+#include "platform/wmf_format.h"
 
 namespace vp {
 namespace {
@@ -42,7 +43,7 @@ void put16(std::string& s, uint16_t v) {
     s.push_back(char(v >> 8));
 }
 
-constexpr uint32_t placeable_key = 0x9AC6CDD7u;
+using wmf::placeable_key;
 constexpr size_t placeable_size = 22;
 constexpr size_t header_size = 18;
 

@@ -27,6 +27,36 @@ int cp1252_byte(char32_t ch) {
     return -1;
 }
 
+bool text_is_utf8(std::string_view bytes) {
+    if (bytes.starts_with(utf8_bom)) return true;
+    bool high = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        high = true;
+        size_t n = 0;
+        char32_t ch = 0;
+        if (b >= 0xC2 && b <= 0xDF) n = 1, ch = b & 0x1F;
+        else if (b >= 0xE0 && b <= 0xEF) n = 2, ch = b & 0x0F;
+        else if (b >= 0xF0 && b <= 0xF4) n = 3, ch = b & 0x07;
+        else return false;
+        if (i + n >= bytes.size()) return false;  // cut short
+        for (size_t k = 1; k <= n; ++k) {
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            ch = (ch << 6) | (c & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are no UTF-8.
+        if ((n == 2 && ch < 0x800) || (n == 3 && (ch < 0x10000 || ch > 0x10FFFF)) || (ch >= 0xD800 && ch <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return high;
+}
+
 QString to_qstring(std::string_view bytes) {
     QString out;
     out.resize(qsizetype(bytes.size()));

@@ -20,6 +20,12 @@ QString to_qstring(std::string_view bytes);
 // (one byte per character, so positions and lengths stay meaningful).
 std::string from_qstring(const QString& text);
 
+// Whether the bytes of a text file are UTF-8: they begin with the UTF-8 byte
+// order mark, or they are valid UTF-8 and hold a byte above 127 (plain
+// ASCII is read as Windows-1252, which it equally is).
+bool text_is_utf8(std::string_view bytes);
+inline constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
+
 // One Unicode character to its Windows-1252 byte, or -1 when it has none.
 int cp1252_byte(char32_t ch);
 

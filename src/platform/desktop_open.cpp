@@ -1,6 +1,9 @@
 #include "platform/desktop_open.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "platform/codec.h"
@@ -54,9 +57,34 @@ bool desktop_is_web_address(std::string_view text) {
            !url.host().isEmpty();
 }
 
-bool desktop_open_url(const std::string& url) {
-    if (opener()) return opener()(url);
-    return QDesktopServices::openUrl(QUrl(to_qstring(url), QUrl::StrictMode));
+bool desktop_open_url(const std::string& url, DesktopFailure failed) {
+    if (opener()) return opener()(url, failed);
+    const QString xdg_open = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdg_open.isEmpty()) return QDesktopServices::openUrl(QUrl(to_qstring(url), QUrl::StrictMode));
+    // The opener may run the program it chooses in the foreground and end
+    // with it, so it is watched without waiting for it. It reads and writes
+    // nothing of ours: a program that writes much never blocks on a pipe.
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if ((status != QProcess::NormalExit || code != 0) && failed) failed();
+                     });
+    // An opener still running when the program ends is left running: the
+    // program it opened stays open.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, process, [process] {
+            QObject::disconnect(process, nullptr, nullptr, nullptr);
+            if (process->state() != QProcess::NotRunning) process->setParent(nullptr);
+        });
+    process->start(xdg_open, {to_qstring(url)});
+    if (process->waitForStarted()) return true;
+    QObject::disconnect(process, nullptr, nullptr, nullptr);
+    process->deleteLater();
+    return false;
 }
 
 void desktop_set_opener(DesktopOpener o) { opener() = std::move(o); }

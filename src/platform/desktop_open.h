@@ -20,12 +20,20 @@ bool desktop_is_mail_address(std::string_view text);
 // control characters.
 bool desktop_is_web_address(std::string_view text);
 
-// Opens the address (a URL in Windows-1252) with the desktop; false when the
-// desktop refused it.
-bool desktop_open_url(const std::string& url);
+// What runs when the desktop's opener, started for an address, ends in
+// failure (no program for the address, or the program failed to start).
+using DesktopFailure = std::function<void()>;
+
+// Opens the address (a URL in Windows-1252) with the desktop. Where the
+// desktop has its opener "xdg-open", the address is handed to it as one
+// argument (no shell) and its end is watched: failed runs, from the event
+// loop, when it ends in failure. Elsewhere QDesktopServices opens it. False
+// when the address is refused at once (no opener at all, or it cannot
+// start); failed does not run then.
+bool desktop_open_url(const std::string& url, DesktopFailure failed = {});
 
 // Replaces the desktop for the tests; an empty function puts it back.
-using DesktopOpener = std::function<bool(const std::string& url)>;
+using DesktopOpener = std::function<bool(const std::string& url, const DesktopFailure& failed)>;
 void desktop_set_opener(DesktopOpener opener);
 
 }  // namespace vp

@@ -135,6 +135,8 @@ DialogTemplate parse_dialog_template(std::string_view text, int resource_id) {
                     if (c.row_span < 1 || c.col_span < 1) r.fail("a span counts from 1");
                 } else if (opt == "in") {
                     c.group = r.number();
+                } else if (opt == "beside") {
+                    c.beside = r.number();
                 } else if (opt == "default") {
                     c.is_default = true;
                 } else if (opt == "disabled") {
@@ -155,7 +157,8 @@ DialogTemplate parse_dialog_template(std::string_view text, int resource_id) {
                     r.fail("unknown option '" + opt + "'");
                 }
             }
-            if (c.row < 0 && c.kind != ControlKind::button) r.fail("only buttons go without a place");
+            if (c.beside != 0 && c.row >= 0) r.fail("a control beside another has no place of its own");
+            if (c.row < 0 && c.beside == 0 && c.kind != ControlKind::button) r.fail("only buttons go without a place");
             if (c.owner_draw && c.kind != ControlKind::listbox && c.kind != ControlKind::droplist)
                 r.fail("only a list or drop-down list is drawn by its owner");
             if (!ids.insert(c.id).second) r.fail("control id " + std::to_string(c.id) + " used twice");
@@ -165,13 +168,25 @@ DialogTemplate parse_dialog_template(std::string_view text, int resource_id) {
         }
     }
     if (!have_header) throw DialogError("template " + std::to_string(resource_id) + " has no dialog line");
+    // A control beside another stands in that one's cell and group box.
+    for (ControlTemplate& c : t.controls) {
+        if (c.beside == 0) continue;
+        const ControlTemplate* a = t.find(c.beside);
+        const std::string name = "control " + std::to_string(c.id);
+        if (!a || a->row < 0 || a->beside != 0)
+            throw DialogError(name + " stands beside " + std::to_string(c.beside) + ", which has no place of its own");
+        if (c.group != 0 && c.group != a->group)
+            throw DialogError(name + " stands beside a control of another group box");
+        c.group = a->group;
+    }
     for (const ControlTemplate& c : t.controls) {
         if (c.group == 0) continue;
         const ControlTemplate* g = t.find(c.group);
         if (!g || g->kind != ControlKind::group)
             throw DialogError("control " + std::to_string(c.id) + " sits in " + std::to_string(c.group) +
                               ", which is no group box");
-        if (c.row < 0) throw DialogError("button " + std::to_string(c.id) + " in a group box needs a place");
+        if (c.row < 0 && c.beside == 0)
+            throw DialogError("button " + std::to_string(c.id) + " in a group box needs a place");
     }
     return t;
 }

@@ -197,14 +197,41 @@ void Dialog::build() {
         auto* box = static_cast<QGroupBox*>(make_control(c));
         group_grids[c.id] = new QGridLayout(box);
     }
+    for (const ControlTemplate& c : tmpl_.controls)
+        if (c.kind != ControlKind::group) make_control(c);
+    // The controls beside each control, in template order.
+    std::map<int, std::vector<QWidget*>> besides;
+    for (const ControlTemplate& c : tmpl_.controls)
+        if (c.beside != 0) besides[c.beside].push_back(controls_.at(c.id));
+    // Controls with others beside them stand as wide as the widest of their
+    // column, so that what stands beside them lines up.
+    std::map<std::pair<int, int>, int> column_width;  // (group, column) -> width
+    for (const ControlTemplate& c : tmpl_.controls)
+        if (besides.count(c.id)) {
+            int& width = column_width[{c.group, c.col}];
+            width = std::max(width, controls_.at(c.id)->sizeHint().width());
+        }
     for (const ControlTemplate& c : tmpl_.controls) {
-        QWidget* w = c.kind == ControlKind::group ? controls_.at(c.id) : make_control(c);
+        if (c.beside != 0) continue;
+        QWidget* w = controls_.at(c.id);
         if (c.row < 0) {
             buttons->addWidget(w);
             continue;
         }
         QGridLayout* target = c.group ? group_grids.at(c.group) : grid;
-        target->addWidget(w, c.row, c.col, c.row_span, c.col_span);
+        auto beside = besides.find(c.id);
+        if (beside == besides.end()) {
+            target->addWidget(w, c.row, c.col, c.row_span, c.col_span);
+            continue;
+        }
+        w->setMinimumWidth(column_width.at({c.group, c.col}));
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        row->addWidget(w);
+        for (QWidget* b : beside->second) row->addWidget(b);
+        row->addStretch(1);
+        target->addLayout(row, c.row, c.col, c.row_span, c.col_span);
     }
     if (buttons->count() > 1) outer->addLayout(buttons);
     else delete buttons;

@@ -22,8 +22,12 @@
 // (several items may be selected), droplist (a list that drops down),
 // combo (an editable combo box), button. "at ROW COL" places a control on
 // the grid of the dialog, or of its group box when "in GROUP" names one;
-// "span ROWS COLS" widens it. A button without "at" goes to the button row
-// at the bottom. "disabled" makes a control start greyed. "ownerdraw" makes
+// "span ROWS COLS" widens it. "beside ID" puts a control directly right of
+// control ID, in ID's cell, instead of a place of its own (a radio button
+// without text beside the one whose text pictures its meaning); the
+// controls that have others beside them in one column stand as wide as the
+// widest of them, so that what stands beside them lines up. A button
+// without "at" goes to the button row at the bottom. "disabled" makes a control start greyed. "ownerdraw" makes
 // the handler paint each item of a list or drop-down list (e_ownerdraw,
 // below). "items" lists the items of a list and must come last.
 // An edit may be "multiline" (several lines, scrolling up and down),
@@ -100,6 +104,7 @@ struct ControlTemplate {
     int row_span = 1;
     int col_span = 1;
     int group = 0;  // the id of the group box it sits in, 0 for none
+    int beside = 0;  // the control it stands directly right of, 0 for none
     bool is_default = false;
     bool multiline = false;  // edit
     bool readonly = false;   // edit

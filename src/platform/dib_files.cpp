@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/codec.h"
+#include "platform/whole_file.h"
 
 namespace vp {
 namespace {
@@ -149,9 +150,8 @@ std::optional<QImage> picture_read_ico(const QByteArray& d) {
 std::optional<QImage> picture_read_file(const std::string& path) {
     // Only a regular file is opened, never a named pipe or a device that
     // would keep the caller (a paint) waiting.
-    if (!QFileInfo(to_qstring(path)).isFile()) return std::nullopt;
-    QFile f(to_qstring(path));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile f;
+    if (!open_file_for_reading(f, path)) return std::nullopt;
     if (f.size() > max_file_size) return std::nullopt;
     const QByteArray data = f.readAll();
     if (data.startsWith("BM")) return picture_read_bmp(data);

@@ -1,6 +1,7 @@
 #include "platform/help_viewer.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -14,10 +15,25 @@
 #include <QVBoxLayout>
 
 #include "platform/codec.h"
+#include "platform/whole_file.h"
 
 namespace vp {
 
 namespace {
+
+// Reads the pages and their pictures through the program's one opener of
+// files, which never waits on a named pipe or a device in the help folder.
+class HelpBrowser final : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int type, const QUrl& name) override {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (!url.isLocalFile()) return QTextBrowser::loadResource(type, name);
+        QFile file;
+        if (!open_file_for_reading(file, from_qstring(url.toLocalFile()))) return {};
+        return file.readAll();
+    }
+};
 
 constexpr int topic_role = Qt::UserRole + 1;
 
@@ -57,7 +73,7 @@ HelpViewer::HelpViewer(std::vector<std::string> folders, const HelpData& data, s
     index_layout->addWidget(filter_);
     index_layout->addWidget(index_);
     tabs_->addTab(index_page, tr("Index"));
-    browser_ = new QTextBrowser(split);
+    browser_ = new HelpBrowser(split);
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
     split->addWidget(tabs_);

@@ -110,7 +110,8 @@ struct DdeServer::Conversation {
     bool connected = false;  // a connect was accepted
     std::string topic;
     bool busy = false;       // a transaction is being handled
-    bool dead = false;
+    bool scheduled = false;  // a turn of process() is queued
+    bool dead = false;       // the client hung up or the conversation was ended
     bool waiting = false;    // its next frame is an execute waiting for its turn
 };
 
@@ -145,19 +146,30 @@ bool DdeServer::start() {
     return true;
 }
 
+namespace {
+
+// Closes a conversation's socket. It is freed from the event loop, never
+// here: this may run inside one of the socket's own signals.
+void close_socket(QPointer<QLocalSocket>& socket, QObject* receiver) {
+    if (!socket) return;
+    socket->disconnect(receiver);
+    socket->abort();
+    socket->deleteLater();
+    socket.clear();
+}
+
+}  // namespace
+
 void DdeServer::stop() {
-    for (auto& c : conversations_) {
+    for (const ConversationPtr& c : conversations_) {
         c->dead = true;
-        if (c->socket) {
-            c->socket->disconnect(this);
-            c->socket->abort();
-            c->socket->deleteLater();
-        }
+        close_socket(c->socket, this);
     }
+    // A conversation in the middle of a transaction is kept by that
+    // transaction until it ends.
+    conversations_.clear();
     waiting_.clear();
     if (retry_) retry_->stop();
-    // Conversations in the middle of a transaction are freed when it ends.
-    std::erase_if(conversations_, [](const auto& c) { return !c->busy; });
     if (server_) {
         server_->close();
         delete server_;
@@ -172,53 +184,73 @@ void DdeServer::on_new_connection() {
             s->deleteLater();
             continue;
         }
-        auto c = std::make_unique<Conversation>();
+        auto c = std::make_shared<Conversation>();
         c->socket = s;
         // Qt reads no further ahead than one frame; the rest stays with the
         // system until the conversation's frames before it are handled.
         s->setReadBufferSize(qint64(dde_max_frame) + 4);
-        Conversation* raw = c.get();
-        conversations_.push_back(std::move(c));
-        connect(s, &QLocalSocket::readyRead, this, [this, raw] { on_ready_read(raw); });
-        connect(s, &QLocalSocket::disconnected, this, [this, raw] {
-            if (raw->connected && !raw->dead) {
-                DdeTransaction tx;
-                tx.type = DdeTransactionType::disconnect;
-                tx.service = service_;
-                tx.topic = raw->topic;
-                raw->connected = false;
-                std::shared_ptr<bool> alive = alive_;
-                dispatch_(tx);
-                if (!*alive) return;
-            }
-            drop(raw);
+        conversations_.push_back(c);
+        const std::weak_ptr<Conversation> weak = c;
+        connect(s, &QLocalSocket::readyRead, this, [this, weak] {
+            if (ConversationPtr c = weak.lock()) schedule(c);
+        });
+        connect(s, &QLocalSocket::disconnected, this, [this, weak] {
+            if (ConversationPtr c = weak.lock()) hung_up(c);
         });
     }
 }
 
-void DdeServer::drop(Conversation* c) {
-    if (!c->dead) {
-        c->dead = true;
-        if (c->socket) {
-            c->socket->disconnect(this);
-            c->socket->abort();
-            c->socket->deleteLater();
+void DdeServer::schedule(const ConversationPtr& c) {
+    if (c->dead || c->waiting || c->scheduled) return;
+    c->scheduled = true;
+    const std::weak_ptr<Conversation> weak = c;
+    QMetaObject::invokeMethod(this, [this, weak] {
+        if (ConversationPtr c = weak.lock()) {
+            c->scheduled = false;
+            if (!c->dead && !c->waiting) process(c);
         }
-    }
+    }, Qt::QueuedConnection);
+}
+
+void DdeServer::hung_up(const ConversationPtr& c) {
+    if (c->dead) return;
+    // Frames the client sent that have not been taken up yet are not carried
+    // out (an execute waiting for its turn among them): nobody waits for
+    // their answers. A transaction already running goes on to its end.
+    const bool was_connected = c->connected;
+    const std::string topic = c->topic;
+    c->connected = false;
+    drop(c);
+    if (!was_connected) return;
+    // The handler hears of the end from the event loop, not from inside the
+    // socket's signal.
+    QMetaObject::invokeMethod(this, [this, topic] {
+        DdeTransaction tx;
+        tx.type = DdeTransactionType::disconnect;
+        tx.service = service_;
+        tx.topic = topic;
+        dispatch_(tx);
+    }, Qt::QueuedConnection);
+}
+
+void DdeServer::drop(const ConversationPtr& c) {
+    c->dead = true;
+    close_socket(c->socket, this);
+    c->waiting = false;
     std::erase(waiting_, c);
-    if (!c->busy) std::erase_if(conversations_, [c](const auto& p) { return p.get() == c; });
+    std::erase(conversations_, c);
 }
 
 void DdeServer::set_gate(std::function<bool()> gate) { gate_ = std::move(gate); }
 
 bool DdeServer::may_execute() const { return !executing_ && (!gate_ || gate_()); }
 
-void DdeServer::top_up(Conversation* c) {
-    const qsizetype room = qsizetype(dde_max_frame) + 4 - c->buffer.size();
-    if (room > 0 && c->socket) c->buffer += c->socket->read(room);
+void DdeServer::top_up(Conversation& c) {
+    const qsizetype room = qsizetype(dde_max_frame) + 4 - c.buffer.size();
+    if (room > 0 && c.socket) c.buffer += c.socket->read(room);
 }
 
-void DdeServer::wait_turn(Conversation* c) {
+void DdeServer::wait_turn(const ConversationPtr& c) {
     if (!c->waiting) {
         c->waiting = true;
         waiting_.push_back(c);
@@ -239,35 +271,32 @@ void DdeServer::run_waiting() {
         return;
     }
     if (!may_execute()) return;
-    Conversation* c = waiting_.front();
+    const ConversationPtr c = waiting_.front();
     waiting_.pop_front();
     c->waiting = false;
     process(c);
     if (waiting_.empty() && retry_) retry_->stop();
 }
 
-void DdeServer::on_ready_read(Conversation* c) {
-    if (c->dead || !c->socket || c->waiting) return;
-    process(c);
-}
-
-void DdeServer::answer(Conversation* c, int64_t result) {
-    if (c->dead || !c->socket) return;
+void DdeServer::answer(Conversation& c, int64_t result) {
+    if (c.dead || !c.socket) return;  // the client is gone: nobody to tell
     std::string payload = "A";
     put_u32(payload, uint32_t(result));
     payload += dde_field({});
     std::string frame = dde_frame(payload);
-    c->socket->write(frame.data(), qint64(frame.size()));
-    c->socket->flush();
+    c.socket->write(frame.data(), qint64(frame.size()));
+    c.socket->flush();
 }
 
-void DdeServer::process(Conversation* c) {
-    if (c->busy) return;  // the running transaction takes the rest afterwards
+void DdeServer::process(const ConversationPtr& c) {
+    // c (a copy of the owner) keeps the conversation for the whole turn, also
+    // when the client hangs up inside a transaction's questions.
+    if (c->busy || c->dead) return;  // the running transaction takes the rest afterwards
     const std::shared_ptr<bool> alive = alive_;
     c->busy = true;
     bool executed = false;
     for (;;) {
-        top_up(c);
+        top_up(*c);
         if (c->dead || c->buffer.size() < 4) break;
         uint32_t len = get_u32(c->buffer.constData());
         if (len == 0 || len > dde_max_frame) {
@@ -297,7 +326,7 @@ void DdeServer::process(Conversation* c) {
         tx.service = service_;
         if (op == 'C') {
             if (c->connected) {
-                answer(c, 0);
+                answer(*c, 0);
                 continue;
             }
             tx.type = DdeTransactionType::connect;
@@ -310,7 +339,7 @@ void DdeServer::process(Conversation* c) {
                 c->connected = true;
                 c->topic = tx.topic;
             }
-            answer(c, accepted ? dde_accept : 0);
+            answer(*c, accepted ? dde_accept : 0);
             if (accepted && !c->dead) {
                 DdeTransaction confirm;
                 confirm.type = DdeTransactionType::connect_confirm;
@@ -322,7 +351,7 @@ void DdeServer::process(Conversation* c) {
             continue;
         }
         if (!c->connected) {
-            answer(c, 0);
+            answer(*c, 0);
             continue;
         }
         tx.topic = c->topic;
@@ -345,10 +374,12 @@ void DdeServer::process(Conversation* c) {
         }
         int64_t result = 0;
         if (tx.type == DdeTransactionType::execute && tx.answer == dde_fack) result = dde_fack;
-        answer(c, result);
+        answer(*c, result);
     }
     c->busy = false;
-    if (c->dead) drop(c);
+    // Frames that arrived while this turn ran inside a question were
+    // announced then and skipped; look at them now.
+    if (!c->dead && !c->waiting && c->socket && c->socket->bytesAvailable() > 0) schedule(c);
 }
 
 // ---- client
@@ -363,6 +394,25 @@ void DdeClient::disconnect() {
     if (!socket_) return;
     socket_->abort();
     socket_.reset();
+}
+
+void DdeClient::let_go() {
+    if (!socket_) return;
+    if (socket_->state() != QLocalSocket::ConnectedState || !QCoreApplication::instance()) {
+        disconnect();
+        return;
+    }
+    // The answer (or the end) of the last transaction closes the socket; it
+    // is freed from the event loop.
+    QLocalSocket* s = socket_.release();
+    auto close = [s] {
+        s->disconnect();
+        s->abort();
+        s->deleteLater();
+    };
+    QObject::connect(s, &QLocalSocket::readyRead, s, close);
+    QObject::connect(s, &QLocalSocket::disconnected, s, close);
+    if (s->bytesAvailable() > 0) close();
 }
 
 bool DdeClient::connect(const std::string& service, const std::string& topic, const std::string& skip_socket,

@@ -22,12 +22,20 @@
 //
 // Executes change the program (they open documents, with questions of their
 // own), so the server runs them one at a time, and only while its gate is
-// open: while the program shows a modal box or dialog, or while another
-// execute runs (inside its questions), an execute waits in a queue, in the
-// order of arrival, and its client waits for the answer. The other
-// transactions change nothing and are answered at once. A conversation whose
-// execute waits is read no further than one frame ahead, so a client cannot
-// make the server hold more than that.
+// open: while the program is not idle (a box, a dialog, a menu, a mouse
+// gesture...) or while another execute runs (inside its questions), an
+// execute waits in a queue, in the order of arrival, and its client waits
+// for the answer. The other transactions change nothing and are answered at
+// once. A conversation whose execute waits is read no further than one frame
+// ahead, so a client cannot make the server hold more than that.
+//
+// Transactions are handled from the event loop, never inside a socket's own
+// signals: a handler that shows a question runs a nested event loop, in
+// which the client may hang up and its socket be freed, and nothing of that
+// socket may then be on the stack. A conversation is owned by the server and
+// kept alive by the transaction running on it; a client that hangs up ends
+// its conversation at once (its waiting execute is dropped), and the answer
+// of a transaction whose client is gone is thrown away.
 #pragma once
 
 #include <QObject>
@@ -88,28 +96,32 @@ public:
     void set_gate(std::function<bool()> gate);
     // How many conversations have an execute waiting (for tests).
     size_t waiting() const { return waiting_.size(); }
+    // How many conversations are open (for tests).
+    size_t conversations() const { return conversations_.size(); }
     bool running() const;
     std::string socket_path() const;
 
 private:
     struct Conversation;
+    using ConversationPtr = std::shared_ptr<Conversation>;
     void on_new_connection();
-    void on_ready_read(Conversation* c);
-    void process(Conversation* c);
-    void drop(Conversation* c);
-    void answer(Conversation* c, int64_t result);
-    void top_up(Conversation* c);
+    void schedule(const ConversationPtr& c);
+    void hung_up(const ConversationPtr& c);
+    void process(const ConversationPtr& c);
+    void drop(const ConversationPtr& c);
+    void answer(Conversation& c, int64_t result);
+    void top_up(Conversation& c);
     bool may_execute() const;
-    void wait_turn(Conversation* c);
+    void wait_turn(const ConversationPtr& c);
     void run_waiting();
 
     std::string folder_, service_;
     Dispatch dispatch_;
     QLocalServer* server_ = nullptr;
-    std::vector<std::unique_ptr<Conversation>> conversations_;
+    std::vector<ConversationPtr> conversations_;
     std::function<bool()> gate_;
     bool executing_ = false;
-    std::deque<Conversation*> waiting_;
+    std::deque<ConversationPtr> waiting_;
     QTimer* retry_ = nullptr;  // looks again at the gate while executes wait
     // False once the server is gone: a transaction whose handler ended the
     // server (and its conversations) touches nothing of it afterwards.
@@ -126,13 +138,20 @@ public:
     // Tries every server of service but the one listening on skip_socket.
     bool connect(const std::string& service, const std::string& topic, const std::string& skip_socket = {},
                  int timeout_ms = 2000);
-    // The server's answer; nothing when the conversation failed.
+    // The server's answer; nothing when the conversation failed: then
+    // connected() tells a client that gave up waiting (still connected) from
+    // a server that ended the conversation.
     std::optional<int64_t> execute(const std::string& command, int timeout_ms = 30000);
     std::optional<int64_t> request(const std::string& item, int timeout_ms = 5000);
     // Sends a raw frame payload (operation byte and fields) and reads the
     // answer: for tests of the server's validation.
     std::optional<int64_t> transact_raw(const std::string& payload, int timeout_ms = 5000);
     void disconnect();
+    // Ends the client's part without hanging up on a server that is still
+    // busy with its last transaction (a question to its user): the
+    // connection is kept, in this thread's event loop, until the server
+    // answers or ends it, and is then closed.
+    void let_go();
     bool connected() const;
 
 private:

@@ -9,9 +9,16 @@
 // \fi), alignment (\ql \qc \qr \qj), tab stops and the default tab width
 // (\deftab, 720 twips when absent), bulleted and numbered
 // paragraphs as word processors write them ({\*\pn ...}, \pntext, \listtext),
-// tabs, line and paragraph breaks, 8-bit characters as \'xx (Windows-1252)
-// and \uN with its \ucN fallback (\'xx is Windows-1252 whatever the code
-// page or the font's character set says). Pictures, objects, field
+// tabs, line, paragraph and page breaks (a page break ends its paragraph),
+// capitals (\caps, \scaps), the first number of a numbered list (\pnstart;
+// kept and written, shown by Qt 6.6 and later), list numbering that goes on
+// across levels and interruptions as the paragraphs' markers say
+// (rtf::ListLevels),
+// 8-bit characters raw or as \'xx in the code page of their font (\fcharset,
+// \cpg) or else of the document (\ansicpg, \mac, \pc, \pca; Windows-1252
+// when none is named), the two bytes of a Shift-JIS, GBK, Big5 or Korean
+// character as one character, the Symbol font's characters as the Unicode
+// characters they show, and \uN with its \ucN fallback. Pictures, objects, field
 // instructions, headers, footnotes, style sheets, hidden text (\v) and
 // every {\* ...} group it does not know are skipped; the text around them
 // (and a field's result) is kept. Table cells become tabs and rows
@@ -21,7 +28,7 @@
 // A damaged or hostile file is read as far as it can be: unbalanced braces,
 // truncation, huge numbers, deep nesting and binary junk never stop the
 // reader, and nesting depth, numbers, table sizes and the text length are
-// limited.
+// limited. A limit that leaves text unread is reported (RtfCut).
 //
 // In the document: bold is font weight 700 (anything above 500 is written as
 // bold), a colour is the foreground or background brush, an absent brush is
@@ -30,8 +37,9 @@
 // Formats the writer does not know (letter spacing, other underline styles)
 // are not written.
 //
-// The writer writes 7-bit RTF: characters of Windows-1252 above 127 as \'xx,
-// others as \uN with '?' as fallback. What it writes, the reader reads back
+// The writer writes 7-bit RTF in the code page Windows-1252: its characters
+// above 127 as \'xx, every other character as \uN with '?' as the fallback
+// for readers without Unicode. What it writes, the reader reads back
 // to the same document, and writing that again gives the same bytes.
 #pragma once
 
@@ -47,10 +55,19 @@ namespace vp {
 // Whether the bytes are RTF (they begin with "{\rtf", after blanks).
 bool rtf_is_rtf(std::string_view bytes);
 
+// What made the reader stop before the end of a text: groups nested deeper
+// than it follows (their formats and destinations would be misread), more
+// paragraphs or characters than a rich text holds.
+enum class RtfCut { none, depth, paragraphs, length };
+
 // Replaces the whole content of doc by the text of bytes (RTF, or plain
 // text) and sets the document's default tab width. The document's undo
-// history is cleared; its modified flag is left to the caller.
-void rtf_read(std::string_view bytes, QTextDocument& doc);
+// history is cleared; its modified flag is left to the caller. Answers what
+// cut the text short, if anything: such a text must not replace its file.
+RtfCut rtf_read(std::string_view bytes, QTextDocument& doc);
+
+// The message that tells the user a text was read only in part.
+std::string rtf_cut_message(RtfCut cut);
 
 // Inserts the text of bytes at the cursor, as a paste does (the cursor's
 // selection is replaced first), and leaves the cursor after it. Complete

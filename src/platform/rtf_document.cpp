@@ -24,6 +24,8 @@ int twips(double u) { return int(std::clamp<long>(twips_exact(u), -max_indent, m
 // bullet's hang ends, so the bullet is always shown.
 constexpr int prop_list_left = QTextFormat::UserProperty + 0x7201;
 constexpr int prop_list_first = QTextFormat::UserProperty + 0x7202;
+// The number of a numbered list's first item (Qt shows it from 6.6 on).
+constexpr int prop_list_start = QTextFormat::UserProperty + 0x7203;
 constexpr int bullet_hang = 360;  // twips a bullet needs at least
 int list_text_left(int left, int first) { return std::max(left, left + first + bullet_hang); }
 
@@ -56,12 +58,12 @@ QTextListFormat list_format(const ParaProps& p) {
     if (p.list != ListKind::bullet) {
         f.setNumberPrefix(p.before);
         f.setNumberSuffix(p.after);
+        f.setProperty(prop_list_start, p.start);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        f.setStart(p.start);
+#endif
     }
     return f;
-}
-
-bool same_list(const ParaProps& a, const ParaProps& b) {
-    return a.list == b.list && a.before == b.before && a.after == b.after;
 }
 
 QTextCharFormat char_format(const CharProps& p) {
@@ -173,6 +175,8 @@ ParaProps para_props(const QTextBlock& b, const QTextDocument& doc) {
         if (p.list != ListKind::bullet) {
             p.before = clean_name(lf.numberPrefix());
             p.after = clean_name(lf.numberSuffix());
+            if (lf.hasProperty(prop_list_start)) p.start = std::clamp(lf.intProperty(prop_list_start), 0, 32767);
+            p.number = std::clamp(p.start + list->itemNumber(b), 0, 32767);
         }
     } else {
         p.left = twips(left);
@@ -200,8 +204,8 @@ void build(QTextCursor& c, const Text& t) {
     bool last_own = c.atBlockEnd();
     QTextBlockFormat tail_format = c.blockFormat();
     QTextCharFormat tail_chars = c.blockCharFormat();
-    QTextList* list = nullptr;
-    const ParaProps* list_props = nullptr;
+    ListLevels levels;
+    std::vector<QTextList*> lists;  // the open list of each level
     for (size_t i = 0; i < n; ++i) {
         const Paragraph& p = t.paragraphs[i];
         bool own = i == 0 ? first_own : (i + 1 < n || last_own);
@@ -213,11 +217,15 @@ void build(QTextCursor& c, const Text& t) {
             else c.insertBlock(tail_format, tail_chars);
         }
         if (own && p.para.list != ListKind::none) {
-            if (list && same_list(*list_props, p.para)) list->add(c.block());
-            else list = c.createList(list_format(p.para));
-            list_props = &p.para;
+            ListLevels::Place place = levels.next(p.para);
+            lists.resize(place.level);
+            if (place.new_list) lists.back() = c.createList(list_format(p.para));
+            else lists.back()->add(c.block());
+        } else if (own) {
+            levels.interrupt();
         } else {
-            list = nullptr;
+            levels.reset();
+            lists.clear();
         }
         for (const Run& r : p.runs) c.insertText(r.text, char_format(r.props));
     }
@@ -276,7 +284,7 @@ namespace vp {
 
 using namespace rtf;
 
-void rtf_read(std::string_view bytes, QTextDocument& doc) {
+RtfCut rtf_read(std::string_view bytes, QTextDocument& doc) {
     Text t = parse(bytes);
     bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
@@ -289,6 +297,19 @@ void rtf_read(std::string_view bytes, QTextDocument& doc) {
     option.setTabStopDistance(units(t.default_tab));
     doc.setDefaultTextOption(option);
     doc.setUndoRedoEnabled(undo);
+    return t.cut;
+}
+
+std::string rtf_cut_message(RtfCut cut) {
+    std::string why;
+    switch (cut) {
+    case RtfCut::none: return {};
+    case RtfCut::depth: why = "Its groups are nested more than " + std::to_string(max_depth) + " deep."; break;
+    case RtfCut::paragraphs: why = "It has more than " + std::to_string(max_paragraphs - 1) + " paragraphs."; break;
+    case RtfCut::length: why = "It has more than " + std::to_string(max_text) + " characters."; break;
+    }
+    return std::string("This text could not be read whole. ") + why +
+           " It is shown read-only, so that saving cannot cut it short.";
 }
 
 void rtf_insert(QTextCursor& cursor, std::string_view bytes) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtf.h"
+
 namespace vp::rtf {
 
 // Limits of the reader.
@@ -62,8 +64,16 @@ struct ParaProps {
     ListKind list = ListKind::none;
     QString before;  // text before a list number (pntxtb of a numbered list)
     QString after;   // text after a list number (pntxta)
+    int start = 1;   // the number of a numbered list's first paragraph (pnstart)
+    int number = 0;  // the paragraph's number as its marker text shows it; 0: not given
     bool operator==(const ParaProps&) const = default;
 };
+
+// Whether two paragraphs belong to one list: the same kind, the same texts
+// around the number.
+inline bool same_list(const ParaProps& a, const ParaProps& b) {
+    return a.list == b.list && a.before == b.before && a.after == b.after;
+}
 
 struct Run {
     CharProps props;
@@ -78,10 +88,42 @@ struct Paragraph {
     bool operator==(const Paragraph&) const = default;
 };
 
+using Cut = RtfCut;
+
 struct Text {
     std::vector<Paragraph> paragraphs;  // at least one
     int default_tab = default_tab_twips;  // distance of the tab stops a paragraph does not set
+    Cut cut = Cut::none;  // the reader's limit that left part of the bytes unread
     bool operator==(const Text&) const = default;
+};
+
+// The numbering of list paragraphs, as the reader's document and the
+// writer both count it: a paragraph indented further than the list before
+// it opens a list of its own (a level below); one indented less goes back
+// to the list of its level, which continues its numbering. A paragraph that
+// is no list item interrupts the lists: after it a list paragraph continues
+// the list of its level only when its marker shows that list's next number.
+class ListLevels {
+public:
+    struct Place {
+        int number = 0;        // the paragraph's number in its list
+        size_t level = 0;      // 1-based: how many lists are open, its own the innermost
+        bool new_list = false; // whether the paragraph begins its list
+    };
+    Place next(const ParaProps& p);
+    void interrupt() { interrupted_ = !open_.empty(); }
+    void reset() {
+        open_.clear();
+        interrupted_ = false;
+    }
+
+private:
+    struct Open {
+        ParaProps props;
+        int number;
+    };
+    std::vector<Open> open_;
+    bool interrupted_ = false;
 };
 
 // Reader: bytes to text (RTF, or plain text when the bytes are no RTF).

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/code_pages.h"
 #include "platform/codec.h"
 #include "platform/rtf.h"
 #include "platform/rtf_model.h"
@@ -37,6 +38,7 @@ enum class W {
     par, sect, line, tab, cell, u, uc, v,
     emdash, endash, emspace, enspace, qmspace, bullet, lquote, rquote, ldblquote, rdblquote,
     zwj, zwnj, ltrmark, rtlmark,
+    ansi, ansicpg, mac, pc, pca, fcharset, cpg, page, caps, pnstart, text_group,
 };
 
 const std::unordered_map<std::string_view, W>& words() {
@@ -66,6 +68,12 @@ const std::unordered_map<std::string_view, W>& words() {
             {"lquote", W::lquote}, {"rquote", W::rquote}, {"ldblquote", W::ldblquote},
             {"rdblquote", W::rdblquote}, {"zwj", W::zwj}, {"zwnj", W::zwnj},
             {"ltrmark", W::ltrmark}, {"rtlmark", W::rtlmark},
+            {"ansi", W::ansi}, {"ansicpg", W::ansicpg}, {"mac", W::mac}, {"pc", W::pc}, {"pca", W::pca},
+            {"fcharset", W::fcharset}, {"cpg", W::cpg}, {"page", W::page}, {"caps", W::caps},
+            {"scaps", W::caps}, {"pnstart", W::pnstart},
+            // The properties of a nested table's row: the row's end mark
+            // stands in it, and some writers put the row's text there too.
+            {"nesttableprops", W::text_group},
         };
         // Groups whose content is no text of the document: pictures, object
         // data, field instructions, headers and footers, notes, document
@@ -78,7 +86,7 @@ const std::unordered_map<std::string_view, W>& words() {
               "fldinst", "footer", "footerf", "footerl", "footerr", "footnote", "ftncn", "ftnsep",
               "ftnsepc", "generator", "header", "headerf", "headerl", "headerr", "hlinkbase", "info",
               "keywords", "latentstyles", "lchars", "listoverridetable", "listpicture", "listtable",
-              "manager", "mmathPr", "nonshppict", "objalias", "objclass", "objdata", "objname",
+              "manager", "mmathPr", "nonesttables", "nonshppict", "objalias", "objclass", "objdata", "objname",
               "objsect", "objtime", "operator", "panose", "pgdsctbl", "pict", "pnseclvl", "printim",
               "private", "protusertbl", "pxe", "revtbl", "revtim", "rsidtbl", "rxe", "shp", "shpinst",
               "shppict", "sn", "sp", "stylesheet", "subject", "sv", "tc", "template", "themedata",
@@ -92,7 +100,7 @@ const std::unordered_map<std::string_view, W>& words() {
 bool is_destination(W w) {
     switch (w) {
     case W::skip_dest: case W::fonttbl: case W::colortbl: case W::pn:
-    case W::pntext: case W::pntxta: case W::pntxtb:
+    case W::pntext: case W::pntxta: case W::pntxtb: case W::text_group:
         return true;
     default:
         return false;
@@ -129,6 +137,7 @@ struct CharState {
     int half_points = default_half_points;
     bool bold = false, italic = false, underline = false, strike = false;
     bool hidden = false;
+    bool caps = false;  // shown in capitals
     VAlign valign = VAlign::normal;
     int colour = 0;
     int background = 0;
@@ -143,6 +152,7 @@ struct ParaState {
     int ls = 0;  // a word processor's list reference
     ListKind pn = ListKind::none;
     QString pn_before, pn_after;
+    int pn_start = 1;
 };
 
 struct Group {
@@ -178,6 +188,37 @@ ListKind guess_list(const QString& marker, QString& before, QString& after) {
     return ListKind::bullet;
 }
 
+// The number a list paragraph's marker text shows ("3.", "c)", "iv"), or 0.
+int marker_number(const QString& marker, ListKind kind) {
+    QString before, after;
+    if (kind == ListKind::none || kind == ListKind::bullet || guess_list(marker, before, after) == ListKind::bullet)
+        return 0;
+    QString m = clean_name(marker);
+    QString core = m.mid(before.size(), m.size() - before.size() - after.size());
+    int n = 0;
+    switch (kind) {
+    case ListKind::decimal:
+        n = core.toInt();
+        break;
+    case ListKind::lower_alpha: case ListKind::upper_alpha:
+        for (QChar c : core.toLower()) n = n * 26 + (c.unicode() - u'a' + 1);
+        break;
+    default: {  // roman
+        static const std::pair<QChar, int> values[] = {{u'i', 1}, {u'v', 5}, {u'x', 10}, {u'l', 50},
+                                                       {u'c', 100}, {u'd', 500}, {u'm', 1000}};
+        int previous = 0;
+        for (qsizetype i = core.size(); i-- > 0;) {
+            int v = 0;
+            for (auto [ch, value] : values)
+                if (core.at(i).toLower() == ch) v = value;
+            n += v < previous ? -v : v;
+            previous = std::max(previous, v);
+        }
+    }
+    }
+    return std::clamp(n, 0, 32767);
+}
+
 class Parser {
 public:
     explicit Parser(std::string_view in) : in_(in) {}
@@ -186,6 +227,7 @@ public:
         size_t start = in_.find('{');
         pos_ = start == std::string_view::npos ? in_.size() : start;
         while (pos_ < in_.size() && !done_) step();
+        flush();
         // The final paragraph mark of a text ends its last paragraph; what
         // follows it is no paragraph of its own.
         if (!para_.runs.empty() || marker_seen_ || out_.paragraphs.empty()) end_paragraph();
@@ -205,19 +247,83 @@ private:
         ++pos_;
         ignorable_ = false;
         if (skip_chars_ > 0) { --skip_chars_; return; }
-        unsigned char b = static_cast<unsigned char>(c);
-        if (b < 0x20 && b != '\t') return;
-        text_char(cp1252()[b], true);
+        byte(static_cast<unsigned char>(c), true);
+    }
+
+    // The code page of the bytes at this point: a font table entry's own,
+    // else the current font's, else the document's.
+    int text_page() {
+        if (g_.dest == Dest::font_table) {
+            int page = font_cpg_ ? font_cpg_ : code_page_of_charset(font_charset_);
+            return page && page != code_page_symbol ? page : doc_page_;
+        }
+        int font = g_.chr.font < 0 ? deff_ : g_.chr.font;
+        if (font != page_font_) {
+            auto f = fonts_.find(font);
+            page_font_ = font;
+            page_of_font_ = f != fonts_.end() ? f->second.page : 0;
+        }
+        return page_of_font_ ? page_of_font_ : doc_page_;
+    }
+
+    // A byte of text, raw or as \'hh: bytes of a code page other than
+    // Windows-1252 gather until something else comes and are then read as
+    // characters of their page, so that both bytes of a two-byte character
+    // make one character. The byte after a lead byte is its second byte
+    // whatever it is.
+    void byte(unsigned char b, bool literal) {
+        if (g_.dest == Dest::skip || g_.dest == Dest::colour_table || g_.dest == Dest::pn) {
+            if (b == ';' && literal) text_char(b, true);
+            return;
+        }
+        if (!pending_.empty() && trail_expected_) {
+            pending_.push_back(char(b));
+            trail_expected_ = false;
+            return;
+        }
+        int page = text_page();
+        if (page == code_page_symbol && g_.dest == Dest::font_table) page = doc_page_;
+        if (!pending_.empty() && page != pending_page_) flush();
+        if (page == code_page_ansi || (b < 0x80 && page != code_page_symbol)) {
+            flush();
+            char16_t ch = b < 0x80 ? char16_t(b) : cp1252()[b];
+            if (ch >= 0x20 || ch == '\t') text_char(ch, literal);
+            return;
+        }
+        pending_.push_back(char(b));
+        pending_page_ = page;
+        trail_expected_ = code_page_lead_byte(page, b);
+    }
+
+    void flush() {
+        if (pending_.empty()) return;
+        // A lead byte without its second byte is no character.
+        if (trail_expected_) pending_.back() = '?';
+        QString text = code_page_decode(pending_page_, pending_);
+        if (trail_expected_) text.back() = QChar(QChar::ReplacementCharacter);
+        pending_.clear();
+        trail_expected_ = false;
+        for (QChar ch : text)
+            if (ch == u'\t' || keeps_char(ch.unicode())) text_char(ch.unicode());
     }
 
     void push() {
+        flush();
         ignorable_ = false;
-        if (int(stack_.size()) >= max_depth) { ++overflow_; return; }
+        if (int(stack_.size()) >= max_depth) {
+            // Deeper groups are only counted: their formats and
+            // destinations would land in the group around them, so the text
+            // is not read as the file means it, unless it is skipped anyway.
+            if (g_.dest != Dest::skip) out_.cut = Cut::depth;
+            ++overflow_;
+            return;
+        }
         stack_.push_back(g_);
         g_.pn_root = false;
     }
 
     void pop() {
+        flush();
         ignorable_ = false;
         if (overflow_ > 0) { --overflow_; return; }
         // The outermost group ends the text; its state stays for the last
@@ -235,6 +341,7 @@ private:
         if (pos_ >= in_.size()) return;
         char c = in_[pos_];
         if (!is_letter(c)) { ++pos_; symbol(c); return; }
+        flush();
         size_t start = pos_;
         while (pos_ < in_.size() && is_letter(in_[pos_])) ++pos_;
         std::string_view name = in_.substr(start, pos_ - start);
@@ -272,11 +379,14 @@ private:
             if (hi < 0 || lo < 0) return;  // a broken escape: the rest is read as text
             pos_ += 2;
             if (skip_chars_ > 0) { --skip_chars_; return; }
-            char16_t ch = cp1252()[size_t(hi * 16 + lo)];
-            if (ch >= 0x20 || ch == '\t') text_char(ch);
+            byte(static_cast<unsigned char>(hi * 16 + lo), false);
             return;
         }
         if (skip_chars_ > 0) { --skip_chars_; return; }
+        // An escaped brace or backslash can be the second byte of a
+        // two-byte character.
+        if ((c == '\\' || c == '{' || c == '}') && trail_expected_) { byte(static_cast<unsigned char>(c), false); return; }
+        flush();
         if (c == '*') { ignorable_ = true; return; }
         ignorable_ = false;
         switch (c) {
@@ -295,7 +405,13 @@ private:
         bool on = !has_param || v != 0;
         switch (w) {
         case W::skip_dest: g_.dest = Dest::skip; break;
-        case W::fonttbl: g_.dest = Dest::font_table; font_name_.clear(); break;
+        case W::text_group: break;
+        case W::fonttbl:
+            g_.dest = Dest::font_table;
+            font_name_.clear();
+            font_charset_ = -1;
+            font_cpg_ = 0;
+            break;
         case W::colortbl: g_.dest = Dest::colour_table; red_ = green_ = blue_ = -1; break;
         case W::pn:
             g_.dest = Dest::pn;
@@ -304,6 +420,7 @@ private:
             pn_body_ = false;
             pn_before_.clear();
             pn_after_.clear();
+            pn_start_ = 1;
             break;
         case W::pntext: g_.dest = Dest::list_text; marker_seen_ = true; marker_.clear(); break;
         case W::pntxta: if (g_.dest == Dest::pn) g_.dest = Dest::pn_after; break;
@@ -316,10 +433,30 @@ private:
             if (g_.dest == Dest::font_table) {
                 if (!font_name_.isEmpty()) commit_font();
                 font_num_ = v;
+                font_charset_ = -1;
+                font_cpg_ = 0;
             } else {
                 ch.font = v;
             }
             break;
+        case W::ansi: doc_page_ = code_page_ansi; break;
+        case W::mac: doc_page_ = code_page_mac; break;
+        case W::pc: doc_page_ = code_page_pc; break;
+        case W::pca: doc_page_ = code_page_pca; break;
+        case W::ansicpg:
+            if (has_param && code_page_known(v)) doc_page_ = v;
+            break;
+        case W::fcharset:
+            if (g_.dest == Dest::font_table) font_charset_ = v;
+            break;
+        case W::cpg:
+            if (g_.dest == Dest::font_table && code_page_known(v)) font_cpg_ = v;
+            break;
+        case W::caps: ch.caps = on; break;
+        case W::page:  // a page break ends its paragraph
+            if (!para_.runs.empty()) paragraph_break();
+            break;
+        case W::pnstart: pn_start_ = std::clamp(v, 0, 32767); break;
         case W::fs: ch.half_points = std::clamp(has_param ? v : default_half_points, 2, max_half_points); break;
         case W::plain: ch = CharState{}; break;
         case W::b: ch.bold = on; break;
@@ -370,6 +507,8 @@ private:
         case W::u:
             if (v >= -32768 && v <= 65535) {
                 char16_t c = char16_t(v < 0 ? v + 65536 : v);
+                // Word writes the Symbol font's characters at U+F020..U+F0FF.
+                if (c >= 0xF020 && c <= 0xF0FF && text_page() == code_page_symbol) c = symbol_char(uint8_t(c - 0xF000));
                 if (keeps_char(c)) text_char(c);
             }
             skip_chars_ = g_.uc;
@@ -419,7 +558,12 @@ private:
 
     void document_char(char16_t c) {
         if (g_.chr.hidden) return;
-        if (chars_ >= max_text) { done_ = true; return; }
+        if (g_.chr.caps) c = QChar::toUpper(c);
+        if (chars_ >= max_text) {
+            out_.cut = Cut::length;
+            done_ = true;
+            return;
+        }
         if (!run_valid_ || !(run_state_ == g_.chr)) {
             CharProps props = resolve(g_.chr);
             run_state_ = g_.chr;
@@ -436,7 +580,11 @@ private:
 
     void paragraph_break() {
         if (g_.dest != Dest::text) return;
-        if (chars_ >= max_text || int(out_.paragraphs.size()) + 1 >= max_paragraphs) { done_ = true; return; }
+        if (chars_ >= max_text || int(out_.paragraphs.size()) + 1 >= max_paragraphs) {
+            out_.cut = chars_ >= max_text ? Cut::length : Cut::paragraphs;
+            done_ = true;
+            return;
+        }
         ++chars_;
         end_paragraph();
     }
@@ -454,6 +602,7 @@ private:
             if (p.list != ListKind::bullet) {
                 p.before = s.pn_before;
                 p.after = s.pn_after;
+                p.start = s.pn_start;
             }
         } else if (marker_seen_ || s.ls > 0) {
             p.list = guess_list(marker_, p.before, p.after);
@@ -462,6 +611,7 @@ private:
                 p.after.clear();
             }
         }
+        if (marker_seen_) p.number = marker_number(marker_, p.list);
         para_.mark = resolve(g_.chr);
         out_.paragraphs.push_back(std::move(para_));
         para_ = Paragraph{};
@@ -479,10 +629,21 @@ private:
         g_.para.pn = k;
         g_.para.pn_before = clean_name(pn_before_);
         g_.para.pn_after = clean_name(pn_after_);
+        g_.para.pn_start = pn_start_;
     }
 
     void commit_font() {
-        if (fonts_.size() < size_t(max_table) || fonts_.count(font_num_)) fonts_[font_num_] = clean_name(font_name_);
+        if (fonts_.size() < size_t(max_table) || fonts_.count(font_num_)) {
+            Font& f = fonts_[font_num_];
+            f.name = clean_name(font_name_);
+            f.page = font_cpg_ ? font_cpg_ : code_page_of_charset(font_charset_);
+            // Only the Symbol font itself has the Symbol page's characters;
+            // other fonts of that set (pictures of Wingdings and the like)
+            // keep the bytes as Windows-1252.
+            if (f.page == code_page_symbol && !f.name.startsWith(QLatin1String("Symbol"), Qt::CaseInsensitive))
+                f.page = code_page_ansi;
+            page_font_ = INT32_MIN;
+        }
         font_name_.clear();
     }
 
@@ -502,7 +663,7 @@ private:
     CharProps resolve(const CharState& s) const {
         CharProps p;
         auto f = fonts_.find(s.font < 0 ? deff_ : s.font);
-        if (f != fonts_.end()) p.font = f->second;
+        if (f != fonts_.end()) p.font = f->second.name;
         p.half_points = s.half_points;
         p.bold = s.bold;
         p.italic = s.italic;
@@ -523,16 +684,29 @@ private:
     int skip_chars_ = 0;   // fallback characters of \u still to skip
     bool ignorable_ = false;
 
-    std::map<int, QString> fonts_;
+    struct Font {
+        QString name;
+        int page = 0;  // 0: the document's code page
+    };
+    std::map<int, Font> fonts_;
     int deff_ = 0;
     int font_num_ = 0;
+    int font_charset_ = -1;  // of the font table entry being read
+    int font_cpg_ = 0;
     QString font_name_;
+    int doc_page_ = code_page_ansi;
+    int page_font_ = INT32_MIN;  // the font whose page page_of_font_ holds
+    int page_of_font_ = 0;
+    std::string pending_;  // bytes of pending_page_ not yet read as characters
+    int pending_page_ = code_page_ansi;
+    bool trail_expected_ = false;
     std::vector<std::optional<QRgb>> colours_;
     int red_ = -1, green_ = -1, blue_ = -1;
 
     ListKind pn_kind_ = ListKind::none;
     bool pn_body_ = false;
     QString pn_before_, pn_after_;
+    int pn_start_ = 1;
 
     Text out_;
     Paragraph para_;
@@ -553,9 +727,15 @@ Text parse_plain(std::string_view bytes) {
         para = Paragraph{};
     };
     for (char c : bytes) {
-        if (chars >= max_text) break;
+        if (chars >= max_text) {
+            out.cut = Cut::length;
+            break;
+        }
         if (c == '\n') {
-            if (int(out.paragraphs.size()) + 1 >= max_paragraphs) break;
+            if (int(out.paragraphs.size()) + 1 >= max_paragraphs) {
+                out.cut = Cut::paragraphs;
+                break;
+            }
             end_line();
             ++chars;
             continue;

@@ -161,7 +161,8 @@ void list_words(Out& o, const ParaProps& p, int number) {
     o.word("pntext");
     o.text(p.before + list_number(p.list, number) + p.after);
     o.word("tab");
-    o.raw("}{\\*\\pn\\pnlvlbody\\pnindent0\\pnstart1");
+    o.raw("}{\\*\\pn\\pnlvlbody\\pnindent0");
+    o.word("pnstart", p.start);
     o.word(list_word(p.list));
     if (!p.before.isEmpty()) {
         o.raw("{");
@@ -194,11 +195,24 @@ void para_words(Out& o, const ParaProps& p) {
     }
 }
 
-bool same_list(const ParaProps& a, const ParaProps& b) {
-    return a.list == b.list && a.before == b.before && a.after == b.after;
-}
-
 }  // namespace
+
+ListLevels::Place ListLevels::next(const ParaProps& p) {
+    const bool interrupted = interrupted_;
+    interrupted_ = false;
+    while (!open_.empty() && open_.back().props.left > p.left) open_.pop_back();
+    if (!open_.empty() && open_.back().props.left == p.left) {
+        Open& top = open_.back();
+        const bool follows = p.number == 0 ? !interrupted : p.number == top.number + 1;
+        if (same_list(top.props, p) && (follows || p.list == ListKind::bullet && !interrupted))
+            return {++top.number, open_.size(), false};
+        open_.pop_back();
+    }
+    if (interrupted && open_.empty()) reset();
+    const int first = p.list == ListKind::bullet ? 1 : p.number > 0 ? p.number : p.start;
+    open_.push_back({p, first});
+    return {open_.back().number, open_.size(), true};
+}
 
 std::string serialize(const Text& text) {
     Tables t;
@@ -228,15 +242,11 @@ std::string serialize(const Text& text) {
         }
         o.raw("}\n");
     }
-    int number = 0;
-    const ParaProps* previous = nullptr;
+    ListLevels levels;
     for (const Paragraph& p : text.paragraphs) {
         para_words(o, p.para);
-        if (p.para.list != ListKind::none) {
-            number = previous && same_list(*previous, p.para) ? number + 1 : 1;
-            list_words(o, p.para, number);
-        }
-        previous = &p.para;
+        if (p.para.list != ListKind::none) list_words(o, p.para, levels.next(p.para).number);
+        else levels.interrupt();
         char_words(o, t, p.mark);
         for (const Run& r : p.runs) {
             if (r.props == p.mark) {

@@ -6,12 +6,15 @@
 // Where the file system allows it the temporary file has no name until it
 // is complete (O_TMPFILE), so a save killed half-way leaves nothing behind.
 // Elsewhere it is named "<file>.vornpad-save-<pid>-<random>"; a save killed
-// before its rename leaves such a file, and the next save of the same file
-// removes it once the process that wrote it is gone. The pattern is ours
-// alone, so no file of the user's can be taken for one.
+// before its rename leaves such a file (so does one killed between naming an
+// unnamed file and its rename). The next save of the same file removes it
+// once the process that wrote it is gone, and so does the program's start in
+// the folders it writes to. The pattern is ours alone, so no file of the
+// user's can be taken for one.
 #include "platform/whole_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -45,15 +48,17 @@ std::string replaced_file(const std::string& path) {
 
 bool process_alive(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
 
-// Removes the named temporary files that saves of this file left when they
-// were killed before they ended. A temporary file of a process that still
-// runs may be a save in progress and stays.
+// Removes the named temporary files that saves left in the folder when they
+// were killed before they ended: of the file named file_name, or of every
+// file when it is empty. A temporary file of a process that still runs may
+// be a save in progress and stays.
 void remove_stale_temporaries(const QString& dir, const QString& file_name) {
-    const QString prefix = file_name + QLatin1String(temp_marker);
+    const QString marker = QLatin1String(temp_marker);
     const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
-        if (!entry.startsWith(prefix)) continue;
-        const QString rest = entry.mid(prefix.size());  // "<pid>-<random>"
+        const qsizetype at = file_name.isEmpty() ? entry.lastIndexOf(marker) : file_name.size();
+        if (at <= 0 || !entry.startsWith(file_name) || entry.mid(at, marker.size()) != marker) continue;
+        const QString rest = entry.mid(at + marker.size());  // "<pid>-<random>"
         const qsizetype dash = rest.indexOf('-');
         bool number = false;
         const long pid = dash > 0 ? rest.left(dash).toLong(&number) : 0;
@@ -114,9 +119,43 @@ void sync_folder(const std::string& dir) {
     ::close(fd);
 }
 
+bool write_protected(const std::string& file, const struct stat& st) {
+    return (st.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
 }  // namespace
 
-void write_whole_file(const std::string& path, std::string_view bytes) {
+bool open_file_for_reading(QFile& file, const std::string& path) {
+    int fd = -1;
+    try {
+        fd = facts_detail::open_regular_file(path);
+    } catch (const FactError&) {
+        return false;
+    }
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    return false;
+}
+
+void copy_regular_file(const std::string& from, const std::string& to) {
+    const int fd = facts_detail::open_regular_file(from);
+    struct stat st {};
+    ::fstat(fd, &st);
+    ::close(fd);
+    write_whole_file(to, read_whole_file(from), int(st.st_mode & 0777));
+}
+
+void remove_stale_save_temporaries(const std::string& folder) {
+    if (!folder.empty()) remove_stale_temporaries(to_qstring(folder), QString());
+}
+
+bool file_write_protected(const std::string& path) {
+    const std::string file = replaced_file(path);
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && write_protected(file, st);
+}
+
+void write_whole_file(const std::string& path, std::string_view bytes, int mode) {
     const std::string file = replaced_file(path);
     const QFileInfo info(to_qstring(file));
     const std::string dir = from_qstring(info.absolutePath());
@@ -125,6 +164,7 @@ void write_whole_file(const std::string& path, std::string_view bytes) {
     struct stat old {};
     const bool replacing = ::stat(file.c_str(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode)) fail(path, EISDIR);
+    if (replacing && write_protected(file, old)) fail(path, EACCES);
 
     std::string named;
     const int fd = open_temporary(dir, from_qstring(info.absoluteFilePath()), &named);
@@ -135,7 +175,10 @@ void write_whole_file(const std::string& path, std::string_view bytes) {
         fail(path, e);
     };
     // The new file keeps the permissions of the one it replaces.
-    if (replacing) (void)::fchmod(fd, old.st_mode & 07777);
+    if (replacing)
+        (void)::fchmod(fd, old.st_mode & 07777);
+    else if (mode >= 0)
+        (void)::fchmod(fd, mode_t(mode));
     errno = 0;
     if (!write_all(fd, bytes)) give_up(errno);
     if (::fsync(fd) != 0) give_up(errno);

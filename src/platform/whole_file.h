@@ -1,12 +1,20 @@
-// The one whole-file read and the one atomic whole-file write of the
-// program: every file read whole or replaced whole goes through them. File
-// errors are FactError 7000 + n (platform/facts.h).
+// The one opener of files for reading, the one whole-file read and the one
+// atomic whole-file write of the program: every file the program reads is
+// opened through the opener, and every file replaced whole goes through the
+// writer. File errors are FactError 7000 + n (platform/facts.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+class QFile;
+
 namespace vp {
+
+// Opens file (made without a name) for reading the file at path. Anything
+// that is not a regular file (a folder, a named pipe, a device) is refused
+// without waiting on it, as a missing file is: false.
+bool open_file_for_reading(QFile& file, const std::string& path);
 
 // The whole contents of a regular file. Anything that is not a regular file
 // (a folder, a named pipe, a device) is refused without waiting on it, as
@@ -14,7 +22,25 @@ namespace vp {
 std::string read_whole_file(const std::string& path);
 
 // Writes bytes as the whole file, replacing it atomically: a failed write
-// leaves the earlier file whole. Raises FactError.
-void write_whole_file(const std::string& path, std::string_view bytes);
+// leaves the earlier file whole. A write-protected file (below) is refused
+// as access denied (7005) and left as it is. A new file gets the permissions
+// mode when one is given (>= 0). Raises FactError.
+void write_whole_file(const std::string& path, std::string_view bytes, int mode = -1);
+
+// Copies the regular file from to the file to, with from's permissions,
+// through the opener and the writer. Raises FactError.
+void copy_regular_file(const std::string& from, const std::string& to);
+
+// Whether the file exists and must not be written: its own permissions
+// (those of a symbolic link's target) refuse this user, or grant writing to
+// nobody at all. The second holds back also a user whom the system would let
+// write anyway, so that a file made read-only stays as it is. A file's
+// folder allows replacing it by a rename; these checks keep such a file.
+bool file_write_protected(const std::string& path);
+
+// Removes from the folder the temporary files of saves whose process has
+// ended (a save killed before it completed); those of running processes
+// stay. Files of other names are never touched.
+void remove_stale_save_temporaries(const std::string& folder);
 
 }  // namespace vp

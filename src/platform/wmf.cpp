@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/codec.h"
+#include "platform/whole_file.h"
 #include "platform/wmf_format.h"
 
 namespace vp {
@@ -13,7 +14,6 @@ namespace {
 
 using namespace wmf;
 
-constexpr uint32_t placeable_key = 0x9AC6CDD7u;
 constexpr qsizetype max_wmf_size = 32 * 1024 * 1024;
 
 uint16_t rd16(const QByteArray& d, qsizetype at) { return uint16_t(uint8_t(d[at]) | (uint8_t(d[at + 1]) << 8)); }
@@ -121,13 +121,9 @@ std::optional<WmfPicture> WmfPicture::parse(const QByteArray& d, std::string* wh
 std::optional<WmfPicture> WmfPicture::load_file(const std::string& path, std::string* why) {
     // A document names its pictures: only a regular file is opened, never a
     // named pipe or a device that would keep the paint waiting.
-    if (!QFileInfo(to_qstring(path)).isFile()) {
-        if (why) *why = "not a file";
-        return std::nullopt;
-    }
-    QFile f(to_qstring(path));
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (why) *why = "cannot open";
+    QFile f;
+    if (!open_file_for_reading(f, path)) {
+        if (why) *why = QFileInfo::exists(to_qstring(path)) ? "not a file" : "cannot open";
         return std::nullopt;
     }
     if (f.size() > max_wmf_size) {

@@ -1,5 +1,6 @@
 // The record functions and small readers the metafile reader and player
-// share. Internal to the player (wmf*.cpp).
+// share. Internal to the player (wmf*.cpp) and to the clipboard, which
+// writes the placeable header.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +58,9 @@ enum : uint16_t {
     fn_dibcreatepatternbrush = 0x0142,
     fn_createregion = 0x06FF,
 };
+
+// The first four bytes of a metafile with a placeable header.
+constexpr uint32_t placeable_key = 0x9AC6CDD7u;
 
 // Options of the extended text record.
 enum : uint16_t {

@@ -3,12 +3,11 @@
 #include "dialogs/dialog_registry.h"
 #include "objects/object_tables.h"
 #include "platform/colours.h"
+#include "store/params.h"
 
 namespace vp {
 namespace {
 
-constexpr int32_t level_lowest = -250;
-constexpr int32_t level_highest = 250;
 constexpr int32_t named_sizes = 5;
 constexpr int32_t size_highest = 500;
 

@@ -10,6 +10,7 @@
 #include "platform/colours.h"
 #include "platform/command_ids.h"
 #include "platform/message_box.h"
+#include "store/lookups.h"
 #include "properties/context.h"
 #include "properties/form_support.h"
 #include "properties/shape_form.h"
@@ -37,7 +38,7 @@ constexpr int32_t copies_highest = 100;
 constexpr int shapedef_buttons = 3;
 
 const SRec* first_marked_shape(const PropertiesContext& p) {
-    const MarkedIdRec* m = p.registry.marked_shape.first();
+    const MarkedIdRec* m = doc_first_marked_item_shape(p.registry, p.doc);
     if (!m) return nullptr;
     return p.doc.s.first_with_key(m->id);
 }
@@ -226,7 +227,7 @@ bool shape_open_defaults(PropertiesContext& p, QWidget* parent) {
         parent, dlg_shape_defaults, shape_defaults_fields(shape_defaults_form(p)), [&](Dialog& win, const Event& e) {
             if (prop_paint_swatch(p, win, e, shapedef_ctl_colour)) return true;
             if (e.kind != e_control || e.notify != ControlNotify::clicked) return false;
-            if (p.registry.marked_shape.empty()) return false;
+            if (!doc_first_marked_item_shape(p.registry, p.doc)) return false;
             const std::optional<ShapeDashBits> bits = shape_style_bits(e.control_id);
             if (!bits) return false;
             view_send(p, prop_dash_style, bits->dashed + 2 * bits->dotted);
@@ -276,7 +277,7 @@ bool shape_clone_marked(PropertiesContext& p, const CloneForm& f) {
     {
         // The copies are marked while the step is recorded, so that Undo
         // takes them away again; afterwards only the source stays marked.
-        const MarkedIdRec source = *p.registry.marked_shape.first();
+        const MarkedIdRec source{s->id};
         UndoStep step(p);
         std::vector<uint16_t> made;
         for (const SRec& c : *copies) {

@@ -5,12 +5,11 @@
 #include "links/shape_tables.h"
 #include "platform/colours.h"
 #include "properties/form_support.h"
+#include "store/params.h"
 
 namespace vp {
 namespace {
 
-constexpr int32_t level_lowest = -250;
-constexpr int32_t level_highest = 250;
 constexpr int32_t level_base = 250;
 constexpr int32_t curvature_highest = 64;
 

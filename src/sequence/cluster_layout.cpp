@@ -94,7 +94,9 @@ void layout_ring(SequenceContext& p, int32_t code, int32_t px, int32_t py, uint1
     const double r = std::hypot(double(px) - s->x, double(div) * py - double(div) * s->y);
     const int32_t dir = 2 * doc_get_param(d, param_seq_anticlockwise) - 1;
 
-    for (int32_t k = 1; k <= std::max(n - 1, 1); ++k) {
+    // The start child keeps its place and the ring is laid out from it; so a
+    // lone child stays where it is.
+    for (int32_t k = 1; k <= n - 1; ++k) {
         const int64_t slot = ((int64_t(k) * dir + index + n) % n + n) % n;
         const uint16_t c = key_child(keys[size_t(slot)]);
         link_to_end(d, c);
@@ -104,13 +106,21 @@ void layout_ring(SequenceContext& p, int32_t code, int32_t px, int32_t py, uint1
         double radius = r;
         int32_t divisor = div;
         const bool has_own_links = d.b.first([=](const BRec& b) { return b.from == c; }) != nullptr;
-        if (code == cluster_star || has_own_links) {
+        const bool own_distance = code == cluster_star || has_own_links;
+        if (own_distance) {
             radius = std::hypot(double(px) - rec->x, double(py) - rec->y);
             divisor = 1;
         }
         const double angle = (double(seq_ring_step(k, n)) * dir + sb) / degrees_per_radian;
-        move_object_to_end(d, c, round_half_away(px + radius * std::cos(angle)),
-                           round_half_away(py + radius * std::sin(angle) / divisor));
+        const double x = px + radius * std::cos(angle), y = py + radius * std::sin(angle) / divisor;
+        // A child that already stands at its place, as an earlier layout
+        // rounded it, stays: laying out again (from another start child of
+        // the same ring, or at a distance of its own measured from a rounded
+        // place) must not let the rounding walk it around.
+        if (std::abs(rec->x - x) <= 1.0 && std::abs(rec->y - y) <= 1.0)
+            move_object_to_end(d, c, rec->x, rec->y);
+        else
+            move_object_to_end(d, c, round_half_away(x), round_half_away(y));
     }
 }
 
@@ -146,19 +156,30 @@ void layout_tree(SequenceContext& p, int32_t code, int32_t px, int32_t py, uint1
     }
     const int32_t vert = 5 * doc_get_param(d, param_cluster_vert_spacing) + 100;
     const int32_t horz = 10 * doc_get_param(d, param_cluster_horz_spacing) + 300;
+    // A child with a cluster of its own keeps its place and takes no place
+    // in the row or column, and its link follows those of the placed
+    // children: otherwise its bearing, which the layout does not change,
+    // would put it elsewhere in the order of the next layout and shift the
+    // others and the sequence.
+    int32_t slot = 0;
+    std::vector<uint16_t> kept;
     for (int32_t i = 0; i < n; ++i) {
         const uint16_t c = key_child(order[size_t(i)]);
-        if (doc_get_cluster(d, c) == 0) {
-            if (const std::optional<Rct> rc = obj_get_rect(p, c)) {
-                const int32_t half = (rc->right - rc->left) / 2;
-                if (row)
-                    move_object_to_end(d, c, left + i * horz + half, sy);
-                else
-                    move_object_to_end(d, c, left + half, sy - i * vert);
-            }
+        if (doc_get_cluster(d, c) != 0) {
+            kept.push_back(c);
+            continue;
         }
+        if (const std::optional<Rct> rc = obj_get_rect(p, c)) {
+            const int32_t half = (rc->right - rc->left) / 2;
+            if (row)
+                move_object_to_end(d, c, left + slot * horz + half, sy);
+            else
+                move_object_to_end(d, c, left + half, sy - slot * vert);
+        }
+        ++slot;
         link_to_end(d, c);
     }
+    for (uint16_t c : kept) link_to_end(d, c);
 }
 
 }  // namespace
@@ -219,16 +240,22 @@ std::optional<uint16_t> seq_cluster_start_child(const SequenceContext& p, int32_
         std::stable_sort(distances.begin(), distances.end());
         return key_child(distances.front());
     }
+    // A tree starts from a child it places: one with a cluster of its own
+    // keeps its place.
+    const auto placed = [&](const BranchRec& b) { return doc_get_cluster(p.doc, b.child_id) == 0; };
     if (code == cluster_right_tree || code == cluster_left_tree) {
         int32_t top = -32000;
-        for (const BranchRec& b : doc_each_branch(v)) top = std::max(top, b.y);
-        if (const BranchRec* b = v.branch.first([=](const BranchRec& r) { return r.y == top; })) return b->child_id;
+        for (const BranchRec& b : doc_each_branch(v))
+            if (placed(b)) top = std::max(top, b.y);
+        if (const BranchRec* b = v.branch.first([=](const BranchRec& r) { return r.y == top && placed(r); }))
+            return b->child_id;
         return std::nullopt;
     }
     if (code == cluster_bottom_tree || code == cluster_top_tree) {
         int32_t leftmost = 32000;
-        for (const BranchRec& b : doc_each_branch(v)) leftmost = std::min(leftmost, b.x);
-        if (const BranchRec* b = v.branch.first([=](const BranchRec& r) { return r.x == leftmost; }))
+        for (const BranchRec& b : doc_each_branch(v))
+            if (placed(b)) leftmost = std::min(leftmost, b.x);
+        if (const BranchRec* b = v.branch.first([=](const BranchRec& r) { return r.x == leftmost && placed(r); }))
             return b->child_id;
         return std::nullopt;
     }

@@ -5,7 +5,10 @@
 
 namespace vp {
 
-void file_set_document_changed(StoreContext& p) { p.document_changed.changed = true; }
+void file_set_document_changed(StoreContext& p) {
+    p.document_changed.changed = true;
+    ++p.document_changed.marks;
+}
 
 void file_mark_document_changed(StoreContext& p) {
     file_set_document_changed(p);
@@ -15,5 +18,7 @@ void file_mark_document_changed(StoreContext& p) {
 void file_clear_document_changed(StoreContext& p) { p.document_changed.changed = false; }
 
 bool file_document_changed(const StoreContext& p) { return p.document_changed.changed; }
+
+uint64_t file_document_change_marks(const StoreContext& p) { return p.document_changed.marks; }
 
 }  // namespace vp

@@ -2,12 +2,17 @@
 // file. The store's writers set it; saving and loading clear it.
 #pragma once
 
+#include <cstdint>
+
 namespace vp {
 
 struct StoreContext;
 
 struct DocumentChangedFlag {
     bool changed = false;
+    // How often the flag was set: a dialog that takes its own changes back
+    // on Cancel tells by it whether anything else marked the document too.
+    uint64_t marks = 0;
 };
 
 // Sets the flag; refreshes nothing.
@@ -19,5 +24,7 @@ void file_mark_document_changed(StoreContext& p);
 void file_clear_document_changed(StoreContext& p);
 // Whether the flag is set.
 bool file_document_changed(const StoreContext& p);
+// How many times the flag has been set in this run.
+uint64_t file_document_change_marks(const StoreContext& p);
 
 }  // namespace vp

@@ -21,6 +21,9 @@
 
 namespace vp {
 
+// The clipboard error of error.txt: the clipboard cannot be used just now.
+constexpr int err_clipboard_busy = 6450;
+
 // Encodes the records. Raises std::invalid_argument for a kind the block
 // cannot carry.
 std::string doc_encode_clipboard_block(const std::vector<DocRecord>& records);

@@ -22,9 +22,6 @@
 namespace vp {
 namespace {
 
-// The clipboard error of error.txt: the clipboard cannot be used just now.
-constexpr int err_clipboard_busy = 6450;
-
 bool within(int32_t v, int32_t a, int32_t b) { return v >= std::min(a, b) && v <= std::max(a, b); }
 
 bool point_inside(const XYRec& r, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -55,6 +52,13 @@ void snapshot(StoreContext& p) {
     u.before.clear();
     u.after.clear();
     for (DocRecord& r : doc_marked_records(p)) u.before.append(std::move(r));
+}
+
+// Nothing that Cut, Copy or Delete would take: no marked item and no
+// marked region.
+bool nothing_marked(const StoreContext& p) {
+    const Registry& g = p.registry;
+    return g.marked_obj.empty() && g.marked_shape.empty() && g.marked_link.empty() && marked_regions(p.doc).empty();
 }
 
 void clear_document(StoreContext& p) {
@@ -200,7 +204,13 @@ void doc_take_level_points(StoreContext& p, bool keep_in_undo, int32_t level, in
     }
 }
 
+// Every code sets the document-changed flag first, except where nothing
+// changes: Cut, Copy and Delete with nothing marked do nothing at all (no
+// step, the clipboard keeps what it holds) and answer false, and a Paste
+// with nothing to paste leaves the flag as it was.
 bool doc_edit_op(StoreContext& p, int32_t code) {
+    if ((code == edit_cut || code == edit_copy || code == edit_delete) && nothing_marked(p)) return false;
+    const bool was_changed = file_document_changed(p);
     file_set_document_changed(p);
     switch (code) {
     case edit_cut:
@@ -213,7 +223,10 @@ bool doc_edit_op(StoreContext& p, int32_t code) {
     case edit_copy:
         return copy(p);
     case edit_paste:
-        return doc_paste(p);
+        if (doc_paste(p)) return true;
+        // A Paste that added nothing leaves the document as it was.
+        if (!was_changed) file_clear_document_changed(p);
+        return false;
     case edit_delete:
         delete_marked(p);
         return true;

@@ -28,7 +28,6 @@
 namespace vp {
 namespace {
 
-constexpr int err_clipboard_busy = 6450;
 // How many two-digit picture names there are for one stem and kind.
 constexpr int32_t picture_names = 100;
 
@@ -322,6 +321,8 @@ bool doc_paste(StoreContext& p) {
     }
     if (std::optional<std::string> kind = doc_clipboard_picture_kind()) return paste_picture(p, *kind);
 
+    // Nothing staged: nothing is pasted and the last step stays.
+    if (p.undo.clipbd.empty()) return false;
     p.undo.before.clear();
     p.undo.after.clear();
     mark_unmark_all(p);

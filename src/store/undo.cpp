@@ -46,6 +46,14 @@ void append_back(Document& d, const DocRecord& rec) {
 
 std::vector<DocRecord> copies(const FactTable<DocRecord>& t) { return t.to_vector(); }
 
+// The records go back at the front of their tables in the order they were
+// kept: the last is put in front first, so that each table holds them in
+// their old order ahead of the rest.
+void put_back_in_front(Document& d, const FactTable<DocRecord>& kept) {
+    const std::vector<DocRecord> records = kept.to_vector();
+    for (auto r = records.rbegin(); r != records.rend(); ++r) insert_front(d, *r);
+}
+
 // The effects a step has beyond its records: a moved object re-arranges the
 // clusters, a changed parameter updates the open modeless dialogs.
 void step_effects(StoreContext& p, const LastDoRec& last) {
@@ -71,7 +79,8 @@ std::vector<DocRecord> doc_marked_records(const StoreContext& p) {
         for (const JRec& j : doc_find_object(p.doc, m.id)) out.push_back(j);
         for (const CRec& c : doc_find_cluster(p.doc, m.id)) out.push_back(c);
     }
-    for (const MarkedIdRec& m : p.registry.marked_shape.each())
+    // The rubber band and group frames only mark: no step keeps them.
+    for (const MarkedIdRec& m : doc_each_marked_item_shape(p.registry, p.doc))
         if (first(1, m.id))
             for (const SRec& s : doc_find_shape(p.doc, m.id)) out.push_back(s);
     for (const MarkedLinkRec& m : doc_each_marked_link(p.registry))
@@ -121,14 +130,14 @@ void doc_undo(StoreContext& p) {
     case step_delete:
     case step_cut:
     case step_clear:
-        for (const DocRecord& r : copies(u.before)) insert_front(p.doc, r);
+        put_back_in_front(p.doc, u.before);
         break;
     case step_paste:
         for (const DocRecord& r : copies(u.after)) remove_equal(p.doc, r);
         break;
     case step_change:
         for (const DocRecord& r : copies(u.after)) remove_equal(p.doc, r);
-        for (const DocRecord& r : copies(u.before)) insert_front(p.doc, r);
+        put_back_in_front(p.doc, u.before);
         break;
     default:
         break;

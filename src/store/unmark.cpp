@@ -11,9 +11,7 @@ void mark_unmark_all(StoreContext& p) {
     p.registry.marked_shape.clear();
     p.registry.marked_link.clear();
     p.registry.marked_para.clear();
-    p.doc.s.remove_all([](const SRec& s) {
-        return s.kind == shape_kind_marked_region || s.kind == shape_kind_group_frame || s.id == 0;
-    });
+    p.doc.s.remove_all([](const SRec& s) { return shape_is_marking(s); });
 }
 
 }  // namespace vp

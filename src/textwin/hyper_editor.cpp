@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include "platform/codec.h"
+#include "platform/message_box.h"
 
 namespace vp {
 
@@ -75,7 +78,7 @@ std::vector<HyperRun> HyperEditor::runs_between(int from, int to) const {
     auto add_plain = [&](const QString& text) {
         if (text.isEmpty()) return;
         if (out.empty() || out.back().field) out.push_back(HyperRun{});
-        out.back().visible += from_qstring(text);
+        out.back().visible += stored_bytes(text);
         open_field = 0;
     };
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
@@ -96,7 +99,7 @@ std::vector<HyperRun> HyperEditor::runs_between(int from, int to) const {
             }
             QString shown = text;
             shown.remove(QChar(empty_field_char));
-            out.back().visible += from_qstring(shown);
+            out.back().visible += stored_bytes(shown);
         }
         const int separator = b.position() + b.length() - 1;
         if (separator >= from && separator < to && b.next().isValid()) add_plain(QStringLiteral("\n"));
@@ -174,11 +177,11 @@ QTextCharFormat HyperEditor::format_at(int shown) const {
 void HyperEditor::insert_runs(QTextCursor& c, const std::vector<HyperRun>& runs, const QTextCharFormat* inside) {
     for (const HyperRun& r : runs) {
         if (!r.field || !hypertext_) {
-            c.insertText(to_qstring(r.visible), inside ? *inside : QTextCharFormat());
+            c.insertText(shown_text(r.visible), inside ? *inside : QTextCharFormat());
             continue;
         }
         const bool empty = r.visible.empty();
-        c.insertText(empty ? QString(QChar(empty_field_char)) : to_qstring(r.visible),
+        c.insertText(empty ? QString(QChar(empty_field_char)) : shown_text(r.visible),
                      field_format(next_field_id_++, r.hidden, empty));
     }
 }
@@ -340,7 +343,9 @@ void HyperEditor::insertFromMimeData(const QMimeData* source) {
         const QByteArray b = source->data(QString::fromLatin1(hypertext_mime_type));
         stored.assign(b.constData(), size_t(b.size()));
     } else {
-        stored = from_qstring(source->text());
+        const QString text = source->text();
+        if (!accepts(text)) return;
+        stored = stored_bytes(text);
     }
     QTextCursor c = textCursor();
     c.beginEditBlock();
@@ -359,8 +364,62 @@ QMimeData* HyperEditor::createMimeDataFromSelection() const {
     m->setData(QString::fromLatin1(hypertext_mime_type), QByteArray(stored.data(), qsizetype(stored.size())));
     std::string shown;
     for (const HyperRun& r : sel) shown += r.visible;
-    m->setText(to_qstring(shown));
+    m->setText(shown_text(shown));
     return m;
+}
+
+QString HyperEditor::shown_text(std::string_view stored) const {
+    return utf8_ ? QString::fromUtf8(stored.data(), qsizetype(stored.size())) : to_qstring(stored);
+}
+
+std::string HyperEditor::stored_bytes(const QString& shown) const {
+    if (!utf8_) return from_qstring(shown);
+    const QByteArray b = shown.toUtf8();
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+namespace {
+
+// The first character of text that Windows-1252 lacks, as "U+XXXX".
+QString first_unstorable(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t ch = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ch = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+        if (ch == empty_field_char || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) continue;
+        if (cp1252_byte(ch) < 0) return QStringLiteral("U+%1").arg(uint(ch), 4, 16, QChar(u'0')).toUpper();
+    }
+    return {};
+}
+
+}  // namespace
+
+QString HyperEditor::unstorable_char() const { return utf8_ ? QString() : first_unstorable(toPlainText()); }
+
+bool HyperEditor::accepts(const QString& text) const {
+    if (utf8_) return true;
+    const QString bad = first_unstorable(text);
+    if (bad.isEmpty()) return true;
+    QApplication::beep();
+    msgbox_note("This text holds Windows-1252 characters only: " + from_qstring(bad) + " cannot be typed into it.");
+    return false;
+}
+
+void HyperEditor::keyPressEvent(QKeyEvent* e) {
+    if (!isReadOnly() && !e->text().isEmpty() && !accepts(e->text())) {
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void HyperEditor::inputMethodEvent(QInputMethodEvent* e) {
+    if (!isReadOnly() && !e->commitString().isEmpty() && !accepts(e->commitString())) {
+        QInputMethodEvent cleared(e->preeditString(), e->attributes());
+        QPlainTextEdit::inputMethodEvent(&cleared);
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(e);
 }
 
 }  // namespace vp

@@ -1,5 +1,8 @@
 // The editor of the plain text windows: a QPlainTextEdit that holds the
-// program's 8-bit text (Windows-1252 bytes) with its hypertext fields.
+// program's 8-bit text (Windows-1252 bytes) with its hypertext fields, or,
+// for a UTF-8 text file, UTF-8 bytes. A Windows-1252 editor refuses a
+// character the code page lacks where it is typed or pasted, so that no
+// character becomes '?' unseen.
 //
 // The document holds only what is shown: each field's visible text carries
 // a character format naming the field (an id of its own and its hidden
@@ -36,12 +39,23 @@ public:
     explicit HyperEditor(bool hypertext, QWidget* parent = nullptr);
 
     bool hypertext() const { return hypertext_; }
+    // Whether the stored text is UTF-8 rather than Windows-1252. Set it
+    // before the text.
+    bool utf8() const { return utf8_; }
+    void set_utf8(bool on) { utf8_ = on; }
+    // Whether a UTF-8 file began with the byte order mark, which its writing
+    // then keeps.
+    bool utf8_bom() const { return utf8_bom_; }
+    void set_utf8_bom(bool on) { utf8_bom_ = on; }
+    // The first character of the shown text the stored text cannot hold
+    // (none for UTF-8), as "U+XXXX"; empty when there is none.
+    QString unstorable_char() const;
     // Replaces the whole text; the editor is then unmodified, without undo.
     // Answers whether bytes had to be replaced (see hyper_parse).
     bool set_stored_text(std::string_view stored);
     std::string stored_text() const;
     std::vector<HyperRun> runs() const;
-    HyperPositions positions() const { return HyperPositions(runs()); }
+    HyperPositions positions() const { return HyperPositions(runs(), utf8_); }
 
     int32_t caret() const;
     void go_to(int32_t pos);
@@ -85,6 +99,8 @@ public:
     std::function<void(const std::string& hidden)> on_field_double_click;
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -98,8 +114,15 @@ private:
     QTextCharFormat format_at(int shown) const;
     bool change_case(bool upper);
     void stop_field_growth();
+    QString shown_text(std::string_view stored) const;
+    std::string stored_bytes(const QString& shown) const;
+    // Whether the text can go into the stored text; else says so and
+    // answers false.
+    bool accepts(const QString& text) const;
 
     bool hypertext_;
+    bool utf8_ = false;
+    bool utf8_bom_ = false;
     int next_field_id_ = 1;
 };
 

@@ -127,14 +127,46 @@ std::string tw_strip_hyperfields(std::string_view stored) {
 
 // ---- positions
 
-HyperPositions::HyperPositions(const std::vector<HyperRun>& runs) {
+namespace {
+
+// The UTF-16 units a UTF-8 byte adds: a lead byte of four bytes two, a
+// continuation byte none.
+int32_t utf16_units(unsigned char b) {
+    if (b >= 0x80 && b < 0xC0) return 0;
+    return b >= 0xF0 ? 2 : 1;
+}
+
+}  // namespace
+
+int32_t HyperPositions::units(const Place& p, int32_t n) const {
+    if (!utf8_) return n;
+    int32_t u = 0;
+    for (int32_t i = 0; i < n && i < int32_t(p.visible.size()); ++i) u += utf16_units(static_cast<unsigned char>(p.visible[size_t(i)]));
+    return u;
+}
+
+int32_t HyperPositions::bytes(const Place& p, int32_t n) const {
+    if (!utf8_) return n;
+    int32_t u = 0, i = 0;
+    const int32_t size = int32_t(p.visible.size());
+    while (i < size) {
+        const int32_t add = utf16_units(static_cast<unsigned char>(p.visible[size_t(i)]));
+        if (add > 0 && u + add > n) break;
+        u += add;
+        ++i;
+    }
+    return i;
+}
+
+HyperPositions::HyperPositions(const std::vector<HyperRun>& runs, bool utf8) : utf8_(utf8) {
     places_.reserve(runs.size());
     int32_t shown = 1, stored = 1;
     for (const HyperRun& r : runs) {
         Place pl;
         pl.shown = shown;
         pl.stored = stored;
-        pl.shown_len = r.shown_length();
+        if (utf8_) pl.visible = r.visible;
+        pl.shown_len = r.field && r.visible.empty() ? 1 : units(pl, int32_t(r.visible.size()));
         pl.visible_len = int32_t(r.visible.size());
         pl.stored_len = r.stored_length();
         pl.field = r.field;
@@ -153,8 +185,8 @@ int32_t HyperPositions::stored_of_shown(int32_t d) const {
     auto it = std::upper_bound(places_.begin(), places_.end(), d, [](int32_t v, const Place& p) { return v < p.shown; });
     const Place& p = *(it - 1);
     const int32_t o = d - p.shown;
-    if (!p.field) return p.stored + o;
-    return o == 0 ? p.stored : p.stored + 1 + o;
+    if (!p.field) return p.stored + bytes(p, o);
+    return o == 0 ? p.stored : p.stored + 1 + bytes(p, o);
 }
 
 int32_t HyperPositions::shown_of_stored(int32_t s) const {
@@ -163,9 +195,9 @@ int32_t HyperPositions::shown_of_stored(int32_t s) const {
     auto it = std::upper_bound(places_.begin(), places_.end(), s, [](int32_t v, const Place& p) { return v < p.stored; });
     const Place& p = *(it - 1);
     const int32_t o = s - p.stored;
-    if (!p.field) return p.shown + o;
+    if (!p.field) return p.shown + units(p, o);
     if (o == 0) return p.shown;
-    if (o <= p.visible_len) return p.shown + o - 1;
+    if (o <= p.visible_len) return p.shown + units(p, o - 1);
     return p.shown + p.shown_len;
 }
 

@@ -58,9 +58,12 @@ std::string hyper_stored(const std::vector<HyperRun>& runs);
 std::string tw_strip_hyperfields(std::string_view stored);
 
 // The mapping between stored positions and screen positions of one text.
+// With utf8 the stored bytes are UTF-8 and a screen position counts the
+// UTF-16 units Qt counts (a character beyond 16 bits takes two); else each
+// stored byte is one character.
 class HyperPositions {
 public:
-    explicit HyperPositions(const std::vector<HyperRun>& runs);
+    explicit HyperPositions(const std::vector<HyperRun>& runs, bool utf8 = false);
 
     int32_t shown_length() const { return shown_length_; }
     int32_t stored_length() const { return stored_length_; }
@@ -83,7 +86,13 @@ private:
         int32_t visible_len = 0;
         int32_t stored_len = 0;
         bool field = false;
+        std::string visible;  // kept for UTF-8 text only
     };
+    // The screen length of the first n bytes of the place's visible text,
+    // and the number of its bytes that make the first n screen positions.
+    int32_t units(const Place& p, int32_t n) const;
+    int32_t bytes(const Place& p, int32_t n) const;
+    bool utf8_ = false;
     std::vector<Place> places_;
     int32_t shown_length_ = 0;
     int32_t stored_length_ = 0;

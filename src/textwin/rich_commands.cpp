@@ -65,8 +65,9 @@ void save_as(TextwinContext& p, RichWindow& w) {
         msgbox_ask(choice.title, "File " + name + " already exists. Replace it?", MsgIcon::question,
                    MsgButtons::yes_no, 1) != msg_answer_yes)
         return;
-    w.set_title(name);
-    rich_save_file(p, w, name);
+    // The window takes the new name only once its file has been written: a
+    // refused or failed name is never written later, when the window closes.
+    if (rich_save_file(p, w, name)) w.set_title(name);
 }
 
 void save(TextwinContext& p, RichWindow& w) {

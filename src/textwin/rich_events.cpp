@@ -34,15 +34,15 @@ namespace vp {
 
 namespace {
 
-constexpr uint16_t flag_wordwrap = 0x0001;
-constexpr uint16_t flag_read_only = 0x0008;
-const QRect file_window_rect(QPoint(30, 50), QPoint(429, 299));
+constexpr uint16_t rich_flag_wordwrap = 0x0001;
+constexpr uint16_t rich_flag_read_only = 0x0008;
+const QRect rich_file_window_rect(QPoint(30, 50), QPoint(429, 299));
 
-void refresh_toolbar(TextwinContext& p) {
+void refresh_toolbar_buttons(TextwinContext& p) {
     if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
 }
 
-int screen_dpi_x(QWidget& w) {
+int logical_dpi_x(QWidget& w) {
     if (QScreen* s = w.screen()) return int(s->logicalDotsPerInchX());
     return 96;
 }
@@ -53,7 +53,7 @@ JRec window_record(TextwinContext& p, uint16_t obj_id) {
     if (obj_id != 0)
         if (std::optional<JRec> o = doc_get_object(p.doc, obj_id)) return *o;
     JRec neutral;
-    neutral.flags = flag_wordwrap;
+    neutral.flags = rich_flag_wordwrap;
     return neutral;
 }
 
@@ -64,10 +64,10 @@ bool create(TextwinContext& p, RichWindow& w) {
     w.set_native_delivery(true);
     const JRec obj = window_record(p, w.object_id());
     RichEdit& control = w.control();
-    control.setReadOnly(obj.flags & flag_read_only);
-    control.setLineWrapMode(obj.flags & flag_wordwrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    control.setReadOnly(obj.flags & rich_flag_read_only);
+    control.setLineWrapMode(obj.flags & rich_flag_wordwrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     QWidget* main = app_main_window(p);
-    const QRect client = w.object_id() != 0 ? tw_object_window_rect(p, obj) : file_window_rect;
+    const QRect client = w.object_id() != 0 ? tw_object_window_rect(p, obj) : rich_file_window_rect;
     tw_place_window(w, main, client);
     // A colour the palette lacks leaves the background white; the text is
     // loaded all the same.
@@ -88,7 +88,7 @@ bool create(TextwinContext& p, RichWindow& w) {
         w.activateWindow();
         control.setFocus();
     }
-    if (FontService* f = p.services.fonts) rich_apply_font(control, f->font_get(3, 1), screen_dpi_x(control));
+    if (FontService* f = p.services.fonts) rich_apply_font(control, f->font_get(3, 1), logical_dpi_x(control));
     // The font is the one the next typed text takes: nothing was edited.
     control.document()->setModified(false);
     // An edited object window makes the document count as changed, so that
@@ -108,16 +108,21 @@ bool get_focus(TextwinContext& p, RichWindow& w) {
     return true;
 }
 
-// A changed file window asks whether to write its file; true when the
-// window stays open (Cancel, or a write that failed).
-bool close_file_window(RichWindow& w) {
-    const std::string title = w.title();
-    const int answer = msgbox_ask("Save File", util_format("File %s has been changed, save it?", {title}),
+// A changed file window's question.
+TwCloseAnswer ask_save_file(RichWindow& w) {
+    const int answer = msgbox_ask("Save File", util_format("File %s has been changed, save it?", {w.title()}),
                                   MsgIcon::question, MsgButtons::yes_no_cancel, 0);
-    if (answer == msg_answer_cancel) return true;
-    if (answer != msg_answer_yes) return false;
-    // A write that failed keeps the window and its text, so nothing is lost.
-    return !rich_write_file(w.control(), title);
+    if (answer == msg_answer_yes) return TwCloseAnswer::yes;
+    return answer == msg_answer_no ? TwCloseAnswer::no : TwCloseAnswer::cancel;
+}
+
+// A changed file window asks whether to write its file; true when the
+// window stays open (Cancel, or a write that failed: the window keeps its
+// text, so nothing is lost).
+bool close_file_window(RichWindow& w) {
+    const TwCloseAnswer answer = ask_save_file(w);
+    if (answer == TwCloseAnswer::cancel) return true;
+    return answer == TwCloseAnswer::yes && rich_close_write(w) == TwCloseWrite::failed;
 }
 
 // An object window gives its text and place back as one undo step when
@@ -149,7 +154,7 @@ bool destroy(TextwinContext& p, RichWindow& w) {
     if (!rec) return false;
     p.registry.tw_inst.remove_this(rec);
     p.registry.focused_tw.remove_all([&w](const FocusedTwRec& r) { return r.window == &w; });
-    refresh_toolbar(p);
+    refresh_toolbar_buttons(p);
     w.set_native_delivery(false);
     return true;
 }
@@ -188,7 +193,7 @@ bool parent_notify(TextwinContext& p, RichWindow& w) {
     if (FurnitureService* f = p.services.furniture)
         f->status_show_text("Line=" + std::to_string(line_of_position(control, sel.start) + 1) +
                             "  Pos=" + std::to_string(sel.start));
-    refresh_toolbar(p);
+    refresh_toolbar_buttons(p);
     control.setFocus();
     return false;
 }
@@ -222,6 +227,19 @@ bool win_rich_eh(TextwinContext& p, RichWindow& w, const Event& e) {
     case e_user: return rich_request(p, w, e);
     default: return false;
     }
+}
+
+TwCloseAnswer rich_close_question(TextwinContext& p, RichWindow& w) {
+    const TextWindowRec* rec = tw_record_of(p, &w);
+    if (!rec || rec->kind != tw_kind_rich_text || rec->object_id != 0 || !w.control().document()->isModified())
+        return TwCloseAnswer::nothing_to_ask;
+    return ask_save_file(w);
+}
+
+TwCloseWrite rich_close_write(RichWindow& w) {
+    if (!rich_write_file(w.control(), w.title())) return TwCloseWrite::failed;
+    w.control().document()->setModified(false);
+    return TwCloseWrite::written;
 }
 
 }  // namespace vp

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "commands/command_clauses.h"
+#include "files/text_file_window_service.h"
 #include "platform/event.h"
 
 namespace vp {
@@ -27,5 +28,12 @@ inline constexpr int rich_ev_colour = 11;   // the selection takes palette index
 
 // True answers the event.
 bool win_rich_eh(TextwinContext& p, RichWindow& w, const Event& e);
+
+// The close sequence's steps for a rich window (files/close_sequence.h): a
+// file window holding changes asks "File %s has been changed, save it?";
+// an object's window asks nothing. The write of a window answered Yes
+// leaves it unchanged; a failed write is reported.
+TwCloseAnswer rich_close_question(TextwinContext& p, RichWindow& w);
+TwCloseWrite rich_close_write(RichWindow& w);
 
 }  // namespace vp

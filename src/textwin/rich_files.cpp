@@ -15,6 +15,7 @@ namespace vp {
 namespace {
 
 constexpr std::string_view untitled_name = "untitled.rtf";
+constexpr std::string_view cut_short_note = "This text was read only in part: it is not saved, so that its file stays whole.";
 
 }  // namespace
 
@@ -28,7 +29,14 @@ bool rich_stream_in(TextwinContext& p, RichWindow& w) {
         text = std::move(*file);
     }
     QTextEdit& control = w.control();
-    rtf_read(text, *control.document());
+    const RtfCut cut = rtf_read(text, *control.document());
+    // A text read only in part is shown read-only and never written back,
+    // so that no save makes the cut permanent.
+    w.set_cut_short(cut != RtfCut::none);
+    if (cut != RtfCut::none) {
+        control.setReadOnly(true);
+        msgbox_note(rtf_cut_message(cut));
+    }
     QTextCursor start(control.document());
     control.setTextCursor(start);
     control.document()->setModified(false);
@@ -54,14 +62,20 @@ bool rich_write_file(const QTextEdit& control, const std::string& name) {
     }
 }
 
-void rich_save_file(TextwinContext& p, RichWindow& w, const std::string& name) {
+bool rich_save_file(TextwinContext& p, RichWindow& w, const std::string& name) {
     if (name.ends_with(untitled_name)) {
         msgbox_note("Cannot save as untitled.rtf");
-        return;
+        return false;
     }
     const TextWindowRec* rec = tw_record_of(p, &w);
-    if (!rec || rec->object_id != 0) return;
-    if (rich_write_file(w.control(), name)) w.control().document()->setModified(false);
+    if (!rec || rec->object_id != 0) return false;
+    if (w.cut_short()) {
+        msgbox_note(cut_short_note);
+        return false;
+    }
+    if (!rich_write_file(w.control(), name)) return false;
+    w.control().document()->setModified(false);
+    return true;
 }
 
 }  // namespace vp

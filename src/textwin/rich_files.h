@@ -35,7 +35,8 @@ bool rich_write_file(const QTextEdit& control, const std::string& name);
 // Save of a rich window: a name ending in "untitled.rtf" is refused with
 // "Cannot save as untitled.rtf"; a file window writes its file and counts
 // as unmodified after a successful write; an object window writes nothing
-// (its text goes back into the object when it closes).
-void rich_save_file(TextwinContext& p, RichWindow& w, const std::string& name);
+// (its text goes back into the object when it closes). True when the file
+// was written.
+bool rich_save_file(TextwinContext& p, RichWindow& w, const std::string& name);
 
 }  // namespace vp

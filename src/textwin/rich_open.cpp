@@ -75,7 +75,7 @@ std::optional<int32_t> lookup(const std::array<CommandValue, N>& table, int32_t 
 
 // Step 2 of rich_open: the open window of the object, raised, its record
 // moved to the end of the registry.
-std::optional<RichWindow*> raise_object_window(TextwinContext& p, uint16_t obj_id) {
+std::optional<RichWindow*> raise_rich_object_window(TextwinContext& p, uint16_t obj_id) {
     const TextWindowRec* found = p.registry.tw_inst.first([obj_id](const TextWindowRec& r) { return r.object_id == obj_id; });
     if (!found) return std::nullopt;
     const TextWindowRec moved = *found;
@@ -136,7 +136,7 @@ void rich_send_edit_message(QTextEdit& control, int32_t message) {
 
 RichWindow* rich_open(TextwinContext& p, uint16_t obj_id, const std::string& source, int32_t mode) {
     if (mode != rich_mode_hidden && obj_id != 0)
-        if (std::optional<RichWindow*> raised = raise_object_window(p, obj_id)) return *raised;
+        if (std::optional<RichWindow*> raised = raise_rich_object_window(p, obj_id)) return *raised;
     if (obj_id != 0 && !doc_first_object(p.doc, obj_id)) return nullptr;
     QPointer<RichWindow> w = new RichWindow(p, app_main_window(p), obj_id, mode, source);
     w->create();

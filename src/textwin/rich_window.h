@@ -82,6 +82,10 @@ public:
     // The editor's creation notification is still to come (consumed by the
     // first notification).
     bool creation_pending() const { return creation_pending_; }
+    // Whether the text was read only in part (a reader's limit): it is then
+    // shown read-only and never written back.
+    bool cut_short() const { return cut_short_; }
+    void set_cut_short(bool cut) { cut_short_ = cut; }
     void end_creation_pending() { creation_pending_ = false; }
     // Destroys the window at once, its handler's destruction rule included
     // (the hidden windows of the services).
@@ -98,6 +102,7 @@ private:
     int32_t mode_ = rich_mode_visible;
     bool native_on_ = false;
     bool creation_pending_ = true;
+    bool cut_short_ = false;
 };
 
 // The rich window of a registry record's window, or null.

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "files/text_file_window_service.h"
 #include "platform/event.h"
 
 class QWidget;
@@ -77,5 +78,11 @@ QFont tw_hypertext_font(TextwinContext& p);
 
 // The open plain text window of the registry record for window, or null.
 TextWindow* tw_window_of(QWidget* window);
+
+// The close sequence's steps for a plain window (files/close_sequence.h):
+// a file window holding changes asks "Save textfile ... ?"; other windows
+// ask nothing. The write of a window answered Yes leaves it unchanged.
+TwCloseAnswer tw_close_question(TextwinContext& p, TextWindow& w);
+TwCloseWrite tw_close_write(TextwinContext& p, TextWindow& w);
 
 }  // namespace vp

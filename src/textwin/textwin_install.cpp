@@ -7,8 +7,12 @@
 #include "store/rich_text_service.h"
 #include "textwin/context.h"
 #include "textwin/insert_dialog.h"
+#include "textwin/hyper_editor.h"
+#include "textwin/rich_events.h"
 #include "textwin/rich_export.h"
 #include "textwin/rich_open.h"
+#include "textwin/rich_window.h"
+#include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 
 namespace vp {
@@ -33,8 +37,29 @@ public:
     void tw_open(uint16_t obj_id, const std::string& file_name, int32_t kind) override {
         vp::tw_open(p_, obj_id, file_name, kind);
     }
+    bool tw_caret_to_end(QWidget* window) override {
+        TextWindow* w = tw_window_of(window);
+        if (!w) return false;
+        w->editor().moveCursor(QTextCursor::End);
+        w->editor().ensureCursorVisible();
+        return true;
+    }
     void rich_open(uint16_t obj_id, const std::string& source, int32_t mode) override {
         vp::rich_open(p_, obj_id, source, mode);
+    }
+    TwCloseAnswer tw_close_question(QWidget* window) override {
+        if (TextWindow* t = tw_window_of(window)) return vp::tw_close_question(p_, *t);
+        if (RichWindow* r = rich_window_of(window)) return vp::rich_close_question(p_, *r);
+        return TwCloseAnswer::nothing_to_ask;
+    }
+    TwCloseWrite tw_close_write(QWidget* window) override {
+        if (TextWindow* t = tw_window_of(window)) return vp::tw_close_write(p_, *t);
+        if (RichWindow* r = rich_window_of(window)) return vp::rich_close_write(*r);
+        return TwCloseWrite::written;
+    }
+    void tw_close_discard(QWidget* window) override {
+        if (TextWindow* t = tw_window_of(window)) t->editor().clear_modified();
+        if (RichWindow* r = rich_window_of(window)) r->control().document()->setModified(false);
     }
     std::optional<std::string> rich_plain_text(uint16_t obj_id) override { return vp::rich_plain_text(p_, obj_id); }
     std::optional<std::string> rich_copy_text(uint16_t id) override { return vp::rich_copy_text(p_, id); }

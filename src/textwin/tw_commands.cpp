@@ -155,8 +155,16 @@ std::optional<bool> own_command(TextwinContext& p, TextWindow& w, int32_t id) {
 }  // namespace
 
 bool tw_write_file(TextWindow& w, const std::string& name) {
+    const HyperEditor& ed = w.editor();
+    // What Windows-1252 cannot hold is not written as '?': the window stays
+    // with its text.
+    if (const QString bad = ed.unstorable_char(); !bad.isEmpty()) {
+        msgbox_error(util_format("File %s was not saved: its text holds %s, which Windows-1252 cannot store",
+                                 {name, from_qstring(bad)}));
+        return false;
+    }
     try {
-        file_write_whole_text(name, w.editor().stored_text());
+        file_write_whole_text(name, ed.utf8_bom() ? std::string(utf8_bom) + ed.stored_text() : ed.stored_text());
         return true;
     } catch (const FactError& e) {
         dlgs_error("Saving %s", name, e.number());

@@ -97,28 +97,36 @@ void store_object_text(TextwinContext& p, TextWindow& w, uint16_t obj_id) {
     if (obj->flags & flag_drop_text) view_invalidate(p);
 }
 
-// Case 17: a changed file window asks whether to write its file.
-bool close_changed_file(TextwinContext& p, TextWindow& w, const TextWindowRec& rec) {
-    const TextWindowRec kept = rec;
-    p.registry.tw_inst.remove_this(&rec);
-    const std::string name = w.title();
-    const std::string shown = ascii_lower(from_qstring(QFileInfo(to_qstring(name)).fileName()));
+// Case 17's question, asked by a changed file window.
+TwCloseAnswer ask_save_file(TextWindow& w) {
+    const std::string shown = ascii_lower(from_qstring(QFileInfo(to_qstring(w.title())).fileName()));
     const int answer = msgbox_ask("File Changed", "Save textfile " + shown + " ?", MsgIcon::question,
                                   MsgButtons::yes_no_cancel, 0);
-    if (answer == msg_answer_cancel) {
-        // The window stays open and stays what it was.
-        p.registry.tw_inst.append(kept);
-        return true;
-    }
-    if (answer != msg_answer_yes) return false;
-    if (!tw_write_file(w, name)) {
-        p.registry.tw_inst.append(kept);
-        return true;  // nothing was lost: the window stays open
-    }
-    if (kept.kind == tw_kind_source) {
-        file_clear_document_changed(p);
-        app_send_menu_command(p, mid_reload);
-    }
+    if (answer == msg_answer_yes) return TwCloseAnswer::yes;
+    return answer == msg_answer_no ? TwCloseAnswer::no : TwCloseAnswer::cancel;
+}
+
+// Case 17, Yes: the window's text goes to its file (a failure is reported
+// and the window keeps its text). The document's own source, once
+// written, is newer than the document in memory.
+TwCloseWrite write_on_close(TextwinContext& p, TextWindow& w, int32_t kind) {
+    if (!tw_write_file(w, w.title())) return TwCloseWrite::failed;
+    w.editor().clear_modified();
+    if (kind != tw_kind_source) return TwCloseWrite::written;
+    file_clear_document_changed(p);
+    return TwCloseWrite::wrote_document;
+}
+
+// Case 17: a changed file window asks whether to write its file; true when
+// it stays open (Cancel, or a write that failed: nothing is lost).
+bool close_changed_file(TextwinContext& p, TextWindow& w, int32_t kind) {
+    const TwCloseAnswer answer = ask_save_file(w);
+    if (answer == TwCloseAnswer::cancel) return true;
+    const TwCloseWrite written = answer == TwCloseAnswer::yes ? write_on_close(p, w, kind) : TwCloseWrite::written;
+    if (written == TwCloseWrite::failed) return true;
+    p.registry.tw_inst.remove_all([&w](const TextWindowRec& r) { return r.window == &w; });
+    // The document is read again from the source just written.
+    if (written == TwCloseWrite::wrote_document) app_send_menu_command(p, mid_reload);
     return false;
 }
 
@@ -132,7 +140,7 @@ std::optional<bool> close_request(TextwinContext& p, TextWindow& w) {
             p.registry.tw_inst.remove_this(rec);
             return std::nullopt;
         }
-        if (close_changed_file(p, w, *rec)) return true;
+        if (close_changed_file(p, w, rec->kind)) return true;
         return std::nullopt;
     }
     const uint16_t obj_id = rec->object_id;
@@ -239,6 +247,17 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
         return false;
     default: return false;
     }
+}
+
+TwCloseAnswer tw_close_question(TextwinContext& p, TextWindow& w) {
+    const TextWindowRec* rec = tw_record_of(p, &w);
+    if (!rec || rec->object_id != 0 || !w.editor().is_modified()) return TwCloseAnswer::nothing_to_ask;
+    return ask_save_file(w);
+}
+
+TwCloseWrite tw_close_write(TextwinContext& p, TextWindow& w) {
+    const TextWindowRec* rec = tw_record_of(p, &w);
+    return write_on_close(p, w, rec ? rec->kind : tw_kind_text_file);
 }
 
 }  // namespace vp

@@ -2,6 +2,7 @@
 // inserted from outside.
 #include <QApplication>
 #include <QFontDatabase>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -89,8 +90,15 @@ bool open_file_window(TextwinContext& p, const std::string& file_name, int32_t k
         ed.setFont(tw_hypertext_font(p));
         ed.setLineWrapMode(menu_is_checked(p, mid_wordwrap) ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     }
+    // A UTF-8 file is shown and kept as UTF-8; other files are Windows-1252.
+    std::string_view bytes = *text;
+    if (text_is_utf8(bytes)) {
+        ed.set_utf8(true);
+        ed.set_utf8_bom(bytes.starts_with(utf8_bom));
+        if (ed.utf8_bom()) bytes.remove_prefix(utf8_bom.size());
+    }
     FurnitureService* f = p.services.furniture;
-    if (ed.set_stored_text(*text) && f)
+    if (ed.set_stored_text(bytes) && f)
         f->status_show_text("Control characters and broken field markers are shown as blanks");
     tw_place_window(*w, main, file_window_rect);
     p.registry.tw_inst.append(TextWindowRec{w, 0, kind});
@@ -132,6 +140,12 @@ bool open_object_window(TextwinContext& p, uint16_t obj_id) {
     ed.setLineWrapMode(obj->flags & flag_wordwrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     ed.set_stored_text(obj->ext);
     ed.setReadOnly(obj->flags & flag_read_only);
+    // An edited object window makes the document count as changed, however
+    // the text was changed, so that leaving the document asks to save it;
+    // the text itself reaches the object when the window closes.
+    QObject::connect(ed.document(), &QTextDocument::modificationChanged, w, [&p](bool changed) {
+        if (changed) file_mark_document_changed(p);
+    });
     tw_place_window(*w, main, client);
     p.registry.tw_inst.append(TextWindowRec{w, obj_id, tw_kind_object_text});
     show_window(*w);

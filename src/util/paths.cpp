@@ -26,6 +26,33 @@ std::string file_file_part(std::string_view name) {
     return std::string(pos == std::string_view::npos ? name : name.substr(pos + 1));
 }
 
+namespace {
+
+// The position of the point that begins the name's ending; npos without one.
+size_t ending_start(std::string_view name) {
+    const size_t folder = name.find_last_of("/\\");
+    const size_t point = name.rfind('.');
+    if (point == std::string_view::npos || (folder != std::string_view::npos && point < folder))
+        return std::string_view::npos;
+    return point;
+}
+
+}  // namespace
+
+std::string file_name_ending(std::string_view name) {
+    const size_t at = ending_start(name);
+    return at == std::string_view::npos ? std::string() : ascii_lower(name.substr(at));
+}
+
+bool file_has_ending(std::string_view name, std::string_view ending) { return file_name_ending(name) == ending; }
+
+std::string file_cut_after_document_ending(std::string_view name) {
+    constexpr std::string_view document_ending = ".vrn";
+    const size_t at = ending_start(name);
+    if (at == std::string_view::npos || !file_name_ending(name).starts_with(document_ending)) return std::string(name);
+    return std::string(name.substr(0, at + document_ending.size()));
+}
+
 bool file_exists(const std::string& name) {
     if (name.empty()) return false;
     QFileInfo info(to_qstring(name));

@@ -18,6 +18,21 @@ bool file_is_absolute(std::string_view name);
 std::string file_directory_part(std::string_view name);
 // Everything after the last '/'.
 std::string file_file_part(std::string_view name);
+
+// ---- a name's ending
+// The name's ending: the last point of its file part (after the last '/' or
+// '\\') and what follows it, in lower case: ".vrn", ".txt". Empty when the
+// file part has no point. Only this last suffix counts: points in the
+// folders and earlier suffixes do not ("proj.vrn.d/outline.txt" and
+// "plan.vrn.txt" both end in ".txt").
+std::string file_name_ending(std::string_view name);
+// Whether the name's ending is ending (given in lower case, with its point).
+bool file_has_ending(std::string_view name, std::string_view ending);
+// A document name typed on beyond its ending (".vrnx", ".vrn#Level 2") cut
+// right after ".vrn"; any other name as it is. Found in any case; the name
+// keeps its own case.
+std::string file_cut_after_document_ending(std::string_view name);
+
 bool file_exists(const std::string& name);
 // Whether two names name one file (the same name, or one existing file).
 bool file_same_file(const std::string& a, const std::string& b);

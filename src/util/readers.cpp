@@ -11,7 +11,9 @@ QWidget* util_main_window() {
 
 int32_t util_selection_kind(const Registry& g) {
     if (!g.marked_obj.empty()) return selkind_object;
-    if (!g.marked_shape.empty()) return selkind_shape;
+    // Shape id 0, the rubber band or the provisional shape of a drag, only
+    // marks; a group frame is marked with its members.
+    if (g.marked_shape.first([](const MarkedIdRec& m) { return m.id != 0; })) return selkind_shape;
     if (!g.marked_link.empty()) return selkind_link;
     return selkind_none;
 }

@@ -2,6 +2,9 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "files/document_switch_service.h"
 #include "files/load.h"
 #include "files/mouse_service.h"
@@ -24,6 +27,7 @@
 #include "view/view_paint.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
+#include "view/view_widget.h"
 #include "view/view_window.h"
 
 namespace vp {
@@ -143,6 +147,78 @@ std::optional<int32_t> on_mouse_down(ViewContext& p, ViewWindow& w, const Event&
 
 // The second press of a double click reaches the mouse handling as a double
 // click of its own; no press is made of it.
+// The window's mapping of the current level at a position.
+Mapping position_mapping(const ViewContext& p, const ViewWindow& w, const ViewPosition& pos) {
+    ScreenMappingInput in;
+    in.client_width = w.client_size().width();
+    in.client_height = w.client_size().height();
+    in.scroll_x = pos.x;
+    in.scroll_y = pos.y;
+    in.zoom_percent = pos.zoom_percent;
+    in.slideshow = menu_is_checked(p, mid_start_slideshow) != 0;
+    in.screen_width = w.screen_width();
+    return screen_mapping(in);
+}
+
+// One zoom step (code scroll_zoom_in or scroll_zoom_out) that keeps the
+// diagram point under the pointer where it is: the step keeps the window's
+// centre, then the offsets move the point back under the pointer as far as
+// their range allows.
+void zoom_about(ViewContext& p, const ViewWindow& w, int32_t code, QPoint pointer) {
+    const Pnt at = position_mapping(p, w, view_get_position(p)).to_logical(Pnt{pointer.x(), pointer.y()});
+    if (!view_scroll_command(p, pos_field_zoom, code, 0)) return;
+    const ViewPosition pos = view_get_position(p);
+    const Pnt now = position_mapping(p, w, pos).to_device(at);
+    // Pixels per offset unit, with their direction, from a step of 640 units.
+    ViewPosition moved = pos;
+    moved.x += 640;
+    moved.y += 640;
+    const Pnt step = position_mapping(p, w, moved).to_device(at);
+    auto offset = [](int32_t old, int32_t want, int32_t now, int32_t step_px) {
+        if (step_px == now) return old;
+        const int64_t v = int64_t(old) + mul_div_round(int64_t(want) - now, 640, int64_t(step_px) - now);
+        return int32_t(std::clamp<int64_t>(v, pos_offset_min, pos_offset_max));
+    };
+    const int32_t x = offset(pos.x, pointer.x(), now.x, step.x);
+    const int32_t y = offset(pos.y, pointer.y(), now.y, step.y);
+    view_scroll_command(p, pos_field_x, scroll_set, x);
+    view_scroll_command(p, pos_field_y, scroll_set, y);
+    if (ViewWindow* v = view_get_view_inst(p)) {
+        v->set_scroll_thumb(false, x);
+        v->set_scroll_thumb(true, y);
+    }
+}
+
+// The wheel: a notch away from the user scrolls as the up arrow of the
+// scroll bar does, one toward the user as the down arrow; with Shift, or a
+// wheel turned sideways, the left and right arrows. With Ctrl each notch is
+// a step of the zoom keys, about the point under the pointer. Nothing while
+// a mouse gesture runs, whose feedback stands on the canvas, or while the
+// label box stands at its item.
+std::optional<int32_t> on_mouse_wheel(ViewContext& p, ViewWindow& w, const Event& e) {
+    if (!p.view_state.drag.empty() || view_has_textbox(p)) return 0;
+    const QPoint wheel = view_wheel_notches(e.user_param);
+    auto repeat = [](int32_t n, auto step) {
+        for (int32_t i = 0; i < std::abs(n); ++i) step(n > 0);
+    };
+    if (e.modifiers == mod_ctrl) {
+        if (view_has_modeless_dlg(p, dlg_print)) return std::nullopt;
+        repeat(wheel.y(), [&](bool away) { zoom_about(p, w, away ? scroll_zoom_in : scroll_zoom_out, e.point); });
+        return 0;
+    }
+    if (e.modifiers != 0 && e.modifiers != mod_shift) return std::nullopt;
+    const int32_t across = e.modifiers == mod_shift ? wheel.y() : 0;
+    const int32_t down = e.modifiers == mod_shift ? 0 : wheel.y();
+    auto scroll = [&](int32_t field) {
+        return [&p, field](bool back) {
+            view_scroll_command(p, field, back ? scroll_line_back : scroll_line_forward, 0);
+        };
+    };
+    repeat(down, scroll(pos_field_y));
+    repeat(across + wheel.x(), scroll(pos_field_x));
+    return 0;
+}
+
 std::optional<int32_t> on_mouse_double_click(ViewContext& p, const Event& e) {
     MouseService* mouse = p.services.mouse;
     if (!mouse) return std::nullopt;
@@ -208,6 +284,13 @@ bool has_command_clause(int32_t code, int32_t param) {
 }
 
 int32_t property_event(ViewContext& p, int32_t code, int32_t param) {
+    // With nothing marked (a toolbox button that only chooses a tool)
+    // nothing changes: no step replaces the last one and the document is
+    // not marked changed.
+    if (doc_marked_records(p).empty()) {
+        mark_change_property(p, code, param);
+        return 0;
+    }
     UndoStep step(p);
     mark_change_property(p, code, param);
     step.commit("Change");
@@ -334,6 +417,7 @@ std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e
         return std::nullopt;
     }
     case e_native:
+        if (e.user_code == native_mouse_wheel) return on_mouse_wheel(p, w, e);
         if (e.user_code == native_drop_files) {
             if (ViewCommandService* commands = p.services.view_commands)
                 commands->view_drop_files(w.dropped_files(), w.pointer_position());

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTimerEvent>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include "platform/codec.h"
 #include "platform/cursors.h"
@@ -90,6 +91,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { mouse(e_mouseup, e, buttons_of(e->button())); }
     void mouseMoveEvent(QMouseEvent* e) override { mouse(e_mousemove, e, buttons_of(e->buttons())); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { mouse(e_mousedoubleclick, e, buttons_of(e->button())); }
+    void wheelEvent(QWheelEvent* e) override {
+        // Whole notches of 120 eighths of a degree; a fine wheel or a touch
+        // pad adds up its smaller turns until they make one.
+        turned_ += e->angleDelta();
+        const QPoint notches(turned_.x() / 120, turned_.y() / 120);
+        turned_ -= notches * 120;
+        e->accept();
+        if (notches.isNull()) return;
+        Event w = Event::of(e_native);
+        w.user_code = native_mouse_wheel;
+        w.user_param = view_pack_wheel(notches);
+        w.point = e->position().toPoint();
+        w.modifiers = modifiers_of(e->modifiers());
+        view_->deliver(w);
+    }
     void keyPressEvent(QKeyEvent* e) override {
         Event k = Event::of(e_keydown);
         k.key = view_key_code(e);
@@ -131,6 +147,8 @@ protected:
     }
 
 private:
+    QPoint turned_;
+
     void mouse(EventKind kind, QMouseEvent* e, int buttons) {
         Event m = Event::of(kind);
         m.point = e->position().toPoint();

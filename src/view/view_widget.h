@@ -20,6 +20,19 @@ namespace vp {
 struct ViewContext;
 class ViewClient;
 
+// The turn of the mouse wheel, delivered to the view's handler as an
+// e_native event with this user code: the pointer at `point`, the keys in
+// `modifiers`, and in `user_param` whole notches, those turned sideways (to
+// the left) in the high 32 bits and those turned away from the user in the
+// low 32 bits, each signed (view_wheel_notches unpacks them).
+inline constexpr int32_t native_mouse_wheel = 522;
+inline int64_t view_pack_wheel(QPoint notches) {
+    return int64_t(uint64_t(uint32_t(notches.x())) << 32 | uint32_t(notches.y()));
+}
+inline QPoint view_wheel_notches(int64_t param) {
+    return QPoint(int32_t(uint32_t(uint64_t(param) >> 32)), int32_t(uint32_t(uint64_t(param))));
+}
+
 class ViewWidget : public QWidget, public ViewWindow {
     Q_OBJECT
 public:

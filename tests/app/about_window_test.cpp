@@ -2,6 +2,7 @@
 // closed by its button; a picture that cannot be read is reported once.
 #include <QApplication>
 #include <QPushButton>
+#include <sys/stat.h>
 
 #include "app/about_window.h"
 #include "app/shell_parts.h"
@@ -53,6 +54,30 @@ TEST_F(AboutWindowTest, APictureThatCannotBeReadIsReportedOnceAndTheWindowStillC
     ASSERT_EQ(boxes().shown.size(), 1u);
     EXPECT_EQ(boxes().shown[0].text, "Cannot display " + path("about.bmp"));
     EXPECT_FALSE(w->picture_drawn());
+    w->ok_button()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(open_windows().empty());
+}
+
+// A named pipe or a device named about.bmp in the program directory is no
+// picture of the user's: the window opens at once with its own picture, and
+// reports nothing.
+TEST_F(AboutWindowTest, AnAboutPictureThatIsNoRegularFileIsPassedOverForTheProgramsOwn) {
+    const QImage own = [&] {
+        send(mid_about);
+        const QImage painted = open_windows().at(0)->grab().toImage();
+        open_windows()[0]->ok_button()->click();
+        QCoreApplication::processEvents();
+        return painted;
+    }();
+    ASSERT_EQ(::mkfifo(path("about.bmp").c_str(), 0600), 0);
+    send(mid_about);
+    ASSERT_EQ(open_windows().size(), 1u);
+    AboutWindow* w = open_windows()[0];
+    EXPECT_EQ(w->grab().toImage(), own);
+    EXPECT_TRUE(w->picture_drawn());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes().shown.empty());
     w->ok_button()->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(open_windows().empty());

@@ -68,6 +68,10 @@ TEST_F(DdeClientTest, AServiceThatIsNotAPlainWordIsRefused) {
 // private folder: the request reaches it and is answered (refused, as the
 // program serves no items).
 TEST_F(DdeClientTest, ARequestReachesAnotherRunningCopyOfTheProgram) {
+    // This program serves no "Vorn" of its own here, so that the other copy
+    // starts without its note about a second instance, which would hold its
+    // requests back.
+    window_->stop_dde();
     QTemporaryDir other_home;
     QProcess other;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -77,19 +81,19 @@ TEST_F(DdeClientTest, ARequestReachesAnotherRunningCopyOfTheProgram) {
     other.setProcessEnvironment(env);
     other.start(QString(VORNPAD_BINARY_DIR) + "/vornpad", {});
     ASSERT_TRUE(other.waitForStarted(10000));
-    // Its service is there once a second socket shows in the folder.
+    // Its service is there once its socket shows in the folder.
     QElapsedTimer t;
     t.start();
     auto sockets = [&] {
         return QDir(to_qstring(runtime_dir())).entryList({"Vorn.*"}, QDir::System | QDir::Files).size();
     };
-    while (sockets() < 2 && t.elapsed() < 20000) QThread::msleep(50);
-    ASSERT_GE(sockets(), 2);
+    while (sockets() < 1 && t.elapsed() < 20000) QThread::msleep(50);
+    ASSERT_GE(sockets(), 1);
     // ...and answers once its start-up has ended.
     bool ready = false;
     while (!ready && t.elapsed() < 30000) {
         DdeClient probe(runtime_dir());
-        ready = probe.connect("Vorn", "System", window_->dde_server()->socket_path(), 500);
+        ready = probe.connect("Vorn", "System", {}, 500);
         probe.disconnect();
         if (!ready) QThread::msleep(50);
     }
@@ -98,9 +102,30 @@ TEST_F(DdeClientTest, ARequestReachesAnotherRunningCopyOfTheProgram) {
     EXPECT_TRUE(act(action_dde_request, "Vorn System [item]"));
     EXPECT_NE(last_box().find("Requesting Item [item]"), std::string::npos) << last_box();
     EXPECT_NE(last_box().find("ErrNo=6609"), std::string::npos);
-    boxes().shown.clear();
-    EXPECT_TRUE(act(action_dde_execute, "Vorn System [nothing it knows]"));
-    EXPECT_TRUE(boxes().shown.empty()) << last_box();
+    // An execute the other copy carries out shows nothing; one it refuses,
+    // and "DDE Open File*", whose command the program does not serve, are
+    // reported with the command.
+    const std::string second = from_qstring(other_home.filePath("second.vrn"));
+    file_write_whole_text(second, util_format(new_document_template, {format_release_current}));
+    struct Case {
+        int32_t code;
+        std::string target;
+        std::string report;  // "" for none
+    };
+    const Case cases[] = {
+        {action_dde_execute, "Vorn System [open(\"" + second + "\")]", ""},
+        {action_dde_execute, "Vorn System [nothing it knows]", "Executing command [nothing it knows] ErrNo=6609"},
+        {action_dde_open_file, "Vorn plan.vrn", "Executing command [FileOpen .Name=\" plan.vrn\"] ErrNo=6609"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        boxes().shown.clear();
+        EXPECT_TRUE(act(c.code, c.target));
+        if (c.report.empty())
+            EXPECT_TRUE(boxes().shown.empty()) << last_box();
+        else
+            EXPECT_EQ(last_box().rfind(c.report, 0), 0u) << last_box();
+    }
 
     other.kill();
     other.waitForFinished(5000);

@@ -21,6 +21,7 @@ namespace vp {
 namespace {
 
 using test::ShellTest;
+using test::serve_until;
 
 // Runs f in another thread, as another program would, while this thread
 // serves the main window's events.
@@ -176,17 +177,6 @@ TEST_F(DdeTest, OpensSentWhileABoxIsUpWaitAndRunOneAtATime) {
             if (client.connect("Vorn", "Open")) answers[i] = client.execute(open_command(name));
             ++done;
         });
-    };
-    // Serves events until cond holds (or a generous limit passes, so that a
-    // broken server fails the test rather than hanging it).
-    auto serve_until = [](auto cond) {
-        QElapsedTimer t;
-        t.start();
-        while (!cond() && t.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(1);
-        }
-        return cond();
     };
     DdeServer* server = w_->dde_server();
     boxes().answers = {1, 2};  // OK for the box, No: do not save the changed document

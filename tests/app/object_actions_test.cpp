@@ -16,8 +16,9 @@ namespace {
 
 class RecordingDesktop : public DesktopService {
 public:
-    bool desktop_open(const std::string& target) override {
+    bool desktop_open(const std::string& target, DesktopFailure failed) override {
         opened.push_back(target);
+        later_failure = std::move(failed);
         return open_answer;
     }
     bool desktop_run(const std::string& program, const std::vector<std::string>& arguments) override {
@@ -36,6 +37,7 @@ public:
     std::vector<std::string> opened, played, offered;
     std::vector<std::vector<std::string>> runs;
     bool open_answer = true;
+    DesktopFailure later_failure;  // what the desktop runs when its program fails
     std::string choose_title;
     std::optional<std::string> choice;
 };
@@ -96,6 +98,15 @@ TEST_F(ObjectActionsTest, OpenFileReportsAMissingFileAndAFileTheDesktopCannotOpe
     ASSERT_EQ(boxes().shown.size(), 2u);
     EXPECT_NE(boxes().shown[1].text.find("Opening File (notes.txt)"), std::string::npos);
     EXPECT_NE(boxes().shown[1].text.find("ErrNo=10031"), std::string::npos);
+    // The desktop takes the address, and the program it chose fails later:
+    // the same report then.
+    desktop_.open_answer = true;
+    EXPECT_TRUE(act(action_open_file, 0, "https://vornpad.org/"));
+    EXPECT_EQ(boxes().shown.size(), 2u);
+    ASSERT_TRUE(desktop_.later_failure);
+    desktop_.later_failure();
+    ASSERT_EQ(boxes().shown.size(), 3u);
+    EXPECT_NE(boxes().shown[2].text.find("Opening File (https://vornpad.org/) ErrNo=10031"), std::string::npos);
 }
 
 TEST_F(ObjectActionsTest, RunProgramStartsTheProgramWithItsArgumentsAndNoShell) {

@@ -1,8 +1,11 @@
 // A fresh program with a main window for the tests of the application shell.
 #pragma once
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -20,6 +23,19 @@
 #include "util/format.h"
 
 namespace vp::test {
+
+// Serves the program's events until cond holds, or a generous limit passes
+// so that a broken server fails the test rather than hanging it.
+template <class F>
+bool serve_until(F cond) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return cond();
+}
 
 // A fresh Program for each test, the running one.
 using ProgramTest = ScopedTest<ProgramScope>;

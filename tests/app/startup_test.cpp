@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/program_dir.h"
 #include "platform/codec.h"
@@ -47,6 +49,26 @@ TEST(Startup, AFolderHoldingOnlySettingsGetsTheShippedDocumentsAndKeepsItsOwnFil
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_EQ(settings.readAll(), text);
     EXPECT_EQ(QFileInfo(home.filePath("todo.vrn")).size(), 0);
+}
+
+TEST(Startup, TheStartRemovesWhatAKilledSaveLeftInTheProgramDirectory) {
+    QTemporaryDir home;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const QString stale = home.filePath("vornmind.ini.vornpad-save-" + QString::number(child) + "-a1B2c3");
+    const QString running = home.filePath("vornmind.ini.vornpad-save-" + QString::number(::getpid()) + "-a1B2c3");
+    for (const QString& name : {stale, running}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("i2_(\"Window\",[0,0,800,600])\r\n");
+    }
+    QByteArray old = qgetenv("VORNPAD_HOME");
+    qputenv("VORNPAD_HOME", home.path().toLocal8Bit());
+    app_resolve_program_dir();
+    qputenv("VORNPAD_HOME", old);
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(running));
 }
 
 TEST(Startup, SeedingTakesOnlyTheFilesOfThePatterns) {

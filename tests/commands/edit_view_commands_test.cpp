@@ -1,4 +1,14 @@
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <functional>
+
 #include "commands/registry_readers.h"
+#include "dialog_driver.h"
+#include "dialogs/dialog_registry.h"
+#include "store/changed_flag.h"
+#include "store/params.h"
 #include "commands_fixture.h"
 #include "store/access.h"
 #include "store/view_state.h"
@@ -78,6 +88,130 @@ TEST_F(CommandsTest, ZoomTo100SetsTheZoomAndMarksTheDocumentChanged) {
     send(10784);
     EXPECT_EQ(pos().zoom, 10000);
     EXPECT_TRUE(file_document_changed(prog()));
+}
+
+// The Zoom and Level dialogs change the view and the document while they
+// are open; Cancel puts everything back, and a document that was unchanged
+// when the dialog opened is unchanged again. Anything else keeps its mark.
+TEST_F(CommandsTest, ACancelledZoomOrLevelDialogLeavesAnUnchangedDocumentUnchanged) {
+    auto zoom_dialog = [&]() -> Dialog* {
+        const std::vector<QWidget*> open = dlgs_find_modeless(prog(), dlg_zoom);
+        return open.empty() ? nullptr : Dialog::of(open.front());
+    };
+    auto send_modal = [&](int32_t id, std::function<void(Dialog&)> act) {
+        while_modal(std::move(act), [&] { return app_send_menu_command(prog(), id); });
+    };
+    struct Case {
+        std::string what;
+        bool changed_before;
+        std::function<void()> act;
+        bool changed_after;
+    };
+    const std::vector<Case> cases = {
+        {"zoom chosen, then Cancel", false,
+         [&] {
+             send(mid_zoom);
+             ASSERT_TRUE(zoom_dialog());
+             choose_text(*zoom_dialog(), 10056, "50");
+             EXPECT_EQ(pos().zoom, 5000);
+             click(*zoom_dialog(), 2);
+             EXPECT_EQ(pos().zoom, 10000);
+         },
+         false},
+        {"zoom chosen, then OK", false,
+         [&] {
+             send(mid_zoom);
+             choose_text(*zoom_dialog(), 10056, "50");
+             click(*zoom_dialog(), 1);
+         },
+         true},
+        {"zoom Cancel on a changed document", true,
+         [&] {
+             send(mid_zoom);
+             choose_text(*zoom_dialog(), 10056, "50");
+             click(*zoom_dialog(), 2);
+         },
+         true},
+        {"the diagram changed while the zoom dialog was open", false,
+         [&] {
+             send(mid_zoom);
+             choose_text(*zoom_dialog(), 10056, "50");
+             add_object(9, "Made meanwhile");
+             file_mark_document_changed(prog());
+             click(*zoom_dialog(), 2);
+         },
+         true},
+        {"level values chosen, then Cancel", false,
+         [&] {
+             send_modal(mid_level, [&](Dialog& d) {
+                 choose_text(d, 10605, "9");
+                 click(d, 10600);
+                 click(d, 10599);
+                 click(d, 2);
+             });
+             EXPECT_EQ(doc_get_param(prog().doc, param_lower_levels_count), 0);
+         },
+         false},
+        {"level close box", false,
+         [&] {
+             send_modal(mid_level, [&](Dialog& d) {
+                 choose_text(d, 10607, "50");
+                 d.close();
+             });
+         },
+         false},
+        {"level OK", false, [&] { send_modal(mid_level, [&](Dialog& d) { click(d, 1); }); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view_scroll_command(prog(), pos_field_zoom, scroll_set, 100);
+        if (c.changed_before)
+            file_mark_document_changed(prog());
+        else
+            file_clear_document_changed(prog());
+        c.act();
+        EXPECT_EQ(file_document_changed(prog()), c.changed_after);
+        EXPECT_EQ(zoom_dialog(), nullptr);
+    }
+}
+
+// The Zoom field's arrow keys step from the zoom it shows, when it opened
+// and after a typed zoom.
+TEST_F(CommandsTest, TheZoomFieldsArrowKeysStepFromTheShownZoom) {
+    view_scroll_command(prog(), pos_field_zoom, scroll_set, 100);
+    send(mid_zoom);
+    const std::vector<QWidget*> open = dlgs_find_modeless(prog(), dlg_zoom);
+    ASSERT_EQ(open.size(), 1u);
+    Dialog* d = Dialog::of(open.front());
+    auto* combo = qobject_cast<QComboBox*>(d->control(10056));
+    ASSERT_TRUE(combo);
+    auto key = [&](int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(combo, &press);
+    };
+    struct Step {
+        std::function<void()> act;
+        std::string text;
+        int32_t zoom;
+    };
+    const std::vector<Step> steps = {
+        {[&] { key(Qt::Key_Down); }, "101", 10100},
+        {[&] { key(Qt::Key_Up); }, "100", 10000},
+        {[&] { key(Qt::Key_Up); }, "99", 9900},
+        {[&] {
+             erase_all(*d, 10056);
+             type(*d, 10056, "50");
+         },
+         "50", 5000},
+        {[&] { key(Qt::Key_Down); }, "51", 5100},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(d->text(10056), s.text);
+        EXPECT_EQ(pos().zoom, s.zoom) << s.text;
+    }
+    click(*d, 2);
+    EXPECT_EQ(pos().zoom, 10000);
 }
 
 TEST_F(CommandsTest, CentralizeShowsTheOriginOfTheCurrentLevel) {

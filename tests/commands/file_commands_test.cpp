@@ -1,9 +1,12 @@
+#include <QDir>
 #include <QFile>
 
 #include "commands/registry_readers.h"
 #include "commands_fixture.h"
 #include "file_contents.h"
 #include "files/file_io.h"
+#include "files/open.h"
+#include "store/changed_flag.h"
 #include "store/params.h"
 #include "util/format.h"
 
@@ -138,6 +141,32 @@ TEST_F(CommandsTest, OpenCutsTheChosenNameAfterVrnAndIgnoresOtherTypes) {
     EXPECT_EQ(current(), path("other.vrn"));
 }
 
+// Save as and Open look at the chosen name's last suffix only: the outline
+// "proj.vrn.d/outline.txt" is exported as text, never saved as the document
+// "proj.vrn" (nor does it ask to replace that document).
+TEST_F(CommandsTest, SaveAsAndOpenCountOnlyTheNamesLastSuffix) {
+    ASSERT_TRUE(QDir().mkpath(to_qstring(path("proj.vrn.d"))));
+    file_write_whole_text(path("proj.vrn"), "theirs");
+    add_object(1, "Alpha");
+    const std::string outline = path("proj.vrn.d/outline.txt");
+    choosers_->files = {outline};
+    send(10747);
+    EXPECT_TRUE(boxes().shown.empty()) << boxes().texts().front();
+    EXPECT_EQ(read_text(path("proj.vrn")), "theirs");
+    EXPECT_EQ(current(), path("index.vrn"));
+    EXPECT_NE(read_text(outline).find("Alpha"), std::string::npos);
+    const size_t windows = prog().registry.tw_inst.size();
+    EXPECT_EQ(windows, 1u);  // the export shows the outline
+    // Open of a text file in that folder opens the text file.
+    const std::string notes = path("proj.vrn.d/notes.txt");
+    file_write_whole_text(notes, "notes");
+    choosers_->files = {notes};
+    send(10740);
+    EXPECT_EQ(current(), path("index.vrn"));
+    EXPECT_EQ(prog().registry.tw_inst.size(), windows + 1);
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
 TEST_F(CommandsTest, ReloadDropsTheChangesAfterNoAndKeepsThemAfterCancel) {
     add_object(2, "Beta");
     file_mark_document_changed(prog());
@@ -188,6 +217,36 @@ TEST_F(CommandsTest, ExitKeepsRunningAfterCancelAndEndsAnUnchangedDocument) {
     file_clear_document_changed(prog());
     send(10751);
     EXPECT_TRUE(window_->is_destroyed());
+}
+
+// A document read only in part, then changed: Exit asks to save it and,
+// on Yes, whether to overwrite the file it was not read from completely,
+// once. Yes writes it and ends the program; No keeps the program running
+// with the document and its file as they were.
+TEST_F(CommandsTest, ExitWithAnIncompletelyReadChangedDocumentAsksSaveItAnywayOnce) {
+    const std::string name = path("bad.vrn");
+    const std::string original = "p_(350,20010)\r\nj_(1,\"a\",1,0,0,0,0,161,15,1,0,0,\"\")\r\nnot a fact\r\n";
+    for (int anyway : {msg_answer_no, msg_answer_yes}) {
+        SCOPED_TRACE(anyway);
+        QFile f(to_qstring(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(original.data(), qint64(original.size()));
+        f.close();
+        file_clear_document_changed(prog());
+        boxes().answers = {msg_answer_ok};
+        file_open_document(prog(), name);
+        ASSERT_EQ(current(), name);
+        add_object(2, "Added");
+        file_mark_document_changed(prog());
+        boxes().shown.clear();
+        boxes().answers = {msg_answer_yes, anyway};
+        send(10751);
+        EXPECT_EQ(boxes().texts(), (std::vector<std::string>{"File bad.vrn has been changed, save it?",
+                                                             "File " + name + " was not read completely. Save it anyway?"}));
+        EXPECT_EQ(window_->is_destroyed(), anyway == msg_answer_yes);
+        EXPECT_EQ(read_text(name) == original, anyway == msg_answer_no);
+        EXPECT_EQ(has_object(2), true);
+    }
 }
 
 }  // namespace vp::test

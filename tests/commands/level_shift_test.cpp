@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "commands_fixture.h"
 #include "dialogs/shift_dialog.h"
@@ -144,6 +145,34 @@ TEST_F(LevelShiftTest, InsertAndDeleteMoveTheLevelsAboveWithLinksAcrossThem) {
     send(mid_undo);
     EXPECT_EQ(records(), start);
     EXPECT_EQ(range(), (LevelRange{1, 5}));
+}
+
+TEST_F(LevelShiftTest, UndoPutsTheShiftedItemsBackInTheirDrawingOrder) {
+    // Each level's objects and shapes in table order, which is the order
+    // they are drawn in.
+    auto drawing_order = [&] {
+        std::map<int32_t, std::vector<std::string>> out;
+        for (const JRec& o : prog().doc.j.each()) out[o.level].push_back("j" + std::to_string(o.id));
+        for (const SRec& s : prog().doc.s.each()) out[s.level].push_back("s" + std::to_string(s.id));
+        return out;
+    };
+    struct Case {
+        int32_t button;
+        const char* step;
+    };
+    for (const Case& c : {Case{shift_right, "Shift"}, Case{shift_in, "Shift"}, Case{shift_insert_level, "Insert Level"}}) {
+        prog().doc.j.clear();
+        prog().doc.s.clear();
+        for (uint16_t id : {1, 2, 3, 4}) object(id, id == 2 ? 3 : 2, 10 * id, 0);
+        object(5, 1);
+        for (uint16_t id : {7, 8, 9}) add_shape(id, 2, 10 * id, 100, 10 * id + 50, 60);
+        view_set_position(prog(), c.button == shift_insert_level ? 1 : 2, 0, 0);
+        const auto before = drawing_order();
+        shift_dialog(5, 0, {c.button});
+        EXPECT_EQ(undo_name(), c.step) << c.button;
+        send(mid_undo);
+        EXPECT_EQ(drawing_order(), before) << c.button;
+    }
 }
 
 TEST_F(LevelShiftTest, DeletingALevelThatHoldsAnItemIsRefused) {

@@ -33,9 +33,10 @@ protected:
     void SetUp() override {
         CommandsTest::SetUp();
         prog().services.furniture = &furniture_;
-        desktop_set_opener([this](const std::string& url) {
+        desktop_set_opener([this](const std::string& url, const DesktopFailure& failed) {
             opened_.push_back(url);
-            return true;
+            later_failure_ = failed;
+            return open_answer_;
         });
         clip_clear();
     }
@@ -95,6 +96,8 @@ protected:
 
     RecordingFurniture furniture_;
     std::vector<std::string> opened_;
+    bool open_answer_ = true;        // whether the desktop takes an address
+    DesktopFailure later_failure_;  // what it runs when its program fails
 };
 
 TEST_F(MenuCommandsTest, EveryItemOfTheseMenusRunsOnASmallDocumentAndLeavesNoBoxOpen) {
@@ -132,6 +135,11 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         {mid_checklists, "not built yet: Checklists..."},   {mid_generator, "not built yet: Generator..."},
         {mid_fonts, "not built yet: Fonts..."},
         {mid_plot_points, "not built yet: Plot Points..."},
+        {mid_print, "not built yet: Print..."},
+        {mid_find_objects, "not built yet: Find Objects..."},
+        {mid_find_links, "not built yet: Find Links..."},
+        {mid_slideshow_settings, "not built yet: Slideshow Settings..."},
+        {mid_background, "not built yet: Background..."},
     };
     for (const Case& c : cases) {
         furniture_.descriptions.clear();
@@ -139,10 +147,11 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         EXPECT_EQ(furniture_.descriptions, std::vector<std::string>({c.line})) << c.id;
     }
     EXPECT_TRUE(boxes().shown.empty());
-    // Recompute still repaints and marks the document changed.
+    // Recompute without the computation recomputes nothing: the document
+    // is not marked changed.
     file_clear_document_changed(prog());
     send(mid_recompute);
-    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_FALSE(file_document_changed(prog()));
     EXPECT_EQ(furniture_.descriptions.back(), "not built yet: Recompute");
 }
 
@@ -323,6 +332,37 @@ TEST_F(MenuCommandsTest, TheWebItemOpensOnlyAWebAddress) {
     send(mid_mail);
     EXPECT_TRUE(opened_.empty());
     menu_check(prog(), mid_start_slideshow, 0);
+}
+
+TEST_F(MenuCommandsTest, TheWebAndMailItemsReportADesktopThatCannotOpenTheAddress) {
+    file_set_setting_string(prog(), "VornWeb", "https://example.org/vorn");
+    file_set_setting_string(prog(), "VornEmail", "ideas@example.org");
+    struct Case {
+        int32_t id;
+        bool refused_at_once;  // else its program fails later
+        const char* report;
+    };
+    const Case cases[] = {
+        {mid_open_web, true, "Opening File (https://example.org/vorn) ErrNo=10031"},
+        {mid_open_web, false, "Opening File (https://example.org/vorn) ErrNo=10031"},
+        {mid_mail, true, "Opening File (mailto:ideas@example.org) ErrNo=10031"},
+        {mid_mail, false, "Opening File (mailto:ideas@example.org) ErrNo=10031"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        boxes().shown.clear();
+        later_failure_ = nullptr;
+        open_answer_ = !c.refused_at_once;
+        send(c.id);
+        if (!c.refused_at_once) {
+            // Taken: nothing to say until the desktop's program fails.
+            EXPECT_TRUE(boxes().shown.empty());
+            ASSERT_TRUE(later_failure_);
+            later_failure_();
+        }
+        ASSERT_EQ(boxes().shown.size(), 1u);
+        EXPECT_EQ(boxes().shown[0].text.rfind(c.report, 0), 0u) << boxes().shown[0].text;
+    }
 }
 
 TEST_F(MenuCommandsTest, GravityTurnsAShapeGridOfOneOff) {
@@ -546,6 +586,12 @@ TEST_F(MenuCommandsTest, InsertPictureCreatesAPictureObjectOfTheChosenFile) {
     EXPECT_EQ(made.shape, 169);
     EXPECT_EQ(made.action, 12);
     EXPECT_EQ(made.ext, picture);
+    // The Picture tool stays the current object tool after the insertion,
+    // for the objects made by later clicks: nothing selects another.
+    std::optional<int32_t> object_tool;
+    for (const RecordingFurniture::Call& c : furniture_.calls)
+        if (c[0] == 1 && c[1] == 4) object_tool = c[2];
+    EXPECT_EQ(object_tool, 169);
 }
 
 TEST(CommandTexts, TheNotBuiltLineShowsTheItemAsTheMenuDoes) {

@@ -135,11 +135,22 @@ TEST_F(FileInfoTest, CloseAndSourceStoreNothingAndSourceOpensTheSourceEditor) {
     EXPECT_EQ(shell_.commands.back(), mid_source_editor);
 }
 
-TEST_F(FileInfoTest, ADocumentNotOnDiskShowsNothing) {
+// A document whose file is gone still has its name, format, counts, title
+// and goal: they are shown, with no date or size, and OK stores the title.
+TEST_F(FileInfoTest, ADocumentNotOnDiskShowsItsFactsWithoutDateAndSize) {
     open_document("gone.vrn", three_objects, march_7);
     QFile::remove(to_qstring(path("gone.vrn")));
-    EXPECT_FALSE(file_show_info_dialog(prog(), nullptr));
+    EXPECT_TRUE(run([&](Dialog& d) {
+        EXPECT_EQ(d.text(fileinfo_text), "Filename = " + path("gone.vrn") +
+                                             "\nVorn2000 Rel 1.0 Format\nLast Updated = file not on disk\n"
+                                             "File Size = file not on disk\nNo. of Objects = 3\nNo. of Links = 2\n"
+                                             "No. of Shapes = 1\nNo. of Clusters = 0\nNo. of Points = 7\n");
+        EXPECT_EQ(d.text(fileinfo_title), "Plans");
+        d.set_text(fileinfo_title, "Kept plans");
+        click(d, 1);
+    }));
     EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_EQ(doc_get_value(prog().doc, value_title), "Kept plans");
 }
 
 class MoreFilesTest : public FilesTest {

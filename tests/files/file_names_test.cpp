@@ -230,5 +230,41 @@ TEST_F(FileHelpersTest, ModifiedMinutesCountFromTheFirstOf1980) {
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Cannot find " + path("none.txt")});
 }
 
+// A name's ending is its last suffix only: points in folders and earlier
+// suffixes do not count, and only a document ending typed on is cut.
+TEST(NameEnding, IsTheLastSuffixOfTheFilePartOnly) {
+    struct Case {
+        const char* name;
+        const char* ending;
+        const char* cut;
+    } cases[] = {
+        {"/home/a/plan.vrn", ".vrn", "/home/a/plan.vrn"},
+        {"/home/a/Plan.VRN", ".vrn", "/home/a/Plan.VRN"},
+        {"/home/a/proj.vrn.d/outline.txt", ".txt", "/home/a/proj.vrn.d/outline.txt"},
+        {"/home/a/plan.vrn.txt", ".txt", "/home/a/plan.vrn.txt"},
+        {"/home/a/proj.vrn.d/notes", "", "/home/a/proj.vrn.d/notes"},
+        {"c:\\docs.vrn\\plan", "", "c:\\docs.vrn\\plan"},
+        {"/home/a/plan.vrnx", ".vrnx", "/home/a/plan.vrn"},
+        {"/home/a/Plan.VRN#Level 2", ".vrn#level 2", "/home/a/Plan.VRN"},
+        {"/home/a/plan.vrn.d/x.vrn~", ".vrn~", "/home/a/plan.vrn.d/x.vrn"},
+        {"plan", "", "plan"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(file_name_ending(c.name), c.ending) << c.name;
+        EXPECT_EQ(file_has_ending(c.name, ".vrn"), std::string(c.ending) == ".vrn") << c.name;
+        EXPECT_EQ(file_cut_after_document_ending(c.name), c.cut) << c.name;
+    }
+}
+
+// Only a document's own name records its folder as the document folder.
+TEST_F(FindFileTest, OnlyANameEndingInVrnRecordsItsFolder) {
+    QDir(tree_.path()).mkpath("proj.vrn.d");
+    file_remember_document_dir(prog(), root_ + "/proj.vrn.d/notes.txt");
+    EXPECT_EQ(file_document_dir(prog()), root_ + "/docs/");
+    file_remember_document_dir(prog(), root_ + "/proj.vrn.d/Inner.VRN");
+    EXPECT_EQ(file_document_dir(prog()), root_ + "/proj.vrn.d/");
+}
+
 }  // namespace
 }  // namespace vp::test

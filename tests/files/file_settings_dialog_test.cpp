@@ -116,7 +116,9 @@ TEST_F(FileSettingsTest, TheProjectPathIsStoredWithExactlyOneTrailingSeparator) 
         {"/work/projects///", "/work/projects/"},
         {"/work/projects\\", "/work/projects/"},
     };
-    for (const auto& [typed, stored] : cases) {
+    for (const auto& c : cases) {
+        const std::string& typed = c.first;
+        const std::string& stored = c.second;
         run([&](Dialog& d) {
             edit_row(d, "Project Path=", typed);
             click(d, 1);

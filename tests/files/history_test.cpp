@@ -195,7 +195,8 @@ TEST_F(HistoryTest, AnsweringYesClosesTheTextWindowsAndSavesFirst) {
     boxes().answers = {msg_answer_yes};
     shell_.commands.clear();
     EXPECT_EQ(file_open_document(prog(), path("a.vrn")), OpenResult::opened);
-    EXPECT_EQ(shell_.commands, (std::vector<int32_t>{10796, 10746}));
+    // The close sequence closes the text windows itself, then saves.
+    EXPECT_EQ(shell_.commands, (std::vector<int32_t>{10746}));
     EXPECT_EQ(current_name(), path("a.vrn"));
     EXPECT_FALSE(file_document_changed(prog()));
 }
@@ -243,7 +244,11 @@ TEST(EnsureVrnExtension, GivesDocumentNamesTheirExtension) {
     } cases[] = {
         {"plan", "plan.vrn", false},          {"plan.ide", "plan.vrn", false},
         {"plan.vrn", "plan.vrn", false},      {"plan.txt", "plan.txt", true},
-        {"my.dir/plan", "my.dir/plan", true}, {"plan.VRN", "plan.VRN", true},
+        {"plan.VRN", "plan.VRN", true},
+        // Only the file part's last suffix is an extension: a point in a
+        // folder's name is not.
+        {"my.dir/plan", "my.dir/plan.vrn", false}, {"proj.vrn.d/notes.txt", "proj.vrn.d/notes.txt", true},
+        {"proj.vrn.d/plan.vrn", "proj.vrn.d/plan.vrn", false},
     };
     for (const Case& c : cases) {
         boxes.shown.clear();

@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "fakes/file_size_limit.h"
 #include "fakes/furniture.h"
@@ -12,6 +14,7 @@
 #include "fakes/view.h"
 #include "file_contents.h"
 #include "files/context.h"
+#include "files/export_service.h"
 #include "files/file_names.h"
 #include "files/load.h"
 #include "files/save.h"
@@ -124,6 +127,20 @@ TEST_F(LoadSave, CurrentFileIsNeitherConvertedNorChanged) {
     EXPECT_TRUE(boxes().shown.empty());
     EXPECT_FALSE(file_document_changed(prog()));
     EXPECT_EQ(doc().b.first()->route_style, 1286);
+}
+
+TEST_F(LoadSave, OpeningADocumentRemovesWhatAKilledSaveLeftInItsFolder) {
+    ASSERT_TRUE(QDir(to_qstring(path(""))).mkdir("work"));
+    const std::string name = path("work/plan.vrn");
+    write_bytes(name, "p_(350,20010)\r\n");
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string stale = path("work/other.vrn.vornpad-save-" + std::to_string(child) + "-a1B2c3");
+    write_bytes(stale, "p_(350,20010)\r\n");
+    doc_open_document(prog(), name);
+    EXPECT_EQ(read_bytes(stale), "<missing>");
+    EXPECT_EQ(read_bytes(name), "p_(350,20010)\r\n");
 }
 
 TEST_F(LoadSave, MissingUntitledDocumentLoadsEmptyWithoutAMessage) {
@@ -389,15 +406,38 @@ TEST_F(LoadSave, LockCheckOnNoKeepsTheLock) {
     EXPECT_TRUE(doc_check_locked(prog()));
 }
 
-TEST_F(LoadSave, NameWithVrnBeforeAnotherExtensionIsSavedAsADocument) {
-    const std::string name = path("plan.vrn.txt");
-    ASSERT_TRUE(doc_save_or_export(prog(), name));
-    EXPECT_TRUE(contains(read_bytes(name), "p_(350,20010)\r\n"));
-    // With the .bk2 copy on, the name lacks its "vrn" ending.
+// Only the name's last suffix counts: "plan.vrn.txt" and an outline in a
+// folder "proj.vrn.d" are text exports, never the document saved under a
+// name cut after its first ".vrn".
+TEST_F(LoadSave, ANamesLastSuffixAloneDecidesBetweenSaveAndExport) {
+    struct RecordingExports : ExportService {
+        bool export_outline_file(const std::string& name) override {
+            outlines.push_back(name);
+            return true;
+        }
+        bool export_rich_text_file(const std::string& name) override {
+            rich.push_back(name);
+            return true;
+        }
+        std::vector<std::string> outlines, rich;
+    } exports;
+    prog().services.exports = &exports;
     file_make_current(prog(), 1, path("old.vrn"));
-    file_set_setting_list(prog(), "Backup", {4, 0, 1});
-    EXPECT_FALSE(doc_save_or_export(prog(), name));
+    ASSERT_TRUE(QDir().mkpath(to_qstring(path("proj.vrn.d"))));
+    const std::vector<std::string> outlines = {path("plan.vrn.txt"), path("proj.vrn.d/outline.txt"),
+                                               path("proj.vrn.d/Outline.TXT")};
+    for (const std::string& name : outlines) ASSERT_TRUE(doc_save_or_export(prog(), name));
+    ASSERT_TRUE(doc_save_or_export(prog(), path("proj.vrn.d/notes.rtf")));
+    EXPECT_EQ(exports.outlines, outlines);
+    EXPECT_EQ(exports.rich, std::vector<std::string>{path("proj.vrn.d/notes.rtf")});
+    EXPECT_EQ(read_bytes(path("plan.vrn")), "<missing>");
+    EXPECT_EQ(read_bytes(path("proj.vrn")), "<missing>");
     EXPECT_EQ(file_current_document(prog())->name, path("old.vrn"));
+    // A document name in such a folder is saved as that document.
+    ASSERT_TRUE(doc_save_or_export(prog(), path("proj.vrn.d/Inner.VRN")));
+    EXPECT_TRUE(contains(read_bytes(path("proj.vrn.d/Inner.VRN")), "p_(350,20010)\r\n"));
+    EXPECT_EQ(file_current_document(prog())->name, path("proj.vrn.d/Inner.VRN"));
+    prog().services.exports = nullptr;
 }
 
 TEST_F(LoadSave, UnknownExtensionWritesNothing) {

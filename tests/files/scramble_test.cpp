@@ -1,6 +1,8 @@
 // File scrambling: the key, the round trip, the odd last byte, the input
 // checks with their messages, and the old destination kept as ".BAK".
 #include <QFile>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -111,6 +113,51 @@ TEST_F(ScrambleTest, RefusedInputShowsItsMessageAndWritesNothing) {
     EXPECT_TRUE(scramble(path("plain.vrn"), "out.vrn", "sevenCh"));
     EXPECT_TRUE(boxes().shown.empty());
     EXPECT_EQ(read_bytes(path("out.vrn")).size(), 9u);
+}
+
+// A character without its Windows-1252 byte would count as "?", so that
+// "őőőőőőő" and "???????" would scramble alike: such a password is refused
+// while the dialog is still open, and nothing is written.
+TEST_F(ScrambleTest, APasswordWithCharactersOutsideTheCodePageIsRefusedInTheOpenDialog) {
+    start();
+    write_bytes(path("plain.vrn"), "some text");
+    struct Case {
+        QString password;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {QString::fromUtf8("\u0151\u0151\u0151\u0151\u0151\u0151\u0151"), false},  // seven "ő"
+        {QString::fromUtf8("secret \u0100"), false},
+        {QString::fromUtf8("secret\U0001F600"), false},  // outside the 16-bit plane
+        {QString::fromUtf8("\u00e4\u00f6\u00fc\u00df\u00c4\u00d6\u00dc"), true},  // "äöüßÄÖÜ"
+        {QString::fromUtf8("price \u20ac1"), true},  // the euro sign has its byte
+    };
+    const std::string refusal =
+        "The password may hold only characters of the Western European character set (Windows-1252)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password.toStdString());
+        QFile::remove(to_qstring(path("out.vrn")));
+        boxes().shown.clear();
+        bool stayed_open = false;
+        const bool written = run([&](Dialog& d) {
+            d.set_text(encrypt_source, path("plain.vrn"));
+            type(d, encrypt_dest, "out.vrn");
+            auto* edit = qobject_cast<QLineEdit*>(d.control(encrypt_password));
+            for (const uint code : c.password.toUcs4()) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1));
+                QCoreApplication::sendEvent(edit, &press);
+            }
+            EXPECT_EQ(edit->text(), c.password);
+            click(d, 1);
+            stayed_open = !d.ended();
+            if (stayed_open) click(d, 2);
+        });
+        EXPECT_EQ(written, c.taken);
+        EXPECT_EQ(stayed_open, !c.taken);
+        EXPECT_EQ(boxes().texts(), c.taken ? std::vector<std::string>{} : std::vector<std::string>{refusal});
+        EXPECT_EQ(QFile::exists(to_qstring(path("out.vrn"))), c.taken);
+    }
+    EXPECT_EQ(read_bytes(path("plain.vrn")), "some text");
 }
 
 TEST_F(ScrambleTest, AnExistingDestinationIsKeptAsItsBakCopy) {

@@ -76,6 +76,14 @@ TEST_F(StatusWindowTest, ClickingTheLevelAndZoomAreasSendsTheirCommands) {
     EXPECT_TRUE(prog().status.last_depressed.empty());
 }
 
+TEST_F(StatusWindowTest, AClickOnTheCountsSaysThatFindObjectsIsNotBuiltYet) {
+    ASSERT_FALSE(prog().services.find_dialogs);
+    status_show_text(prog(), "");
+    click_area(status_area_counts);
+    EXPECT_EQ(status_description(prog()), "not built yet: Find Objects...");
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
 TEST_F(StatusWindowTest, AReleaseAwayFromThePressedAreaStillRunsItsCommand) {
     const QPoint down_at = status_area_rect(*status_area(prog().status, status_area_down), status->width()).center();
     Event down = Event::of(e_mousedown);

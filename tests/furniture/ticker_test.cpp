@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPlainTextEdit>
 
 #include "files/furniture_service.h"
 #include "files/settings.h"
 #include "furniture/message_queue.h"
 #include "furniture/status_events.h"
 #include "furniture/ticker.h"
+#include "textwin/textwin_state.h"
 #include "status_fixture.h"
 
 namespace vp::test {
@@ -93,6 +95,35 @@ TEST_F(TickerTest, MessageHistoryWritesTheRunsMessagesAndLeavesTheTickerPaused) 
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().toStdString(), "first\r\nsecond\r\n");
     EXPECT_TRUE(status_ticker_paused(prog()));
+}
+
+TEST_F(TickerTest, MessageHistoryFromTheContextMenuPausesTheTickerAndShowsTheNewestMessages) {
+    // The editor of the first text-file window, the history's.
+    auto history_editor = [&]() -> QPlainTextEdit* {
+        for (const TextWindowRec& r : prog().registry.tw_inst.each())
+            if (r.kind == tw_kind_text_file) return r.window->findChild<QPlainTextEdit*>();
+        return nullptr;
+    };
+    for (int i = 1; i <= 60; ++i) ASSERT_TRUE(post(prog(), "message " + std::to_string(i)));
+    for (bool running_before : {true, false}) {
+        SCOPED_TRACE(running_before);
+        if (QPlainTextEdit* open = history_editor()) open->moveCursor(QTextCursor::Start);
+        if (running_before)
+            status_resume_if(prog(), 1);
+        else
+            status_pause(prog());
+        ports.choice = mid_status_history;
+        ASSERT_TRUE(status->deliver(right_click(QPoint(400, 8))));
+        // The menu's own pause ends before the command runs, and the
+        // command's pause stays.
+        EXPECT_TRUE(status_ticker_paused(prog()));
+        EXPECT_TRUE(ports.live.empty());
+        // The history's window shows the end of its text, the caret there.
+        QPlainTextEdit* editor = history_editor();
+        ASSERT_TRUE(editor);
+        EXPECT_NE(editor->toPlainText().indexOf(QStringLiteral("message 60")), -1);
+        EXPECT_TRUE(editor->textCursor().atEnd());
+    }
 }
 
 TEST_F(TickerTest, AnEmptyHistoryWritesAnEmptyFile) {

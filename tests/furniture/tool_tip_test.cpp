@@ -10,7 +10,7 @@
 namespace vp::test {
 namespace {
 
-std::tuple<int, int, int, int> ltrb(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+std::tuple<int, int, int, int> tip_ltrb(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 struct PlaceCase {
     int px, py, w, h, l, t, r, b;
@@ -27,7 +27,7 @@ TEST(TipPlace, BesideThePointerOrBackFromTheScreenEdges) {
         {990, 790, 30, 13, 976, 759, 1018, 772}, // both edges
     };
     for (const PlaceCase& c : cases)
-        EXPECT_EQ(ltrb(tip_place(QPoint(c.px, c.py), QSize(c.w, c.h), screen)), std::make_tuple(c.l, c.t, c.r, c.b))
+        EXPECT_EQ(tip_ltrb(tip_place(QPoint(c.px, c.py), QSize(c.w, c.h), screen)), std::make_tuple(c.l, c.t, c.r, c.b))
             << c.px << "," << c.py;
 }
 

@@ -5,8 +5,14 @@
 // its place.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "files/furniture_service.h"
 #include "files/settings.h"
+#include "platform/clipboard.h"
+#include "store/changed_flag.h"
+#include "store/lookups.h"
+#include "store/unmark.h"
 #include "furniture/toolbar_window.h"
 #include "furniture/toolbox_window.h"
 #include "store/menu_state.h"
@@ -121,6 +127,62 @@ TEST_F(ToolWindowsTest, SaveFollowsTheMenuAndAPaletteBoxColoursTheMarkedItemsAsO
     EXPECT_EQ(tbar_current(prog()).index, 15);
     EXPECT_EQ(doc_get_object(prog().doc, 3)->colour, 15);
     EXPECT_TRUE(tbar_button_sunken(prog().toolbar, *save) == (menu_is_enabled(prog(), mid_save) == 0));
+}
+
+TEST_F(ToolWindowsTest, WhatChangesNothingKeepsTheLastStepTheClipboardAndTheUnchangedDocument) {
+    JRec o;
+    o.id = 3;
+    o.level = 1;
+    prog().doc.j.append(o);
+    // The user's last real step: the object moved.
+    prog().registry.marked_obj.append(MarkedIdRec{3});
+    {
+        UndoStep step(prog());
+        JRec moved = *doc_first_object(prog().doc, 3);
+        prog().doc.j.remove_this(doc_first_object(prog().doc, 3));
+        moved.x = 400;
+        prog().doc.j.append(moved);
+        step.commit("Move Object");
+    }
+    mark_unmark_all(prog());
+    ASSERT_TRUE(app_send_menu_command(prog(), mid_toolbox));
+    click_toolbox(1);  // the Shapes set
+    auto slot_of = [&](const char* label) {
+        for (int32_t slot = 1; slot <= 36; ++slot)
+            if (const ToolboxButtonRec* b = toolbox_shown_at(prog().toolbox, slot); b && b->label == label) return slot;
+        return 0;
+    };
+    const bool left = menu_is_checked(prog(), mid_toolbar_left) != 0;
+    const std::optional<int32_t> cut_button = tbar_band_position_of_bitmap(prog().toolbar, 11073);
+    ASSERT_TRUE(cut_button);
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"shape tool", [&] { click_toolbox(slot_of("Rectangle")); }},
+        {"fill style", [&] { click_toolbox(slot_of("Solid")); }},
+        {"toolbar Cut", [&] { click_toolbar(tbar_button_rect(left, *cut_button).center()); }},
+        {"Cut", [&] { app_send_menu_command(prog(), mid_cut); }},
+        {"Copy", [&] { app_send_menu_command(prog(), mid_copy); }},
+        {"Delete", [&] { app_send_menu_command(prog(), mid_delete); }},
+        {"Recompute", [&] { app_send_menu_command(prog(), mid_recompute); }},
+    };
+    for (const Case& c : cases) {
+        clip_set_text("the user's text");
+        file_clear_document_changed(prog());
+        c.run();
+        EXPECT_EQ(doc_undo_menu_items(prog().undo).undo_text, "Undo Move Object\tCtr+Z") << c.what;
+        EXPECT_FALSE(file_document_changed(prog())) << c.what;
+        EXPECT_EQ(clip_get_text(), "the user's text") << c.what;
+    }
+    // Paste with nothing to paste: nothing staged, an empty clipboard.
+    clip_clear();
+    app_send_menu_command(prog(), mid_paste);
+    EXPECT_EQ(doc_undo_menu_items(prog().undo).undo_text, "Undo Move Object\tCtr+Z");
+    EXPECT_FALSE(file_document_changed(prog()));
+    app_send_menu_command(prog(), mid_undo);
+    EXPECT_EQ(doc_first_object(prog().doc, 3)->x, 0);
 }
 
 TEST_F(ToolWindowsTest, TheToolbarStandsWhereTheMenuSaysAndTheViewBesideIt) {

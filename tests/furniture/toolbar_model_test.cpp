@@ -8,7 +8,7 @@
 namespace vp {
 namespace {
 
-std::tuple<int, int, int, int> ltrb(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+std::tuple<int, int, int, int> bar_ltrb(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 TEST(ToolbarPalette, LooksUpIndicesAndInvertsAsItsOwnInverse) {
     ToolbarState s;
@@ -89,24 +89,24 @@ ToolbarState showing(int32_t style, int32_t palette) {
 TEST(ToolbarGeometry, BoxesAndSwatchAsDrawn) {
     ToolbarState top = showing(1, 1);
     EXPECT_EQ(top.palette_start, 504);
-    EXPECT_EQ(ltrb(tbar_box_rect(top, false, 0)), std::make_tuple(504, 0, 517, 15));
-    EXPECT_EQ(ltrb(tbar_box_rect(top, false, 15)), std::make_tuple(588, 14, 601, 29));
-    EXPECT_EQ(ltrb(tbar_swatch_rect(top, false)), std::make_tuple(600, 0, 615, 27));
+    EXPECT_EQ(bar_ltrb(tbar_box_rect(top, false, 0)), std::make_tuple(504, 0, 517, 15));
+    EXPECT_EQ(bar_ltrb(tbar_box_rect(top, false, 15)), std::make_tuple(588, 14, 601, 29));
+    EXPECT_EQ(bar_ltrb(tbar_swatch_rect(top, false)), std::make_tuple(600, 0, 615, 27));
     ToolbarState left = showing(0, 3);
-    EXPECT_EQ(ltrb(tbar_hat_rect(left, true, 0)), std::make_tuple(0, 280, 27, 293));
-    EXPECT_EQ(ltrb(tbar_hat_rect(left, true, 5)), std::make_tuple(0, 340, 27, 353));
-    EXPECT_EQ(ltrb(tbar_swatch_rect(left, true)), std::make_tuple(0, 353, 27, 368));
-    EXPECT_EQ(ltrb(tbar_button_rect(true, 2)), std::make_tuple(0, 56, 28, 84));
+    EXPECT_EQ(bar_ltrb(tbar_hat_rect(left, true, 0)), std::make_tuple(0, 280, 27, 293));
+    EXPECT_EQ(bar_ltrb(tbar_hat_rect(left, true, 5)), std::make_tuple(0, 340, 27, 353));
+    EXPECT_EQ(bar_ltrb(tbar_swatch_rect(left, true)), std::make_tuple(0, 353, 27, 368));
+    EXPECT_EQ(bar_ltrb(tbar_button_rect(true, 2)), std::make_tuple(0, 56, 28, 84));
 }
 
-struct HitCase {
+struct BarHitCase {
     int style, palette;
     bool left;
     int x, y, kind, position, l, t, r, b;
 };
 
 TEST(ToolbarGeometry, HitTestInBothOrientations) {
-    const HitCase cases[] = {
+    const BarHitCase cases[] = {
         {1, 1, false, 30, 5, 0, 1, 28, 0, 56, 28},
         {1, 2, false, 510, 20, 2, 1, 504, 14, 516, 28},
         {0, 1, true, 20, 290, 1, 1, 14, 280, 28, 292},
@@ -114,12 +114,12 @@ TEST(ToolbarGeometry, HitTestInBothOrientations) {
         {1, 3, false, 580, 5, 3, 6, 576, 0, 588, 28},   // the swatch of Six Hats
         {1, 1, false, 700, 5, 1, 32, 696, 0, 708, 14},  // beyond the swatch: passed on
     };
-    for (const HitCase& c : cases) {
+    for (const BarHitCase& c : cases) {
         const ToolbarState s = showing(c.style, c.palette);
         const ToolbarHit h = tbar_hit_test(s, c.left, QPoint(c.x, c.y));
         EXPECT_EQ(h.kind, c.kind) << c.x << "," << c.y;
         EXPECT_EQ(h.position, c.position) << c.x << "," << c.y;
-        EXPECT_EQ(ltrb(h.rect), std::make_tuple(c.l, c.t, c.r, c.b)) << c.x << "," << c.y;
+        EXPECT_EQ(bar_ltrb(h.rect), std::make_tuple(c.l, c.t, c.r, c.b)) << c.x << "," << c.y;
     }
 }
 
@@ -132,11 +132,11 @@ TEST(ToolbarGeometry, CellOfOneKind) {
     const auto cell = tbar_cell_at(s, false, QPoint(200, 5), 0);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->position, 7);
-    EXPECT_EQ(ltrb(cell->rect), std::make_tuple(196, 0, 224, 28));
+    EXPECT_EQ(bar_ltrb(cell->rect), std::make_tuple(196, 0, 224, 28));
     const auto box = tbar_cell_at(s, true, QPoint(20, 250), 1);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->position, 5);
-    EXPECT_EQ(ltrb(box->rect), std::make_tuple(14, 248, 28, 260));
+    EXPECT_EQ(bar_ltrb(box->rect), std::make_tuple(14, 248, 28, 260));
     s.palette = 2;
     EXPECT_FALSE(tbar_cell_at(s, false, QPoint(230, 5), 1));
 }

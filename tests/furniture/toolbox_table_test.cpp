@@ -9,7 +9,7 @@
 namespace vp {
 namespace {
 
-std::tuple<int, int, int, int> ltrb(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+std::tuple<int, int, int, int> box_ltrb(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 int32_t tool(const ToolboxState& s, int32_t group, bool open = true) {
     return toolbox_current_tool(s, group, open, 201).value_or(-1);
@@ -143,30 +143,30 @@ TEST(ToolboxGrid, CellsInBothOrientations) {
         {1, 1, 0, 0, 25, 22},   {3, 1, 25, 0, 50, 22},    {36, 1, 425, 22, 450, 44},
     };
     for (const CellCase& c : cases)
-        EXPECT_EQ(ltrb(toolbox_cell_rect(c.slot, c.orientation)), std::make_tuple(c.l, c.t, c.r, c.b))
+        EXPECT_EQ(box_ltrb(toolbox_cell_rect(c.slot, c.orientation)), std::make_tuple(c.l, c.t, c.r, c.b))
             << c.slot << "/" << c.orientation;
     EXPECT_EQ(toolbox_client_size(0), QSize(50, 396));
     EXPECT_EQ(toolbox_client_size(1), QSize(450, 44));
 }
 
-struct HitCase {
+struct BoxHitCase {
     std::optional<ToolboxPosition> position;
     int x, y, slot, l, t, r, b;
 };
 
 TEST(ToolboxGrid, HitTestInBothOrientations) {
     const ToolboxPosition upright{0, 0, 0}, lying{0, 0, 1};
-    const HitCase cases[] = {
+    const BoxHitCase cases[] = {
         {upright, 30, 50, 6, 25, 44, 50, 66},
         {lying, 30, 30, 4, 25, 22, 50, 44},
         {upright, 60, 10, 1, 0, 0, 25, 22},    // wraps across the bar
         {std::nullopt, 30, 30, 4, 25, 22, 50, 44},
         {lying, 460, 5, 37, 450, 0, 475, 22},  // right of the bar: no such slot
     };
-    for (const HitCase& c : cases) {
+    for (const BoxHitCase& c : cases) {
         const ToolboxHit h = toolbox_hit_test(c.position, QPoint(c.x, c.y));
         EXPECT_EQ(h.slot, c.slot) << c.x << "," << c.y;
-        EXPECT_EQ(ltrb(h.cell), std::make_tuple(c.l, c.t, c.r, c.b)) << c.x << "," << c.y;
+        EXPECT_EQ(box_ltrb(h.cell), std::make_tuple(c.l, c.t, c.r, c.b)) << c.x << "," << c.y;
     }
 }
 

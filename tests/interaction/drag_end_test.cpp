@@ -161,6 +161,18 @@ TEST_F(DragEnd, ACtrlDragFromObjectToObjectLinksThemAsOneUndoStep) {
     EXPECT_TRUE(prog().doc.b.empty());
 }
 
+TEST_F(DragEnd, ALinkMadeByTheMouseIsCountedAtOnceInTheStatusWindow) {
+    object(1, -200, 0);
+    object(2, 200, 0);
+    show();
+    drag(grab(1), middle(2), Qt::ControlModifier);
+    furniture.refreshed.clear();
+    view_send(prog(), vev_connect_marked, connect_pattern_pair);
+    ASSERT_EQ(prog().doc.b.size(), 1u);
+    // Button 2 shows the counts of objects and links.
+    EXPECT_EQ(furniture.refreshed, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
+}
+
 TEST_F(DragEnd, ANewLinkReleasedOnEmptySpaceMakesAnObjectThere) {
     object(1, -200, 0);
     show();

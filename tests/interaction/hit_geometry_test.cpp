@@ -131,7 +131,8 @@ TEST(HitOutline, ShapesAreHitOnTheirOutlines) {
         {0, 0, 12, 100, 0, 200, 25, 0, true},
         // Ellipse.
         {3, 0, 198, 50, 0, 100, 200, 0, true},
-        {3, 0, 195, 50, 0, 100, 200, 0, false},
+        {3, 0, 195, 50, 0, 100, 200, 0, true},  // within the 6 units of a line
+        {3, 0, 193, 50, 0, 100, 200, 0, false},
         {3, 0, 100, 50, 0, 100, 200, 0, false},
         {3, 0, 100, 99, 0, 100, 200, 0, true},
         // Diamond, folded into one quarter.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+
+#include <functional>
 #include <QFile>
 
 #include "files/menu_settings_service.h"
@@ -18,6 +20,7 @@
 #include "store/params.h"
 #include "store/undo.h"
 #include "store/undo_state.h"
+#include "store/unmark.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
 
@@ -374,6 +377,82 @@ TEST_F(MarkOperations, AlignWithNothingMarkedOnlySaysSo) {
     view_send(prog(), vev_align, mid_align_left);
     EXPECT_EQ(doc_first_object(prog().doc, 1)->x, 0);
     EXPECT_EQ(undo_text(), "Undo Align\tCtr+Z");
+}
+
+// ---- the rubber band and group frames only mark
+
+namespace {
+Rct stored(const SRec* s) { return s ? Rct{s->left, s->top, s->right, s->bottom} : Rct{}; }
+}  // namespace
+
+TEST_F(MarkOperations, TheRubberBandIsNoMarkedItem) {
+    // Shapes 5 and 6 lie inside the band, shape 7 reaches out of it; the
+    // band runs from (-350, 150) to (250, -120).
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        uint16_t id;
+        Rct expected;
+    };
+    const Case cases[] = {
+        {"Align Left", [&] { view_send(prog(), vev_align, mid_align_left); }, 6, Rct{-300, 50, -150, -10}},
+        {"Align Top", [&] { view_send(prog(), vev_align, 10862); }, 6, Rct{0, 100, 150, 40}},
+        {"Align Bottom", [&] { view_send(prog(), vev_align, mid_align_bottom); }, 5, Rct{-300, 70, -200, -10}},
+        {"Same Height, model reaching out of the band",
+         [&] {
+             prog().registry.same_as.append(SameAsRec{3, 1});
+             click(at(-100, 126));  // by the top edge of shape 7, inside the band
+         },
+         6, Rct{0, 50, 150, -50}},
+        {"shape kind", [&] { view_send(prog(), prop_shape_kind, 3); }, 6, Rct{0, 50, 150, -10}},
+    };
+    object(1, 0, 400);
+    show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mark_unmark_all(prog());
+        prog().doc.s.clear();
+        shape(5, 1, Rct{-300, 100, -200, 20});
+        shape(6, 1, Rct{0, 50, 150, -10});
+        shape(7, 1, Rct{-120, 130, 300, 30});
+        paint();
+        press(at(-350, 150));
+        drag_to(at(0, 0));
+        drag_to(at(250, -120));
+        release(at(250, -120));
+        ASSERT_EQ(marked_shapes(), (std::vector<uint16_t>{5, 6, 0}));
+        c.run();
+        EXPECT_EQ(stored(doc_first_shape(prog().doc, c.id)), c.expected);
+        // Only the items changed: the band keeps its kind and goes with the
+        // marks, leaving the three shapes.
+        mark_unmark_all(prog());
+        EXPECT_EQ(prog().doc.s.size(), 3u);
+    }
+    // A band around one shape is no second shape to group with.
+    mark_unmark_all(prog());
+    press(at(-350, 150));
+    drag_to(at(-130, -500));
+    release(at(-130, -500));
+    ASSERT_EQ(marked_shapes(), (std::vector<uint16_t>{5, 0}));
+    view_send(prog(), vev_group_shapes, 1);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"First mark 2 or more Shapes"});
+}
+
+TEST_F(MarkOperations, AGroupFrameIsNoMarkedItem) {
+    shape(7, 1, Rct{-300, 100, -200, 20}, shape_flag_grouped);
+    shape(7, 1, Rct{-150, 60, -100, 0}, shape_flag_grouped);
+    shape(5, 1, Rct{0, 50, 150, -10});
+    show();
+    click(at(-296, 60));  // by a member's left edge: the group is marked with its frame
+    const SRec* frame = prog().doc.s.first([](const SRec& r) { return r.kind == shape_kind_group_frame; });
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(stored(frame), (Rct{-320, 120, -80, -20}));
+    prog().registry.marked_shape.append(MarkedIdRec{5});
+    view_send(prog(), vev_align, mid_align_left);
+    EXPECT_EQ(stored(doc_first_shape(prog().doc, 5)), (Rct{-300, 50, -150, -10}));
+    view_send(prog(), prop_shape_kind, 3);
+    EXPECT_EQ(prog().doc.s.count_where([](const SRec& r) { return r.kind == shape_kind_group_frame; }), 1u);
+    EXPECT_EQ(doc_first_shape(prog().doc, 5)->kind, 3);
 }
 
 // ---- clear level, delete, re-sequence

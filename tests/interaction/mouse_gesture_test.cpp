@@ -320,7 +320,7 @@ TEST_F(MouseGesture, ReleasesWithoutAPressAndPressesOutsideTheLevelsChangeNothin
     EXPECT_TRUE(prog().undo.can_undo.empty());
 }
 
-TEST_F(MouseGesture, BeyondTheWindowsEdgeTheViewScrollsEveryThreeHundredMillisecondsUpToItsLimit) {
+TEST_F(MouseGesture, BeyondTheWindowsEdgeTheViewScrollsEveryThreeHundredMillisecondsUpToItsLimitAndKeepsItsFeedback) {
     object(1, 0, 0);
     show();
     press(grab(1));
@@ -333,8 +333,17 @@ TEST_F(MouseGesture, BeyondTheWindowsEdgeTheViewScrollsEveryThreeHundredMillisec
     EXPECT_EQ(view_get_position(prog()).x, 1980);
     EXPECT_EQ(clock.waits, std::vector<int32_t>(33, 30));
     EXPECT_EQ(prog().view_state.bumping.size(), 3u);
+    // At the limit the drag goes on drawing its feedback in the inverting
+    // mode; another move beyond the edge scrolls nothing and leaves the
+    // marks of the last scroll as they were.
+    EXPECT_EQ(view->draw_context().raster_op(), RasterOp::invert);
+    drag_to(outside + QPoint(3, 0));
+    EXPECT_EQ(view_get_position(prog()).x, 1980);
+    EXPECT_EQ(view->draw_context().raster_op(), RasterOp::invert);
+    EXPECT_EQ(prog().view_state.bumping.size(), 3u);
     point_at(grab(1));
     release(grab(1));
+    EXPECT_EQ(view->draw_context().raster_op(), RasterOp::copy_pen);
 }
 
 TEST(MouseTables, HandlePointsOnTwoBoxes) {

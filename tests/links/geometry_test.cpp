@@ -15,8 +15,8 @@
 namespace vp {
 namespace {
 
-const QColor black(Qt::black);
-const QColor white(Qt::white);
+using test::black;
+using test::white;
 
 TEST(LinkRoutePoint, EachModeGivesItsCharacteristicPoint) {
     const Pnt e1{0, 0}, e2{300, 120};

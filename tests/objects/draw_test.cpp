@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <map>
 
 #include "objects/context.h"
 #include "objects/object_draw.h"
 #include "objects/object_labels.h"
 #include "objects/object_tables.h"
+#include "platform/codec.h"
+#include "platform/dib_files.h"
 #include "render_support.h"
 #include "store/params.h"
 #include "test_support.h"
@@ -180,6 +184,34 @@ TEST_F(DrawCases, SizeZeroIsAnInvisibleSquare) {
     const auto out = test::render_level(prog(), 0);
     EXPECT_EQ(obj_get_rect(prog(), 1), (Rct{485, 515, 515, 485}));
     EXPECT_EQ(out.count_not(Rct{300, 700, 700, 300}, white), 0);
+}
+
+TEST_F(DrawCases, APictureThatCannotBeShownDrawsTheShippedCatWithoutAWord) {
+    prog().shipped_dir = VORNPAD_DATA_DIR;
+    const auto shipped = picture_read_file(std::string(VORNPAD_DATA_DIR) + "/cat.bmp");
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->size(), QSize(28, 28));
+    auto write = [&](const std::string& name, const QByteArray& bytes) {
+        QFile f(to_qstring(path(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("notes.txt", "A text, no picture.\n");
+    write("broken.wmf", "no metafile at all");
+    write("short.wmf", QByteArray::fromHex("d7cdc69a0000"));  // a placeable header cut short
+    const char* const exts[] = {"notes.txt", "broken.wmf", "short.wmf", "logo.gif", "NOTES.TXT"};
+    const uint16_t count = uint16_t(std::size(exts));
+    for (uint16_t id = 1; id <= count; ++id)
+        prog().doc.j.append(test::make_object(id, obj_shape_picture, 300 * id, 300, "", 4, 15, 0, exts[id - 1]));
+    const auto out = test::render_level(prog(), 0);
+    for (uint16_t id = 1; id <= count; ++id) {
+        SCOPED_TRACE(exts[id - 1]);
+        const int32_t x = 300 * id;
+        // 28 pixels of the bitmap, 4 units each at size 15.
+        EXPECT_EQ(obj_get_rect(prog(), id), (Rct{x - 56, 356, x + 56, 244}));
+        EXPECT_GT(out.count(Rct{x - 56, 356, x + 56, 244}, QColor(0xf0, 0xa0, 0x40)), 100);  // the cat's fur
+    }
+    EXPECT_TRUE(boxes().shown.empty());
 }
 
 TEST_F(DrawCases, FixedWidthBarAndIcon) {

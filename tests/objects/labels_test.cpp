@@ -12,7 +12,7 @@
 namespace vp {
 namespace {
 
-const QColor white(Qt::white);
+const QColor paper_white(Qt::white);
 
 class LabelsTest : public test::ContextTest<ObjectsContext> {};
 
@@ -81,8 +81,8 @@ TEST_F(LabelsTest, DisplayIdOffHidesTheLabel) {
     prog().doc.j.append(test::make_object(1, 166, 500, 500, "Visible"));
     prog().doc.j.append(test::make_object(2, 166, 1500, 500, "Hidden", 4, 15, obj_flag_hide_id));
     const auto out = test::render_level(prog(), 0, 1200, 600);
-    EXPECT_GT(out.count(Rct{420, 540, 580, 460}, white), 10);
-    EXPECT_EQ(out.count(Rct{1420, 540, 1580, 460}, white), 0);
+    EXPECT_GT(out.count(Rct{420, 540, 580, 460}, paper_white), 10);
+    EXPECT_EQ(out.count(Rct{1420, 540, 1580, 460}, paper_white), 0);
 }
 
 TEST_F(LabelsTest, DropTextIsDrawnBelowTheObject) {
@@ -92,9 +92,9 @@ TEST_F(LabelsTest, DropTextIsDrawnBelowTheObject) {
     const auto out = test::render_level(prog(), 0, 1400, 700);
     // Square 1: (380, 1120, 620, 880); the column starts at its lower edge,
     // aligned with its left edge, 1178 units wide.
-    EXPECT_GT(out.count_not(Rct{380, 878, 1558, 780}, white), 20);
-    EXPECT_EQ(out.count_not(Rct{200, 878, 370, 700}, white), 0);
-    EXPECT_EQ(out.count_not(Rct{1680, 878, 2700, 700}, white), 0);
+    EXPECT_GT(out.count_not(Rct{380, 878, 1558, 780}, paper_white), 20);
+    EXPECT_EQ(out.count_not(Rct{200, 878, 370, 700}, paper_white), 0);
+    EXPECT_EQ(out.count_not(Rct{1680, 878, 2700, 700}, paper_white), 0);
 }
 
 TEST_F(LabelsTest, LabelModes) {

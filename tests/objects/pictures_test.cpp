@@ -17,7 +17,7 @@
 namespace vp {
 namespace {
 
-const QColor white(Qt::white);
+const QColor picture_white(Qt::white);
 
 QByteArray read_fixture(const std::string& name) {
     const std::optional<std::string> bytes = test::file_contents(test::fixture(name));
@@ -127,7 +127,7 @@ TEST_F(PictureObjects, BitmapIconAndMetafilePicturesAreDrawn) {
     EXPECT_NEAR(wmf->right - wmf->left, 495, 2);
     EXPECT_NEAR(wmf->top - wmf->bottom, 495, 2);
     EXPECT_EQ(out.at(1860, 600), QColor(255, 0, 0));
-    EXPECT_EQ(out.at(1800 + 240, 600), white);
+    EXPECT_EQ(out.at(1800 + 240, 600), picture_white);
     EXPECT_TRUE(boxes().shown.empty());
 }
 
@@ -152,8 +152,10 @@ TEST_F(PictureObjects, PicturesKeepTheCaseOfTheirFolderAndName) {
 TEST_F(PictureObjects, UnreadablePicturesShowTheFallbackAndAreReportedOnce) {
     const char* broken[] = {"truncated.bmp", "lying.bmp", "notabitmap.bmp"};
     uint16_t id = 1;
-    for (const char* name : broken)
-        prog().doc.j.append(test::make_object(id++, 169, 300 + 600 * (id - 1), 500, "", 4, 15, 0, test::fixture(name)));
+    for (const char* name : broken) {
+        prog().doc.j.append(test::make_object(id, 169, 300 + 600 * (id - 1), 500, "", 4, 15, 0, test::fixture(name)));
+        ++id;
+    }
     // A metafile that cannot be read falls to the bitmap road and shows the cat.
     prog().doc.j.append(test::make_object(id++, 169, 2100, 500, "", 4, 15, 0, test::fixture("truncated.wmf")));
     for (int paint = 0; paint < 2; ++paint) {
@@ -162,7 +164,7 @@ TEST_F(PictureObjects, UnreadablePicturesShowTheFallbackAndAreReportedOnce) {
             const int32_t x = 300 + 600 * (i - 1);
             // Icon 208's square and its label band.
             EXPECT_EQ(obj_get_rect(prog(), i), (Rct{x - 85, 500 + 171, x + 85, 500 - 29})) << i;
-            EXPECT_GT(out.count_not(Rct{x - 56, 652, x + 56, 540}, white), 100) << i;
+            EXPECT_GT(out.count_not(Rct{x - 56, 652, x + 56, 540}, picture_white), 100) << i;
         }
         EXPECT_EQ(obj_get_rect(prog(), 4), (Rct{2100 - 56, 556, 2100 + 56, 444}));
     }

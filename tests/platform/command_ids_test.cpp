@@ -21,7 +21,7 @@ namespace {
 
 const QString resources_dir = QDir::cleanPath(QString(VORNPAD_DATA_DIR) + "/../resources");
 
-std::string read(const QString& path) {
+std::string read_resource(const QString& path) {
     const std::optional<std::string> bytes = test::file_contents(path);
     EXPECT_TRUE(bytes) << from_qstring(path);
     return bytes.value_or("");
@@ -41,10 +41,10 @@ MenuTables menu_tables() {
         const int id = QFileInfo(name).completeBaseName().toInt();
         out.tables.insert(id);
         if (name.endsWith(".acc")) {
-            for (const AcceleratorEntry& e : parse_accelerator_table(read(dir.filePath(name)), id).entries)
+            for (const AcceleratorEntry& e : parse_accelerator_table(read_resource(dir.filePath(name)), id).entries)
                 out.entries.insert(e.command);
         } else {
-            for (const MenuEntry& e : parse_menu_template(read(dir.filePath(name)), id).entries)
+            for (const MenuEntry& e : parse_menu_template(read_resource(dir.filePath(name)), id).entries)
                 if (e.kind != MenuEntryKind::separator) out.entries.insert(e.id);
         }
     }
@@ -82,7 +82,7 @@ TEST(CommandIds, DialogIdsAreThoseOfTheTemplates) {
 }
 
 TEST(CommandIds, TheChangeToDefaultItemsRunFromStyleToArrowheads) {
-    const MenuTemplate main = parse_menu_template(read(resources_dir + "/menus/10737.menu"), menu_main);
+    const MenuTemplate main = parse_menu_template(read_resource(resources_dir + "/menus/10737.menu"), menu_main);
     const MenuEntry* first = main.find(mid_default_style);
     const MenuEntry* last = main.find(mid_default_arrowheads);
     ASSERT_TRUE(first && last);

@@ -72,6 +72,10 @@ TEST_F(DialogServiceTest, BadTemplatesAreRefusedWithTheirLine) {
         "dialog 20000 \"A\"\ncontrol 5 listbox \"\" at 0 0 items \"a\" default\n",         // items not last
         "dialog 20000 \"A\"\ncontrol 5 listbox \"\" at 0 0 password\n",                     // not an edit
         "dialog 20000 \"A\"\ncontrol 5 edit \"\" at 0 0 sorted\n",                          // not a list
+        "dialog 20000 \"A\"\ncontrol 5 radio \"\" beside 9\n",                               // beside nothing
+        "dialog 20000 \"A\"\ncontrol 5 radio \"a\" at 0 0\ncontrol 6 radio \"\" at 0 1 beside 5\n",  // two places
+        "dialog 20000 \"A\"\ncontrol 5 radio \"a\" at 0 0\ncontrol 6 radio \"\" beside 5\n"
+        "control 7 radio \"\" beside 6\n",                                                     // beside a beside
     };
     for (const char* text : bad) EXPECT_THROW(parse_dialog_template(text, 20000), DialogError) << text;
 }

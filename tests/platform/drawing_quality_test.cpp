@@ -17,7 +17,7 @@ namespace vp {
 namespace {
 
 using test::blank;
-using test::ink_box;
+using test::dark_box;
 
 // One pixel per unit, Y upward, (0, 0) at the lower left corner.
 Mapping y_up(int height) {
@@ -63,7 +63,7 @@ TEST(TextInARectangle, StartsAtTheGivenTopEdgeAndRunsDownTheScreen) {
         EXPECT_EQ(placed.rect.top(), c.top_edge_y) << c.r.top;
         dc.draw_text(c.r, "Hxy", c.format);
         dc.end();
-        const QRect ink = ink_box(im);
+        const QRect ink = dark_box(im);
         ASSERT_FALSE(ink.isEmpty());
         // The capital's top lies within the font's leading below the edge.
         EXPECT_GE(ink.top(), c.top_edge_y) << c.r.top;

@@ -27,7 +27,7 @@ using test::view_mapping;
 // ---------------------------------------------------------------- helpers
 
 using test::blank;
-using test::ink_box;
+using test::dark_box;
 using test::inked;
 
 int ink_in_row(const QImage& im, int y) {
@@ -90,7 +90,7 @@ TEST(DrawContext, RectanglesCoverTheirCornersUpToTheFarEdge) {
             dc.set_brush(c.brush);
             dc.rectangle({12, 10, 2, 3});  // corners in any order
         }
-        EXPECT_EQ(ink_box(im), QRect(QPoint(2, 3), QPoint(11, 9)));
+        EXPECT_EQ(dark_box(im), QRect(QPoint(2, 3), QPoint(11, 9)));
         EXPECT_EQ(inked(im, 5, 5), c.brush.style != BrushStyle::hollow);
     }
 }
@@ -273,7 +273,7 @@ TEST(DrawContext, TextThroughTheYUpwardMappingIsUpright) {
         dc.set_font({.height = -1200, .weight = 700, .face = "DejaVu Sans"});
         dc.text_out(-400, -500, "T");
     }
-    const QRect box = ink_box(im);
+    const QRect box = dark_box(im);
     ASSERT_FALSE(box.isEmpty());
     EXPECT_LE(box.bottom(), 100 + 500 / 8);  // the glyph stands on its base line
     const int top = ink_in_row(im, box.top() + 1);
@@ -290,7 +290,7 @@ TEST(DrawContext, EscapementTurnsTheBaseLineCounterClockwise) {
         dc.set_font({.height = -200, .escapement = 900, .face = "DejaVu Sans"});
         dc.text_out(0, 0, "HHHHH");
     }
-    const QRect box = ink_box(im);
+    const QRect box = dark_box(im);
     ASSERT_FALSE(box.isEmpty());
     EXPECT_GT(box.height(), 2 * box.width());  // the line runs upward
     EXPECT_LT(box.top(), 100);
@@ -335,7 +335,7 @@ TEST(DrawContext, TextInARectangleFollowsTheFormatFlags) {
             dc.set_background_mode(BackgroundMode::transparent);
             dc.draw_text(Rct{0, 0, 400, 100}, "Ab", c.format);
         }
-        const QRect box = ink_box(im);
+        const QRect box = dark_box(im);
         ASSERT_FALSE(box.isEmpty());
         EXPECT_EQ(box.right() > 300, c.right_side_inked);
         EXPECT_EQ(box.left() < 100, c.left_side_inked);
@@ -354,7 +354,7 @@ TEST(DrawContext, CalcRectMeasuresWithoutDrawingAndPrefixesAreProcessedUnlessTur
     dc.draw_text(with_amp, "R&D", tf::calc_rect | tf::single_line | tf::no_prefix);
     const int32_t h = dc.draw_text(without, "R&D", tf::calc_rect | tf::single_line);
     dc.end();
-    EXPECT_TRUE(ink_box(im).isEmpty());
+    EXPECT_TRUE(dark_box(im).isEmpty());
     EXPECT_EQ(with_amp.left, -500);
     EXPECT_EQ(with_amp.top, 500);
     EXPECT_GT(with_amp.right - with_amp.left, without.right - without.left);
@@ -379,7 +379,7 @@ TEST(DrawContext, ProgramStringsCrossAsWindows1252) {
     }
     // 0x80 is the euro sign in Windows-1252: one glyph, not the three of a
     // UTF-8 reading.
-    EXPECT_LT(ink_box(a).width(), ink_box(b).width());
+    EXPECT_LT(dark_box(a).width(), dark_box(b).width());
 }
 
 // ---------------------------------------------------------------- pictures

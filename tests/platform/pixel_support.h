@@ -19,7 +19,7 @@ inline bool inked(const QImage& im, int x, int y) {
 }
 
 // The smallest rectangle holding every inked pixel.
-inline QRect ink_box(const QImage& im) {
+inline QRect dark_box(const QImage& im) {
     QRect box;
     for (int y = 0; y < im.height(); ++y)
         for (int x = 0; x < im.width(); ++x)

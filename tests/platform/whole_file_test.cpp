@@ -80,6 +80,77 @@ TEST_F(WholeFile, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
     EXPECT_EQ(test::file_contents(path("real.vrn")), "new");
 }
 
+TEST_F(WholeFile, AWriteProtectedFileIsRefusedAsAccessDeniedAndKeptByteForByte) {
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool through_link;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"read-only for everyone", 0444, false, true},
+        {"read and run, no writing", 0555, false, true},
+        {"no permissions at all", 0000, false, true},
+        {"a symbolic link to a read-only file", 0444, true, true},
+        {"writable by its owner only", 0644, false, false},
+        {"a symbolic link to a writable file", 0600, true, false},
+    };
+    const std::string old = std::string("old\r\ncontents\0", 14);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("plan.vrn", old);
+        ASSERT_EQ(::chmod(path("plan.vrn").c_str(), c.mode), 0);
+        QFile::remove(dir_.filePath("link.vrn"));
+        if (c.through_link) ASSERT_TRUE(QFile::link(dir_.filePath("plan.vrn"), dir_.filePath("link.vrn")));
+        const std::string target = path(c.through_link ? "link.vrn" : "plan.vrn");
+        EXPECT_EQ(file_write_protected(target), c.refused);
+        int number = 0;
+        try {
+            write_whole_file(target, "new");
+        } catch (const FactError& e) {
+            number = e.number();
+        }
+        ::chmod(path("plan.vrn").c_str(), 0644);
+        EXPECT_EQ(number, c.refused ? 7005 : 0);
+        EXPECT_EQ(test::file_contents(path("plan.vrn")), c.refused ? old : "new");
+        EXPECT_EQ(names().filter("vornpad-save"), QStringList());
+        if (c.through_link) EXPECT_TRUE(QFileInfo(dir_.filePath("link.vrn")).isSymLink());
+        QFile::remove(dir_.filePath("plan.vrn"));
+    }
+    // A file that does not exist yet is not protected.
+    EXPECT_FALSE(file_write_protected(path("new.vrn")));
+}
+
+TEST_F(WholeFile, TheTemporariesOfEndedSavesOfEveryFileInAFolderAreRemovedAtOnce) {
+    const QString dead = QString::number(ended_process());
+    const QString alive = QString::number(long(::getpid()));
+    const QStringList stale = {
+        "plan.vrn.vornpad-save-" + dead + "-a1B2c3",
+        "vornmind.ini.vornpad-save-" + dead + "-Zz09Aa",
+        "notes.vornpad-save.txt.vornpad-save-" + dead + "-qqqqqq",
+    };
+    const QStringList kept = {
+        "plan.vrn.vornpad-save-" + alive + "-x9Y8z7",  // a save that may still run
+        "plan.vrn",
+        "plan.vrn.vornpad-save-notes",
+        "plan.vrn.vornpad-save-" + dead + "-toolongname",
+        ".vornpad-save-" + dead + "-a1B2c3",  // the name of no file
+        "plan.vrn.vornpad-save--a1B2c3",
+    };
+    for (const QString& n : stale + kept) put(n, "complete but never renamed");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+    QFile sub(dir_.filePath("sub/plan.vrn.vornpad-save-" + dead + "-a1B2c3"));
+    ASSERT_TRUE(sub.open(QIODevice::WriteOnly));
+    sub.close();
+
+    remove_stale_save_temporaries(from_qstring(dir_.path()));
+
+    for (const QString& n : stale) EXPECT_FALSE(QFileInfo::exists(dir_.filePath(n))) << from_qstring(n);
+    for (const QString& n : kept) EXPECT_TRUE(QFileInfo::exists(dir_.filePath(n))) << from_qstring(n);
+    // Only the folder itself is cleaned.
+    EXPECT_TRUE(sub.exists());
+}
+
 TEST_F(WholeFile, AFolderInThePlaceOfTheFileIsRefusedAndStays) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("plan.vrn"));
     int number = 0;

@@ -182,6 +182,34 @@ TEST_F(ItemDialogsTest, LinkDialogChangesRouteStyleAndArrowheadsAsOneUndoStep) {
     (void)before;
 }
 
+TEST_F(ItemDialogsTest, LinkDialogArrowheadRowsReadAsPictures) {
+    // Each row: the from-end radio with its picture of the link, and the
+    // to-end radio, without text, directly at the picture's right end; the
+    // to-end radios line up.
+    mark_link(1, 2);
+    while_modal(
+        [](Dialog& d) {
+            std::vector<int> to_lefts;
+            for (int32_t i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                QWidget* from = d.control(link_radio_from_arrows + i);
+                QWidget* to = d.control(link_radio_to_arrows + i);
+                EXPECT_EQ(d.text(link_radio_to_arrows + i), "");
+                const QRect f(from->mapTo(&d, QPoint(0, 0)), from->size());
+                const QRect t(to->mapTo(&d, QPoint(0, 0)), to->size());
+                EXPECT_LE(std::abs(f.center().y() - t.center().y()), 2);
+                EXPECT_GE(from->width(), from->sizeHint().width());  // the whole picture shows
+                EXPECT_GT(t.left(), f.right());
+                EXPECT_LE(t.left() - f.right(), 8);
+                to_lefts.push_back(t.left());
+            }
+            EXPECT_EQ(to_lefts[0], to_lefts[1]);
+            EXPECT_EQ(to_lefts[1], to_lefts[2]);
+            click(d, 2);
+        },
+        [&] { return link_open_properties(prog(), nullptr); });
+}
+
 TEST_F(ItemDialogsTest, LinkDialogRefusesATemporaryLinkAndCancelChangesNothing) {
     BRec seq;
     seq.from = 1;

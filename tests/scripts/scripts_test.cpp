@@ -94,10 +94,10 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(logged(), "sudo apt-get update\n"
                         "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "
-                        "fonts-dejavu-core\n");
+                        "fonts-dejavu-core fonts-urw-base35\n");
     QFile::remove(log());
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
-              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core "
+              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 "
               "desktop-file-utils appstream shared-mime-info");
     std::tie(status, out) = run(source_dir + "/scripts/setup-deps", {}, true);
     EXPECT_EQ(status, 0) << out;
@@ -106,29 +106,44 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
 }
 
 TEST_F(Scripts, StartBuildsOnlyTheProgramAndStartsItWithItsArgumentsInTheCallersFolder) {
-    // A checkout of the scripts, with a program that says how it was started.
+    // A checkout of the scripts. The build makes a program that says how it
+    // was started; on the first start there is none yet, and start says how
+    // long the first build takes.
     QDir checkout(tmp_.filePath("checkout"));
     ASSERT_TRUE(checkout.mkpath("scripts") && checkout.mkpath("build"));
-    for (const char* s : {"start", "build", "setup-deps"})
+    for (const char* s : {"start", "build", "setup-deps", "jobs"})
         ASSERT_TRUE(QFile::copy(source_dir + "/scripts/" + s, checkout.filePath(QString("scripts/") + s)));
-    QFile program(checkout.filePath("build/vornpad"));
-    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-    program.write("#!/bin/sh\necho \"vornpad $* in $PWD\"\n");
-    program.close();
-    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    const QString program = checkout.filePath("build/vornpad");
+    fake("cmake", "echo \"cmake $*\" >> '" + log() + "'\n"
+                  "case \"$1\" in --build) printf '#!/bin/sh\\necho \"vornpad $* in $PWD\"\\n' > build/vornpad;"
+                  " chmod +x build/vornpad;; esac");
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
-              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core "
+              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 "
               "desktop-file-utils appstream shared-mime-info");
-    recorder("cmake");
-    const auto [status, out] = run(checkout.filePath("scripts/start"), {"docs/plan.vrn"}, false);
-    EXPECT_EQ(status, 0) << out;
-    // In the folder it was called from, where the document's name leads.
-    EXPECT_EQ(out, "vornpad docs/plan.vrn in " + tmp_.path().toStdString() + "\n");
-    const std::string calls = logged();
-    EXPECT_EQ(calls.find("cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo\ncmake --build build -j"), 0u)
-        << calls;
-    EXPECT_TRUE(calls.ends_with(" --target vornpad\n")) << calls;
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 2) << calls;
+    qputenv("VORNPAD_JOBS", "3");
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first start" : "later start");
+        QFile::remove(log());
+        EXPECT_EQ(QFile::exists(program), !first);
+        const auto [status, out] = run(checkout.filePath("scripts/start"), {"docs/plan.vrn"}, false);
+        EXPECT_EQ(status, 0) << out;
+        // In the folder it was called from, where the document's name leads.
+        const std::string started = "vornpad docs/plan.vrn in " + tmp_.path().toStdString() + "\n";
+        if (first) {
+            EXPECT_EQ(out.find("Building Vornpad for the first time: this takes about "), 0u) << out;
+            EXPECT_NE(out.find(" minutes on this machine (3 compilations at once)"), std::string::npos) << out;
+            EXPECT_TRUE(out.ends_with(started)) << out;
+        } else {
+            EXPECT_EQ(out, started);
+        }
+        const std::string calls = logged();
+        EXPECT_EQ(calls.find("cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo\ncmake --build build -j3"),
+                  0u)
+            << calls;
+        EXPECT_TRUE(calls.ends_with(" --target vornpad\n")) << calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 2) << calls;
+    }
+    qunsetenv("VORNPAD_JOBS");
 }
 
 }  // namespace

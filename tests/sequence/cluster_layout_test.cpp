@@ -120,14 +120,34 @@ TEST_F(ClusterLayoutTest, EllipseHalvesTheVerticalOffsets) {
     EXPECT_EQ(offset(13), (Pnt{0, -100}));
 }
 
-TEST_F(ClusterLayoutTest, ASingleRingChildSnapsOrMovesOnTheEllipse) {
-    ring(1, {{100, 100}});
-    ASSERT_TRUE(seq_arrange_cluster(prog(), 1, 0));
-    EXPECT_EQ(offset(10), (Pnt{158, 79}));
-    prog().doc.clear();
-    ring(2, {{100, 101}});
-    ASSERT_TRUE(seq_arrange_cluster(prog(), 1, 0));
-    EXPECT_EQ(offset(10), polar(std::hypot(100, 101), 45));
+TEST_F(ClusterLayoutTest, ALoneRingChildIsItsRingsStartAndStaysWhereItIs) {
+    // Moving it would move it again at every layout: on an ellipse its
+    // bearing changes with each placement, so it would drift.
+    for (int32_t code : {cluster_ellipse, cluster_circle, cluster_star}) {
+        prog().doc.clear();
+        ring(code, {{100, 100}});
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(seq_arrange_cluster(prog(), 1, 0));
+            EXPECT_EQ(offset(10), (Pnt{100, 100})) << code;
+        }
+    }
+}
+
+TEST_F(ClusterLayoutTest, LayingOutAgainLeavesEveryChildWhereTheFirstLayoutPutIt) {
+    for (int32_t code : {cluster_ellipse, cluster_circle, cluster_star}) {
+        prog().doc.clear();
+        ring(code, {{173, 100}, {-50, 310}, {-300, -13}, {41, -497}, {220, 5}});
+        link(12, 1);  // a child with a link of its own keeps its distance
+        ASSERT_TRUE(seq_arrange_cluster(prog(), 1, 0));
+        std::vector<Pnt> first;
+        for (uint16_t id = 10; id < 15; ++id) first.push_back(offset(id));
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(seq_arrange_cluster(prog(), 1, 0));
+            std::vector<Pnt> again;
+            for (uint16_t id = 10; id < 15; ++id) again.push_back(offset(id));
+            EXPECT_EQ(again, first) << code;
+        }
+    }
 }
 
 TEST_F(ClusterLayoutTest, ChildrenWithLinksOrClustersOfTheirOwn) {

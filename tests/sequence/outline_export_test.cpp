@@ -102,8 +102,9 @@ TEST_F(OutlineExportTest, ExportingAgainKeepsTheFormerExportAsBak) {
 
 TEST_F(OutlineExportTest, TheSaveDispatcherExportsByExtension) {
     open("plan.vrn");
-    ASSERT_TRUE(doc_save_or_export(prog(), path("report.txt.rtf")));
-    EXPECT_EQ(bytes_of(path("report.txt.rtf")).substr(0, 18), "TITLE: Book plan\r\n");
+    // Only the last suffix counts: this name ends in ".txt".
+    ASSERT_TRUE(doc_save_or_export(prog(), path("report.rtf.txt")));
+    EXPECT_EQ(bytes_of(path("report.rtf.txt")).substr(0, 18), "TITLE: Book plan\r\n");
     EXPECT_TRUE(doc_save_or_export(prog(), path("notes.doc")));
     EXPECT_EQ(boxes().texts(), (std::vector<std::string>{"File extension not .vrn, .txt or .rtf"}));
     EXPECT_FALSE(QFile::exists(to_qstring(path("notes.doc"))));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "objects/object_tables.h"
 #include "platform/command_ids.h"
 #include "sequence/sequence_builder.h"
 #include "sequence_fixture.h"
@@ -278,6 +279,65 @@ TEST_F(SequenceBuilderTest, TheViewEventShowsRebuildsAndRemoves) {
     view_send(prog(), vev_sequence, 1);
     EXPECT_EQ(sequence(), (std::vector<uint16_t>{1, 2}));
     EXPECT_TRUE(temporary_links().empty());
+}
+
+TEST_F(SequenceBuilderTest, BuildingAgainWithoutAChangeGivesTheSamePositionsAndOrder) {
+    struct Case {
+        int32_t code;
+        int32_t direction;
+    };
+    const Case cases[] = {
+        {cluster_ellipse, 8}, {cluster_circle, 8}, {cluster_star, 8}, {cluster_right_tree, 8},
+        {cluster_bottom_tree, 8}, {cluster_ellipse, 1}, {cluster_circle, 6}, {cluster_star, 5},
+    };
+    // Where each object stands, in table order, the sequence entries and the
+    // links, as one text.
+    const auto state = [this] {
+        std::string s = "places";
+        for (const JRec& j : prog().doc.j.each())
+            s += " " + std::to_string(j.id) + "@" + std::to_string(j.x) + "," + std::to_string(j.y);
+        s += "; sequence";
+        for (const ObjSeqRec& e : prog().doc.obj_seq.each()) s += " " + std::to_string(e.id) + ":" + std::to_string(e.seq_no);
+        s += "; links";
+        for (const BRec& b : prog().doc.b.each()) s += " " + std::to_string(b.from) + ">" + std::to_string(b.to);
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "cluster " << c.code << ", direction " << c.direction);
+        prog().doc.clear();
+        prog().objects.objrect.clear();
+        doc_set_param(prog(), param_seq_direction, c.direction);
+        // A parent with four children around it, one of which has a lone
+        // child of its own laid out as an ellipse, and a second cluster of a
+        // lone child, as a document read from its file holds them.
+        object(1, 1000, 1000);
+        doc_set_cluster(prog().doc, 1, c.code);
+        const std::pair<int32_t, int32_t> offsets[] = {{173, 100}, {-50, 310}, {-300, -13}, {41, -497}};
+        uint16_t id = 10;
+        for (auto [dx, dy] : offsets) {
+            object(id, 1000 + dx, 1000 + dy);
+            link(1, id);
+            ++id;
+        }
+        object(20, 1000 + 41 + 120, 1000 - 497 + 77);
+        link(11, 20);
+        doc_set_cluster(prog().doc, 11, cluster_ellipse);
+        object(2, 3000, 200);
+        object(30, 3000 + 100, 200 + 100);
+        link(2, 30);
+        doc_set_cluster(prog().doc, 2, cluster_ellipse);
+        for (const JRec& j : prog().doc.j.to_vector()) drawn(j.id);
+        start(1);
+        seq_start(prog());
+        const std::string first = state();
+        // The lone children stay where they were.
+        EXPECT_EQ(at(30), (Pnt{3100, 300}));
+        EXPECT_EQ(at(20), (Pnt{1161, 580}));
+        seq_start(prog());
+        EXPECT_EQ(state(), first);
+        seq_start(prog());
+        EXPECT_EQ(state(), first);
+    }
 }
 
 }  // namespace

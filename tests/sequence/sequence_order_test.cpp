@@ -25,7 +25,7 @@
 namespace vp {
 namespace {
 
-class FixedColour : public ToolbarService {
+class OrderFixedColour : public ToolbarService {
 public:
     void tbar_refresh_buttons() override {}
     ToolbarColour tbar_current_color() override { return {6, 0x0000FF}; }
@@ -262,7 +262,7 @@ protected:
         return Result{prog().doc.obj_seq.to_vector(), object_order(), prog().doc.b.to_vector()};
     }
 
-    FixedColour colour;
+    OrderFixedColour colour;
 };
 
 TEST_P(SequenceOrderTest, IndexedBuildMatchesThePlainBuild) {

@@ -120,11 +120,28 @@ TEST_F(EditOpTest, CopyKeepsMarkOrderForObjectsAndDocumentOrderForShapes) {
     EXPECT_FALSE(clip_has_text());
 }
 
-TEST_F(EditOpTest, CopyWithNothingMarkedLeavesOnlyAnEmptyPrivateBlock) {
-    clip_set_text("earlier text");
-    ASSERT_TRUE(edit(edit_copy));
-    EXPECT_FALSE(clip_has_text());
-    EXPECT_TRUE(clipboard_records().empty());
+TEST_F(EditOpTest, CutCopyAndDeleteWithNothingMarkedChangeNothing) {
+    // The clipboard keeps the user's text, the last step stays the one to
+    // undo and the document is not marked changed.
+    doc().j.append(make_object(1, 0, 0));
+    mark_object(1);
+    ASSERT_TRUE(edit(edit_delete));
+    for (int32_t code : {edit_cut, edit_copy, edit_delete}) {
+        clip_set_text("earlier text");
+        file_clear_document_changed(prog());
+        EXPECT_FALSE(edit(code)) << code;
+        EXPECT_EQ(clip_get_text(), "earlier text") << code;
+        EXPECT_EQ(last_step(), "4 Delete") << code;
+        EXPECT_TRUE(doc_can_undo(undo())) << code;
+        EXPECT_FALSE(file_document_changed(prog())) << code;
+    }
+    // Nor does a Paste with nothing staged and nothing on the clipboard.
+    clip_clear();
+    EXPECT_FALSE(edit(edit_paste));
+    EXPECT_EQ(last_step(), "4 Delete");
+    EXPECT_FALSE(file_document_changed(prog()));
+    edit(edit_undo);
+    EXPECT_EQ(doc().j.size(), 1u);
 }
 
 TEST_F(EditOpTest, CutCopiesThenDeletesAsOneStep) {
@@ -189,6 +206,8 @@ TEST_F(EditOpTest, SnapshotCopiesMarkedItemsButNotParametersAtTheirDefault) {
 }
 
 TEST_F(EditOpTest, EveryCodeMarksTheDocumentChangedAndUnknownCodesFail) {
+    doc().j.append(make_object(1, 0, 0));
+    mark_object(1);  // something for Copy to take
     for (int32_t code : {2, 6, 8, 0, 11}) {
         file_clear_document_changed(prog());
         EXPECT_EQ(edit(code), code == edit_copy) << code;

@@ -12,7 +12,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-JRec object(uint16_t id, std::string label) {
+JRec lines_object(uint16_t id, std::string label) {
     JRec r;
     r.id = id;
     r.id_text = std::move(label);
@@ -22,9 +22,9 @@ JRec object(uint16_t id, std::string label) {
 TEST(ObjectLines, LinesOfDocumentAndIndex) {
     Document d;
     EXPECT_TRUE(util_object_lines(d).empty());
-    d.j.append(object(3, "Alpha"));
-    d.j.append(object(9, "Beta"));
-    d.j.append(object(4, "Gamma"));
+    d.j.append(lines_object(3, "Alpha"));
+    d.j.append(lines_object(9, "Beta"));
+    d.j.append(lines_object(4, "Gamma"));
     Strings lines = util_object_lines(d);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], util_object_line_of("Alpha", 3));

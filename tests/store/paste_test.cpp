@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_fixture.h"
+#include "store/changed_flag.h"
 #include "store/current_document.h"
 #include "store/paste.h"
 #include "store/undo.h"
@@ -183,11 +184,16 @@ TEST_F(PasteTest, StagedItemsArePastedAgainWhenTheClipboardHoldsNothingUsable) {
     EXPECT_EQ(doc().j.size(), 2u);
 }
 
-TEST_F(PasteTest, EmptyClipboardRecordsAnEmptyPasteStep) {
+TEST_F(PasteTest, AnEmptyClipboardPastesNothingAndKeepsTheLastStep) {
+    doc().j.append(make_object(1, 0, 0));
+    marks().marked_obj.append(MarkedIdRec{1});
+    ASSERT_TRUE(edit(edit_delete));
     clip_clear();
-    ASSERT_TRUE(edit(edit_paste));
+    file_clear_document_changed(prog());
+    EXPECT_FALSE(edit(edit_paste));
     EXPECT_TRUE(doc().to_text().empty());
-    EXPECT_EQ(last_step(), "3 Paste");
+    EXPECT_EQ(last_step(), "4 Delete");
+    EXPECT_FALSE(file_document_changed(prog()));
 }
 
 TEST_F(PasteTest, MalformedBlockPastesNothingAndShowsAnError) {
@@ -243,8 +249,9 @@ TEST_F(PasteTest, MetafileIsSavedAsPlaceableWmfAndSvgIsNoPicture) {
 
     ASSERT_TRUE(clip_set_mime_data(clip_svg_mime, "<svg xmlns='http://www.w3.org/2000/svg'/>"));
     size_t objects = doc().j.size();
-    ASSERT_TRUE(edit(edit_paste));
+    EXPECT_FALSE(edit(edit_paste));  // nothing to paste: no object, no step
     EXPECT_EQ(doc().j.size(), objects);
+    EXPECT_EQ(last_step(), "3 Paste");
 }
 
 TEST_F(PasteTest, PictureWithoutAVrnDocumentFailsAndAddsNothing) {

@@ -10,7 +10,7 @@
 namespace vp {
 namespace {
 
-JRec object(uint16_t id, std::string label = "A", int level = 1) {
+JRec record_object(uint16_t id, std::string label = "A", int level = 1) {
     JRec j;
     j.id = id;
     j.id_text = std::move(label);
@@ -41,16 +41,16 @@ TEST_F(Ids, FirstIdsOfAnEmptyDocument) {
 }
 
 TEST_F(Ids, AfterALoadTheNextIdIsAboveTheLargestInUse) {
-    prog().doc.append(object(3));
-    prog().doc.append(object(40));
-    prog().doc.append(object(7));
+    prog().doc.append(record_object(3));
+    prog().doc.append(record_object(40));
+    prog().doc.append(record_object(7));
     prog().doc.append(shape(9));
     EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 41);
     EXPECT_EQ(doc_new_shape_id(prog().doc, prog().view_state), 10);
 }
 
 TEST_F(Ids, IdsFollowTheLastHandedOutEvenWhenRecordsAreGone) {
-    prog().doc.append(object(40));
+    prog().doc.append(record_object(40));
     EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 41);
     // The object with the largest id is deleted; the counter goes on.
     prog().doc.j.clear();
@@ -61,20 +61,20 @@ TEST_F(Ids, IdsFollowTheLastHandedOutEvenWhenRecordsAreGone) {
 }
 
 TEST_F(Ids, TheObjectAndShapeSpacesAreSeparate) {
-    prog().doc.append(object(500));
+    prog().doc.append(record_object(500));
     EXPECT_EQ(doc_new_shape_id(prog().doc, prog().view_state), 2);
     EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 501);
 }
 
 TEST_F(Ids, PastTheLastIdTheLowestFreeIdIsTaken) {
-    prog().doc.append(object(1));
-    prog().doc.append(object(2));
-    prog().doc.append(object(65535));
+    prog().doc.append(record_object(1));
+    prog().doc.append(record_object(2));
+    prog().doc.append(record_object(65535));
     EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 3);
 }
 
 TEST_F(Ids, NoIdIsHandedOutWhenAllAreInUse) {
-    for (uint32_t id = 1; id <= 65535; ++id) prog().doc.j.append(object(uint16_t(id)));
+    for (uint32_t id = 1; id <= 65535; ++id) prog().doc.j.append(record_object(uint16_t(id)));
     EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 0);
 }
 
@@ -105,8 +105,8 @@ TEST_F(Lookups, EmptyTablesFail) {
 
 TEST_F(Lookups, ARewrittenObjectMovesToTheEndAndStillFindsFirst) {
     Document& d = prog().doc;
-    d.append(object(1, "one"));
-    d.append(object(2, "two"));
+    d.append(record_object(1, "one"));
+    d.append(record_object(2, "two"));
     const JRec* one = doc_first_object(d, 1);
     JRec changed = *one;
     changed.x = 50;
@@ -120,7 +120,7 @@ TEST_F(Lookups, ARewrittenObjectMovesToTheEndAndStillFindsFirst) {
 
 TEST_F(Lookups, LabelsCompareExactly) {
     Document& d = prog().doc;
-    d.append(object(1, "Start"));
+    d.append(record_object(1, "Start"));
     int found = 0;
     for (const JRec& j : doc_find_object_by_label(d, "start")) found += j.id;
     for (const JRec& j : doc_find_object_by_label(d, "Start ")) found += j.id;
@@ -188,7 +188,7 @@ TEST_F(Lookups, DragOfAnotherKindFails) {
 
 TEST_F(Lookups, ClipboardEntriesByKind) {
     UndoState& u = prog().undo;
-    u.clipbd.append(object(4));
+    u.clipbd.append(record_object(4));
     u.clipbd.append(CRec{4, 3});
     u.clipbd.append(shape(2));
     int objects = 0, shapes = 0;
@@ -224,7 +224,7 @@ TEST(BranchKey, Splits) {
 }
 
 TEST(FactEqual, ComparesKindAndEveryField) {
-    JRec a = object(1), b = object(1);
+    JRec a = record_object(1), b = record_object(1);
     EXPECT_TRUE(doc_fact_equal(a, b));
     b.ext = "x";
     EXPECT_FALSE(doc_fact_equal(a, b));

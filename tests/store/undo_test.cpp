@@ -74,17 +74,40 @@ TEST_F(UndoTest, ANewStepEndsTheChanceToRedo) {
     EXPECT_EQ(doc().j.size(), 2u);
 }
 
-TEST_F(UndoTest, UndoOfDeleteInsertsTheObjectsAtTheFrontInReverseOrder) {
-    for (uint16_t id : {1, 2, 3, 4, 5}) doc().j.append(make_object(id, id, 0));
-    mark_object(2);
-    mark_object(3);
-    mark_object(4);
-    edit(edit_delete);
-    EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 5}));
-    edit(edit_undo);
-    EXPECT_EQ(object_order(), (std::vector<uint16_t>{4, 3, 2, 1, 5}));
-    edit(edit_redo);
-    EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 5}));
+TEST_F(UndoTest, UndoPutsTheRecordsBackAtTheFrontInTheirOldOrder) {
+    // Delete, Cut and a change step alike: the records come back ahead of
+    // the rest, drawn in the order they had among themselves.
+    struct Case {
+        const char* step;
+        int32_t code;
+    };
+    for (const Case& c : {Case{"Delete", edit_delete}, Case{"Cut", edit_cut}, Case{"Change", edit_snapshot}}) {
+        doc().j.clear();
+        marks().marked_obj.clear();
+        for (uint16_t id : {1, 2, 3, 4, 5}) doc().j.append(make_object(id, id, 0));
+        for (uint16_t id : {2, 3, 4}) mark_object(id);
+        if (c.code == edit_snapshot) {
+            UndoStep step(prog());
+            for (uint16_t id : {2, 3, 4}) {
+                JRec r = *doc_first_object(doc(), id);
+                doc().j.remove_this(doc_first_object(doc(), id));
+                r.x += 100;
+                doc().j.append(r);
+            }
+            step.commit(c.step);
+            EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 5, 2, 3, 4})) << c.step;
+        } else {
+            edit(c.code);
+            EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 5})) << c.step;
+        }
+        edit(edit_undo);
+        EXPECT_EQ(object_order(), (std::vector<uint16_t>{2, 3, 4, 1, 5})) << c.step;
+        EXPECT_EQ(doc_first_object(doc(), 3)->x, 3) << c.step;
+        edit(edit_redo);
+        EXPECT_EQ(object_order(), (c.code == edit_snapshot ? std::vector<uint16_t>{1, 5, 2, 3, 4}
+                                                           : std::vector<uint16_t>{1, 5}))
+            << c.step;
+    }
 }
 
 TEST_F(UndoTest, SetParamUndoIsOneStepNamedChangePara) {

@@ -11,10 +11,10 @@ namespace vp {
 namespace {
 
 // "\x0b" opens a field, "\x0e" separates its hidden text, "\x0f" closes it.
-const std::string plan_field = std::string("see \x0bplan\x0e") + "Budget\x0f now";
+const std::string ht_plan_field = std::string("see \x0bplan\x0e") + "Budget\x0f now";
 
 TEST(HyperText, AWellFormedTextKeepsEveryByte) {
-    const std::string text = "a\tb\n" + plan_field + "\n\x0b" "x\x0e\x0f" "end \xe9\x81\xff";
+    const std::string text = "a\tb\n" + ht_plan_field + "\n\x0b" "x\x0e\x0f" "end \xe9\x81\xff";
     EXPECT_TRUE(hyper_is_valid(text));
     const HyperText t = hyper_parse(text);
     EXPECT_FALSE(t.repaired);
@@ -22,7 +22,7 @@ TEST(HyperText, AWellFormedTextKeepsEveryByte) {
 }
 
 TEST(HyperText, FieldsBecomeRunsWithTheirHiddenTexts) {
-    const HyperText t = hyper_parse(plan_field);
+    const HyperText t = hyper_parse(ht_plan_field);
     ASSERT_EQ(t.runs.size(), 3u);
     EXPECT_EQ(t.runs[0], (HyperRun{"see ", false, ""}));
     EXPECT_EQ(t.runs[1], (HyperRun{"plan", true, "Budget"}));
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         Repair{"a stray separator and end", "x\x0ey\x0fz", "x y z"},
         Repair{"a control character in a field's visible text", "\x0b" "a\x01" "b\x0eh\x0f", "\x0b" "a b\x0eh\x0f"}));
 
-struct Mapping {
+struct FieldMapping {
     int32_t shown;
     int32_t stored;
 };
@@ -66,29 +66,29 @@ struct Mapping {
 // 1..4 "see ", 5 opening marker, 6..9 "plan", 10 separator, 11..16
 // "Budget", 17 closing marker, 18..21 " now".
 TEST(HyperPositions, ScreenToStoredFollowsTheCaretRule) {
-    const HyperPositions pos(hyper_parse(plan_field).runs);
+    const HyperPositions pos(hyper_parse(ht_plan_field).runs);
     EXPECT_EQ(pos.shown_length(), 12);
     EXPECT_EQ(pos.stored_length(), 21);
-    const Mapping table[] = {
+    const FieldMapping table[] = {
         {1, 1}, {4, 4},
         {5, 5},    // before the field's first visible character: its marker
         {6, 7}, {8, 9},
         {9, 18},   // after the field's last visible character
         {12, 21}, {13, 22}, {40, 22}, {0, 1},
     };
-    for (const Mapping& m : table) EXPECT_EQ(pos.stored_of_shown(m.shown), m.stored) << "screen " << m.shown;
+    for (const FieldMapping& m : table) EXPECT_EQ(pos.stored_of_shown(m.shown), m.stored) << "screen " << m.shown;
 }
 
 TEST(HyperPositions, StoredToScreenPutsHiddenBytesAfterTheField) {
-    const HyperPositions pos(hyper_parse(plan_field).runs);
-    const Mapping table[] = {
+    const HyperPositions pos(hyper_parse(ht_plan_field).runs);
+    const FieldMapping table[] = {
         {1, 1}, {4, 4},
         {5, 5},   // the opening marker
         {5, 6}, {8, 9},
         {9, 10}, {9, 13}, {9, 17},  // separator, hidden text, closing marker
         {9, 18}, {12, 21}, {13, 22}, {13, 99},
     };
-    for (const Mapping& m : table) EXPECT_EQ(pos.shown_of_stored(m.stored), m.shown) << "stored " << m.stored;
+    for (const FieldMapping& m : table) EXPECT_EQ(pos.shown_of_stored(m.stored), m.shown) << "stored " << m.stored;
 }
 
 TEST(HyperPositions, AFieldWithoutVisibleTextKeepsOnePlaceOnTheScreen) {
@@ -100,17 +100,17 @@ TEST(HyperPositions, AFieldWithoutVisibleTextKeepsOnePlaceOnTheScreen) {
 }
 
 TEST(HyperFields, TheFieldAtTheCaretNeedsTheCaretBetweenTwoVisibleCharacters) {
-    // Stored positions of plan_field as above.
-    const Mapping table[] = {
+    // Stored positions of ht_plan_field as above.
+    const FieldMapping table[] = {
         {0, 4},  // before the field
         {0, 5},  // at its opening marker: before its first visible character
         {9, 7}, {9, 8}, {9, 9},
         {0, 18},  // after the field
     };
-    for (const Mapping& m : table) EXPECT_EQ(tw_field_last_pos(plan_field, m.stored), m.shown) << m.stored;
-    EXPECT_EQ(tw_field_hidden(plan_field, 7), "Budget");
-    EXPECT_EQ(tw_field_hidden(plan_field, 5), "");
-    const FieldVisible v = tw_field_visible(plan_field, 8);
+    for (const FieldMapping& m : table) EXPECT_EQ(tw_field_last_pos(ht_plan_field, m.stored), m.shown) << m.stored;
+    EXPECT_EQ(tw_field_hidden(ht_plan_field, 7), "Budget");
+    EXPECT_EQ(tw_field_hidden(ht_plan_field, 5), "");
+    const FieldVisible v = tw_field_visible(ht_plan_field, 8);
     EXPECT_EQ(v.visible, "plan");
     EXPECT_EQ(v.start, 5);
     // A field of one visible character is never the field at the caret.
@@ -120,7 +120,7 @@ TEST(HyperFields, TheFieldAtTheCaretNeedsTheCaretBetweenTwoVisibleCharacters) {
 
 TEST(HyperFields, StrippingKeepsTheVisibleTexts) {
     EXPECT_EQ(tw_strip_hyperfields("plain text"), "plain text");
-    EXPECT_EQ(tw_strip_hyperfields(plan_field + " \x0bmore\x0e\x0f"), "see plan now more");
+    EXPECT_EQ(tw_strip_hyperfields(ht_plan_field + " \x0bmore\x0e\x0f"), "see plan now more");
 }
 
 TEST(TextCommands, DatesExpandWithoutLeadingZeros) {

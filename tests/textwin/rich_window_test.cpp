@@ -253,6 +253,42 @@ TEST_F(RichTextWindowTest, TwoWindowsOnTheSameFileAreTwoWindows) {
     EXPECT_EQ(records().size(), 2u);
 }
 
+TEST_F(RichTextWindowTest, AFileReadOnlyInPartOpensReadOnlyWithAMessageAndIsNeverWrittenBack) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+        RtfCut cut;
+    };
+    std::string lines = "{\\rtf1 ";
+    for (int i = 0; i < 300000; ++i) lines += "line " + std::to_string(i) + "\\par ";
+    lines += "}";
+    const Case cases[] = {
+        {"deep.rtf", "{\\rtf1 " + std::string(300, '{') + "deep" + std::string(300, '}') + "\\par after}", RtfCut::depth},
+        {"long.rtf", lines, RtfCut::paragraphs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string name = path(c.file);
+        write_bytes(name, c.bytes);
+        boxes().shown.clear();
+        RichWindow* w = open(0, name);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(boxes().texts(), std::vector<std::string>{rtf_cut_message(c.cut)});
+        EXPECT_TRUE(w->control().isReadOnly());
+        EXPECT_TRUE(w->cut_short());
+        // Save writes nothing: the file stays whole.
+        command(w, mid_save);
+        EXPECT_EQ(read_bytes(name), c.bytes);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(name.substr(0, name.size() - 4) + ".BAK")));
+        EXPECT_EQ(boxes().texts().back(), "This text was read only in part: it is not saved, so that its file stays whole.");
+        // Closing asks nothing and leaves the file as it was.
+        boxes().shown.clear();
+        EXPECT_TRUE(close(w));
+        EXPECT_TRUE(boxes().shown.empty());
+        EXPECT_EQ(read_bytes(name), c.bytes);
+    }
+}
+
 TEST_F(RichTextWindowTest, AnEditedFileWindowAsksAtClosingAndCancelKeepsItOpen) {
     const std::string name = path("ideas.rtf");
     write_bytes(name, plan_rtf);
@@ -337,6 +373,41 @@ TEST_F(RichTextWindowTest, SaveUnderTheUntitledNameAsksForANameAndRefusesIt) {
     command(w, mid_save_as);
     EXPECT_EQ(boxes().texts().back(), "Cannot save as untitled.rtf");
     EXPECT_EQ(read_bytes(name), "");
+}
+
+// Save as renames the window only after its file was written: a refused or
+// unwritable name is never written later, when the window closes with Yes.
+TEST_F(RichTextWindowTest, SaveAsRenamesTheWindowOnlyAfterItsWrite) {
+    const std::string name = path("draft.rtf");
+    write_bytes(name, plan_rtf);
+    write_bytes(path("untitled.rtf"), "");
+    RichWindow* w = open(0, name);
+    ASSERT_TRUE(w);
+    type(w, 0, "kept ");
+    struct Case {
+        std::string chosen;
+        std::string refusal;
+    } cases[] = {
+        {path("untitled.rtf"), "Cannot save as untitled.rtf"},
+        {path("gone/elsewhere.rtf"), ""},  // a folder that does not exist: the write fails
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        boxes().shown.clear();
+        choosers_->files = {c.chosen};
+        boxes().answers = {msg_answer_yes};  // replace the existing untitled.rtf
+        command(w, mid_save_as);
+        if (!c.refusal.empty()) EXPECT_EQ(boxes().texts().back(), c.refusal);
+        else EXPECT_EQ(boxes().shown.size(), 1u);  // the write's report
+        EXPECT_EQ(w->title(), name);
+        EXPECT_TRUE(w->control().document()->isModified());
+    }
+    // Closing with Yes writes the window's own file, and only it.
+    boxes().answers = {msg_answer_yes};
+    EXPECT_TRUE(close(w));
+    EXPECT_EQ(rtf_plain_text(file_read_whole(name)), "kept plain bold red\nsecond");
+    EXPECT_EQ(read_bytes(path("untitled.rtf")), "");
+    EXPECT_FALSE(file_exists(path("gone/elsewhere.rtf")));
 }
 
 TEST_F(RichTextWindowTest, TheRichtextEditorAndNewOpenAnUntitledFileWindow) {

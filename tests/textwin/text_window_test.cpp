@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <functional>
 
 #include "commands/commands_fixture.h"
 #include "dialog_driver.h"
 #include "textwin/file_bytes.h"
 #include "files/file_io.h"
+#include "files/save.h"
+#include "files/settings.h"
 #include "files/spelling_service.h"
 #include "files/text_file_window_service.h"
 #include "objects/objects_state.h"
@@ -28,14 +35,14 @@
 namespace vp::test {
 namespace {
 
-const std::string plan_field = std::string("see \x0bplan\x0e") + "Budget\x0f now";
+const std::string tw_plan_field = std::string("see \x0bplan\x0e") + "Budget\x0f now";
 
 class TextWindowTest : public CommandsTest {
 protected:
     void SetUp() override {
         CommandsTest::SetUp();
         add_object(1, "Plan");
-        set_text(1, plan_field);
+        set_text(1, tw_plan_field);
         add_object(2, "Budget");
         add_object(3, "Notes");
         set_text(3, "the Budget is tight");
@@ -64,7 +71,7 @@ TEST_F(TextWindowTest, AnObjectWindowShowsItsTextAndIsRaisedRatherThanOpenedTwic
     TextWindow* w = open(1);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->title(), "Plan");
-    EXPECT_EQ(w->editor().stored_text(), plan_field);
+    EXPECT_EQ(w->editor().stored_text(), tw_plan_field);
     EXPECT_EQ(w->editor().toPlainText(), QStringLiteral("see plan now"));
     TextWindow* other = open(3);
     ASSERT_TRUE(other);
@@ -86,7 +93,7 @@ TEST_F(TextWindowTest, ClosingAnObjectWindowStoresItsTextAsTheStepChangeText) {
     ASSERT_TRUE(w->editor().make_field("Budget"));
     file_clear_document_changed(prog());
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(object_text(1), "\x0b" "About\x0e" "Budget\x0f " + plan_field);
+    EXPECT_EQ(object_text(1), "\x0b" "About\x0e" "Budget\x0f " + tw_plan_field);
     EXPECT_NE(doc_get_object(prog().doc, 1)->text_window_place, 0u);
     EXPECT_TRUE(records().empty());
     EXPECT_TRUE(prog().registry.marked_obj.empty());
@@ -94,7 +101,7 @@ TEST_F(TextWindowTest, ClosingAnObjectWindowStoresItsTextAsTheStepChangeText) {
     ASSERT_TRUE(prog().undo.last_do.first());
     EXPECT_EQ(prog().undo.last_do.first()->name, "Change Text");
     send(mid_undo);
-    EXPECT_EQ(object_text(1), plan_field);
+    EXPECT_EQ(object_text(1), tw_plan_field);
 }
 
 TEST_F(TextWindowTest, AnUnchangedWindowAtItsStoredPlaceLeavesTheDocumentAlone) {
@@ -107,6 +114,97 @@ TEST_F(TextWindowTest, AnUnchangedWindowAtItsStoredPlaceLeavesTheDocumentAlone) 
     ASSERT_TRUE(w && w->close());
     EXPECT_FALSE(file_document_changed(prog()));
     EXPECT_TRUE(prog().undo.last_do.empty());
+}
+
+TEST_F(TextWindowTest, AUtf8FileOpensAndIsSavedAsUtf8AndOtherFilesKeepTheirBytes) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+        QString shown;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"utf8.txt", "Gr\xc3\xbc\xc3\x9f" "e \xd0\xbf\xd1\x80\xd0\xb8 \xe2\x82\xac\r\n", u"Grüße при €\n"_qs, true},
+        {"bom.txt", "\xef\xbb\xbfna\xc3\xafve\r\n", u"naïve\n"_qs, true},
+        {"bom_only_ascii.txt", "\xef\xbb\xbfplain\r\n", u"plain\n"_qs, true},
+        {"western.txt", "caf\xe9 \x80\r\n", u"café €\n"_qs, false},
+        {"ascii.txt", "plain\r\n", u"plain\n"_qs, false},
+        {"broken_utf8.txt", "\xc3\x28 x\r\n", u"Ã( x\n"_qs, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string name = path(c.file);
+        write_bytes(name, c.bytes);
+        TextWindow* w = open(0, name, tw_kind_text_file);
+        ASSERT_TRUE(w);
+        HyperEditor& ed = w->editor();
+        EXPECT_EQ(ed.toPlainText(), c.shown);
+        EXPECT_EQ(ed.utf8(), c.utf8);
+        // Saved unedited, the file keeps its bytes.
+        command(w, mid_save);
+        EXPECT_EQ(read_bytes(name), c.bytes);
+        if (!c.utf8) continue;
+        // Typed characters of any script are kept, and positions count
+        // characters on the screen against bytes in the stored text.
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, u"Ж→"_qs);
+        QTextCursor start = ed.textCursor();
+        start.movePosition(QTextCursor::Start);
+        ed.setTextCursor(start);
+        boxes().shown.clear();
+        QApplication::sendEvent(&ed, &key);
+        EXPECT_TRUE(boxes().shown.empty());
+        EXPECT_EQ(ed.caret(), 1 + 5);  // two bytes of Ж, three of →
+        ed.select(1, 6);
+        EXPECT_EQ(ed.textCursor().selectedText(), u"Ж→"_qs);
+        command(w, mid_save);
+        const std::string bom = c.bytes.starts_with("\xef\xbb\xbf") ? "\xef\xbb\xbf" : "";
+        EXPECT_EQ(read_bytes(name), bom + "\xd0\x96\xe2\x86\x92" + c.bytes.substr(bom.size()));
+    }
+}
+
+TEST_F(TextWindowTest, AWindows1252TextRefusesOtherCharactersAtTypingAndSaving) {
+    const std::string name = path("western.txt");
+    write_bytes(name, "caf\xe9\r\n");
+    TextWindow* w = open(0, name, tw_kind_text_file);
+    ASSERT_TRUE(w);
+    HyperEditor& ed = w->editor();
+    struct Case {
+        QString typed;
+        std::vector<std::string> messages;  // none: the text is typed
+    };
+    const Case cases[] = {
+        {u"é€"_qs, {}},
+        {u"Ж"_qs, {"This text holds Windows-1252 characters only: U+0416 cannot be typed into it."}},
+        {u"a\U0001F600"_qs, {"This text holds Windows-1252 characters only: U+1F600 cannot be typed into it."}},
+        {u"x"_qs, {}},
+    };
+    QString expected = ed.toPlainText();
+    for (const Case& c : cases) {
+        boxes().shown.clear();
+        QTextCursor end = ed.textCursor();
+        end.movePosition(QTextCursor::End);
+        ed.setTextCursor(end);
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, c.typed);
+        QApplication::sendEvent(&ed, &key);
+        if (c.messages.empty()) expected += c.typed;
+        EXPECT_EQ(ed.toPlainText(), expected) << c.typed.toStdString();
+        EXPECT_EQ(boxes().texts(), c.messages) << c.typed.toStdString();
+    }
+    // Pasting such a character is refused as well.
+    QGuiApplication::clipboard()->setText(u"ok Ж"_qs);
+    boxes().shown.clear();
+    ed.paste();
+    EXPECT_EQ(ed.toPlainText(), expected);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"This text holds Windows-1252 characters only: U+0416 cannot be typed into it."});
+    // A character that came in all the same is reported at saving, and
+    // the file is not written with '?' in its place.
+    QTextCursor c = ed.textCursor();
+    c.insertText(u"Ω"_qs);
+    command(w, mid_save);
+    EXPECT_EQ(read_bytes(name), "caf\xe9\r\n");
+    EXPECT_EQ(boxes().texts().back(),
+              "File " + name + " was not saved: its text holds U+03A9, which Windows-1252 cannot store");
+    EXPECT_TRUE(ed.is_modified());
 }
 
 TEST_F(TextWindowTest, SavingATextFileKeepsTheOldOneAsBak) {
@@ -126,14 +224,15 @@ TEST_F(TextWindowTest, SavingATextFileKeepsTheOldOneAsBak) {
 TEST_F(TextWindowTest, ABrokenFileOpensAndSavingKeepsEveryOtherByte) {
     const std::string name = path("broken.txt");
     const std::string fixture = read_bytes(std::string(VORNPAD_FIXTURES) + "/text/broken_fields.txt");
-    const std::string long_line = std::string(300000, 'w') + "\n";
+    // A line longer than a 16-bit length or position can hold.
+    const std::string long_line = std::string(70000, 'w') + "\n";
     write_bytes(name, fixture + long_line);
     TextWindow* w = open(0, name, tw_kind_text_file);
     ASSERT_TRUE(w);
     command(w, mid_save);
     const std::string expected = std::string("first\tline\r\n nul and \x81\x8d bytes\r\n open field\r\n") +
                                  "stray   and  \r\nok \x0bplan\x0e" "Budget\x0f done\r\n" +
-                                 " nested \x0bx\x0eh\x0f\r\n" + std::string(300000, 'w') + "\r\n";
+                                 " nested \x0bx\x0eh\x0f\r\n" + std::string(70000, 'w') + "\r\n";
     EXPECT_EQ(read_bytes(name), expected);
     EXPECT_EQ(read_bytes(path("broken.BAK")), fixture + long_line);
 }
@@ -170,13 +269,61 @@ TEST_F(TextWindowTest, EscapeStopsClosingAtTheWindowWhoseQuestionWasCancelled) {
     file->editor().paste_at(1, "x");
     boxes().answers = {msg_answer_cancel};
     send(mid_close_windows);
-    // The window before the cancelled one closed; the cancelled one and the
-    // one after it stay open.
-    ASSERT_EQ(records().size(), 2u);
-    EXPECT_FALSE(tw_record_of(prog(), before));
+    // Every question comes before anything closes: the Cancel keeps every
+    // window open, the one before the cancelled one too.
+    ASSERT_EQ(records().size(), 3u);
+    EXPECT_TRUE(tw_record_of(prog(), before));
     EXPECT_TRUE(tw_record_of(prog(), file));
     EXPECT_TRUE(tw_record_of(prog(), after));
     EXPECT_EQ(boxes().shown.size(), 1u);
+}
+
+// Every file the program replaces: a write-protected one (in a folder that
+// would allow replacing it) is refused as access denied, 7005, and stays as
+// it was, without a backup copy made of it.
+TEST_F(TextWindowTest, WriteProtectedFilesAreRefusedWith7005AndLeftByteForByte) {
+    struct Case {
+        std::string what;
+        std::string file;  // the read-only file
+        std::string named;  // the name the program writes to
+        std::function<void(const std::string&)> write;
+    };
+    const auto save_as = [this](const std::string& name) { doc_save_or_export(prog(), name); };
+    const std::vector<Case> cases = {
+        {"document", "plan.vrn", "plan.vrn", save_as},
+        {"document through a symbolic link", "real.vrn", "link.vrn", save_as},
+        {"settings", "vornmind.ini", "vornmind.ini",
+         [this](const std::string&) { file_save_settings(prog(), 0); }},
+        {"text window", "Ideas.txt", "Ideas.txt",
+         [this](const std::string& name) {
+             TextWindow* w = open(0, name, tw_kind_text_file);
+             ASSERT_TRUE(w);
+             w->editor().paste_at(1, "more\n");
+             command(w, mid_save);
+             EXPECT_TRUE(w->editor().is_modified());
+             w->editor().clear_modified();
+             w->close();
+         }},
+    };
+    const std::string old = "old\r\ncontents\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = path(c.file);
+        const std::string named = path(c.named);
+        write_bytes(file, old);
+        ASSERT_TRUE(QFile::setPermissions(to_qstring(file), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (named != file) ASSERT_TRUE(QFile::link(to_qstring(file), to_qstring(named)));
+        boxes().shown.clear();
+        c.write(named);
+        const std::vector<std::string> texts = boxes().texts();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+            return t.rfind("Saving " + named + " ErrNo=7005 ", 0) == 0;
+        })) << ::testing::PrintToString(texts);
+        EXPECT_EQ(read_bytes(file), old);
+        EXPECT_EQ(read_bytes(path(QFileInfo(to_qstring(c.named)).completeBaseName().toStdString() + ".BAK")),
+                  "<missing>");
+        QFile::setPermissions(to_qstring(file), QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 TEST_F(TextWindowTest, SaveInAnObjectWindowSaysToCloseTheWindowsFirst) {
@@ -198,13 +345,13 @@ TEST_F(TextWindowTest, HyperlinkToObjMakesAFieldLeadingToTheMarkedObject) {
 }
 
 TEST_F(TextWindowTest, DeleteAllHyperlinkLeavesTheVisibleTexts) {
-    set_text(1, plan_field + " \x0b" "a\x0e" "x\x0f \x0b\x0e" "mark\x0f!");
+    set_text(1, tw_plan_field + " \x0b" "a\x0e" "x\x0f \x0b\x0e" "mark\x0f!");
     TextWindow* w = open(1);
     ASSERT_TRUE(w);
     command(w, mid_delete_all_hyperlinks);
     EXPECT_EQ(w->editor().stored_text(), "see plan now a !");
     // Delete Hyperlink with the field's visible text selected.
-    w->editor().set_stored_text(plan_field);
+    w->editor().set_stored_text(tw_plan_field);
     w->editor().select(6, 10);
     command(w, mid_delete_hyperlink);
     EXPECT_EQ(w->editor().stored_text(), "see plan now");

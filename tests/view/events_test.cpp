@@ -5,6 +5,7 @@
 #include "files/file_names.h"
 #include "files/settings.h"
 #include "marking/change_property.h"
+#include "store/changed_flag.h"
 #include "store/undo.h"
 #include "view/view_fixture.h"
 #include "view/view_position.h"
@@ -91,9 +92,12 @@ TEST_F(Events, CodesWithoutAFieldStillMoveTheMarkedItemsAndRecordAStep) {
     EXPECT_EQ(prog().doc.j.last()->id, 1);
 }
 
-TEST_F(Events, APropertyWithNothingMarkedStillRecordsAStep) {
+TEST_F(Events, APropertyWithNothingMarkedChangesNothingAndRecordsNoStep) {
+    // A toolbox button that only chooses a tool: the last step stays the
+    // one to undo and the document is not marked changed.
     EXPECT_EQ(view_send(prog(), prop_size, 20), 0);
-    EXPECT_EQ(prog().undo.last_do.first()->name, "Change");
+    EXPECT_TRUE(prog().undo.last_do.empty());
+    EXPECT_FALSE(file_document_changed(prog()));
 }
 
 TEST_F(Events, AMarkedRegionIsNeverChanged) {

@@ -1,6 +1,10 @@
 // The view widget inside a main window: creation, placement and painting.
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 #include "objects/object_cache.h"
 #include "objects/object_labels.h"
@@ -11,6 +15,7 @@
 #include "view/context.h"
 #include "view/view_events.h"
 #include "view/view_factory.h"
+#include "view/view_position.h"
 #include "view/view_widget.h"
 
 namespace vp::test {
@@ -65,6 +70,63 @@ TEST_F(Widget, ScrollBarsFollowTheMenuCheckAndRecreationKeepsTheDocument) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(prog().doc.j.size(), 1u);
     EXPECT_TRUE(prog().registry.suspend_consult.empty());
+}
+
+TEST_F(Widget, TheWheelScrollsAsTheScrollArrowsDoAndWithCtrlZoomsAboutThePointer) {
+    main.resize(800, 600);
+    ViewWidget* w = dynamic_cast<ViewWidget*>(view_create(prog(), &main));
+    ASSERT_NE(w, nullptr);
+    auto turn = [&](QPoint angle, Qt::KeyboardModifiers m, QPoint at) {
+        QWheelEvent e(QPointF(at), QPointF(w->client()->mapToGlobal(at)), QPoint(), angle, Qt::NoButton, m,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w->client(), &e);
+    };
+    struct Case {
+        const char* what;
+        QPoint angle;
+        Qt::KeyboardModifiers keys;
+        int32_t field, code;  // the scroll arrow it does as
+    };
+    const Case cases[] = {
+        {"toward the user", {0, -120}, {}, pos_field_y, scroll_line_forward},
+        {"away from the user", {0, 120}, {}, pos_field_y, scroll_line_back},
+        {"Shift, toward the user", {0, -120}, Qt::ShiftModifier, pos_field_x, scroll_line_forward},
+        {"tilted to the left", {120, 0}, {}, pos_field_x, scroll_line_back},
+    };
+    const QPoint centre(w->client_size().width() / 2, w->client_size().height() / 2);
+    for (const Case& c : cases) {
+        view_set_position(prog(), 1, 0, 0);
+        view_scroll_command(prog(), c.field, c.code, 0);
+        const ViewPosition by_arrow = view_get_position(prog());
+        view_set_position(prog(), 1, 0, 0);
+        turn(c.angle, c.keys, centre);
+        EXPECT_EQ(view_get_position(prog()).x, by_arrow.x) << c.what;
+        EXPECT_EQ(view_get_position(prog()).y, by_arrow.y) << c.what;
+        EXPECT_NE(view_get_position(prog()).x + view_get_position(prog()).y, 0) << c.what;
+    }
+    // Two half notches of a fine wheel make one.
+    view_set_position(prog(), 1, 0, 0);
+    turn({0, -60}, {}, centre);
+    EXPECT_EQ(view_get_position(prog()).y, 0);
+    turn({0, -60}, {}, centre);
+    EXPECT_EQ(view_get_position(prog()).y, 80);
+
+    // Ctrl: a step of the zoom keys, and the diagram point under the
+    // pointer stays under it.
+    view_set_position(prog(), 1, 0, 0);
+    w->client()->grab();
+    const QPoint pointer(centre.x() + 200, centre.y() - 120);
+    const Pnt under = w->draw_context().mapping().to_logical(Pnt{pointer.x(), pointer.y()});
+    turn({0, 120}, Qt::ControlModifier, pointer);
+    EXPECT_EQ(prog().view.pos.first()->zoom, 11000);
+    w->client()->grab();
+    Pnt now = w->draw_context().mapping().to_device(under);
+    EXPECT_LE(std::abs(now.x - pointer.x()) + std::abs(now.y - pointer.y()), 2);
+    turn({0, -240}, Qt::ControlModifier, pointer);
+    EXPECT_EQ(prog().view.pos.first()->zoom, 9091);
+    w->client()->grab();
+    now = w->draw_context().mapping().to_device(under);
+    EXPECT_LE(std::abs(now.x - pointer.x()) + std::abs(now.y - pointer.y()), 2);
 }
 
 TEST_F(Widget, PaintingFillsTheCanvasAtTheClientSize) {

@@ -1,0 +1,142 @@
+#include "files/close_sequence.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+#include "files/context.h"
+#include "files/history.h"
+#include "files/open.h"
+#include "files/text_file_window_service.h"
+#include "platform/codec.h"
+#include "platform/event_target.h"
+#include "platform/message_box.h"
+#include "store/changed_flag.h"
+#include "store/menu_state.h"
+#include "store/shell_service.h"
+#include "util/format.h"
+#include "util/paths.h"
+#include "util/strings.h"
+
+namespace vp {
+
+namespace {
+
+void send_command(FilesContext& p, int32_t id) {
+    if (p.services.shell) p.services.shell->app_send_menu_command(id);
+}
+
+// The document's question, asked only when the document needs saving and
+// neither a slide show nor the lock keeps it from being changed. Nothing
+// is done here.
+int32_t document_question(FilesContext& p) {
+    if (menu_is_checked(p, mid_start_slideshow) || menu_is_checked(p, mid_lock) || !file_needs_save(p))
+        return save_answer_no;
+    std::optional<CurrentDocument> cur = file_current_document(p);
+    if (!cur) return save_answer_no;
+    const std::string shown = ascii_lower(file_file_part(file_normalize_name(cur->name)));
+    const int answer = msgbox_ask(save_question_title, util_format(save_question_format, {shown}), MsgIcon::question,
+                                  MsgButtons::yes_no_cancel, 0);
+    if (answer == msg_answer_yes) return save_answer_yes;
+    return answer == msg_answer_no ? save_answer_no : save_answer_cancel;
+}
+
+// The open text windows, each once, in the order they opened.
+std::vector<QPointer<QWidget>> open_text_windows(FilesContext& p) {
+    std::vector<QPointer<QWidget>> windows;
+    for (const TextWindowRec& r : p.registry.tw_inst.to_vector())
+        if (r.window && std::find(windows.begin(), windows.end(), r.window) == windows.end())
+            windows.emplace_back(r.window);
+    return windows;
+}
+
+void forget_window(FilesContext& p, QWidget* window) {
+    p.registry.tw_inst.remove_all([window](const TextWindowRec& r) { return r.window == window; });
+    p.registry.focused_tw.remove_all([window](const FocusedTwRec& r) { return r.window == window; });
+}
+
+// Steps 2 to 4 for every open text window. wrote_document is set when a
+// window held the document's own file and wrote it.
+CloseResult close_text_windows(FilesContext& p, bool& wrote_document) {
+    TextFileWindowService* service = p.services.text_file_windows;
+    const std::vector<QPointer<QWidget>> windows = open_text_windows(p);
+    // 2. Every question first: a Cancel leaves everything as it was.
+    std::vector<TwCloseAnswer> answers;
+    for (const QPointer<QWidget>& w : windows) {
+        const TwCloseAnswer a = w && service ? service->tw_close_question(w) : TwCloseAnswer::nothing_to_ask;
+        if (a == TwCloseAnswer::cancel) return CloseResult::stopped;
+        answers.push_back(a);
+    }
+    // 3. The files answered Yes; a failed write keeps every window open.
+    for (size_t i = 0; i < windows.size(); ++i) {
+        if (answers[i] != TwCloseAnswer::yes || !windows[i]) continue;
+        const TwCloseWrite written = service->tw_close_write(windows[i]);
+        if (written == TwCloseWrite::failed) return CloseResult::stopped;
+        if (written == TwCloseWrite::wrote_document) wrote_document = true;
+    }
+    // 4. The windows close; those answered No drop their changes first, so
+    // that they close without asking again.
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (answers[i] == TwCloseAnswer::no && windows[i]) service->tw_close_discard(windows[i]);
+    for (const QPointer<QWidget>& w : windows) {
+        if (!w) continue;  // closed meanwhile
+        bool stays;
+        if (EventTarget* t = event_target_of(w)) stays = t->deliver(Event::of(e_closerequest));
+        else stays = !w->close();
+        if (stays) return CloseResult::stopped;
+        if (!w) continue;
+        QWidget* window = w;
+        forget_window(p, window);
+        // Deleted later: the sequence may run inside a command given in one
+        // of these windows.
+        window->hide();
+        window->deleteLater();
+    }
+    return CloseResult::proceed;
+}
+
+}  // namespace
+
+CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* document_answer) {
+    int32_t answer = save_answer_no;
+    if (document_answer) *document_answer = save_answer_no;
+    // 1. The document's question.
+    if (scope == CloseScope::document) {
+        answer = document_question(p);
+        if (document_answer) *document_answer = answer;
+        if (answer == save_answer_cancel) return CloseResult::stopped;
+    }
+    // 2 - 4. The text windows.
+    bool wrote_document = false;
+    const CloseResult windows = close_text_windows(p, wrote_document);
+    if (windows == CloseResult::stopped && document_answer) *document_answer = save_answer_cancel;
+    if (wrote_document) {
+        // The document's own file was written from its source window: the
+        // document is read again from it, as that window's own close does.
+        // Saving the diagram now would overwrite what was just written.
+        file_clear_document_changed(p);
+        if (scope == CloseScope::text_windows && windows == CloseResult::proceed) send_command(p, mid_reload);
+        return windows;
+    }
+    if (windows == CloseResult::stopped) return CloseResult::stopped;
+    // 5. The document, saved through File > Save (which turns into Save as
+    // for the untitled document). A save that did not happen stops.
+    if (answer == save_answer_yes) {
+        send_command(p, mid_save);
+        if (file_needs_save(p)) {
+            if (document_answer) *document_answer = save_answer_cancel;
+            return CloseResult::stopped;
+        }
+    }
+    return CloseResult::proceed;
+}
+
+int32_t file_ask_save_changes(FilesContext& p) {
+    int32_t answer = save_answer_no;
+    file_close_sequence(p, CloseScope::document, &answer);
+    return answer;
+}
+
+}  // namespace vp

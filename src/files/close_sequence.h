@@ -1,0 +1,46 @@
+// The one close sequence. Opening another document, quitting, Close
+// Windows (Esc), Back and Forward and an open request of another program
+// all close the open text windows, and where the document goes too, ask
+// about the document, through here:
+//
+//  1. the document's question "File %s has been changed, save it?" (only
+//     when the document goes and needs saving);
+//  2. each text window's own question, in the order the windows opened
+//     (only windows holding changes of their file ask; an object's window
+//     gives its text back to the object when it closes);
+//  3. the files of the windows answered Yes are written;
+//  4. the windows close (object windows store their text into the
+//     document);
+//  5. the document is saved when it was answered Yes.
+//
+// Nothing is written or closed before every question has been answered: a
+// Cancel anywhere stops the sequence with every window open and nothing
+// written. A write that fails (it is reported) stops it with every window
+// still open. A document save that does not happen (it failed, or its Save
+// as was cancelled) stops it with the text windows closed and their text in
+// the document, which stays open and changed. The caller goes on (opens,
+// quits) only on CloseResult::proceed.
+#pragma once
+
+#include <cstdint>
+
+namespace vp {
+
+struct FilesContext;
+
+enum class CloseScope {
+    text_windows,  // Close Windows: the document stays
+    document,      // the document goes: it is asked about and saved on Yes
+};
+
+enum class CloseResult {
+    stopped,  // cancelled or not saved: the caller must not go on
+    proceed,  // every text window is closed, nothing the user kept is lost
+};
+
+// Runs the sequence. With CloseScope::document, document_answer (when
+// given) receives the document's answer: save_answer_yes (saved),
+// save_answer_no (not asked, or No) or save_answer_cancel (files/open.h).
+CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* document_answer = nullptr);
+
+}  // namespace vp
