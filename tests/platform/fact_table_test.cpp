@@ -345,5 +345,65 @@ TEST(FactTable, KeyedEnumerationDeliversWhatAFilteredOneDoesUnderRandomChanges) 
     }
 }
 
+TEST(FactTable, EveryIndexAgreesWithAScanAfterClearsAndRemovalsDuringKeyedEnumerations) {
+    // A mark table is emptied, refilled and thinned while keyed lookups run
+    // over it; no index may keep an entry of a record that is gone, or miss
+    // one that is there. After every change each index answers for every
+    // key exactly what a scan of the list answers.
+    std::mt19937 rng(4545);
+    static const uint64_t bigs[] = {7, 7 + 0x10000, 7 + (uint64_t(1) << 32), 9};
+    const std::vector<uint64_t> keys{0, 1, 2, 7, 7 + 0x10000, 7 + (uint64_t(1) << 32), 9};
+    int next_value = 0;
+    auto random_rec = [&] { return TwoKeys{bigs[rng() % 4], int(rng() % 3), next_value++}; };
+    auto check = [&](const TwoKeyTable& t) {
+        for (int index = 0; index < 2; ++index)
+            for (uint64_t k : keys) {
+                std::vector<int> by_index, by_scan;
+                for (const TwoKeys& r : t.each_with_key(k, index)) by_index.push_back(r.value);
+                for (const TwoKeys& r : t.each()) {
+                    if ((index == 0 ? r.big : uint64_t(r.small)) == k) by_scan.push_back(r.value);
+                }
+                ASSERT_EQ(by_index, by_scan) << "index " << index << " key " << k;
+                const TwoKeys* first = t.first_with_key(k, [](const TwoKeys&) { return true; }, index);
+                ASSERT_EQ(first ? first->value : -1, by_scan.empty() ? -1 : by_scan.front());
+            }
+        ASSERT_EQ(t.to_vector().size(), t.size());
+    };
+    auto table = two_key_table(true);
+    for (int step = 0; step < 3000; ++step) {
+        TwoKeyTable& t = *table;
+        const TwoKeys r = random_rec();
+        switch (rng() % 8) {
+        case 0:
+        case 1: t.append(r); break;
+        case 2: t.prepend(r); break;
+        case 3:
+            if (rng() % 6 == 0) t.clear();
+            break;
+        case 4: t.remove_all_with_key(r.big, [](const TwoKeys&) { return true; }, 0); break;
+        case 5:
+            if (const TwoKeys* f = t.first_with_key(r.big)) t.remove_this(f);
+            break;
+        case 6:
+            // Changes made through one index while the other is enumerated.
+            for (const TwoKeys& x : t.each_with_key(uint64_t(r.small), 1)) {
+                switch (rng() % 4) {
+                case 0: t.remove_all_with_key(x.big, [](const TwoKeys&) { return true; }, 0); break;
+                case 1: t.append(random_rec()); break;
+                case 2: t.clear(); break;
+                default: t.remove_this(&x); break;
+                }
+            }
+            break;
+        default:
+            for (const TwoKeys& x : t.each_with_key(r.big, 0))
+                if (rng() % 2) t.remove_all_with_key(uint64_t(x.small), [](const TwoKeys&) { return true; }, 1);
+            break;
+        }
+        check(t);
+        if (HasFatalFailure()) FAIL() << "step " << step;
+    }
+}
+
 }  // namespace
 }  // namespace vp
