@@ -2,13 +2,26 @@
 // own pipeline, each beside a Qt Graphics View scene of the same items built
 // in the same program: box objects (shape 161) with their labels, a link from
 // every object to the next, and a rounded rectangle around every tenth
-// object, on one level of a 1280 x 800 canvas.
+// object, on one level of a 1280 x 800 canvas. The scene's labels are as
+// many pixels high on the canvas as the program's (the program's object
+// font, measured on the canvas after a first paint), and the scene is
+// painted both without antialiasing (`scene_ms`, `ratio`) and with it
+// (`scene_aa_ms`, `ratio_aa`).
 //
 // Absolute times on a shared machine vary by half from run to run, so every
 // benchmark times the diagram's work and the scene's work alternately in the
 // same loop and reports both and their ratio (ours / scene): below 1 means
 // faster than the scene. The sizes run from 1,000 to 65,535 objects, so the
 // figures also show how each frame scales with the objects off the screen.
+// Each figure carries the machine's one-minute load average (`load`) taken
+// when it was reported.
+//
+// Besides repeats of an unchanged frame the benches time the frame after an
+// edit (one object moved, then the move undone) and after a one-step scroll,
+// each beside the frame at rest in the same loop (`*_over_rest`); the gallery
+// document tiled to the same sizes is painted beside a scene of its drawn
+// boxes, labels and links; opening reports the first (cold) open apart from
+// the later (warm) ones.
 #include <QApplication>
 #include <QEventLoop>
 #include <QGraphicsLineItem>
@@ -21,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
@@ -29,10 +43,15 @@
 #include "files/load.h"
 #include "interaction/context.h"
 #include "interaction/hit_test.h"
+#include "marking/marked_items.h"
+#include "objects/object_cache.h"
+#include "objects/object_render.h"
 #include "platform/canvas.h"
 #include "platform/codec.h"
 #include "platform/draw_context.h"
 #include "platform/message_box.h"
+#include "platform/whole_file.h"
+#include "store/undo.h"
 #include "view/diagram_renderer.h"
 #include "view/view_paint.h"
 #include "view/view_position.h"
@@ -76,8 +95,9 @@ void generate(Document& d, int objects) {
 
 // The same items as a Graphics View scene, in scene coordinates (Y down):
 // a rectangle with its label for every object, a line for every link and a
-// rounded rectangle (a path) for every shape.
-void generate_scene(QGraphicsScene& scene, int objects) {
+// rounded rectangle (a path) for every shape. Labels are label_units high in
+// diagram units (so as many pixels as the program's at the same zoom).
+void generate_scene(QGraphicsScene& scene, int objects, int label_units) {
     const int side = grid_side(objects);
     const QPen black(Qt::black, 0);
     const QBrush fill(QColor(255, 255, 0));
@@ -92,14 +112,109 @@ void generate_scene(QGraphicsScene& scene, int objects) {
         scene.addPath(path, QPen(Qt::blue, 0));
     }
     QFont font;
-    font.setPixelSize(75);
+    font.setPixelSize(std::max(1, label_units));
     for (int i = 0; i < objects; ++i) {
         const Pnt at = object_place(i, side);
         auto* box = scene.addRect(at.x - 140, -at.y - 45, 280, 90, black, fill);
         auto* label = new QGraphicsSimpleTextItem(QString("Object %1").arg(i + 1), box);
         label->setFont(font);
-        label->setPos(at.x - 125, -at.y - 40);
+        label->setPos(at.x - 125, -at.y - label_units / 2);
     }
+}
+
+// The program's object labels on a canvas painted at some zoom: their pixel
+// height there, and that height in diagram units.
+struct LabelSize {
+    int pixels = 0;
+    int units = 0;
+};
+
+LabelSize program_label_size(InteractionContext& p, DrawContext& dc) {
+    dc.set_font(obj_font(p, font_kind_object));
+    LabelSize s;
+    s.pixels = dc.device_font_pixels();
+    const Rct one = dc.mapping().to_logical(Rct{0, 0, 1000, 1000});
+    const double units_per_pixel = std::abs(double(one.right) - one.left) / 1000.0;
+    s.units = int(std::lround(s.pixels * units_per_pixel));
+    return s;
+}
+
+double load_average() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// The document text tiled until it holds about `objects` objects: each tile
+// is the text's objects, links and shapes with their ids moved on by the
+// tile's number times the largest id, placed on a grid of tiles.
+void generate_tiled(Document& d, const std::string& text, int objects) {
+    Document one;
+    one.read_text(text);
+    uint16_t top_object = 0, top_shape = 0;
+    int32_t left = INT32_MAX, right = INT32_MIN, bottom = INT32_MAX, top = INT32_MIN;
+    for (const JRec& j : one.j.each()) {
+        top_object = std::max(top_object, j.id);
+        left = std::min(left, j.x), right = std::max(right, j.x);
+        bottom = std::min(bottom, j.y), top = std::max(top, j.y);
+    }
+    for (const SRec& s : one.s.each()) top_shape = std::max(top_shape, s.id);
+    for (const PRec& r : one.p.each()) d.p.append(r);
+    for (const QRec& r : one.q.each()) d.q.append(r);
+    const int per_tile = std::max<int>(1, int(one.j.size()));
+    const int tiles = std::min(std::max(1, (objects + per_tile - 1) / per_tile), 65535 / std::max<int>(top_object, 1));
+    const int across = int(std::ceil(std::sqrt(double(tiles))));
+    const int32_t w = right - left + 600, h = top - bottom + 600;
+    for (int t = 0; t < tiles; ++t) {
+        const int32_t dx = (t % across - across / 2) * w, dy = (t / across - across / 2) * h;
+        const uint16_t oj = uint16_t(t * top_object), os = uint16_t(std::min(t * int(top_shape), 65535 - int(top_shape)));
+        for (JRec j : one.j.each()) {
+            j.id = uint16_t(j.id + oj), j.x += dx, j.y += dy;
+            d.j.append(std::move(j));
+        }
+        for (BRec b : one.b.each()) {
+            b.from = uint16_t(b.from + oj), b.to = uint16_t(b.to + oj);
+            d.b.append(std::move(b));
+        }
+        for (SRec s : one.s.each()) {
+            if (s.id != 0) s.id = uint16_t(s.id + os);
+            s.left += dx, s.right += dx, s.top += dy, s.bottom += dy;
+            d.s.append(std::move(s));
+        }
+    }
+}
+
+// A scene of what the program drew: a rectangle with its label for every
+// recorded object box, a line between the boxes of every link and a
+// rectangle for every free shape.
+void scene_of_drawn(QGraphicsScene& scene, InteractionContext& p, int label_units) {
+    const QPen black(Qt::black, 0);
+    const QBrush fill(QColor(255, 255, 0));
+    auto centre = [&](uint16_t id) -> std::optional<QPointF> {
+        const std::optional<Rct> r = obj_get_rect(p, id);
+        if (!r) return std::nullopt;
+        return QPointF((r->left + r->right) / 2.0, -(r->top + r->bottom) / 2.0);
+    };
+    for (const BRec& b : p.doc.b.each()) {
+        const auto a = centre(b.from), z = centre(b.to);
+        if (a && z) scene.addLine(QLineF(*a, *z), black);
+    }
+    for (const SRec& s : p.doc.s.each())
+        scene.addRect(QRectF(QPointF(s.left, -s.top), QPointF(s.right, -s.bottom)).normalized(), QPen(Qt::blue, 0));
+    QFont font;
+    font.setPixelSize(std::max(1, label_units));
+    for (const JRec& j : p.doc.j.each()) {
+        const std::optional<Rct> r = obj_get_rect(p, j.id);
+        if (!r) continue;
+        const QRectF box = QRectF(QPointF(r->left, -r->top), QPointF(r->right, -r->bottom)).normalized();
+        auto* item = scene.addRect(box, black, fill);
+        auto* label = new QGraphicsSimpleTextItem(QString::fromLatin1(j.id_text.data(), qsizetype(j.id_text.size())), item);
+        label->setFont(font);
+        label->setPos(box.left() + 10, box.center().y() - label_units / 2.0);
+    }
+}
+
+std::string gallery_text() {
+    return read_whole_file(std::string(VORNPAD_FIXTURES) + "/gallery/gallery.vrn");
 }
 
 // One diagram with its program, its canvas and its scene.
@@ -112,12 +227,19 @@ struct Bench {
     QImage scene_image{canvas_size, QImage::Format_RGB32};
     int objects;
 
-    explicit Bench(int n, int zoom_percent) : objects(n) {
+    LabelSize label;
+
+    // The generated diagram, or (with a document text) that text tiled.
+    explicit Bench(int n, int zoom_percent, const std::string& tiled = {}) : objects(n) {
         InteractionContext& p = scope.get();
-        generate(p.doc, n);
+        if (tiled.empty()) generate(p.doc, n);
+        else generate_tiled(p.doc, tiled, n);
         p.services.renderer = &renderer;
         view_scroll_command(p, pos_field_zoom, scroll_set, zoom_percent);
-        generate_scene(scene, n);
+        view_paint(p, target);
+        label = program_label_size(p, canvas.context());
+        if (tiled.empty()) generate_scene(scene, n, label.units);
+        else scene_of_drawn(scene, p, label.units);
         scene.setItemIndexMethod(QGraphicsScene::BspTreeIndex);
         // The scene lays out its index from a timer once items stop coming:
         // let it, as a shown scene would have, before anything is timed.
@@ -137,9 +259,10 @@ struct Bench {
         const Rct r = canvas.context().mapping().to_logical(Rct{0, 0, canvas_size.width(), canvas_size.height()});
         return QRectF(QPointF(r.left, -r.top), QPointF(r.right, -r.bottom));
     }
-    void paint_scene(const QRectF& source) {
+    void paint_scene(const QRectF& source, bool antialiased = false) {
         scene_image.fill(Qt::white);
         QPainter painter(&scene_image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
         scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(canvas_size)), source, Qt::IgnoreAspectRatio);
         painter.end();
         benchmark::DoNotOptimize(scene_image.constBits());
@@ -152,38 +275,150 @@ int fit_all_zoom(int objects) {
     return std::max(5, 160000 / span);
 }
 
-void report(benchmark::State& state, double ours, double scene, int64_t n) {
+void report(benchmark::State& state, double ours, double scene, int64_t n, double scene_aa = 0) {
     const double iterations = double(state.iterations());
     state.counters["ours_ms"] = ours / iterations * 1e3;
     state.counters["scene_ms"] = scene / iterations * 1e3;
     state.counters["ratio"] = scene > 0 ? ours / scene : 0.0;
+    if (scene_aa > 0) {
+        state.counters["scene_aa_ms"] = scene_aa / iterations * 1e3;
+        state.counters["ratio_aa"] = ours / scene_aa;
+    }
     state.counters["objects"] = double(n);
+    state.counters["load"] = load_average();
 }
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-void frame(benchmark::State& state, int zoom) {
-    Bench b(int(state.range(0)), zoom);
+void frame(benchmark::State& state, int zoom, const std::string& tiled = {}) {
+    Bench b(int(state.range(0)), zoom, tiled);
     b.paint();
     const QRectF source = b.shown();
     b.paint_scene(source);
-    double ours = 0, scene = 0;
+    double ours = 0, scene = 0, scene_aa = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         b.paint();
         const auto t1 = Clock::now();
         b.paint_scene(source);
         const auto t2 = Clock::now();
+        b.paint_scene(source, true);
+        const auto t3 = Clock::now();
         ours += seconds(t0, t1);
         scene += seconds(t1, t2);
+        scene_aa += seconds(t2, t3);
         state.SetIterationTime(seconds(t0, t1));
     }
-    report(state, ours, scene, state.range(0));
+    report(state, ours, scene, int64_t(b.p().doc.j.size()), scene_aa);
+    state.counters["label_px"] = b.label.pixels;
     state.SetLabel(std::to_string(view_get_position(b.p()).zoom_percent) + " % zoom");
 }
 
 // A frame at 100 % (about a hundred objects on the canvas).
 void BM_Frame100(benchmark::State& state) { frame(state, 100); }
+
+// The gallery document (every kind of object, link and shape) tiled to about
+// that many objects, a frame at 100 %.
+void BM_GalleryFrame100(benchmark::State& state) { frame(state, 100, gallery_text()); }
+
+// The object nearest the middle of the canvas.
+uint16_t middle_object(Bench& b) {
+    const Rct shown = b.canvas.context().mapping().to_logical(Rct{0, 0, canvas_size.width(), canvas_size.height()});
+    const int64_t cx = (int64_t(shown.left) + shown.right) / 2, cy = (int64_t(shown.top) + shown.bottom) / 2;
+    uint16_t best = 0;
+    int64_t best_d = INT64_MAX;
+    for (const JRec& j : b.p().doc.j.each()) {
+        const int64_t d = std::llabs(j.x - cx) + std::llabs(j.y - cy);
+        if (d < best_d) best = j.id, best_d = d;
+    }
+    return best;
+}
+
+// The frame after one object on the canvas is moved (as a drag moves it,
+// with its undo step) and the frame after that move is undone, each beside
+// the frame at rest painted in the same loop.
+void edit_frames(benchmark::State& state, const std::string& tiled) {
+    Bench b(int(state.range(0)), 100, tiled);
+    b.paint();
+    const QRectF source = b.shown();
+    InteractionContext& p = b.p();
+    const uint16_t id = middle_object(b);
+    double moved = 0, undone = 0, rest = 0, scene = 0, scene_aa = 0;
+    for (auto _ : state) {
+        p.registry.marked_obj.clear();
+        p.registry.marked_obj.append(MarkedIdRec{id});
+        {
+            UndoStep step(p);
+            mark_move_marked(p, 40, 0);
+            step.commit(std::string(step_name_move_object));
+        }
+        p.registry.marked_obj.clear();
+        const auto t0 = Clock::now();
+        b.paint();
+        const auto t1 = Clock::now();
+        doc_undo(p);
+        const auto t2 = Clock::now();
+        b.paint();
+        const auto t3 = Clock::now();
+        b.paint();
+        const auto t4 = Clock::now();
+        b.paint_scene(source);
+        const auto t5 = Clock::now();
+        b.paint_scene(source, true);
+        const auto t6 = Clock::now();
+        moved += seconds(t0, t1);
+        undone += seconds(t2, t3);
+        rest += seconds(t3, t4);
+        scene += seconds(t4, t5);
+        scene_aa += seconds(t5, t6);
+        state.SetIterationTime(seconds(t0, t1) + seconds(t2, t3));
+    }
+    report(state, moved, scene, int64_t(p.doc.j.size()), scene_aa);
+    const double n = double(state.iterations());
+    state.counters["undo_ms"] = undone / n * 1e3;
+    state.counters["rest_ms"] = rest / n * 1e3;
+    state.counters["moved_over_rest"] = rest > 0 ? moved / rest : 0;
+    state.counters["undo_over_rest"] = rest > 0 ? undone / rest : 0;
+    state.SetLabel("ours_ms: frame after the move");
+}
+
+void BM_FrameAfterEdit(benchmark::State& state) { edit_frames(state, {}); }
+void BM_GalleryFrameAfterEdit(benchmark::State& state) { edit_frames(state, gallery_text()); }
+
+// The frame after one step of the scroll bar's arrow (to the right, then
+// back), beside the frame at rest in the same loop.
+void step_frames(benchmark::State& state, const std::string& tiled) {
+    Bench b(int(state.range(0)), 100, tiled);
+    b.paint();
+    double stepped = 0, rest = 0, scene = 0, scene_aa = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        view_scroll_command(b.p(), pos_field_x, (step++ % 2) ? 1 : 2, 0);
+        b.paint();
+        const auto t1 = Clock::now();
+        b.paint();
+        const auto t2 = Clock::now();
+        const QRectF source = b.shown();
+        const auto t3 = Clock::now();
+        b.paint_scene(source);
+        const auto t4 = Clock::now();
+        b.paint_scene(source, true);
+        const auto t5 = Clock::now();
+        stepped += seconds(t0, t1);
+        rest += seconds(t1, t2);
+        scene += seconds(t3, t4);
+        scene_aa += seconds(t4, t5);
+        state.SetIterationTime(seconds(t0, t1));
+    }
+    report(state, stepped, scene, int64_t(b.p().doc.j.size()), scene_aa);
+    state.counters["rest_ms"] = rest / double(state.iterations()) * 1e3;
+    state.counters["step_over_rest"] = rest > 0 ? stepped / rest : 0;
+    state.SetLabel("ours_ms: frame after a one-step scroll");
+}
+
+void BM_FrameScrollStep(benchmark::State& state) { step_frames(state, {}); }
+void BM_GalleryFrameScrollStep(benchmark::State& state) { step_frames(state, gallery_text()); }
 
 // A frame at 100 % after each scroll by a few objects' widths, forth and
 // back: what scrolling the diagram costs, beside the scene painting the
@@ -191,7 +426,7 @@ void BM_Frame100(benchmark::State& state) { frame(state, 100); }
 void BM_FrameScrolled(benchmark::State& state) {
     Bench b(int(state.range(0)), 100);
     b.paint();
-    double ours = 0, scene = 0;
+    double ours = 0, scene = 0, scene_aa = 0;
     int step = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -200,11 +435,14 @@ void BM_FrameScrolled(benchmark::State& state) {
         const auto t1 = Clock::now();
         b.paint_scene(b.shown());
         const auto t2 = Clock::now();
+        b.paint_scene(b.shown(), true);
+        const auto t3 = Clock::now();
         ours += seconds(t0, t1);
         scene += seconds(t1, t2);
+        scene_aa += seconds(t2, t3);
         state.SetIterationTime(seconds(t0, t1));
     }
-    report(state, ours, scene, state.range(0));
+    report(state, ours, scene, state.range(0), scene_aa);
 }
 
 // A frame zoomed to show the whole diagram.
@@ -266,16 +504,18 @@ void BM_OpenAndFirstPaint(benchmark::State& state) {
     p.services.renderer = &renderer;
     Canvas canvas(canvas_size);
     PaintTarget target{canvas.context(), paint_window, canvas_size};
-    double ours = 0, scene = 0;
+    double ours = 0, scene = 0, cold = -1, warm = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         doc_open_document(p, path);
         view_paint(p, target);
         benchmark::DoNotOptimize(canvas.image().constBits());
         const auto t1 = Clock::now();
+        if (cold < 0) cold = seconds(t0, t1);
+        else warm += seconds(t0, t1);
         {
             QGraphicsScene s;
-            generate_scene(s, n);
+            generate_scene(s, n, 30);
             QImage image(canvas_size, QImage::Format_RGB32);
             image.fill(Qt::white);
             QPainter painter(&image);
@@ -287,6 +527,10 @@ void BM_OpenAndFirstPaint(benchmark::State& state) {
         state.SetIterationTime(seconds(t0, t1));
     }
     report(state, ours, scene, n);
+    // The first open of the run touches its memory for the first time; the
+    // later ones reuse what the earlier left.
+    state.counters["cold_ms"] = cold * 1e3;
+    if (state.iterations() > 1) state.counters["warm_ms"] = warm / double(state.iterations() - 1) * 1e3;
 }
 
 // The heap a diagram of that size holds once painted, beside the heap of the
@@ -310,7 +554,7 @@ void BM_Memory(benchmark::State& state) {
         const size_t middle = mallinfo2().uordblks;
         {
             QGraphicsScene s;
-            generate_scene(s, n);
+            generate_scene(s, n, 30);
             s.itemsBoundingRect();
             QImage image(canvas_size, QImage::Format_RGB32);
             QPainter painter(&image);
@@ -323,6 +567,7 @@ void BM_Memory(benchmark::State& state) {
     state.counters["ours_MB"] = ours;
     state.counters["scene_MB"] = scene;
     state.counters["ratio"] = scene > 0 ? ours / scene : 0.0;
+    state.counters["load"] = load_average();
 }
 
 }  // namespace
@@ -331,11 +576,17 @@ void BM_Memory(benchmark::State& state) {
 // The iteration time is the diagram's alone, so the counts are fixed: a time
 // budget would run the slower scene for as long again many times over.
 #define SIZES ->Arg(1000)->Arg(5000)->Arg(20000)->Arg(65535)->UseManualTime()
+#define EDIT_SIZES ->Arg(1000)->Arg(20000)->Arg(65535)->UseManualTime()
 BENCHMARK(vp::BM_Frame100) SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_GalleryFrame100) EDIT_SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_FrameAfterEdit) EDIT_SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_GalleryFrameAfterEdit) EDIT_SIZES->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_FrameScrollStep) EDIT_SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_GalleryFrameScrollStep) EDIT_SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_FrameScrolled) SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_FrameFitAll) SIZES->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_HitTest) SIZES->Iterations(30)->Unit(benchmark::kMicrosecond);
-BENCHMARK(vp::BM_OpenAndFirstPaint)->Arg(65535)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_OpenAndFirstPaint)->Arg(65535)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_Memory)->Arg(65535)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv) {

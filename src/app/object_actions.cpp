@@ -211,7 +211,7 @@ bool activate_cluster(Program& p, uint16_t obj) {
 }
 
 bool show_links(Program& p, uint16_t obj) {
-    if (!p.registry.marked_obj.first([&](const MarkedIdRec& r) { return r.id == obj; }))
+    if (!doc_is_marked_object(p.registry, obj))
         p.registry.marked_obj.append(MarkedIdRec{obj});
     view_redraw_marked(p);
     FindDialogsService* f = p.services.find_dialogs;

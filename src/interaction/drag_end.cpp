@@ -99,7 +99,7 @@ void end_object_move(InteractionContext& p, const DragRec& d) {
     const uint16_t o = d.id1;
     const Rct s = drag_start_box(d), c = drag_current_box(d);
     const int32_t before = util_selection_kind(p.registry);
-    p.registry.marked_obj.remove_all([&](const MarkedIdRec& m) { return m.id == o; });
+    p.registry.marked_obj.remove_all_with_key(o, [](const MarkedIdRec&) { return true; });
     p.registry.marked_obj.append(MarkedIdRec{o});
     const int64_t dx = int64_t(c.left) - s.left, dy = int64_t(c.top) - s.top;
     const int64_t distance = std::llabs(dx) + std::llabs(dy);

@@ -46,7 +46,7 @@ void refresh_sequence(InteractionContext& p) {
 // Rewrites the first link from `from` to `to` with new ends; every other
 // field stays. Its marks go.
 void reattach(InteractionContext& p, uint16_t from, uint16_t to, uint16_t new_from, uint16_t new_to) {
-    p.registry.marked_link.remove_all([&](const MarkedLinkRec& m) { return m.from == from && m.to == to; });
+    p.registry.marked_link.remove_all_with_key(link_key(from, to), [](const MarkedLinkRec&) { return true; });
     if (const BRec* b = doc_first_link(p.doc, from, to)) {
         BRec copy = *b;
         p.doc.b.remove_this(b);

@@ -12,6 +12,8 @@ namespace {
 constexpr int64_t cells_per_item_max = 64;
 // The grid has at most this many cells on a side.
 constexpr int64_t side_max = 2048;
+// An item along a path is entered into at most this many cells.
+constexpr size_t cells_per_path_max = 8192;
 
 }  // namespace
 
@@ -25,6 +27,7 @@ GridBox GridBox::spanning(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 
 void HitGrid::begin() {
     entries_.clear();
+    paths_.clear();
     everywhere_.clear();
     level_lines_.clear();
     starts_.clear();
@@ -41,6 +44,60 @@ void HitGrid::add(uint32_t item, const HitReach& reach) {
 }
 
 void HitGrid::add_everywhere(uint32_t item) { everywhere_.push_back(item); }
+
+void HitGrid::add_path(uint32_t item, const GridBox& bounds, std::vector<GridSegment> segments,
+                       std::vector<GridBox> boxes) {
+    entries_.push_back({item, bounds, int32_t(paths_.size())});
+    paths_.push_back(Path{std::move(segments), std::move(boxes)});
+}
+
+bool HitGrid::path_cells(const Entry& e, std::vector<uint32_t>& cells) const {
+    cells.clear();
+    const Path& path = paths_[size_t(e.path)];
+    // Every cell is clipped to the entry's bounds, which lie on the grid.
+    const int64_t c_lo = (e.box.left - origin_x_) / cell_, c_hi = (e.box.right - origin_x_) / cell_;
+    const int64_t r_lo = (e.box.bottom - origin_y_) / cell_, r_hi = (e.box.top - origin_y_) / cell_;
+    auto put_rows = [&](int64_t c, int64_t y_lo, int64_t y_hi) {
+        const int64_t r0 = std::max(r_lo, (std::max(y_lo, e.box.bottom) - origin_y_) / cell_);
+        const int64_t r1 = std::min(r_hi, (std::min(y_hi, e.box.top) - origin_y_) / cell_);
+        for (int64_t r = r0; r <= r1; ++r) {
+            if (cells.size() >= cells_per_path_max) return false;
+            cells.push_back(uint32_t(r * columns_ + c));
+        }
+        return true;
+    };
+    for (const GridBox& b : path.boxes) {
+        const int64_t c0 = std::max(c_lo, (std::max(b.left, e.box.left) - origin_x_) / cell_);
+        const int64_t c1 = std::min(c_hi, (std::min(b.right, e.box.right) - origin_x_) / cell_);
+        for (int64_t c = c0; c <= c1; ++c)
+            if (!put_rows(c, b.bottom, b.top)) return false;
+    }
+    for (const GridSegment& s : path.segments) {
+        const int64_t t = s.tolerance;
+        const int64_t sx0 = std::min(s.x1, s.x2), sx1 = std::max(s.x1, s.x2);
+        const int64_t c0 = std::max(c_lo, (std::max(sx0 - t, e.box.left) - origin_x_) / cell_);
+        const int64_t c1 = std::min(c_hi, (std::min(sx1 + t, e.box.right) - origin_x_) / cell_);
+        for (int64_t c = c0; c <= c1; ++c) {
+            // A point of the column near the segment is near a point of the
+            // segment whose X lies within the tolerance of the column.
+            const int64_t x_lo = std::max(sx0, origin_x_ + c * cell_ - t);
+            const int64_t x_hi = std::min(sx1, origin_x_ + (c + 1) * cell_ - 1 + t);
+            int64_t y_lo, y_hi;
+            if (s.x1 == s.x2) {
+                y_lo = std::min(s.y1, s.y2), y_hi = std::max(s.y1, s.y2);
+            } else {
+                const double slope = double(s.y2 - s.y1) / double(s.x2 - s.x1);
+                const double ya = double(s.y1) + slope * double(x_lo - s.x1);
+                const double yb = double(s.y1) + slope * double(x_hi - s.x1);
+                y_lo = int64_t(std::floor(std::min(ya, yb))), y_hi = int64_t(std::ceil(std::max(ya, yb)));
+            }
+            if (!put_rows(c, y_lo - t, y_hi + t)) return false;
+        }
+    }
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return true;
+}
 
 void HitGrid::finish() {
     std::sort(level_lines_.begin(), level_lines_.end());
@@ -68,7 +125,20 @@ void HitGrid::finish() {
         return (c1 - c0 + 1) * (r1 - r0 + 1) <= cells_per_item_max;
     };
     int64_t c0, c1, r0, r1;
+    // The cells of the items along paths, found once for both passes; an
+    // item whose path passes too many cells is a candidate everywhere.
+    std::vector<std::vector<uint32_t>> path_cells_of(paths_.size());
+    std::vector<bool> path_everywhere(paths_.size(), false);
     for (const Entry& e : entries_) {
+        if (e.path >= 0) {
+            std::vector<uint32_t>& cells = path_cells_of[size_t(e.path)];
+            if (!path_cells(e, cells)) {
+                path_everywhere[size_t(e.path)] = true;
+                continue;
+            }
+            for (uint32_t cell : cells) ++starts_[size_t(cell) + 1];
+            continue;
+        }
         if (!span(e.box, c0, c1, r0, r1)) continue;
         for (int64_t r = r0; r <= r1; ++r)
             for (int64_t c = c0; c <= c1; ++c) ++starts_[size_t(r * columns_ + c) + 1];
@@ -77,6 +147,12 @@ void HitGrid::finish() {
     items_.resize(starts_.back());
     std::vector<uint32_t> fill(starts_.begin(), starts_.end() - 1);
     for (const Entry& e : entries_) {
+        if (e.path >= 0) {
+            if (path_everywhere[size_t(e.path)]) everywhere_.push_back(e.item);
+            else
+                for (uint32_t cell : path_cells_of[size_t(e.path)]) items_[fill[cell]++] = e.item;
+            continue;
+        }
         if (!span(e.box, c0, c1, r0, r1)) {
             everywhere_.push_back(e.item);
             continue;
@@ -87,6 +163,8 @@ void HitGrid::finish() {
     std::sort(everywhere_.begin(), everywhere_.end());
     entries_.clear();
     entries_.shrink_to_fit();
+    paths_.clear();
+    paths_.shrink_to_fit();
 }
 
 void HitGrid::candidates(int64_t x, int64_t y, std::vector<uint32_t>& out) const {

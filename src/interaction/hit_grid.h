@@ -4,7 +4,10 @@
 // A point's candidates are then the items of its cell, in table order, and
 // the test runs on them alone with the same result as on the whole table.
 // Items whose box would cover a great many cells (or has no bound) are kept
-// in a list of their own that every point's candidates include.
+// in a list of their own that every point's candidates include. An item
+// that lies along a path (a long link) can be entered by the segments of
+// the path with a tolerance, and small boxes besides: it is then entered
+// only into the cells its segments pass near, however long they are.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,13 @@ struct GridBox {
     static GridBox spanning(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 };
 
+// A piece of a path: every point within `tolerance` of the segment (in
+// either coordinate) is entered.
+struct GridSegment {
+    int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int64_t tolerance = 0;
+};
+
 // Where a test can succeed: within a box, and besides on the whole level line
 // of one Y (a line test over a level line of no length), or anywhere.
 struct HitReach {
@@ -42,6 +52,9 @@ public:
     void add(uint32_t item, const GridBox& box);
     void add(uint32_t item, const HitReach& reach);
     void add_everywhere(uint32_t item);
+    // An item found near its segments or within its boxes, and nowhere
+    // outside `bounds` (which holds them all).
+    void add_path(uint32_t item, const GridBox& bounds, std::vector<GridSegment> segments, std::vector<GridBox> boxes);
     // Lays the grid out over what was added.
     void finish();
 
@@ -52,8 +65,17 @@ private:
     struct Entry {
         uint32_t item;
         GridBox box;
+        int32_t path = -1;  // into paths_, for an item along a path
     };
+    struct Path {
+        std::vector<GridSegment> segments;
+        std::vector<GridBox> boxes;
+    };
+    // The cells of a path entry, ascending and each once; false when they
+    // would be too many.
+    bool path_cells(const Entry& e, std::vector<uint32_t>& cells) const;
     std::vector<Entry> entries_;
+    std::vector<Path> paths_;
     std::vector<uint32_t> everywhere_;
     std::vector<std::pair<int64_t, uint32_t>> level_lines_;  // (Y, item), sorted
     int64_t origin_x_ = 0, origin_y_ = 0, cell_ = 1;

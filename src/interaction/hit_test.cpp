@@ -1,10 +1,14 @@
 #include "interaction/hit_test.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "interaction/context.h"
 #include "interaction/hit_geometry.h"
 #include "links/label_boxes.h"
+#include "links/link_tables.h"
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"
 #include "store/lookups.h"
@@ -114,6 +118,43 @@ const HitGrid& behind_grid(const InteractionContext& p) {
     return g.behind;
 }
 
+// The segments along which the line test of a link can succeed, for the
+// routes made of straight legs, when the link is neither nearly upright nor
+// nearly flat (those are tested along the level line of their ends); nothing
+// for the curved routes. A leg tested by its distance from its line gets a
+// tolerance well beyond that distance (under 10 units) and beyond the
+// corners of the link's box; one tested as a row or column within 10 units
+// gets that.
+std::optional<std::vector<GridSegment>> link_legs(const LabelPtRec& l) {
+    const int64_t x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2;
+    if (std::llabs(x2 - x1) < 10 || std::llabs(y2 - y1) < 15) return std::nullopt;
+    constexpr int64_t line = 24, row = 10;
+    switch (l.route) {
+    case link_route_curve1:
+    case link_route_curve2:
+    case link_route_arc: return std::nullopt;
+    case link_route_vert_horz: return std::vector<GridSegment>{{x1, y1, x1, y2, row}, {x1, y2, x2, y2, row}};
+    case link_route_horz_vert: return std::vector<GridSegment>{{x1, y1, x2, y1, row}, {x2, y1, x2, y2, row}};
+    case link_route_vert_horz_vert: {
+        const int64_t my = (y1 + y2) / 2;
+        return std::vector<GridSegment>{{x1, y1, x1, my, line}, {x1, my, x2, my, line}, {x2, my, x2, y2, line}};
+    }
+    case link_route_horz_vert_horz: {
+        const int64_t mx = (x1 + x2) / 2;
+        return std::vector<GridSegment>{{x1, y1, mx, y1, line}, {mx, y1, mx, y2, line}, {mx, y2, x2, y2, line}};
+    }
+    case link_route_slope_horz: {
+        const int64_t s = y1 >= y2 ? 1 : -1;
+        return std::vector<GridSegment>{{x1, y1, x2, y1 - s * std::llabs(x2 - x1), line}, {x1, y2, x2, y2, row}};
+    }
+    case link_route_horz_slope: {
+        const int64_t s = y2 >= y1 ? 1 : -1;
+        return std::vector<GridSegment>{{x2, y2, x1, y2 - s * std::llabs(x1 - x2), line}, {x1, y1, x2, y1, row}};
+    }
+    default: return std::vector<GridSegment>{{x1, y1, x2, y2, line}};
+    }
+}
+
 const HitGrid& links_grid(const InteractionContext& p) {
     HitGrids& g = p.interaction.hit_grids;
     const auto& links = p.links.label_pt;
@@ -125,8 +166,22 @@ const HitGrid& links_grid(const InteractionContext& p) {
             const LabelPtRec& l = links.at(i);
             HitReach reach = mouse_near_polyline_reach(l.route, l.x1, l.y1, l.x2, l.y2, l.curvature);
             reach.box = reach.box.widened(10).joined(GridBox::around(l.lx, l.ly, 10));
+            std::optional<GridBox> text;
             if (l.text)
-                for (const Pnt& c : l.text->corners) reach.box = reach.box.joined(GridBox::around(c.x, c.y, 0));
+                for (const Pnt& c : l.text->corners) {
+                    const GridBox corner = GridBox::around(c.x, c.y, 0);
+                    text = text ? text->joined(corner) : corner;
+                    reach.box = reach.box.joined(corner);
+                }
+            // A link of straight legs is entered only where its legs, ends,
+            // label point and label pass, however long it is.
+            if (std::optional<std::vector<GridSegment>> legs = link_legs(l); legs && !reach.everywhere && !reach.row) {
+                std::vector<GridBox> boxes{GridBox::around(l.x1, l.y1, 10), GridBox::around(l.x2, l.y2, 10),
+                                           GridBox::around(l.lx, l.ly, 10)};
+                if (text) boxes.push_back(*text);
+                g.links.add_path(i, reach.box, std::move(*legs), std::move(boxes));
+                continue;
+            }
             g.links.add(i, reach);
         }
         g.links.finish();

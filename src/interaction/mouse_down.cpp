@@ -54,7 +54,7 @@ bool is_shape_handle(int32_t hit) { return hit >= 1 && hit <= hit_shape_inside; 
 
 bool object_marked(const InteractionContext& p, uint16_t id) { return p.registry.marked_obj.first_with_key(id); }
 bool link_marked(const InteractionContext& p, uint16_t from, uint16_t to) {
-    return p.registry.marked_link.first([&](const MarkedLinkRec& m) { return m.from == from && m.to == to; });
+    return doc_is_marked_link(p.registry, from, to);
 }
 bool shape_grouped(const SRec& s) { return (s.fill_pen & shape_flag_grouped) != 0; }
 Rct box_of(const SRec& s) { return Rct{s.left, s.top, s.right, s.bottom}; }

@@ -81,7 +81,7 @@ int32_t marked_item_shapes(const InteractionContext& p) {
 template <typename Rec>
 bool restack(FactTable<Rec>& table, const FactTable<MarkedIdRec>& marks, bool to_front) {
     for (const MarkedIdRec& m : marks.each()) {
-        const Rec* r = table.first([&](const Rec& x) { return x.id == m.id; });
+        const Rec* r = table.first_with_key(m.id);
         if (!r) continue;
         if constexpr (std::is_same_v<Rec, SRec>)
             if (shape_is_marking(*r)) continue;

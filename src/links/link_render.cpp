@@ -205,7 +205,7 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         in.record = record;
         link_store_label_box(p, dc, in);
 
-        if (visible && p.registry.marked_link.first([&](const MarkedLinkRec& m) { return m.from == link.from && m.to == link.to; })) {
+        if (visible && doc_is_marked_link(p.registry, link.from, link.to)) {
             const std::optional<LabelPtRec> drawn = link_get_drawn_box(p, link.from, link.to);
             dc.set_pen(Pen{PenStyle::solid, 1, colour_black});
             dc.set_brush(Brush::solid(colour_white));

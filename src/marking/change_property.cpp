@@ -97,15 +97,15 @@ void mark_change_property(ObjectsContext& p, int32_t property, int32_t value) {
         // A group is several records under one id: each is changed and they
         // keep their order among themselves.
         std::vector<SRec> members;
-        for (const SRec& s : d.s.each_where([&](const SRec& s) { return s.id == m.id; })) members.push_back(s);
-        d.s.remove_all([&](const SRec& s) { return s.id == m.id; });
+        for (const SRec& s : d.s.each_with_key(m.id)) members.push_back(s);
+        d.s.remove_all_with_key(m.id, [](const SRec&) { return true; });
         for (SRec& s : members) {
             prop_apply(s, property, value);
             d.s.append(std::move(s));
         }
     }
     for (const MarkedLinkRec& m : p.registry.marked_link.each()) {
-        const BRec* found = d.b.first([&](const BRec& b) { return b.from == m.from && b.to == m.to; });
+        const BRec* found = d.b.first_with_key(link_key(m.from, m.to));
         if (!found) continue;
         BRec rec = *found;
         d.b.remove_this(found);

@@ -21,7 +21,7 @@ bool level_has_object(const Document& d, int32_t level) {
 }
 
 void mark_link_once(Registry& reg, uint16_t from, uint16_t to) {
-    if (!reg.marked_link.first([&](const MarkedLinkRec& m) { return m.from == from && m.to == to; }))
+    if (!doc_is_marked_link(reg, from, to))
         reg.marked_link.append(MarkedLinkRec{from, to});
 }
 
@@ -70,17 +70,20 @@ void mark_delete(ObjectsContext& p) {
     Registry& reg = p.registry;
     std::vector<uint16_t> gone;
     for (const MarkedIdRec& m : reg.marked_obj.each())
-        if (d.j.remove_all([&](const JRec& r) { return r.id == m.id; }) > 0) {
-            d.c.remove_all([&](const CRec& r) { return r.id == m.id; });
+        if (d.j.remove_all_with_key(m.id, [](const JRec&) { return true; }) > 0) {
+            d.c.remove_all_with_key(m.id, [](const CRec&) { return true; });
             gone.push_back(m.id);
         }
     // A link never keeps an end without its object: the links of a deleted
     // object go with it (the label box deletes a new object it was opened
     // on when the user leaves it empty, which may already have a link).
-    for (uint16_t id : gone) d.b.remove_all([&](const BRec& b) { return b.from == id || b.to == id; });
-    for (const MarkedIdRec& m : reg.marked_shape.each()) d.s.remove_all([&](const SRec& r) { return r.id == m.id; });
-    for (const MarkedLinkRec& m : reg.marked_link.each())
-        d.b.remove_all([&](const BRec& r) { return r.from == m.from && r.to == m.to; });
+    const auto any_link = [](const BRec&) { return true; };
+    for (uint16_t id : gone) {
+        d.b.remove_all_with_key(id, any_link, link_index_from);
+        d.b.remove_all_with_key(id, any_link, link_index_to);
+    }
+    for (const MarkedIdRec& m : reg.marked_shape.each()) d.s.remove_all_with_key(m.id, [](const SRec&) { return true; });
+    for (const MarkedLinkRec& m : reg.marked_link.each()) d.b.remove_all_with_key(link_key(m.from, m.to), any_link);
     mark_unmark_all(p);
     file_mark_document_changed(p);
 }

@@ -36,11 +36,11 @@ void redraw_marked(ObjectsContext& p) {
     if (ViewWindowService* v = p.services.view_window) v->view_redraw_marked();
 }
 
-// Takes the first record of the table that matches, removes it and adds the
-// changed copy at the end; false when none matches.
-template <class Rec, class Match, class Change>
-bool rewrite_first(FactTable<Rec>& table, Match match, Change change) {
-    const Rec* r = table.first(match);
+// Takes the first record of the table with the key (through its index),
+// removes it and adds the changed copy at the end; false when none has it.
+template <class Rec, class Change>
+bool rewrite_first(FactTable<Rec>& table, uint64_t key, Change change) {
+    const Rec* r = table.first_with_key(key);
     if (!r) return false;
     Rec copy = *r;
     table.remove_this(r);
@@ -54,10 +54,10 @@ bool inside(int32_t x, int32_t y, const Rct& b) { return util_between(x, b.left,
 // Depth first along the links, outgoing (forward) or incoming.
 void mark_reached(ObjectsContext& p, uint16_t id, bool forward, std::set<uint16_t>& seen) {
     std::vector<uint16_t> next;
-    for (const BRec& b : p.doc.b.each()) {
-        if (forward && b.from == id) next.push_back(b.to);
-        if (!forward && b.to == id) next.push_back(b.from);
-    }
+    if (forward)
+        for (const BRec& b : doc_each_link_from(p.doc, id)) next.push_back(b.to);
+    else
+        for (const BRec& b : doc_each_link_to(p.doc, id)) next.push_back(b.from);
     for (uint16_t n : next) {
         if (!seen.insert(n).second) continue;
         if (!p.registry.marked_obj.first_with_key(n)) p.registry.marked_obj.append(MarkedIdRec{n});
@@ -93,8 +93,7 @@ template <class Change>
 void each_marked_shape(ObjectsContext& p, Change change) {
     const std::vector<MarkedIdRec> shapes = p.registry.marked_shape.to_vector();
     for (const MarkedIdRec& m : shapes)
-        if (!doc_is_marking_shape_id(p.doc, m.id))
-            rewrite_first(p.doc.s, [&](const SRec& s) { return s.id == m.id; }, change);
+        if (!doc_is_marking_shape_id(p.doc, m.id)) rewrite_first(p.doc.s, m.id, change);
 }
 
 Pnt align_offset(int32_t menu_id, const Rct& extent, const Rct& box) {
@@ -124,7 +123,7 @@ void mark_align_objects(ObjectsContext& p, int32_t menu_id, const Rct& extent) {
         if (!drawn) continue;
         const Pnt d = align_offset(menu_id, extent, *drawn);
         rewrite_first(
-            p.doc.j, [&](const JRec& j) { return j.id == m.id; },
+            p.doc.j, m.id,
             [&](JRec& j) {
                 j.x = saturate(int64_t(j.x) + d.x);
                 j.y = saturate(int64_t(j.y) + d.y);
@@ -151,7 +150,7 @@ void mark_move_marked(ObjectsContext& p, int32_t dx, int32_t dy) {
     const std::vector<MarkedIdRec> objects = p.registry.marked_obj.to_vector();
     for (const MarkedIdRec& m : objects)
         rewrite_first(
-            p.doc.j, [&](const JRec& j) { return j.id == m.id; },
+            p.doc.j, m.id,
             [&](JRec& j) {
                 j.x = snap(saturate(int64_t(j.x) + dx), object_grid);
                 j.y = snap(saturate(int64_t(j.y) + dy), object_grid);
@@ -159,7 +158,7 @@ void mark_move_marked(ObjectsContext& p, int32_t dx, int32_t dy) {
     const std::vector<MarkedIdRec> shapes = p.registry.marked_shape.to_vector();
     for (const MarkedIdRec& m : shapes)
         rewrite_first(
-            p.doc.s, [&](const SRec& s) { return s.id == m.id; },
+            p.doc.s, m.id,
             [&](SRec& s) {
                 s.left = snap(saturate(int64_t(s.left) + dx), shape_grid);
                 s.top = snap(saturate(int64_t(s.top) + dy), shape_grid);
@@ -176,7 +175,7 @@ void mark_rescale_shape(ObjectsContext& p, uint16_t id, const Rct& o, const Rct&
         auto x_of = [&](int32_t x) { return round_clamped(n.left + (double(x) - o.left) * sx); };
         auto y_of = [&](int32_t y) { return round_clamped(n.bottom + (double(y) - o.bottom) * sy); };
         while (rewrite_first(
-            p.doc.s, [&](const SRec& s) { return s.id == id; },
+            p.doc.s, id,
             [&](SRec& s) {
                 s.id = new_id;
                 s.left = x_of(s.left);
@@ -186,7 +185,7 @@ void mark_rescale_shape(ObjectsContext& p, uint16_t id, const Rct& o, const Rct&
             }))
             p.registry.marked_shape.append(MarkedIdRec{new_id});
     }
-    p.registry.marked_shape.remove_all([&](const MarkedIdRec& m) { return m.id == id; });
+    p.registry.marked_shape.remove_all_with_key(id, [](const MarkedIdRec&) { return true; });
 }
 
 void mouse_resize_marked_shape(ObjectsContext& p, int32_t variant, int32_t width, int32_t height) {
@@ -206,16 +205,14 @@ void mouse_resize_marked_shape(ObjectsContext& p, int32_t variant, int32_t width
 void mark_set_id_text(ObjectsContext& p, const std::string& text) {
     const std::vector<MarkedIdRec> objects = p.registry.marked_obj.to_vector();
     for (const MarkedIdRec& m : objects)
-        rewrite_first(p.doc.j, [&](const JRec& j) { return j.id == m.id; }, [&](JRec& j) { j.id_text = text; });
+        rewrite_first(p.doc.j, m.id, [&](JRec& j) { j.id_text = text; });
     invalidate_view(p);
 }
 
 void mark_set_link_label(ObjectsContext& p, const std::string& label) {
     const std::vector<MarkedLinkRec> links = p.registry.marked_link.to_vector();
     for (const MarkedLinkRec& m : links)
-        rewrite_first(
-            p.doc.b, [&](const BRec& b) { return b.from == m.from && b.to == m.to; },
-            [&](BRec& b) { b.label = label; });
+        rewrite_first(p.doc.b, link_key(m.from, m.to), [&](BRec& b) { b.label = label; });
     invalidate_view(p);
 }
 

@@ -21,6 +21,42 @@
 namespace vp {
 namespace {
 
+// Room around an object's box for its resize handles and protruding edge.
+constexpr int64_t reach_margin = 30;
+constexpr int64_t reach_limit = int64_t(1) << 30;
+
+Rct clamped_box(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    const auto c = [](int64_t v) { return int32_t(std::clamp(v, -reach_limit, reach_limit)); };
+    return Rct{c(left), c(top), c(right), c(bottom)};
+}
+
+// The box that holds both boxes (each with its corners in either order),
+// with top the greater Y.
+Rct union_box(const Rct& a, const Rct& b) {
+    return Rct{std::min({a.left, a.right, b.left, b.right}), std::max({a.top, a.bottom, b.top, b.bottom}),
+               std::max({a.left, a.right, b.left, b.right}), std::min({a.top, a.bottom, b.top, b.bottom})};
+}
+
+// What a label drawn into r can reach, in one line centred on r or wrapped
+// from r's top downward (obj_draw_label's modes, and a column of text drawn
+// from r's top): a line as wide as the whole label to either side, and as
+// many lines below as words can break it into, each as high as two line
+// heights, with the handles' margin around.
+Rct label_reach(const Rct& r, int64_t text_width, int64_t text_height, int64_t line_height) {
+    const int64_t tw = std::max<int64_t>(text_width, 0);
+    const int64_t lh = std::max<int64_t>({std::llabs(line_height), text_height, 1});
+    const int64_t left = std::min(r.left, r.right), right = std::max(r.left, r.right);
+    const int64_t top = std::max(r.top, r.bottom), bottom = std::min(r.top, r.bottom);
+    const int64_t lines = 2 * tw / std::max<int64_t>(right - left - 10, 10) + 2;
+    return clamped_box(left - tw - reach_margin, top + 2 * lh + reach_margin, right + tw + reach_margin,
+                       bottom - 2 * lh * lines - reach_margin);
+}
+
+Rct grown(const Rct& r, int64_t by) {
+    return clamped_box(int64_t(std::min(r.left, r.right)) - by, int64_t(std::max(r.top, r.bottom)) + by,
+                       int64_t(std::max(r.left, r.right)) + by, int64_t(std::min(r.top, r.bottom)) - by);
+}
+
 struct Ctx {
     ObjectsContext& p;
     ObjTarget& t;
@@ -29,6 +65,9 @@ struct Ctx {
     int32_t k;   // size - 5
     int32_t hh;  // half height of text shapes
     int32_t xt;  // left of the label
+    // The box the drawing reached, for the kinds whose extent is known only
+    // once they are drawn (icons, symbols, pictures); nothing when unbounded.
+    std::optional<Rct> reach = std::nullopt;
 
     ColourValue colour() const { return obj_palette_color(p, rq.colour_index).value_or(colour_black); }
     void black_pen() { dc.set_pen(Pen{PenStyle::solid, 1, colour_black}); }
@@ -163,6 +202,8 @@ void draw_symbol(Ctx& c) {
     c.dc.set_text_colour(c.colour());
     obj_draw_label(c.dc, 0, rect, 0, 0, rq.alignment, rq.label);
     restore_font(c, e.old_height);
+    // One line centred on the box, its shadow a fifteenth of the box lower.
+    c.reach = label_reach(rect, e.width, std::llabs(int64_t(rect.top) - rect.bottom), e.line_height);
 }
 
 void draw_fixed_symbol(Ctx& c, int32_t width_param) {
@@ -172,17 +213,38 @@ void draw_fixed_symbol(Ctx& c, int32_t width_param) {
     const int32_t w = 5 * width_param;
     const int32_t l = rq.x - w / 2, r = l + w, t = rq.y + c.hh, b = rq.y - c.hh;
     const int32_t q = round_to_int(double(e.width) * (rq.size / 25 + 11) / w) / 10;
-    c.record(Rct{l, t, r, int32_t(int64_t(b) - 2 * int64_t(e.line_height) * q)}, 0, 1);
+    const Rct recorded{l, t, r, int32_t(int64_t(b) - 2 * int64_t(e.line_height) * q)};
+    c.record(recorded, 0, 1);
     obj_draw_label(c.dc, 1, Rct{l, t, r, b}, e.width, e.line_height, rq.alignment, rq.label);
     restore_font(c, e.old_height);
+    c.reach = union_box(grown(recorded, reach_margin), label_reach(Rct{l, t, r, b}, e.width, 0, e.line_height));
+}
+
+// What an icon's drawing can reach: its square, its label below it or in a
+// column to its right (icon_width > 0 for fixed-width icons), its handles;
+// the scale's mark stands wherever its value puts it.
+std::optional<Rct> icon_reach(const ObjDrawRequest& rq, int32_t icon_width) {
+    if (rq.shape == icon_scale) return std::nullopt;
+    const Rct sq = obj_icon_square(rq.size, rq.x, rq.y);
+    if (rq.fixed_width && icon_width > 0) {
+        const Rct column{sq.right + 50, sq.top - 10, sq.right + 50 + 5 * icon_width, sq.bottom};
+        return union_box(grown(union_box(sq, column), reach_margin),
+                         label_reach(column, rq.text_width, rq.text_height, rq.line_height));
+    }
+    const Rct label{sq.left - 25, sq.bottom, sq.right + 25, sq.bottom - 65};
+    const Rct recorded{sq.left - 25, sq.top + 15, sq.right + 25, sq.bottom - 65};
+    return union_box(grown(recorded, reach_margin), label_reach(label, rq.text_width, rq.text_height, rq.line_height));
 }
 
 void draw_icon(Ctx& c) {
     const auto& rq = c.rq;
     const Rct sq = obj_draw_icon(c.p, c.t, rq.shape, rq.size, rq.x, rq.y, rq.colour_index, rq.edge_colour);
     obj_draw_icon_overlay(c.p, rq.shape, c.t, sq, rq.ext, rq.id);
-    c.label(1, Rct{sq.left - 25, sq.bottom, sq.right + 25, sq.bottom - 65});
-    c.record(Rct{sq.left - 25, sq.top + 15, sq.right + 25, sq.bottom - 65}, 1, 1);
+    const Rct label{sq.left - 25, sq.bottom, sq.right + 25, sq.bottom - 65};
+    c.label(1, label);
+    const Rct recorded{sq.left - 25, sq.top + 15, sq.right + 25, sq.bottom - 65};
+    c.record(recorded, 1, 1);
+    c.reach = icon_reach(rq, 0);
 }
 
 void draw_fixed_icon(Ctx& c, int32_t width_param) {
@@ -190,9 +252,12 @@ void draw_fixed_icon(Ctx& c, int32_t width_param) {
     const Rct sq = obj_draw_icon(c.p, c.t, rq.shape, rq.size, rq.x, rq.y, rq.colour_index, rq.edge_colour);
     obj_draw_icon_overlay(c.p, rq.shape, c.t, sq, rq.ext, rq.id);
     const int32_t column_right = sq.right + 50 + 5 * width_param;
-    c.dc.draw_text(Rct{sq.right + 50, sq.top - 10, column_right, sq.bottom}, rq.label,
+    const Rct column{sq.right + 50, sq.top - 10, column_right, sq.bottom};
+    c.dc.draw_text(column, rq.label,
                    text_format::left | text_format::word_break | text_format::no_prefix | text_format::no_clip);
-    c.record(Rct{sq.left, sq.top - 10, column_right, sq.bottom}, 1, 1);
+    const Rct recorded{sq.left, sq.top - 10, column_right, sq.bottom};
+    c.record(recorded, 1, 1);
+    c.reach = icon_reach(rq, width_param);
 }
 
 // Reports a picture that cannot be shown, once per file name in a run.
@@ -208,7 +273,7 @@ bool draw_metafile(Ctx& c) {
     if (!file_has_ending(rq.ext, ".wmf")) return false;
     const std::string path = obj_find_picture_file(c.p, std::string(rq.ext));
     if (file_has_ending(path, ".bmp")) return false;
-    const auto wmf = WmfPicture::load_file(path);
+    const std::shared_ptr<const WmfPicture> wmf = c.p.objects.pictures.metafile(path);
     if (!wmf) return false;
     const Rct frame = wmf->frame();
     const double w = double(frame.right) - frame.left, h = double(frame.bottom) - frame.top;
@@ -233,16 +298,23 @@ bool draw_metafile(Ctx& c) {
     const Rct r{lt.x, lt.y, rb.x, rb.y};
     c.record(r, 1, 1);
     c.dc.set_text_colour(c.colour());
-    c.label(1, Rct{r.left, r.bottom, r.right, r.bottom - 2 * rq.line_height});
+    const Rct label{r.left, r.bottom, r.right, r.bottom - 2 * rq.line_height};
+    c.label(1, label);
+    c.reach = union_box(grown(r, reach_margin), label_reach(label, rq.text_width, rq.text_height, rq.line_height));
     return true;
 }
 
 // The picture of a bitmap or icon file; the built-in picture stands in for
 // "cat.bmp" when neither the program directory nor the shipped files have one.
 std::optional<QImage> read_picture(Ctx& c, const std::string& path) {
-    if (auto image = picture_read_file(path)) return image;
+    if (auto image = c.p.objects.pictures.image(path)) return image;
     if (path == file_program_read_path(c.p, "cat.bmp") && !QFile::exists(to_qstring(path))) {
-        return obj_builtin_cat_picture();
+        // Rendered from its art once, kept beside the built-in icons.
+        constexpr int32_t builtin_cat_key = -1;
+        auto found = c.p.objects.builtin_icons.find(builtin_cat_key);
+        if (found == c.p.objects.builtin_icons.end())
+            found = c.p.objects.builtin_icons.emplace(builtin_cat_key, obj_builtin_cat_picture().value_or(QImage())).first;
+        if (!found->second.isNull()) return found->second;
     }
     return std::nullopt;
 }
@@ -262,7 +334,10 @@ bool draw_bitmap(Ctx& c) {
     const int32_t l = rq.x - w / 2, r = l + w, t = rq.y + h / 2, b = t - h;
     obj_draw_dib(c.t, *image, Rct{l, t, r, b});
     c.record(Rct{l, t, r, b}, 1, 1);
-    c.label(1, Rct{l, b, r, b - 2 * rq.line_height});
+    const Rct label{l, b, r, b - 2 * rq.line_height};
+    c.label(1, label);
+    c.reach = union_box(grown(Rct{l, t, r, b}, reach_margin),
+                        label_reach(label, rq.text_width, rq.text_height, rq.line_height));
     return true;
 }
 
@@ -273,9 +348,9 @@ int32_t obj_line_height(int32_t font_size_param) { return round_to_int(2.85 * (1
 namespace {
 
 // A rectangle that holds everything the drawing of the object can touch, for
-// the shapes drawn around the object's place from its size and label; nothing
-// for the shapes whose extent is known only once drawn (pictures, icons,
-// symbols, fixed widths taken from the document). Wrapped labels may reach
+// the shapes drawn around the object's place from its size and label, icons
+// included; nothing for the shapes whose extent is known only once drawn
+// (pictures, symbols, fixed-width bars), which give it when drawn. Wrapped labels may reach
 // beyond their rectangle by a word's width to the sides and by their lines
 // downward, so the bound allows for both.
 std::optional<Rct> drawing_reach(ObjectsContext& p, const ObjDrawRequest& rq) {
@@ -306,6 +381,7 @@ std::optional<Rct> drawing_reach(ObjectsContext& p, const ObjDrawRequest& rq) {
                 half_w = 5 * size + 80, half_h = half_w;
                 break;
             }
+            if (rq.shape >= obj_icon_first) return icon_reach(rq, draw_size(doc_get_param(p.doc, param_icon_width)));
             return std::nullopt;
     }
     if (wrapped) {
@@ -320,7 +396,7 @@ std::optional<Rct> drawing_reach(ObjectsContext& p, const ObjDrawRequest& rq) {
                int32_t(std::clamp(x + half_w, -limit, limit)), int32_t(std::clamp(y - half_h, -limit, limit))};
 }
 
-void draw_shape(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq);
+std::optional<Rct> draw_shape(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq);
 
 }  // namespace
 
@@ -337,15 +413,17 @@ std::optional<Rct> obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawR
         draw_shape(p, target, rq);
         return reach;
     }
-    draw_shape(p, target, rq);
-    return reach;
+    const std::optional<Rct> drawn = draw_shape(p, target, rq);
+    // The kinds whose extent the request does not tell give it once drawn.
+    return reach ? reach : drawn;
 }
 
 namespace {
 
-void draw_shape(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) {
-    const int32_t k = rq.size - 5;
-    Ctx c{p, target, rq, target.dc, k, (3 * k) / 2 + rq.line_height, rq.x - rq.text_width / 2};
+void draw_kind(Ctx& c) {
+    ObjectsContext& p = c.p;
+    ObjTarget& target = c.t;
+    const ObjDrawRequest& rq = c.rq;
     const int32_t code = rq.shape;
 
     if (rq.size == 0) return draw_anchor(c);
@@ -371,6 +449,7 @@ void draw_shape(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) 
                 c.highlight(r);
                 c.record(r, 1, 1);
                 if (rq.show_label) obj_draw_label(c.dc, 1, r, w, rq.line_height, rq.alignment, rq.label);
+                c.reach = union_box(grown(r, reach_margin), label_reach(r, rq.text_width, rq.text_height, rq.line_height));
                 return;
             }
             return draw_outlined_rect(c, Rct{c.xt - 15, rq.y + c.hh, c.xt + rq.text_width + 15, rq.y - c.hh}, 0, 1,
@@ -386,7 +465,8 @@ void draw_shape(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) 
             report_picture(c);
             ObjDrawRequest again = rq;
             again.shape = icon_picture_error;
-            return draw_shape(p, target, again);
+            c.reach = draw_shape(p, target, again);
+            return;
         }
         case obj_shape_square: {
             const int32_t r = 5 * rq.size + 45;
@@ -404,6 +484,13 @@ void draw_shape(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) 
             if (code >= obj_shape_polygon3 && code <= obj_shape_polygon8) return draw_polygon(c);
             return;  // no drawing for this code
     }
+}
+
+std::optional<Rct> draw_shape(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) {
+    const int32_t k = rq.size - 5;
+    Ctx c{p, target, rq, target.dc, k, (3 * k) / 2 + rq.line_height, rq.x - rq.text_width / 2};
+    draw_kind(c);
+    return c.reach;
 }
 
 }  // namespace

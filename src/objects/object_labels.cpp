@@ -184,25 +184,36 @@ double obj_picture_scale(const ObjTarget& target) {
     return 0.0068 * target.printer_dpi;
 }
 
+namespace {
+
+// A built-in icon, rendered from its art at its first use only.
+std::optional<QImage> cached_builtin_icon(ObjectsContext& p, int32_t icon_no) {
+    auto found = p.objects.builtin_icons.find(icon_no);
+    if (found == p.objects.builtin_icons.end())
+        found = p.objects.builtin_icons.emplace(icon_no, builtin_icon(icon_no).value_or(QImage())).first;
+    if (found->second.isNull()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace
+
 QImage obj_icon_picture(ObjectsContext& p, int32_t icon_no) {
     std::optional<QImage> image;
     std::string source;
     if (icon_no < 1000) {
-        image = builtin_icon(icon_no);
+        image = cached_builtin_icon(p, icon_no);
         source = util_format("icon %", {icon_no});
     } else {
         source = util_format("%s" "icon%.bmp", {file_program_dir_path(p, ""), icon_no});
-        image = picture_read_file(source);
+        image = p.objects.pictures.image(source);
     }
     if (image) return *image;
     if (p.objects.reported_icons.insert(icon_no).second) dlgs_error("Loading %s", source, 0);
-    if (auto fallback = builtin_icon(icon_fallback)) return *fallback;
+    if (auto fallback = cached_builtin_icon(p, icon_fallback)) return *fallback;
     return QImage();
 }
 
-Rct obj_draw_icon(ObjectsContext& p, ObjTarget& target, int32_t icon_no, int32_t size, int32_t x, int32_t y,
-                  int32_t colour_index, ColourValue edge_colour) {
-    const QImage picture = obj_icon_picture(p, icon_no);
+Rct obj_icon_square(int32_t size, int32_t x, int32_t y) {
     const int32_t k = size - 5;
     const int32_t side = 2 * k + 100;
     Rct r;
@@ -210,6 +221,13 @@ Rct obj_draw_icon(ObjectsContext& p, ObjTarget& target, int32_t icon_no, int32_t
     r.top = y + k + 146;
     r.right = r.left + side;
     r.bottom = r.top - side;
+    return r;
+}
+
+Rct obj_draw_icon(ObjectsContext& p, ObjTarget& target, int32_t icon_no, int32_t size, int32_t x, int32_t y,
+                  int32_t colour_index, ColourValue edge_colour) {
+    const QImage picture = obj_icon_picture(p, icon_no);
+    const Rct r = obj_icon_square(size, x, y);
     if (!picture.isNull()) obj_draw_dib(target, picture, r);
     obj_draw_protrude_edge(target.dc, edge_colour, r);
     if (auto c = obj_palette_color(p, colour_index)) target.dc.set_text_colour(*c);

@@ -75,6 +75,8 @@ QImage obj_icon_picture(ObjectsContext& p, int32_t icon_no);
 // The built-in picture drawn in place of "cat.bmp" when neither the program
 // directory nor the shipped files hold one.
 std::optional<QImage> obj_builtin_cat_picture();
+// The square an icon of that size stands in above (x, y).
+Rct obj_icon_square(int32_t size, int32_t x, int32_t y);
 // Draws the icon in its square above (x, y), highlights the square, selects
 // the object's colour as text colour and answers the square.
 Rct obj_draw_icon(ObjectsContext& p, ObjTarget& target, int32_t icon_no, int32_t size, int32_t x, int32_t y,

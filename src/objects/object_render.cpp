@@ -1,5 +1,6 @@
 #include "objects/object_render.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -128,14 +129,14 @@ std::string obj_shown_text(const ObjectsContext& p, int32_t mode, uint16_t id, s
     return std::string(obj_shown_text_view(p, mode, id, label, text, format, storage));
 }
 
-void obj_draw_drop_text(ObjectsContext& p, ObjTarget& target, bool drop, int32_t colour_index, uint32_t layout,
-                         uint16_t id, std::string_view format) {
-    if (!drop) return;
+std::optional<Rct> obj_draw_drop_text(ObjectsContext& p, ObjTarget& target, bool drop, int32_t colour_index,
+                                      uint32_t layout, uint16_t id, std::string_view format) {
+    if (!drop) return std::nullopt;
     const auto rect = obj_get_rect(p, id);
-    if (!rect) return;
+    if (!rect) return std::nullopt;
     const uint32_t l = layout != 0 ? layout : obj_default_layout_word;
     const auto content = doc_get_object_content(p, id);
-    if (!content) return;
+    if (!content) return std::nullopt;
     const std::string shown = obj_shown_text(p, 9, id, "", *content, format);
     DrawContext& dc = target.dc;
     if (auto c = obj_palette_color(p, colour_index)) dc.set_text_colour(*c);
@@ -143,8 +144,12 @@ void obj_draw_drop_text(ObjectsContext& p, ObjTarget& target, bool drop, int32_t
     const int32_t right_px = 8 * int32_t((l % 65536) / 256);
     const int32_t left_px = 8 * int32_t((l / 65536) / 256);
     const int32_t w = round_to_int(3.2 * (right_px - left_px));
-    dc.draw_text(Rct{rect->left, rect->bottom, rect->left + w, rect->bottom - 10000}, shown,
+    // Without no_clip the text is clipped to its column.
+    const Rct column{rect->left, rect->bottom, rect->left + w, rect->bottom - 10000};
+    dc.draw_text(column, shown,
                  text_format::left | text_format::word_break | text_format::no_prefix | text_format::expand_tabs);
+    return Rct{std::min(column.left, column.right) - 2, column.top + 2, std::max(column.left, column.right) + 2,
+               column.bottom - 2};
 }
 
 void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t kind) {
@@ -216,11 +221,19 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
         rq.colour_index = o.colour;
         rq.edge_colour = protrude;
         rq.ext = o.ext;
-        const std::optional<Rct> reach = obj_draw(p, target, rq);
-        obj_draw_drop_text(p, target, drop, o.colour, o.text_window_place, o.id, format);
+        std::optional<Rct> reach = obj_draw(p, target, rq);
+        const std::optional<Rct> column = obj_draw_drop_text(p, target, drop, o.colour, o.text_window_place, o.id, format);
         if (alt || drop) dc.set_font(object_font);
-        // A dropped text is drawn on every paint, as far below as it runs.
-        laid = LaidOutObject{&o, reach.value_or(Rct{}), reach.has_value() && !drop};
+        // A dropped text is clipped to its column, which the object's box
+        // takes in; one that has no column yet is drawn on every paint.
+        if (reach && drop) {
+            if (column)
+                reach = Rct{std::min({reach->left, reach->right, column->left}), std::max({reach->top, reach->bottom, column->top}),
+                            std::max({reach->left, reach->right, column->right}), std::min({reach->top, reach->bottom, column->bottom})};
+            else
+                reach.reset();
+        }
+        laid = LaidOutObject{&o, reach.value_or(Rct{}), reach.has_value()};
         return true;
     };
 

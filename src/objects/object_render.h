@@ -59,8 +59,9 @@ std::string_view obj_shown_text_view(const ObjectsContext& p, int32_t mode, uint
                                      std::string_view text, std::string_view format, std::string& storage);
 
 // Draws the object's content as a column below the rectangle the object
-// drawing has just recorded; nothing when drop is false.
-void obj_draw_drop_text(ObjectsContext& p, ObjTarget& target, bool drop, int32_t colour_index, uint32_t layout,
+// drawing has just recorded; nothing when drop is false. Answers the box the
+// column is clipped to, nothing when none was drawn.
+std::optional<Rct> obj_draw_drop_text(ObjectsContext& p, ObjTarget& target, bool drop, int32_t colour_index, uint32_t layout,
                          uint16_t id, std::string_view format);
 
 // The objects of one level, in list order, with their drop texts. kind is

@@ -5,12 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <QImage>
+
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/drawn_table.h"
 #include "platform/mapping.h"
+#include "platform/picture_cache.h"
 
 namespace vp {
 
@@ -37,9 +41,11 @@ struct ObjRectDpRec {
 };
 
 // One object a paint laid out, in drawing order, and the box its drawing
-// can reach; unbounded for the objects whose extent is known only once they
-// are drawn (pictures, icons, symbols, dropped texts), which are drawn
-// whenever they are drawn at all.
+// can reach: known before drawing for the shapes sized from the request
+// (icons among them), once drawn for the others (pictures, symbols,
+// fixed-width bars), a dropped text taking in its column. Unbounded only
+// for what can reach anywhere (the scale icon's mark, a dropped text
+// without a column), which is drawn whenever anything is.
 struct LaidOutObject {
     const JRec* rec = nullptr;
     Rct reach;
@@ -66,6 +72,12 @@ struct ObjectsState {
     // reported; they are drawn with their fallback without a further report.
     std::set<std::string> reported_pictures;
     std::set<int32_t> reported_icons;
+    // Picture files and user icons, decoded once per file, size and
+    // modification time.
+    PictureCache pictures;
+    // The built-in icons rendered from their art, once each (a null picture
+    // for a number without art).
+    std::map<int32_t, QImage> builtin_icons;
     // The icon that "Icon..." gives an object: the one last chosen in the
     // Icon Browser or last seen on an icon object's properties; 201 at start.
     int32_t current_icon = 201;

@@ -19,16 +19,21 @@
 //
 // A table may carry a key index (a function from a record to a 64-bit key).
 // `first_with_key` then answers "the first record in list order with this
-// key" without scanning the list; list order among records that share a key
-// is kept through a position number that grows for appended records and
-// shrinks for prepended ones.
+// key" without scanning the list, and `each_with_key` enumerates the records
+// with a key in list order, visiting only them, with the same guarantees
+// under changes as an enumeration of the whole list filtered by that key;
+// list order among records that share a key is kept through a position
+// number that grows for appended records and shrinks for prepended ones.
+// A record kind may ask for further indexes (FactIndexes below), each with a
+// key function of its own given to the table, e.g. the links by their source
+// and by their target object.
 //
 // A document holds up to 65,535 objects and as many links, read in one go,
 // so records live in nodes carved from blocks that the table keeps and
 // reuses (no heap allocation per record), and the key index is a flat table
 // of buckets, each a chain through the nodes in list order, in place of a
 // container per key: keys below 65,536 (the 16-bit ids) each have a bucket
-// of their own, larger keys share buckets folded from their bits.
+// of their own, larger keys share buckets hashed from their bits.
 #pragma once
 
 #include <algorithm>
@@ -68,16 +73,28 @@ inline uint64_t fact_next_generation() {
 
 enum class FactKind { many, single };
 
+// How many key indexes a table of this record kind can carry; a record kind
+// that needs more than one specialises it beside its declaration.
+template <class Record>
+struct FactIndexes {
+    static constexpr int value = 1;
+};
+
 template <class Record>
 class FactTable {
+    static constexpr int index_count = FactIndexes<Record>::value;
+    struct Node;
+    struct KeyLink {
+        uint64_t key = 0;             // with a key index
+        Node* prev = nullptr;         // the chain of its bucket, in list order
+        Node* next = nullptr;
+    };
     struct Node {
         Record rec;
         Node* prev = nullptr;
         Node* next = nullptr;
         int64_t order = 0;
-        uint64_t key = 0;             // with a key index
-        Node* key_prev = nullptr;     // the chain of its bucket, in list order
-        Node* key_next = nullptr;
+        KeyLink keys[index_count] = {};
     };
     struct Bucket {
         Node* head = nullptr;
@@ -85,15 +102,23 @@ class FactTable {
     };
 
 public:
-    using KeyFn = std::function<uint64_t(const Record&)>;
+    // A plain function: the key is taken at every append of a large read.
+    using KeyFn = uint64_t (*)(const Record&);
 
-    explicit FactTable(FactKind kind = FactKind::many, KeyFn key = {})
-        : kind_(kind), key_(std::move(key)) {}
+    explicit FactTable(FactKind kind = FactKind::many, KeyFn key = {}, KeyFn key2 = {}, KeyFn key3 = {})
+        : kind_(kind) {
+        KeyFn given[3] = {std::move(key), std::move(key2), std::move(key3)};
+        for (int i = 0; i < 3; ++i) {
+            if (i < index_count) keys_[i] = std::move(given[i]);
+            else if (given[i]) throw std::logic_error("FactTable: more key functions than FactIndexes allows");
+        }
+    }
     FactTable(const FactTable&) = delete;
     FactTable& operator=(const FactTable&) = delete;
     ~FactTable() {
         // Enumerations must not outlive their table; detach any that do.
         for (Cursor* c : cursors_) c->table_ = nullptr;
+        for (KeyCursor* c : key_cursors_) c->table_ = nullptr;
         free_all();
         for (void* block : blocks_) ::operator delete(block, std::align_val_t(alignof(Node)));
     }
@@ -113,6 +138,10 @@ public:
         tail_ = n;
         ++size_;
         index_add(n, true);
+        // A keyed enumeration that has delivered the last record of its key
+        // but not yet passed the end of the list meets this record later.
+        for (KeyCursor* c : key_cursors_)
+            if (!c->pos_ && c->list_pos_ && n->keys[c->index_].key == c->key_) c->pos_ = n;
         return n->rec;
     }
 
@@ -138,8 +167,8 @@ public:
 
     // Removes the first record equal to rec (operator==).
     bool remove_record(const Record& rec) {
-        if (key_) {
-            Node* n = find_key_node(key_(rec), [&](const Record& r) { return r == rec; });
+        if (keys_[0]) {
+            Node* n = find_key_node(0, keys_[0](rec), [&](const Record& r) { return r == rec; });
             if (!n) return false;
             unlink(n);
             return true;
@@ -167,8 +196,24 @@ public:
         return count;
     }
 
+    // Removes every record with key k in index `index` that satisfies pred.
+    template <class Pred>
+    size_t remove_all_with_key(uint64_t k, Pred pred, int index = 0) {
+        check_index(index);
+        size_t count = 0;
+        const size_t b = bucket_of(k);
+        if (b >= buckets_[index].size()) return 0;
+        for (Node* n = buckets_[index][b].head; n;) {
+            Node* next = n->keys[index].next;
+            if (n->keys[index].key == k && pred(static_cast<const Record&>(n->rec))) { unlink(n); ++count; }
+            n = next;
+        }
+        return count;
+    }
+
     void clear() {
         for (Cursor* c : cursors_) c->pos_ = nullptr;
+        for (KeyCursor* c : key_cursors_) c->pos_ = c->list_pos_ = nullptr;
         free_all();
     }
 
@@ -185,15 +230,15 @@ public:
     // First record in list order whose key is k and that satisfies pred;
     // uses the key index when the table has one.
     template <class Pred>
-    const Record* first_with_key(uint64_t k, Pred pred) const {
-        if (!key_) throw std::logic_error("first_with_key on a table without a key index");
-        Node* n = find_key_node(k, pred);
+    const Record* first_with_key(uint64_t k, Pred pred, int index = 0) const {
+        check_index(index);
+        Node* n = find_key_node(index, k, pred);
         return n ? &n->rec : nullptr;
     }
     const Record* first_with_key(uint64_t k) const {
         return first_with_key(k, [](const Record&) { return true; });
     }
-    bool has_index() const { return static_cast<bool>(key_); }
+    bool has_index(int index = 0) const { return index < index_count && static_cast<bool>(keys_[index]); }
 
     // An enumeration in progress. It registers itself with its table, so that
     // removals made while it runs move it on rather than break it.
@@ -256,6 +301,91 @@ public:
         Pred pred_;
     };
 
+    // An enumeration of the records with one key of one index, in list
+    // order. It delivers what an enumeration of the whole list filtered by
+    // that key would deliver under the same changes: besides the chain of its
+    // key it keeps the place in the list where that enumeration would stand,
+    // so that a record appended with its key is delivered when the list
+    // enumeration had not yet passed the end.
+    class KeyCursor {
+    public:
+        KeyCursor(const KeyCursor&) = delete;
+        KeyCursor& operator=(const KeyCursor&) = delete;
+        ~KeyCursor() {
+            if (table_) std::erase(table_->key_cursors_, this);
+        }
+        const Record* next() {
+            if (!table_) return nullptr;
+            while (Node* n = pos_) {
+                pos_ = n->keys[index_].next;
+                if (n->keys[index_].key != key_) continue;
+                list_pos_ = n->next;
+                return &n->rec;
+            }
+            list_pos_ = nullptr;
+            return nullptr;
+        }
+
+    private:
+        friend class FactTable;
+        KeyCursor(const FactTable* t, uint64_t k, int index)
+            : table_(const_cast<FactTable*>(t)), key_(k), index_(index), list_pos_(table_->head_) {
+            table_->check_index(index);
+            const size_t b = bucket_of(k);
+            pos_ = b < table_->buckets_[index].size() ? table_->buckets_[index][b].head : nullptr;
+            table_->key_cursors_.push_back(this);
+        }
+        FactTable* table_;
+        uint64_t key_;
+        int index_;
+        Node* pos_ = nullptr;        // the next node of the chain to look at
+        Node* list_pos_;             // where a list enumeration would stand
+    };
+
+    template <class Pred>
+    class KeyRange {
+    public:
+        struct End {};
+        class Iter {
+        public:
+            const Record& operator*() const { return *cur_; }
+            const Record* operator->() const { return cur_; }
+            Iter& operator++() { cur_ = range_->advance(); return *this; }
+            bool operator!=(End) const { return cur_ != nullptr; }
+            bool operator==(End) const { return cur_ == nullptr; }
+
+        private:
+            friend class KeyRange;
+            Iter(KeyRange* r, const Record* c) : range_(r), cur_(c) {}
+            KeyRange* range_;
+            const Record* cur_;
+        };
+        Iter begin() { return Iter(this, advance()); }
+        End end() { return {}; }
+
+        KeyRange(const FactTable* t, uint64_t k, int index, Pred p) : cursor_(t, k, index), pred_(std::move(p)) {}
+
+    private:
+        const Record* advance() {
+            while (const Record* r = cursor_.next())
+                if (pred_(*r)) return r;
+            return nullptr;
+        }
+        KeyCursor cursor_;
+        Pred pred_;
+    };
+
+    // The records whose key in index `index` is k and that satisfy pred, in
+    // list order; the loop may remove and add records while it runs.
+    template <class Pred>
+    KeyRange<Pred> each_with_key(uint64_t k, Pred pred, int index = 0) const {
+        return KeyRange<Pred>(this, k, index, std::move(pred));
+    }
+    auto each_with_key(uint64_t k, int index = 0) const {
+        auto all = [](const Record&) { return true; };
+        return KeyRange<decltype(all)>(this, k, index, all);
+    }
+
     Cursor cursor() const { return Cursor(this); }
 
     auto each() const {
@@ -292,9 +422,18 @@ private:
         return reinterpret_cast<Node*>(const_cast<Record*>(rec));
     }
 
+    void check_index(int index) const {
+        if (index < 0 || index >= index_count || !keys_[index])
+            throw std::logic_error("a keyed lookup on a table without that key index");
+    }
+
     void unlink(Node* n) {
         for (Cursor* c : cursors_)
             if (c->pos_ == n) c->pos_ = n->next;
+        for (KeyCursor* c : key_cursors_) {
+            if (c->pos_ == n) c->pos_ = n->keys[c->index_].next;
+            if (c->list_pos_ == n) c->list_pos_ = n->next;
+        }
         if (n->prev) n->prev->next = n->next; else head_ = n->next;
         if (n->next) n->next->prev = n->prev; else tail_ = n->prev;
         --size_;
@@ -306,7 +445,8 @@ private:
     void free_all() {
         for (Node* n = head_; n;) {
             Node* next = n->next;
-            if (key_) buckets_[bucket_of(n->key)] = Bucket{};
+            for (int i = 0; i < index_count; ++i)
+                if (keys_[i]) buckets_[i][bucket_of(n->keys[i].key)] = Bucket{};
             free_node(n);
             n = next;
         }
@@ -342,36 +482,47 @@ private:
 
     static size_t bucket_of(uint64_t k) {
         if (k < 65536) return size_t(k);
-        return size_t((k ^ (k >> 16) ^ (k >> 32) ^ (k >> 48)) & 0xFFFF);
+        // Larger keys are mostly two 16-bit ids (a link's ends), which differ
+        // in their low bits: folding them by XOR put the links of a chain of
+        // objects into a handful of buckets. A multiplicative hash spreads
+        // them over all.
+        return size_t((k * 0x9E3779B97F4A7C15ull) >> 48);
     }
     void index_add(Node* n, bool at_end) {
-        if (!key_) return;
-        n->key = key_(n->rec);
-        const size_t b = bucket_of(n->key);
-        if (buckets_.size() <= b) buckets_.resize(b + 1);
-        Bucket& bucket = buckets_[b];
-        if (at_end) {
-            n->key_prev = bucket.tail;
-            if (bucket.tail) bucket.tail->key_next = n; else bucket.head = n;
-            bucket.tail = n;
-        } else {
-            n->key_next = bucket.head;
-            if (bucket.head) bucket.head->key_prev = n; else bucket.tail = n;
-            bucket.head = n;
+        for (int i = 0; i < index_count; ++i) {
+            if (!keys_[i]) continue;
+            KeyLink& link = n->keys[i];
+            link.key = keys_[i](n->rec);
+            const size_t b = bucket_of(link.key);
+            std::vector<Bucket>& buckets = buckets_[i];
+            if (buckets.size() <= b) buckets.resize(b + 1);
+            Bucket& bucket = buckets[b];
+            if (at_end) {
+                link.prev = bucket.tail;
+                if (bucket.tail) bucket.tail->keys[i].next = n; else bucket.head = n;
+                bucket.tail = n;
+            } else {
+                link.next = bucket.head;
+                if (bucket.head) bucket.head->keys[i].prev = n; else bucket.tail = n;
+                bucket.head = n;
+            }
         }
     }
     void index_remove(Node* n) {
-        if (!key_) return;
-        Bucket& bucket = buckets_[bucket_of(n->key)];
-        if (n->key_prev) n->key_prev->key_next = n->key_next; else bucket.head = n->key_next;
-        if (n->key_next) n->key_next->key_prev = n->key_prev; else bucket.tail = n->key_prev;
+        for (int i = 0; i < index_count; ++i) {
+            if (!keys_[i]) continue;
+            const KeyLink& link = n->keys[i];
+            Bucket& bucket = buckets_[i][bucket_of(link.key)];
+            if (link.prev) link.prev->keys[i].next = link.next; else bucket.head = link.next;
+            if (link.next) link.next->keys[i].prev = link.prev; else bucket.tail = link.prev;
+        }
     }
     template <class Pred>
-    Node* find_key_node(uint64_t k, const Pred& pred) const {
+    Node* find_key_node(int index, uint64_t k, const Pred& pred) const {
         const size_t b = bucket_of(k);
-        if (b >= buckets_.size()) return nullptr;
-        for (Node* n = buckets_[b].head; n; n = n->key_next)
-            if (n->key == k && pred(static_cast<const Record&>(n->rec))) return n;
+        if (b >= buckets_[index].size()) return nullptr;
+        for (Node* n = buckets_[index][b].head; n; n = n->keys[index].next)
+            if (n->keys[index].key == k && pred(static_cast<const Record&>(n->rec))) return n;
         return nullptr;
     }
 
@@ -381,7 +532,7 @@ private:
     static_assert(sizeof(Node) >= sizeof(FreeNode));
 
     FactKind kind_;
-    KeyFn key_;
+    KeyFn keys_[index_count];
     Node* head_ = nullptr;
     Node* tail_ = nullptr;
     size_t size_ = 0;
@@ -389,7 +540,8 @@ private:
     int64_t low_ = 0;
     uint64_t generation_ = fact_next_generation();
     std::vector<Cursor*> cursors_;
-    std::vector<Bucket> buckets_;
+    std::vector<KeyCursor*> key_cursors_;
+    std::vector<Bucket> buckets_[index_count];
     std::vector<void*> blocks_;
     FreeNode* free_ = nullptr;
 };

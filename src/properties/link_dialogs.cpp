@@ -128,8 +128,7 @@ bool link_apply_properties(PropertiesContext& p, const DialogValues& values) {
         UndoStep step(p);
         // A link that keeps every field keeps its place too.
         if (rec != *old) doc_replace_link(p, old_from, old_to, rec);
-        p.registry.marked_link.remove_all(
-            [&](const MarkedLinkRec& r) { return r.from == form.from && r.to == form.to; });
+        p.registry.marked_link.remove_all_with_key(link_key(form.from, form.to), [](const MarkedLinkRec&) { return true; });
         p.registry.marked_link.append(MarkedLinkRec{form.from, form.to});
         step.commit(step_change_link);
     }

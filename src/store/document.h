@@ -17,12 +17,17 @@ namespace vp {
 using DocumentSection = FactSection<JRec, BRec, SRec, PRec, QRec, FRec, XRec, XYRec, ObjSeqRec, CRec, DropTextRec>;
 
 inline uint64_t link_key(uint16_t from, uint16_t to) { return (uint64_t(from) << 16) | to; }
+// The link table's indexes (FactTable<BRec>): the pair, the source, the target.
+inline constexpr int link_index_pair = 0;
+inline constexpr int link_index_from = 1;
+inline constexpr int link_index_to = 2;
 
 struct Document {
     // The tables keep an index on the field that lookups by id use, so that
     // "the first record with this id" needs no scan of a large document.
     FactTable<JRec> j{FactKind::many, [](const JRec& r) { return uint64_t(r.id); }};
-    FactTable<BRec> b{FactKind::many, [](const BRec& r) { return link_key(r.from, r.to); }};
+    FactTable<BRec> b{FactKind::many, [](const BRec& r) { return link_key(r.from, r.to); },
+                      [](const BRec& r) { return uint64_t(r.from); }, [](const BRec& r) { return uint64_t(r.to); }};
     FactTable<SRec> s{FactKind::many, [](const SRec& r) { return uint64_t(r.id); }};
     FactTable<PRec> p{FactKind::many, [](const PRec& r) { return uint64_t(uint32_t(r.key)); }};
     FactTable<QRec> q{FactKind::many, [](const QRec& r) { return uint64_t(uint32_t(r.key)); }};

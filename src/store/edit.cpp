@@ -122,7 +122,7 @@ void delete_marked(StoreContext& p) {
             removed.push_back(j);
             p.doc.j.remove_this(&j);
         }
-        p.doc.obj_seq.remove_all([id](const ObjSeqRec& r) { return r.id == id; });
+        p.doc.obj_seq.remove_all_with_key(id, [](const ObjSeqRec&) { return true; });
         std::vector<CRec> clusters;
         for (const CRec& c : doc_find_cluster(p.doc, id)) {
             clusters.push_back(c);
@@ -188,10 +188,7 @@ void doc_copy_level_points(StoreContext& p, int32_t level, int32_t left, int32_t
 
 void doc_mark_object_links(StoreContext& p, uint16_t id) {
     auto mark = [&](const BRec& b) {
-        bool marked = p.registry.marked_link.first([&](const MarkedLinkRec& m) {
-            return m.from == b.from && m.to == b.to;
-        }) != nullptr;
-        if (!marked) p.registry.marked_link.append(MarkedLinkRec{b.from, b.to});
+        if (!doc_is_marked_link(p.registry, b.from, b.to)) p.registry.marked_link.append(MarkedLinkRec{b.from, b.to});
     };
     for (const BRec& b : doc_each_link_from(p.doc, id)) mark(b);
     for (const BRec& b : doc_each_link_to(p.doc, id)) mark(b);

@@ -24,12 +24,10 @@ namespace vp {
 
 // ---- objects (j_)
 inline auto doc_each_object(const Document& d) { return d.j.each(); }
-inline auto doc_find_object(const Document& d, uint16_t id) {
-    return d.j.each_where([id](const JRec& r) { return r.id == id; });
-}
+inline auto doc_find_object(const Document& d, uint16_t id) { return d.j.each_with_key(id); }
 inline const JRec* doc_first_object(const Document& d, uint16_t id) { return d.j.first_with_key(id); }
 inline auto doc_find_object_on_level(const Document& d, uint16_t id, int32_t level) {
-    return d.j.each_where([=](const JRec& r) { return r.id == id && r.level == level; });
+    return d.j.each_with_key(id, [=](const JRec& r) { return r.level == level; });
 }
 inline auto doc_each_object_on_level(const Document& d, int32_t level) {
     return d.j.each_where([=](const JRec& r) { return r.level == level; });
@@ -44,11 +42,10 @@ inline auto doc_find_object_by_label(const Document& d, std::string label) {
     return d.j.each_where([label = std::move(label)](const JRec& r) { return r.id_text == label; });
 }
 inline auto doc_find_object_with_action(const Document& d, uint16_t id, int32_t action) {
-    return d.j.each_where([=](const JRec& r) { return r.id == id && r.action == action; });
+    return d.j.each_with_key(id, [=](const JRec& r) { return r.action == action; });
 }
 inline auto doc_object_has_action(const Document& d, uint16_t id, int32_t action, std::string ext) {
-    return d.j.each_where(
-        [=, ext = std::move(ext)](const JRec& r) { return r.id == id && r.action == action && r.ext == ext; });
+    return d.j.each_with_key(id, [=, ext = std::move(ext)](const JRec& r) { return r.action == action && r.ext == ext; });
 }
 inline bool doc_has_object_record(const Document& d, const JRec& rec) {
     return d.j.first_with_key(rec.id, [&](const JRec& r) { return r == rec; }) != nullptr;
@@ -57,29 +54,29 @@ inline bool doc_has_object_record(const Document& d, const JRec& rec) {
 // ---- links (b_)
 inline auto doc_each_link(const Document& d) { return d.b.each(); }
 inline auto doc_find_link(const Document& d, uint16_t from, uint16_t to) {
-    return d.b.each_where([=](const BRec& r) { return r.from == from && r.to == to; });
+    return d.b.each_with_key(link_key(from, to));
 }
 inline const BRec* doc_first_link(const Document& d, uint16_t from, uint16_t to) {
     return d.b.first_with_key(link_key(from, to));
 }
-inline auto doc_each_link_from(const Document& d, uint16_t from) {
-    return d.b.each_where([=](const BRec& r) { return r.from == from; });
+inline auto doc_each_link_from(const Document& d, uint16_t from) { return d.b.each_with_key(from, link_index_from); }
+inline auto doc_each_link_to(const Document& d, uint16_t to) { return d.b.each_with_key(to, link_index_to); }
+inline const BRec* doc_first_link_from(const Document& d, uint16_t from) {
+    return d.b.first_with_key(from, [](const BRec&) { return true; }, link_index_from);
 }
-inline auto doc_each_link_to(const Document& d, uint16_t to) {
-    return d.b.each_where([=](const BRec& r) { return r.to == to; });
+inline const BRec* doc_first_link_to(const Document& d, uint16_t to) {
+    return d.b.first_with_key(to, [](const BRec&) { return true; }, link_index_to);
 }
 
 // ---- shapes (s_)
 inline auto doc_each_shape(const Document& d) { return d.s.each(); }
-inline auto doc_find_shape(const Document& d, uint16_t id) {
-    return d.s.each_where([id](const SRec& r) { return r.id == id; });
-}
+inline auto doc_find_shape(const Document& d, uint16_t id) { return d.s.each_with_key(id); }
 inline const SRec* doc_first_shape(const Document& d, uint16_t id) { return d.s.first_with_key(id); }
 inline auto doc_find_shape_on_level(const Document& d, uint16_t id, int32_t level) {
-    return d.s.each_where([=](const SRec& r) { return r.id == id && r.level == level; });
+    return d.s.each_with_key(id, [=](const SRec& r) { return r.level == level; });
 }
 inline auto doc_find_shape_of_kind(const Document& d, uint16_t id, int32_t kind) {
-    return d.s.each_where([=](const SRec& r) { return r.id == id && r.kind == kind; });
+    return d.s.each_with_key(id, [=](const SRec& r) { return r.kind == kind; });
 }
 inline auto doc_each_shape_of_kind(const Document& d, int32_t kind) {
     return d.s.each_where([=](const SRec& r) { return r.kind == kind; });
@@ -96,20 +93,20 @@ inline auto doc_find_shape_at_place(const Document& d, int32_t level, int32_t le
 
 // ---- parameters (p_, q_)
 inline auto doc_find_param(const Document& d, int32_t key) {
-    return d.p.each_where([=](const PRec& r) { return r.key == key; });
+    return d.p.each_with_key(uint32_t(key));
 }
 inline const PRec* doc_first_param(const Document& d, int32_t key) { return d.p.first_with_key(uint32_t(key)); }
 inline bool doc_has_param(const Document& d, int32_t key, int32_t value) {
     return d.p.first_with_key(uint32_t(key), [=](const PRec& r) { return r.value == value; }) != nullptr;
 }
 inline auto doc_find_value(const Document& d, int32_t key) {
-    return d.q.each_where([=](const QRec& r) { return r.key == key; });
+    return d.q.each_with_key(uint32_t(key));
 }
 inline const QRec* doc_first_value(const Document& d, int32_t key) { return d.q.first_with_key(uint32_t(key)); }
 
 // ---- value cache (f_)
 inline auto doc_find_formula(const Document& d, uint16_t id) {
-    return d.f.each_where([=](const FRec& r) { return r.id == id; });
+    return d.f.each_with_key(id);
 }
 inline const FRec* doc_first_formula(const Document& d, uint16_t id) { return d.f.first_with_key(id); }
 
@@ -128,7 +125,7 @@ inline auto doc_find_point_at_place(const Document& d, int32_t level, int32_t x,
 // ---- sequence entries (obj_seq_)
 inline auto doc_each_sequence_entry(const Document& d) { return d.obj_seq.each(); }
 inline auto doc_find_sequence_entry(const Document& d, uint16_t id) {
-    return d.obj_seq.each_where([=](const ObjSeqRec& r) { return r.id == id; });
+    return d.obj_seq.each_with_key(id);
 }
 inline auto doc_find_sequence_number(const Document& d, int32_t seq_no) {
     return d.obj_seq.each_where([=](const ObjSeqRec& r) { return r.seq_no == seq_no; });
@@ -137,11 +134,11 @@ inline auto doc_find_sequence_number(const Document& d, int32_t seq_no) {
 // ---- cluster codes (c_) and content texts (drop_text_)
 inline auto doc_each_cluster(const Document& d) { return d.c.each(); }
 inline auto doc_find_cluster(const Document& d, uint16_t id) {
-    return d.c.each_where([=](const CRec& r) { return r.id == id; });
+    return d.c.each_with_key(id);
 }
 inline const CRec* doc_first_cluster(const Document& d, uint16_t id) { return d.c.first_with_key(id); }
 inline auto doc_find_drop_text(const Document& d, uint16_t id) {
-    return d.drop_text.each_where([=](const DropTextRec& r) { return r.id == id; });
+    return d.drop_text.each_with_key(id);
 }
 inline const DropTextRec* doc_first_drop_text(const Document& d, uint16_t id) {
     return d.drop_text.first_with_key(id);
@@ -256,6 +253,10 @@ inline auto doc_find_clipboard_cluster(const UndoState& u, uint16_t id) {
 inline auto doc_each_marked_object(const Registry& g) { return g.marked_obj.each(); }
 inline bool doc_is_marked_shape(const Registry& g, uint16_t id) { return g.marked_shape.first_with_key(id) != nullptr; }
 inline auto doc_each_marked_link(const Registry& g) { return g.marked_link.each(); }
+inline bool doc_is_marked_link(const Registry& g, uint16_t from, uint16_t to) {
+    return g.marked_link.first_with_key(link_key(from, to)) != nullptr;
+}
+inline bool doc_is_marked_object(const Registry& g, uint16_t id) { return g.marked_obj.first_with_key(id) != nullptr; }
 inline auto doc_each_text_window(const Registry& g) { return g.tw_inst.each(); }
 
 // Splits a cluster-layout sort key into its bearing (the first three

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/fact_table.h"
 #include "store/link_flags.h"
 
 namespace vp {
@@ -100,6 +101,13 @@ struct BRec {
     int route() const { return route_style / 256; }
     int style() const { return route_style % 256; }
     bool is_sequence_link() const { return route_style == route_style_sequence; }
+};
+
+// The link table is indexed by the pair, by the source and by the target, so
+// that the links of one object are found without a scan.
+template <>
+struct FactIndexes<BRec> {
+    static constexpr int value = 3;
 };
 
 // s_: a free shape (or, with id 0 and kind 0, the marked region).

@@ -145,7 +145,8 @@ struct Registry {
     FactTable<PrevCmdRec> prev_cmd{FactKind::single};
     FactTable<MarkedIdRec> marked_obj{FactKind::many, [](const MarkedIdRec& r) { return uint64_t(r.id); }};
     FactTable<MarkedIdRec> marked_shape{FactKind::many, [](const MarkedIdRec& r) { return uint64_t(r.id); }};
-    FactTable<MarkedLinkRec> marked_link;
+    FactTable<MarkedLinkRec> marked_link{FactKind::many,
+                                         [](const MarkedLinkRec& r) { return (uint64_t(r.from) << 16) | r.to; }};
     FactTable<MarkedParaRec> marked_para;
     FactTable<TextWindowRec> tw_inst;
     FactTable<DialogInstRec> modelessdlg_inst;  // newest first

@@ -207,7 +207,10 @@ void ViewWidget::invalidate() {
 void ViewWidget::invalidate_rect(const QRect& device) {
     if (device.isEmpty()) return;
     stale_ = true;
-    client_->update(device);
+    constexpr int many_rects = 256;
+    if (pending_rects_ > many_rects) return;  // the whole client waits already
+    if (++pending_rects_ > many_rects) client_->update();
+    else client_->update(device);
 }
 
 void ViewWidget::show_feedback() { client_->update(); }
@@ -257,6 +260,7 @@ bool ViewWidget::deliver(const Event& e) {
 
 void ViewWidget::client_paint(const QRect& area) {
     if (painting_) return;
+    pending_rects_ = 0;
     // A window moved to a screen of another device-pixel ratio gets a canvas
     // of that ratio before it paints.
     const qreal ratio = client_->devicePixelRatioF();

@@ -95,6 +95,10 @@ private:
     // window paints the diagram into it first. Otherwise a paint only shows
     // the canvas, with the feedback drawn on it.
     bool stale_ = true;
+    // Rectangles invalidated since the last paint: past a few hundred the
+    // whole client is invalidated once, rather than growing a region of
+    // thousands of rectangles (20,000 marked objects moved at once).
+    int pending_rects_ = 0;
 };
 
 }  // namespace vp

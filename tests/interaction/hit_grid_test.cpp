@@ -149,6 +149,87 @@ TEST_F(HitGridTest, ChangesAfterTheLastTestAreFoundByTheNext) {
     EXPECT_EQ(mouse_hit_test(p, 90000, 100, 1, device).hit_code, hit_nothing);
 }
 
+TEST_F(HitGridTest, LongLinksAmongManySmallObjectsAnswerAsAScan) {
+    // Small objects close together make small cells, so that long links of
+    // every route cross a great many of them.
+    std::mt19937 rng(45);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    InteractionContext& p = prog();
+    for (uint16_t id = 1; id <= 3000; ++id) {
+        JRec j;
+        j.id = id;
+        j.level = 1;
+        p.doc.j.append(j);
+        const int l = any(-6000, 6000), b = any(-6000, 6000);
+        p.objects.objrect.append(ObjRectRec{id, 1, l, b + 40, l + 60, b, 0, 0});
+    }
+    const int routes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16};
+    std::vector<LabelPtRec> links;
+    for (int i = 0; i < 200; ++i) {
+        const int x1 = any(-6000, 6000), y1 = any(-6000, 6000);
+        const int x2 = any(-6000, 6000), y2 = any(-6000, 6000);
+        const int lx = (x1 + x2) / 2 + any(-200, 200), ly = (y1 + y2) / 2 + any(-200, 200);
+        links.push_back(LabelPtRec{uint16_t(any(1, 3000)), uint16_t(any(1, 3000)), routes[any(0, 12)], x1, y1, x2, y2,
+                                   lx, ly, lx, ly, any(0, 7)});
+        p.links.label_pt.append(links.back());
+    }
+    int hits = 0;
+    for (int i = 0; i < 30000; ++i) {
+        int x, y;
+        if (i % 2 == 0) {
+            // Near a point of a link's straight line or of one of its legs.
+            const LabelPtRec& l = links[size_t(any(0, int(links.size()) - 1))];
+            const double t = any(0, 1000) / 1000.0;
+            const int mx = (l.x1 + l.x2) / 2, my = (l.y1 + l.y2) / 2;
+            switch (any(0, 3)) {
+            case 0: x = int(l.x1 + t * (l.x2 - l.x1)), y = int(l.y1 + t * (l.y2 - l.y1)); break;
+            case 1: x = int(l.x1 + t * (l.x2 - l.x1)), y = any(0, 1) ? l.y1 : l.y2; break;
+            case 2: x = any(0, 1) ? l.x1 : l.x2, y = int(l.y1 + t * (l.y2 - l.y1)); break;
+            default: x = any(0, 1) ? mx : int(l.x1 + t * (l.x2 - l.x1)), y = any(0, 1) ? my : l.y1; break;
+            }
+            x += any(-14, 14), y += any(-14, 14);
+        } else {
+            x = any(-6500, 6500), y = any(-6500, 6500);
+        }
+        const QPoint device(any(0, 800), any(0, 600));
+        const MouseHit want = scan_every_record(p, x, y, 1, device);
+        const MouseHit got = mouse_hit_test(p, x, y, 1, device);
+        ASSERT_EQ(got.hit_code, want.hit_code) << x << "," << y;
+        ASSERT_EQ(got.first_id, want.first_id) << x << "," << y;
+        ASSERT_EQ(got.second_id, want.second_id) << x << "," << y;
+        hits += got.hit_code == hit_link;
+    }
+    EXPECT_GT(hits, 3000);  // the points met the links' lines, not only their ends
+}
+
+TEST(HitGrid, AnItemAlongAPathIsACandidateOnlyNearItsSegmentsAndBoxes) {
+    HitGrid g;
+    g.begin();
+    // Many small items make small cells; item 400 is a long diagonal path
+    // with a box at its far end.
+    for (uint32_t i = 0; i < 400; ++i) {
+        const int64_t x = int64_t(i % 20) * 500, y = int64_t(i / 20) * 500;
+        g.add(i, GridBox{x, y, x + 20, y + 20});
+    }
+    g.add_path(400, GridBox{0, 0, 10000, 10000}, {GridSegment{0, 0, 10000, 10000, 12}},
+               {GridBox{9000, 0, 9100, 100}});
+    g.finish();
+    std::vector<uint32_t> out;
+    auto has_path = [&](int64_t x, int64_t y) {
+        g.candidates(x, y, out);
+        return std::binary_search(out.begin(), out.end(), 400u);
+    };
+    for (int64_t t = 0; t <= 10000; t += 37) {
+        EXPECT_TRUE(has_path(t, t)) << t;
+        EXPECT_TRUE(has_path(std::min<int64_t>(t + 12, 10000), t)) << t;
+    }
+    EXPECT_TRUE(has_path(9050, 50));
+    // Far from the diagonal, inside its box: not a candidate.
+    EXPECT_FALSE(has_path(8000, 2000));
+    EXPECT_FALSE(has_path(1000, 6000));
+    EXPECT_FALSE(has_path(20000, 20000));
+}
+
 TEST(HitGrid, CandidatesHoldEveryItemWhoseBoxHoldsThePointInItemOrder) {
     std::mt19937 rng(3);
     auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "platform/fact_table.h"
@@ -20,8 +23,8 @@ std::vector<int> values(const FactTable<Rec>& t) {
 }
 
 TEST(FactTable, KeysThatShareABucketAreFoundApart) {
-    // Keys from 65,536 on share the buckets of the 16-bit keys: 0x10000
-    // folds onto 1, and 0x20003 onto 1 as well.
+    // Keys from 65,536 on are hashed into the buckets of the 16-bit keys,
+    // which they share with those keys and with one another.
     FactTable<Rec> t(FactKind::many, [](const Rec& r) { return uint64_t(uint32_t(r.key)); });
     t.append({1, 10});
     t.append({0x10000, 20});
@@ -238,6 +241,168 @@ TEST(FactTable, RemoveRecordUsesEqualityAndTheIndex) {
     EXPECT_TRUE(t.remove_record({1, 2}));
     EXPECT_FALSE(t.remove_record({1, 2}));
     EXPECT_EQ(values(t), (std::vector<int>{1}));
+}
+
+// A record with two keys: a big one (whose buckets are shared with other
+// keys) and a small one.
+struct TwoKeys {
+    uint64_t big = 0;
+    int small = 0;
+    int value = 0;
+    friend bool operator==(const TwoKeys&, const TwoKeys&) = default;
+};
+
+}  // namespace
+
+template <>
+struct FactIndexes<TwoKeys> {
+    static constexpr int value = 2;
+};
+
+namespace {
+
+using TwoKeyTable = FactTable<TwoKeys>;
+
+std::unique_ptr<TwoKeyTable> two_key_table(bool indexed) {
+    if (!indexed) return std::make_unique<TwoKeyTable>();
+    return std::make_unique<TwoKeyTable>(FactKind::many, [](const TwoKeys& r) { return r.big; },
+                                         [](const TwoKeys& r) { return uint64_t(r.small); });
+}
+
+TEST(FactTable, KeyedEnumerationDeliversWhatAFilteredOneDoesUnderRandomChanges) {
+    // Two tables with the same records: one enumerated through an index,
+    // the other as a whole list filtered by the same key; after every
+    // delivery both see the same change, and they must deliver the same
+    // records to the end.
+    std::mt19937 rng(45);
+    int next_value = 0;
+    auto random_rec = [&] {
+        // Big keys 7 + 65,536 and 7 + 2^32 are hashed into the buckets that
+        // the small keys have; 7 and 9 have their own.
+        static const uint64_t bigs[] = {7, 7 + 0x10000, 7 + (uint64_t(1) << 32), 9};
+        return TwoKeys{bigs[rng() % 4], int(rng() % 3), next_value++};
+    };
+    for (int round = 0; round < 400; ++round) {
+        auto keyed = two_key_table(true), plain = two_key_table(false);
+        const int n = int(rng() % 12);
+        for (int i = 0; i < n; ++i) {
+            const TwoKeys r = random_rec();
+            const bool front = rng() % 4 == 0;
+            for (TwoKeyTable* t : {keyed.get(), plain.get()}) front ? (void)t->prepend(r) : (void)t->append(r);
+        }
+        const int index = int(rng() % 2);
+        const uint64_t key = index == 0 ? (rng() % 2 ? 7 : 7 + 0x10000) : rng() % 3;
+        auto key_of = [index](const TwoKeys& r) { return index == 0 ? r.big : uint64_t(r.small); };
+        std::vector<int> got_keyed, got_plain;
+        auto change = [&](TwoKeyTable& t, const TwoKeys& delivered, unsigned what, const TwoKeys& fresh, int victim) {
+            switch (what) {
+            case 0: t.remove_this(&delivered); break;
+            case 1: t.append(fresh); break;
+            case 2: t.prepend(fresh); break;
+            case 3: t.remove_first([&](const TwoKeys& r) { return r.value == victim; }); break;
+            case 4: t.remove_all_with_key(key, [](const TwoKeys&) { return true; }, 0); break;
+            default: break;
+            }
+        };
+        // One script of changes, drawn before the loops so both replay it.
+        std::vector<std::tuple<unsigned, TwoKeys, int>> script;
+        for (int i = 0; i < 40; ++i) script.emplace_back(rng() % 7, random_rec(), int(rng() % (next_value + 1)));
+        size_t step = 0;
+        for (const TwoKeys& r : keyed->each_with_key(key, index)) {
+            got_keyed.push_back(r.value);
+            if (step >= script.size()) break;
+            auto [what, fresh, victim] = script[step++];
+            if (what == 4 && index != 0) what = 5;
+            change(*keyed, r, what, fresh, victim);
+        }
+        step = 0;
+        for (const TwoKeys& r : plain->each_where([&](const TwoKeys& x) { return key_of(x) == key; })) {
+            got_plain.push_back(r.value);
+            if (step >= script.size()) break;
+            auto [what, fresh, victim] = script[step++];
+            if (what == 4) {
+                if (index != 0) what = 5;
+                else {
+                    plain->remove_all([&](const TwoKeys& x) { return x.big == key; });
+                    continue;
+                }
+            }
+            change(*plain, r, what, fresh, victim);
+        }
+        ASSERT_EQ(got_keyed, got_plain) << "round " << round;
+        std::vector<int> left_keyed, left_plain;
+        for (const TwoKeys& r : keyed->each()) left_keyed.push_back(r.value);
+        for (const TwoKeys& r : plain->each()) left_plain.push_back(r.value);
+        ASSERT_EQ(left_keyed, left_plain) << "round " << round;
+        // Every index still finds exactly the records of its key.
+        for (uint64_t k : {uint64_t(0), uint64_t(1), uint64_t(2)}) {
+            std::vector<int> by_index, by_scan;
+            for (const TwoKeys& r : keyed->each_with_key(k, 1)) by_index.push_back(r.value);
+            for (const TwoKeys& r : keyed->each_where([&](const TwoKeys& x) { return uint64_t(x.small) == k; }))
+                by_scan.push_back(r.value);
+            ASSERT_EQ(by_index, by_scan);
+        }
+    }
+}
+
+TEST(FactTable, EveryIndexAgreesWithAScanAfterClearsAndRemovalsDuringKeyedEnumerations) {
+    // A mark table is emptied, refilled and thinned while keyed lookups run
+    // over it; no index may keep an entry of a record that is gone, or miss
+    // one that is there. After every change each index answers for every
+    // key exactly what a scan of the list answers.
+    std::mt19937 rng(4545);
+    static const uint64_t bigs[] = {7, 7 + 0x10000, 7 + (uint64_t(1) << 32), 9};
+    const std::vector<uint64_t> keys{0, 1, 2, 7, 7 + 0x10000, 7 + (uint64_t(1) << 32), 9};
+    int next_value = 0;
+    auto random_rec = [&] { return TwoKeys{bigs[rng() % 4], int(rng() % 3), next_value++}; };
+    auto check = [&](const TwoKeyTable& t) {
+        for (int index = 0; index < 2; ++index)
+            for (uint64_t k : keys) {
+                std::vector<int> by_index, by_scan;
+                for (const TwoKeys& r : t.each_with_key(k, index)) by_index.push_back(r.value);
+                for (const TwoKeys& r : t.each()) {
+                    if ((index == 0 ? r.big : uint64_t(r.small)) == k) by_scan.push_back(r.value);
+                }
+                ASSERT_EQ(by_index, by_scan) << "index " << index << " key " << k;
+                const TwoKeys* first = t.first_with_key(k, [](const TwoKeys&) { return true; }, index);
+                ASSERT_EQ(first ? first->value : -1, by_scan.empty() ? -1 : by_scan.front());
+            }
+        ASSERT_EQ(t.to_vector().size(), t.size());
+    };
+    auto table = two_key_table(true);
+    for (int step = 0; step < 3000; ++step) {
+        TwoKeyTable& t = *table;
+        const TwoKeys r = random_rec();
+        switch (rng() % 8) {
+        case 0:
+        case 1: t.append(r); break;
+        case 2: t.prepend(r); break;
+        case 3:
+            if (rng() % 6 == 0) t.clear();
+            break;
+        case 4: t.remove_all_with_key(r.big, [](const TwoKeys&) { return true; }, 0); break;
+        case 5:
+            if (const TwoKeys* f = t.first_with_key(r.big)) t.remove_this(f);
+            break;
+        case 6:
+            // Changes made through one index while the other is enumerated.
+            for (const TwoKeys& x : t.each_with_key(uint64_t(r.small), 1)) {
+                switch (rng() % 4) {
+                case 0: t.remove_all_with_key(x.big, [](const TwoKeys&) { return true; }, 0); break;
+                case 1: t.append(random_rec()); break;
+                case 2: t.clear(); break;
+                default: t.remove_this(&x); break;
+                }
+            }
+            break;
+        default:
+            for (const TwoKeys& x : t.each_with_key(r.big, 0))
+                if (rng() % 2) t.remove_all_with_key(uint64_t(x.small), [](const TwoKeys&) { return true; }, 1);
+            break;
+        }
+        check(t);
+        if (HasFatalFailure()) FAIL() << "step " << step;
+    }
 }
 
 }  // namespace

@@ -10,13 +10,7 @@ namespace vp {
 namespace {
 
 using test::expect_writer_fixed_point;
-
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    out.reserve(s.size() * size_t(n));
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
+using test::repeat;
 
 TEST(RtfHostile, DamagedFilesReadAsFarAsTheyAreReadable) {
     struct Case {

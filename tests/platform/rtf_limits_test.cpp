@@ -9,12 +9,7 @@
 namespace vp {
 namespace {
 
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    out.reserve(s.size() * size_t(n));
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
+using test::repeat;
 
 TEST(RtfLimits, TextBeyondALimitIsReportedAsCut) {
     struct Case {

@@ -14,6 +14,14 @@
 
 namespace vp::test {
 
+// n copies of s, one after another.
+inline std::string repeat(const std::string& s, int n) {
+    std::string out;
+    out.reserve(s.size() * size_t(n));
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 inline std::string rtf_fixture(const std::string& name) {
     QFile f(QString::fromStdString(std::string(VORNPAD_FIXTURES) + "/rtf/" + name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 #include "links/label_boxes.h"
 #include "links/link_tables.h"
@@ -202,6 +203,62 @@ TEST_F(KeptRecords, APaintWithNothingChangedOrOnlyScrolledRecordsNothingAgain) {
     doc_set_param(prog(), param_font_object_size, 3);
     paint();
     EXPECT_NE(prog().objects.objrect.generation(), rects);
+}
+
+// Every kind of object, sized and labelled in several ways, laid out wider
+// than the canvas: icons (built-in, a user icon that is missing, fixed
+// width), symbols (fixed width too), pictures (the built-in stand-in),
+// fixed-width bars and dropped texts among the shapes.
+void add_every_kind(ViewContext& p) {
+    doc_set_param(p, param_icon_width, 40);
+    doc_set_param(p, param_symbol_width, 60);
+    doc_set_param(p, param_bar_width, 50);
+    const int32_t shapes[] = {obj_shape_bar, obj_shape_box, obj_shape_ellipse, obj_shape_diamond, obj_shape_circle,
+                              obj_shape_square, obj_shape_line2, obj_shape_picture, obj_shape_symbol, obj_shape_line1,
+                              obj_shape_polygon3, obj_shape_polygon6, 201, 203, 205, 929, 1001};
+    const char* labels[] = {"Short", "A label long enough to wrap over several lines of its box", ""};
+    uint16_t id = 100;
+    for (int i = 0; i < 3 * int(std::size(shapes)); ++i) {
+        JRec o;
+        o.id = id++;
+        o.id_text = labels[i % 3];
+        o.level = 1;
+        o.x = (i % 9) * 700 - 3000;
+        o.y = (i / 9) * 650 - 2200;
+        o.colour = 3 + i % 20;
+        o.shape = shapes[size_t(i) % std::size(shapes)];
+        o.size = 5 + (i * 7) % 30;
+        if (i % 4 == 1) o.flags |= obj_flag_fixed_width;
+        if (i % 5 == 2) {
+            o.flags |= obj_flag_drop_text;
+            o.ext = "A text dropped below its object,\nover two lines";
+        }
+        p.doc.j.append(o);
+    }
+}
+
+TEST_F(KeptRecords, EveryKindOfObjectHasAnExtentSoScrolledPaintsCullThemAndMatchFreshOnes) {
+    add_every_kind(prog());
+    paint_afresh();
+    // Every object laid out knows the box its drawing can reach.
+    size_t laid = 0;
+    for (const LaidOutLevel& level : prog().objects.laid_out)
+        for (const LaidOutObject& o : level.objects) {
+            ++laid;
+            EXPECT_TRUE(o.bounded) << "object " << o.rec->id << " shape " << o.rec->shape;
+        }
+    EXPECT_GT(laid, 60u);
+    // Scrolled over the diagram in steps of a part of the canvas, each paint
+    // draws only what meets the canvas and shows what a fresh paint shows.
+    for (int32_t x : {-900, -411, 0, 377, 1200, 1900})
+        for (int32_t y : {-700, -150, 0, 260, 900}) {
+            SCOPED_TRACE(testing::Message() << "scrolled to " << x << ", " << y);
+            view_scroll_command(prog(), pos_field_x, scroll_set, x);
+            view_scroll_command(prog(), pos_field_y, scroll_set, y);
+            const Frame kept = paint();
+            expect_same(kept, paint_afresh());
+            paint();
+        }
 }
 
 }  // namespace
