@@ -1,5 +1,6 @@
 #include "aidswin/checklist_dialogs.h"
 
+#include <QLayout>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -61,6 +62,33 @@ void tick_all(Dialog& win, bool on) {
 
 void show_wide(Dialog& win, bool on) {
     for (int32_t id : wide_controls) win.control(id)->setVisible(on);
+}
+
+// ">" and "<": the dialog grows by the last column, and gives back what
+// it grew, so that the lists keep their width.
+void set_wide(Dialog& win, bool on) {
+    static constexpr const char* grown_by = "vornpad_grown_by";
+    QLayout* layout = win.layout();
+    if (!on) {
+        show_wide(win, false);
+        const int grown = win.property(grown_by).toInt();
+        if (layout) {
+            layout->invalidate();
+            layout->activate();
+        }
+        win.resize(std::max(win.width() - grown, win.minimumSizeHint().width()), win.height());
+        win.setProperty(grown_by, 0);
+        return;
+    }
+    if (layout) layout->invalidate();
+    const int before = layout ? layout->sizeHint().width() : win.width();
+    show_wide(win, true);
+    if (!layout) return;
+    layout->invalidate();
+    layout->activate();
+    const int grown = std::max(0, layout->sizeHint().width() - before);
+    win.setProperty(grown_by, grown);
+    win.resize(win.width() + grown, win.height());
 }
 
 uint32_t topic_mask_of(Dialog& win, int32_t first, int32_t last) {
@@ -289,8 +317,12 @@ bool dlg_clist_eh(AidswinContext& p, Dialog& win, const Event& e) {
             if (FurnitureService* f = p.services.furniture) f->status_post_message(-2, 0, *p.checklists->curr_file, 0);
         return true;
     case clist_advance: advance(p, win); return true;
-    case clist_narrow: show_wide(win, false); win.adjustSize(); return true;
-    case clist_widen: show_wide(win, true); return true;
+    case clist_narrow:
+        if (!win.control(clist_narrow)->isHidden()) set_wide(win, false);
+        return true;
+    case clist_widen:
+        if (win.control(clist_narrow)->isHidden()) set_wide(win, true);
+        return true;
     case clist_back: go_back(p, win); return true;
     case clist_select_all:
         tick_all(win, true);

@@ -202,6 +202,15 @@ TEST_F(ChecklistDialogTest, TopicBoxesFilterTheListAndTheIndexKindSwitches) {
     // shows empty.
     EXPECT_EQ(d->text(clist_first_topic + 1), "*Two");
     EXPECT_EQ(d->text(clist_first_topic + 2), "");
+    // ">" shows the last column and widens the dialog by it; "<" undoes it.
+    const int narrow = d->width();
+    EXPECT_TRUE(d->control(clist_advance)->isHidden());
+    click(*d, clist_widen);
+    EXPECT_FALSE(d->control(clist_advance)->isHidden());
+    EXPECT_GT(d->width(), narrow);
+    click(*d, clist_narrow);
+    EXPECT_TRUE(d->control(clist_advance)->isHidden());
+    EXPECT_EQ(d->width(), narrow);
     click(*d, clist_widen);
     click(*d, clist_user_defined);
     EXPECT_EQ(doc_get_param(prog().doc, param_checklist_kind), 1);
