@@ -2,6 +2,7 @@
 // started program: opened from the Idea menu and by the object action,
 // ticks kept across runs, link lines and Back, Promote, and the editor's
 // Save and Cancel.
+#include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -273,6 +274,37 @@ TEST_F(ChecklistDialogTest, TheEditorSavesEditedEntriesFirstAndCancelDiscards) {
     const std::string index = read("clist.kba");
     EXPECT_EQ(index.rfind("index_(\"b.l\",\"Bravo!\",9,0)\r\nindex_(\"a.l\"", 0), 0u) << index;
     EXPECT_NE(index.find("topic_(16,\"\")"), std::string::npos);
+}
+
+TEST_F(ChecklistDialogTest, AdvanceKeepsTheTicksAndOpensTheEditorOnTheShownChecklist) {
+    use_three_linked_lists();
+    Dialog* d = open_from_menu();
+    ASSERT_TRUE(d);
+    choose_text(*d, clist_descriptions, "Charlie");
+    tick(*d, 1);
+    click(*d, clist_widen);
+    click(*d, clist_advance);
+    EXPECT_FALSE(dialog());
+    // The ticks Advance would have dropped are stored and written.
+    EXPECT_NE(read("vornmind.chk").find("checks_(\"c.l\","), std::string::npos);
+    std::string file, description;
+    while_modal(
+        [&](Dialog& e) {
+            EXPECT_EQ(e.resource_id(), dlg_checklist_editor);
+            file = e.text(cled_files);
+            description = e.text(cled_description);
+            EXPECT_TRUE(e.is_checked(cled_first_topic));
+            EXPECT_TRUE(e.is_checked(cled_first_topic + 1));
+            EXPECT_FALSE(e.is_checked(cled_first_topic + 2));
+            click(e, 2);
+        },
+        [] {
+            QCoreApplication::processEvents();
+            return 0;
+        });
+    EXPECT_EQ(file, "c.l");
+    EXPECT_EQ(description, "Charlie");
+    EXPECT_FALSE(dialog());
 }
 
 TEST_F(ChecklistDialogTest, AddNewRefusesANameThatDiffersOnlyInCase) {
