@@ -3,8 +3,11 @@
 
 #include <stdexcept>
 
+#include "aidswin/aidswin_install.h"
+#include "aidswin/checklist_dialogs.h"
 #include "app/formula_compute.h"
 #include "app/furniture_windows.h"
+#include "app/shell_outside_services.h"
 #include "compute/formula_evaluator.h"
 #include "dialogs/dialog_services.h"
 #include "interaction/mouse_handler.h"
@@ -16,7 +19,26 @@
 namespace vp {
 namespace {
 Program* current = nullptr;
+
+// The object action that opens a checklist reaches the Checklist dialog.
+class Checklists : public ChecklistService {
+public:
+    explicit Checklists(Program& p) : p_(p) {}
+    ~Checklists() override {
+        if (p_.services.checklist == this) p_.services.checklist = nullptr;
+    }
+    void clist_open_file(const std::string& name) override { vp::clist_open_file(p_, name); }
+
+private:
+    Program& p_;
+};
+
+std::shared_ptr<void> install_checklists(Program& p) {
+    auto installed = std::make_shared<Checklists>(p);
+    if (!p.services.checklist) p.services.checklist = installed.get();
+    return installed;
 }
+}  // namespace
 
 Program& program() {
     if (!current) throw std::logic_error("no program is running");
@@ -40,6 +62,8 @@ ProgramScope::ProgramScope()
     app_install_shell_parts(*prog_);
     prog_->installed.push_back(app_install_furniture(*prog_));
     prog_->installed.push_back(textwin_install(*prog_));
+    prog_->installed.push_back(aidswin_install(*prog_));
+    prog_->installed.push_back(install_checklists(*prog_));
 }
 
 ProgramScope::~ProgramScope() {

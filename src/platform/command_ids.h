@@ -295,6 +295,9 @@ namespace vp {
     X(dlg_file_settings, 10442)     \
     X(dlg_more_files, 10470)        \
     X(dlg_file_info, 10472)         \
+    X(dlg_checklist, 10516)         \
+    X(dlg_checklist_editor, 10547)  \
+    X(dlg_add_checklist, 10574)     \
     X(dlg_level, 10595)             \
     X(dlg_shape_properties, 10615)
 
@@ -305,7 +308,6 @@ namespace vp {
     X(dlg_print, 10307)               \
     X(dlg_questions, 10451)           \
     X(dlg_icon_browser, 10479)        \
-    X(dlg_checklist, 10516)           \
     X(dlg_background, 10579)
 
 #define VORNPAD_DEFINE_ID(name, id) inline constexpr int32_t name = id;
