@@ -9,6 +9,7 @@
 #include "sequence/outline_export.h"
 #include "sequence/rich_export_service.h"
 #include "sequence/sequence_builder.h"
+#include "store/notifier.h"
 #include "store/sequence_service.h"
 
 namespace vp {
@@ -17,7 +18,9 @@ namespace {
 
 class SequenceSubsystem final : public SequenceService, public ClusterLayoutService, public ExportService {
 public:
-    explicit SequenceSubsystem(SequenceContext& p) : p_(p) {}
+    // A shown sequence follows every change of the objects' places and links.
+    explicit SequenceSubsystem(SequenceContext& p)
+        : p_(p), follow_(p.notifier, change_layout, [&p](uint32_t, int32_t) { vp::seq_refresh_if_shown(p); }) {}
 
     // SequenceService
     bool seq_start() override {
@@ -46,7 +49,6 @@ public:
         return vp::seq_arrange_cluster(p_, id, start_child);
     }
     bool seq_arrange_parent_cluster(uint16_t id) override { return vp::seq_arrange_parent_cluster(p_, id); }
-    void seq_refresh_if_shown() override { vp::seq_refresh_if_shown(p_); }
 
     // ExportService
     bool export_outline_file(const std::string& name) override { return vp::export_outline_file(p_, name); }
@@ -60,6 +62,7 @@ public:
 
 private:
     SequenceContext& p_;
+    StoreSubscription follow_;
 };
 
 }  // namespace

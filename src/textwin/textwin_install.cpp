@@ -14,6 +14,7 @@
 #include "textwin/rich_window.h"
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
+#include "view/text_window_service.h"
 
 namespace vp {
 
@@ -23,7 +24,8 @@ class TextWindows : public TextFileWindowService,
                     public TextCommandsService,
                     public RichTextService,
                     public RichCopyService,
-                    public RichExportService {
+                    public RichExportService,
+                    public TextWindowService {
 public:
     explicit TextWindows(TextwinContext& p) : p_(p) {}
     ~TextWindows() override {
@@ -32,6 +34,7 @@ public:
         if (p_.services.rich_text == this) p_.services.rich_text = nullptr;
         if (p_.services.rich_copy == this) p_.services.rich_copy = nullptr;
         if (p_.services.rich_export == this) p_.services.rich_export = nullptr;
+        if (p_.services.text_windows == this) p_.services.text_windows = nullptr;
     }
 
     void tw_open(uint16_t obj_id, const std::string& file_name, int32_t kind) override {
@@ -66,6 +69,7 @@ public:
     bool export_rich_text_file(const std::string& name) override { return vp::export_rich_text_file(p_, name); }
     bool tw_open_insert_dialog(QWidget* parent) override { return vp::tw_open_insert_dialog(p_, parent); }
     void tw_insert_text(const std::string& text) override { vp::tw_insert_text(p_, text); }
+    void view_raise_text_windows() override { tw_raise_all(p_); }
 
 private:
     TextwinContext& p_;
@@ -80,6 +84,7 @@ std::shared_ptr<void> textwin_install(TextwinContext& p) {
     if (!p.services.rich_text) p.services.rich_text = installed.get();
     if (!p.services.rich_copy) p.services.rich_copy = installed.get();
     if (!p.services.rich_export) p.services.rich_export = installed.get();
+    if (!p.services.text_windows) p.services.text_windows = installed.get();
     return installed;
 }
 

@@ -115,6 +115,7 @@ TEST_F(AccessTest, SetObjectWithTheStoredValuesChangesNothing) {
 TEST_F(AccessTest, SetObjectWithAChangeMovesItToTheEnd) {
     RecordingToolbar toolbar;
     prog().services.toolbar = &toolbar;
+    toolbar.follow(prog());
     add(object(1, "A"));
     add(object(2, "B"));
     doc().drop_text.append(DropTextRec{1, "old"});
@@ -137,6 +138,7 @@ TEST_F(AccessTest, SetObjectOfAMissingIdFailsButMarksChanged) {
 TEST_F(AccessTest, NewObjectsGetConsecutiveIdsAtTheEnd) {
     RecordingToolbar toolbar;
     prog().services.toolbar = &toolbar;
+    toolbar.follow(prog());
     add(object(40, "old"));
     JRec fresh = object(0, "new");
     EXPECT_TRUE(doc_set_object(prog(), fresh));
@@ -241,6 +243,7 @@ TEST_F(AccessTest, ClearPointsSelectsBySymbolAndColourOnEveryLevel) {
     RecordingToolbar toolbar;
     toolbar.colour = {4, 0x0000FF};
     prog().services.toolbar = &toolbar;
+    toolbar.follow(prog());
     struct Case {
         int32_t shape_sel, colour_mode;
         size_t left;
@@ -298,6 +301,7 @@ TEST_F(AccessTest, PlainNumberValues) {
 TEST_F(AccessTest, ComputingAValueMarksTheDocumentChanged) {
     RecordingToolbar toolbar;
     prog().services.toolbar = &toolbar;
+    toolbar.follow(prog());
     add(object(1, "v", 0, "4"));
     ASSERT_TRUE(doc_get_object_formula(prog(), 1));
     EXPECT_TRUE(changed());
