@@ -26,7 +26,6 @@ class LevelPlaceService;        // store/level_place_service.h
 class MenuBarService;           // platform/menu_bar_service.h
 class DocumentDialogsService;   // store/document_dialogs_service.h
 class RichCopyService;          // store/rich_copy_service.h
-class RichTextService;          // store/rich_text_service.h
 class SequenceService;          // store/sequence_service.h
 class ShellService;             // store/shell_service.h
 class ToolbarService;           // store/toolbar_service.h
@@ -42,7 +41,6 @@ struct StoreServices : UtilServices {
     MenuBarService* menu_bar = nullptr;
     DocumentDialogsService* document_dialogs = nullptr;
     RichCopyService* rich_copy = nullptr;
-    RichTextService* rich_text = nullptr;
     SequenceService* sequence = nullptr;
     ShellService* shell = nullptr;
     ToolbarService* toolbar = nullptr;

@@ -16,7 +16,6 @@
 #include "store/export.h"
 #include "store/label_evaluator.h"
 #include "store/params.h"
-#include "store/rich_text_service.h"
 #include "store/sequence_service.h"
 #include "store/view_requests.h"
 #include "test_support.h"
@@ -70,17 +69,6 @@ public:
     int calls = 0, resets = 0;
     bool fail_reset = false;
     std::function<void(uint16_t)> hook;
-};
-
-class CountingRichText : public RichTextService {
-public:
-    std::optional<std::string> rich_plain_text(uint16_t id) override {
-        ++calls;
-        if (fail) return std::nullopt;
-        return "plain " + std::to_string(id);
-    }
-    int calls = 0;
-    bool fail = false;
 };
 
 class AccessTest : public test::ContextTest<StoreContext> {
@@ -431,17 +419,18 @@ TEST_F(AccessTest, RunObjectActionPassesCodeAndExt) {
 // ---- content texts
 
 TEST_F(AccessTest, RichTextIsConvertedOnceUntilTheObjectIsRewritten) {
-    CountingRichText rich;
-    prog().services.rich_text = &rich;
-    add(object(1, "r", 42, "{\\rtf1 x}"));
-    EXPECT_EQ(doc_get_object_content(prog(), 1), "plain 1");
-    EXPECT_EQ(doc_get_object_content(prog(), 1), "plain 1");
-    EXPECT_EQ(rich.calls, 1);
-    JRec moved = object(1, "r", 42, "{\\rtf1 x}");
+    add(object(1, "r", 42, "{\\rtf1 x\\par y}"));
+    EXPECT_EQ(doc_get_object_content(prog(), 1), "x\ny");
+    ASSERT_EQ(doc().drop_text.size(), 1u);
+    // The second reading takes the cached text.
+    DropTextRec cached = *doc().drop_text.first();
+    doc().drop_text.clear();
+    doc().drop_text.append(DropTextRec{cached.id, "cached"});
+    EXPECT_EQ(doc_get_object_content(prog(), 1), "cached");
+    JRec moved = object(1, "r", 42, "{\\rtf1 x\\par y}");
     moved.x = 500;
     ASSERT_TRUE(doc_set_object(prog(), moved));
-    EXPECT_EQ(doc_get_object_content(prog(), 1), "plain 1");
-    EXPECT_EQ(rich.calls, 2);
+    EXPECT_EQ(doc_get_object_content(prog(), 1), "x\ny");
     EXPECT_EQ(doc().drop_text.size(), 1u);
 }
 
@@ -452,14 +441,11 @@ TEST_F(AccessTest, ContentOfOtherObjectsIsTheirExt) {
     EXPECT_TRUE(doc().drop_text.empty());
 }
 
-TEST_F(AccessTest, UnreadableRichTextGivesNoContent) {
-    add(object(1, "r", 42, "{\\rtf1 x}"));
-    EXPECT_EQ(doc_get_object_content(prog(), 1), std::nullopt);  // no text windows
-    CountingRichText rich;
-    rich.fail = true;
-    prog().services.rich_text = &rich;
-    EXPECT_EQ(doc_get_object_content(prog(), 1), std::nullopt);
-    EXPECT_TRUE(doc().drop_text.empty());
+TEST_F(AccessTest, RichTextIsReadWithoutAnyWindow) {
+    // The store converts the rich text itself: no text window is needed.
+    add(object(1, "r", 42, "{\\rtf1 plain {\\b bold}\\par second}"));
+    EXPECT_EQ(doc_get_object_content(prog(), 1), "plain bold\nsecond");
+    EXPECT_EQ(doc_get_object_content(prog(), 2), std::nullopt);
 }
 
 // ---- view entry points
