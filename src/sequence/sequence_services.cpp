@@ -27,21 +27,6 @@ public:
         vp::seq_start(p_);
         return true;
     }
-    int32_t export_outline_depth(uint16_t obj_id, int32_t acc) override {
-        return vp::export_outline_depth(p_.doc, obj_id, acc);
-    }
-    std::vector<int32_t> export_next_counters(int32_t prev_depth, int32_t depth,
-                                              const std::vector<int32_t>& prev_counters) override {
-        return vp::export_next_counters(prev_depth, depth, prev_counters);
-    }
-    std::string export_format_number(const std::string& format, const std::vector<int32_t>& counters,
-                                     const std::string& acc) override {
-        return vp::export_format_number(format, counters, acc);
-    }
-    std::string export_outline_line(int32_t mode, const std::string& indent, const std::string& number,
-                                    const std::string& label, const std::string& text) override {
-        return vp::export_outline_line(mode, indent, number, label, text);
-    }
 
     // ClusterLayoutService
     void seq_arrange_all_clusters() override { vp::seq_arrange_all_clusters(p_); }
