@@ -30,7 +30,7 @@
 #include "platform/menus.h"
 #include "platform/message_box.h"
 #include "store/menu_state.h"
-#include "store/toolbar_service.h"
+#include "store/notifier.h"
 #include "util/numbers.h"
 #include "util/tool_tip.h"
 #include "view/view_events.h"
@@ -302,7 +302,7 @@ std::optional<bool> startup(MainWindow& w) {
     // 15. The diagram view, whose creation opens the document.
     view_create(p, &w);
     // 16. The toolbar buttons.
-    if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
+    doc_announce(p, change_history);
     // 17. On to the default processing.
     return false;
 }

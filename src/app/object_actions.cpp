@@ -88,10 +88,9 @@ bool runs_in_slideshow(int32_t code) {
     }
 }
 
-DesktopService& desktop(Program& p) {
-    static QtDesktop qt;
-    return p.services.desktop ? *p.services.desktop : qt;
-}
+// The program fills the slot when it is made (the Qt desktop, or a test's
+// stand-in).
+DesktopService& desktop(Program& p) { return *p.services.desktop; }
 
 QWidget* action_main_window(Program& p) { return app_main_window(p); }
 
@@ -414,16 +413,11 @@ std::string act_list_text(Program& p, const std::string& text) {
 }
 
 std::string act_match_line(const std::vector<std::string>& lines, const std::string& typed) {
-    auto lower = [](std::string s) {
-        for (char& c : s)
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        return s;
-    };
-    const std::string t = lower(typed);
+    const std::string t = ascii_lower(typed);
     for (const std::string& l : lines)
-        if (lower(l) == t) return l;
+        if (ascii_lower(l) == t) return l;
     for (const std::string& l : lines)
-        if (lower(l).starts_with(t)) return l;
+        if (ascii_lower(l).starts_with(t)) return l;
     return std::string();
 }
 

@@ -5,6 +5,7 @@
 
 #include "aidswin/aidswin_install.h"
 #include "aidswin/checklist_dialogs.h"
+#include "app/desktop_service.h"
 #include "app/formula_compute.h"
 #include "app/furniture_windows.h"
 #include "app/shell_outside_services.h"
@@ -12,7 +13,7 @@
 #include "dialogs/dialog_services.h"
 #include "interaction/mouse_handler.h"
 #include "interaction/view_command_handlers.h"
-#include "marking/level_range.h"
+#include "store/level_range.h"
 #include "sequence/sequence_services.h"
 #include "textwin/textwin_install.h"
 
@@ -56,7 +57,7 @@ ProgramScope::ProgramScope()
     prog_->installed.push_back(compute_install(*prog_));
     prog_->installed.push_back(app_install_formula_compute(*prog_));
     prog_->installed.push_back(view_install_commands(*prog_));
-    prog_->installed.push_back(level_range_install(*prog_));
+    prog_->installed.push_back(level_range_follow(*prog_));
     prog_->installed.push_back(seq_install(*prog_));
     mouse_install(*prog_);
     app_install_shell_parts(*prog_);
@@ -64,6 +65,9 @@ ProgramScope::ProgramScope()
     prog_->installed.push_back(textwin_install(*prog_));
     prog_->installed.push_back(aidswin_install(*prog_));
     prog_->installed.push_back(install_checklists(*prog_));
+    auto desktop = std::make_shared<QtDesktop>();
+    prog_->services.desktop = desktop.get();
+    prog_->installed.push_back(desktop);
 }
 
 ProgramScope::~ProgramScope() {

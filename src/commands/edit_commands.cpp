@@ -2,8 +2,8 @@
 #include "commands/command_clauses.h"
 #include "commands/context.h"
 #include "commands/registry_readers.h"
-#include "files/furniture_service.h"
 #include "store/edit.h"
+#include "store/notifier.h"
 #include "view/view_events.h"
 #include "view/view_redraw.h"
 
@@ -11,13 +11,12 @@ namespace vp {
 
 namespace {
 
-constexpr int32_t status_objects_links = 2;
-
-// The whole view is repainted and the "Objects:Links" button recounted;
+// The whole view is repainted and the items announced, so that the
+// "Objects:Links" button recounts them;
 // without a view window the command stays unhandled.
 ClauseOutcome repaint_and_recount(CommandsContext& p, bool repaint) {
     if (repaint && !view_invalidate(p)) return ClauseOutcome::failed;
-    if (FurnitureService* f = p.services.furniture) f->status_refresh(status_objects_links, 0);
+    doc_announce(p, change_items);
     return ClauseOutcome::handled;
 }
 

@@ -16,8 +16,8 @@
 #include "store/changed_flag.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
+#include "store/notifier.h"
 #include "store/params.h"
-#include "store/toolbar_service.h"
 #include "util/format.h"
 #include "view/view_events.h"
 #include "view/view_factory.h"
@@ -128,7 +128,7 @@ ClauseOutcome cmd_invert_palette(CommandsContext& p, int32_t) {
     QWidget* toolbar = app_toolbar_window(p);
     if (!toolbar) return ClauseOutcome::failed;
     cmd_send_to_window(toolbar, Event::user(tbar_ev_invert, 1));
-    if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
+    doc_announce(p, change_content);
     view_invalidate(p);
     std::vector<QWidget*> print = app_find_modeless_dialogs(p, dlg_print);
     Dialog* dialog = print.empty() ? nullptr : Dialog::of(print.front());

@@ -8,15 +8,14 @@
 
 #include "dialogs/context.h"
 #include "dialogs/dialog_registry.h"
-#include "files/furniture_service.h"
 #include "platform/message_box.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/edit.h"
 #include "store/menu_state.h"
+#include "store/notifier.h"
 #include "store/params.h"
 #include "store/shell_service.h"
-#include "store/toolbar_service.h"
 #include "store/undo.h"
 #include "store/view_edit_service.h"
 #include "store/view_requests.h"
@@ -80,7 +79,7 @@ void set_zoom(DialogsContext& p, int32_t percent) {
 // The document is unchanged again: the toolbar's Save button shows it.
 void clear_changed(DialogsContext& p) {
     file_clear_document_changed(p);
-    if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
+    doc_announce(p, change_flag);
 }
 
 // A zoom the Zoom dialog sets, counting the marks it gives the document as
@@ -103,9 +102,7 @@ void keep_zoom_item(Dialog& win, int32_t percent) {
     if (edit) edit->setCursorPosition(caret);
 }
 
-void recount_status(DialogsContext& p) {
-    if (FurnitureService* f = p.services.furniture) f->status_refresh(2, 0);
-}
+void recount_status(DialogsContext& p) { doc_announce(p, change_items); }
 
 // A whole decimal integer, blanks around it allowed.
 std::optional<int32_t> parse_int(std::string_view s) {

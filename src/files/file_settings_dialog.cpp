@@ -14,8 +14,8 @@
 #include "platform/dialogs.h"
 #include "platform/facts.h"
 #include "platform/message_box.h"
+#include "store/notifier.h"
 #include "store/params.h"
-#include "store/toolbar_service.h"
 #include "util/format.h"
 #include "util/strings.h"
 
@@ -238,7 +238,7 @@ bool dlg_file_settings_eh(FilesContext& p, Dialog& d, const Event& e) {
         return false;
     }
     if (e.kind == e_destroy) {
-        if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
+        doc_announce(p, change_content);
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 // What the store asks of the window furniture: the status window, the
 // toolbox and the toolbar's palette. (The main menu's refresh is the
-// commands' menu_refresh, commands/menu_refresh.h.)
+// commands' menu_refresh, commands/menu_refresh.h; what the status window
+// shows of the document follows the store's announcements.)
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,6 @@ namespace vp {
 class FurnitureService {
 public:
     virtual ~FurnitureService() = default;
-    // Button 1: shows the status description value; button 2: recounts the
-    // document's objects and links.
-    virtual void status_refresh(int32_t button, int32_t value) = 0;
     // Shows text as the status window's description: the pointer's place,
     // and the "not built yet" line of a command whose subsystem is missing.
     virtual void status_show_text(const std::string& text) = 0;

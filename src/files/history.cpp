@@ -7,17 +7,15 @@
 #include "files/settings.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
+#include "store/notifier.h"
 #include "store/params.h"
-#include "store/toolbar_service.h"
 #include "util/format.h"
 
 namespace vp {
 
 namespace {
 
-void refresh_toolbar(FilesContext& p) {
-    if (p.services.toolbar) p.services.toolbar->tbar_refresh_buttons();
-}
+void announce_history(FilesContext& p) { doc_announce(p, change_history); }
 
 // Moves the entry of number seq to the front under name (the document got
 // a new name); puts it there when it has no entry.
@@ -90,13 +88,13 @@ void file_go_back_forward(FilesContext& p, HistoryDirection direction) {
         from.remove_this(top);
     }
     if (!target) {
-        refresh_toolbar(p);
+        announce_history(p);
         return;
     }
     const OpenedRec entry = *target;
     const int32_t current_seq = cur->seq;
     if (!file_switch_document(p, entry.name)) {
-        refresh_toolbar(p);
+        announce_history(p);
         return;
     }
     // Loaded: the number of the document left goes onto the other stack,
@@ -105,7 +103,7 @@ void file_go_back_forward(FilesContext& p, HistoryDirection direction) {
     from.remove_first([&](const SeqRec& r) { return r.seq == entry.seq; });
     to.prepend(SeqRec{current_seq});
     file_make_current(p, entry.seq, entry.name);
-    refresh_toolbar(p);
+    announce_history(p);
 }
 
 bool file_can_go_back(const FilesContext& p) {

@@ -20,6 +20,7 @@
 #include "store/changed_flag.h"
 #include "store/convert.h"
 #include "store/menu_state.h"
+#include "store/notifier.h"
 #include "store/params.h"
 #include "store/shell_service.h"
 #include "store/unmark.h"
@@ -129,7 +130,7 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     doc_unpack_points(p.doc);
     // 11 - 14: status window, zoom, toolbar colour and toolbox.
     FurnitureService* furniture = p.services.furniture;
-    if (furniture) furniture->status_refresh(2, 0);
+    doc_announce(p, change_items);
     if (p.services.view) p.services.view->view_scroll_command(pos_field_zoom, scroll_set, doc_get_param(p.doc, param_zoom_percent));
     if (furniture) {
         furniture->tbar_take_document_colour();

@@ -14,9 +14,9 @@
 #include "store/changed_flag.h"
 #include "store/document_dialogs_service.h"
 #include "store/menu_state.h"
+#include "store/notifier.h"
 #include "store/params.h"
 #include "store/shell_service.h"
-#include "store/toolbar_service.h"
 #include "util/errors.h"
 #include "util/format.h"
 #include "util/strings.h"
@@ -114,7 +114,7 @@ OpenResult file_open_document(FilesContext& p, const std::string& name) {
     file_make_current(p, seq, name);
     h.forwardvrn.clear();
     file_rebuild_recent_menu(p);
-    if (p.services.toolbar) p.services.toolbar->tbar_refresh_buttons();
+    doc_announce(p, change_history);
     return OpenResult::opened;
 }
 

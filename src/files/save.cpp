@@ -16,6 +16,7 @@
 #include "store/convert.h"
 #include "store/edit.h"
 #include "store/menu_state.h"
+#include "store/notifier.h"
 #include "store/params.h"
 #include "store/toolbar_service.h"
 #include "store/unmark.h"
@@ -56,7 +57,7 @@ bool copy_reported(const std::string& from, const std::string& to) {
 void refresh_params(FilesContext& p) {
     doc_set_param(p, param_format_release, format_release_current);
     if (p.services.view) doc_set_param(p, param_zoom_percent, p.services.view->view_get_position().zoom_percent);
-    doc_update_level_range(p);
+    doc_announce(p, change_levels);
     if (p.services.toolbar) doc_set_param(p, param_current_colour, p.services.toolbar->tbar_current_color().index);
     if (FurnitureService* f = p.services.furniture) {
         doc_set_param(p, param_current_object_kind, f->toolbox_current_tool(4));
@@ -112,7 +113,7 @@ SaveResult doc_save(FilesContext& p, const std::string& name) {
     doc_unpack_points(p.doc);
     if (overwrites_incomplete) p.doc_file.incomplete_read.clear();
     file_clear_document_changed(p);
-    if (p.services.toolbar) p.services.toolbar->tbar_refresh_buttons();
+    doc_announce(p, change_flag);
     set_cursor(p, cursor_view_normal);
     return SaveResult::written;
 }

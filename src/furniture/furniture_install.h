@@ -1,5 +1,5 @@
 // The window furniture as the rest of the program reaches it: the status
-// window behind the furniture service (status_refresh, status_show_text,
+// window behind the furniture service (status_show_text,
 // status_post_message), the Preference dialog of Option > Preference, the
 // store of the tool-tip settings and the toolbar style that the settings
 // file keeps, and the Qt ports of the status window (its timers and its

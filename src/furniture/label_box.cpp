@@ -10,7 +10,6 @@
 
 #include "commands/command_clauses.h"
 #include "commands/registry_readers.h"
-#include "files/furniture_service.h"
 #include "files/menu_settings_service.h"
 #include "furniture/context.h"
 #include "furniture/label_box_rules.h"
@@ -28,6 +27,7 @@
 #include "store/drawing_service.h"
 #include "store/edit.h"
 #include "store/lookups.h"
+#include "store/notifier.h"
 #include "store/object_defaults.h"
 #include "store/undo.h"
 #include "store/unmark.h"
@@ -110,9 +110,7 @@ void drop_if_default(FurnitureContext& p, const std::string& text, uint16_t id) 
     app_send_menu_command(p, mid_delete);
 }
 
-void refresh_counts(FurnitureContext& p) {
-    if (FurnitureService* f = p.services.furniture) f->status_refresh(2, 0);
-}
+void announce_items(FurnitureContext& p) { doc_announce(p, change_items); }
 
 void commit_object(FurnitureContext& p, LabelBoxWindow& w) {
     const uint16_t id = w.id1();
@@ -158,7 +156,7 @@ void commit_object(FurnitureContext& p, LabelBoxWindow& w) {
         seq_create_children(p, id, pieces.children);
     }
     view_invalidate(p);
-    refresh_counts(p);
+    announce_items(p);
 }
 
 void commit_link(FurnitureContext& p, LabelBoxWindow& w) {
@@ -189,7 +187,7 @@ void discard(FurnitureContext& p, LabelBoxWindow& w) {
     obj_set_marked(p, id);
     view_send(p, vev_delete_marked, 0);
     view_invalidate(p);
-    refresh_counts(p);
+    announce_items(p);
 }
 
 void close_timer(FurnitureContext& p, LabelBoxWindow& w) {

@@ -7,6 +7,7 @@
 #include "furniture/toolbar_window.h"
 #include "furniture/toolbox_window.h"
 #include "objects/palette_service.h"
+#include "store/notifier.h"
 #include "store/toolbar_service.h"
 #include "util/tool_tip.h"
 #include "view/label_box_service.h"
@@ -17,8 +18,12 @@ namespace {
 
 class Toolbar : public ToolbarService, public PaletteService, public PaletteMenuService, public ToolbarCommandsService {
 public:
-    explicit Toolbar(FurnitureContext& p) : p_(p) {}
-    void tbar_refresh_buttons() override { vp::tbar_refresh_buttons(p_); }
+    // The buttons follow every change of what their enabled state shows,
+    // while this is the installed toolbar (a stand-in may take its place).
+    explicit Toolbar(FurnitureContext& p)
+        : p_(p), follow_(p.notifier, change_command_state, [this](uint32_t, int32_t) {
+              if (p_.services.toolbar == this) vp::tbar_refresh_buttons(p_);
+          }) {}
     ToolbarColour tbar_current_color() override { return tbar_current(p_); }
     std::optional<int32_t> tbar_palette_color(int32_t index) override {
         const std::optional<ColourValue> c = vp::tbar_palette_color(p_.toolbar, index);
@@ -31,6 +36,7 @@ public:
 
 private:
     FurnitureContext& p_;
+    StoreSubscription follow_;
 };
 
 class Toolbox : public ToolboxService {

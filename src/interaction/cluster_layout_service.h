@@ -17,8 +17,6 @@ public:
     virtual bool seq_arrange_cluster(uint16_t id, uint16_t start_child) = 0;
     // Lays out the cluster of the object's parent, starting from the object.
     virtual bool seq_arrange_parent_cluster(uint16_t id) = 0;
-    // Rebuilds the sequence when its display is on.
-    virtual void seq_refresh_if_shown() = 0;
 };
 
 }  // namespace vp

@@ -3,10 +3,10 @@
 #include <array>
 #include <utility>
 
-#include "files/furniture_service.h"
 #include "interaction/context.h"
 #include "interaction/hit_test.h"
 #include "store/lookups.h"
+#include "store/notifier.h"
 #include "view/view_events.h"
 #include "view/view_window.h"
 
@@ -46,7 +46,7 @@ void mouse_set_cursor(InteractionContext& p, int32_t cursor_no, int32_t text_cod
     p.view_state.cursor0.clear();
     p.view_state.cursor0.append(CursorRec{cursor_no});
     w->set_pointer(cursor_no);
-    if (FurnitureService* f = p.services.furniture) f->status_refresh(status_button_description, text_code);
+    doc_announce(p, change_pointer, text_code);
 }
 
 bool mouse_hover_cursor(InteractionContext& p, int32_t hit_code, int32_t second_id) {

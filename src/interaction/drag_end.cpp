@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "files/furniture_service.h"
 #include "files/save.h"
 #include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
@@ -28,6 +27,7 @@
 #include "store/ids.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
+#include "store/notifier.h"
 #include "store/object_defaults.h"
 #include "store/params.h"
 #include "store/undo.h"
@@ -69,10 +69,6 @@ void invalidate_if(InteractionContext& p, int32_t selection_kind) {
 
 ClusterLayoutService* layout(InteractionContext& p) { return p.services.cluster_layout; }
 
-void seq_refresh_if_shown(InteractionContext& p) {
-    if (ClusterLayoutService* l = layout(p)) l->seq_refresh_if_shown();
-}
-
 // The cluster of the object's parent (the from-object of the first link
 // that ends at it) is laid out again from the object, unless its layout is
 // free (0 or 8).
@@ -112,7 +108,7 @@ void end_object_move(InteractionContext& p, const DragRec& d) {
     UndoStep step(p);
     mark_move_marked(p, int32_t(dx), int32_t(dy));
     seq_arrange_parent_cluster(p, o);
-    seq_refresh_if_shown(p);
+    doc_announce(p, change_layout);
     doc_auto_recompute(p);
     step.commit(std::string(step_name_move_object));
     mark_object_links(p, o);
@@ -208,8 +204,8 @@ bool create_object_by_click(InteractionContext& p, int32_t tool, int64_t size, c
     if (!doc_check_locked(p)) return false;
     const int32_t cx = int32_t((int64_t(b.left) + b.right) / 2), cy = int32_t((int64_t(b.top) + b.bottom) / 2);
     mark_create_object_at(p, label, cx, cy, "", 1);
-    seq_refresh_if_shown(p);
-    doc_update_level_range(p);
+    doc_announce(p, change_layout);
+    doc_announce(p, change_levels);
     return true;
 }
 
@@ -250,7 +246,7 @@ bool create_shape_by_drag(InteractionContext& p, int32_t tool, int64_t size, con
     const Rct made{s.left, s.top, s.right, s.bottom};
     mouse_mark_in_rect(p, tool, level, made);
     view_invalidate_rect(p, made, 4);
-    doc_update_level_range(p);
+    doc_announce(p, change_levels);
     return true;
 }
 

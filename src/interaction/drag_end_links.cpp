@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
 #include "interaction/gesture.h"
 #include "interaction/mark_operations.h"
@@ -17,6 +16,7 @@
 #include "platform/draw_context.h"
 #include "store/changed_flag.h"
 #include "store/lookups.h"
+#include "store/notifier.h"
 #include "store/object_defaults.h"
 #include "store/undo.h"
 #include "store/unmark.h"
@@ -39,9 +39,7 @@ bool inside(int32_t x, int32_t y, const ObjRectRec& r) {
            y <= std::max(r.top, r.bottom);
 }
 
-void refresh_sequence(InteractionContext& p) {
-    if (ClusterLayoutService* l = p.services.cluster_layout) l->seq_refresh_if_shown();
-}
+void announce_layout(InteractionContext& p) { doc_announce(p, change_layout); }
 
 // Rewrites the first link from `from` to `to` with new ends; every other
 // field stays. Its marks go.
@@ -59,7 +57,7 @@ void reattach(InteractionContext& p, uint16_t from, uint16_t to, uint16_t new_fr
 void end_reattach(InteractionContext& p, const DragRec& d, uint16_t new_from, uint16_t new_to) {
     reattach(p, d.id1, d.id2, new_from, new_to);
     file_set_document_changed(p);
-    refresh_sequence(p);
+    announce_layout(p);
     view_invalidate_rect(p, drag_start_box(d), link_redraw_margin);
     view_invalidate_rect(p, drag_current_box(d), link_redraw_margin);
 }

@@ -6,9 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "files/furniture_service.h"
 #include "files/menu_settings_service.h"
-#include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
 #include "interaction/mark_operations.h"
 #include "interaction/mouse_handling.h"
@@ -21,6 +19,7 @@
 #include "store/link_flags.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
+#include "store/notifier.h"
 #include "store/params.h"
 #include "store/undo.h"
 #include "store/unmark.h"
@@ -29,9 +28,6 @@
 #include "view/view_redraw.h"
 
 namespace vp {
-
-// The status window's button of the counts of objects and links.
-inline constexpr int32_t status_counts = 2;
 
 namespace {
 
@@ -68,9 +64,7 @@ bool always_create_label(InteractionContext& p) {
     return s && s->tip_get_settings()[tip_always_create_label] == 1;
 }
 
-void refresh_shown_sequence(InteractionContext& p) {
-    if (ClusterLayoutService* l = p.services.cluster_layout) l->seq_refresh_if_shown();
-}
+void announce_linked(InteractionContext& p) { doc_announce(p, change_layout); }
 
 // Repaints the area between the two objects as the last paint drew them.
 void invalidate_between(InteractionContext& p, uint16_t from, uint16_t to) {
@@ -180,7 +174,7 @@ bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t
         const JRec* f = doc_first_object(p.doc, from);
         const JRec* t = doc_first_object(p.doc, to);
         if (f && t) mouse_cross_link_question(p, t->level - f->level);
-        refresh_shown_sequence(p);
+        announce_linked(p);
         invalidate_between(p, from, to);
     }
     if (count == 2 && always_create_label(p) && p.registry.textbox_inst.empty()) {
@@ -206,7 +200,7 @@ void mark_connect(InteractionContext& p, int32_t pattern, int32_t count) {
     doc_commit_undo(p, "Create Link");
     mark_unmark_all(p);
     // The status window counts the links anew, however they were made.
-    if (FurnitureService* f = p.services.furniture) f->status_refresh(status_counts, 0);
+    doc_announce(p, change_items);
 }
 
 void mark_align(InteractionContext& p, int32_t menu_id) {

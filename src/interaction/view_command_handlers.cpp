@@ -26,6 +26,7 @@
 #include "store/ids.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
+#include "store/notifier.h"
 #include "store/params.h"
 #include "store/paste.h"
 #include "store/sequence_service.h"
@@ -146,7 +147,7 @@ void time_axis(InteractionContext& p) {
         p.doc.j.append(std::move(j));
     }
     // The axis is made outside an undo step: the levels in use follow it here.
-    doc_update_level_range(p);
+    doc_announce(p, change_levels);
 }
 
 void remove_sequence_links(InteractionContext& p) {
@@ -263,7 +264,7 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
                 layout->seq_arrange_all_clusters();
             else if (!layout->seq_arrange_cluster(uint16_t(param), 0))
                 return ClauseOutcome::failed;
-            layout->seq_refresh_if_shown();
+            doc_announce(p, change_layout);
         }
         return done(answer);
     case vev_connect_marked: view_connect_marked(p, param); return done(answer);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "objects/context.h"
-#include "store/toolbar_service.h"
+#include "store/notifier.h"
 #include "store/unmark.h"
 #include "store/view_window_service.h"
 
@@ -113,7 +113,7 @@ void mark_change_property(ObjectsContext& p, int32_t property, int32_t value) {
         d.b.append(std::move(rec));
     }
     if (ViewWindowService* v = p.services.view_window) v->view_redraw_marked();
-    if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
+    doc_announce(p, change_content);
 }
 
 }  // namespace vp

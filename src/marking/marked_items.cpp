@@ -10,6 +10,7 @@
 #include "platform/rounding.h"
 #include "store/ids.h"
 #include "store/lookups.h"
+#include "store/notifier.h"
 #include "store/params.h"
 #include "store/unmark.h"
 #include "store/view_service.h"
@@ -221,14 +222,19 @@ void mark_object_links(ObjectsContext& p, uint16_t id) {
     for (const BRec& b : doc_each_link_from(p.doc, id)) found.push_back(MarkedLinkRec{id, b.to});
     for (const BRec& b : doc_each_link_to(p.doc, id)) found.push_back(MarkedLinkRec{b.from, id});
     for (const MarkedLinkRec& m : found) p.registry.marked_link.append(m);
+    doc_announce(p, change_marks);
 }
 
 void mark_effects_if(ObjectsContext& p, int32_t flag, uint16_t id) {
-    if (flag == 1) mark_along_links(p, id, true);
+    if (flag != 1) return;
+    mark_along_links(p, id, true);
+    doc_announce(p, change_marks);
 }
 
 void mark_causes_if(ObjectsContext& p, int32_t flag, uint16_t id) {
-    if (flag == 1) mark_along_links(p, id, false);
+    if (flag != 1) return;
+    mark_along_links(p, id, false);
+    doc_announce(p, change_marks);
 }
 
 void mouse_mark_in_rect(LinksContext& p, int32_t kind, int32_t level, const Rct& box) {
@@ -247,6 +253,7 @@ void mouse_mark_in_rect(LinksContext& p, int32_t kind, int32_t level, const Rct&
         for (const MarkedLinkRec& m : links) p.registry.marked_link.append(m);
     }
     redraw_marked(p);
+    doc_announce(p, change_marks);
 }
 
 }  // namespace vp

@@ -50,6 +50,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtf_text.h"
+
 namespace vp {
 
 // Whether the bytes are RTF (they begin with "{\rtf", after blanks).
@@ -85,12 +87,7 @@ std::string rtf_write_range(const QTextDocument& doc, int from, int to);
 // The cursor's selection as RTF.
 std::string rtf_write_selection(const QTextCursor& cursor);
 
-// The plain text of RTF bytes (or of plain text) as the program holds text:
-// Windows-1252 bytes, one line feed between paragraphs and at every line
-// break, tabs kept, bullets and numbers of lists left out, no line feed
-// after the last paragraph.
-std::string rtf_plain_text(std::string_view bytes);
-// The cursor's selected text in the same form.
+// The cursor's selected text in the form of rtf_plain_text (rtf_text.h).
 std::string rtf_selected_text(const QTextCursor& cursor);
 
 // ---- paragraph format in the terms of a rich text window's commands

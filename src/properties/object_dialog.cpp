@@ -292,7 +292,7 @@ bool obj_apply_properties(PropertiesContext& p, const DialogValues& values) {
     if (!obj_check_ext(form->ext, f.rec.shape, f.rec.action)) return false;
     if (!obj_check_shape_action(f.rec.shape, f.rec.action)) return false;
     obj_warn_duplicate_id(p, old->id_text, f.rec.id_text);
-    const std::optional<std::string> text = obj_convert_text(p, old->action, f.rec.action, id, old->ext, form->ext);
+    const std::optional<std::string> text = obj_convert_text(p, old->action, f.rec.action, old->ext, form->ext);
     if (!text) return false;
     JRec rec = f.rec;
     rec.ext = *text;

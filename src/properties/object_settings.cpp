@@ -7,12 +7,12 @@
 #include "properties/context.h"
 #include "properties/form_support.h"
 #include "properties/outside_services.h"
+#include "store/notifier.h"
 #include "store/object_lines.h"
 #include "store/changed_flag.h"
 #include "store/lookups.h"
 #include "store/params.h"
 #include "store/undo.h"
-#include "store/toolbar_service.h"
 #include "util/lists.h"
 #include "util/strings.h"
 #include "view/view_events.h"
@@ -288,7 +288,7 @@ void obj_apply_sequence_settings(PropertiesContext& p, const SequenceSettingsFor
     set_if(p, param_seq_anticlockwise, f.anticlockwise);
     set_if(p, param_seq_start_side, f.side);
     set_if(p, param_seq_current_level_only, f.level_only);
-    if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
+    doc_announce(p, change_content);
     view_send(p, vev_sequence, 1);
 }
 

@@ -7,7 +7,6 @@
 #include "platform/rtf.h"
 #include "properties/context.h"
 #include "store/current_document.h"
-#include "store/rich_text_service.h"
 #include "util/errors.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -59,11 +58,7 @@ std::string obj_contents_changed_question(const std::string& old_text) {
     return replace_all(old_text.substr(0, question_length), '\n', " ") + "... to be changed?";
 }
 
-std::string obj_rich_plain_text(PropertiesContext& p, uint16_t id, const std::string& rich) {
-    if (RichTextService* r = p.services.rich_text)
-        if (std::optional<std::string> plain = r->rich_plain_text(id)) return *plain;
-    return rtf_plain_text(rich);
-}
+std::string obj_rich_plain_text(const std::string& rich) { return rtf_plain_text(rich); }
 
 std::string obj_text_file_path(PropertiesContext& p, const std::string& name) {
     const std::string n = file_normalize_name(name);
@@ -73,7 +68,7 @@ std::string obj_text_file_path(PropertiesContext& p, const std::string& name) {
 }
 
 std::optional<std::string> obj_convert_text(PropertiesContext& p, int32_t old_action, int32_t new_action,
-                                            uint16_t id, const std::string& old_text, const std::string& ext) {
+                                            const std::string& old_text, const std::string& ext) {
     if (old_action == action_open_hypertext && new_action == action_open_textfile) {
         if (!move_text_to_file(p, ext, old_text)) return std::nullopt;
         return ext;
@@ -81,7 +76,7 @@ std::optional<std::string> obj_convert_text(PropertiesContext& p, int32_t old_ac
     if (old_action == action_open_hypertext && new_action == action_open_richtext)
         return obj_hypertext_as_rich(old_text);
     if (old_action == action_open_richtext && new_action == action_open_hypertext)
-        return obj_rich_plain_text(p, id, old_text);
+        return obj_rich_plain_text(old_text);
     if (ext.empty()) return old_text;
     if (old_text.empty() || old_text == "\n" || old_text == "\n\n") return ext;
     if (ext == old_text) return old_text;

@@ -22,9 +22,8 @@ std::string obj_hypertext_as_rich(const std::string& text);
 inline constexpr const char* obj_contents_changed_title = "Contents Changed";
 std::string obj_contents_changed_question(const std::string& old_text);
 
-// The plain text of the object's rich text: through the rich-text service
-// when one is installed, else read from the text itself.
-std::string obj_rich_plain_text(PropertiesContext& p, uint16_t id, const std::string& rich);
+// The plain text of a rich text (rtf_plain_text).
+std::string obj_rich_plain_text(const std::string& rich);
 
 // Where the text of an object turning into Open TextFile* goes: an absolute
 // name as it is, a relative one beside the current document (in the
@@ -38,6 +37,6 @@ std::string obj_text_file_path(PropertiesContext& p, const std::string& name);
 // text, otherwise the question. Nothing when the user declines or the text
 // file cannot be read or written (reported).
 std::optional<std::string> obj_convert_text(PropertiesContext& p, int32_t old_action, int32_t new_action,
-                                            uint16_t id, const std::string& old_text, const std::string& ext);
+                                            const std::string& old_text, const std::string& ext);
 
 }  // namespace vp

@@ -1,15 +1,21 @@
 #include "sequence/outline_export.h"
 
 #include <algorithm>
+#include <map>
 
 #include "files/file_io.h"
 #include "files/text_file_window_service.h"
 #include "platform/facts.h"
 #include "sequence/context.h"
+#include "sequence/numbering.h"
+#include "sequence/sequence_builder.h"
+#include "store/access.h"
 #include "store/current_document.h"
 #include "store/export.h"
+#include "store/lookups.h"
 #include "store/params.h"
 #include "util/errors.h"
+#include "util/strings.h"
 
 namespace vp {
 
@@ -19,6 +25,71 @@ constexpr int32_t tw_kind_text_file = 3;
 const std::string separator = "\n" + std::string(43, '=') + "\n\n";
 
 }  // namespace
+
+std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext& p) {
+    seq_start(p);
+    Document& d = p.doc;
+    // The object of each sequence number (the first entry with it), in
+    // the order of the numbers. The numbers come from the file: they are
+    // sorted, never used as the size of a table.
+    std::map<int32_t, uint16_t> object_at;
+    for (const ObjSeqRec& e : doc_each_sequence_entry(d))
+        if (e.seq_no >= 1) object_at.try_emplace(e.seq_no, e.id);
+    if (object_at.empty()) return std::nullopt;
+
+    std::string format = doc_get_value(d, value_numbering_format);
+    FactTable<NumberingRec>& numbering = p.view_state.numbering;
+    numbering.clear();
+    numbering.append(NumberingRec{-1, {}});
+
+    std::vector<OutlineEntry> entries;
+    for (const auto& [seq_no, id] : object_at) {
+        // An entry whose object is gone gives no line.
+        std::optional<std::string> label = doc_get_object_text(d, id);
+        if (!label) continue;
+        int32_t depth = export_outline_depth(p.doc, id, 0);
+
+        NumberingRec prev;
+        if (const NumberingRec* r = numbering.first()) {
+            prev = *r;
+            numbering.clear();
+        }
+        std::vector<int32_t> counters = export_next_counters(prev.depth, depth, prev.counters);
+        numbering.append(NumberingRec{depth, counters});
+        std::reverse(counters.begin(), counters.end());
+        std::string number = export_format_number(format, counters, "");
+        entries.push_back(OutlineEntry{id, std::string(size_t(std::max(depth, 0)) * 4, ' '), number, *label});
+    }
+    return entries;
+}
+
+std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode) {
+    if (mode == 4) {
+        seq_start(p);
+        Document& d = p.doc;
+        std::string text;
+        for (const JRec& obj : doc_each_object(d))
+            if (!d.obj_seq.first_with_key(obj.id)) text += obj.id_text + "\n";
+        return text;
+    }
+    // The lines are laid out by the text export.
+    const std::optional<std::vector<OutlineEntry>> entries = export_outline_entries(p);
+    if (!entries) return std::nullopt;
+    std::string text;
+    for (const OutlineEntry& e : *entries) {
+        const std::string content = doc_get_object_content(p, e.id).value_or(std::string());
+        text += export_outline_line(mode, e.indent, e.number, e.label, content);
+    }
+    return text;
+}
+
+std::vector<std::string> seq_each_object_in_order(SequenceContext& p) {
+    seq_start(p);
+    std::vector<std::string> lines;
+    for (const ObjSeqRec& e : doc_each_sequence_entry(p.doc))
+        if (const JRec* obj = doc_first_object(p.doc, e.id)) lines.push_back(util_object_line_of(obj->id_text, e.id));
+    return lines;
+}
 
 std::string export_outline_line(int32_t mode, const std::string& indent, const std::string& number,
                                 const std::string& label, const std::string& text) {

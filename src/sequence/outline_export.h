@@ -10,10 +10,33 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vp {
 
 struct SequenceContext;
+
+// One numbered object of the outline: its id, its indent (four blanks per
+// outline depth), its outline number in the document's format and its ID
+// text, in the order of the numbers.
+struct OutlineEntry {
+    uint16_t id = 0;
+    std::string indent;
+    std::string number;
+    std::string label;
+};
+// Builds the sequence and numbers its objects; an entry whose object is
+// gone gives nothing. Nothing when the sequence has no numbered entry or
+// cannot be built.
+std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext& p);
+
+// The outline text of the sequence (modes 1..3: with texts, contents,
+// labels), or with mode 4 the ID texts of the objects outside the sequence.
+// Nothing in modes 1..3 when the sequence has no entry or cannot be built.
+std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode);
+// Builds the sequence, then one object line per sequence entry in table
+// order (the highest number first).
+std::vector<std::string> seq_each_object_in_order(SequenceContext& p);
 
 // The layout of one object in the outline: mode 1 the heading line
 // "<indent><number> [<label>]" followed by the text without its trailing

@@ -9,6 +9,7 @@
 #include "sequence/outline_export.h"
 #include "sequence/rich_export_service.h"
 #include "sequence/sequence_builder.h"
+#include "store/notifier.h"
 #include "store/sequence_service.h"
 
 namespace vp {
@@ -17,27 +18,14 @@ namespace {
 
 class SequenceSubsystem final : public SequenceService, public ClusterLayoutService, public ExportService {
 public:
-    explicit SequenceSubsystem(SequenceContext& p) : p_(p) {}
+    // A shown sequence follows every change of the objects' places and links.
+    explicit SequenceSubsystem(SequenceContext& p)
+        : p_(p), follow_(p.notifier, change_layout, [&p](uint32_t, int32_t) { vp::seq_refresh_if_shown(p); }) {}
 
     // SequenceService
     bool seq_start() override {
         vp::seq_start(p_);
         return true;
-    }
-    int32_t export_outline_depth(uint16_t obj_id, int32_t acc) override {
-        return vp::export_outline_depth(p_.doc, obj_id, acc);
-    }
-    std::vector<int32_t> export_next_counters(int32_t prev_depth, int32_t depth,
-                                              const std::vector<int32_t>& prev_counters) override {
-        return vp::export_next_counters(prev_depth, depth, prev_counters);
-    }
-    std::string export_format_number(const std::string& format, const std::vector<int32_t>& counters,
-                                     const std::string& acc) override {
-        return vp::export_format_number(format, counters, acc);
-    }
-    std::string export_outline_line(int32_t mode, const std::string& indent, const std::string& number,
-                                    const std::string& label, const std::string& text) override {
-        return vp::export_outline_line(mode, indent, number, label, text);
     }
 
     // ClusterLayoutService
@@ -46,7 +34,6 @@ public:
         return vp::seq_arrange_cluster(p_, id, start_child);
     }
     bool seq_arrange_parent_cluster(uint16_t id) override { return vp::seq_arrange_parent_cluster(p_, id); }
-    void seq_refresh_if_shown() override { vp::seq_refresh_if_shown(p_); }
 
     // ExportService
     bool export_outline_file(const std::string& name) override { return vp::export_outline_file(p_, name); }
@@ -60,6 +47,7 @@ public:
 
 private:
     SequenceContext& p_;
+    StoreSubscription follow_;
 };
 
 }  // namespace

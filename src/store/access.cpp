@@ -4,11 +4,11 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/rtf_text.h"
 #include "store/changed_flag.h"
 #include "store/context.h"
 #include "store/label_evaluator.h"
 #include "store/params.h"
-#include "store/rich_text_service.h"
 #include "store/sequence_service.h"
 #include "store/shell_service.h"
 #include "store/toolbar_service.h"
@@ -88,14 +88,8 @@ std::optional<std::string> doc_get_object_content(StoreContext& p, uint16_t id) 
     if (!obj) return std::nullopt;
     if (obj->action != action_open_richtext) return obj->ext;
     if (const DropTextRec* cached = doc_first_drop_text(d, id)) return cached->text;
-    if (!p.services.rich_text) return std::nullopt;
-    std::optional<std::string> text = p.services.rich_text->rich_plain_text(id);
-    if (!text) return std::nullopt;
-    // The conversion ran other windows' code: keep the text only while the
-    // object is still a rich-text object without a cached text.
-    obj = doc_first_object(d, id);
-    if (obj && obj->action == action_open_richtext && !doc_first_drop_text(d, id))
-        d.drop_text.append(DropTextRec{id, *text});
+    std::string text = rtf_plain_text(obj->ext);
+    d.drop_text.append(DropTextRec{id, text});
     return text;
 }
 

@@ -1,7 +1,7 @@
 #include "store/changed_flag.h"
 
 #include "store/context.h"
-#include "store/toolbar_service.h"
+#include "store/notifier.h"
 
 namespace vp {
 
@@ -12,7 +12,7 @@ void file_set_document_changed(StoreContext& p) {
 
 void file_mark_document_changed(StoreContext& p) {
     file_set_document_changed(p);
-    if (p.services.toolbar) p.services.toolbar->tbar_refresh_buttons();
+    doc_announce(p, change_flag);
 }
 
 void file_clear_document_changed(StoreContext& p) { p.document_changed.changed = false; }

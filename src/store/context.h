@@ -1,8 +1,8 @@
 // What the store receives: the open document with the tables kept beside it
 // (the view state, the undo and clipboard records, the changed flag, the
 // menu checks, the current document's name, the defaults of new objects),
-// the marks of the global registry (util/context.h) and the services the
-// store calls.
+// the marks of the global registry (util/context.h), the notifier that
+// announces what changed, and the services the store calls.
 #pragma once
 
 #include "platform/fact_table.h"
@@ -11,6 +11,7 @@
 #include "store/current_document.h"
 #include "store/document.h"
 #include "store/menu_state.h"
+#include "store/notifier.h"
 #include "store/object_defaults.h"
 #include "store/undo_state.h"
 #include "store/view_state.h"
@@ -22,11 +23,9 @@ class AppearanceService;        // store/appearance_service.h
 class DrawingService;           // store/drawing_service.h
 class LabelEvaluator;           // store/label_evaluator.h
 class LevelPlaceService;        // store/level_place_service.h
-class LevelRangeService;        // store/level_range_service.h
 class MenuBarService;           // platform/menu_bar_service.h
 class DocumentDialogsService;   // store/document_dialogs_service.h
 class RichCopyService;          // store/rich_copy_service.h
-class RichTextService;          // store/rich_text_service.h
 class SequenceService;          // store/sequence_service.h
 class ShellService;             // store/shell_service.h
 class ToolbarService;           // store/toolbar_service.h
@@ -39,11 +38,9 @@ struct StoreServices : UtilServices {
     DrawingService* drawing = nullptr;
     LabelEvaluator* evaluator = nullptr;
     LevelPlaceService* level_place = nullptr;
-    LevelRangeService* level_range = nullptr;
     MenuBarService* menu_bar = nullptr;
     DocumentDialogsService* document_dialogs = nullptr;
     RichCopyService* rich_copy = nullptr;
-    RichTextService* rich_text = nullptr;
     SequenceService* sequence = nullptr;
     ShellService* shell = nullptr;
     ToolbarService* toolbar = nullptr;
@@ -63,6 +60,8 @@ struct StoreContext : UtilContext {
     MenuState menu;
     FactTable<CurrentDocRec> currentvrn{FactKind::single};
     FactTable<ObjDefaultsRec> obj_defaults{FactKind::single};
+    // Announces what changed to those who follow the store.
+    StoreNotifier notifier;
     StoreServices& services;
 };
 

@@ -8,12 +8,10 @@
 #include "store/changed_flag.h"
 #include "store/clipboard.h"
 #include "store/context.h"
-#include "store/level_range_service.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
+#include "store/notifier.h"
 #include "store/paste.h"
-#include "store/sequence_service.h"
-#include "store/toolbar_service.h"
 #include "store/undo.h"
 #include "store/unmark.h"
 #include "store/view_window_service.h"
@@ -41,10 +39,6 @@ std::vector<SRec> marked_regions(const Document& d) {
 void copy_object(const Document& d, uint16_t id, FactTable<DocRecord>& to) {
     for (const JRec& j : doc_find_object(d, id)) to.append(j);
     for (const CRec& c : doc_find_cluster(d, id)) to.append(c);
-}
-
-void seq_refresh_if_shown(StoreContext& p) {
-    if (menu_is_checked(p, mid_sequence_shown) && p.services.sequence) p.services.sequence->seq_start();
 }
 
 void snapshot(StoreContext& p) {
@@ -78,7 +72,7 @@ void clear_document(StoreContext& p) {
     p.view_state.ref2.clear();
     if (p.services.appearance) p.services.appearance->font_create_all();
     doc_sync_menu_checks(p);
-    doc_refresh_toolbar(p);
+    doc_announce(p, change_content);
 }
 
 bool copy(StoreContext& p) {
@@ -158,8 +152,7 @@ void delete_marked(StoreContext& p) {
         }
     }
     doc_record_step(p, step_delete, step_name_delete);
-    doc_refresh_toolbar(p);
-    seq_refresh_if_shown(p);
+    doc_announce(p, change_content | change_layout);
 }
 
 }  // namespace
@@ -170,15 +163,7 @@ void doc_record_step(StoreContext& p, int32_t code, const std::string& name) {
     u.last_do.append(LastDoRec{code, name});
     if (u.can_undo.empty()) u.can_undo.append(FlagRec{});
     u.can_redo.clear();
-    doc_update_level_range(p);
-}
-
-void doc_update_level_range(StoreContext& p) {
-    if (LevelRangeService* l = p.services.level_range) l->level_update_range();
-}
-
-void doc_refresh_toolbar(StoreContext& p) {
-    if (p.services.toolbar) p.services.toolbar->tbar_refresh_buttons();
+    doc_announce(p, change_undo | change_levels);
 }
 
 void doc_copy_level_points(StoreContext& p, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom) {

@@ -63,16 +63,8 @@ void doc_take_level_points(StoreContext& p, bool keep_in_undo, int32_t level, in
 
 // Replaces last_do_ by the step, sets can_undo_ and removes can_redo_:
 // recording a step ends the chance to redo the one before. The step's change
-// is made by then: the levels in use follow it (doc_update_level_range).
+// is made by then: the step and the levels in use are announced
+// (change_undo, change_levels).
 void doc_record_step(StoreContext& p, int32_t code, const std::string& name);
-
-// Recomputes the lowest and highest level the objects and shapes use
-// through the level range service, when one is installed. Every recorded
-// step, Undo and Redo call it; so does any change of the items that records
-// no step.
-void doc_update_level_range(StoreContext& p);
-
-// Refreshes the toolbar buttons when there is a toolbar.
-void doc_refresh_toolbar(StoreContext& p);
 
 }  // namespace vp

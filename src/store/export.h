@@ -1,8 +1,8 @@
-// Entry points of the text exports and the sequence builder that live with
-// the store: the outline text of the sequence, the last-modified line of
-// the outline export, the content of one object for the rich-text export,
-// the listing of the sequence, and the cluster-parent test of the ordering
-// by position. They change no document record.
+// Entry points of the text exports that live with the store: the
+// last-modified line of the outline export, the content of one object for
+// the rich-text export, and the cluster-parent test of the ordering by
+// position. They change no document record. (The outline of the sequence
+// is the sequence's own, sequence/outline_export.h.)
 #pragma once
 
 #include <cstdint>
@@ -35,28 +35,6 @@ struct ExportTransfer {
 // read. For any other action the text as plain text, id not looked at.
 std::optional<ExportTransfer> export_rich_text_object(StoreContext& p, int32_t action, uint16_t id,
                                                       const std::string& text);
-
-// One numbered object of the outline: its id, its indent (four blanks per
-// outline depth), its outline number in the document's format and its ID
-// text, in the order of the numbers.
-struct OutlineEntry {
-    uint16_t id = 0;
-    std::string indent;
-    std::string number;
-    std::string label;
-};
-// Builds the sequence and numbers its objects; an entry whose object is
-// gone gives nothing. Nothing when the sequence has no numbered entry or
-// cannot be built.
-std::optional<std::vector<OutlineEntry>> export_outline_entries(StoreContext& p);
-
-// The outline text of the sequence (modes 1..3: with texts, contents,
-// labels), or with mode 4 the ID texts of the objects outside the sequence.
-// Nothing in modes 1..3 when the sequence has no entry or cannot be built.
-std::optional<std::string> export_write_outline(StoreContext& p, int32_t mode);
-// Builds the sequence, then one object line per sequence entry in table
-// order (the highest number first).
-std::vector<std::string> seq_each_object_in_order(StoreContext& p);
 
 // Whether a link into object id starts at an object with a cluster code
 // other than 0.

@@ -12,6 +12,7 @@
 #include "store/context.h"
 #include "store/current_document.h"
 #include "store/edit.h"
+#include "store/notifier.h"
 #include "store/ids.h"
 #include "store/lookups.h"
 #include "store/params.h"
@@ -55,7 +56,7 @@ void mark_shape_once(StoreContext& p, uint16_t id) {
 void finish_step(StoreContext& p) {
     doc_record_step(p, step_paste, step_name_paste);
     p.view_state.transform_ref.clear();
-    doc_refresh_toolbar(p);
+    doc_announce(p, change_content);
 }
 
 bool paste_picture(StoreContext& p, const std::string& ext) {

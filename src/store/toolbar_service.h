@@ -1,4 +1,5 @@
-// What other subsystems ask of the toolbar.
+// What other subsystems ask of the toolbar. (Its buttons follow the
+// store's announcements, store/notifier.h.)
 #pragma once
 
 #include <cstdint>
@@ -15,10 +16,6 @@ struct ToolbarColour {
 class ToolbarService {
 public:
     virtual ~ToolbarService() = default;
-    // Refreshes the enabled look of the toolbar buttons from the program
-    // state (Save by the document-changed flag, Back and Forward by the
-    // document history).
-    virtual void tbar_refresh_buttons() = 0;
     // The current drawing colour; when none is recorded yet, the index comes
     // from the document's current-colour parameter and is recorded.
     virtual ToolbarColour tbar_current_color() = 0;

@@ -8,6 +8,7 @@
 #include "store/context.h"
 #include "store/document_dialogs_service.h"
 #include "store/edit.h"
+#include "store/notifier.h"
 #include "store/lookups.h"
 #include "store/params.h"
 #include "store/unmark.h"
@@ -95,7 +96,7 @@ std::vector<DocRecord> doc_marked_records(const StoreContext& p) {
 void doc_commit_undo(StoreContext& p, const std::string& name) {
     for (DocRecord& r : doc_marked_records(p)) p.undo.after.append(std::move(r));
     doc_record_step(p, step_change, name);
-    doc_refresh_toolbar(p);
+    doc_announce(p, change_content);
 }
 
 UndoStep::UndoStep(StoreContext& p) : p_(p), exceptions_at_start_(std::uncaught_exceptions()) {
@@ -146,8 +147,7 @@ void doc_undo(StoreContext& p) {
     u.can_undo.clear();
     u.can_redo.clear();
     u.can_redo.append(FlagRec{});
-    doc_update_level_range(p);
-    doc_refresh_toolbar(p);
+    doc_announce(p, change_undo | change_levels | change_content);
 }
 
 void doc_redo(StoreContext& p) {
@@ -176,8 +176,7 @@ void doc_redo(StoreContext& p) {
     u.can_redo.clear();
     u.can_undo.clear();
     u.can_undo.append(FlagRec{});
-    doc_update_level_range(p);
-    doc_refresh_toolbar(p);
+    doc_announce(p, change_undo | change_levels | change_content);
 }
 
 std::optional<std::string> doc_undo_menu_state(const UndoState& u, int32_t item) {

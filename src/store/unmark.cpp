@@ -1,6 +1,7 @@
 #include "store/unmark.h"
 
 #include "store/context.h"
+#include "store/notifier.h"
 #include "store/view_window_service.h"
 
 namespace vp {
@@ -12,6 +13,7 @@ void mark_unmark_all(StoreContext& p) {
     p.registry.marked_link.clear();
     p.registry.marked_para.clear();
     p.doc.s.remove_all([](const SRec& s) { return shape_is_marking(s); });
+    doc_announce(p, change_marks);
 }
 
 }  // namespace vp

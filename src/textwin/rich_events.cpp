@@ -19,8 +19,8 @@
 #include "platform/message_box.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
+#include "store/notifier.h"
 #include "store/params.h"
-#include "store/toolbar_service.h"
 #include "textwin/context.h"
 #include "textwin/rich_commands.h"
 #include "textwin/rich_files.h"
@@ -38,9 +38,7 @@ constexpr uint16_t rich_flag_wordwrap = 0x0001;
 constexpr uint16_t rich_flag_read_only = 0x0008;
 const QRect rich_file_window_rect(QPoint(30, 50), QPoint(429, 299));
 
-void refresh_toolbar_buttons(TextwinContext& p) {
-    if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
-}
+void announce_focus(TextwinContext& p) { doc_announce(p, change_focus); }
 
 int logical_dpi_x(QWidget& w) {
     if (QScreen* s = w.screen()) return int(s->logicalDotsPerInchX());
@@ -154,7 +152,7 @@ bool destroy(TextwinContext& p, RichWindow& w) {
     if (!rec) return false;
     p.registry.tw_inst.remove_this(rec);
     p.registry.focused_tw.remove_all([&w](const FocusedTwRec& r) { return r.window == &w; });
-    refresh_toolbar_buttons(p);
+    announce_focus(p);
     w.set_native_delivery(false);
     return true;
 }
@@ -193,7 +191,7 @@ bool parent_notify(TextwinContext& p, RichWindow& w) {
     if (FurnitureService* f = p.services.furniture)
         f->status_show_text("Line=" + std::to_string(line_of_position(control, sel.start) + 1) +
                             "  Pos=" + std::to_string(sel.start));
-    refresh_toolbar_buttons(p);
+    announce_focus(p);
     control.setFocus();
     return false;
 }

@@ -148,16 +148,6 @@ RichWindow* rich_open(TextwinContext& p, uint16_t obj_id, const std::string& sou
     return w;
 }
 
-std::optional<std::string> rich_plain_text(TextwinContext& p, uint16_t obj_id) {
-    RichWindow* w = hidden_window(p, obj_id);
-    if (!w) return std::nullopt;
-    w->control().selectAll();
-    std::string text = rich_get_selection(w->control()).text;
-    w->destroy_now();
-    rich_restore_focus(p);
-    return text;
-}
-
 std::optional<std::string> rich_copy_text(TextwinContext& p, uint16_t obj_id) {
     RichWindow* w = hidden_window(p, obj_id);
     if (!w) return std::nullopt;

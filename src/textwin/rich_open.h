@@ -50,9 +50,6 @@ void rich_send_edit_message(QTextEdit& control, int32_t message);
 // cannot be read.
 RichWindow* rich_open(TextwinContext& p, uint16_t obj_id, const std::string& source, int32_t mode);
 
-// The plain text of object obj_id's stored rich text (one line feed
-// between paragraphs); nothing when the object does not exist.
-std::optional<std::string> rich_plain_text(TextwinContext& p, uint16_t obj_id);
 // Object obj_id's whole stored rich text with its formatting, as the editor
 // copies it (RTF); nothing when the object does not exist.
 std::optional<std::string> rich_copy_text(TextwinContext& p, uint16_t obj_id);

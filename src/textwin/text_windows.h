@@ -71,6 +71,11 @@ void tw_report_read_only();
 // The handler of every plain text window. True answers the event (0).
 bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e);
 
+// Brings every open text window (plain and rich), in the order they were
+// opened, and then the toolbox to the top, so that a click in the view does
+// not bury them.
+void tw_raise_all(TextwinContext& p);
+
 // The registry record of the window, or null.
 const TextWindowRec* tw_record_of(TextwinContext& p, QWidget* window);
 // The document's "Hypertext" font, in which text windows show their text.

@@ -4,7 +4,6 @@
 #include "files/text_file_window_service.h"
 #include "sequence/rich_export_service.h"
 #include "store/rich_copy_service.h"
-#include "store/rich_text_service.h"
 #include "textwin/context.h"
 #include "textwin/insert_dialog.h"
 #include "textwin/hyper_editor.h"
@@ -14,6 +13,7 @@
 #include "textwin/rich_window.h"
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
+#include "view/text_window_service.h"
 
 namespace vp {
 
@@ -21,17 +21,17 @@ namespace {
 
 class TextWindows : public TextFileWindowService,
                     public TextCommandsService,
-                    public RichTextService,
                     public RichCopyService,
-                    public RichExportService {
+                    public RichExportService,
+                    public TextWindowService {
 public:
     explicit TextWindows(TextwinContext& p) : p_(p) {}
     ~TextWindows() override {
         if (p_.services.text_file_windows == this) p_.services.text_file_windows = nullptr;
         if (p_.services.text_commands == this) p_.services.text_commands = nullptr;
-        if (p_.services.rich_text == this) p_.services.rich_text = nullptr;
         if (p_.services.rich_copy == this) p_.services.rich_copy = nullptr;
         if (p_.services.rich_export == this) p_.services.rich_export = nullptr;
+        if (p_.services.text_windows == this) p_.services.text_windows = nullptr;
     }
 
     void tw_open(uint16_t obj_id, const std::string& file_name, int32_t kind) override {
@@ -61,11 +61,11 @@ public:
         if (TextWindow* t = tw_window_of(window)) t->editor().clear_modified();
         if (RichWindow* r = rich_window_of(window)) r->control().document()->setModified(false);
     }
-    std::optional<std::string> rich_plain_text(uint16_t obj_id) override { return vp::rich_plain_text(p_, obj_id); }
     std::optional<std::string> rich_copy_text(uint16_t id) override { return vp::rich_copy_text(p_, id); }
     bool export_rich_text_file(const std::string& name) override { return vp::export_rich_text_file(p_, name); }
     bool tw_open_insert_dialog(QWidget* parent) override { return vp::tw_open_insert_dialog(p_, parent); }
     void tw_insert_text(const std::string& text) override { vp::tw_insert_text(p_, text); }
+    void view_raise_text_windows() override { tw_raise_all(p_); }
 
 private:
     TextwinContext& p_;
@@ -77,9 +77,9 @@ std::shared_ptr<void> textwin_install(TextwinContext& p) {
     auto installed = std::make_shared<TextWindows>(p);
     if (!p.services.text_file_windows) p.services.text_file_windows = installed.get();
     if (!p.services.text_commands) p.services.text_commands = installed.get();
-    if (!p.services.rich_text) p.services.rich_text = installed.get();
     if (!p.services.rich_copy) p.services.rich_copy = installed.get();
     if (!p.services.rich_export) p.services.rich_export = installed.get();
+    if (!p.services.text_windows) p.services.text_windows = installed.get();
     return installed;
 }
 

@@ -22,7 +22,7 @@
 #include "store/current_document.h"
 #include "store/edit.h"
 #include "store/menu_state.h"
-#include "store/toolbar_service.h"
+#include "store/notifier.h"
 #include "store/undo.h"
 #include "store/unmark.h"
 #include "textwin/context.h"
@@ -41,9 +41,7 @@ namespace {
 constexpr uint16_t flag_drop_text = 0x0400;
 constexpr int32_t context_menu_text = 10672;
 
-void refresh_toolbar(TextwinContext& p) {
-    if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
-}
+void announce_focus(TextwinContext& p) { doc_announce(p, change_focus); }
 
 // Case 6: the caret's row, column and position in the status window.
 void show_caret_place(TextwinContext& p, TextWindow& w) {
@@ -208,7 +206,7 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
             if (id) w.deliver(Event::menu(id));
             return true;
         }
-        refresh_toolbar(p);  // 8
+        announce_focus(p);  // 8
         return false;
     case e_size:  // 9
         if (ed.stored_text().size() < 2) {
@@ -241,7 +239,7 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
     }
     case e_destroy:  // 19
         if (SpellingService* s = p.services.spelling) s->spell_dictionary(0);
-        refresh_toolbar(p);
+        announce_focus(p);
         p.registry.tw_inst.remove_all([&w](const TextWindowRec& r) { return r.window == &w; });
         p.registry.focused_tw.remove_all([&w](const FocusedTwRec& r) { return r.window == &w; });
         return false;

@@ -1,15 +1,18 @@
 // Opening and raising the plain text windows, their geometry and the text
 // inserted from outside.
 #include <QApplication>
+#include <QPointer>
 #include <QFontDatabase>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <vector>
 
 #include "commands/registry_readers.h"
 #include "files/file_io.h"
 #include "files/furniture_service.h"
+#include "furniture/toolbox_window.h"
 #include "objects/font_service.h"
 #include "platform/codec.h"
 #include "platform/command_ids.h"
@@ -187,6 +190,16 @@ void tw_store_object(TextwinContext& p, const JRec& obj, const std::string& step
         step.commit(step_name);
     }
     mark_unmark_all(p);
+}
+
+void tw_raise_all(TextwinContext& p) {
+    // Raising may run events that close a window: each is held by a guard.
+    std::vector<QPointer<QWidget>> windows;
+    for (const TextWindowRec& r : p.registry.tw_inst.each())
+        if (r.window) windows.emplace_back(r.window);
+    for (const QPointer<QWidget>& w : windows)
+        if (w) w->raise();
+    if (QWidget* box = toolbox_window(p)) box->raise();
 }
 
 const TextWindowRec* tw_record_of(TextwinContext& p, QWidget* window) {

@@ -16,8 +16,8 @@
 #include "store/access.h"
 #include "store/edit.h"
 #include "store/menu_state.h"
+#include "store/notifier.h"
 #include "store/shell_service.h"
-#include "store/toolbar_service.h"
 #include "store/undo.h"
 #include "platform/rounding.h"
 #include "util/tool_tip.h"
@@ -249,7 +249,8 @@ std::optional<int32_t> on_mouse_up(ViewContext& p, ViewWindow& w, const Event& e
     }
     w.release_mouse();
     if (TextWindowService* t = p.services.text_windows) t->view_raise_text_windows();
-    if (ToolbarService* t = p.services.toolbar) t->tbar_refresh_buttons();
+    // The gesture may have edited the document and marked items.
+    doc_announce(p, change_content | change_marks);
     return 0;
 }
 

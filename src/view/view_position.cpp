@@ -1,9 +1,9 @@
 #include "view/view_position.h"
 
-#include "files/furniture_service.h"
 #include "platform/mapping.h"
 #include "store/changed_flag.h"
 #include "store/menu_state.h"
+#include "store/notifier.h"
 #include "store/params.h"
 #include "view/context.h"
 #include "view/view_events.h"
@@ -21,10 +21,6 @@ PosRec current(const ViewContext& p) { return *p.view.pos.first(); }
 void replace(ViewContext& p, const PosRec& r) {
     p.view.pos.clear();
     p.view.pos.append(r);
-}
-
-void status_refresh(ViewContext& p, int32_t button, int32_t value) {
-    if (FurnitureService* f = p.services.furniture) f->status_refresh(button, value);
 }
 
 void set_thumb(ViewContext& p, int32_t field, int32_t value) {
@@ -105,13 +101,13 @@ bool view_pos_store(ViewContext& p, int32_t field, int32_t value) {
         if (!between(value, pos_level_min, pos_level_max)) return false;
         r.level = value;
         replace(p, r);
-        status_refresh(p, status_button_level, value);
+        doc_announce(p, change_view_level, value);
         return true;
     case pos_field_zoom:
         if (!between(value, pos_zoom_min, pos_zoom_max)) return true;
         r.zoom = value;
         replace(p, r);
-        status_refresh(p, status_button_zoom, value / 100);
+        doc_announce(p, change_zoom, value);
         return true;
     default: return false;
     }

@@ -32,7 +32,7 @@ ViewPosition view_get_position(const ViewContext& p);
 std::optional<int32_t> view_pos_field(const ViewContext& p, int32_t field);
 // Stores one field. X, Y and level outside their ranges and unknown fields
 // are refused (false); a zoom outside its range stores nothing but is not
-// refused. Shows the level or zoom in the status window.
+// refused. Announces a new level or zoom (change_view_level, change_zoom).
 bool view_pos_store(ViewContext& p, int32_t field, int32_t value);
 // Whether a change of an offset must repaint the whole view instead of
 // moving the pixels on the screen.

@@ -39,6 +39,7 @@ protected:
         CommandsTest::SetUp();
         prog().services.item_dialogs = &dialogs_;
         prog().services.toolbar = &toolbar_;
+        toolbar_.follow(prog());
         toolbar_.colour = ToolbarColour{4, 0x0000FF};
         window_->resize(800, 600);
         window_->show();

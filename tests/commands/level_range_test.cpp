@@ -6,7 +6,7 @@
 #include "commands_fixture.h"
 #include "interaction/item_dialogs_service.h"
 #include "interaction/mark_operations.h"
-#include "marking/level_range.h"
+#include "store/level_range.h"
 #include "properties/object_form.h"
 #include "properties/shape_form.h"
 #include "store/access.h"

@@ -13,7 +13,7 @@
 #include "dialogs/shift_dialog.h"
 #include "files/save.h"
 #include "interaction/level_shift.h"
-#include "marking/level_range.h"
+#include "store/level_range.h"
 #include "store/params.h"
 #include "view/view_position.h"
 

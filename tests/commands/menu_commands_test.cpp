@@ -34,6 +34,7 @@ protected:
     void SetUp() override {
         CommandsTest::SetUp();
         prog().services.furniture = &furniture_;
+        furniture_.follow(prog());
         desktop_set_opener([this](const std::string& url, const DesktopFailure& failed) {
             opened_.push_back(url);
             later_failure_ = failed;

@@ -31,6 +31,7 @@ protected:
         prog().services.view_edit = &view_edit_;
         prog().services.shell = &shell_;
         prog().services.furniture = &furniture_;
+        furniture_.follow(prog());
     }
     const PRec* stored(int32_t key) { return prog().doc.p.first([&](const PRec& r) { return r.key == key; }); }
 

@@ -22,7 +22,6 @@ public:
         return doc_.b.first([=](const BRec& b) { return b.from == id; }) != nullptr;
     }
     bool seq_arrange_parent_cluster(uint16_t) override { return true; }
-    void seq_refresh_if_shown() override {}
 
     std::vector<std::pair<uint16_t, int32_t>> arranged;  // (parent, its cluster code then)
 

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "fakes/status_follower.h"
 #include "files/furniture_service.h"
+#include "store/context.h"
 
 namespace vp::test {
 
@@ -20,9 +22,14 @@ public:
     // document's colour.
     using Call = std::array<int32_t, 3>;
 
-    void status_refresh(int32_t button, int32_t value) override {
-        calls.push_back({0, button, value});
-        status.emplace_back(button, value);
+    // Records the status repaints of the store's announcements from now on.
+    void follow(StoreContext& p) {
+        follow_ = StoreSubscription(p.notifier, ~0u, [this](uint32_t what, int32_t value) {
+            for (const auto& [button, v] : status_repaints(what, value)) {
+                calls.push_back({0, button, v});
+                status.emplace_back(button, v);
+            }
+        });
     }
     void toolbox_select(int32_t group, int32_t value) override { calls.push_back({1, group, value}); }
     int32_t toolbox_current_tool(int32_t group) override {
@@ -36,6 +43,9 @@ public:
     std::vector<std::pair<int32_t, int32_t>> status;  // (button, value) of every status refresh
     std::map<int32_t, int32_t> tools;                 // group -> depressed button; 0 when absent
     std::vector<std::string> descriptions;            // every text shown as the status description
+
+private:
+    StoreSubscription follow_;
 };
 
 }  // namespace vp::test

@@ -550,6 +550,7 @@ TEST_F(LoadSave, LoadSetsTheToolboxAndSaveTakesItBack) {
     RecordingFurniture furniture;
     furniture.tools = {{3, 2}, {4, 162}, {5, 3}};
     prog().services.furniture = &furniture;
+    furniture.follow(prog());
     const std::string name = path("t.vrn");
     write_bytes(name, "p_(350,20010)\r\np_(311,163)\r\np_(312,2)\r\np_(314,4)\r\n");
     doc_open_document(prog(), name);

@@ -38,6 +38,18 @@ public:
     int32_t next_id = 1;
 };
 
+// Puts an object of the level into the document, 30 units apart by id.
+inline void add_object(Program& p, uint16_t id, int32_t level) {
+    JRec o;
+    o.id = id;
+    o.id_text = "o" + std::to_string(id);
+    o.level = level;
+    o.x = 30 * id;
+    o.size = 15;
+    o.flags = 1;
+    p.doc.j.append(o);
+}
+
 class StatusTest : public ShellTest {
 protected:
     void SetUp() override {

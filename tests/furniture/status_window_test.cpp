@@ -6,6 +6,7 @@
 #include "status_fixture.h"
 #include "store/changed_flag.h"
 #include "store/menu_state.h"
+#include "store/notifier.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
 #include "view/view_window.h"
@@ -14,17 +15,6 @@ namespace vp::test {
 namespace {
 
 using StatusWindowTest = StatusTest;
-
-void add_object(Program& p, uint16_t id, int32_t level) {
-    JRec o;
-    o.id = id;
-    o.id_text = "o" + std::to_string(id);
-    o.level = level;
-    o.x = 30 * id;
-    o.size = 15;
-    o.flags = 1;
-    p.doc.j.append(o);
-}
 
 TEST_F(StatusWindowTest, TheBandLiesAlongTheBottomOfTheClientAreaBelowTheView) {
     QWidget* client = status->parentWidget();
@@ -109,16 +99,16 @@ TEST_F(StatusWindowTest, TheDescriptionShowsTheTextsPostedThroughTheFurniture) {
     EXPECT_EQ(status_description(prog()), "Lev=1  X=10  Y=20");
     f->status_show_text("");
     EXPECT_EQ(status_description(prog()), "Lev=1  X=10  Y=20");
-    f->status_refresh(status_area_description, 3);
+    doc_announce(prog(), change_pointer, 3);
     EXPECT_EQ(status_description(prog()), "Link");
-    f->status_refresh(status_area_description, 8);  // a code without a text
+    doc_announce(prog(), change_pointer, 8);  // a code without a text
     EXPECT_EQ(status_description(prog()), "No text given!!!");
-    f->status_refresh(status_area_description, 0);
+    doc_announce(prog(), change_pointer, 0);
     EXPECT_EQ(status_description(prog()), "Lev=1  X=10  Y=20");
     // During a slide show nothing is stored or shown.
     menu_check(prog(), mid_start_slideshow, 1);
-    f->status_refresh(status_area_description, 3);
-    f->status_refresh(status_area_level, 9);
+    doc_announce(prog(), change_pointer, 3);
+    doc_announce(prog(), change_view_level, 9);
     EXPECT_EQ(status_description(prog()), "Lev=1  X=10  Y=20");
     EXPECT_NE(prog().status.lev, 9);
     menu_check(prog(), mid_start_slideshow, 0);

@@ -41,6 +41,7 @@ class TipTest : public ToolsTest {
 protected:
     void SetUp() override {
         prog().services.furniture = &furniture;
+        furniture.follow(prog());
         ToolsTest::SetUp();
     }
     void TearDown() override {

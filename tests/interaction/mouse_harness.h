@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/status_follower.h"
 #include "files/furniture_service.h"
 #include "interaction/context.h"
 #include "interaction/mouse_handler.h"
@@ -47,7 +48,11 @@ public:
 
 class RecordingFurniture : public FurnitureService {
 public:
-    void status_refresh(int32_t button, int32_t value) override { refreshed.push_back({button, value}); }
+    void follow(StoreContext& p) {
+        follow_ = StoreSubscription(p.notifier, ~0u, [this](uint32_t what, int32_t value) {
+            for (const auto& r : test::status_repaints(what, value)) refreshed.push_back(r);
+        });
+    }
     void status_show_text(const std::string& text) override { texts.push_back(text); }
     void toolbox_select(int32_t, int32_t) override {}
     int32_t toolbox_current_tool(int32_t group) override { return group == 1 ? drawing_tool : 0; }
@@ -56,6 +61,9 @@ public:
     int32_t drawing_tool = 0;
     std::vector<std::pair<int32_t, int32_t>> refreshed;
     std::vector<std::string> texts;
+
+private:
+    StoreSubscription follow_;
 };
 
 // Records each menu shown and answers the command scripted for it (0: the
@@ -110,6 +118,7 @@ protected:
     MouseHarness() {
         prog().services.shell = &shell;
         prog().services.furniture = &furniture;
+        furniture.follow(prog());
         prog().services.menu_presenter = &menus;
         prog().services.mouse_clock = &clock;
         prog().services.list_prompter = &lists;

@@ -11,6 +11,7 @@
 #include "store/current_document.h"
 #include "store/export.h"
 #include "store/params.h"
+#include "util/strings.h"
 
 namespace vp {
 namespace {
@@ -108,6 +109,25 @@ TEST_F(OutlineExportTest, TheSaveDispatcherExportsByExtension) {
     EXPECT_TRUE(doc_save_or_export(prog(), path("notes.doc")));
     EXPECT_EQ(boxes().texts(), (std::vector<std::string>{"File extension not .vrn, .txt or .rtf"}));
     EXPECT_FALSE(QFile::exists(to_qstring(path("notes.doc"))));
+}
+
+TEST_F(OutlineExportTest, TheListingAndTheOutlineBuildTheSequenceFirst) {
+    object(1, 0, 0);
+    ASSERT_TRUE(prog().doc.obj_seq.empty());
+    EXPECT_EQ(seq_each_object_in_order(prog()), std::vector<std::string>{util_object_line_of("O1", 1)});
+    prog().doc.obj_seq.clear();
+    const std::optional<std::vector<OutlineEntry>> entries = export_outline_entries(prog());
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ(entries->front().id, 1);
+    EXPECT_EQ(entries->front().number, "1");
+    EXPECT_EQ(entries->front().label, "O1");
+    // The numbering is left at the last entry's depth, for the next export.
+    const NumberingRec* state = prog().view_state.numbering.first();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->depth, 0);
+    // Mode 4 lists what the sequence left out: here nothing.
+    EXPECT_EQ(export_write_outline(prog(), 4), std::optional<std::string>(""));
 }
 
 TEST_F(OutlineExportTest, TheStampIsTheMomentOfTheExport) {

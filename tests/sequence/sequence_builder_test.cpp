@@ -26,7 +26,6 @@ public:
 
 class FixedColour : public ToolbarService {
 public:
-    void tbar_refresh_buttons() override {}
     ToolbarColour tbar_current_color() override { return {9, 0x00FF00}; }
 };
 

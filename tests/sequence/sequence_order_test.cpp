@@ -27,7 +27,6 @@ namespace {
 
 class OrderFixedColour : public ToolbarService {
 public:
-    void tbar_refresh_buttons() override {}
     ToolbarColour tbar_current_color() override { return {6, 0x0000FF}; }
 };
 

@@ -16,8 +16,6 @@
 #include "store/export.h"
 #include "store/label_evaluator.h"
 #include "store/params.h"
-#include "store/rich_text_service.h"
-#include "store/sequence_service.h"
 #include "store/view_requests.h"
 #include "test_support.h"
 
@@ -72,17 +70,6 @@ public:
     std::function<void(uint16_t)> hook;
 };
 
-class CountingRichText : public RichTextService {
-public:
-    std::optional<std::string> rich_plain_text(uint16_t id) override {
-        ++calls;
-        if (fail) return std::nullopt;
-        return "plain " + std::to_string(id);
-    }
-    int calls = 0;
-    bool fail = false;
-};
-
 class AccessTest : public test::ContextTest<StoreContext> {
 protected:
     Document& doc() { return prog().doc; }
@@ -115,6 +102,7 @@ TEST_F(AccessTest, SetObjectWithTheStoredValuesChangesNothing) {
 TEST_F(AccessTest, SetObjectWithAChangeMovesItToTheEnd) {
     RecordingToolbar toolbar;
     prog().services.toolbar = &toolbar;
+    toolbar.follow(prog());
     add(object(1, "A"));
     add(object(2, "B"));
     doc().drop_text.append(DropTextRec{1, "old"});
@@ -137,6 +125,7 @@ TEST_F(AccessTest, SetObjectOfAMissingIdFailsButMarksChanged) {
 TEST_F(AccessTest, NewObjectsGetConsecutiveIdsAtTheEnd) {
     RecordingToolbar toolbar;
     prog().services.toolbar = &toolbar;
+    toolbar.follow(prog());
     add(object(40, "old"));
     JRec fresh = object(0, "new");
     EXPECT_TRUE(doc_set_object(prog(), fresh));
@@ -241,6 +230,7 @@ TEST_F(AccessTest, ClearPointsSelectsBySymbolAndColourOnEveryLevel) {
     RecordingToolbar toolbar;
     toolbar.colour = {4, 0x0000FF};
     prog().services.toolbar = &toolbar;
+    toolbar.follow(prog());
     struct Case {
         int32_t shape_sel, colour_mode;
         size_t left;
@@ -298,6 +288,7 @@ TEST_F(AccessTest, PlainNumberValues) {
 TEST_F(AccessTest, ComputingAValueMarksTheDocumentChanged) {
     RecordingToolbar toolbar;
     prog().services.toolbar = &toolbar;
+    toolbar.follow(prog());
     add(object(1, "v", 0, "4"));
     ASSERT_TRUE(doc_get_object_formula(prog(), 1));
     EXPECT_TRUE(changed());
@@ -427,17 +418,18 @@ TEST_F(AccessTest, RunObjectActionPassesCodeAndExt) {
 // ---- content texts
 
 TEST_F(AccessTest, RichTextIsConvertedOnceUntilTheObjectIsRewritten) {
-    CountingRichText rich;
-    prog().services.rich_text = &rich;
-    add(object(1, "r", 42, "{\\rtf1 x}"));
-    EXPECT_EQ(doc_get_object_content(prog(), 1), "plain 1");
-    EXPECT_EQ(doc_get_object_content(prog(), 1), "plain 1");
-    EXPECT_EQ(rich.calls, 1);
-    JRec moved = object(1, "r", 42, "{\\rtf1 x}");
+    add(object(1, "r", 42, "{\\rtf1 x\\par y}"));
+    EXPECT_EQ(doc_get_object_content(prog(), 1), "x\ny");
+    ASSERT_EQ(doc().drop_text.size(), 1u);
+    // The second reading takes the cached text.
+    DropTextRec cached = *doc().drop_text.first();
+    doc().drop_text.clear();
+    doc().drop_text.append(DropTextRec{cached.id, "cached"});
+    EXPECT_EQ(doc_get_object_content(prog(), 1), "cached");
+    JRec moved = object(1, "r", 42, "{\\rtf1 x\\par y}");
     moved.x = 500;
     ASSERT_TRUE(doc_set_object(prog(), moved));
-    EXPECT_EQ(doc_get_object_content(prog(), 1), "plain 1");
-    EXPECT_EQ(rich.calls, 2);
+    EXPECT_EQ(doc_get_object_content(prog(), 1), "x\ny");
     EXPECT_EQ(doc().drop_text.size(), 1u);
 }
 
@@ -448,14 +440,11 @@ TEST_F(AccessTest, ContentOfOtherObjectsIsTheirExt) {
     EXPECT_TRUE(doc().drop_text.empty());
 }
 
-TEST_F(AccessTest, UnreadableRichTextGivesNoContent) {
-    add(object(1, "r", 42, "{\\rtf1 x}"));
-    EXPECT_EQ(doc_get_object_content(prog(), 1), std::nullopt);  // no text windows
-    CountingRichText rich;
-    rich.fail = true;
-    prog().services.rich_text = &rich;
-    EXPECT_EQ(doc_get_object_content(prog(), 1), std::nullopt);
-    EXPECT_TRUE(doc().drop_text.empty());
+TEST_F(AccessTest, RichTextIsReadWithoutAnyWindow) {
+    // The store converts the rich text itself: no text window is needed.
+    add(object(1, "r", 42, "{\\rtf1 plain {\\b bold}\\par second}"));
+    EXPECT_EQ(doc_get_object_content(prog(), 1), "plain bold\nsecond");
+    EXPECT_EQ(doc_get_object_content(prog(), 2), std::nullopt);
 }
 
 // ---- view entry points
@@ -519,82 +508,6 @@ TEST_F(AccessTest, PrevLevelPlace) {
     prog().view_state.prev_lev.append(PrevLevelRec{2, 1, 1});
     EXPECT_EQ(view_get_prev_level(prog().view_state, 2), std::make_pair(40, 50));
     EXPECT_EQ(view_get_prev_level(prog().view_state, 3), std::make_pair(0, 0));
-}
-
-// ---- outline and sequence listing
-
-// Lays out "<indent><number> <label>|<text>\n"; depth 1 for object 3.
-class FakeSequence : public SequenceService {
-public:
-    bool seq_start() override {
-        ++starts;
-        return start_ok;
-    }
-    int32_t export_outline_depth(uint16_t id, int32_t acc) override { return acc + (id == 3 ? 1 : 0); }
-    std::vector<int32_t> export_next_counters(int32_t prev_depth, int32_t depth,
-                                              const std::vector<int32_t>& prev) override {
-        std::vector<int32_t> c = prev;
-        if (depth > prev_depth) {
-            c.insert(c.begin(), 1);
-        } else {
-            c.erase(c.begin(), c.begin() + (prev_depth - depth));
-            ++c[0];
-        }
-        return c;
-    }
-    std::string export_format_number(const std::string& format, const std::vector<int32_t>& counters,
-                                      const std::string& acc) override {
-        std::string s = acc;
-        for (int32_t n : counters) s += std::to_string(n) + format;
-        return s;
-    }
-    std::string export_outline_line(int32_t mode, const std::string& indent, const std::string& number,
-                                    const std::string& label, const std::string& text) override {
-        return std::to_string(mode) + indent + number + " " + label + "|" + text + "\n";
-    }
-    int starts = 0;
-    bool start_ok = true;
-};
-
-TEST_F(AccessTest, OutlineOfTheSequence) {
-    FakeSequence seq;
-    prog().services.sequence = &seq;
-    add(object(1, "One", 12, "t1"));
-    add(object(3, "Three", 12, "t3"));
-    add(object(2, "Two", 12, "t2"));
-    add(object(4, "Out", 12, ""));
-    doc_set_value(prog(), value_numbering_format, ".");
-    // The builder puts each new entry in front: the highest number first.
-    doc().obj_seq.prepend(ObjSeqRec{1, 1, " 1 "});
-    doc().obj_seq.prepend(ObjSeqRec{3, 2, " 2 "});
-    doc().obj_seq.prepend(ObjSeqRec{9, 3, " 3 "});  // object gone: no line
-    doc().obj_seq.prepend(ObjSeqRec{2, 4, " 4 "});
-    EXPECT_EQ(export_write_outline(prog(), 2), "21. One|t1\n2    1.1. Three|t3\n22. Two|t2\n");
-    EXPECT_EQ(seq.starts, 1);
-    EXPECT_EQ(export_write_outline(prog(), 4), "Out\n");
-    const NumberingRec* state = prog().view_state.numbering.first();
-    ASSERT_NE(state, nullptr);
-    EXPECT_EQ(state->depth, 0);
-}
-
-TEST_F(AccessTest, OutlineFailsWithoutSequence) {
-    add(object(1, "One"));
-    EXPECT_EQ(export_write_outline(prog(), 1), std::nullopt);  // no text export
-    EXPECT_EQ(export_write_outline(prog(), 4), "One\n");
-    FakeSequence seq;
-    prog().services.sequence = &seq;
-    EXPECT_EQ(export_write_outline(prog(), 1), std::nullopt);  // no entries
-    seq.start_ok = false;
-    EXPECT_EQ(export_write_outline(prog(), 4), std::nullopt);
-}
-
-TEST_F(AccessTest, SequenceListingInTableOrder) {
-    add(object(12, "Plan"));
-    add(object(3, "A very long label of many words"));
-    doc().obj_seq.prepend(ObjSeqRec{12, 1, " 1 "});
-    doc().obj_seq.prepend(ObjSeqRec{3, 2, " 2 "});
-    std::vector<std::string> expected{"A very long label of3", "Plan" + std::string(16, ' ') + "12"};
-    EXPECT_EQ(seq_each_object_in_order(prog()), expected);
 }
 
 }  // namespace

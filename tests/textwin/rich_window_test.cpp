@@ -24,7 +24,6 @@
 #include "objects/objects_state.h"
 #include "store/changed_flag.h"
 #include "store/rich_copy_service.h"
-#include "store/rich_text_service.h"
 #include "textwin/rich_events.h"
 #include "textwin/rich_open.h"
 #include "textwin/rich_window.h"
@@ -642,21 +641,19 @@ TEST_F(RichTextWindowTest, AFileThatCannotBeWrittenAtClosingKeepsTheWindowOpen) 
     EXPECT_NE(plain(w).find("edit "), std::string::npos);
 }
 
-TEST_F(RichTextWindowTest, TheStoreGetsAnObjectsPlainTextThroughAHiddenWindow) {
-    RichTextService* rich = prog().services.rich_text;
-    ASSERT_TRUE(rich);
-    EXPECT_EQ(rich->rich_plain_text(1), "plain bold red\nsecond");
-    EXPECT_EQ(rich->rich_plain_text(2), "");
-    EXPECT_FALSE(rich->rich_plain_text(77));
+TEST_F(RichTextWindowTest, TheStoreReadsAnObjectsPlainTextWithoutAWindow) {
     EXPECT_EQ(doc_get_object_content(prog(), 1), "plain bold red\nsecond");
-    // The hidden windows are gone and took no focus.
+    EXPECT_EQ(doc_get_object_content(prog(), 2), "");
+    EXPECT_FALSE(doc_get_object_content(prog(), 77));
+    // No window was opened and none took the focus.
     EXPECT_TRUE(records().empty());
     EXPECT_TRUE(prog().registry.focused_tw.empty());
     // An open window's edits are not what the store reads.
     RichWindow* w = open(1);
     ASSERT_TRUE(w);
     type(w, 0, "edited ");
-    EXPECT_EQ(rich->rich_plain_text(1), "plain bold red\nsecond");
+    prog().doc.drop_text.clear();
+    EXPECT_EQ(doc_get_object_content(prog(), 1), "plain bold red\nsecond");
     EXPECT_EQ(records().size(), 1u);
     EXPECT_EQ(prog().registry.focused_tw.first()->window, w);
 }

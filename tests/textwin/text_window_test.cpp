@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -30,6 +31,8 @@
 #include "textwin/text_windows.h"
 #include "view/view_events.h"
 #include "view/view_facts.h"
+#include "view/view_widget.h"
+#include "view/view_window.h"
 #include "objects/objects_state.h"
 
 namespace vp::test {
@@ -409,6 +412,41 @@ TEST_F(TextWindowTest, TheViewTakingTheFocusClearsTheFocusedWindow) {
     ASSERT_TRUE(view && view->window);
     win_view_eh(prog(), *view->window, Event::of(e_getfocus));
     EXPECT_TRUE(prog().registry.focused_tw.empty());
+}
+
+// Counts the raises of the widget it watches.
+class RaiseCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ZOrderChange) ++raises;
+        return false;
+    }
+    int raises = 0;
+};
+
+TEST_F(TextWindowTest, AButtonReleaseInTheViewRaisesTheOpenTextWindows) {
+    TextWindow* first = open(1);
+    TextWindow* second = open(3);
+    ASSERT_TRUE(first && second);
+    RaiseCounter raised_first, raised_second;
+    first->installEventFilter(&raised_first);
+    second->installEventFilter(&raised_second);
+    const ViewInstRec* view = prog().view.view_inst.first();
+    ASSERT_TRUE(view);
+    auto* view_widget = dynamic_cast<ViewWidget*>(view->window);
+    ASSERT_TRUE(view_widget);
+    QWidget* widget = view_widget->client();
+    // A click on the empty background, away from every object.
+    const QPoint at(widget->width() - 5, widget->height() - 5);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    EXPECT_EQ(raised_first.raises, 0);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+    EXPECT_EQ(raised_first.raises, 1);
+    EXPECT_EQ(raised_second.raises, 1);
 }
 
 TEST_F(TextWindowTest, PromoteMakesChildObjectsOfTheSelectedLinesAndClosesTheWindows) {

@@ -10,7 +10,7 @@
 namespace vp {
 
 struct Document;
-struct FilesContext;
+struct StoreContext;
 
 struct LevelRange {
     int32_t lowest = 1, highest = 1;
@@ -22,13 +22,12 @@ struct LevelRange {
 LevelRange level_range_of(const Document& d);
 
 // Recomputes the range, stores it as the lowest- and highest-level
-// parameters (a value of 1 is not stored) and repaints the status window's
-// level area.
-LevelRange level_update_range(FilesContext& p);
+// parameters (a value of 1 is not stored) and announces the new range.
+LevelRange level_update_range(StoreContext& p);
 
-// Installs level_update_range as the level range service, which every
-// recorded undo step, Undo, Redo, saving and the end of a drag on the
-// background call; it stays installed while the returned handle lives.
-std::shared_ptr<void> level_range_install(FilesContext& p);
+// Keeps the range current: every announcement that the levels in use may
+// differ (each recorded undo step, Undo, Redo, saving, the end of a drag on
+// the background) recomputes it, while the returned handle lives.
+std::shared_ptr<void> level_range_follow(StoreContext& p);
 
 }  // namespace vp
