@@ -128,8 +128,7 @@ void SpellDictionary::load_main() {
 
 void SpellDictionary::open_word_list() {
     load_index();
-    auto file = std::make_unique<QFile>();
-    if (open_file_for_reading(*file, files_.word_list)) {
+    if (auto file = std::make_unique<QFile>(); open_file_for_reading(*file, files_.word_list)) {
         word_list_ = std::move(file);
     } else {
         word_list_.reset();
