@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/tokens.h"
+
 namespace vp {
 
 // The kinds of expression terms, numbered as their tags.
@@ -59,12 +61,8 @@ using TokenList = std::vector<std::string>;
 // The tokens of text, blanks skipped. Never fails.
 TokenList eval_tokenize(std::string_view text);
 
-// The first token of text and the text after it; nothing when only blanks
-// remain.
-struct FrontToken {
-    std::string_view token;
-    std::string_view rest;
-};
+// The first token of text and the text after it (util/tokens.h); nothing
+// when only blanks remain.
 std::optional<FrontToken> eval_front_token(std::string_view text);
 
 // The length of the number token at the front of text (text starts with a

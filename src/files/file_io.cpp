@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -138,16 +139,25 @@ std::string file_temp_file_name(FilesContext& p) {
     return name;
 }
 
-void file_close_output(FilesContext& p) { p.file_names.report.reset(); }
+bool file_close_output(FilesContext& p) {
+    std::shared_ptr<QFileDevice> f = std::move(p.file_names.report);
+    p.file_names.report.reset();
+    if (auto* s = dynamic_cast<QSaveFile*>(f.get())) return s->commit();
+    return f != nullptr;
+}
 
-void file_open_output(FilesContext& p, const std::string& name) {
+bool file_open_output(FilesContext& p, const std::string& name) {
     file_close_output(p);
-    auto f = std::make_shared<QFile>(to_qstring(file_normalize_name(name)));
-    if (file_write_protected(file_normalize_name(name)) || !f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const std::string full = file_normalize_name(name);
+    // Written beside the file and renamed over it when closed: a report
+    // that fails half-way leaves the earlier file whole.
+    auto f = std::make_shared<QSaveFile>(to_qstring(full));
+    if (file_write_protected(full) || !f->open(QIODevice::WriteOnly)) {
         dlgs_error("Unable to open %s", name, 0);
-        return;
+        return false;
     }
     p.file_names.report = std::move(f);
+    return true;
 }
 
 std::string file_open_temp_output(FilesContext& p) {

@@ -45,15 +45,19 @@ void file_create_if_missing(const std::string& name, std::string_view text);
 std::string file_temp_file_name(FilesContext& p);
 
 // The report output. Opening closes the one before; the writers write into
-// the current output until it is closed. A file that cannot be opened is
-// reported ("Unable to open %s"), and the lines written next reach no file.
-void file_open_output(FilesContext& p, const std::string& name);
+// the current output until it is closed. The file is replaced atomically
+// when the output is closed: until then the earlier file stays whole. A
+// file that cannot be opened is reported ("Unable to open %s") and false
+// answered; the lines written next reach no file.
+bool file_open_output(FilesContext& p, const std::string& name);
 // The same on the temporary file; its name, or empty when it cannot be
 // opened ("Unable to open Tempfile").
 std::string file_open_temp_output(FilesContext& p);
 // Writes text to the current output (nothing while none is open).
 void file_write_output(FilesContext& p, std::string_view text);
-void file_close_output(FilesContext& p);
+// Closes the current output; false when none was open or the file could
+// not be put in place (the earlier file then stays as it was).
+bool file_close_output(FilesContext& p);
 
 // A random line of a text file (a relative name is taken from the program
 // directory): the line after the one holding a randomly drawn character,

@@ -17,7 +17,7 @@
 #include "store/current_document.h"
 #include "util/paths.h"
 
-class QFile;
+class QFileDevice;
 class QTemporaryFile;
 
 namespace vp {
@@ -39,8 +39,9 @@ struct FileNamesState {
     // removed when the program ends.
     std::shared_ptr<QTemporaryFile> temp_file;
     // The report output: the one file reports and exports write into
-    // between its open and its close; null while none is open.
-    std::shared_ptr<QFile> report;
+    // between its open and its close; null while none is open. A report
+    // that replaces a file is a QSaveFile, committed when it is closed.
+    std::shared_ptr<QFileDevice> report;
 };
 
 // ---- program and project directories (the program directory itself:

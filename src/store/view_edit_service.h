@@ -11,6 +11,7 @@ inline constexpr int32_t vev_count = 1;
 inline constexpr int32_t vev_send_behind = 9;
 inline constexpr int32_t vev_bring_to_front = 10;
 inline constexpr int32_t vev_shift_level = 13;
+inline constexpr int32_t vev_pert_time_axis = 27;
 inline constexpr int32_t vev_relayout = 32;
 inline constexpr int32_t vev_clear_level = 39;
 

@@ -20,15 +20,14 @@ class ViewWindow;
 inline constexpr std::string_view view_paint_failed = "Cannot draw the whole diagram%s";
 
 // User-event codes with commands of their own (with vev_count,
-// vev_send_behind, vev_shift_level, vev_relayout and vev_clear_level of
-// view_edit_service.h);
+// vev_send_behind, vev_shift_level, vev_pert_time_axis, vev_relayout and
+// vev_clear_level of view_edit_service.h);
 // every other code is a property number.
 inline constexpr int32_t vev_select_all = 2;
 inline constexpr int32_t vev_delete_marked = 5;
 inline constexpr int32_t vev_bring_in_front = 10;
 inline constexpr int32_t vev_colour = 11;
 inline constexpr int32_t vev_align = 14;
-inline constexpr int32_t vev_pert_time_axis = 27;
 inline constexpr int32_t vev_create_subwindow = 28;
 inline constexpr int32_t vev_open_windows = 29;
 inline constexpr int32_t vev_group_shapes = 31;

@@ -201,6 +201,16 @@ TEST_F(FileHelpersTest, AReportOutputThatCannotBeOpenedIsReported) {
     EXPECT_EQ(read_bytes(path("r.txt")), "line\n");
 }
 
+TEST_F(FileHelpersTest, AReportReplacesTheEarlierFileOnlyWhenItIsClosed) {
+    write_bytes(path("r.txt"), "earlier\r\n");
+    ASSERT_TRUE(file_open_output(prog(), path("r.txt")));
+    file_write_output(prog(), "new\r\n");
+    EXPECT_EQ(read_bytes(path("r.txt")), "earlier\r\n");
+    EXPECT_TRUE(file_close_output(prog()));
+    EXPECT_EQ(read_bytes(path("r.txt")), "new\r\n");
+    EXPECT_FALSE(file_close_output(prog()));
+}
+
 TEST_F(FileHelpersTest, ARandomLineIsTheLineAfterTheDrawnCharacter) {
     write_bytes(path("words.txt"), "a\nb\nc\n");
     // Draw each character position in turn: "a\nb\nc" has five.

@@ -1,0 +1,121 @@
+// The Recompute command's computation and the critical path.
+//
+// pert_compute carries out the document's compute mode: 0 clears the
+// critical marks of the links, 1 gives every formula object its value
+// again, 2 reads the diagram as an activity network (objects are events,
+// links are activities whose duration leads their label) and computes the
+// critical path: the earliest and latest time of every event, the float of
+// every activity, the event labels "[ES=..  LC=..]" at the end of the
+// object texts, the report "<document>.txt" beside a document named
+// "*.vrn", a chart on level 2 beside the view's time axis, and bit 2 of the
+// links of critical activities.
+//
+// The network lives only during a run. Its lists keep the order the
+// results follow: the activities run in the reverse of the document's link
+// order, the events in the reverse of the object order, and an event whose
+// time is set moves to the front of its list.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compute/context.h"
+
+namespace vp {
+
+inline constexpr std::string_view pert_msg_no_activity = "Not a PERT project, no activity found";
+inline constexpr std::string_view pert_msg_end_nodes = "Cannot have multiple (%s) end nodes";
+inline constexpr std::string_view pert_msg_too_short = "Duration too short = %s";
+inline constexpr std::string_view pert_msg_max_duration = "Max Duration is 1000.0";
+inline constexpr std::string_view pert_msg_cycle =
+    "The links form a cycle: no critical path can be computed. Nothing was changed.";
+inline constexpr std::string_view pert_msg_replace_title = "Critical Path";
+inline constexpr std::string_view pert_msg_replace = "%s is not a critical path report. Replace it?";
+inline constexpr std::string_view pert_msg_unable_to_open = "Unable to open %s";
+
+// The first line of the report.
+inline constexpr std::string_view pert_report_header =
+    "EVENT1               EVENT2                    DUR       ES       EC       LS       LC    FLOAT";
+
+// A duration larger than this is cut to pert_max_duration with a note.
+inline constexpr double pert_duration_limit = 1000.01;
+inline constexpr double pert_max_duration = 1000.0;
+// The level of the chart and of the time axis.
+inline constexpr int32_t pert_chart_level = 2;
+
+struct PertEvent {
+    uint16_t id = 0;
+    double es = -1.0;  // earliest time; -1 until the forward pass
+    double lc = -1.0;  // latest time; -1 until the backward pass
+};
+
+struct PertActivity {
+    uint16_t from = 0;
+    uint16_t to = 0;
+    double dur = 0.0;
+    double slack = -1.0;  // the float; -1 until the results are written
+};
+
+struct PertNetwork {
+    std::deque<PertEvent> events;
+    std::deque<PertActivity> activities;
+    // The chart rows taken in this run.
+    std::vector<int32_t> rows;
+};
+
+struct PertDuration {
+    double value = 0.0;
+    bool capped = false;  // above the limit: the note is due
+};
+
+// The duration of a link from its label: the value of its first token when
+// that is a number (never negative: a minus sign is a token of its own),
+// cut to 1000 from 1000.01 on; a label whose first token is "." reads as
+// "0" followed by the label, uncut; anything else 0.
+PertDuration pert_link_duration(std::string_view label);
+
+// The network of the document: every link an activity, every linked object
+// an event. Shows the note "Max Duration is 1000.0" once per link whose
+// duration was cut, in link order.
+PertNetwork pert_build_network(const Document& d);
+
+// The events without outgoing and with incoming activities, in event order.
+std::vector<uint16_t> pert_end_nodes(const PertNetwork& n);
+
+// Sets every event's earliest time. False, leaving the times half set, when
+// a whole turn of the event list finds no event whose predecessors all have
+// their time: the links form a cycle.
+bool pert_forward_pass(PertNetwork& n);
+// Sets every event's latest time, t for the end node. False on a cycle.
+bool pert_backward_pass(PertNetwork& n, double t);
+
+// Whether an activity with this float is critical under the tolerance (in
+// hundredths of a time unit).
+bool pert_critical_mark(double slack, int32_t tolerance);
+// The object text without the event label an earlier run appended.
+std::string pert_strip_label(const std::string& text);
+// "[ES=..  LC=..]".
+std::string pert_event_label(double es, double lc);
+// One line of the report (without its line end).
+std::string pert_report_line(const std::string& from_text, const std::string& to_text, double dur, double es,
+                             double lc, double slack, bool critical);
+// The row at y0 or the next free one 40 further; records it as taken.
+int32_t pert_free_row(PertNetwork& n, int32_t y0);
+
+// Sets or clears bit 2 of the link from -> to, rewriting it.
+void pert_mark_link(ComputeContext& p, uint16_t from, uint16_t to, bool critical);
+
+// The floats, event labels, report and chart rows, and link marks of a
+// network whose passes are done. Empties its activity list.
+void pert_write_results(ComputeContext& p, PertNetwork& n);
+
+// Carries out compute mode; false, doing nothing, for a mode other than 0,
+// 1 and 2. Problems of the network are shown to the user and the run ends
+// normally.
+bool pert_compute(ComputeContext& p, int32_t mode);
+
+}  // namespace vp

@@ -1,0 +1,294 @@
+// The compute modes and the critical path: durations from link labels, the
+// passes, the checks of the network, the event labels, the report, the
+// chart rows and the link marks.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compute/critical_path.h"
+#include "compute_support.h"
+#include "files/load.h"
+#include "store/access.h"
+#include "store/current_document.h"
+#include "store/link_flags.h"
+#include "store/params.h"
+#include "store/view_edit_service.h"
+#include "util/run_time_error.h"
+
+namespace vp {
+namespace {
+
+std::string read_bytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_bytes(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// Records the user events sent to the view.
+class RecordingViewEdit final : public ViewEditService {
+public:
+    int32_t view_send(int32_t code, int32_t param) override {
+        sent.emplace_back(code, param);
+        return 0;
+    }
+    bool view_capture_with_cursor(int32_t) override { return false; }
+    std::vector<std::pair<int32_t, int32_t>> sent;
+};
+
+class CriticalPathTest : public test::ComputeTest {
+protected:
+    CriticalPathTest() { prog().services.view_edit = &view_; }
+    ~CriticalPathTest() override { prog().services.view_edit = nullptr; }
+
+    // proj.vrn: A -> B "2", B -> D "2", A -> C "5", C -> D "1", and an
+    // object without links.
+    void load_project(const std::string& as = "proj.vrn") {
+        ASSERT_TRUE(doc_consult_file(prog(), VORNPAD_FIXTURES "/documents/proj.vrn"));
+        file_make_current(prog(), 1, path(as));
+    }
+    std::string text(uint16_t id) { return doc_get_object_ext(prog().doc, id).value_or("none"); }
+    bool critical(uint16_t from, uint16_t to) {
+        const std::optional<BRec> b = doc_get_link(prog().doc, from, to);
+        return b && (b->flags & link_flag_critical);
+    }
+    std::vector<std::pair<int, int>> link_order() {
+        std::vector<std::pair<int, int>> out;
+        for (const BRec& b : prog().doc.b.each()) out.emplace_back(b.from, b.to);
+        return out;
+    }
+    std::vector<JRec> level2_objects() {
+        std::vector<JRec> out;
+        for (const JRec& j : prog().doc.j.each())
+            if (j.level == 2) out.push_back(j);
+        return out;
+    }
+    // Everything of the document a run may change.
+    auto snapshot() { return std::tuple(prog().doc.j.to_vector(), prog().doc.b.to_vector(), prog().doc.s.to_vector()); }
+
+    RecordingViewEdit view_;
+};
+
+TEST(LinkDuration, TheFirstTokenOfTheLabelIsTheDuration) {
+    struct Case {
+        const char* label;
+        double dur;
+        bool capped;
+    };
+    const Case cases[] = {
+        {"3e2", 300.0, false},    {"2.5e-1", 0.25, false},   {"-3", 0.0, false},      {"Task 7", 0.0, false},
+        {"", 0.0, false},         {"   ", 0.0, false},       {"12.5 days", 12.5, false}, {"5days", 5.0, false},
+        {".5", 0.5, false},       {" .5", 0.0, false},       {".5e4", 5000.0, false}, {"1000.005", 1000.005, false},
+        {"1000.01", 1000.0, true}, {"2000", 1000.0, true},   {"nan", 0.0, false},     {"#", 0.0, false},
+    };
+    for (const Case& c : cases) {
+        const PertDuration d = pert_link_duration(c.label);
+        EXPECT_DOUBLE_EQ(d.value, c.dur) << c.label;
+        EXPECT_EQ(d.capped, c.capped) << c.label;
+    }
+    EXPECT_THROW(pert_link_duration("1e999"), RunTimeError);
+}
+
+TEST_F(CriticalPathTest, TheProjectGetsLabelsMarksReportAndChart) {
+    load_project();
+    ASSERT_TRUE(pert_compute(prog(), 2));
+    EXPECT_EQ(texts(), std::vector<std::string>{"Duration too short = 6"});
+    EXPECT_EQ(text(1), "Start[ES=0  LC=0]");
+    EXPECT_EQ(text(2), "Build[ES=2  LC=4]");
+    EXPECT_EQ(text(3), "[ES=5  LC=5]");
+    EXPECT_EQ(text(4), "[ES=6  LC=6]");
+    EXPECT_EQ(text(5), "5");
+    EXPECT_TRUE(critical(1, 3));
+    EXPECT_TRUE(critical(3, 4));
+    EXPECT_FALSE(critical(1, 2));
+    EXPECT_FALSE(critical(2, 4));
+    // The other flag bits stay.
+    EXPECT_EQ(doc_get_link(prog().doc, 1, 3)->flags, 1 | link_flag_critical);
+    EXPECT_EQ(view_.sent, (std::vector<std::pair<int32_t, int32_t>>{{vev_pert_time_axis, 0}}));
+
+    const std::string pad(19, ' ');
+    const std::string expected = std::string(pert_report_header) + "\r\n" +
+        "A" + pad + " C" + pad + "        5        0        5        0        5        0 CP\r\n" +
+        "B" + pad + " D" + pad + "        2        2        4        4        6        2 \r\n" +
+        "A" + pad + " B" + pad + "        2        0        2        2        4        2 \r\n" +
+        "C" + pad + " D" + pad + "        1        5        6        5        6        0 CP\r\n";
+    EXPECT_EQ(read_bytes(path("proj.txt")), expected);
+
+    // One row per activity, in the rows their objects' heights ask for, and
+    // the header row above them; critical rows in colour 4.
+    std::vector<std::tuple<int32_t, int32_t, std::string>> rows;
+    for (const JRec& j : level2_objects()) rows.emplace_back(j.y + 8, j.colour, j.id_text.substr(0, 3));
+    EXPECT_EQ(rows, (std::vector<std::tuple<int32_t, int32_t, std::string>>{
+                        {-120, 4, "A  "}, {120, 0, "B  "}, {160, 3, "A  "}, {-80, 4, "C  "}, {220, 15, "EVE"}}));
+    // A -> C: its window from ES(A) to LC(C), its bar as long as it lasts.
+    std::vector<SRec> shapes;
+    for (const SRec& s : prog().doc.s.each())
+        if (s.left == 0 && s.top == -120) shapes.push_back(s);
+    ASSERT_EQ(shapes.size(), 2u);
+    for (const SRec& s : shapes) {
+        EXPECT_EQ(s.level, 2);
+        EXPECT_EQ(s.curve_colour, 4);
+        EXPECT_EQ(s.right, 50);
+        EXPECT_EQ(s.bottom, -160);
+    }
+    EXPECT_EQ(shapes[0].fill_pen + shapes[1].fill_pen, 1025);
+}
+
+TEST_F(CriticalPathTest, ASecondRunReplacesTheLabelsAndKeepsTheTextBeforeThem) {
+    load_project();
+    pert_compute(prog(), 2);
+    JRec b = *doc_get_object(prog().doc, 2);
+    b.ext += " lost";
+    doc_set_object(prog(), b);
+    pert_compute(prog(), 2);
+    EXPECT_EQ(text(1), "Start[ES=0  LC=0]");
+    EXPECT_EQ(text(2), "Build[ES=2  LC=4]");
+    EXPECT_EQ(text(4), "[ES=6  LC=6]");
+}
+
+TEST_F(CriticalPathTest, ChecksOfTheNetworkStopTheRunWithNothingChanged) {
+    struct Case {
+        std::vector<std::pair<uint16_t, uint16_t>> links;
+        std::string box;
+    };
+    const Case cases[] = {
+        {{}, std::string(pert_msg_no_activity)},
+        {{{1, 2}, {1, 3}, {1, 4}}, "Cannot have multiple (3) end nodes"},
+        {{{1, 2}, {2, 1}}, std::string(pert_msg_cycle)},
+        {{{1, 2}, {2, 3}, {3, 2}, {3, 4}}, std::string(pert_msg_cycle)},
+        {{{1, 1}}, std::string(pert_msg_cycle)},
+    };
+    for (const Case& c : cases) {
+        prog().doc.j.clear();
+        prog().doc.b.clear();
+        std::vector<uint16_t> ids{0};
+        for (const char* name : {"A", "B", "C", "D"}) ids.push_back(object(name, ""));
+        for (auto [from, to] : c.links) link(ids[from], ids[to], "20");
+        file_make_current(prog(), 1, path("checks.vrn"));
+        boxes().shown.clear();
+        view_.sent.clear();
+        const auto before = snapshot();
+        EXPECT_TRUE(pert_compute(prog(), 2));
+        EXPECT_EQ(texts(), std::vector<std::string>{c.box});
+        EXPECT_TRUE(before == snapshot()) << c.box;
+        EXPECT_TRUE(view_.sent.empty());
+        EXPECT_FALSE(file_exists(path("checks.txt")));
+    }
+}
+
+TEST_F(CriticalPathTest, AShortProjectIsReportedAndStillComputed) {
+    for (auto [label, box] : {std::pair<const char*, bool>{"10", true}, {"10.5", false}}) {
+        prog().doc.j.clear();
+        prog().doc.b.clear();
+        const uint16_t a = object("A", ""), b = object("B", "");
+        link(a, b, label);
+        boxes().shown.clear();
+        pert_compute(prog(), 2);
+        EXPECT_EQ(texts(), box ? std::vector<std::string>{"Duration too short = 10"} : std::vector<std::string>{});
+        EXPECT_TRUE(critical(a, b)) << label;
+        EXPECT_NE(text(b).find("[ES="), std::string::npos);
+    }
+}
+
+TEST_F(CriticalPathTest, LargeDurationsAreCutWithOneNotePerLink) {
+    const uint16_t a = object("A", ""), b = object("B", ""), c = object("C", "");
+    link(a, b, "5000");
+    link(b, c, "1000.01 days");
+    pert_compute(prog(), 2);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Max Duration is 1000.0", "Max Duration is 1000.0"}));
+    EXPECT_EQ(text(c), "[ES=2000  LC=2000]");
+}
+
+TEST_F(CriticalPathTest, ModeZeroClearsTheMarksKeepsLabelsAndChartAndReversesTheLinks) {
+    load_project();
+    pert_compute(prog(), 2);
+    const std::vector<JRec> chart = level2_objects();
+    const auto order = link_order();
+    ASSERT_TRUE(pert_compute(prog(), 0));
+    for (const BRec& b : prog().doc.b.each()) EXPECT_FALSE(b.flags & link_flag_critical);
+    EXPECT_EQ(text(2), "Build[ES=2  LC=4]");
+    EXPECT_EQ(level2_objects().size(), chart.size());
+    const std::vector<std::pair<int, int>> reversed(order.rbegin(), order.rend());
+    EXPECT_EQ(link_order(), reversed);
+    pert_compute(prog(), 0);
+    EXPECT_EQ(link_order(), order);
+}
+
+TEST_F(CriticalPathTest, OtherModesDoNothing) {
+    load_project();
+    const auto before = snapshot();
+    EXPECT_FALSE(pert_compute(prog(), 3));
+    EXPECT_FALSE(pert_compute(prog(), -1));
+    EXPECT_TRUE(before == snapshot());
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST(CriticalMark, TheToleranceDecidesWhichFloatsAreCritical) {
+    struct Case {
+        double slack;
+        int32_t tol;
+        bool critical;
+    };
+    const Case cases[] = {{0.0, 0, true},     {0.0001, 0, true},  {0.0002, 0, false},
+                          {0.5, 50, true},    {0.50009, 50, true}, {0.5002, 50, false}};
+    for (const Case& c : cases) EXPECT_EQ(pert_critical_mark(c.slack, c.tol), c.critical) << c.slack << " " << c.tol;
+}
+
+TEST_F(CriticalPathTest, ADocumentNotNamedVrnGetsLabelsAndMarksButNoReportOrRows) {
+    load_project("proj.VRN");
+    pert_compute(prog(), 2);
+    EXPECT_EQ(text(4), "[ES=6  LC=6]");
+    EXPECT_TRUE(critical(1, 3));
+    EXPECT_TRUE(level2_objects().empty());
+    EXPECT_FALSE(file_exists(path("proj.txt")));
+    EXPECT_FALSE(file_exists(path("proj.VRN.txt")));
+}
+
+TEST_F(CriticalPathTest, AForeignTextFileIsReplacedOnlyWhenTheUserAgrees) {
+    load_project();
+    write_bytes(path("proj.txt"), "my own notes\r\n");
+    // OK to the short duration, then No.
+    boxes().answers = {msg_answer_ok, msg_answer_no};
+    pert_compute(prog(), 2);
+    ASSERT_EQ(boxes().shown.size(), 2u);
+    EXPECT_EQ(boxes().shown[1].text, path("proj.txt") + " is not a critical path report. Replace it?");
+    EXPECT_EQ(read_bytes(path("proj.txt")), "my own notes\r\n");
+    // Only the report is skipped.
+    EXPECT_EQ(level2_objects().size(), 5u);
+    EXPECT_TRUE(critical(3, 4));
+    // An earlier report is replaced without a question.
+    boxes().shown.clear();
+    boxes().answers = {};
+    write_bytes(path("proj.txt"), std::string(pert_report_header) + "\r\nold\r\n");
+    pert_compute(prog(), 2);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Duration too short = 6"});
+    EXPECT_EQ(read_bytes(path("proj.txt")).find("old"), std::string::npos);
+}
+
+TEST_F(CriticalPathTest, AReportThatCannotBeWrittenIsNamedAndTheRestIsStillMade) {
+    load_project("missing/folder/proj.vrn");
+    pert_compute(prog(), 2);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Duration too short = 6",
+                                                 "Unable to open " + path("missing/folder/proj.txt")}));
+    EXPECT_EQ(text(2), "Build[ES=2  LC=4]");
+    EXPECT_EQ(level2_objects().size(), 5u);
+    EXPECT_TRUE(critical(1, 3));
+}
+
+TEST(CriticalMark, TheConstantsLieJustAboveAHundredthAndATenThousandth) {
+    // With tolerance 1 the bound is one hundredth plus one ten-thousandth,
+    // each nudged up as the comparison needs.
+    EXPECT_TRUE(pert_critical_mark(0.0101, 1));
+    EXPECT_FALSE(pert_critical_mark(0.010101, 1));
+}
+
+}  // namespace
+}  // namespace vp
