@@ -5,6 +5,7 @@
 #include "app/object_actions.h"
 #include "app/program.h"
 #include "app/shell_outside_services.h"
+#include "commands/later_parts_service.h"
 #include "view/label_box_service.h"
 #include "commands/registry_readers.h"
 #include "interaction/item_dialogs_service.h"

@@ -6,10 +6,10 @@
 #include "aidswin/aidswin_install.h"
 #include "aidswin/checklist_dialogs.h"
 #include "app/desktop_service.h"
-#include "app/formula_compute.h"
 #include "app/furniture_windows.h"
 #include "app/shell_outside_services.h"
 #include "compute/formula_evaluator.h"
+#include "computewin/computewin_install.h"
 #include "dialogs/dialog_services.h"
 #include "interaction/mouse_handler.h"
 #include "interaction/view_command_handlers.h"
@@ -55,7 +55,6 @@ ProgramScope::ProgramScope()
     dialogs_.emplace(*prog_);
     current = prog_;
     prog_->installed.push_back(compute_install(*prog_));
-    prog_->installed.push_back(app_install_formula_compute(*prog_));
     prog_->installed.push_back(view_install_commands(*prog_));
     prog_->installed.push_back(level_range_follow(*prog_));
     prog_->installed.push_back(seq_install(*prog_));
@@ -64,6 +63,7 @@ ProgramScope::ProgramScope()
     prog_->installed.push_back(app_install_furniture(*prog_));
     prog_->installed.push_back(textwin_install(*prog_));
     prog_->installed.push_back(aidswin_install(*prog_));
+    prog_->installed.push_back(computewin_install(*prog_));
     prog_->installed.push_back(install_checklists(*prog_));
     auto desktop = std::make_shared<QtDesktop>();
     prog_->services.desktop = desktop.get();

@@ -1,8 +1,8 @@
-// What the context-menu commands and the object actions ask of subsystems
-// that are built later: the Point Properties dialog and the checklists (the
-// label box is view/label_box_service.h). While a service is not installed,
-// its command writes "not built yet: <command>" to the status window and
-// changes nothing.
+// What the object actions ask of subsystems that are built later: the
+// checklists (the label box is view/label_box_service.h, the Point
+// Properties dialog commands/later_parts_service.h). While a service is not
+// installed, its command writes "not built yet: <command>" to the status
+// window and changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +11,6 @@
 class QWidget;
 
 namespace vp {
-
-class PointDialogService {
-public:
-    virtual ~PointDialogService() = default;
-    // The Point Properties dialog for the point at (x, y) of the current
-    // level, owned by parent.
-    virtual void point_properties_dialog(QWidget* parent, int32_t x, int32_t y) = 0;
-};
 
 class ChecklistService {
 public:

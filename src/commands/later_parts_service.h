@@ -44,12 +44,22 @@ class ComputeService {
 public:
     virtual ~ComputeService() = default;
     // Runs the compute mode (0 clears the critical path, 1 evaluates the
-    // formula objects, 2 the critical path); reports its own errors.
-    virtual void pert_compute(int32_t mode) = 0;
+    // formula objects, 2 the critical path); reports its own errors. False,
+    // doing nothing, for any other mode.
+    virtual bool pert_compute(int32_t mode) = 0;
     // The modal Plot Points dialog; true when it plotted.
     virtual bool point_plot_dialog(QWidget* parent) = 0;
     // The modal Clear Points dialog; true after OK and after Cancel.
     virtual bool point_clear_dialog(QWidget* parent) = 0;
+};
+
+// The Point Properties dialog of the point context menu.
+class PointDialogService {
+public:
+    virtual ~PointDialogService() = default;
+    // The Point Properties dialog for the point at (x, y) of the current
+    // level, owned by parent.
+    virtual void point_properties_dialog(QWidget* parent, int32_t x, int32_t y) = 0;
 };
 
 // The Font dialog of the five font kinds (appearance and output).

@@ -27,6 +27,7 @@
 #include "store/unmark.h"
 #include "util/errors.h"
 #include "util/paths.h"
+#include "util/run_time_error.h"
 #include "view/view_events.h"
 #include "view/view_redraw.h"
 #include "view/view_widget.h"
@@ -105,7 +106,16 @@ ClauseOutcome cmd_recompute(CommandsContext& p, int32_t id) {
     // Without the computation nothing is recomputed: the document stays
     // unchanged.
     if (!c) return cmd_not_built_yet(p, id);
-    c->pert_compute(doc_get_param(p.doc, param_compute_mode));
+    bool ran = false;
+    try {
+        ran = c->pert_compute(doc_get_param(p.doc, param_compute_mode));
+    } catch (const RunTimeError&) {
+        // The error ends the command; the view still shows what was done.
+        view_invalidate(p);
+        throw;
+    }
+    // An unknown mode does nothing: no repaint, no changed mark.
+    if (!ran) return ClauseOutcome::failed;
     view_invalidate(p);
     file_mark_document_changed(p);
     return ClauseOutcome::handled;

@@ -280,6 +280,9 @@ namespace vp {
     X(dlg_snap, 10109)              \
     X(dlg_object_defaults, 10118)   \
     X(dlg_clear_level, 10136)       \
+    X(dlg_plot_points, 10154)       \
+    X(dlg_clear_points, 10171)      \
+    X(dlg_point_properties, 10178)  \
     X(dlg_encrypt, 10139)           \
     X(dlg_clone_shape, 10185)       \
     X(dlg_hidden_text, 10196)       \

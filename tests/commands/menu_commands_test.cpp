@@ -18,6 +18,7 @@
 #include "platform/clipboard.h"
 #include "platform/cursors.h"
 #include "platform/desktop_open.h"
+#include "store/current_document.h"
 #include "store/lookups.h"
 #include "store/params.h"
 #include "store/undo.h"
@@ -136,7 +137,6 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         {mid_spell_check, "not built yet: Spell Check..."}, {mid_analyzer, "not built yet: Analyzer..."},
         {mid_questions, "not built yet: Questions..."},     {mid_generator, "not built yet: Generator..."},
         {mid_fonts, "not built yet: Fonts..."},
-        {mid_plot_points, "not built yet: Plot Points..."},
         {mid_print, "not built yet: Print..."},
         {mid_find_objects, "not built yet: Find Objects..."},
         {mid_find_links, "not built yet: Find Links..."},
@@ -149,9 +149,6 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         EXPECT_EQ(furniture_.descriptions, std::vector<std::string>({c.line})) << c.id;
     }
     EXPECT_TRUE(boxes().shown.empty());
-    // The critical path, the default compute mode, is not built yet.
-    send(mid_recompute);
-    EXPECT_EQ(furniture_.descriptions.back(), "not built yet: Recompute");
 }
 
 TEST_F(MenuCommandsTest, RecomputeInTheFormulasModeGivesEveryFormulaObjectItsValue) {
@@ -169,6 +166,41 @@ TEST_F(MenuCommandsTest, RecomputeInTheFormulasModeGivesEveryFormulaObjectItsVal
     ASSERT_TRUE(doc_first_formula(prog().doc, 2));
     EXPECT_EQ(doc_first_formula(prog().doc, 2)->value, "42");
     EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST_F(MenuCommandsTest, RecomputeOnTheCriticalPathPutsTheTimeAxisAndTheRowsOnLevelTwo) {
+    add_object(1, "A");
+    add_object(2, "B");
+    put_link(1, 2);
+    BRec b = *doc_first_link(prog().doc, 1, 2);
+    prog().doc.b.clear();
+    b.label = "12";
+    prog().doc.b.append(b);
+    doc_set_param(prog(), param_compute_mode, 2);
+    file_make_current(prog(), 1, path("cp.vrn"));
+    file_clear_document_changed(prog());
+    send(mid_recompute);
+    EXPECT_TRUE(boxes().shown.empty());
+    std::vector<std::string> level2;
+    for (const JRec& j : prog().doc.j.each())
+        if (j.level == 2) level2.push_back(j.id_text.substr(0, 3));
+    // The ticks 0 .. 400, the row of A -> B and the header row.
+    ASSERT_EQ(level2.size(), 23u);
+    EXPECT_EQ(level2.front(), "0");
+    EXPECT_EQ(level2[21], "A  ");
+    EXPECT_EQ(level2[22], "EVE");
+    EXPECT_EQ(doc_first_object(prog().doc, 2)->ext, "[ES=12  LC=12]");
+    EXPECT_TRUE(doc_first_link(prog().doc, 1, 2)->flags & 4);
+    EXPECT_TRUE(file_document_changed(prog()));
+}
+
+TEST_F(MenuCommandsTest, RecomputeWithAnUnknownModeChangesNothing) {
+    add_object(1, "A");
+    doc_set_param(prog(), param_compute_mode, 3);
+    file_clear_document_changed(prog());
+    app_send_menu_command(prog(), mid_recompute);
+    EXPECT_FALSE(file_document_changed(prog()));
     EXPECT_TRUE(boxes().shown.empty());
 }
 

@@ -1,0 +1,221 @@
+#include "computewin/point_dialogs.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "compute/formula_eval.h"
+#include "files/furniture_service.h"
+#include "files/settings.h"
+#include "links/shape_draw.h"
+#include "platform/command_ids.h"
+#include "properties/outside_services.h"
+#include "store/access.h"
+#include "store/changed_flag.h"
+#include "store/toolbar_service.h"
+#include "util/lists.h"
+#include "view/view_position.h"
+#include "view/view_redraw.h"
+
+namespace vp {
+namespace {
+
+inline constexpr int32_t toolbox_group_points = 3;
+// The repainted margin around the place a point left.
+inline constexpr int32_t moved_point_margin = 20;
+inline constexpr size_t item_name_width = 20;
+
+ToolbarColour drawing_colour(ComputewinContext& p) {
+    return p.services.toolbar ? p.services.toolbar->tbar_current_color() : ToolbarColour{};
+}
+
+int32_t point_marker(ComputewinContext& p) {
+    return p.services.furniture ? p.services.furniture->toolbox_current_tool(toolbox_group_points) : 0;
+}
+
+int32_t current_level(ComputewinContext& p) { return view_get_position(p).level; }
+
+// The value of the object's formula for the current J; nothing when it has
+// none.
+std::optional<LabelValue> evaluate(ComputewinContext& p, uint16_t obj) {
+    const std::optional<std::string> text = doc_get_object_ext(p.doc, obj);
+    if (!text) return std::nullopt;
+    return eval_label(p, *text, obj);
+}
+
+struct PlotRange {
+    int32_t x_min, x_max, y_min, y_max;
+};
+
+void plot_one(ComputewinContext& p, int32_t symbol, int32_t level, int32_t colour, uint16_t x_obj, uint16_t y_obj,
+              const PlotRange& r) {
+    const std::optional<LabelValue> x = evaluate(p, x_obj);
+    if (!x || !(x->value >= r.x_min && x->value <= r.x_max)) return;
+    const std::optional<LabelValue> y = evaluate(p, y_obj);
+    if (!y || !(y->value >= r.y_min && y->value <= r.y_max)) return;
+    // Halves away from zero: 2.5 gives 3, -2.5 gives -3.
+    doc_add_point(p.doc, level, int32_t(std::lround(x->value)), int32_t(std::lround(y->value)), symbol, colour);
+}
+
+bool dlg_plot_eh(ComputewinContext& p, Dialog& d, const Event& e) {
+    if (e.is_clicked(point_ctl_clear)) {
+        point_clear_dialog(p, &d);
+        return true;
+    }
+    if (e.is_clicked(point_ctl_help)) {
+        if (HelpTopicService* help = p.services.help) help->help_show_topic(point_plot_help_topic);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> point_variable_items(const Document& d) {
+    std::vector<std::string> items;
+    for (const JRec& j : doc_each_object_text(d)) {
+        const std::optional<std::string> text = doc_get_object_ext(d, j.id);
+        if (!text || text->empty() || text->front() != '=') continue;
+        std::string item = j.id_text.substr(0, item_name_width);
+        item.resize(item_name_width, ' ');
+        items.push_back(item + std::to_string(j.id));
+    }
+    return util_sort_strings(items);
+}
+
+std::optional<uint16_t> point_item_object(const std::string& item) {
+    if (item.size() <= item_name_width) return std::nullopt;
+    uint16_t id = 0;
+    const char* first = item.data() + item_name_width;
+    const char* last = item.data() + item.size();
+    auto [ptr, ec] = std::from_chars(first, last, id);
+    if (ec != std::errc() || ptr != last) return std::nullopt;
+    return id;
+}
+
+bool point_plot_dialog(ComputewinContext& p, QWidget* parent) {
+    const std::vector<std::string> items = point_variable_items(p.doc);
+    const std::vector<int32_t> s =
+        file_get_setting_list(p, point_plot_setting, setting_list_default(point_plot_setting));
+    if (s.size() != 7) return false;
+    // A remembered position beyond the list shows no selection.
+    auto shown = [&](int32_t i) { return i >= 0 && size_t(i) < items.size() ? int(i) : -1; };
+    const ModalResult result = dialog_run_modal(
+        parent, dlg_plot_points,
+        {
+            field::editint(point_ctl_count, s[2], 1, 200, "Number of Points"),
+            field::listbutton(point_ctl_x_var, items, shown(s[0])),
+            field::listbutton(point_ctl_y_var, items, shown(s[1])),
+            field::editint(point_ctl_x_from, s[3], -1000, 1000, "X range from"),
+            field::editint(point_ctl_x_to, s[4], -1000, 1000, "X range to"),
+            field::editint(point_ctl_y_from, s[5], -1000, 1000, "Y range from"),
+            field::editint(point_ctl_y_to, s[6], -1000, 1000, "Y range to"),
+            field::checkbox(point_ctl_frame, false),
+        },
+        [&p](Dialog& d, const Event& e) { return dlg_plot_eh(p, d, e); });
+    if (result.button != 1) return false;
+    point_plot(p, result.values, items);
+    return true;
+}
+
+void point_plot(ComputewinContext& p, const DialogValues& values, const std::vector<std::string>& items) {
+    const std::optional<int32_t> n = values.int_value(point_ctl_count);
+    const std::optional<int32_t> x_min = values.int_value(point_ctl_x_from), x_max = values.int_value(point_ctl_x_to);
+    const std::optional<int32_t> y_min = values.int_value(point_ctl_y_from), y_max = values.int_value(point_ctl_y_to);
+    if (!n || !x_min || !x_max || !y_min || !y_max) return;
+    const std::optional<int> x_pos = values.position(point_ctl_x_var), y_pos = values.position(point_ctl_y_var);
+    if (!x_pos || !y_pos || size_t(*x_pos) >= items.size() || size_t(*y_pos) >= items.size()) return;
+    const std::optional<uint16_t> x_obj = point_item_object(items[size_t(*x_pos)]);
+    const std::optional<uint16_t> y_obj = point_item_object(items[size_t(*y_pos)]);
+    if (!x_obj || !y_obj) return;
+    const ToolbarColour colour = drawing_colour(p);
+    const int32_t level = current_level(p);
+    if (values.checked(point_ctl_frame)) {
+        SRec frame;
+        frame.kind = shape_kind_rectangle;
+        frame.level = level;
+        frame.curve_colour = uint16_t(colour.index);
+        frame.left = *x_min;
+        frame.top = *y_max;
+        frame.right = *x_max;
+        frame.bottom = *y_min;
+        doc_add_shape(p, frame);
+    }
+    const int32_t symbol = point_marker(p);
+    // A plot starts afresh: an error reported earlier does not keep it from
+    // evaluating, and its own first error is shown.
+    eval_label(p, "Reset~", 0);
+    point_set_current_j(p, 1);
+    for (uint16_t obj : {*x_obj, *y_obj}) {
+        const std::optional<LabelValue> v = evaluate(p, obj);
+        if (!v || v->status != 1) return;
+    }
+    const PlotRange range{*x_min, *x_max, *y_min, *y_max};
+    for (int32_t j = 1; j <= *n; ++j) {
+        point_set_current_j(p, j);
+        plot_one(p, symbol, level, colour.colour, *x_obj, *y_obj, range);
+    }
+    file_set_setting_list(p, point_plot_setting, {*x_pos, *y_pos, *n, *x_min, *x_max, *y_min, *y_max});
+    file_mark_document_changed(p);
+    view_invalidate(p);
+}
+
+void point_clear_dialog(ComputewinContext& p, QWidget* parent) {
+    const ModalResult result = dialog_run_modal(
+        parent, dlg_clear_points,
+        {
+            field::radiobuttongroup(point_ctl_all_shapes, point_ctl_current_shape, point_ctl_all_shapes),
+            field::radiobuttongroup(point_ctl_all_colours, point_ctl_current_colour, point_ctl_all_colours),
+        },
+        [](Dialog&, const Event&) { return false; });
+    if (result.button == 1) point_clear_apply(p, result.values);
+}
+
+void point_clear_apply(ComputewinContext& p, const DialogValues& values) {
+    const int32_t shape = values.radio_choice(point_ctl_all_shapes) == point_ctl_current_shape ? point_marker(p) : 0;
+    const int32_t colour_mode = values.radio_choice(point_ctl_all_colours) == point_ctl_current_colour ? 1 : 0;
+    doc_replot_points(p, shape, colour_mode);
+    file_mark_document_changed(p);
+    view_invalidate(p);
+}
+
+bool point_properties_dialog(ComputewinContext& p, QWidget* parent, int32_t x, int32_t y) {
+    std::vector<std::string> names;
+    for (const PointShape& s : point_para) names.emplace_back(s.name);
+    const int32_t level = current_level(p);
+    // The point comes to the front of the point records, where the edit
+    // finds it again.
+    const std::optional<DeletedPoint> pt = doc_delete_point(p.doc, level, x, y);
+    if (!pt) return false;
+    doc_add_point(p.doc, level, x, y, pt->shape, pt->colour);
+    const PointShape* row = nullptr;
+    for (const PointShape& s : point_para)
+        if (s.shape == pt->shape) row = &s;
+    if (!row) return false;
+    const ModalResult result = dialog_run_modal(parent, dlg_point_properties,
+                                                {
+                                                    field::listbutton(point_ctl_shape, names, row->list_index),
+                                                    field::editint(point_ctl_x, x),
+                                                    field::editint(point_ctl_y, y),
+                                                },
+                                                [](Dialog&, const Event&) { return false; });
+    if (result.button != 1) return false;
+    point_properties_apply(p, result.values, x, y);
+    return true;
+}
+
+void point_properties_apply(ComputewinContext& p, const DialogValues& values, int32_t x, int32_t y) {
+    const std::optional<int> index = values.position(point_ctl_shape);
+    const std::optional<int32_t> new_x = values.int_value(point_ctl_x), new_y = values.int_value(point_ctl_y);
+    if (!index || !new_x || !new_y || *index < 0 || size_t(*index) >= std::size(point_para)) return;
+    const int32_t level = current_level(p);
+    const std::optional<DeletedPoint> pt = doc_delete_point(p.doc, level, x, y);
+    if (!pt) return;
+    const PointShape& shape = point_para[*index];
+    doc_add_point(p.doc, level, *new_x, *new_y, shape.shape, pt->colour);
+    view_invalidate_rect(p, Rct{x, y, x, y}, moved_point_margin);
+    view_invalidate_rect(p, Rct{*new_x, *new_y, *new_x, *new_y}, shape.size);
+    // The point is part of the document: a changed point must be saved.
+    file_mark_document_changed(p);
+}
+
+}  // namespace vp
