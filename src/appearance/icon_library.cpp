@@ -82,7 +82,8 @@ std::optional<QImage> icon_resource_picture(int32_t bitmap, int side) {
 
 std::optional<QImage> icon_render_art(const QString& name, int side, const QColor& background) {
     init_appearance_icons();
-    if (name.isEmpty() || !QFile::exists(name)) return std::nullopt;
+    // Only the program's own art is read here, never a file of the user's.
+    if (!name.startsWith(QStringLiteral(":/icons/")) || !QFile::exists(name)) return std::nullopt;
     QSvgRenderer renderer(name);
     if (!renderer.isValid()) return std::nullopt;
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);

@@ -44,8 +44,9 @@ const IconRow* icon_builtin_row(int32_t number);
 // or larger when side says so); nothing for an unknown number.
 std::optional<QImage> icon_resource_picture(int32_t bitmap, int side = icon_side);
 
-// A picture of the program's art (an SVG resource) drawn side pixels square
-// on the background; nothing when the art is missing or unreadable.
+// A picture of the program's art (an SVG resource under ":/icons/") drawn
+// side pixels square on the background; nothing for any other name, or when
+// the art is missing or unreadable.
 std::optional<QImage> icon_render_art(const QString& name, int side, const QColor& background);
 
 // "icon1001.bmp" for 1001.

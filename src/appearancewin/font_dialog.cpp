@@ -1,5 +1,7 @@
 #include "appearancewin/font_dialog.h"
 
+#include <QLineEdit>
+
 #include <array>
 #include <cmath>
 #include <optional>
@@ -30,6 +32,8 @@ void show_kind(Dialog& win, int32_t kind, const LogFont& f) {
     const int id = first_field + kind;
     win.set_text(id, font_describe(f, screen_dpi_x()));
     win.control(id)->setFont(font_qfont(f));
+    // The field shows the start of its text, the face, when it is too narrow.
+    if (auto* edit = qobject_cast<QLineEdit*>(win.control(id))) edit->setCursorPosition(0);
     win.control(id)->update();
 }
 

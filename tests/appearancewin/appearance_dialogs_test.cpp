@@ -12,6 +12,8 @@
 #include "commands/commands_fixture.h"
 #include "commands/registry_readers.h"
 #include "dialog_driver.h"
+#include "dialogs/dialog_registry.h"
+#include "files/settings.h"
 #include "objects/object_labels.h"
 #include "platform/clipboard.h"
 #include "platform/codec.h"
@@ -78,6 +80,14 @@ TEST_F(FontDialogTest, OkWithoutAChangeWritesNoParameterYetMarksTheDocumentChang
     EXPECT_EQ(prog().doc.p.size(), before);
     EXPECT_EQ(prog().doc.q.size(), values);
     EXPECT_TRUE(file_document_changed(prog()));
+}
+
+TEST_F(FontDialogTest, FontsDoesNothingWhileInsertTextIsOpen) {
+    QWidget insert_text;
+    dlgs_dialog_opened(prog(), &insert_text, dlg_insert_text, dlgkind_modeless);
+    EXPECT_FALSE(font_dialog(prog(), nullptr));
+    EXPECT_EQ(running_modal(), nullptr);
+    dlgs_dialog_closed(prog(), &insert_text, dlg_insert_text, dlgkind_modeless);
 }
 
 TEST_F(FontDialogTest, CancelChangesNothing) {
@@ -274,6 +284,25 @@ TEST_F(IconBrowserTest, DeleteRemovesTheUserIconFile) {
     });
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Delete icon1003.bmp?"});
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("icon1003.bmp"))));
+}
+
+TEST_F(IconBrowserTest, EditStartsTheImageEditorWithTheFileAsItsArgument) {
+    // An "editor" that removes its argument shows that it got the file's
+    // path as one argument.
+    QImage image(28, 28, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const std::string file = path("icon1004.bmp");
+    ASSERT_TRUE(image.save(QString::fromStdString(file), "BMP"));
+    file_set_setting_string(prog(), "ImageEditor", "/bin/rm");
+    icon_set_current(prog(), 1004);
+    browse([&](Dialog& d) {
+        click(d, 10496);
+        click(d, 10499);
+        click(d, 2);
+    });
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+    // The picture is loaded afresh after the editor: its file is gone now.
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Cannot open " + file});
 }
 
 TEST(IconPage, AClickChoosesTheEntryOfItsCell) {
