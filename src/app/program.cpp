@@ -5,6 +5,7 @@
 
 #include "aidswin/aidswin_install.h"
 #include "aidswin/checklist_dialogs.h"
+#include "appearancewin/appearancewin_install.h"
 #include "app/desktop_service.h"
 #include "app/furniture_windows.h"
 #include "app/shell_outside_services.h"
@@ -64,6 +65,7 @@ ProgramScope::ProgramScope()
     prog_->installed.push_back(textwin_install(*prog_));
     prog_->installed.push_back(aidswin_install(*prog_));
     prog_->installed.push_back(computewin_install(*prog_));
+    prog_->installed.push_back(appearancewin_install(*prog_));
     prog_->installed.push_back(install_checklists(*prog_));
     auto desktop = std::make_shared<QtDesktop>();
     prog_->services.desktop = desktop.get();

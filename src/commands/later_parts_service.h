@@ -66,7 +66,7 @@ public:
 class FontDialogService {
 public:
     virtual ~FontDialogService() = default;
-    // Closes an open Insert Text dialog, then opens the Font dialog.
+    // Opens the Font dialog; does nothing while the Insert Text dialog is open.
     virtual void font_dialog(QWidget* parent) = 0;
 };
 

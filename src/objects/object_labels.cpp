@@ -4,11 +4,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
 
+#include "appearance/icon_library.h"
 #include "files/file_names.h"
 #include "objects/context.h"
 #include "objects/palette_service.h"
@@ -22,16 +22,6 @@
 #include "util/numbers.h"
 #include "util/strings.h"
 
-// The icon pictures are compiled into the library; a static library needs
-// the resource initialised by name, outside any namespace.
-static void init_icon_resources() {
-    static const bool done = [] {
-        Q_INIT_RESOURCE(icons);
-        return true;
-    }();
-    (void)done;
-}
-
 namespace vp {
 namespace {
 
@@ -43,28 +33,11 @@ uint32_t alignment_flags(int32_t alignment) {
 // 28-pixel art, so that they stay sharp when stretched.
 constexpr int icon_render_side = 112;
 
-std::optional<QImage> render_svg(const QString& name, int side) {
-    init_icon_resources();
-    if (!QFile::exists(name)) return std::nullopt;
-    QSvgRenderer renderer(name);
-    if (!renderer.isValid()) return std::nullopt;
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    return image;
-}
-
-std::optional<QImage> builtin_icon(int32_t icon_no) {
-    return render_svg(QStringLiteral(":/icons/icon_%1.svg").arg(icon_no), icon_render_side);
-}
-
 }  // namespace
 
 // The stand-in for "cat.bmp" has the 28-pixel size of the picture it
 // replaces, since bitmap pictures are sized by their pixels.
-std::optional<QImage> obj_builtin_cat_picture() { return render_svg(QStringLiteral(":/icons/cat.svg"), 28); }
+std::optional<QImage> obj_builtin_cat_picture() { return icon_render_art(QStringLiteral(":/icons/cat.svg"), 28, Qt::transparent); }
 
 std::optional<ColourValue> obj_palette_color(const ObjectsContext& p, int32_t index) {
     for (const auto& c : six_hats_colours)
@@ -184,34 +157,9 @@ double obj_picture_scale(const ObjTarget& target) {
     return 0.0068 * target.printer_dpi;
 }
 
-namespace {
-
-// A built-in icon, rendered from its art at its first use only.
-std::optional<QImage> cached_builtin_icon(ObjectsContext& p, int32_t icon_no) {
-    auto found = p.objects.builtin_icons.find(icon_no);
-    if (found == p.objects.builtin_icons.end())
-        found = p.objects.builtin_icons.emplace(icon_no, builtin_icon(icon_no).value_or(QImage())).first;
-    if (found->second.isNull()) return std::nullopt;
-    return found->second;
-}
-
-}  // namespace
-
-QImage obj_icon_picture(ObjectsContext& p, int32_t icon_no) {
-    std::optional<QImage> image;
-    std::string source;
-    if (icon_no < 1000) {
-        image = cached_builtin_icon(p, icon_no);
-        source = util_format("icon %", {icon_no});
-    } else {
-        source = util_format("%s" "icon%.bmp", {file_program_dir_path(p, ""), icon_no});
-        image = p.objects.pictures.image(source);
-    }
-    if (image) return *image;
-    if (p.objects.reported_icons.insert(icon_no).second) dlgs_error("Loading %s", source, 0);
-    if (auto fallback = cached_builtin_icon(p, icon_fallback)) return *fallback;
-    return QImage();
-}
+// Icon pictures come from the icon library, drawn larger than their 28
+// pixels so that they stay sharp when stretched.
+QImage obj_icon_picture(ObjectsContext& p, int32_t icon_no) { return icon_bitmap(p, icon_no, icon_render_side); }
 
 Rct obj_icon_square(int32_t size, int32_t x, int32_t y) {
     const int32_t k = size - 5;

@@ -68,15 +68,12 @@ struct ObjectsState {
     std::vector<LaidOutLevel> laid_out;
     // Set for a paint that draws from the records of the last one.
     bool records_kept = false;
-    // Picture files and icon numbers that could not be shown and have been
-    // reported; they are drawn with their fallback without a further report.
+    // Picture files that could not be shown and have been reported; they are
+    // drawn with their fallback without a further report.
     std::set<std::string> reported_pictures;
-    std::set<int32_t> reported_icons;
-    // Picture files and user icons, decoded once per file, size and
-    // modification time.
+    // Picture files, decoded once per file, size and modification time.
     PictureCache pictures;
-    // The built-in icons rendered from their art, once each (a null picture
-    // for a number without art).
+    // The built-in stand-in of a missing "cat.bmp", rendered once.
     std::map<int32_t, QImage> builtin_icons;
     // The icon that "Icon..." gives an object: the one last chosen in the
     // Icon Browser or last seen on an icon object's properties; 201 at start.

@@ -1,5 +1,6 @@
 #include "view/diagram_renderer.h"
 
+#include "appearance/background.h"
 #include "links/draw_helpers.h"
 #include "links/label_boxes.h"
 #include "links/link_render.h"
@@ -39,17 +40,15 @@ void DiagramRenderer::paint_done(const PaintKey& key) {
     recorded_ = generations();
 }
 
-void DiagramRenderer::draw_background(DrawContext& dc, int32_t /*pattern*/, int32_t /*kind*/) {
-    // The plain background in the document's background colour; the level
-    // backgrounds with fills and blends are drawn over it by their painter.
-    const int32_t index = doc_get_param(p_.doc, param_background_colour);
-    const ColourValue colour = obj_palette_color(p_, index).value_or(colour_white);
-    const QSize size = dc.device_size();
-    const Rct all = dc.mapping().to_logical(Rct{0, 0, size.width(), size.height()});
-    dc.fill_rect(all, Brush::solid(colour));
+void DiagramRenderer::draw_background(DrawContext& dc, int32_t pattern, int32_t /*kind*/) {
+    bg_paint(p_, dc, pattern, palette());
 }
 
-void DiagramRenderer::draw_overlay(DrawContext&, int32_t) {}
+void DiagramRenderer::draw_overlay(DrawContext& dc, int32_t pattern) { bg_draw_overlay(p_, dc, pattern, palette()); }
+
+PaletteColour DiagramRenderer::palette() {
+    return [this](int32_t index) { return obj_palette_color(p_, index).value_or(colour_white); };
+}
 
 void DiagramRenderer::select_diagram_font(DrawContext& dc) { dc.set_font(obj_font(p_, font_kind_object)); }
 

@@ -5,6 +5,7 @@
 // overlays draw nothing yet.
 #pragma once
 
+#include "appearance/background.h"
 #include "view/level_renderer.h"
 
 namespace vp {
@@ -30,6 +31,8 @@ public:
     std::optional<Rct> drawn_link_ends(uint16_t from, uint16_t to) const override;
 
 private:
+    // The palette's colours, for the background painter.
+    PaletteColour palette();
     // The generations of the record tables as a paint left them.
     struct Generations {
         uint64_t rects = 0, centres = 0, links = 0;

@@ -136,12 +136,10 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
     const Case cases[] = {
         {mid_spell_check, "not built yet: Spell Check..."}, {mid_analyzer, "not built yet: Analyzer..."},
         {mid_questions, "not built yet: Questions..."},     {mid_generator, "not built yet: Generator..."},
-        {mid_fonts, "not built yet: Fonts..."},
         {mid_print, "not built yet: Print..."},
         {mid_find_objects, "not built yet: Find Objects..."},
         {mid_find_links, "not built yet: Find Links..."},
         {mid_slideshow_settings, "not built yet: Slideshow Settings..."},
-        {mid_background, "not built yet: Background..."},
     };
     for (const Case& c : cases) {
         furniture_.descriptions.clear();

@@ -116,7 +116,7 @@ const Allowed allowed[] = {
     {"src/platform/menus.cpp", "QFile f(path)", "reads the built-in menu resources (\":/menus/\") only"},
     {"src/furniture/button_art.cpp", "QFile file(folder + table)", "reads the built-in tables (\":/toolbox/\", \":/toolbar/\") only"},
     {"src/furniture/button_art.cpp", "QSvgRenderer svg(row->second)", "pictures named by the built-in tables only"},
-    {"src/objects/object_labels.cpp", "QSvgRenderer renderer(name)", "built-in icons (\":/icons/\") only"},
+    {"src/appearance/icon_library.cpp", "QSvgRenderer renderer(name)", "built-in icons (\":/icons/\") only"},
     {"src/platform/cursors.cpp", "QSvgRenderer svg(c.file)", "cursor pictures named by the built-in cursor table only"},
     {"src/app/main_window.cpp", "QIcon(QString::fromLatin1(app_icon_resource))", "the built-in program icon"},
     {"src/app/about_window.cpp", "QSvgRenderer svg(QString::fromLatin1(about_builtin_picture))", "the built-in About picture"},

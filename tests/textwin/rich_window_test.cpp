@@ -185,7 +185,13 @@ TEST_F(RichTextWindowTest, AnEditedWindowStoresItsRichTextAsOneUndoStep) {
     EXPECT_TRUE(prog().registry.marked_obj.empty());
     const std::string stored = object_text(1);
     EXPECT_EQ(rtf_plain_text(stored), "New plain bold red\nsecond");
-    EXPECT_NE(stored.find("\\i New"), std::string::npos) << stored;
+    // "New" stands in a group that sets italic (the group may also set the
+    // text windows' font size and colour before it).
+    const size_t new_at = stored.find(" New}");
+    ASSERT_NE(new_at, std::string::npos) << stored;
+    const size_t group = stored.rfind('{', new_at);
+    ASSERT_NE(group, std::string::npos) << stored;
+    EXPECT_NE(stored.substr(group, new_at - group).find("\\i"), std::string::npos) << stored;
     // The stored text reopens with its formatting.
     w = open(1);
     ASSERT_TRUE(w);

@@ -1,0 +1,78 @@
+#include "appearancewin/appearancewin_install.h"
+
+#include "appearance/log_font.h"
+#include "appearancewin/background_dialog.h"
+#include "appearancewin/context.h"
+#include "appearancewin/font_dialog.h"
+#include "appearancewin/icon_browser.h"
+#include "commands/appearance_dialogs_service.h"
+#include "commands/later_parts_service.h"
+#include "commands/not_built.h"
+#include "objects/font_service.h"
+#include "objects/object_labels.h"
+#include "platform/command_ids.h"
+#include "properties/outside_services.h"
+#include "store/appearance_service.h"
+
+namespace vp {
+
+namespace {
+
+// Fonts, backgrounds and icons are built; printing, the slide-show settings
+// and the closing effects still answer with the not-built line of their
+// command (or, for the closing effect, draw nothing).
+class Appearance : public FontService,
+                   public AppearanceService,
+                   public FontDialogService,
+                   public AppearanceDialogsService,
+                   public IconBrowserService {
+public:
+    explicit Appearance(AppearancewinContext& p) : p_(p) {
+        auto& s = p.services;
+        if (!s.fonts) s.fonts = this;
+        if (!s.appearance) s.appearance = this;
+        if (!s.font_dialog) s.font_dialog = this;
+        if (!s.appearance_dialogs) s.appearance_dialogs = this;
+        if (!s.icon_browser) s.icon_browser = this;
+    }
+    ~Appearance() override {
+        auto& s = p_.services;
+        if (s.fonts == this) s.fonts = nullptr;
+        if (s.appearance == this) s.appearance = nullptr;
+        if (s.font_dialog == this) s.font_dialog = nullptr;
+        if (s.appearance_dialogs == this) s.appearance_dialogs = nullptr;
+        if (s.icon_browser == this) s.icon_browser = nullptr;
+    }
+
+    QFont font_get(int32_t kind, int32_t mode) override { return font_qfont(vp::font_get(p_, kind, mode)); }
+
+    void bg_set_mapping(int32_t) override {}
+    void font_create_all() override { vp::font_create_all(p_); }
+
+    void font_dialog(QWidget* parent) override { vp::font_dialog(p_, parent); }
+
+    bool print_dialog(QWidget*) override {
+        cmd_not_built_yet(p_, mid_print);
+        return false;
+    }
+    bool slideshow_settings_dialog(QWidget*) override {
+        cmd_not_built_yet(p_, mid_slideshow_settings);
+        return false;
+    }
+    bool bg_dialog(QWidget* parent) override { return vp::bg_dialog(p_, parent); }
+
+    std::optional<int32_t> icon_choose_dialog(QWidget* parent, int32_t current) override {
+        icon_set_current(p_, current);
+        if (!vp::icon_choose_dialog(p_, parent)) return std::nullopt;
+        return icon_current(p_);
+    }
+
+private:
+    AppearancewinContext& p_;
+};
+
+}  // namespace
+
+std::shared_ptr<void> appearancewin_install(AppearancewinContext& p) { return std::make_shared<Appearance>(p); }
+
+}  // namespace vp

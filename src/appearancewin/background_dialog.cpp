@@ -1,0 +1,181 @@
+#include "appearancewin/background_dialog.h"
+
+#include <array>
+#include <memory>
+
+#include "appearance/background.h"
+#include "appearancewin/context.h"
+#include "appearancewin/icon_browser.h"
+#include "commands/registry_readers.h"
+#include "dialogs/dialog_registry.h"
+#include "files/file_names.h"
+#include "objects/object_labels.h"
+#include "platform/codec.h"
+#include "platform/command_ids.h"
+#include "platform/dialogs.h"
+#include "platform/message_box.h"
+#include "properties/object_dialog.h"
+#include "store/changed_flag.h"
+#include "store/params.h"
+#include "store/undo.h"
+#include "store/view_requests.h"
+#include "util/format.h"
+#include "view/view_position.h"
+#include "view/view_redraw.h"
+
+namespace vp {
+
+namespace {
+
+enum : int {
+    fill_list = 10586,
+    colour_list = 10587,
+    second_colour_list = 10588,
+    bitmap_box = 10585,
+    browse_button = 10592,
+    level_group = 10581,
+    pattern_list = 10589,
+    pattern_colour_list = 10590,
+    size_list = 10591,
+    objects_behind = 10593,
+    shapes_behind = 10594,
+};
+
+// The document-wide values as they were at opening, put back by Cancel.
+constexpr std::array<int32_t, 6> restored_keys{param_background_colour, param_pattern_colour,
+                                               param_level_pattern_colour, param_shapes_behind_objects,
+                                               param_level_pattern_percent, param_background_pattern};
+
+std::vector<std::string> fill_names() { return {fill_kind_names.begin(), fill_kind_names.end()}; }
+
+std::vector<std::string> pattern_names() {
+    std::vector<std::string> names;
+    for (const LevelPatternRow& r : level_pattern_rows) names.emplace_back(r.name);
+    return names;
+}
+
+int32_t current_level(AppearancewinContext& p) { return view_get_position(p).level; }
+
+void set_and_show(AppearancewinContext& p, int32_t key, int32_t value) {
+    doc_set_param_undo(p, key, value);
+    view_invalidate(p);
+}
+
+void choose_fill(AppearancewinContext& p, Dialog& win) {
+    const std::optional<int> pos = win.selected_index(fill_list);
+    if (!pos) return;
+    doc_set_param_undo(p, param_background_pattern, *pos);
+    if (*pos == fill_repeating_icon)
+        if (icon_choose_dialog(p, app_main_window(p)))
+            doc_set_param(p, param_background_icon, icon_current(p));
+    view_invalidate(p);
+}
+
+void browse(AppearancewinContext& p, Dialog& win) {
+    const std::optional<std::string> chosen = obj_choose_picture(p, &win, 0, win.text(bitmap_box));
+    if (!chosen || chosen->empty()) return;
+    const std::string name = ascii_lower(*chosen);
+    if (!bg_check_bitmap_name(name)) {
+        msgbox_note("Must be bitmap (.bmp)");
+        return;
+    }
+    win.set_text(bitmap_box, name);
+    doc_set_value(p, value_background_bitmap, name);
+    view_invalidate(p);
+}
+
+}  // namespace
+
+bool bg_check_bitmap_name(std::string_view name) { return ascii_lower(name).ends_with(".bmp"); }
+
+bool bg_dialog(AppearancewinContext& p, QWidget* parent) {
+    if (dlgs_modeless_open(p, dlg_background)) return false;
+    const int32_t fill = doc_get_param(p.doc, param_background_pattern);
+    if (fill < 0 || fill >= int32_t(fill_kind_names.size())) return false;
+    const int32_t pattern_at = level_pattern_position(doc_get_param(p.doc, param_level_pattern_key(current_level(p))));
+    if (pattern_at < 0) return false;
+    auto reset = std::make_shared<std::optional<std::array<int32_t, 6>>>(std::array<int32_t, 6>{});
+    for (size_t i = 0; i < restored_keys.size(); ++i) (**reset)[i] = doc_get_param(p.doc, restored_keys[i]);
+    const std::vector<std::string> colours = dlgs_number_list(0, 31, 1);
+    const int32_t sequence = doc_get_param(p.doc, param_shapes_behind_objects);
+    std::vector<DialogField> fields{
+        field::listbutton(fill_list, fill_names(), fill),
+        field::listbutton(colour_list, colours, doc_get_param(p.doc, param_background_colour)),
+        field::listbutton(second_colour_list, colours, doc_get_param(p.doc, param_pattern_colour)),
+        field::editstr(bitmap_box, doc_get_value(p.doc, value_background_bitmap)),
+        field::listbutton(pattern_list, pattern_names(), pattern_at),
+        field::listbutton(pattern_colour_list, colours, doc_get_param(p.doc, param_level_pattern_colour)),
+        field::listbutton(size_list, dlgs_number_list(20, 190, 10), doc_get_param(p.doc, param_level_pattern_percent)),
+        field::radiobuttongroup(objects_behind, shapes_behind, sequence == 0 ? objects_behind : shapes_behind),
+    };
+    auto handler = [c = &p, reset](Dialog& win, const Event& e) -> bool {
+        AppearancewinContext& p = *c;
+        if (e.kind == e_create) {
+            win.set_text(level_group, "Lev 1 Pattern");
+            return true;
+        }
+        if (e.kind == e_update) {
+            const int32_t level = current_level(p);
+            win.set_text(level_group, util_format("Lev % Pattern", {level}));
+            win.select(pattern_list, level_pattern_position(doc_get_param(p.doc, param_level_pattern_key(level))));
+            return false;
+        }
+        if (e.kind == e_ownerdraw) {
+            QPainter* painter = win.owner_painter();
+            return painter && dlgs_paint_swatch(p, e.item, *painter, e.rect);
+        }
+        if (e.is_clicked(1)) {
+            if (win.selected_index(fill_list) == fill_user_bitmap && win.text(bitmap_box).empty()) {
+                msgbox_note("Bitmap File must be specified");
+                return true;
+            }
+            reset->reset();
+            view_invalidate(p);
+            view_set_focus(p);
+            file_mark_document_changed(p);
+            return false;
+        }
+        if (e.is_chosen(fill_list)) {
+            choose_fill(p, win);
+            return true;
+        }
+        if (e.is_chosen(pattern_list)) {
+            if (std::optional<int> pos = win.selected_index(pattern_list); pos && *pos < int(level_pattern_rows.size()))
+                set_and_show(p, param_level_pattern_key(current_level(p)), level_pattern_rows[size_t(*pos)].code);
+            return true;
+        }
+        for (auto [list, key] : {std::pair{colour_list, param_background_colour},
+                                 std::pair{second_colour_list, param_pattern_colour},
+                                 std::pair{pattern_colour_list, param_level_pattern_colour},
+                                 std::pair{size_list, param_level_pattern_percent}})
+            if (e.is_chosen(list)) {
+                if (std::optional<int> pos = win.selected_index(list)) set_and_show(p, key, *pos);
+                return true;
+            }
+        if (e.is_clicked(browse_button)) {
+            browse(p, win);
+            return true;
+        }
+        if (e.is_edited(bitmap_box)) {
+            doc_set_value(p, value_background_bitmap, ascii_lower(win.text(bitmap_box)));
+            return true;
+        }
+        if (e.is_clicked(objects_behind) || e.is_clicked(shapes_behind)) {
+            const bool shapes_first = win.is_checked(shapes_behind);
+            set_and_show(p, param_shapes_behind_objects, shapes_first ? 1 : 0);
+            return true;
+        }
+        if (e.is_clicked(2) || e.kind == e_closerequest) {
+            if (*reset) {
+                for (size_t i = 0; i < restored_keys.size(); ++i) doc_set_param(p, restored_keys[i], (**reset)[i]);
+                reset->reset();
+                view_invalidate(p);
+            }
+            return false;
+        }
+        return false;
+    };
+    return dialog_open_modeless(parent, dlg_background, std::move(fields), handler) != nullptr;
+}
+
+}  // namespace vp
