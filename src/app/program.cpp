@@ -16,6 +16,7 @@
 #include "store/level_range.h"
 #include "sequence/sequence_services.h"
 #include "textwin/textwin_install.h"
+#include "wordswin/wordswin_install.h"
 
 namespace vp {
 namespace {
@@ -64,6 +65,7 @@ ProgramScope::ProgramScope()
     prog_->installed.push_back(app_install_furniture(*prog_));
     prog_->installed.push_back(textwin_install(*prog_));
     prog_->installed.push_back(aidswin_install(*prog_));
+    prog_->installed.push_back(wordswin_install(*prog_));
     prog_->installed.push_back(install_checklists(*prog_));
     auto desktop = std::make_shared<QtDesktop>();
     prog_->services.desktop = desktop.get();

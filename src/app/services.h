@@ -3,7 +3,7 @@
 // the services only the main window and the shell's commands call.
 #pragma once
 
-#include "aidswin/context.h"
+#include "wordswin/context.h"
 
 namespace vp {
 
@@ -14,7 +14,7 @@ class HelpAccess;               // app/help_access.h
 class PointDialogService;       // app/shell_outside_services.h
 class ShellPartsService;        // app/shell_parts_service.h
 
-struct Services : AidswinServices {
+struct Services : WordswinServices {
     FurnitureWindowsService* furniture_windows = nullptr;
     ShellPartsService* shell_parts = nullptr;
     PointDialogService* point_dialog = nullptr;
