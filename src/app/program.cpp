@@ -17,6 +17,7 @@
 #include "store/level_range.h"
 #include "sequence/sequence_services.h"
 #include "textwin/textwin_install.h"
+#include "wordswin/wordswin_install.h"
 
 namespace vp {
 namespace {
@@ -66,6 +67,7 @@ ProgramScope::ProgramScope()
     prog_->installed.push_back(aidswin_install(*prog_));
     prog_->installed.push_back(computewin_install(*prog_));
     prog_->installed.push_back(appearancewin_install(*prog_));
+    prog_->installed.push_back(wordswin_install(*prog_));
     prog_->installed.push_back(install_checklists(*prog_));
     auto desktop = std::make_shared<QtDesktop>();
     prog_->services.desktop = desktop.get();

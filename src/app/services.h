@@ -3,7 +3,7 @@
 // the services only the main window and the shell's commands call.
 #pragma once
 
-#include "appearancewin/context.h"
+#include "wordswin/context.h"
 
 namespace vp {
 
@@ -13,7 +13,7 @@ class FurnitureWindowsService;  // app/furniture_windows_service.h
 class HelpAccess;               // app/help_access.h
 class ShellPartsService;        // app/shell_parts_service.h
 
-struct Services : AppearancewinServices {
+struct Services : WordswinServices {
     FurnitureWindowsService* furniture_windows = nullptr;
     ShellPartsService* shell_parts = nullptr;
     ChecklistService* checklist = nullptr;

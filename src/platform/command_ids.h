@@ -276,7 +276,9 @@ namespace vp {
     X(dlg_message_preference, 10013) \
     X(dlg_find_text, 10042)         \
     X(dlg_zoom, 10055)              \
+    X(dlg_spell_check, 10074)       \
     X(dlg_cluster_settings, 10093)  \
+    X(dlg_random_words, 10099)      \
     X(dlg_snap, 10109)              \
     X(dlg_object_defaults, 10118)   \
     X(dlg_clear_level, 10136)       \
@@ -309,7 +311,6 @@ namespace vp {
 
 // ---- dialogs whose templates are still to be written
 #define VORNPAD_PENDING_DIALOG_IDS(X) \
-    X(dlg_spell_check, 10074)         \
     X(dlg_find_objects, 10265)        \
     X(dlg_print, 10307)               \
     X(dlg_questions, 10451)

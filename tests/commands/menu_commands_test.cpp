@@ -134,7 +134,7 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         const char* line;
     };
     const Case cases[] = {
-        {mid_spell_check, "not built yet: Spell Check..."}, {mid_analyzer, "not built yet: Analyzer..."},
+        {mid_analyzer, "not built yet: Analyzer..."},
         {mid_questions, "not built yet: Questions..."},     {mid_generator, "not built yet: Generator..."},
         {mid_print, "not built yet: Print..."},
         {mid_find_objects, "not built yet: Find Objects..."},

@@ -1,0 +1,67 @@
+#include "words/word_index.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "files/file_io.h"
+#include "util/letters.h"
+#include "util/lists.h"
+#include "util/tokens.h"
+
+namespace vp {
+namespace {
+
+std::string entry(int32_t value, const std::string& word) {
+    return std::to_string(30000 - std::clamp(value, 1, index_max_value)) + word;
+}
+
+}  // namespace
+
+std::vector<IndexedWord> index_build(std::string_view text, std::string_view common_words) {
+    const std::string lower = text_lower(text);
+    // Each word's count and when it was last counted: the last counted
+    // comes first.
+    struct Seen {
+        int32_t count = 0;
+        size_t last = 0;
+    };
+    std::unordered_map<std::string, Seen> seen;
+    size_t n = 0;
+    std::string_view rest = lower;
+    while (const std::optional<FrontToken> t = text_front_token(rest)) {
+        rest = t->rest;
+        if (t->token.size() < 2) continue;
+        Seen& s = seen[std::string(t->token)];
+        ++s.count;
+        s.last = ++n;
+    }
+    std::vector<std::pair<size_t, IndexedWord>> kept;
+    for (auto& [word, s] : seen)
+        if (common_words.find(word) == std::string_view::npos) kept.push_back({s.last, {word, s.count}});
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<IndexedWord> out;
+    out.reserve(kept.size());
+    for (auto& k : kept) out.push_back(std::move(k.second));
+    return out;
+}
+
+std::optional<std::vector<std::string>> index_words(int32_t mode, std::string_view text,
+                                                    const std::string& common_words_file,
+                                                    const std::function<bool(std::string_view)>& check) {
+    if (mode < index_by_frequency || mode > index_unknown_words) return std::nullopt;
+    const std::optional<std::string> common = file_read_text_file(common_words_file);
+    if (!common) return std::nullopt;
+    std::vector<std::string> entries;
+    for (const IndexedWord& w : index_build(text, *common)) {
+        switch (mode) {
+        case index_by_frequency: entries.push_back(entry(w.count, w.word)); break;
+        case index_by_length: entries.push_back(entry(int32_t(std::min<size_t>(w.word.size(), 30000)), w.word)); break;
+        default:
+            if (!check(w.word)) entries.push_back(w.word);
+            break;
+        }
+    }
+    return util_sort_strings(entries);
+}
+
+}  // namespace vp

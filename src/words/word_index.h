@@ -1,0 +1,40 @@
+// The word index of a text: how often each word occurs, how long each word
+// is, and which words the spelling check refuses, as lists that one
+// alphabetical sort puts in order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vp {
+
+enum : int32_t { index_by_frequency = 1, index_by_length = 2, index_unknown_words = 3 };
+
+// The prefix of an entry is 30000 less the count (or the length), five
+// digits; a value above this is entered as this, so the prefix keeps its
+// five digits.
+inline constexpr int32_t index_max_value = 20000;
+
+// The counted words of Text: every token of two or more characters, in
+// small letters, with its count, the last counted first; a word that is a
+// piece of CommonWords (a plain substring test) is dropped, so "he" goes
+// when "the" is a common word.
+struct IndexedWord {
+    std::string word;
+    int32_t count = 0;
+};
+std::vector<IndexedWord> index_build(std::string_view text, std::string_view common_words);
+
+// The sorted entries of Text for Mode: 1 "<30000 - count><word>", 2
+// "<30000 - length><word>" (both descending, ties alphabetical), 3 the words
+// that Check refuses, alphabetical. Nothing for any other mode, and when the
+// common words file cannot be read ("Loading %s").
+std::optional<std::vector<std::string>> index_words(int32_t mode, std::string_view text,
+                                                    const std::string& common_words_file,
+                                                    const std::function<bool(std::string_view)>& check);
+
+}  // namespace vp

@@ -1,0 +1,156 @@
+// The spelling checker's dialogs in the started program: Spell Check on an
+// object's text window (report, Change, the window-less error) and Random
+// Words (rows, joining, the choices kept for the next opening).
+#include <QApplication>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include "commands/commands_fixture.h"
+#include "commands/registry_readers.h"
+#include "dialog_driver.h"
+#include "files/settings.h"
+#include "files/spelling_service.h"
+#include "platform/whole_file.h"
+#include "store/access.h"
+#include "store/changed_flag.h"
+#include "store/lookups.h"
+#include "textwin/hyper_editor.h"
+#include "textwin/text_window.h"
+#include "textwin/text_windows.h"
+#include "textwin/textwin_state.h"
+#include "words/spell_fixture.h"
+#include "wordswin/spell_dialogs.h"
+
+namespace vp::test {
+namespace {
+
+class SpellDialogsTest : public CommandsTest {
+protected:
+    void SetUp() override {
+        CommandsTest::SetUp();
+        write("spell.txt", fixture_words);
+        write("root.kba", std::string(fixture_rules) + "msg_(2,\"End\")\r\n");
+        write("comwords.txt", "bathe\nof\n");
+        write("custdict.kba", "");
+    }
+    void TearDown() override {
+        while (Dialog* d = spell_dialog()) d->destroy();
+    }
+    void write(const std::string& name, std::string_view text) { write_whole_file(path(name), text); }
+    Dialog* spell_dialog() {
+        const std::vector<QWidget*> open = app_find_modeless_dialogs(prog(), dlg_spell_check);
+        return open.empty() ? nullptr : Dialog::of(open.front());
+    }
+    TextWindow* open_object(uint16_t id, const std::string& text) {
+        add_object(id, "Note");
+        JRec o = *doc_get_object(prog().doc, id);
+        o.ext = text;
+        prog().doc.j.remove_all([id](const JRec& r) { return r.id == id; });
+        prog().doc.j.append(o);
+        prog().services.text_file_windows->tw_open(id, "", tw_kind_object_text);
+        const TextWindowRec* last = prog().registry.tw_inst.last();
+        TextWindow* w = last ? tw_window_of(last->window) : nullptr;
+        if (!w) return nullptr;
+        w->deliver(Event::of(e_getfocus));
+        w->editor().go_to(1);
+        return w;
+    }
+};
+
+TEST_F(SpellDialogsTest, TheProgramChecksTypedWordsWithItsDictionaries) {
+    SpellingService* s = prog().services.spelling;
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->spell_check_word("abandons"), std::optional<bool>(true));
+    EXPECT_EQ(s->spell_check_word("zzzq"), std::optional<bool>(false));
+}
+
+TEST_F(SpellDialogsTest, AMisspeltWordIsReportedAndChangedThroughTheTextWindow) {
+    TextWindow* w = open_object(1, "the zzzq cat");
+    ASSERT_TRUE(w);
+    file_clear_document_changed(prog());
+    send(mid_spell_check);
+    Dialog* d = spell_dialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->text(spell_status), "Press Start button");
+    click(*d, spell_start);
+    EXPECT_EQ(d->text(spell_word), "zzzq");
+    EXPECT_EQ(d->text(spell_status), "Unknown word");
+    EXPECT_EQ(w->editor().caret(), 5);  // before the word
+    EXPECT_FALSE(d->is_enabled(spell_start));
+    EXPECT_TRUE(d->is_enabled(spell_allow));
+    EXPECT_FALSE(d->is_enabled(spell_change));
+    // Change stays off until the correction is edited.
+    erase_all(*d, spell_correction);
+    type(*d, spell_correction, "abase");
+    EXPECT_TRUE(d->is_enabled(spell_change));
+    click(*d, spell_change);
+    EXPECT_EQ(w->editor().stored_text(), "the abase cat");
+    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_EQ(d->text(spell_status), "Check successful");
+    EXPECT_TRUE(d->is_enabled(spell_start));
+    // A second Spell Check while one is open opens nothing.
+    send(mid_spell_check);
+    EXPECT_EQ(app_find_modeless_dialogs(prog(), dlg_spell_check).size(), 1u);
+}
+
+TEST_F(SpellDialogsTest, AllowPassesTheWordAndGoesOn) {
+    TextWindow* w = open_object(1, "zzzq abase zzzx and more");
+    ASSERT_TRUE(w);
+    send(mid_spell_check);
+    Dialog* d = spell_dialog();
+    ASSERT_TRUE(d);
+    click(*d, spell_start);
+    EXPECT_EQ(d->text(spell_word), "zzzq");
+    click(*d, spell_allow);
+    EXPECT_EQ(d->text(spell_word), "zzzx");
+    EXPECT_EQ(w->editor().caret(), 12);
+}
+
+TEST_F(SpellDialogsTest, WithoutATextWindowStartSaysSo) {
+    send(mid_spell_check);
+    Dialog* d = spell_dialog();
+    ASSERT_TRUE(d);
+    click(*d, spell_start);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"No textwindow opened or empty textwindow"});
+    EXPECT_TRUE(d->is_enabled(spell_start));
+}
+
+TEST(SpellJoinWords, TwoItemsAreJoinedAndOneStandsAlone) {
+    EXPECT_EQ(spell_join_words("a", "b"), "a + b");
+    EXPECT_EQ(spell_join_words("a", ""), "a");
+    EXPECT_EQ(spell_join_words("", "b"), "b");
+    EXPECT_EQ(spell_join_words("", ""), "");
+}
+
+TEST_F(SpellDialogsTest, RandomWordsJoinsTheCheckedRowsAndKeepsTheChoices) {
+    write("clist.kba", "index_(\"a.l\",\"Alpha\",1,0)\nindex_(\"b.l\",\"Bravo\",1,0)\n");
+    write("a.l", "apple\n");
+    write("b.l", "bridge\n");
+    std::string first, second;
+    while_modal(
+        [&](Dialog& d) {
+            EXPECT_TRUE(d.is_checked(rwords_check1));
+            EXPECT_FALSE(d.is_checked(rwords_check2));
+            click(d, rwords_next);
+            first = d.text(rwords_result);
+            click(d, rwords_size);  // the checklist rows again
+            click(d, rwords_check2);
+            choose(d, rwords_list2, 1);
+            click(d, rwords_next);
+            second = d.text(rwords_result);
+            click(d, 2);
+        },
+        [&] { send(mid_random_words); return 0; });
+    EXPECT_EQ(first, "apple");
+    EXPECT_EQ(second, "apple + bridge");
+    EXPECT_EQ(file_get_setting_list(prog(), "RWord", {}), (std::vector<int32_t>{1, 0, 1, 1}));
+    while_modal(
+        [&](Dialog& d) {
+            EXPECT_TRUE(d.is_checked(rwords_check2));
+            EXPECT_EQ(d.text(rwords_list2), "Bravo");
+        },
+        [&] { send(mid_random_words); return 0; });
+}
+
+}  // namespace
+}  // namespace vp::test
