@@ -11,6 +11,7 @@
 #include "app/shell_outside_services.h"
 #include "compute/formula_evaluator.h"
 #include "dialogs/dialog_services.h"
+#include "findwin/findwin_install.h"
 #include "interaction/mouse_handler.h"
 #include "interaction/view_command_handlers.h"
 #include "store/level_range.h"
@@ -64,6 +65,7 @@ ProgramScope::ProgramScope()
     prog_->installed.push_back(app_install_furniture(*prog_));
     prog_->installed.push_back(textwin_install(*prog_));
     prog_->installed.push_back(aidswin_install(*prog_));
+    prog_->installed.push_back(findwin_install(*prog_));
     prog_->installed.push_back(install_checklists(*prog_));
     auto desktop = std::make_shared<QtDesktop>();
     prog_->services.desktop = desktop.get();

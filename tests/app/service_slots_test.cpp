@@ -52,7 +52,7 @@ std::vector<Slot> slots_of(const Services& s) {
 // them empty, and every caller says "not built yet" or does without.
 const std::vector<std::string> not_built_yet = {
     "appearance",   "spelling",         "fonts",              "print_setup",  "icon_browser",
-    "picture_browser", "analysis_dialogs", "appearance_dialogs", "find_dialogs", "font_dialog",
+    "picture_browser", "analysis_dialogs", "appearance_dialogs", "font_dialog",
     "advice",       "point_dialog",
 };
 

@@ -138,8 +138,6 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         {mid_fonts, "not built yet: Fonts..."},
         {mid_plot_points, "not built yet: Plot Points..."},
         {mid_print, "not built yet: Print..."},
-        {mid_find_objects, "not built yet: Find Objects..."},
-        {mid_find_links, "not built yet: Find Links..."},
         {mid_slideshow_settings, "not built yet: Slideshow Settings..."},
         {mid_background, "not built yet: Background..."},
     };
