@@ -12,6 +12,7 @@
 #include "compute/formula_evaluator.h"
 #include "computewin/computewin_install.h"
 #include "dialogs/dialog_services.h"
+#include "findwin/findwin_install.h"
 #include "interaction/mouse_handler.h"
 #include "interaction/view_command_handlers.h"
 #include "store/level_range.h"
@@ -68,6 +69,7 @@ ProgramScope::ProgramScope()
     prog_->installed.push_back(computewin_install(*prog_));
     prog_->installed.push_back(appearancewin_install(*prog_));
     prog_->installed.push_back(wordswin_install(*prog_));
+    prog_->installed.push_back(findwin_install(*prog_));
     prog_->installed.push_back(install_checklists(*prog_));
     auto desktop = std::make_shared<QtDesktop>();
     prog_->services.desktop = desktop.get();

@@ -23,9 +23,7 @@
 
 namespace vp {
 
-namespace {
-
-std::string with_crlf(std::string_view text) {
+std::string file_text_with_crlf(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     for (char c : text) {
@@ -34,6 +32,8 @@ std::string with_crlf(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 // Keeps an existing target as its ".BAK" copy, then writes the new
 // contents atomically.
@@ -82,7 +82,7 @@ std::string file_bak_name(std::string_view name) {
     return std::string(name.substr(0, dot)) + ".BAK";
 }
 
-void file_write_whole_text(const std::string& name, std::string_view text) { write_keeping_bak(name, with_crlf(text)); }
+void file_write_whole_text(const std::string& name, std::string_view text) { write_keeping_bak(name, file_text_with_crlf(text)); }
 
 void file_write_whole_bytes(const std::string& name, std::string_view bytes) { write_keeping_bak(name, bytes); }
 
@@ -133,7 +133,7 @@ std::string file_temp_file_name(FilesContext& p) {
     const std::string sample = file_read_whole(file_program_read_path(p, sample_file_name));
     // The private file is new and empty: no copy of it is worth keeping.
     if (fresh)
-        write_whole_file(name, with_crlf(sample));
+        write_whole_file(name, file_text_with_crlf(sample));
     else
         file_write_whole_text(name, sample);
     return name;

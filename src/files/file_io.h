@@ -27,6 +27,8 @@ std::optional<std::string> file_read_text_file(const std::string& name);
 // The name of the ".BAK" copy of name: its extension (from the last '.' of
 // its file part) replaced by ".BAK", or ".BAK" appended.
 std::string file_bak_name(std::string_view name);
+// The text with a carriage return before every line feed.
+std::string file_text_with_crlf(std::string_view text);
 // Writes text as the whole file, a line feed as CR LF; bytes as they are.
 // An existing file is kept as its ".BAK" copy first; a read-only file is
 // not replaced. Raises FactError.

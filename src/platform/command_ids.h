@@ -307,11 +307,12 @@ namespace vp {
     X(dlg_shape_properties, 10615)  \
     X(dlg_icon_browser, 10479)      \
     X(dlg_fonts, 10500)             \
-    X(dlg_background, 10579)
+    X(dlg_background, 10579)        \
+    X(dlg_find_objects, 10265)      \
+    X(dlg_find_links, 10341)
 
 // ---- dialogs whose templates are still to be written
 #define VORNPAD_PENDING_DIALOG_IDS(X) \
-    X(dlg_find_objects, 10265)        \
     X(dlg_print, 10307)               \
     X(dlg_questions, 10451)
 

@@ -137,8 +137,6 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         {mid_analyzer, "not built yet: Analyzer..."},
         {mid_questions, "not built yet: Questions..."},     {mid_generator, "not built yet: Generator..."},
         {mid_print, "not built yet: Print..."},
-        {mid_find_objects, "not built yet: Find Objects..."},
-        {mid_find_links, "not built yet: Find Links..."},
         {mid_slideshow_settings, "not built yet: Slideshow Settings..."},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,10 @@
 // areas follow, the clicks on them and the description.
 #include <gtest/gtest.h>
 
+#include "dialogs/dialog_registry.h"
 #include "files/furniture_service.h"
+#include "platform/command_ids.h"
+#include "platform/dialogs.h"
 #include "status_fixture.h"
 #include "store/changed_flag.h"
 #include "store/menu_state.h"
@@ -66,12 +69,12 @@ TEST_F(StatusWindowTest, ClickingTheLevelAndZoomAreasSendsTheirCommands) {
     EXPECT_TRUE(prog().status.last_depressed.empty());
 }
 
-TEST_F(StatusWindowTest, AClickOnTheCountsSaysThatFindObjectsIsNotBuiltYet) {
-    ASSERT_FALSE(prog().services.find_dialogs);
-    status_show_text(prog(), "");
+TEST_F(StatusWindowTest, AClickOnTheCountsOpensFindObjects) {
     click_area(status_area_counts);
-    EXPECT_EQ(status_description(prog()), "not built yet: Find Objects...");
+    const std::vector<QWidget*> open = dlgs_find_modeless(prog(), dlg_find_objects);
+    ASSERT_EQ(open.size(), 1u);
     EXPECT_TRUE(boxes().shown.empty());
+    Dialog::of(open.front())->destroy();
 }
 
 TEST_F(StatusWindowTest, AReleaseAwayFromThePressedAreaStillRunsItsCommand) {

@@ -1,0 +1,274 @@
+#include "findwin/find_dialogs.h"
+
+#include "aidswin/context.h"
+#include "dialogs/dialog_registry.h"
+#include "files/file_io.h"
+#include "files/furniture_service.h"
+#include "files/open.h"
+#include "files/text_file_window_service.h"
+#include "links/label_boxes.h"
+#include "links/link_defaults.h"
+#include "platform/command_ids.h"
+#include "platform/dialogs.h"
+#include "platform/facts.h"
+#include "platform/message_box.h"
+#include "platform/whole_file.h"
+#include "properties/link_dialogs.h"
+#include "store/access.h"
+#include "store/current_document.h"
+#include "store/toolbar_service.h"
+#include "store/view_requests.h"
+#include "store/view_service.h"
+#include "util/errors.h"
+#include "util/format.h"
+#include "util/letters.h"
+#include "util/paths.h"
+#include "util/readers.h"
+
+namespace vp {
+
+namespace {
+
+int32_t current_level(AidswinContext& p) {
+    ViewService* view = p.services.view;
+    return view ? view->view_get_position().level : 0;
+}
+
+int32_t current_colour_index(AidswinContext& p) {
+    ToolbarService* toolbar = p.services.toolbar;
+    return toolbar ? toolbar->tbar_current_color().index : 0;
+}
+
+bool is_open_document(const std::optional<CurrentDocument>& cur, const std::string& path) {
+    return cur && file_same_file(path, cur->name);
+}
+
+// The document a row was found in: the open one in memory, or the other
+// document's own store.
+const Document* row_document(AidswinContext& p, FindObjectsState& s, const std::optional<CurrentDocument>& cur,
+                             const FoundObject& row) {
+    if (is_open_document(cur, row.path)) return &p.doc;
+    return s.others.get(row.path);
+}
+
+}  // namespace
+
+// ---- Find Objects
+
+bool findobj_dialog(AidswinContext& p, FindObjectsState& s, QWidget* parent) {
+    if (dlgs_modeless_open(p, dlg_find_objects)) return false;
+    if (!file_current_document(p)) return false;
+    if (file_ask_save_changes(p) == msg_answer_cancel) return false;
+    s.rows.clear();
+    s.others.clear();
+    Dialog* d = dialog_open_modeless(parent, dlg_find_objects, {field::editstr(findobj_ctl_search, s.searchword)},
+                                     [c = &p, st = &s](Dialog& win, const Event& e) {
+                                         return dlg_find_objects_eh(*c, *st, win, e);
+                                     });
+    return d != nullptr;
+}
+
+bool dlg_find_objects_eh(AidswinContext& p, FindObjectsState& s, Dialog& win, const Event& e) {
+    if (e.kind == e_create) {
+        dlgs_set_fixed_font(win, findobj_ctl_list);
+        findobj_search(p, s, win);
+        return true;
+    }
+    if (e.is_chosen(findobj_ctl_list)) {
+        findobj_goto_row(p, s, win);
+        return true;
+    }
+    for (int box : {findobj_ctl_cur_path, findobj_ctl_cur_level, findobj_ctl_cur_shape, findobj_ctl_cur_color,
+                    findobj_ctl_causes, findobj_ctl_effects})
+        if (e.is_clicked(box)) {
+            findobj_search(p, s, win);
+            return true;
+        }
+    if (e.is_edited(findobj_ctl_search)) {
+        s.searchword = text_lower(dlgs_control_text(win, findobj_ctl_search));
+        findobj_search(p, s, win);
+        return true;
+    }
+    if (e.is_control(findobj_ctl_list, ControlNotify::double_clicked)) {
+        const std::optional<int> at = win.selected_index(findobj_ctl_list);
+        if (findobj_goto_row(p, s, win) && at && size_t(*at) < s.rows.size())
+            doc_run_object_action(p, s.rows[size_t(*at)].id);
+        return true;
+    }
+    if (e.is_clicked(findobj_ctl_contents)) {
+        findobj_contents(p, s, win);
+        return true;
+    }
+    if (e.kind == e_destroy) {
+        s.rows.clear();
+        s.others.clear();
+        return true;
+    }
+    return false;
+}
+
+void findobj_search(AidswinContext& p, FindObjectsState& s, Dialog& win) {
+    const UtilQuery query = util_parse_query(s.searchword);
+    FindObjectsFilter f;
+    f.cur_level = dlgs_is_checked(win, findobj_ctl_cur_level);
+    f.cur_shape = dlgs_is_checked(win, findobj_ctl_cur_shape);
+    f.cur_color = dlgs_is_checked(win, findobj_ctl_cur_color);
+    f.causes = dlgs_is_checked(win, findobj_ctl_causes);
+    f.effects = dlgs_is_checked(win, findobj_ctl_effects);
+    f.level = current_level(p);
+    f.shape = p.services.furniture ? p.services.furniture->toolbox_current_tool(4) : 0;
+    f.colour = current_colour_index(p);
+
+    s.rows.clear();
+    const std::optional<CurrentDocument> cur = file_current_document(p);
+    if (cur) {
+        findobj_collect(p.doc, cur->name, query, f, s.rows);
+        if (dlgs_is_checked(win, findobj_ctl_cur_path))
+            for (const std::string& path : findobj_folder_documents(cur->dir)) {
+                if (is_open_document(cur, path)) continue;
+                if (const Document* d = s.others.get(path)) findobj_collect(*d, path, query, f, s.rows);
+            }
+    }
+    findobj_sort(s.rows);
+    std::vector<std::string> texts;
+    texts.reserve(s.rows.size());
+    for (const FoundObject& r : s.rows) texts.push_back(r.row);
+    win.set_items(findobj_ctl_list, texts);
+}
+
+bool findobj_goto_row(AidswinContext& p, FindObjectsState& s, Dialog& win) {
+    const std::optional<int> at = win.selected_index(findobj_ctl_list);
+    if (!at || size_t(*at) >= s.rows.size()) return false;
+    const FoundObject row = s.rows[size_t(*at)];
+    if (!is_open_document(file_current_document(p), row.path)) {
+        // Another document: it becomes the current one, as opening it would,
+        // after the open one's edits are saved or given up.
+        if (!file_exists(row.path)) return false;
+        if (file_ask_save_changes(p) == msg_answer_cancel) return false;
+        if (!file_switch_document(p, row.path)) return false;
+    }
+    const std::optional<JRec> obj = doc_get_object(p.doc, row.id);
+    if (!obj) return false;
+    view_goto_point(p, obj->x, obj->y, obj->level);
+    return true;
+}
+
+bool findobj_contents(AidswinContext& p, FindObjectsState& s, Dialog&) {
+    if (s.rows.empty()) return false;
+    const std::optional<CurrentDocument> cur = file_current_document(p);
+    if (!cur) return false;
+    const std::optional<std::string> name = findobj_contents_name(cur->name);
+    if (!name) return false;
+    if (file_exists(*name) &&
+        msgbox_ask("Find Objects", util_format(findobj_replace_question, {*name}), MsgIcon::question,
+                   MsgButtons::yes_no, 1) != msg_answer_yes)
+        return false;
+
+    std::string text;
+    for (const FoundObject& row : s.rows) {
+        const Document* d = row_document(p, s, cur, row);
+        if (!d) continue;
+        const std::optional<std::string> id_text = doc_get_object_text(*d, row.id);
+        if (!id_text) continue;
+        const std::optional<std::string> content =
+            d == &p.doc ? doc_get_object_content(p, row.id) : findobj_object_content(*d, row.id);
+        text += findobj_contents_entry(*id_text, content.value_or(""));
+    }
+    try {
+        write_whole_file(*name, file_text_with_crlf(text));
+    } catch (const FactError& e) {
+        dlgs_error("Unable to open %s", *name, e.number());
+        return false;
+    }
+    if (TextFileWindowService* tw = p.services.text_file_windows) tw->tw_open(0, *name, 3);
+    return true;
+}
+
+// ---- Find Links
+
+std::string findlink_initial_text(const AidswinContext& p) {
+    for (const MarkedIdRec& m : p.registry.marked_obj.each())
+        if (std::optional<std::string> text = doc_get_object_text(p.doc, m.id)) return *text;
+    return "";
+}
+
+bool findlink_dialog(AidswinContext& p, QWidget* parent) {
+    std::vector<LinkRow> lines;
+    const ModalResult r = dialog_run_modal(
+        parent, dlg_find_links,
+        {field::editstr(findlink_ctl_search, findlink_initial_text(p)), field::checkbox(findlink_ctl_cur_color, false),
+         field::checkbox(findlink_ctl_cur_shape, false), field::checkbox(findlink_ctl_cur_style, false),
+         field::radiobuttongroup(findlink_ctl_all, findlink_ctl_across, findlink_ctl_all)},
+        [c = &p, l = &lines](Dialog& win, const Event& e) { return dlg_links_eh(*c, *l, win, e); });
+    return r.button == 1;
+}
+
+bool dlg_links_eh(AidswinContext& p, std::vector<LinkRow>& lines, Dialog& win, const Event& e) {
+    if (e.kind == e_create) {
+        dlgs_set_fixed_font(win, findlink_ctl_list);
+        findlink_search(p, lines, win);
+        return true;
+    }
+    if (e.is_clicked(findlink_ctl_change) || e.is_control(findlink_ctl_list, ControlNotify::double_clicked)) {
+        findlink_change_selected(p, lines, win);
+        return true;
+    }
+    // Only the search runs again: the dialog stays where it is.
+    for (int id : {findlink_ctl_cur_color, findlink_ctl_cur_shape, findlink_ctl_cur_style, findlink_ctl_all,
+                   findlink_ctl_current, findlink_ctl_across})
+        if (e.is_clicked(id)) {
+            findlink_search(p, lines, win);
+            return true;
+        }
+    if (e.is_edited(findlink_ctl_search)) {
+        findlink_search(p, lines, win);
+        return true;
+    }
+    if (e.kind == e_destroy) {
+        lines.clear();
+        return true;
+    }
+    return false;
+}
+
+void findlink_search(AidswinContext& p, std::vector<LinkRow>& lines, Dialog& win) {
+    const UtilQuery query = util_parse_query(text_lower(dlgs_control_text(win, findlink_ctl_search)));
+    const LinkDefaults defaults = link_get_defaults(p);
+    FindLinksFilter f;
+    f.cur_color = dlgs_is_checked(win, findlink_ctl_cur_color);
+    f.cur_shape = dlgs_is_checked(win, findlink_ctl_cur_shape);
+    f.cur_style = dlgs_is_checked(win, findlink_ctl_cur_style);
+    f.level_mode = (dlgs_is_checked(win, findlink_ctl_current) ? findlink_level_current : 0) +
+                   (dlgs_is_checked(win, findlink_ctl_across) ? findlink_level_across : 0);
+    f.level = current_level(p);
+    f.colour = current_colour_index(p);
+    f.route = defaults.route;
+    f.style = defaults.style;
+
+    std::vector<std::pair<uint16_t, uint16_t>> drawn;
+    for (const LabelPtRec& r : link_drawn_geometry(p)) drawn.emplace_back(r.from, r.to);
+    lines = findlink_rows(p.doc, drawn, query, f);
+    win.set_items(findlink_ctl_list, findlink_list(lines));
+}
+
+bool findlink_select_row(AidswinContext& p, const std::vector<LinkRow>& lines, Dialog& win) {
+    const std::vector<int> chosen = win.selected_indices(findlink_ctl_list);
+    if (chosen.size() != 1) return false;
+    const std::vector<std::string> items = win.items(findlink_ctl_list);
+    if (size_t(chosen.front()) >= items.size()) return false;
+    const LinkRow* link = findlink_row_link(lines, items[size_t(chosen.front())]);
+    if (!link) return false;
+    p.registry.marked_link.clear();
+    p.registry.marked_link.append(MarkedLinkRec{link->from, link->to});
+    return true;
+}
+
+void findlink_change_selected(AidswinContext& p, const std::vector<LinkRow>& lines, Dialog& win) {
+    if (!findlink_select_row(p, lines, win)) {
+        msgbox_note(findlink_none_selected);
+        return;
+    }
+    link_open_properties(p, util_main_window());
+}
+
+}  // namespace vp

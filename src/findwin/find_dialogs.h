@@ -1,0 +1,90 @@
+// The Find Objects and Find Links dialogs.
+//
+// Find Objects is modeless: its list follows every keystroke and every
+// filter. The open document is searched as it stands in memory; the other
+// documents of its folder ("Cur Path") are read into stores of their own,
+// so that a search, a Contents run or a row choice never empties the open
+// document nor reads it back from its file, and its unsaved edits stay.
+//
+// Find Links is modal and lists the links of the view's last paint.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "search/find_links.h"
+#include "search/find_objects.h"
+
+class QWidget;
+
+namespace vp {
+
+struct AidswinContext;
+class Dialog;
+struct Event;
+
+// Controls of the Find Objects dialog.
+inline constexpr int findobj_ctl_list = 10267;
+inline constexpr int findobj_ctl_cur_level = 10268;
+inline constexpr int findobj_ctl_cur_shape = 10269;
+inline constexpr int findobj_ctl_cur_color = 10270;
+inline constexpr int findobj_ctl_effects = 10271;
+inline constexpr int findobj_ctl_causes = 10272;
+inline constexpr int findobj_ctl_search = 10273;
+inline constexpr int findobj_ctl_cur_path = 10274;
+inline constexpr int findobj_ctl_contents = 10275;
+
+// Controls of the Find Links dialog.
+inline constexpr int findlink_ctl_list = 10342;
+inline constexpr int findlink_ctl_search = 10344;
+inline constexpr int findlink_ctl_cur_color = 10346;
+inline constexpr int findlink_ctl_cur_shape = 10347;
+inline constexpr int findlink_ctl_cur_style = 10348;
+inline constexpr int findlink_ctl_all = 10350;
+inline constexpr int findlink_ctl_current = 10351;
+inline constexpr int findlink_ctl_across = 10352;
+inline constexpr int findlink_ctl_change = 10353;
+
+// The question before Contents replaces a file.
+inline constexpr const char* findobj_replace_question = "The file %s exists already. Replace it?";
+inline constexpr const char* findlink_none_selected = "No link selected";
+
+// What Find Objects keeps: the last search text (lower case) for the whole
+// run, and while the dialog is open its rows and the other documents read.
+struct FindObjectsState {
+    std::string searchword;
+    std::vector<FoundObject> rows;
+    OtherDocuments others;
+};
+
+// Opens the Find Objects dialog under parent. False, opening nothing, while
+// one is open, when no document is current, or when the save question for a
+// changed document is cancelled.
+bool findobj_dialog(AidswinContext& p, FindObjectsState& s, QWidget* parent);
+bool dlg_find_objects_eh(AidswinContext& p, FindObjectsState& s, Dialog& win, const Event& e);
+// Runs the search with the dialog's settings and refills the list.
+void findobj_search(AidswinContext& p, FindObjectsState& s, Dialog& win);
+// Shows the object of the selected row. A row of the open document only
+// moves the view; a row of another document makes that document current
+// first (after the save question for a changed one; Cancel stays). False
+// when nothing is shown: no row, a file or object that is gone, a Cancel.
+bool findobj_goto_row(AidswinContext& p, FindObjectsState& s, Dialog& win);
+// Writes the listed objects' IDs and contents into the ".txt" file beside
+// the current document (CR LF line ends, atomically; an existing file only
+// after Yes) and opens it in a text window. False when nothing is written.
+bool findobj_contents(AidswinContext& p, FindObjectsState& s, Dialog& win);
+
+// The ID text of the first marked object that exists; empty when none.
+std::string findlink_initial_text(const AidswinContext& p);
+// Runs the Find Links dialog under parent; true when it ended with OK.
+bool findlink_dialog(AidswinContext& p, QWidget* parent);
+bool dlg_links_eh(AidswinContext& p, std::vector<LinkRow>& lines, Dialog& win, const Event& e);
+void findlink_search(AidswinContext& p, std::vector<LinkRow>& lines, Dialog& win);
+// Makes the selected row's link the only marked link; false without one.
+bool findlink_select_row(AidswinContext& p, const std::vector<LinkRow>& lines, Dialog& win);
+// Opens Link Properties for the selected row's link, or says that no link
+// is selected.
+void findlink_change_selected(AidswinContext& p, const std::vector<LinkRow>& lines, Dialog& win);
+
+}  // namespace vp

@@ -1,0 +1,117 @@
+// Find Objects without its window: the filters and the query an object must
+// pass, the rows of the result list and their reading back, the ".vrn"
+// files of a folder, and the other documents of that folder, read into
+// stores of their own so that the open document is never touched.
+#pragma once
+
+#include <QDateTime>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/document.h"
+#include "util/strings.h"
+
+namespace vp {
+
+// The filters of a search. Each one that is on keeps only the objects that
+// have the value given beside it.
+struct FindObjectsFilter {
+    bool cur_level = false;  // objects on level
+    bool cur_shape = false;  // objects whose shape code is shape (an icon object keeps its icon there)
+    bool cur_color = false;  // objects of palette index colour
+    bool causes = false;     // objects at which a link ends
+    bool effects = false;    // objects from which a link starts
+    int32_t level = 0;
+    int32_t shape = 0;
+    int32_t colour = 0;
+};
+
+
+
+
+// A row: the ID text cut or padded with blanks to 20 characters, the id in
+// decimal right after it, one blank and the document name.
+std::string findobj_row_text(std::string_view id_text, uint16_t id, std::string_view doc_name);
+
+// What a row says: its object id and its document name.
+struct FindObjectsRowParts {
+    uint16_t id = 0;
+    std::string doc_name;
+    friend bool operator==(const FindObjectsRowParts&, const FindObjectsRowParts&) = default;
+};
+// Reads a row back: the id is the first token after the ID column, the
+// document name all that follows the blank after the id. Nothing for a row
+// without an id there.
+std::optional<FindObjectsRowParts> findobj_parse_row(std::string_view row);
+
+// The name a document's rows show: its file name without folder and without
+// ".vrn" (in any letter case), in lower case.
+std::string findobj_document_name(std::string_view path);
+
+// Whether the object passes the filters; links are looked up in d.
+bool findobj_passes(const Document& d, const JRec& obj, const FindObjectsFilter& f);
+// Whether the object's ID text, a blank and its text, in lower case, match
+// the query (whose texts are in lower case).
+bool findobj_matches(const JRec& obj, const UtilQuery& q);
+
+// One row of the result list: its text, the real name of its document's
+// file (so that a row shown in lower case still opens the right file) and
+// its object.
+struct FoundObject {
+    std::string row;
+    std::string path;
+    uint16_t id = 0;
+};
+
+// Appends a row for every object of d, in list order, that passes the
+// filters and matches the query; path is the file d was read from.
+void findobj_collect(const Document& d, const std::string& path, const UtilQuery& q, const FindObjectsFilter& f,
+                     std::vector<FoundObject>& out);
+
+// The rows in the order of the result list: alphabetical by row text,
+// letter case ignored, rows of equal text in the order they came.
+void findobj_sort(std::vector<FoundObject>& rows);
+
+// The ".vrn" files of a folder (the ending in any letter case; files only,
+// no folders), by name, with the folder in front.
+std::vector<std::string> findobj_folder_documents(const std::string& dir);
+
+// The content text of an object of d: the plain text of a rich-text object,
+// else its text. Nothing when d has no such object.
+std::optional<std::string> findobj_object_content(const Document& d, uint16_t id);
+
+// The contents file's entry of one object: "[", its ID text, "]", a line
+// end, its content, a line end and an empty line (line feeds only).
+std::string findobj_contents_entry(std::string_view id_text, std::string_view content);
+// The contents file of a document: the name with its ".vrn" ending (any
+// letter case) replaced by ".txt"; nothing for a name without that ending.
+std::optional<std::string> findobj_contents_name(const std::string& doc_path);
+
+// Other documents, each read into a store of its own (never into the open
+// document). A document is read again when its file's size or time changes;
+// until then the store read last serves, and a file that could not be read
+// is not read, nor reported, again.
+class OtherDocuments {
+public:
+    // The document at path. The reader takes only document records; a file
+    // that cannot be read, is cut short or holds any other line is reported
+    // as "Loading %s" with the read error, and gives nothing.
+    const Document* get(const std::string& path);
+    void clear() { entries_.clear(); }
+
+private:
+    struct Entry {
+        qint64 size = -1;
+        QDateTime modified;
+        std::unique_ptr<Document> doc;  // null: the file could not be read
+    };
+    std::map<std::string, Entry> entries_;
+};
+
+}  // namespace vp
