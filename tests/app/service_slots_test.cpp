@@ -53,7 +53,7 @@ std::vector<Slot> slots_of(const Services& s) {
 const std::vector<std::string> not_built_yet = {
     "appearance",   "spelling",         "fonts",              "print_setup",  "icon_browser",
     "picture_browser", "analysis_dialogs", "appearance_dialogs", "find_dialogs", "font_dialog",
-    "advice",       "point_dialog",
+    "point_dialog",
 };
 
 using ServiceSlotsTest = ShellTest;
