@@ -8,6 +8,9 @@
 #include <algorithm>
 
 #include "aids/context.h"
+#include "aids/hint_state.h"
+#include "aids/idea_generator.h"
+#include "aids/questions.h"
 #include "files/file_io.h"
 #include "files/settings.h"
 #include "platform/codec.h"
@@ -23,7 +26,12 @@
 namespace vp {
 
 AidsContext::AidsContext(AidsServices& s)
-    : FilesContext(s), checklists(std::make_unique<ChecklistState>()), services(s) {}
+    : FilesContext(s),
+      checklists(std::make_unique<ChecklistState>()),
+      hints(std::make_unique<HintState>()),
+      quest(std::make_unique<QuestState>()),
+      generator(std::make_unique<GeneratorState>()),
+      services(s) {}
 AidsContext::~AidsContext() = default;
 
 namespace {

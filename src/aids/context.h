@@ -1,6 +1,7 @@
 // What the thinking aids' core receives: the files' context plus the
-// checklists' own state. The state is kept behind a pointer, so that the
-// layers above do not depend on its members.
+// state of the checklists, the advice engine, the question lists and the
+// idea generator. Each state is kept behind a pointer, so that the layers
+// above do not depend on its members.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,9 @@
 namespace vp {
 
 struct ChecklistState;  // aids/checklist_state.h
+struct HintState;       // aids/hint_state.h
+struct QuestState;      // aids/questions.h
+struct GeneratorState;  // aids/idea_generator.h
 
 struct AidsServices : FilesServices {};
 
@@ -18,6 +22,9 @@ struct AidsContext : FilesContext {
     ~AidsContext();
 
     std::unique_ptr<ChecklistState> checklists;
+    std::unique_ptr<HintState> hints;
+    std::unique_ptr<QuestState> quest;
+    std::unique_ptr<GeneratorState> generator;
     AidsServices& services;
 };
 

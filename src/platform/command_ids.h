@@ -274,6 +274,7 @@ namespace vp {
 #define VORNPAD_DIALOG_IDS(X)       \
     X(dlg_richtext_format, 10000)   \
     X(dlg_message_preference, 10013) \
+    X(dlg_previous_answers, 10026)  \
     X(dlg_find_text, 10042)         \
     X(dlg_zoom, 10055)              \
     X(dlg_spell_check, 10074)       \
@@ -289,6 +290,7 @@ namespace vp {
     X(dlg_clone_shape, 10185)       \
     X(dlg_hidden_text, 10196)       \
     X(dlg_sequence_settings, 10242) \
+    X(dlg_generate_ideas, 10278)    \
     X(dlg_link_defaults, 10295)     \
     X(dlg_shape_defaults, 10301)    \
     X(dlg_insert_text, 10324)       \
@@ -299,6 +301,7 @@ namespace vp {
     X(dlg_object_properties, 10401) \
     X(dlg_file_settings, 10442)     \
     X(dlg_more_files, 10470)        \
+    X(dlg_questions, 10451)         \
     X(dlg_file_info, 10472)         \
     X(dlg_checklist, 10516)         \
     X(dlg_checklist_editor, 10547)  \
@@ -313,8 +316,7 @@ namespace vp {
 
 // ---- dialogs whose templates are still to be written
 #define VORNPAD_PENDING_DIALOG_IDS(X) \
-    X(dlg_print, 10307)               \
-    X(dlg_questions, 10451)
+    X(dlg_print, 10307)
 
 #define VORNPAD_DEFINE_ID(name, id) inline constexpr int32_t name = id;
 VORNPAD_MENU_IDS(VORNPAD_DEFINE_ID)

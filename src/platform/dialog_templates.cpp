@@ -147,8 +147,9 @@ DialogTemplate parse_dialog_template(std::string_view text, int resource_id) {
                     if (c.kind != ControlKind::edit) r.fail("'" + opt + "' belongs to an edit");
                     (opt == "multiline" ? c.multiline : opt == "readonly" ? c.readonly : c.password) = true;
                 } else if (opt == "sorted") {
-                    if (c.kind != ControlKind::listbox && c.kind != ControlKind::multilistbox)
-                        r.fail("'sorted' belongs to a list box");
+                    if (c.kind != ControlKind::listbox && c.kind != ControlKind::multilistbox &&
+                        c.kind != ControlKind::droplist && c.kind != ControlKind::combo)
+                        r.fail("'sorted' belongs to a list");
                     c.sorted = true;
                 } else if (opt == "items") {
                     while (r.next_is_quoted()) c.items.push_back(r.quoted());

@@ -31,9 +31,9 @@
 // the handler paint each item of a list or drop-down list (e_ownerdraw,
 // below). "items" lists the items of a list and must come last.
 // An edit may be "multiline" (several lines, scrolling up and down),
-// "readonly" and "password" (what is typed shows masked); a list box or
-// multilistbox may be "sorted": its items then stand in alphabetical order,
-// case not counting, whatever order they are given in.
+// "readonly" and "password" (what is typed shows masked); a list box,
+// multilistbox, droplist or combo may be "sorted": its items then stand in
+// alphabetical order, case not counting, whatever order they are given in.
 // Flags: modal or modeless (how the program runs the dialog), and
 // "register-at-close" for a dialog whose place is remembered but which is
 // not listed among the open dialogs. Texts are Windows-1252, in double

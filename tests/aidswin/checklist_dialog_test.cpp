@@ -25,16 +25,6 @@
 namespace vp::test {
 namespace {
 
-// The furniture, recording also what is posted to the ticker.
-class TickerFurniture : public RecordingFurniture {
-public:
-    bool status_post_message(int32_t kind, ColourValue, const std::string& text, int32_t) override {
-        posts.emplace_back(kind, text);
-        return true;
-    }
-    std::vector<std::pair<int32_t, std::string>> posts;
-};
-
 class ChecklistDialogTest : public CommandsTest {
 protected:
     void SetUp() override {
@@ -152,7 +142,7 @@ TEST_F(ChecklistDialogTest, PromoteNeedsAMarkedObject) {
     ASSERT_TRUE(d);
     choose_text(*d, clist_descriptions, "Charlie");
     click(*d, clist_random);
-    EXPECT_EQ(furniture_.posts, (std::vector<std::pair<int32_t, std::string>>{{-2, "c.l"}}));
+    EXPECT_EQ(furniture_.kinds_and_texts(), (std::vector<std::pair<int32_t, std::string>>{{-2, "c.l"}}));
     tick(*d, 0);
     tick(*d, 2);
     click(*d, clist_promote);

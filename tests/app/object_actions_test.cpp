@@ -135,6 +135,8 @@ TEST_F(ObjectActionsTest, MainMenuActionsSendTheirCommands) {
                                      {action_open_homefile, mid_home},    {action_back, mid_back},
                                      {action_close, mid_close_windows},   {action_analyze, mid_analyzer},
                                      {action_generate_ideas, mid_generator}, {action_compute, mid_recompute}};
+    // Generate Ideas is modal: it is closed as soon as it is up.
+    ModalCloser closer;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_TRUE(act(c.code, 0, ""));

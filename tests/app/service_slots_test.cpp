@@ -51,7 +51,7 @@ std::vector<Slot> slots_of(const Services& s) {
 // The slots of the subsystems that are not built yet: the program leaves
 // them empty, and every caller says "not built yet" or does without.
 const std::vector<std::string> not_built_yet = {
-    "print_setup", "picture_browser", "advice",
+    "print_setup", "picture_browser",
 };
 
 using ServiceSlotsTest = ShellTest;

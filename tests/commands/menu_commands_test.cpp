@@ -135,7 +135,6 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
     };
     const Case cases[] = {
         {mid_analyzer, "not built yet: Analyzer..."},
-        {mid_questions, "not built yet: Questions..."},     {mid_generator, "not built yet: Generator..."},
         {mid_print, "not built yet: Print..."},
         {mid_slideshow_settings, "not built yet: Slideshow Settings..."},
     };

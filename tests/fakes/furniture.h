@@ -48,4 +48,26 @@ private:
     StoreSubscription follow_;
 };
 
+// The furniture, recording also every line posted to the message ticker.
+class TickerFurniture : public RecordingFurniture {
+public:
+    struct Post {
+        int32_t kind;
+        ColourValue colour;
+        std::string text;
+        int32_t ref;
+    };
+    bool status_post_message(int32_t kind, ColourValue colour, const std::string& text, int32_t ref) override {
+        posts.push_back({kind, colour, text, ref});
+        return true;
+    }
+    // The kind and text of every post.
+    std::vector<std::pair<int32_t, std::string>> kinds_and_texts() const {
+        std::vector<std::pair<int32_t, std::string>> out;
+        for (const Post& p : posts) out.emplace_back(p.kind, p.text);
+        return out;
+    }
+    std::vector<Post> posts;
+};
+
 }  // namespace vp::test

@@ -25,6 +25,8 @@ bool post(Program& p, const std::string& text, ColourValue colour = red, int32_t
 }
 
 TEST_F(TickerTest, TheTickerTicksOnceASecondUntilAMessageIsQueued) {
+    // Without the advice engine, whose steps would queue messages of their own.
+    prog().services.advice = nullptr;
     ASSERT_EQ(ports.live.size(), 1u);
     EXPECT_EQ(period(), 1000);
     ASSERT_TRUE(tick());
