@@ -5,6 +5,7 @@
 
 #include "aidswin/aidswin_install.h"
 #include "aidswin/checklist_dialogs.h"
+#include "outputwin/outputwin_install.h"
 #include "app/desktop_service.h"
 #include "app/formula_compute.h"
 #include "app/furniture_windows.h"
@@ -65,6 +66,7 @@ ProgramScope::ProgramScope()
     prog_->installed.push_back(textwin_install(*prog_));
     prog_->installed.push_back(aidswin_install(*prog_));
     prog_->installed.push_back(install_checklists(*prog_));
+    prog_->installed.push_back(outputwin_install(*prog_));
     auto desktop = std::make_shared<QtDesktop>();
     prog_->services.desktop = desktop.get();
     prog_->installed.push_back(desktop);

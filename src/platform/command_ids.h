@@ -299,13 +299,15 @@ namespace vp {
     X(dlg_checklist_editor, 10547)  \
     X(dlg_add_checklist, 10574)     \
     X(dlg_level, 10595)             \
-    X(dlg_shape_properties, 10615)
+    X(dlg_shape_properties, 10615)  \
+    X(dlg_print, 10307)             \
+    X(dlg_slideshow, 10147)         \
+    X(dlg_picture_browser, 10030)
 
 // ---- dialogs whose templates are still to be written
 #define VORNPAD_PENDING_DIALOG_IDS(X) \
     X(dlg_spell_check, 10074)         \
     X(dlg_find_objects, 10265)        \
-    X(dlg_print, 10307)               \
     X(dlg_questions, 10451)           \
     X(dlg_icon_browser, 10479)        \
     X(dlg_background, 10579)

@@ -137,10 +137,8 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         {mid_questions, "not built yet: Questions..."},     {mid_generator, "not built yet: Generator..."},
         {mid_fonts, "not built yet: Fonts..."},
         {mid_plot_points, "not built yet: Plot Points..."},
-        {mid_print, "not built yet: Print..."},
         {mid_find_objects, "not built yet: Find Objects..."},
         {mid_find_links, "not built yet: Find Links..."},
-        {mid_slideshow_settings, "not built yet: Slideshow Settings..."},
         {mid_background, "not built yet: Background..."},
     };
     for (const Case& c : cases) {
@@ -264,6 +262,9 @@ TEST_F(MenuCommandsTest, PicksAndInsertionsWaitForTheNextClickOneAtATime) {
     ASSERT_EQ(prog().registry.create_obj_later.size(), 1u);
     EXPECT_EQ(prog().registry.create_obj_later.first()->text, "");
     // Insert Picture: the chosen file waits, and the Picture tool is taken.
+    // The file chooser stands in for the Picture Browser, which its own
+    // tests drive.
+    prog().services.picture_browser = nullptr;
     choosers_->files.push_back(path("cat.bmp"));
     send(mid_insert_picture);
     EXPECT_EQ(prog().registry.create_obj_later.first()->text, path("cat.bmp"));
@@ -616,6 +617,7 @@ TEST_F(MenuCommandsTest, InsertPictureCreatesAPictureObjectOfTheChosenFile) {
     ASSERT_TRUE(image.save(QString::fromStdString(picture), "BMP"));
     ViewWidget* v = painted_view();
     ASSERT_NE(v, nullptr);
+    prog().services.picture_browser = nullptr;  // the file chooser in its place
     choosers_->files.push_back(picture);
     send(mid_insert_picture);
     click_at(v, Pnt{400, -300});
