@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFile>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -18,6 +16,7 @@
 #include "platform/codec.h"
 #include "platform/command_ids.h"
 #include "platform/dialogs.h"
+#include "platform/dib_files.h"
 #include "platform/wmf.h"
 #include "util/letters.h"
 
@@ -25,8 +24,6 @@ namespace vp {
 
 namespace {
 
-// The largest picture the preview decodes, in megabytes.
-constexpr int picture_allocation_limit_mb = 64;
 constexpr int preview_min_height = 80;
 
 // One opening of the browser.
@@ -207,14 +204,11 @@ std::string picbrowse_default_file(const OutputwinContext& p) { return p.picture
 bool picbrowse_draw_picture(QPainter& painter, int32_t cell, const std::string& file, int32_t box) {
     const std::string lower = text_lower(file);
     if (lower.ends_with(".bmp") || lower.ends_with(".ico")) {
-        QImageReader::setAllocationLimit(picture_allocation_limit_mb);
-        QImageReader reader(to_qstring(file));
-        reader.setAutoTransform(false);
-        const QImage image = reader.read();
-        if (image.isNull()) return false;
-        const std::optional<CellRect> r = picbrowse_picture_rect(image.width(), image.height(), box, cell);
+        const std::optional<QImage> image = picture_read_file(file);
+        if (!image || image->isNull()) return false;
+        const std::optional<CellRect> r = picbrowse_picture_rect(image->width(), image->height(), box, cell);
         if (!r) return false;
-        painter.drawImage(QRect(QPoint(r->left, r->top), QPoint(r->right - 1, r->bottom - 1)), image);
+        painter.drawImage(QRect(QPoint(r->left, r->top), QPoint(r->right - 1, r->bottom - 1)), *image);
         return true;
     }
     if (lower.ends_with(".wmf")) {
