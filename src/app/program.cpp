@@ -6,6 +6,7 @@
 #include "aidswin/aidswin_install.h"
 #include "aidswin/checklist_dialogs.h"
 #include "appearancewin/appearancewin_install.h"
+#include "outputwin/outputwin_install.h"
 #include "app/desktop_service.h"
 #include "app/furniture_windows.h"
 #include "app/shell_outside_services.h"
@@ -71,6 +72,7 @@ ProgramScope::ProgramScope()
     prog_->installed.push_back(wordswin_install(*prog_));
     prog_->installed.push_back(findwin_install(*prog_));
     prog_->installed.push_back(install_checklists(*prog_));
+    prog_->installed.push_back(outputwin_install(*prog_));
     auto desktop = std::make_shared<QtDesktop>();
     prog_->services.desktop = desktop.get();
     prog_->installed.push_back(desktop);

@@ -7,10 +7,8 @@
 #include "appearancewin/icon_browser.h"
 #include "commands/appearance_dialogs_service.h"
 #include "commands/later_parts_service.h"
-#include "commands/not_built.h"
 #include "objects/font_service.h"
 #include "objects/object_labels.h"
-#include "platform/command_ids.h"
 #include "properties/outside_services.h"
 #include "store/appearance_service.h"
 
@@ -18,9 +16,7 @@ namespace vp {
 
 namespace {
 
-// Fonts, backgrounds and icons are built; printing, the slide-show settings
-// and the closing effects still answer with the not-built line of their
-// command (or, for the closing effect, draw nothing).
+// The fonts, the backgrounds and the icon library with their dialogs.
 class Appearance : public FontService,
                    public AppearanceService,
                    public FontDialogService,
@@ -46,19 +42,10 @@ public:
 
     QFont font_get(int32_t kind, int32_t mode) override { return font_qfont(vp::font_get(p_, kind, mode)); }
 
-    void bg_set_mapping(int32_t) override {}
     void font_create_all() override { vp::font_create_all(p_); }
 
     void font_dialog(QWidget* parent) override { vp::font_dialog(p_, parent); }
 
-    bool print_dialog(QWidget*) override {
-        cmd_not_built_yet(p_, mid_print);
-        return false;
-    }
-    bool slideshow_settings_dialog(QWidget*) override {
-        cmd_not_built_yet(p_, mid_slideshow_settings);
-        return false;
-    }
     bool bg_dialog(QWidget* parent) override { return vp::bg_dialog(p_, parent); }
 
     std::optional<int32_t> icon_choose_dialog(QWidget* parent, int32_t current) override {

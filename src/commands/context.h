@@ -14,6 +14,7 @@ class CommandDispatchService;    // commands/command_dispatch_service.h
 class ComputeService;            // commands/later_parts_service.h
 class FindDialogsService;        // commands/find_dialogs_service.h
 class FontDialogService;         // commands/later_parts_service.h
+class OutputDialogsService;      // commands/output_dialogs_service.h
 class PaletteMenuService;        // commands/palette_menu_service.h
 class StatusPreferenceService;   // commands/later_parts_service.h
 class TextCommandsService;       // commands/text_commands_service.h
@@ -29,6 +30,7 @@ struct CommandsServices : SequenceServices {
     ComputeService* compute = nullptr;
     FindDialogsService* find_dialogs = nullptr;
     FontDialogService* font_dialog = nullptr;
+    OutputDialogsService* output_dialogs = nullptr;
     PaletteMenuService* palette_menu = nullptr;
     StatusPreferenceService* status_preference = nullptr;
     TextCommandsService* text_commands = nullptr;

@@ -1,7 +1,7 @@
 // The File menu's commands.
 #include <QCoreApplication>
 
-#include "commands/appearance_dialogs_service.h"
+#include "commands/output_dialogs_service.h"
 #include "commands/command_clauses.h"
 #include "commands/context.h"
 #include "commands/not_built.h"
@@ -154,7 +154,7 @@ ClauseOutcome cmd_file_print_setup(CommandsContext& p, int32_t) {
 }
 
 ClauseOutcome cmd_file_print(CommandsContext& p, int32_t id) {
-    AppearanceDialogsService* d = p.services.appearance_dialogs;
+    OutputDialogsService* d = p.services.output_dialogs;
     if (!d) return cmd_not_built_yet(p, id);
     return outcome(d->print_dialog(cmd_main_window(p)));
 }

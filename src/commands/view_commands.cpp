@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 #include "commands/appearance_dialogs_service.h"
+#include "commands/output_dialogs_service.h"
 #include "commands/command_clauses.h"
 #include "commands/context.h"
 #include "commands/find_dialogs_service.h"
@@ -85,7 +86,7 @@ ClauseOutcome cmd_lock_on_off(CommandsContext& p, int32_t) {
 // ---- dialogs of the View menu
 
 ClauseOutcome cmd_slideshow_settings_dialog(CommandsContext& p, int32_t id) {
-    AppearanceDialogsService* a = p.services.appearance_dialogs;
+    OutputDialogsService* a = p.services.output_dialogs;
     if (!a) return cmd_not_built_yet(p, id);
     return outcome(a->slideshow_settings_dialog(cmd_main_window(p)));
 }

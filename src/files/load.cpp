@@ -17,6 +17,7 @@
 #include "platform/whole_file.h"
 #include "store/access.h"
 #include "store/appearance_service.h"
+#include "store/slideshow_service.h"
 #include "store/changed_flag.h"
 #include "store/convert.h"
 #include "store/menu_state.h"
@@ -26,9 +27,7 @@
 #include "store/unmark.h"
 #include "store/view_requests.h"
 #include "store/view_service.h"
-#include "store/view_window_service.h"
 #include "util/errors.h"
-#include "util/sound.h"
 #include "util/strings.h"
 
 namespace vp {
@@ -75,7 +74,7 @@ int32_t doc_convert_old_format(FilesContext& p, int32_t version, const std::stri
 
 DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     // 1. The closing effect of the document being left.
-    if (p.services.appearance) p.services.appearance->bg_set_mapping(doc_get_param(p.doc, param_closing_effect));
+    if (p.services.slideshow) p.services.slideshow->bg_closing_effect(doc_get_param(p.doc, param_closing_effect));
 
     // 2. Resolve the name. A new untitled document has no file yet: it is
     // opened as it is named, without a report that it cannot be found.
@@ -148,8 +147,7 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     p.view_state.prev_lev.clear();
     // 16. The opening sound.
     const std::string sound = doc_get_value(p.doc, value_opening_sound);
-    if (!sound.empty() && p.services.view_window && p.services.view_window->view_has_slideshow_effects())
-        util_play_sound(sound);
+    if (!sound.empty() && p.services.slideshow) p.services.slideshow->slideshow_opening_sound(sound);
     // 17. A converted document asks to be saved.
     file_clear_document_changed(p);
     if (converted == 1) file_set_document_changed(p);

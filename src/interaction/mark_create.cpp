@@ -5,6 +5,7 @@
 
 #include "files/history.h"
 #include "interaction/context.h"
+#include "properties/outside_services.h"
 #include "interaction/mark_operations.h"
 #include "interaction/mouse_handling.h"
 #include "objects/object_tables.h"
@@ -91,7 +92,10 @@ FileObject mouse_file_object(InteractionContext& p, int32_t tool_shape, int32_t 
         return FileObject{obj_shape_picture, action_no_action, file_name};
     if (!file_name.empty() && !mouse_is_picture_file(file_name) && is_folder(file_name))
         return FileObject{obj_shape_folder, action_open_file, file_name};
-    if (tool_shape == obj_shape_picture) return FileObject{obj_shape_picture, default_action, picture_default_file};
+    if (tool_shape == obj_shape_picture) {
+        PictureBrowserService* b = p.services.picture_browser;
+        return FileObject{obj_shape_picture, default_action, b ? b->picbrowse_default_file() : picture_default_file};
+    }
     if (tool_shape == icon_back_home) return FileObject{icon_back_home, action_open_homefile, file_name};
     if (tool_shape == icon_forward_file) {
         const std::string recent = file_recent_file_name(p, recent_file_2);

@@ -9,6 +9,7 @@
 
 #include "platform/codec.h"
 #include "platform/event_target.h"
+#include "platform/printing.h"
 
 namespace vp {
 
@@ -54,11 +55,11 @@ std::optional<std::string> QtChoosers::choose_file(const FileChoice& choice) {
 }
 
 std::optional<int32_t> QtChoosers::choose_print_setup() {
-    static QPrinter printer;
+    QPrinter& printer = program_printer();
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setMinMax(1, 1);
     dialog.setFromTo(1, 1);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     release_mouse_before_modal();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return int32_t(printer.copyCount());

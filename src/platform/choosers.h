@@ -35,9 +35,9 @@ public:
     // chooser does not ask before an existing file is replaced: the caller
     // asks, on the name it will write in the end.
     virtual std::optional<std::string> choose_file(const FileChoice& choice) = 0;
-    // The printer set-up for pages 1 to 1 without print-to-file: the number
-    // of copies chosen, or nothing when the user cancelled. The printer
-    // chosen stays the printing service's printer.
+    // The set-up of the program's printer (platform/printing.h) for pages 1
+    // to 1, a file allowed: the number of copies chosen, or nothing when the
+    // user cancelled. The printer chosen stays the program's printer.
     virtual std::optional<int32_t> choose_print_setup() = 0;
     // A font of the screen's fonts, starting from initial; nothing when
     // the user cancelled.

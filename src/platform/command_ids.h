@@ -312,11 +312,13 @@ namespace vp {
     X(dlg_fonts, 10500)             \
     X(dlg_background, 10579)        \
     X(dlg_find_objects, 10265)      \
-    X(dlg_find_links, 10341)
+    X(dlg_find_links, 10341)        \
+    X(dlg_print, 10307)             \
+    X(dlg_slideshow, 10147)         \
+    X(dlg_picture_browser, 10030)
 
 // ---- dialogs whose templates are still to be written
-#define VORNPAD_PENDING_DIALOG_IDS(X) \
-    X(dlg_print, 10307)
+#define VORNPAD_PENDING_DIALOG_IDS(X)
 
 #define VORNPAD_DEFINE_ID(name, id) inline constexpr int32_t name = id;
 VORNPAD_MENU_IDS(VORNPAD_DEFINE_ID)
@@ -339,7 +341,8 @@ inline constexpr NamedId pending_menu_item_list[] = {VORNPAD_PENDING_MENU_ITEM_I
 inline constexpr std::span<const NamedId> pending_menu_item_ids(pending_menu_item_list,
                                                                 std::size(pending_menu_item_list) - 1);
 inline constexpr NamedId dialog_ids[] = {VORNPAD_DIALOG_IDS(VORNPAD_NAMED_ID)};
-inline constexpr NamedId pending_dialog_ids[] = {VORNPAD_PENDING_DIALOG_IDS(VORNPAD_NAMED_ID)};
+inline constexpr NamedId pending_dialog_list[] = {VORNPAD_PENDING_DIALOG_IDS(VORNPAD_NAMED_ID) NamedId{}};
+inline constexpr std::span<const NamedId> pending_dialog_ids(pending_dialog_list, std::size(pending_dialog_list) - 1);
 #undef VORNPAD_NAMED_ID
 
 // The six items of Link > Change to default run from mid_default_style to

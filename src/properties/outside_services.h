@@ -30,6 +30,9 @@ public:
     // picture's full name, nothing when cancelled.
     virtual std::optional<std::string> picbrowse_choose_file(QWidget* parent, int32_t type_index,
                                                              const std::string& file) = 0;
+    // The file a new picture object shows: the one inserted last in this
+    // run, "cat.bmp" before the first.
+    virtual std::string picbrowse_default_file() = 0;
 };
 
 class HelpTopicService {

@@ -27,6 +27,7 @@ class MenuBarService;           // platform/menu_bar_service.h
 class DocumentDialogsService;   // store/document_dialogs_service.h
 class RichCopyService;          // store/rich_copy_service.h
 class SequenceService;          // store/sequence_service.h
+class SlideshowService;         // store/slideshow_service.h
 class ShellService;             // store/shell_service.h
 class ToolbarService;           // store/toolbar_service.h
 class ViewEditService;          // store/view_edit_service.h
@@ -42,6 +43,7 @@ struct StoreServices : UtilServices {
     DocumentDialogsService* document_dialogs = nullptr;
     RichCopyService* rich_copy = nullptr;
     SequenceService* sequence = nullptr;
+    SlideshowService* slideshow = nullptr;
     ShellService* shell = nullptr;
     ToolbarService* toolbar = nullptr;
     ViewEditService* view_edit = nullptr;

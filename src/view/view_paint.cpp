@@ -19,6 +19,9 @@ namespace vp {
 
 namespace {
 
+// The palette's white, the background of a preview with "White Background".
+constexpr int32_t colour_index_white = 15;
+
 ColourValue palette_colour(ViewContext& p, int32_t index) {
     if (PaletteService* pal = p.services.palette)
         if (std::optional<int32_t> c = pal->tbar_palette_color(index)) return ColourValue(*c);
@@ -26,6 +29,19 @@ ColourValue palette_colour(ViewContext& p, int32_t index) {
 }
 
 }  // namespace
+
+std::optional<PrintPageSetup> view_print_preview(const ViewContext& p) {
+    if (!view_has_modeless_dlg(p, dlg_print)) return std::nullopt;
+    PrintSetupService* print = p.services.print_setup;
+    if (!print) return std::nullopt;
+    return print->print_page_setup();
+}
+
+int32_t view_background_colour(const ViewContext& p) {
+    const std::optional<PrintPageSetup> preview = view_print_preview(p);
+    if (preview && preview->white_background) return colour_index_white;
+    return doc_get_param(p.doc, param_background_colour);
+}
 
 bool view_setup_mapping(ViewContext& p, PaintTarget& target, const LevelShift& shift, const PagePlacement& place) {
     const ViewPosition pos = view_get_position(p);
@@ -173,7 +189,15 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
         ~VisibleArea() { dc.set_visible_area(std::nullopt); }
     } visible{target.dc};
     if (target.kind == paint_window) target.dc.set_visible_area(QRect(QPoint(0, 0), target.size));
-    if (r) r->draw_background(target.dc, fill, target.kind);
+    // The print preview and its pages have a plain background: white while
+    // "White Background" is ticked, else the document's colour.
+    if (view_print_preview(p)) {
+        const QSize size = target.dc.device_size();
+        const Rct all = target.dc.mapping().to_logical(Rct{0, 0, size.width(), size.height()});
+        target.dc.fill_rect(all, Brush::solid(palette_colour(p, view_background_colour(p))));
+    } else if (r) {
+        r->draw_background(target.dc, fill, target.kind);
+    }
     if (r) r->select_diagram_font(target.dc);
     for (const LevelPlan& l : plan) {
         target.dc.set_mapping(l.overlay);
@@ -210,7 +234,7 @@ void view_draw_level(ViewContext& p, PaintTarget& target, int32_t level) {
 }
 
 int32_t view_drawing_colour(ViewContext& p) {
-    const int32_t background = doc_get_param(p.doc, param_background_colour);
+    const int32_t background = view_background_colour(p);
     int32_t index = doc_get_param(p.doc, param_current_colour);
     if (ToolbarService* t = p.services.toolbar) index = t->tbar_current_color().index;
     if (index == background) return 15 - ((index % 16 + 16) % 16);
@@ -218,7 +242,7 @@ int32_t view_drawing_colour(ViewContext& p) {
 }
 
 int32_t view_contrast_colour(const ViewContext& p) {
-    const int32_t background = doc_get_param(p.doc, param_background_colour);
+    const int32_t background = view_background_colour(p);
     if (background < 11 || (background >= 16 && background <= 25)) return 15;
     return 0;
 }
@@ -226,11 +250,9 @@ int32_t view_contrast_colour(const ViewContext& p) {
 PageMapping draw_page_mapping(ViewContext& p, int32_t mode) {
     const PageMapping none{};
     if (mode != paint_window) return none;
-    if (!p.registry.modelessdlg_inst.first([](const DialogInstRec& r) { return r.dlg_id == dlg_print; })) return none;
-    PrintSetupService* print = p.services.print_setup;
     ViewWindow* w = view_get_view_inst(p);
-    if (!print || !w) return none;
-    const std::optional<PrintPageSetup> setup = print->print_page_setup();
+    if (!w) return none;
+    const std::optional<PrintPageSetup> setup = view_print_preview(p);
     if (!setup) return none;
     const std::optional<Rct> frame = page_frame(setup->page_width, setup->page_height);
     if (!frame) return none;
@@ -239,7 +261,7 @@ PageMapping draw_page_mapping(ViewContext& p, int32_t mode) {
     const Mapping view = dc.mapping();
     const QSize client = w->client_size();
     const Mapping temporary = page_frame_mapping(view, client.width(), client.height());
-    const int32_t background = doc_get_param(p.doc, param_background_colour);
+    const int32_t background = view_background_colour(p);
     const ColourValue colour =
         setup->white_background ? colour_black : palette_colour(p, 15 - ((background % 16 + 16) % 16));
     const PageParts parts = page_parts(setup->parts_position, *frame);

@@ -8,8 +8,10 @@
 #include <QSize>
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/mapping.h"
+#include "view/print_setup_service.h"
 
 namespace vp {
 
@@ -57,6 +59,13 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place 
 // after the links and objects as parameter 59 says, then the points, the
 // Gosub frames and the print-area outline.
 void view_draw_level(ViewContext& p, PaintTarget& target, int32_t level);
+
+// The choices of the open Print dialog and the printer's page while the view
+// is a print preview; nothing otherwise.
+std::optional<PrintPageSetup> view_print_preview(const ViewContext& p);
+// The background colour the view shows: white in a print preview with
+// "White Background" ticked, else the document's background colour.
+int32_t view_background_colour(const ViewContext& p);
 
 // Palette indices chosen against the background colour: the toolbar's
 // drawing colour unless it is the background's, and white or black.

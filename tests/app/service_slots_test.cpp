@@ -30,7 +30,7 @@ namespace {
     VP_SLOT(text_commands) VP_SLOT(thinking_aids) VP_SLOT(toolbar_commands) VP_SLOT(toolbox) \
     VP_SLOT(advice) VP_SLOT(status_ports) VP_SLOT(tip_ports) VP_SLOT(furniture_windows) \
     VP_SLOT(shell_parts) VP_SLOT(point_dialog) VP_SLOT(checklist) VP_SLOT(desktop) \
-    VP_SLOT(help_access) \
+    VP_SLOT(help_access) VP_SLOT(slideshow) VP_SLOT(output_dialogs) VP_SLOT(print_device) \
 
 #define VP_SLOT(name) +1
 // The list names every slot: a slot added to a table changes the size.
@@ -51,7 +51,6 @@ std::vector<Slot> slots_of(const Services& s) {
 // The slots of the subsystems that are not built yet: the program leaves
 // them empty, and every caller says "not built yet" or does without.
 const std::vector<std::string> not_built_yet = {
-    "print_setup", "picture_browser",
 };
 
 using ServiceSlotsTest = ShellTest;

@@ -40,7 +40,7 @@ TEST_F(CommandsTest, EveryMenuCommandRunsOnASmallDocumentWithoutHanging) {
 }
 
 TEST_F(CommandsTest, CommandsWhoseSubsystemIsMissingDoNothingVisible) {
-    const std::vector<int32_t> ids = {10748, 10779, 10780, 10889};
+    const std::vector<int32_t> ids = {10780, 10889};
     const std::string before = current();
     for (int32_t id : ids) {
         send(id);

@@ -135,8 +135,6 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
     };
     const Case cases[] = {
         {mid_analyzer, "not built yet: Analyzer..."},
-        {mid_print, "not built yet: Print..."},
-        {mid_slideshow_settings, "not built yet: Slideshow Settings..."},
     };
     for (const Case& c : cases) {
         furniture_.descriptions.clear();
@@ -291,6 +289,9 @@ TEST_F(MenuCommandsTest, PicksAndInsertionsWaitForTheNextClickOneAtATime) {
     ASSERT_EQ(prog().registry.create_obj_later.size(), 1u);
     EXPECT_EQ(prog().registry.create_obj_later.first()->text, "");
     // Insert Picture: the chosen file waits, and the Picture tool is taken.
+    // The file chooser stands in for the Picture Browser, which its own
+    // tests drive.
+    prog().services.picture_browser = nullptr;
     choosers_->files.push_back(path("cat.bmp"));
     send(mid_insert_picture);
     EXPECT_EQ(prog().registry.create_obj_later.first()->text, path("cat.bmp"));
@@ -643,6 +644,7 @@ TEST_F(MenuCommandsTest, InsertPictureCreatesAPictureObjectOfTheChosenFile) {
     ASSERT_TRUE(image.save(QString::fromStdString(picture), "BMP"));
     ViewWidget* v = painted_view();
     ASSERT_NE(v, nullptr);
+    prog().services.picture_browser = nullptr;  // the file chooser in its place
     choosers_->files.push_back(picture);
     send(mid_insert_picture);
     click_at(v, Pnt{400, -300});

@@ -1,0 +1,80 @@
+#include "outputwin/print_device.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include "platform/codec.h"
+#include "platform/printing.h"
+
+namespace vp {
+
+QtPrintDevice::QtPrintDevice(QPrinter& printer) : printer_(printer) {}
+
+QtPrintDevice::~QtPrintDevice() {
+    if (painter_) abort_job();
+}
+
+QSize QtPrintDevice::page_size() {
+    if (!printer_.isValid()) return {};
+    return printer_.pageLayout().paintRectPixels(printer_.resolution()).size();
+}
+
+void QtPrintDevice::set_landscape(bool landscape) {
+    printer_.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+bool QtPrintDevice::writes_file() { return printer_writes_file(printer_); }
+
+std::string QtPrintDevice::file_name() { return from_qstring(printer_.outputFileName()); }
+
+void QtPrintDevice::set_file_name(const std::string& name) {
+    // Naming no file on a PDF printer must not turn it into a system printer.
+    const bool pdf = printer_.outputFormat() == QPrinter::PdfFormat;
+    printer_.setOutputFileName(to_qstring(name));
+    if (pdf) printer_.setOutputFormat(QPrinter::PdfFormat);
+}
+
+bool QtPrintDevice::begin_job(const std::string& title) {
+    if (painter_) {
+        error_ = "A print job is already running";
+        return false;
+    }
+    printer_.setDocName(to_qstring(title));
+    painter_ = new QPainter;
+    if (!painter_->begin(&printer_)) {
+        delete painter_;
+        painter_ = nullptr;
+        error_ = writes_file() ? "Cannot write " + file_name() : "The printer cannot start the job";
+        return false;
+    }
+    return true;
+}
+
+QPainter* QtPrintDevice::page_painter() { return painter_; }
+
+bool QtPrintDevice::new_page() {
+    if (!painter_ || !printer_.newPage()) {
+        error_ = "The printer cannot start a page";
+        return false;
+    }
+    return true;
+}
+
+bool QtPrintDevice::end_job() {
+    if (!painter_) return false;
+    const bool ok = painter_->end();
+    delete painter_;
+    painter_ = nullptr;
+    if (!ok) error_ = "The printer cannot finish the job";
+    return ok;
+}
+
+void QtPrintDevice::abort_job() {
+    if (!painter_) return;
+    printer_.abort();
+    if (painter_->isActive()) painter_->end();
+    delete painter_;
+    painter_ = nullptr;
+}
+
+}  // namespace vp

@@ -1,0 +1,246 @@
+#include "outputwin/print_dialog.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+#include <charconv>
+
+#include "commands/registry_readers.h"
+#include "dialogs/dialog_registry.h"
+#include "files/file_dialogs.h"
+#include "output/print_layout.h"
+#include "outputwin/context.h"
+#include "outputwin/print_device.h"
+#include "outputwin/print_job.h"
+#include "platform/choosers.h"
+#include "platform/codec.h"
+#include "platform/command_ids.h"
+#include "platform/dialogs.h"
+#include "platform/message_box.h"
+#include "properties/outside_services.h"
+#include "store/menu_state.h"
+#include "store/params.h"
+#include "store/view_service.h"
+#include "view/view_events.h"
+#include "view/view_position.h"
+#include "view/view_redraw.h"
+
+namespace vp {
+
+namespace {
+
+constexpr const char* scale_message = "Must be 1 to 275";
+constexpr const char* fit_message = "Fit does not work for multi-level diagram";
+constexpr int32_t scale_fit_below = 10;
+
+void set_zoom(OutputwinContext& p, int32_t percent) {
+    view_scroll_command(p, pos_field_zoom, scroll_set, percent);
+    view_invalidate(p);
+}
+
+void show_zoom(OutputwinContext& p, Dialog& win) {
+    const int32_t zoom = view_get_position(p).zoom_percent;
+    if (zoom >= 1 && zoom <= print_scale_max) win.select(print_scale_box, zoom - 1);
+    else win.set_text(print_scale_box, std::to_string(zoom));
+}
+
+std::optional<int32_t> whole_number(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    int32_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// The PDF a print writes: the file named in Print Setup, else one chosen now
+// (offered as the document's name with ".pdf"). Empty when cancelled.
+std::string pdf_file_name(OutputwinContext& p, const std::string& document) {
+    QFileInfo doc(to_qstring(document));
+    const std::string offered = from_qstring(doc.absolutePath() + "/" + doc.completeBaseName() + ".pdf");
+    FileChoice choice;
+    choice.kind = FileChoice::Kind::save;
+    choice.title = "Print to File";
+    choice.filters = {{"PDF Files(*.pdf)", "*.pdf"}};
+    choice.initial_name = "*.pdf";
+    choice.directory = offered;
+    return file_choosers(p).choose_file(choice).value_or(std::string());
+}
+
+// Prints from the dialog; true when the dialog is to close.
+bool print_now(OutputwinContext& p, Dialog& win) {
+    PrintDevice* device = p.services.print_device;
+    const std::optional<CurrentDocument> doc = file_current_document(p);
+    if (!doc) {
+        msgbox_note("There is no document to print");
+        return true;
+    }
+    if (!device) return true;
+    const int32_t copies = win.selected_index(print_copies_list).value_or(0) + 1;
+    const int32_t layout = win.selected_index(print_parts_list).value_or(0);
+    // A name chosen for this print only is forgotten after it.
+    bool named_now = false;
+    if (device->writes_file() && device->file_name().empty()) {
+        const std::string name = pdf_file_name(p, doc->name);
+        if (name.empty()) return false;
+        device->set_file_name(name);
+        named_now = true;
+    }
+    const int32_t total = copies * print_page_count(layout);
+    QProgressDialog cancel_box("Printing " + to_qstring(doc->name), "Cancel", 0, total, &win);
+    cancel_box.setWindowTitle("Print");
+    cancel_box.setWindowModality(Qt::WindowModal);
+    cancel_box.setMinimumDuration(0);
+    const PrintOutcome outcome = print_job(p, *device, copies, layout, doc->name, [&](int32_t page, int32_t) {
+        cancel_box.setLabelText("Printing page " + QString::number(page) + " of " + QString::number(total));
+        cancel_box.setValue(page - 1);
+        return !cancel_box.wasCanceled();
+    });
+    cancel_box.reset();
+    if (named_now) device->set_file_name({});
+    if (!outcome.ok) {
+        msgbox_error(outcome.message);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void print_set_orientation(OutputwinContext& p, bool landscape) {
+    if (PrintDevice* d = p.services.print_device; d && !d->page_size().isEmpty()) d->set_landscape(landscape);
+}
+
+bool print_dialog(OutputwinContext& p, QWidget* parent) {
+    if (menu_is_checked(p, mid_start_slideshow)) app_send_menu_command(p, mid_close_windows);
+    if (dlgs_modeless_open(p, dlg_print) || dlgs_modeless_open(p, dlg_zoom)) return false;
+    const bool portrait = doc_get_param(p.doc, param_print_portrait) == 1;
+    print_set_orientation(p, !portrait);
+    p.print_preview = PrintPreview{};
+    p.print_preview.open = true;
+    view_invalidate(p);
+    Dialog* d = dialog_open_modeless(
+        parent, dlg_print,
+        {
+            field::radiobuttongroup(print_portrait_button, print_landscape_button,
+                                    portrait ? print_portrait_button : print_landscape_button),
+            field::listedit(print_scale_box, dlgs_number_list(1, print_scale_max, 1), ""),
+            field::checkbox(print_invert_check, menu_is_checked(p, mid_invert) != 0),
+            field::checkbox(print_white_check, true),
+            field::listbutton(print_copies_list, dlgs_number_list(1, print_max_copies, 1), 0),
+            field::listbutton(print_parts_list, {"1x1", "2x1", "1x2", "2x2", "3x3"}, 0),
+        },
+        [c = &p](Dialog& win, const Event& e) { return dlg_print_eh(*c, win, e); });
+    if (!d) p.print_preview = PrintPreview{};
+    return d != nullptr;
+}
+
+bool dlg_print_eh(OutputwinContext& p, Dialog& win, const Event& e) {
+    PrintPreview& preview = p.print_preview;
+    if (e.kind == e_create) {
+        preview.open = true;
+        preview.origin = PreviewOrigin{menu_is_checked(p, mid_invert) != 0, view_get_position(p).zoom_percent};
+        print_apply_scale(p, doc_get_param(p.doc, param_print_scale));
+        show_zoom(p, win);
+        if (PrintDevice* d = p.services.print_device; !d || d->page_size().isEmpty())
+            win.enable(print_print_button, false);
+        return true;
+    }
+    if (e.is_clicked(print_invert_check)) {
+        app_send_menu_command(p, mid_invert);
+        return true;
+    }
+    if (e.is_clicked(print_white_check)) {
+        preview.white_background = win.is_checked(print_white_check);
+        view_invalidate(p);
+        return true;
+    }
+    if (e.is_chosen(print_parts_list)) {
+        preview.layout = win.selected_index(print_parts_list).value_or(0);
+        view_invalidate(p);
+        return true;
+    }
+    if (e.is_chosen(print_scale_box)) {
+        if (const std::optional<int> i = win.selected_index(print_scale_box)) set_zoom(p, *i + 1);
+        return true;
+    }
+    if (e.is_edited(print_scale_box)) {
+        print_scale_typed(p, win);
+        return true;
+    }
+    if (e.is_clicked(print_portrait_button) || e.is_clicked(print_landscape_button)) {
+        print_set_orientation(p, e.control_id == print_landscape_button);
+        view_invalidate(p);
+        return true;
+    }
+    if (e.is_clicked(print_print_button)) {
+        if (!print_now(p, win)) return true;
+        print_store_settings(p, win);
+        print_restore_view(p, win);
+        win.end(1);
+        return true;
+    }
+    if (e.is_clicked(print_fit_button)) {
+        if (doc_get_param(p.doc, param_lower_levels_count) > 0) {
+            msgbox_note(fit_message);
+            return true;
+        }
+        view_send(p, vev_zoom_to_fit, 1);
+        show_zoom(p, win);
+        return true;
+    }
+    if (e.is_clicked(print_help_button)) {
+        if (HelpTopicService* h = p.services.help) h->help_show_topic(print_help_topic);
+        return true;
+    }
+    if (e.is_clicked(1)) {
+        print_store_settings(p, win);
+        print_restore_view(p, win);
+        win.end(1);
+        return true;
+    }
+    if (e.is_clicked(2) || e.kind == e_closerequest) {
+        print_restore_view(p, win);
+        return false;  // the default processing closes the dialog
+    }
+    if (e.kind == e_destroy) {
+        preview = PrintPreview{};
+        view_invalidate(p);
+        return true;
+    }
+    return false;
+}
+
+void print_apply_scale(OutputwinContext& p, int32_t scale) {
+    if (scale < scale_fit_below) view_send(p, vev_zoom_to_fit, 1);
+    else set_zoom(p, scale);
+}
+
+void print_scale_typed(OutputwinContext& p, Dialog& win) {
+    const std::optional<int32_t> n = whole_number(win.text(print_scale_box));
+    if (!n || *n < 1 || *n > print_scale_max) {
+        msgbox_error(scale_message);
+        return;
+    }
+    set_zoom(p, *n);
+}
+
+void print_store_settings(OutputwinContext& p, Dialog& win) {
+    doc_set_param(p, param_print_scale, view_get_position(p).zoom_percent);
+    doc_set_param(p, param_print_portrait, win.is_checked(print_portrait_button) ? 1 : 0);
+}
+
+void print_restore_view(OutputwinContext& p, Dialog& win) {
+    std::optional<PreviewOrigin> origin = p.print_preview.origin;
+    p.print_preview.origin.reset();
+    if (!origin) {
+        view_invalidate(p);
+        return;
+    }
+    set_zoom(p, origin->zoom_percent);
+    const bool inverted = win.is_checked(print_invert_check);
+    if (inverted != origin->inverted) app_send_menu_command(p, mid_invert);
+    else view_invalidate(p);
+}
+
+}  // namespace vp

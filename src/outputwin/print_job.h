@@ -1,0 +1,31 @@
+// The print job: every page of every copy drawn by the view's own paint on
+// the printer, one job per page on a printer, one document of all pages in
+// a PDF file. A failure or a cancel abandons the job in progress, so that a
+// later print can start, and says what happened.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vp {
+
+struct OutputwinContext;
+class PrintDevice;
+
+struct PrintOutcome {
+    bool ok = true;
+    int32_t pages = 0;    // pages finished
+    std::string message;  // what stopped the print
+};
+
+// Told before each page (from 1) of total; answers false when the user
+// cancelled.
+using PrintProgress = std::function<bool(int32_t page, int32_t total)>;
+
+// Prints copies of the layout's pages of the preview's frame under title.
+// Only while the Print dialog is open: the frame is the preview's.
+PrintOutcome print_job(OutputwinContext& p, PrintDevice& device, int32_t copies, int32_t layout,
+                       const std::string& title, const PrintProgress& progress = {});
+
+}  // namespace vp

@@ -1,0 +1,294 @@
+// The Print dialog and its preview in the started program: the preview's
+// white background, frame and fitted zoom, the pages and jobs a print makes
+// (on a recording printer, and as a PDF read back with poppler), failures,
+// and what closing the dialog gives back.
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "output_fixture.h"
+#include "outputwin/context.h"
+#include "outputwin/print_dialog.h"
+#include "platform/whole_file.h"
+#include "objects/object_tables.h"
+#include "view/view_paint.h"
+
+namespace vp::test {
+namespace {
+
+class PrintTest : public OutputTest {
+protected:
+    Dialog* open() {
+        app_send_menu_command(prog(), mid_print);
+        return print_dialog();
+    }
+    // A labelled object at (x, y) of level 1.
+    void object_at(uint16_t id, int32_t x, int32_t y) {
+        JRec o;
+        o.id = id;
+        o.id_text = "Object " + std::to_string(id);
+        o.level = 1;
+        o.x = x;
+        o.y = y;
+        o.size = 40;
+        o.shape = obj_shape_box;
+        o.colour = 0;
+        prog().doc.j.append(o);
+    }
+    QRgb corner() { return canvas().pixel(3, 3); }
+    // Prints with the layout and copies chosen in the dialog.
+    void print(Dialog& d, int32_t layout, int32_t copies) {
+        choose(d, print_parts_list, layout);
+        choose(d, print_copies_list, copies - 1);
+        click(d, print_print_button);
+    }
+};
+
+TEST_F(PrintTest, OpeningShowsAWhiteLandscapePreviewFittedToTheFrame) {
+    doc_set_param(prog(), param_background_colour, 1);
+    object_at(1, -2000, -1000);
+    object_at(2, 2000, 1000);
+    ASSERT_TRUE(view());
+    const QRgb before = corner();
+    ASSERT_NE(before, qRgb(255, 255, 255));
+    const int32_t zoom_before = zoom();
+    Dialog* d = open();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->is_checked(print_landscape_button));
+    EXPECT_TRUE(printer_.landscape);
+    EXPECT_TRUE(d->is_checked(print_white_check));
+    EXPECT_NE(zoom(), zoom_before) << "the view is fitted to the frame";
+    EXPECT_EQ(d->text(print_scale_box), std::to_string(zoom()));
+    EXPECT_EQ(corner(), qRgb(255, 255, 255));
+    // The frame stands centred in the view.
+    const PageMapping frame = draw_page_mapping(prog(), 1);
+    EXPECT_NE(frame.area.right, frame.area.left);
+    ViewWidget* v = view();
+    const Mapping& m = v->draw_context().mapping();
+    const Pnt tl = m.to_device(Pnt{frame.area.left, frame.area.top});
+    const Pnt br = m.to_device(Pnt{frame.area.right, frame.area.bottom});
+    EXPECT_NEAR((tl.x + br.x) / 2, v->client_size().width() / 2, 2);
+    EXPECT_NEAR((tl.y + br.y) / 2, v->client_size().height() / 2, 2);
+    // The document keeps its own background.
+    EXPECT_EQ(doc_get_param(prog().doc, param_background_colour), 1);
+    EXPECT_EQ(doc_get_param(prog().doc, param_background_pattern), 0);
+
+    click(*d, 2);
+    EXPECT_FALSE(print_dialog());
+    EXPECT_EQ(zoom(), zoom_before) << "closing gives the view its zoom back";
+    EXPECT_EQ(corner(), before);
+}
+
+TEST_F(PrintTest, EachPageOfAPrinterIsAJobOfItsOwn) {
+    object_at(1, 0, 0);
+    view();
+    Dialog* d = open();
+    ASSERT_TRUE(d);
+    print(*d, print_layout_1x1, 3);
+    ASSERT_EQ(printer_.jobs.size(), 3u);
+    for (const auto& job : printer_.jobs) EXPECT_EQ(job.size(), 1u);
+    EXPECT_EQ(printer_.titles.front(), current());
+    EXPECT_FALSE(print_dialog()) << "Print closes the dialog";
+    EXPECT_EQ(doc_get_param(prog().doc, param_print_portrait), 0);
+    // The object in the frame's centre lands on the page's centre.
+    const QImage& page = printer_.jobs[0][0];
+    EXPECT_GT(dark(page.copy(page.width() / 2 - 40, page.height() / 2 - 40, 80, 80)), 0);
+}
+
+TEST_F(PrintTest, ThreeByThreeKeepsTheFrameSizeAndDrawsTwoDottedLinesEachWay) {
+    view();
+    Dialog* d = open();
+    ASSERT_TRUE(d);
+    const PageMapping one = draw_page_mapping(prog(), 1);
+    // Dark pixels on the thirds of the frame, in both directions.
+    auto on_thirds = [&](const PageMapping& f) {
+        ViewWidget* v = view();
+        const QImage img = v->canvas().image();
+        const Mapping& m = v->draw_context().mapping();
+        const Pnt tl = m.to_device(Pnt{f.area.left, f.area.top});
+        const Pnt br = m.to_device(Pnt{f.area.right, f.area.bottom});
+        int64_t vertical = 0, horizontal = 0;
+        for (int32_t k : {1, 2}) {
+            const int32_t x = tl.x + (br.x - tl.x) * k / 3, y = tl.y + (br.y - tl.y) * k / 3;
+            vertical += dark(img.copy(x - 2, tl.y + 5, 5, br.y - tl.y - 10));
+            horizontal += dark(img.copy(tl.x + 5, y - 2, br.x - tl.x - 10, 5));
+        }
+        return std::pair{vertical, horizontal};
+    };
+    const auto [v1, h1] = on_thirds(one);
+    EXPECT_EQ(v1 + h1, 0);
+    choose(*d, print_parts_list, print_layout_3x3);
+    const PageMapping nine = draw_page_mapping(prog(), 1);
+    EXPECT_EQ(nine.area, one.area) << "the frame keeps its size";
+    const auto [v3, h3] = on_thirds(nine);
+    EXPECT_GT(v3, 40);
+    EXPECT_GT(h3, 40);
+    click(*d, print_print_button);
+    ASSERT_EQ(printer_.jobs.size(), 9u);
+}
+
+TEST_F(PrintTest, AFailureOnPageTwoAbortsTheJobSaysSoAndKeepsTheDialog) {
+    view();
+    Dialog* d = open();
+    ASSERT_TRUE(d);
+    printer_.refuse_job = 2;
+    print(*d, print_layout_1x1, 3);
+    EXPECT_EQ(printer_.jobs.size(), 1u);
+    ASSERT_FALSE(boxes().texts().empty());
+    EXPECT_EQ(boxes().texts().back(), "Printing stopped at page 2: the printer is out of paper");
+    ASSERT_EQ(print_dialog(), d) << "the dialog stays open and usable";
+    printer_.refuse_job = 0;
+    click(*d, print_print_button);
+    EXPECT_EQ(printer_.jobs.size(), 4u);
+    EXPECT_FALSE(print_dialog());
+}
+
+TEST_F(PrintTest, APdfHoldsEveryPageOfEveryCopyCopyOneFirst) {
+    // Without a system printer the printer writes a PDF, named when printing.
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    QtPrintDevice device(pdf);
+    prog().services.print_device = &device;
+    doc_set_param(prog(), param_print_scale, 100);
+    object_at(1, -300, 0);  // in the left half of the double frame
+    view();
+    Dialog* d = open();
+    ASSERT_TRUE(d);
+    const std::string file = path("out.pdf");
+    choosers_->files.push_back(file);
+    print(*d, print_layout_2x1, 2);
+    EXPECT_FALSE(print_dialog());
+    ASSERT_FALSE(choosers_->asked.empty());
+    EXPECT_EQ(QFileInfo(to_qstring(choosers_->asked.back().directory)).fileName(), "index.pdf");
+    EXPECT_TRUE(device.file_name().empty()) << "a name chosen for one print is asked again next time";
+
+    QProcess info;
+    info.start("pdfinfo", {to_qstring(file)});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+4\\b")));
+    QTemporaryDir out;
+    const QString prefix = out.path() + "/page";
+    ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "20", "-png", to_qstring(file), prefix}), 0);
+    std::vector<QImage> pages;
+    for (const QString& f : QDir(out.path()).entryList({"page*.png"}, QDir::Files, QDir::Name))
+        pages.emplace_back(out.path() + "/" + f);
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_GT(pages[0].width(), pages[0].height()) << "landscape";
+    EXPECT_GT(dark(pages[0]), 0) << "page 1 holds the frame's left half";
+    EXPECT_EQ(dark(pages[1]), 0) << "page 2 the empty right half";
+    EXPECT_EQ(pages[2], pages[0]) << "copy 2 repeats copy 1";
+    EXPECT_EQ(pages[3], pages[1]);
+}
+
+TEST_F(PrintTest, UntickingWhiteBackgroundShowsTheDocumentsColour) {
+    doc_set_param(prog(), param_background_colour, 1);
+    view();
+    const QRgb own = corner();
+    Dialog* d = open();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(corner(), qRgb(255, 255, 255));
+    click(*d, print_white_check);
+    EXPECT_FALSE(prog().print_preview.white_background);
+    EXPECT_EQ(corner(), own);
+    click(*d, print_white_check);
+    EXPECT_EQ(corner(), qRgb(255, 255, 255));
+}
+
+TEST_F(PrintTest, InvertOnceThenCancelRestoresTheInversion) {
+    view();
+    Dialog* d = open();
+    ASSERT_TRUE(d);
+    click(*d, print_invert_check);
+    EXPECT_EQ(menu_is_checked(prog(), mid_invert), 1);
+    click(*d, 2);
+    EXPECT_EQ(menu_is_checked(prog(), mid_invert), 0);
+    EXPECT_EQ(doc_get_param(prog().doc, param_invert_colours), 0);
+}
+
+TEST_F(PrintTest, AStoredScaleBelowTenFitsTheView) {
+    object_at(1, 400, 200);
+    object_at(2, -400, -100);
+    view();
+    Dialog* d = open();
+    ASSERT_TRUE(d);
+    const int32_t fitted = zoom();
+    click(*d, 2);
+    doc_set_param(prog(), param_print_scale, 5);
+    view();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(zoom(), fitted);
+}
+
+TEST_F(PrintTest, OkKeepsScaleAndOrientationForTheNextOpening) {
+    view();
+    Dialog* d = open();
+    ASSERT_TRUE(d);
+    click(*d, print_portrait_button);
+    EXPECT_FALSE(printer_.landscape);
+    choose(*d, print_scale_box, 149);
+    EXPECT_EQ(zoom(), 150);
+    click(*d, 1);
+    EXPECT_EQ(doc_get_param(prog().doc, param_print_scale), 150);
+    EXPECT_EQ(doc_get_param(prog().doc, param_print_portrait), 1);
+    d = open();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->is_checked(print_portrait_button));
+    EXPECT_EQ(zoom(), 150);
+}
+
+TEST_F(PrintTest, ATypedScaleOutOfRangeSaysSoAndKeepsTheZoom) {
+    view();
+    Dialog* d = open();
+    ASSERT_TRUE(d);
+    // Every keystroke is checked: "276" applies 2 %, then 27 %, then says no.
+    struct Case {
+        const char* text;
+        int32_t zoom_after;  // 0: the zoom before typing
+    };
+    for (const Case& c : {Case{"0", 0}, Case{"abc", 0}, Case{"276", 27}}) {
+        erase_all(*d, print_scale_box);
+        const int32_t before = zoom();
+        boxes().shown.clear();
+        type(*d, print_scale_box, c.text);
+        ASSERT_FALSE(boxes().texts().empty()) << c.text;
+        EXPECT_EQ(boxes().texts().back(), "Must be 1 to 275") << c.text;
+        EXPECT_EQ(zoom(), c.zoom_after ? c.zoom_after : before) << c.text;
+    }
+    erase_all(*d, print_scale_box);
+    type(*d, print_scale_box, "275");
+    EXPECT_EQ(zoom(), 275);
+}
+
+TEST_F(PrintTest, SavingDuringThePreviewWritesTheDocumentsOwnBackground) {
+    doc_set_param(prog(), param_background_colour, 4);
+    doc_set_param(prog(), param_background_pattern, 3);
+    view();
+    ASSERT_TRUE(open());
+    send(mid_save);
+    const std::string saved = read_whole_file(current());
+    EXPECT_NE(saved.find("p_(1,4)"), std::string::npos);
+    EXPECT_NE(saved.find("p_(7,3)"), std::string::npos);
+    EXPECT_EQ(saved.find("p_(1,15)"), std::string::npos);
+}
+
+TEST_F(PrintTest, PrintWhileZoomIsOpenDoesNothing) {
+    view();
+    app_send_menu_command(prog(), mid_zoom);
+    ASSERT_FALSE(app_find_modeless_dialogs(prog(), dlg_zoom).empty());
+    EXPECT_FALSE(open());
+    EXPECT_FALSE(prog().print_preview.open);
+}
+
+TEST_F(PrintTest, ASecondPrintCommandOpensNoSecondDialog) {
+    view();
+    Dialog* d = open();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(open(), d);
+    EXPECT_EQ(app_find_modeless_dialogs(prog(), dlg_print).size(), 1u);
+}
+
+}  // namespace
+}  // namespace vp::test
