@@ -461,9 +461,10 @@ void hit_tests(benchmark::State& state, bool after_edit) {
     InteractionContext& p = b.p();
     const uint16_t id = middle_object(b);
     // The grids are built once per change of the painted records, as the
-    // scene lays out its index once items stop coming: the first test builds
-    // them before anything is timed.
-    benchmark::DoNotOptimize(mouse_hit_test(p, 0, 0, 1, QPoint(640, 400)));
+    // scene lays out its index once items stop coming: a first test where
+    // nothing lies, which passes every step, builds them all before anything
+    // is timed.
+    benchmark::DoNotOptimize(mouse_hit_test(p, INT32_MAX / 2, INT32_MAX / 2, 1, QPoint(640, 400)));
     double ours = 0, scene = 0;
     int i = 0, step = 0;
     constexpr int batch = 64;

@@ -78,7 +78,8 @@ enum class FactKind { many, single };
 // The keys (of the first key index) of the records a table's changes have
 // touched, in the order of the changes, for a reader that follows the table
 // change by change: it keeps the position it has read up to and asks for
-// what came since. Only the latest changes are kept; emptying the table
+// what came since. Only the latest changes (at least half of kept_max) are
+// kept; emptying the table
 // loses them all, and a reader that asks for changes no longer kept is told
 // so and must look at the whole table.
 class FactChangeLog {
@@ -91,9 +92,11 @@ public:
         return std::span<const uint64_t>(keys_.data() + (from - first_kept_), size_t(next_ - from));
     }
     void note(uint64_t key) {
+        // The older half goes, so that a reader a little behind still finds
+        // every change since it read.
         if (keys_.size() >= kept_max) {
-            keys_.clear();
-            first_kept_ = next_;
+            keys_.erase(keys_.begin(), keys_.begin() + std::ptrdiff_t(kept_max / 2));
+            first_kept_ += kept_max / 2;
         }
         keys_.push_back(key);
         ++next_;

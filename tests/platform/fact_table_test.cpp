@@ -432,9 +432,15 @@ TEST(FactTable, AWatchedTableNotesTheKeysItsChangesTouch) {
     const uint64_t after_clear = log.position();
     for (size_t i = 0; i <= FactChangeLog::kept_max; ++i) t.append({int(i), 0});
     EXPECT_FALSE(log.since(after_clear));
-    const uint64_t late = log.position();
-    t.append({5, 5});
-    EXPECT_EQ(log.since(late)->size(), 1u);
+    // Wherever the log stands when a reader stops, the next changes are
+    // all found, also when the log drops its older changes meanwhile.
+    for (size_t i = 0; i <= FactChangeLog::kept_max; ++i) {
+        const uint64_t late = log.position();
+        t.append({5, 5});
+        t.remove_first([](const Rec& r) { return r.key == 5; });
+        ASSERT_TRUE(log.since(late)) << i;
+        EXPECT_EQ(log.since(late)->size(), 2u);
+    }
 }
 
 }  // namespace
