@@ -53,6 +53,7 @@ struct StoreContext : UtilContext {
     explicit StoreContext(StoreServices& s) : UtilContext(s), services(s) {
         doc.j.watch(&notifier.objects_changed);
         doc.b.watch(&notifier.links_changed);
+        doc.p.watch(&notifier.params_changed);
     }
 
     Document doc;

@@ -56,6 +56,8 @@ public:
     // date only what these name.
     FactChangeLog objects_changed;
     FactChangeLog links_changed;
+    // The parameters changed, by key.
+    FactChangeLog params_changed;
 
 signals:
     void changed(uint32_t what, int32_t value);

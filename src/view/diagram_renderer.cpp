@@ -62,11 +62,19 @@ bool DiagramRenderer::make_patch(const PaintKey& key) {
     if (key.levels.size() != 1 || key.levels.front().level > key.current_level || !p_.objects.objrect_dp.empty())
         return false;
     // Only objects and links (and the shapes and points, which no record
-    // holds) may have changed.
+    // holds) may have changed, and of the parameters only the range of the
+    // levels in use, which every step brings up to date.
     const std::array<uint64_t, 11> now = table_generations();
     for (size_t i = 0; i < now.size(); ++i) {
         const bool recorded_table = i == 0 || i == 1;  // the objects and the links
         const bool unrecorded_table = i == 2 || i == 7;  // the shapes and the points
+        if (i == 3 && now[i] != tables_[i]) {
+            const auto params = p_.notifier.params_changed.since(params_read_);
+            if (!params) return false;
+            for (uint64_t k : *params)
+                if (k != uint64_t(param_lowest_level) && k != uint64_t(param_highest_level)) return false;
+            continue;
+        }
         if (!recorded_table && !unrecorded_table && now[i] != tables_[i]) return false;
     }
     const auto objects = p_.notifier.objects_changed.since(objects_read_);
@@ -152,6 +160,7 @@ void DiagramRenderer::paint_done(const PaintKey& key) {
     tables_ = table_generations();
     objects_read_ = p_.notifier.objects_changed.position();
     links_read_ = p_.notifier.links_changed.position();
+    params_read_ = p_.notifier.params_changed.position();
 }
 
 void DiagramRenderer::draw_background(DrawContext& dc, int32_t /*pattern*/, int32_t /*kind*/) {

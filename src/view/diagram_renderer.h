@@ -50,7 +50,7 @@ private:
     std::optional<PaintKey> last_;  // the last window paint's key
     Generations recorded_;
     std::array<uint64_t, 11> tables_{};  // as the last window paint left them
-    uint64_t objects_read_ = 0, links_read_ = 0;  // the notifier's change logs, read up to
+    uint64_t objects_read_ = 0, links_read_ = 0, params_read_ = 0;  // the notifier's change logs, read up to
 };
 
 }  // namespace vp

@@ -15,6 +15,7 @@
 #include "marking/marked_items.h"
 #include "store/access.h"
 #include "store/edit.h"
+#include "store/level_range.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/undo.h"
@@ -220,6 +221,11 @@ TEST_F(KeptRecords, AnEditLaysOutOnlyWhatItChangedAndEveryPaintMatchesAFreshOne)
     ViewContext& p = prog();
     const Change edits[] = {
         {"one object moved", [](ViewContext& q, Canvas&) { move_marked(q, {12}, 250, 0); }},
+        {"objects moved and sent to another level, the level range brought up to date", [](ViewContext& q, Canvas&) {
+             move_marked(q, {12}, 0, 90);
+             change_object(q, 33, [](JRec& o) { o.level = 0; });
+             level_update_range(q);
+         }},
         {"an object moved onto another", [](ViewContext& q, Canvas&) { move_marked(q, {26}, 900, 40); }},
         {"an object linked to another level moved", [](ViewContext& q, Canvas&) { move_marked(q, {22}, 0, 40); }},
         {"three objects moved", [](ViewContext& q, Canvas&) { move_marked(q, {12, 23, 31}, -300, 120); }},
