@@ -450,24 +450,41 @@ void BM_FrameFitAll(benchmark::State& state) { frame(state, fit_all_zoom(int(sta
 
 // What lies under the pointer after a frame at 100 %: the view's hit test
 // and the scene's topmost item at the same points, spread over the canvas.
-void BM_HitTest(benchmark::State& state) {
+// With `after_edit`, one object on the canvas is moved (with its undo step)
+// and the frame painted before each batch, so that the first test of the
+// batch brings the grids up to date with the edit.
+void hit_tests(benchmark::State& state, bool after_edit) {
     Bench b(int(state.range(0)), 100);
     b.paint();
     const Mapping m = b.canvas.context().mapping();
     const QTransform identity;
+    InteractionContext& p = b.p();
+    const uint16_t id = middle_object(b);
     // The grids are built once per change of the painted records, as the
-    // scene lays out its index once items stop coming: the first test builds
-    // them before anything is timed.
-    benchmark::DoNotOptimize(mouse_hit_test(b.p(), 0, 0, 1, QPoint(640, 400)));
+    // scene lays out its index once items stop coming: a first test where
+    // nothing lies, which passes every step, builds them all before anything
+    // is timed.
+    benchmark::DoNotOptimize(mouse_hit_test(p, INT32_MAX / 2, INT32_MAX / 2, 1, QPoint(640, 400)));
     double ours = 0, scene = 0;
-    int i = 0;
+    int i = 0, step = 0;
     constexpr int batch = 64;
     for (auto _ : state) {
+        if (after_edit) {
+            p.registry.marked_obj.clear();
+            p.registry.marked_obj.append(MarkedIdRec{id});
+            {
+                UndoStep undo(p);
+                mark_move_marked(p, (step++ % 2) ? -40 : 40, 0);
+                undo.commit(std::string(step_name_move_object));
+            }
+            p.registry.marked_obj.clear();
+            b.paint();
+        }
         const auto t0 = Clock::now();
         for (int k = 0; k < batch; ++k) {
             const QPoint device(20 + ((i + k) * 37) % 1240, 20 + ((i + k) * 53) % 760);
             const Pnt at = m.to_logical(Pnt{device.x(), device.y()});
-            benchmark::DoNotOptimize(mouse_hit_test(b.p(), at.x, at.y, 1, device));
+            benchmark::DoNotOptimize(mouse_hit_test(p, at.x, at.y, 1, device));
         }
         const auto t1 = Clock::now();
         for (int k = 0; k < batch; ++k) {
@@ -484,8 +501,11 @@ void BM_HitTest(benchmark::State& state) {
     report(state, ours, scene, state.range(0));
     state.counters["ours_ms"] *= 1e3;  // microseconds: one test is short
     state.counters["scene_ms"] *= 1e3;
-    state.SetLabel("us per test");
+    state.SetLabel(after_edit ? "us per test, the first after an edit among them" : "us per test");
 }
+
+void BM_HitTest(benchmark::State& state) { hit_tests(state, false); }
+void BM_HitTestAfterEdit(benchmark::State& state) { hit_tests(state, true); }
 
 // Opening a saved document of that size and painting it for the first time
 // (at 100 %); the figure is the time itself, beside reading the same file
@@ -586,6 +606,7 @@ BENCHMARK(vp::BM_GalleryFrameScrollStep) EDIT_SIZES->Iterations(20)->Unit(benchm
 BENCHMARK(vp::BM_FrameScrolled) SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_FrameFitAll) SIZES->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_HitTest) SIZES->Iterations(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(vp::BM_HitTestAfterEdit) EDIT_SIZES->Iterations(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(vp::BM_OpenAndFirstPaint)->Arg(65535)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_Memory)->Arg(65535)->UseManualTime()->Iterations(1);
 

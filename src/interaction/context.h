@@ -26,13 +26,22 @@ struct InteractionServices : PropertiesServices {
 // The grids that narrow the hit test, built from the caches of the last
 // paint and from the document's points and shapes when the test first runs
 // after one of them has changed; each remembers what it was built from.
+// What a grid was last brought up to date with: the generation and epoch
+// of its record table and how much of the table's log of changed slots it
+// has taken in.
+struct GridMark {
+    static constexpr uint64_t never = ~uint64_t(0);
+    uint64_t generation = never, epoch = never;
+    size_t log = 0;
+};
+
 struct HitGrids {
     static constexpr uint64_t never = ~uint64_t(0);
-    uint64_t objects_built = never;  // objrect_ (handles and insides)
+    GridMark objects_built;  // objrect_ (handles and insides)
     HitGrid objects;
     uint64_t behind_built = never, behind_centres_built = never;  // objrect_, objrect_dp_
     HitGrid behind;  // device pixels
-    uint64_t links_built = never;  // label_pt_
+    GridMark links_built;  // label_pt_
     HitGrid links;
     uint64_t shapes_built = never;
     int32_t shapes_level = 0;

@@ -33,6 +33,7 @@ void HitGrid::begin() {
     starts_.clear();
     items_.clear();
     columns_ = rows_ = 0;
+    changed_.clear();
 }
 
 void HitGrid::add(uint32_t item, const GridBox& box) { entries_.push_back({item, box}); }
@@ -167,6 +168,19 @@ void HitGrid::finish() {
     paths_.shrink_to_fit();
 }
 
+bool HitGrid::is_changed(uint32_t item) const {
+    const auto at = std::lower_bound(changed_.begin(), changed_.end(), item,
+                                     [](const Changed& c, uint32_t i) { return c.item < i; });
+    return at != changed_.end() && at->item == item;
+}
+
+void HitGrid::update(uint32_t item, const std::optional<HitReach>& reach) {
+    const auto at = std::lower_bound(changed_.begin(), changed_.end(), item,
+                                     [](const Changed& c, uint32_t i) { return c.item < i; });
+    if (at != changed_.end() && at->item == item) at->reach = reach;
+    else changed_.insert(at, Changed{item, reach});
+}
+
 void HitGrid::candidates(int64_t x, int64_t y, std::vector<uint32_t>& out) const {
     out.clear();
     const uint32_t* first = nullptr;
@@ -182,7 +196,7 @@ void HitGrid::candidates(int64_t x, int64_t y, std::vector<uint32_t>& out) const
     const auto row_first = std::lower_bound(level_lines_.begin(), level_lines_.end(), std::pair<int64_t, uint32_t>{y, 0});
     auto row_last = row_first;
     while (row_last != level_lines_.end() && row_last->first == y) ++row_last;
-    if (everywhere_.empty() && row_first == row_last) {
+    if (everywhere_.empty() && row_first == row_last && changed_.empty()) {
         out.assign(first, last);
         return;
     }
@@ -191,6 +205,19 @@ void HitGrid::candidates(int64_t x, int64_t y, std::vector<uint32_t>& out) const
     if (row_first != row_last) {
         const size_t mid = out.size();
         for (auto r = row_first; r != row_last; ++r) out.push_back(r->second);
+        std::inplace_merge(out.begin(), out.begin() + std::ptrdiff_t(mid), out.end());
+    }
+    if (!changed_.empty()) {
+        // The changed items answer by their new places alone.
+        std::erase_if(out, [&](uint32_t item) { return is_changed(item); });
+        const size_t mid = out.size();
+        for (const Changed& c : changed_) {
+            if (!c.reach) continue;
+            const HitReach& r = *c.reach;
+            const bool near = r.everywhere || (r.row && *r.row == y) ||
+                              (x >= r.box.left && x <= r.box.right && y >= r.box.bottom && y <= r.box.top);
+            if (near) out.push_back(c.item);
+        }
         std::inplace_merge(out.begin(), out.begin() + std::ptrdiff_t(mid), out.end());
     }
     // An item may be both in the cell and on the row.

@@ -8,6 +8,11 @@
 // that lies along a path (a long link) can be entered by the segments of
 // the path with a tolerance, and small boxes besides: it is then entered
 // only into the cells its segments pass near, however long they are.
+//
+// After an edit the grid is updated, not rebuilt: an item given again with
+// `update` (its new place, or none when it went) leaves the cells it was
+// laid out in and is kept in a short list of changed items, tested by its
+// box; once that list grows long the owner lays the grid out again.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +66,12 @@ public:
     // The candidates at (x, y), ascending, replacing out's contents.
     void candidates(int64_t x, int64_t y, std::vector<uint32_t>& out) const;
 
+    // Gives an item a new place (or none) after the grid was laid out; an
+    // item along a path is given by the box that holds its path.
+    void update(uint32_t item, const std::optional<HitReach>& reach);
+    // How many items were updated since the grid was laid out.
+    size_t updated() const { return changed_.size(); }
+
 private:
     struct Entry {
         uint32_t item;
@@ -82,6 +93,15 @@ private:
     int64_t columns_ = 0, rows_ = 0;
     std::vector<uint32_t> starts_;  // per cell, into items_; one more than the cells
     std::vector<uint32_t> items_;
+    // The items updated since the grid was laid out, ascending, each with
+    // its new place (none when it can no longer be hit); the cells and lists
+    // above no longer answer for them.
+    struct Changed {
+        uint32_t item;
+        std::optional<HitReach> reach;
+    };
+    std::vector<Changed> changed_;
+    bool is_changed(uint32_t item) const;
 };
 
 }  // namespace vp

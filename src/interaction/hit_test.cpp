@@ -83,22 +83,42 @@ bool mouse_link_behind(const InteractionContext& p, uint16_t from, uint16_t to) 
 
 namespace {
 
-// The grids, rebuilt where what they were built from has changed.
+// A grid over a per-paint record table, kept up to date with it: after a
+// paint that laid out only what an edit changed, the slots the table names
+// as changed are given their new places; after a paint that laid out
+// everything, or once many items have changed, the grid is laid out again.
+// place(record) is where the test can answer the record, none when never;
+// lay(grid, slot, record) enters a record into a grid being laid out.
+template <class Table, class Place, class Lay>
+const HitGrid& kept_grid(HitGrid& g, GridMark& mark, const Table& table, Place place, Lay lay) {
+    constexpr size_t updates_max = 64;
+    if (mark.generation == table.generation()) return g;
+    const std::vector<uint32_t>& log = table.changed_slots();
+    if (mark.epoch == table.epoch() && mark.log <= log.size() && log.size() - mark.log + g.updated() <= updates_max) {
+        for (size_t i = mark.log; i < log.size(); ++i) {
+            const uint32_t slot = log[i];
+            g.update(slot, table.alive(slot) ? place(table.at_slot(slot)) : std::nullopt);
+        }
+    } else {
+        g.begin();
+        for (uint32_t slot = table.begin_slot(); slot != table.end_slot(); ++slot)
+            if (table.alive(slot)) lay(g, slot, table.at_slot(slot));
+        g.finish();
+    }
+    mark = GridMark{table.generation(), table.epoch(), log.size()};
+    return g;
+}
+
+// An object is found inside its rectangle and at its handles, which reach
+// 14 units beyond it.
+GridBox object_box(const ObjRectRec& o) { return GridBox::spanning(o.left, o.top, o.right, o.bottom).widened(15); }
+
 const HitGrid& objects_grid(const InteractionContext& p) {
     HitGrids& g = p.interaction.hit_grids;
-    const auto& rects = p.objects.objrect;
-    if (g.objects_built != rects.generation()) {
-        // An object is found inside its rectangle and at its handles, which
-        // reach 14 units beyond it.
-        g.objects.begin();
-        for (uint32_t i = 0; i < rects.size(); ++i) {
-            const ObjRectRec& o = rects.at(i);
-            g.objects.add(i, GridBox::spanning(o.left, o.top, o.right, o.bottom).widened(15));
-        }
-        g.objects.finish();
-        g.objects_built = rects.generation();
-    }
-    return g.objects;
+    return kept_grid(
+        g.objects, g.objects_built, p.objects.objrect,
+        [](const ObjRectRec& o) { return std::optional<HitReach>(HitReach{object_box(o), std::nullopt, false}); },
+        [](HitGrid& grid, uint32_t slot, const ObjRectRec& o) { grid.add(slot, object_box(o)); });
 }
 
 const HitGrid& behind_grid(const InteractionContext& p) {
@@ -108,9 +128,11 @@ const HitGrid& behind_grid(const InteractionContext& p) {
     if (g.behind_built != rects.generation() || g.behind_centres_built != centres.generation()) {
         // In device pixels: within 20 across and 7 up or down of the centre.
         g.behind.begin();
-        for (uint32_t i = 0; i < rects.size(); ++i)
-            if (const std::optional<Pnt> c = obj_get_device_centre(p, rects.at(i).id))
-                g.behind.add(i, GridBox::around(c->x, c->y, 20));
+        if (!centres.empty())
+            for (uint32_t slot = rects.begin_slot(); slot != rects.end_slot(); ++slot)
+                if (rects.alive(slot))
+                    if (const std::optional<Pnt> c = obj_get_device_centre(p, rects.at_slot(slot).id))
+                        g.behind.add(slot, GridBox::around(c->x, c->y, 20));
         g.behind.finish();
         g.behind_built = rects.generation();
         g.behind_centres_built = centres.generation();
@@ -155,39 +177,43 @@ std::optional<std::vector<GridSegment>> link_legs(const LabelPtRec& l) {
     }
 }
 
+// A link is found within 10 units of its ends and its label point, on its
+// label's text, and wherever the test of its line can succeed: the reach,
+// and the box of its label's text.
+HitReach link_reach(const LabelPtRec& l, std::optional<GridBox>& text) {
+    HitReach reach = mouse_near_polyline_reach(l.route, l.x1, l.y1, l.x2, l.y2, l.curvature);
+    reach.box = reach.box.widened(10).joined(GridBox::around(l.lx, l.ly, 10));
+    text.reset();
+    if (l.text)
+        for (const Pnt& c : l.text->corners) {
+            const GridBox corner = GridBox::around(c.x, c.y, 0);
+            text = text ? text->joined(corner) : corner;
+            reach.box = reach.box.joined(corner);
+        }
+    return reach;
+}
+
 const HitGrid& links_grid(const InteractionContext& p) {
     HitGrids& g = p.interaction.hit_grids;
-    const auto& links = p.links.label_pt;
-    if (g.links_built != links.generation()) {
-        // A link is found within 10 units of its ends and its label point,
-        // on its label's text, and wherever the test of its line can succeed.
-        g.links.begin();
-        for (uint32_t i = 0; i < links.size(); ++i) {
-            const LabelPtRec& l = links.at(i);
-            HitReach reach = mouse_near_polyline_reach(l.route, l.x1, l.y1, l.x2, l.y2, l.curvature);
-            reach.box = reach.box.widened(10).joined(GridBox::around(l.lx, l.ly, 10));
-            std::optional<GridBox> text;
-            if (l.text)
-                for (const Pnt& c : l.text->corners) {
-                    const GridBox corner = GridBox::around(c.x, c.y, 0);
-                    text = text ? text->joined(corner) : corner;
-                    reach.box = reach.box.joined(corner);
-                }
-            // A link of straight legs is entered only where its legs, ends,
-            // label point and label pass, however long it is.
-            if (std::optional<std::vector<GridSegment>> legs = link_legs(l); legs && !reach.everywhere && !reach.row) {
-                std::vector<GridBox> boxes{GridBox::around(l.x1, l.y1, 10), GridBox::around(l.x2, l.y2, 10),
-                                           GridBox::around(l.lx, l.ly, 10)};
-                if (text) boxes.push_back(*text);
-                g.links.add_path(i, reach.box, std::move(*legs), std::move(boxes));
-                continue;
-            }
-            g.links.add(i, reach);
+    const auto place = [](const LabelPtRec& l) {
+        std::optional<GridBox> text;
+        return std::optional<HitReach>(link_reach(l, text));
+    };
+    const auto lay = [](HitGrid& grid, uint32_t slot, const LabelPtRec& l) {
+        std::optional<GridBox> text;
+        const HitReach reach = link_reach(l, text);
+        // A link of straight legs is entered only where its legs, ends,
+        // label point and label pass, however long it is.
+        if (std::optional<std::vector<GridSegment>> legs = link_legs(l); legs && !reach.everywhere && !reach.row) {
+            std::vector<GridBox> boxes{GridBox::around(l.x1, l.y1, 10), GridBox::around(l.x2, l.y2, 10),
+                                       GridBox::around(l.lx, l.ly, 10)};
+            if (text) boxes.push_back(*text);
+            grid.add_path(slot, reach.box, std::move(*legs), std::move(boxes));
+            return;
         }
-        g.links.finish();
-        g.links_built = links.generation();
-    }
-    return g.links;
+        grid.add(slot, reach);
+    };
+    return kept_grid(g.links, g.links_built, p.links.label_pt, place, lay);
 }
 
 const HitGrid& shapes_grid(const InteractionContext& p, int32_t level) {
@@ -259,7 +285,7 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
     const auto& rects = p.objects.objrect;
     objects_grid(p).candidates(x, y, near);
     for (uint32_t i : near) {
-        const ObjRectRec& o = rects.at(i);
+        const ObjRectRec& o = rects.at_slot(i);
         if (o.level != level || !p.registry.marked_obj.first_with_key(o.id)) continue;
         const std::optional<int32_t> h = mouse_handle_at(x, y, o.left, o.top, o.right, o.bottom);
         if (h && *h != hit_shape_inside) return answer(hit_object_handle + *h, o.id, 0, x, y, level);
@@ -272,10 +298,10 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
         return o.level == level && util_between(x, o.left, o.right) && util_between(y, o.top, o.bottom);
     };
     for (uint32_t i : near) {
-        const ObjRectRec& o = rects.at(i);
+        const ObjRectRec& o = rects.at_slot(i);
         if (!holds(o)) continue;
         const bool inner = std::any_of(near.begin(), near.end(), [&](uint32_t j) {
-            const ObjRectRec& in = rects.at(j);
+            const ObjRectRec& in = rects.at_slot(j);
             return holds(in) && in.left > o.left && in.top < o.top && in.right < o.right && in.bottom > o.bottom;
         });
         if (inner) continue;
@@ -285,7 +311,7 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
     // 6. Objects of levels behind, near their drawn centres (pixels).
     behind_grid(p).candidates(device.x(), device.y(), near);
     for (uint32_t i : near) {
-        const ObjRectRec& o = rects.at(i);
+        const ObjRectRec& o = rects.at_slot(i);
         if (o.level <= level) continue;
         const std::optional<Pnt> c = obj_get_device_centre(p, o.id);
         if (!c) continue;
@@ -299,7 +325,7 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
     links_grid(p).candidates(x, y, near);
     for (int32_t scan = 0; scan < 4; ++scan) {
         for (uint32_t i : near) {
-            const LabelPtRec& l = links.at(i);
+            const LabelPtRec& l = links.at_slot(i);
             if (mouse_link_behind(p, l.from, l.to)) continue;
             bool hit = false;
             int32_t code = 0;

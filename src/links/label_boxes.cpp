@@ -22,7 +22,14 @@ Pnt link_label_reference(int32_t cell, Pnt anchor) {
     return {anchor.x - 175 + 35 * (c % 10), anchor.y + 190 - 35 * (c / 10)};
 }
 
-void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput& in) {
+uint32_t link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput& in) {
+    const auto put = [&](const LabelPtRec& rec) -> uint32_t {
+        if (in.record_into) {
+            p.links.label_pt.replace(in.record_into, rec);
+            return in.record_into;
+        }
+        return in.record_in_front ? p.links.label_pt.prepend(rec) : p.links.label_pt.append(rec);
+    };
     const int32_t l = round_to_int(in.len);
     const int32_t dist = (in.route == link_route_curve1 || in.route == link_route_curve2)
                              ? int32_t(int64_t(l) * in.curvature / 7)
@@ -30,11 +37,8 @@ void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput
     const RealPnt anchor = link_route_point(in.route, dist, in.inv_len, in.e1, in.e2);
     const Pnt a{round_to_int(anchor.x), round_to_int(anchor.y)};
     LabelPtRec rec{in.from, in.to, in.route, in.e1.x, in.e1.y, in.e2.x, in.e2.y, a.x, a.y, a.x, a.y, in.curvature};
-    if (in.label_len == 0) {
-        if (in.record) p.links.label_pt.append(rec);
-        return;
-    }
-    if (!in.record && !in.draw_label) return;
+    if (in.label_len == 0) return in.record ? put(rec) : 0;
+    if (!in.record && !in.draw_label) return 0;
     const Pnt ref = link_label_reference(in.cell, a);
     rec.lx = ref.x;
     rec.ly = ref.y - 60;
@@ -42,13 +46,15 @@ void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput
     const std::optional<PlacedText> placed = link_place_label(dc, in.tilt, format, ref, in.text, in.e1, in.e2);
     // Where the text lies, also when this paint leaves it out of an update
     // elsewhere: the window still shows it from an earlier paint.
+    uint32_t slot = 0;
     if (in.record) {
         if (placed && in.label_shown) rec.text = dc.text_box(*placed);
         // Recorded before the label is drawn, so that a hit test finds the
         // link whatever happens to its label.
-        p.links.label_pt.append(rec);
+        slot = put(rec);
     }
     if (placed && in.draw_label) dc.draw_placed_text(*placed);
+    return slot;
 }
 
 bool link_label_text_at(const LabelPtRec& r, Pnt at) { return r.text && r.text->contains(at); }
@@ -56,6 +62,7 @@ bool link_label_text_at(const LabelPtRec& r, Pnt at) { return r.text && r.text->
 void link_clear_label_boxes(LinksContext& p) {
     p.links.label_pt.clear();
     p.links.laid_out.clear();
+    p.links.patch.reset();
 }
 
 std::optional<LabelPtRec> link_get_drawn_box(const LinksContext& p, uint16_t from, uint16_t to) {

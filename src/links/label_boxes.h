@@ -50,12 +50,14 @@ struct LinkLabelInput {
     bool draw_label = true;  // false: recorded only (off the screen, or too small to read)
     bool label_shown = true;  // false: too small to read, so its text is not on the screen at all
     bool record = true;       // false: the paint keeps the last paint's record of the link
+    bool record_in_front = false;  // the record goes before every other in drawing order
+    uint32_t record_into = 0;      // a slot: the record replaces the link's record there
 };
 
 // Records the link in the label cache (unless record is off) and, when label_len is not 0 and
 // draw_label is set, draws the label with the font, text colour and
-// background in force.
-void link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput& in);
+// background in force. Answers the slot of the record, 0 when none was made.
+uint32_t link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelInput& in);
 // Whether a diagram point lies on the drawn text of the record's label.
 bool link_label_text_at(const LabelPtRec& r, Pnt at);
 // Empties the label cache.

@@ -125,7 +125,11 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
     // Draws one link between its ends as laid out; records it unless the
     // paint keeps the last paint's records. Answers the box its drawing can
     // reach, or nothing when it has no drawing.
+    // The slot of the link's record, once draw_link has recorded it.
+    uint32_t recorded = 0;
+    LinkLabelInput placing;  // where draw_link records: behind, in front or in place
     const auto draw_link = [&](const BRec& link, Pnt e1, Pnt e2, bool record) -> std::optional<Rct> {
+        recorded = 0;
         const LinkFlags flags = link_flags_of(link.flags);
         int32_t style = link.route_style % 256;
         const int32_t route = link.route_style / 256;
@@ -203,7 +207,9 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         in.draw_label = visible && labels_readable;
         in.label_shown = labels_readable;
         in.record = record;
-        link_store_label_box(p, dc, in);
+        in.record_in_front = placing.record_in_front;
+        in.record_into = placing.record_into;
+        recorded = link_store_label_box(p, dc, in);
 
         if (visible && doc_is_marked_link(p.registry, link.from, link.to)) {
             const std::optional<LabelPtRec> drawn = link_get_drawn_box(p, link.from, link.to);
@@ -216,29 +222,17 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         return box;
     };
 
-    LaidOutLinks* laid_out = nullptr;
-    for (LaidOutLinks& l : p.links.laid_out)
-        if (l.level == level && l.phase == phase) laid_out = &l;
-    if (kept && laid_out) {
-        // Only what meets the visible area is drawn, and nothing is
-        // recorded: the records of the last paint still hold.
-        for (const LaidOutLink& l : laid_out->links)
-            if (dc.rect_visible(l.reach)) draw_link(*l.rec, l.e1, l.e2, false);
-        return;
-    }
-    if (!laid_out) laid_out = &p.links.laid_out.emplace_back(LaidOutLinks{level, phase, {}});
-    laid_out->links.clear();
-
-    for (const BRec& link : doc_each_link(p.doc)) {
+    // Where a link qualifies for this level and phase: its ends as drawn.
+    const auto ends_of = [&](const BRec& link) -> std::optional<std::pair<Pnt, Pnt>> {
         const JRec* from = doc_first_object(p.doc, link.from);
         const JRec* to = doc_first_object(p.doc, link.to);
-        if (!from || !to) continue;
+        if (!from || !to) return std::nullopt;
         const int32_t lf = end_level(*from), lt = end_level(*to);
         const bool here = (level == lf && lt >= level) || (level == lt && lf > level);
-        if (!here) continue;
-        if ((phase == link_phase_same_level) != (lf == lt)) continue;
-        if (phase != link_phase_same_level && phase != link_phase_cross_level) continue;
-        if (from->flags & obj_flag_hide_links) continue;
+        if (!here) return std::nullopt;
+        if ((phase == link_phase_same_level) != (lf == lt)) return std::nullopt;
+        if (phase != link_phase_same_level && phase != link_phase_cross_level) return std::nullopt;
+        if (from->flags & obj_flag_hide_links) return std::nullopt;
 
         const int32_t route = link.route_style / 256;
         const int32_t from_code = (link.ends & 0xFF) == 0 ? link_end_auto_from : (link.ends & 0xFF);
@@ -263,9 +257,79 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         };
         const std::optional<Pnt> p1 = end_point(*from, from_code, *to);
         const std::optional<Pnt> p2 = end_point(*to, to_code, *from);
-        if (!p1 || !p2) continue;
-        if (const std::optional<Rct> reach = draw_link(link, *p1, *p2, true))
-            laid_out->links.push_back(LaidOutLink{&link, *p1, *p2, *reach});
+        if (!p1 || !p2) return std::nullopt;
+        return std::pair{*p1, *p2};
+    };
+    // Lays out and records one link; answers whether it has a drawing.
+    const auto lay_out = [&](const BRec& link, LaidOutLink& laid) {
+        const std::optional<std::pair<Pnt, Pnt>> ends = ends_of(link);
+        if (!ends) return false;
+        const std::optional<Rct> reach = draw_link(link, ends->first, ends->second, true);
+        if (!reach) return false;
+        laid = LaidOutLink{link.from, link.to, recorded, &link, ends->first, ends->second, *reach};
+        return true;
+    };
+
+    LaidOutLinks* laid_out = nullptr;
+    for (LaidOutLinks& l : p.links.laid_out)
+        if (l.level == level && l.phase == phase) laid_out = &l;
+    if (kept && laid_out) {
+        if (const std::optional<LinksPatch>& patch = p.links.patch) {
+            // The links an edit changed or moved are laid out again without
+            // being drawn yet: a changed link's old record goes and its new
+            // one stands before or behind the others as its record stands
+            // in the table; a link whose object moved keeps its place.
+            const bool suppressed = dc.drawing_suppressed();
+            dc.set_drawing_suppressed(true);
+            auto& table = laid_out->links;
+            const auto erase = [&](uint32_t slot) {
+                if (const uint32_t record = table.at_slot(slot).record) p.links.label_pt.erase(record);
+                table.erase(slot);
+            };
+            for (uint64_t key : patch->keys) {
+                const uint16_t from = uint16_t(key >> 16), to = uint16_t(key & 0xFFFF);
+                while (const uint32_t slot =
+                           table.first_slot_with_key(from, [=](const LaidOutLink& l) { return l.to == to; }))
+                    erase(slot);
+            }
+            for (const BRec* link : patch->moved) {
+                const uint32_t slot =
+                    table.first_slot_with_key(link->from, [&](const LaidOutLink& l) { return l.to == link->to; });
+                if (!slot) continue;
+                placing.record_into = table.at_slot(slot).record;
+                LaidOutLink laid;
+                if (placing.record_into && lay_out(*link, laid)) {
+                    table.replace(slot, laid);
+                } else {
+                    placing.record_into = 0;
+                    erase(slot);
+                }
+                placing.record_into = 0;
+            }
+            placing.record_in_front = true;
+            for (auto r = patch->front.rbegin(); r != patch->front.rend(); ++r) {
+                LaidOutLink laid;
+                if (lay_out(**r, laid)) table.prepend(laid);
+            }
+            placing.record_in_front = false;
+            for (const BRec* link : patch->back) {
+                LaidOutLink laid;
+                if (lay_out(*link, laid)) table.append(laid);
+            }
+            dc.set_drawing_suppressed(suppressed);
+        }
+        // Only what meets the visible area is drawn, and nothing is
+        // recorded: the records of the last paint still hold.
+        for (const LaidOutLink& l : laid_out->links.each())
+            if (dc.rect_visible(l.reach)) draw_link(*l.rec, l.e1, l.e2, false);
+        return;
+    }
+    if (!laid_out) laid_out = &p.links.laid_out.emplace_back(level, phase);
+    laid_out->links.clear();
+
+    for (const BRec& link : doc_each_link(p.doc)) {
+        LaidOutLink laid;
+        if (lay_out(link, laid)) laid_out->links.append(laid);
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -44,18 +45,34 @@ struct LineParaRec {
 // One link a paint laid out, in drawing order: its ends as drawn (the
 // to-end before snapping) and the box its line, arrows and label can reach.
 struct LaidOutLink {
+    uint16_t from = 0, to = 0;
+    uint32_t record = 0;  // the slot of its label_pt_ record
     const BRec* rec = nullptr;
     Pnt e1, e2;
     Rct reach;
 };
 
-// The links one paint laid out on one level in one phase. A paint that keeps
-// the records of the last one draws from these the links that meet the
-// visible area, without laying out or recording the others.
+// The links one paint laid out on one level in one phase, found by their
+// from-objects. A paint that keeps the records of the last one draws from
+// these the links that meet the visible area, without laying out or
+// recording the others.
 struct LaidOutLinks {
+    LaidOutLinks(int32_t l, int32_t ph) : level(l), phase(ph) {}
     int32_t level = 0;
     int32_t phase = 0;
-    std::vector<LaidOutLink> links;
+    DrawnTable<LaidOutLink> links{[](const LaidOutLink& l) { return l.from; }};
+};
+
+// The links an edit changed or moved, which a paint keeping the other
+// records lays out again: the keys of the changed link records (ascending),
+// their records as the link table now holds them, those before every
+// unchanged record and those behind every one; and the unchanged links of
+// the objects the edit changed, whose ends moved with them.
+struct LinksPatch {
+    std::vector<uint64_t> keys;
+    std::vector<const BRec*> front;
+    std::vector<const BRec*> back;
+    std::vector<const BRec*> moved;
 };
 
 struct LinksState {
@@ -65,7 +82,9 @@ struct LinksState {
     }
     // Found by the from-object's id, then by the to-object's.
     DrawnTable<LabelPtRec> label_pt{[](const LabelPtRec& r) { return r.from; }};
-    std::vector<LaidOutLinks> laid_out;
+    std::deque<LaidOutLinks> laid_out;
+    // Set beside the objects' patch when an edit changed objects or links.
+    std::optional<LinksPatch> patch;
     FactTable<LineParaRec> line_para;
     FactTable<LinkDefaultsRec> link_defaults{FactKind::single};
 };

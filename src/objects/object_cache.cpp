@@ -11,7 +11,9 @@ void obj_record_rect(ObjectsContext& p, ObjTarget& target, uint16_t id, bool mar
                      int32_t side_spread, int32_t top_bottom_spread) {
     // A paint that keeps the last paint's records draws only the handles.
     if (target.record) {
-        p.objects.objrect.append({id, level, r.left, r.top, r.right, r.bottom, side_spread, top_bottom_spread});
+        const ObjRectRec rec{id, level, r.left, r.top, r.right, r.bottom, side_spread, top_bottom_spread};
+        if (target.record_in_front) p.objects.objrect.prepend(rec);
+        else p.objects.objrect.append(rec);
         if (level > target.current_level) {
             const Pnt centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
             const Pnt d = target.dc.mapping().to_device(centre);
@@ -26,6 +28,7 @@ void obj_clear_rects(ObjectsContext& p) {
     p.objects.objrect_dp.clear();
     p.objects.laid_out.clear();
     p.objects.records_kept = false;
+    p.objects.patch.reset();
 }
 
 std::optional<Rct> obj_get_rect(const ObjectsContext& p, uint16_t id) {

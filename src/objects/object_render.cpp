@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "objects/context.h"
 #include "objects/font_service.h"
@@ -233,7 +234,7 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
             else
                 reach.reset();
         }
-        laid = LaidOutObject{&o, reach.value_or(Rct{}), reach.has_value()};
+        laid = LaidOutObject{o.id, &o, reach.value_or(Rct{}), reach.has_value()};
         return true;
     };
 
@@ -243,15 +244,43 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
     for (LaidOutLevel& l : p.objects.laid_out)
         if (l.level == level) laid_out = &l;
     if (kept && laid_out) {
+        if (const std::optional<ObjectsPatch>& patch = p.objects.patch) {
+            // The objects an edit changed are laid out again, without being
+            // drawn yet: their old records go, their new ones stand before
+            // or behind the others as their records stand in the table.
+            for (uint16_t id : patch->ids) {
+                laid_out->objects.erase_key(id, [](const LaidOutObject&) { return true; });
+                p.objects.objrect.erase_key(id, [=](const ObjRectRec& r) { return r.level == level; });
+            }
+            const bool suppressed = dc.drawing_suppressed();
+            dc.set_drawing_suppressed(true);
+            auto handles = std::exchange(target.draw_resize_handles, nullptr);
+            target.record = true;
+            const auto lay_out = [&](const JRec& o, bool in_front) {
+                if (o.level != level || (kind == paint_kind_printer && (o.flags & obj_flag_no_print_seq))) return;
+                target.record_in_front = in_front;
+                LaidOutObject laid;
+                if (draw_object(o, laid)) {
+                    if (in_front) laid_out->objects.prepend(laid);
+                    else laid_out->objects.append(laid);
+                }
+            };
+            for (auto r = patch->front.rbegin(); r != patch->front.rend(); ++r) lay_out(**r, true);
+            for (const JRec* r : patch->back) lay_out(*r, false);
+            target.record_in_front = false;
+            target.draw_resize_handles = std::move(handles);
+            dc.set_drawing_suppressed(suppressed);
+        }
         // Only what meets the visible area is laid out again, and nothing is
         // recorded: the records of the last paint still hold.
+        target.record = false;
         LaidOutObject again;
-        for (const LaidOutObject& o : laid_out->objects)
+        for (const LaidOutObject& o : laid_out->objects.each())
             if (!o.bounded || dc.rect_visible(o.reach)) draw_object(*o.rec, again);
         target.record = true;
         return;
     }
-    if (!laid_out) laid_out = &p.objects.laid_out.emplace_back(LaidOutLevel{level, {}});
+    if (!laid_out) laid_out = &p.objects.laid_out.emplace_back(level);
     laid_out->objects.clear();
     target.record = true;
     // Drawing may cache values of value objects and content texts, which
@@ -259,7 +288,7 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
     for (const JRec& o : doc_each_object_on_level(p.doc, level)) {
         if (kind == paint_kind_printer && (o.flags & obj_flag_no_print_seq)) continue;
         LaidOutObject laid;
-        if (draw_object(o, laid)) laid_out->objects.push_back(laid);
+        if (draw_object(o, laid)) laid_out->objects.append(laid);
     }
 }
 

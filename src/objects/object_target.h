@@ -31,6 +31,8 @@ struct ObjTarget {
     // False while a paint draws objects whose rectangles it keeps from the
     // last paint: they are drawn without being recorded again.
     bool record = true;
+    // Records go before every other record in drawing order, not behind.
+    bool record_in_front = false;
 };
 
 // Whether the target is the diagram view window.

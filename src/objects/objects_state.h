@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <QImage>
 
+#include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,27 +49,42 @@ struct ObjRectDpRec {
 // for what can reach anywhere (the scale icon's mark, a dropped text
 // without a column), which is drawn whenever anything is.
 struct LaidOutObject {
+    uint16_t id = 0;
     const JRec* rec = nullptr;
     Rct reach;
     bool bounded = false;
 };
 
-// The objects one paint laid out on one level. A paint that keeps the
-// records of the last one (nothing they depend on has changed) draws from
-// these the objects that meet the visible area, without laying out or
-// recording the others. The records point into the document's tables, which
-// do not change while the records are kept.
+// The objects one paint laid out on one level, found by their ids. A paint
+// that keeps the records of the last one (nothing they depend on has
+// changed, or only the objects an edit changed, which it lays out again)
+// draws from these the objects that meet the visible area, without laying
+// out or recording the others. The records point into the document's
+// tables, whose other records stand while the records are kept.
 struct LaidOutLevel {
+    explicit LaidOutLevel(int32_t l) : level(l) {}
     int32_t level = 0;
-    std::vector<LaidOutObject> objects;
+    DrawnTable<LaidOutObject> objects{[](const LaidOutObject& o) { return o.id; }};
+};
+
+// The objects an edit changed, which a paint keeping the other records lays
+// out again: their ids, ascending, and their records as the object table now
+// holds them, those standing before every unchanged record (in table order)
+// and those behind every one.
+struct ObjectsPatch {
+    std::vector<uint16_t> ids;
+    std::vector<const JRec*> front;
+    std::vector<const JRec*> back;
 };
 
 struct ObjectsState {
     DrawnTable<ObjRectRec> objrect{[](const ObjRectRec& r) { return r.id; }};
     DrawnTable<ObjRectDpRec> objrect_dp{[](const ObjRectDpRec& r) { return r.id; }};
-    std::vector<LaidOutLevel> laid_out;
+    std::deque<LaidOutLevel> laid_out;
     // Set for a paint that draws from the records of the last one.
     bool records_kept = false;
+    // Set with records_kept when an edit changed some objects or links.
+    std::optional<ObjectsPatch> patch;
     // Picture files that could not be shown and have been reported; they are
     // drawn with their fallback without a further report.
     std::set<std::string> reported_pictures;

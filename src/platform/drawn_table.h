@@ -1,17 +1,22 @@
-// A per-paint record table: the records one paint appends, in the order it
+// A per-paint record table: the records one paint lays out, in the order it
 // draws them, read by queries until the next paint empties it.
 //
-// It is filled and emptied on every paint of the view, for every item of a
-// diagram of up to 65,535 objects, so it keeps its records in one flat array
-// whose storage is reused from paint to paint (emptying keeps the capacity),
-// and finds "the first record with this 16-bit key" through a flat table of
-// first positions with a chain to the next record of the same key, in place
-// of a node and an index entry per record.
+// It is filled and emptied on every paint that lays the view out whole, for
+// every item of a diagram of up to 65,535 objects, so it keeps its records
+// in flat arrays whose storage is reused from paint to paint (emptying keeps
+// the capacity), and finds "the first record with this 16-bit key" through a
+// flat table of first and last places with a chain through the records of
+// each key, in place of a node and an index entry per record.
 //
-// Records are only appended between emptyings; an enumeration delivers the
-// records appended before it reaches the end, like the fact tables' do.
-// `generation` changes whenever the table changes, so that a structure built
-// from its records (the hit-test grid) knows when to rebuild.
+// A paint after an edit lays out again only the records of the items the
+// edit changed: it erases their old records, replaces a record in its place
+// or adds records at either end of the drawing order. Every record has a
+// slot, a number that keeps its place in drawing order for as long as the
+// record stands (slots ascend in drawing order; records added in front get
+// smaller ones), so that a structure built from the records (the hit-test
+// grid) can name them by slot and learn from `changed_slots` which of them
+// changed since it was built. An enumeration delivers the live records in
+// drawing order, also those appended before it reaches the end.
 #pragma once
 
 #include <cstdint>
@@ -23,91 +28,197 @@ template <class Record>
 class DrawnTable {
 public:
     using KeyFn = uint16_t (*)(const Record&);
+    // The slot of the first record appended to an empty table; 0 is "none".
+    static constexpr uint32_t base_slot = 0x80000000u;
 
     explicit DrawnTable(KeyFn key) : key_(key) {}
     DrawnTable(const DrawnTable&) = delete;
     DrawnTable& operator=(const DrawnTable&) = delete;
 
-    bool empty() const { return records_.empty(); }
-    size_t size() const { return records_.size(); }
+    bool empty() const { return live_ == 0; }
+    // The records standing.
+    size_t size() const { return live_; }
+    // Changes whenever the table changes.
     uint64_t generation() const { return generation_; }
+    // Changes whenever the table is emptied: the slots named before mean
+    // nothing after.
+    uint64_t epoch() const { return epoch_; }
 
-    const Record& append(const Record& rec) {
-        const uint16_t k = key_(rec);
-        if (first_.size() <= k) {
-            first_.resize(size_t(k) + 1, 0);
-            last_.resize(size_t(k) + 1, 0);
-        }
-        const uint32_t pos = uint32_t(records_.size()) + 1;  // 1-based; 0 is "none"
-        records_.push_back(rec);
-        next_.push_back(0);
-        if (first_[k] == 0) first_[k] = pos;
-        else next_[last_[k] - 1] = pos;
-        last_[k] = pos;
+    // The slots from begin_slot() up to end_slot(), ascending in drawing
+    // order; an erased slot is not alive.
+    uint32_t begin_slot() const { return base_slot - uint32_t(front_.size()); }
+    uint32_t end_slot() const { return base_slot + uint32_t(back_.size()); }
+    bool alive(uint32_t slot) const { return slot >= begin_slot() && slot < end_slot() && !cell(slot).dead; }
+    const Record& at_slot(uint32_t slot) const { return cell(slot).rec; }
+
+    // Every slot added, erased or replaced since the table was last emptied,
+    // in the order of those changes (a slot may come more than once).
+    const std::vector<uint32_t>& changed_slots() const { return changed_; }
+
+    // Adds a record behind every other in drawing order; answers its slot.
+    uint32_t append(const Record& rec) {
+        const uint32_t slot = end_slot();
+        back_.push_back(Cell{rec});
+        link_last(slot);
+        return slot;
+    }
+    // Adds a record before every other in drawing order; answers its slot.
+    uint32_t prepend(const Record& rec) {
+        const uint32_t slot = begin_slot() - 1;
+        front_.push_back(Cell{rec});
+        link_first(slot);
+        return slot;
+    }
+    // Puts rec in the place of the record at slot, which has the same key.
+    void replace(uint32_t slot, const Record& rec) {
+        cell(slot).rec = rec;
+        changed_.push_back(slot);
         ++generation_;
-        return records_.back();
+    }
+    // Erases the record at slot.
+    void erase(uint32_t slot) {
+        Cell& c = cell(slot);
+        if (c.dead) return;
+        const uint16_t k = key_(c.rec);
+        if (c.prev) cell(c.prev).next = c.next;
+        else first_[k] = c.next;
+        if (c.next) cell(c.next).prev = c.prev;
+        else last_[k] = c.prev;
+        c.dead = true;
+        c.prev = c.next = 0;
+        --live_;
+        changed_.push_back(slot);
+        ++generation_;
+    }
+    // Erases every record of key k that satisfies pred.
+    template <class Pred>
+    void erase_key(uint16_t k, Pred pred) {
+        if (k >= first_.size()) return;
+        for (uint32_t slot = first_[k]; slot != 0;) {
+            const uint32_t next = cell(slot).next;
+            if (pred(cell(slot).rec)) erase(slot);
+            slot = next;
+        }
     }
 
     // Empties the table, keeping its storage for the next paint.
     void clear() {
-        for (const Record& r : records_) {
-            const uint16_t k = key_(r);
-            first_[k] = last_[k] = 0;
+        for (uint32_t slot = begin_slot(); slot != end_slot(); ++slot) {
+            const Cell& c = cell(slot);
+            if (!c.dead) first_[key_(c.rec)] = last_[key_(c.rec)] = 0;
         }
-        records_.clear();
-        next_.clear();
+        front_.clear();
+        back_.clear();
+        changed_.clear();
+        live_ = 0;
         ++generation_;
+        ++epoch_;
     }
 
+    // The slot of the first record in drawing order with key k that
+    // satisfies pred; 0 when there is none.
+    template <class Pred>
+    uint32_t first_slot_with_key(uint16_t k, Pred pred) const {
+        if (k >= first_.size()) return 0;
+        for (uint32_t slot = first_[k]; slot != 0; slot = cell(slot).next)
+            if (pred(cell(slot).rec)) return slot;
+        return 0;
+    }
     // The first record in drawing order with key k that satisfies pred.
     template <class Pred>
     const Record* first_with_key(uint16_t k, Pred pred) const {
-        if (k >= first_.size()) return nullptr;
-        for (uint32_t pos = first_[k]; pos != 0; pos = next_[pos - 1])
-            if (pred(records_[pos - 1])) return &records_[pos - 1];
-        return nullptr;
+        const uint32_t slot = first_slot_with_key(k, pred);
+        return slot ? &cell(slot).rec : nullptr;
     }
     const Record* first_with_key(uint16_t k) const {
         return first_with_key(k, [](const Record&) { return true; });
     }
 
-    // The record at a position in drawing order (0-based).
-    const Record& at(size_t i) const { return records_[i]; }
-
-    // Every record in drawing order, for range-for loops; records appended
-    // while the loop runs are delivered too.
+    // Every record standing, in drawing order, for range-for loops; records
+    // appended while the loop runs are delivered too.
     class Iter {
     public:
-        const Record& operator*() const { return t_->records_[i_]; }
-        const Record* operator->() const { return &t_->records_[i_]; }
+        const Record& operator*() const { return t_->cell(slot_).rec; }
+        const Record* operator->() const { return &t_->cell(slot_).rec; }
         Iter& operator++() {
-            ++i_;
+            ++slot_;
+            skip();
             return *this;
         }
-        bool operator!=(const Iter&) const { return i_ < t_->records_.size(); }
+        bool operator!=(const Iter&) const { return slot_ < t_->end_slot(); }
 
     private:
         friend class DrawnTable;
-        Iter(const DrawnTable* t, size_t i) : t_(t), i_(i) {}
+        Iter(const DrawnTable* t, uint32_t slot) : t_(t), slot_(slot) { skip(); }
+        void skip() {
+            while (slot_ < t_->end_slot() && t_->cell(slot_).dead) ++slot_;
+        }
         const DrawnTable* t_;
-        size_t i_;
+        uint32_t slot_;
     };
     struct Range {
         const DrawnTable* t;
-        Iter begin() const { return Iter(t, 0); }
-        Iter end() const { return Iter(t, 0); }
+        Iter begin() const { return Iter(t, t->begin_slot()); }
+        Iter end() const { return Iter(t, t->end_slot()); }
     };
     Range each() const { return Range{this}; }
 
-    std::vector<Record> to_vector() const { return records_; }
+    std::vector<Record> to_vector() const {
+        std::vector<Record> out;
+        out.reserve(live_);
+        for (const Record& r : each()) out.push_back(r);
+        return out;
+    }
 
 private:
+    struct Cell {
+        Record rec;
+        uint32_t prev = 0, next = 0;  // the chain of the record's key, by slot
+        bool dead = false;
+    };
+    const Cell& cell(uint32_t slot) const {
+        return slot >= base_slot ? back_[slot - base_slot] : front_[base_slot - 1 - slot];
+    }
+    Cell& cell(uint32_t slot) { return slot >= base_slot ? back_[slot - base_slot] : front_[base_slot - 1 - slot]; }
+    void grow_keys(uint16_t k) {
+        if (first_.size() <= k) {
+            first_.resize(size_t(k) + 1, 0);
+            last_.resize(size_t(k) + 1, 0);
+        }
+    }
+    void link_last(uint32_t slot) {
+        const uint16_t k = key_(cell(slot).rec);
+        grow_keys(k);
+        cell(slot).prev = last_[k];
+        if (last_[k]) cell(last_[k]).next = slot;
+        else first_[k] = slot;
+        last_[k] = slot;
+        added(slot);
+    }
+    void link_first(uint32_t slot) {
+        const uint16_t k = key_(cell(slot).rec);
+        grow_keys(k);
+        cell(slot).next = first_[k];
+        if (first_[k]) cell(first_[k]).prev = slot;
+        else last_[k] = slot;
+        first_[k] = slot;
+        added(slot);
+    }
+    void added(uint32_t slot) {
+        ++live_;
+        changed_.push_back(slot);
+        ++generation_;
+    }
+
     KeyFn key_;
-    std::vector<Record> records_;
-    std::vector<uint32_t> next_;
+    std::vector<Cell> back_;   // slots base_slot, base_slot + 1, ...
+    std::vector<Cell> front_;  // slots base_slot - 1, base_slot - 2, ...
     std::vector<uint32_t> first_;
     std::vector<uint32_t> last_;
+    std::vector<uint32_t> changed_;
+    size_t live_ = 0;
     uint64_t generation_ = 0;
+    uint64_t epoch_ = 0;
 };
 
 }  // namespace vp

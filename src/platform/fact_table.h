@@ -41,6 +41,8 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -72,6 +74,42 @@ inline uint64_t fact_next_generation() {
 }
 
 enum class FactKind { many, single };
+
+// The keys (of the first key index) of the records a table's changes have
+// touched, in the order of the changes, for a reader that follows the table
+// change by change: it keeps the position it has read up to and asks for
+// what came since. Only the latest changes (at least half of kept_max) are
+// kept; emptying the table
+// loses them all, and a reader that asks for changes no longer kept is told
+// so and must look at the whole table.
+class FactChangeLog {
+public:
+    static constexpr size_t kept_max = 4096;
+    uint64_t position() const { return next_; }
+    // The keys changed from position `from` on; none when not all are known.
+    std::optional<std::span<const uint64_t>> since(uint64_t from) const {
+        if (from < first_kept_ || from > next_) return std::nullopt;
+        return std::span<const uint64_t>(keys_.data() + (from - first_kept_), size_t(next_ - from));
+    }
+    void note(uint64_t key) {
+        // The older half goes, so that a reader a little behind still finds
+        // every change since it read.
+        if (keys_.size() >= kept_max) {
+            keys_.erase(keys_.begin(), keys_.begin() + std::ptrdiff_t(kept_max / 2));
+            first_kept_ += kept_max / 2;
+        }
+        keys_.push_back(key);
+        ++next_;
+    }
+    void lose() {
+        keys_.clear();
+        first_kept_ = ++next_;
+    }
+
+private:
+    uint64_t next_ = 0, first_kept_ = 0;
+    std::vector<uint64_t> keys_;
+};
 
 // How many key indexes a table of this record kind can carry; a record kind
 // that needs more than one specialises it beside its declaration.
@@ -119,6 +157,7 @@ public:
         // Enumerations must not outlive their table; detach any that do.
         for (Cursor* c : cursors_) c->table_ = nullptr;
         for (KeyCursor* c : key_cursors_) c->table_ = nullptr;
+        log_ = nullptr;
         free_all();
         for (void* block : blocks_) ::operator delete(block, std::align_val_t(alignof(Node)));
     }
@@ -128,6 +167,17 @@ public:
     // Changes at every append, prepend, removal and emptying.
     uint64_t generation() const { return generation_; }
     bool single() const { return kind_ == FactKind::single; }
+    // Notes every later change in log (none: no longer).
+    void watch(FactChangeLog* log) { log_ = log; }
+    // The records next to rec in list order, or nullptr at either end.
+    const Record* next_of(const Record& rec) const {
+        const Node* n = node_of(&rec)->next;
+        return n ? &n->rec : nullptr;
+    }
+    const Record* previous_of(const Record& rec) const {
+        const Node* n = node_of(&rec)->prev;
+        return n ? &n->rec : nullptr;
+    }
 
     // Adds at the end; a single kind that already holds a record refuses.
     Record& append(Record rec) {
@@ -138,6 +188,7 @@ public:
         tail_ = n;
         ++size_;
         index_add(n, true);
+        noted(n);
         // A keyed enumeration that has delivered the last record of its key
         // but not yet passed the end of the list meets this record later.
         for (KeyCursor* c : key_cursors_)
@@ -154,6 +205,7 @@ public:
         head_ = n;
         ++size_;
         index_add(n, false);
+        noted(n);
         return n->rec;
     }
 
@@ -437,6 +489,7 @@ private:
         if (n->prev) n->prev->next = n->next; else head_ = n->next;
         if (n->next) n->next->prev = n->prev; else tail_ = n->prev;
         --size_;
+        noted(n);
         index_remove(n);
         free_node(n);
         generation_ = fact_next_generation();
@@ -453,6 +506,10 @@ private:
         head_ = tail_ = nullptr;
         size_ = 0;
         generation_ = fact_next_generation();
+        if (log_) log_->lose();
+    }
+    void noted(const Node* n) {
+        if (log_) log_->note(index_count > 0 && keys_[0] ? n->keys[0].key : 0);
     }
 
     // Nodes come from blocks of growing size; a freed node waits in a list
@@ -535,6 +592,7 @@ private:
     KeyFn keys_[index_count];
     Node* head_ = nullptr;
     Node* tail_ = nullptr;
+    FactChangeLog* log_ = nullptr;
     size_t size_ = 0;
     int64_t high_ = 0;
     int64_t low_ = 0;

@@ -52,7 +52,11 @@ struct StoreServices : UtilServices {
 };
 
 struct StoreContext : UtilContext {
-    explicit StoreContext(StoreServices& s) : UtilContext(s), services(s) {}
+    explicit StoreContext(StoreServices& s) : UtilContext(s), services(s) {
+        doc.j.watch(&notifier.objects_changed);
+        doc.b.watch(&notifier.links_changed);
+        doc.p.watch(&notifier.params_changed);
+    }
 
     Document doc;
     ViewState view_state;

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/fact_table.h"
+
 namespace vp {
 
 struct StoreContext;
@@ -47,6 +49,15 @@ public:
     // Announces what changed; value carries the one number a kind needs
     // (the pointer's description code), else 0.
     void announce(uint32_t what, int32_t value = 0) { emit changed(what, value); }
+
+    // Which object and link records changed, by object id and by link key,
+    // change by change as the document's tables note them: whoever keeps
+    // something built from those records (the view's layout) brings up to
+    // date only what these name.
+    FactChangeLog objects_changed;
+    FactChangeLog links_changed;
+    // The parameters changed, by key.
+    FactChangeLog params_changed;
 
 signals:
     void changed(uint32_t what, int32_t value);

@@ -45,14 +45,15 @@ void append_back(Document& d, const DocRecord& rec) {
     d.append(rec);
 }
 
-std::vector<DocRecord> copies(const FactTable<DocRecord>& t) { return t.to_vector(); }
+// The records a step kept, read where they stand: the step's tables are not
+// changed while its records are put into the document or taken out of it.
+auto kept_records(const FactTable<DocRecord>& t) { return t.each(); }
 
 // The records go back at the front of their tables in the order they were
 // kept: the last is put in front first, so that each table holds them in
 // their old order ahead of the rest.
 void put_back_in_front(Document& d, const FactTable<DocRecord>& kept) {
-    const std::vector<DocRecord> records = kept.to_vector();
-    for (auto r = records.rbegin(); r != records.rend(); ++r) insert_front(d, *r);
+    for (const DocRecord* r = kept.last(); r; r = kept.previous_of(*r)) insert_front(d, *r);
 }
 
 // The effects a step has beyond its records: a moved object re-arranges the
@@ -134,10 +135,10 @@ void doc_undo(StoreContext& p) {
         put_back_in_front(p.doc, u.before);
         break;
     case step_paste:
-        for (const DocRecord& r : copies(u.after)) remove_equal(p.doc, r);
+        for (const DocRecord& r : kept_records(u.after)) remove_equal(p.doc, r);
         break;
     case step_change:
-        for (const DocRecord& r : copies(u.after)) remove_equal(p.doc, r);
+        for (const DocRecord& r : kept_records(u.after)) remove_equal(p.doc, r);
         put_back_in_front(p.doc, u.before);
         break;
     default:
@@ -160,14 +161,14 @@ void doc_redo(StoreContext& p) {
         break;
     case step_delete:
     case step_cut:
-        for (const DocRecord& r : copies(u.before)) remove_equal(p.doc, r);
+        for (const DocRecord& r : kept_records(u.before)) remove_equal(p.doc, r);
         break;
     case step_paste:
-        for (const DocRecord& r : copies(u.after)) append_back(p.doc, r);
+        for (const DocRecord& r : kept_records(u.after)) append_back(p.doc, r);
         break;
     case step_change:
-        for (const DocRecord& r : copies(u.before)) remove_equal(p.doc, r);
-        for (const DocRecord& r : copies(u.after)) append_back(p.doc, r);
+        for (const DocRecord& r : kept_records(u.before)) remove_equal(p.doc, r);
+        for (const DocRecord& r : kept_records(u.after)) append_back(p.doc, r);
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #include "view/diagram_renderer.h"
 
+#include <algorithm>
+
 #include "appearance/background.h"
 #include "links/draw_helpers.h"
 #include "links/label_boxes.h"
@@ -9,6 +11,7 @@
 #include "objects/object_render.h"
 #include "objects/object_target.h"
 #include "platform/draw_context.h"
+#include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "view/context.h"
@@ -26,18 +29,139 @@ DiagramRenderer::Generations DiagramRenderer::generations() const {
     return {p_.objects.objrect.generation(), p_.objects.objrect_dp.generation(), p_.links.label_pt.generation()};
 }
 
+std::array<uint64_t, 11> DiagramRenderer::table_generations() const {
+    std::array<uint64_t, 11> g{};
+    size_t i = 0;
+    p_.doc.for_each_table([&](const auto& t) { g[i++] = t.generation(); });
+    return g;
+}
+
+namespace {
+
+// The records of table that satisfy changed, when they all stand together
+// at its head or its tail (count of them in all): those at the head in
+// `front` and those at the tail in `back`, both in table order. False when
+// one of them stands among unchanged records.
+template <class Record, class Changed>
+bool at_the_ends(const FactTable<Record>& table, Changed changed, size_t count, std::vector<const Record*>& front,
+                 std::vector<const Record*>& back) {
+    front.clear();
+    back.clear();
+    for (const Record* r = table.first(); r && changed(*r) && front.size() < count; r = table.next_of(*r))
+        front.push_back(r);
+    for (const Record* r = table.last(); r && changed(*r) && front.size() + back.size() < count; r = table.previous_of(*r))
+        back.push_back(r);
+    std::reverse(back.begin(), back.end());
+    return front.size() + back.size() == count;
+}
+
+}  // namespace
+
+bool DiagramRenderer::make_patch(const PaintKey& key) {
+    // Only the items of one level drawn at its place: the records of a
+    // level drawn behind another are taken whole.
+    if (key.levels.size() != 1 || key.levels.front().level > key.current_level || !p_.objects.objrect_dp.empty())
+        return false;
+    // Only objects and links (and the shapes and points, which no record
+    // holds) may have changed, and of the parameters only the range of the
+    // levels in use, which every step brings up to date.
+    const std::array<uint64_t, 11> now = table_generations();
+    for (size_t i = 0; i < now.size(); ++i) {
+        const bool recorded_table = i == 0 || i == 1;  // the objects and the links
+        const bool unrecorded_table = i == 2 || i == 7;  // the shapes and the points
+        if (i == 3 && now[i] != tables_[i]) {
+            const auto params = p_.notifier.params_changed.since(params_read_);
+            if (!params) return false;
+            for (uint64_t k : *params)
+                if (k != uint64_t(param_lowest_level) && k != uint64_t(param_highest_level)) return false;
+            continue;
+        }
+        if (!recorded_table && !unrecorded_table && now[i] != tables_[i]) return false;
+    }
+    const auto objects = p_.notifier.objects_changed.since(objects_read_);
+    const auto links = p_.notifier.links_changed.since(links_read_);
+    // Many changes are laid out faster whole.
+    constexpr size_t changes_max = 256;
+    if (!objects || !links || objects->size() > changes_max || links->size() > changes_max) return false;
+
+    ObjectsPatch op;
+    for (uint64_t id : *objects) op.ids.push_back(uint16_t(id));
+    std::sort(op.ids.begin(), op.ids.end());
+    op.ids.erase(std::unique(op.ids.begin(), op.ids.end()), op.ids.end());
+    LinksPatch lp;
+    lp.keys.assign(links->begin(), links->end());
+    std::sort(lp.keys.begin(), lp.keys.end());
+    lp.keys.erase(std::unique(lp.keys.begin(), lp.keys.end()), lp.keys.end());
+
+    const Document& d = p_.doc;
+    const auto object_changed = [&](const JRec& r) { return std::binary_search(op.ids.begin(), op.ids.end(), r.id); };
+    const auto link_changed = [&](const BRec& r) {
+        return std::binary_search(lp.keys.begin(), lp.keys.end(), link_key(r.from, r.to));
+    };
+    size_t object_count = 0, link_count = 0;
+    for (uint16_t id : op.ids)
+        for (const JRec& r : d.j.each_with_key(id)) object_count += (void(r), 1);
+    for (uint64_t k : lp.keys)
+        for (const BRec& r : d.b.each_with_key(k, link_index_pair)) link_count += (void(r), 1);
+    if (!at_the_ends(d.j, object_changed, object_count, op.front, op.back)) return false;
+    if (!at_the_ends(d.b, link_changed, link_count, lp.front, lp.back)) return false;
+
+    // The unchanged links of the changed objects are laid out again in
+    const auto laid_out = [&](const BRec& l) {
+        for (const LaidOutLinks& list : p_.links.laid_out)
+            if (list.links.first_with_key(l.from, [&](const LaidOutLink& x) { return x.to == l.to; })) return true;
+        return false;
+    };
+    // their places, which they must have had; without centres of objects
+    // drawn behind, a link is drawn only between two objects of the level.
+    const int32_t level = key.levels.front().level;
+    const auto on_level = [&](uint16_t id) {
+        const JRec* o = doc_first_object(d, id);
+        return o && o->level == level;
+    };
+    for (uint16_t id : op.ids)
+        for (int index : {link_index_from, link_index_to})
+            for (const BRec& l : d.b.each_with_key(id, index)) {
+                if (link_changed(l) || std::find(lp.moved.begin(), lp.moved.end(), &l) != lp.moved.end()) continue;
+                if (!laid_out(l)) {
+                    if (on_level(l.from) && on_level(l.to)) return false;
+                    continue;
+                }
+                if (lp.moved.size() >= changes_max) return false;
+                lp.moved.push_back(&l);
+            }
+    p_.objects.patch = std::move(op);
+    p_.links.patch = std::move(lp);
+    return true;
+}
+
 bool DiagramRenderer::keep_caches(const PaintKey& key) {
+    p_.objects.patch.reset();
+    p_.links.patch.reset();
     // A printer page is always laid out whole; the records must also be the
     // ones the last paint left, untouched since.
-    const bool keep = key.kind == paint_window && last_ == key && recorded_ == generations();
+    bool keep = key.kind == paint_window && last_ && recorded_ == generations();
+    if (keep) {
+        PaintKey now = key, then = *last_;
+        now.document = then.document = 0;
+        keep = now == then;
+    }
+    // After an edit only what it changed is laid out again, where it can be.
+    if (keep && key.document != last_->document) keep = make_patch(key);
     p_.objects.records_kept = keep;
     return keep;
 }
 
 void DiagramRenderer::paint_done(const PaintKey& key) {
     p_.objects.records_kept = false;
+    p_.objects.patch.reset();
+    p_.links.patch.reset();
     last_ = key;
     recorded_ = generations();
+    tables_ = table_generations();
+    objects_read_ = p_.notifier.objects_changed.position();
+    links_read_ = p_.notifier.links_changed.position();
+    params_read_ = p_.notifier.params_changed.position();
 }
 
 void DiagramRenderer::draw_background(DrawContext& dc, int32_t pattern, int32_t /*kind*/) {

@@ -5,6 +5,8 @@
 // overlays draw nothing yet.
 #pragma once
 
+#include <array>
+
 #include "appearance/background.h"
 #include "view/level_renderer.h"
 
@@ -39,10 +41,19 @@ private:
         friend bool operator==(const Generations&, const Generations&) = default;
     };
     Generations generations() const;
+    // The generation of every table of the document.
+    std::array<uint64_t, 11> table_generations() const;
+    // Whether the records of the last paint can be brought up to date by
+    // laying out again only the objects and links changed since (then sets
+    // the patches the paint applies); false when the diagram must be laid
+    // out whole.
+    bool make_patch(const PaintKey& key);
 
     ViewContext& p_;
     std::optional<PaintKey> last_;  // the last window paint's key
     Generations recorded_;
+    std::array<uint64_t, 11> tables_{};  // as the last window paint left them
+    uint64_t objects_read_ = 0, links_read_ = 0, params_read_ = 0;  // the notifier's change logs, read up to
 };
 
 }  // namespace vp

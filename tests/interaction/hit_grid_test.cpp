@@ -265,3 +265,109 @@ TEST(HitGrid, CandidatesHoldEveryItemWhoseBoxHoldsThePointInItemOrder) {
 
 }  // namespace
 }  // namespace vp
+
+namespace vp {
+namespace {
+
+// After a paint that lays out again only what an edit changed, the grids are
+// updated for the records that changed, not laid out again: over random
+// erasures, replacements and records added at either end of the drawing
+// order, interleaved with full emptyings, the hit test answers at every
+// point what a scan of every record answers.
+TEST_F(HitGridTest, GridsUpdatedAfterEditsAnswerAsAScan) {
+    std::mt19937 rng(4545);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    InteractionContext& p = prog();
+    for (uint16_t id = 1; id <= 400; ++id) {
+        JRec j;
+        j.id = id;
+        j.level = 1;
+        j.action = any(0, 1) ? 12 : 0;
+        p.doc.j.append(j);
+    }
+    const auto any_rect = [&](uint16_t id) {
+        const int l = any(-3000, 3000), b = any(-3000, 3000);
+        const int w = any(0, 4) == 0 ? any(500, 1500) : any(20, 300), h = any(20, 300);
+        return ObjRectRec{id, any(0, 6) == 0 ? 2 : 1, l, b + h, l + w, b, 0, 0};
+    };
+    const int routes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16};
+    const auto any_link = [&](uint16_t from, uint16_t to) {
+        const int x1 = any(-3000, 3000), y1 = any(-3000, 3000);
+        int x2 = x1 + any(-2500, 2500), y2 = y1 + any(-2500, 2500);
+        if (any(0, 5) == 0) y2 = y1 + any(-9, 9);
+        const int lx = x1 + any(-300, 300), ly = y1 + any(-300, 300);
+        return LabelPtRec{from, to, routes[any(0, 12)], x1, y1, x2, y2, lx, ly, lx, ly, any(0, 7)};
+    };
+    auto& rects = p.objects.objrect;
+    auto& links = p.links.label_pt;
+    const auto fill = [&] {
+        rects.clear();
+        links.clear();
+        for (uint16_t id = 1; id <= 300; ++id) rects.append(any_rect(id));
+        for (int i = 0; i < 200; ++i) links.append(any_link(uint16_t(any(1, 400)), uint16_t(any(1, 400))));
+    };
+    // A live slot of a table, picked at random.
+    const auto any_slot = [&](const auto& table) {
+        for (;;) {
+            const uint32_t slot = table.begin_slot() + uint32_t(any(0, int(table.end_slot() - table.begin_slot()) - 1));
+            if (table.alive(slot)) return slot;
+        }
+    };
+    const auto check = [&](int points) {
+        for (int i = 0; i < points; ++i) {
+            const int x = any(-3500, 3500), y = any(-3500, 3500);
+            const QPoint device(any(0, 800), any(0, 600));
+            const int level = any(0, 5) == 0 ? 2 : 1;
+            const MouseHit want = scan_every_record(p, x, y, level, device);
+            const MouseHit got = mouse_hit_test(p, x, y, level, device);
+            ASSERT_EQ(got.hit_code, want.hit_code) << x << "," << y;
+            ASSERT_EQ(got.first_id, want.first_id) << x << "," << y;
+            ASSERT_EQ(got.second_id, want.second_id) << x << "," << y;
+        }
+    };
+    fill();
+    check(200);
+    size_t updated_seen = 0;
+    for (int round = 0; round < 300; ++round) {
+        // A few changes, as one edit makes them.
+        for (int k = any(1, 4); k > 0; --k) {
+            switch (any(0, 5)) {
+            case 0: {  // an object moved: its record goes, a new one stands behind the rest
+                const uint32_t slot = any_slot(rects);
+                const uint16_t id = rects.at_slot(slot).id;
+                rects.erase(slot);
+                rects.append(any_rect(id));
+                break;
+            }
+            case 1: {  // a move undone: the new record stands before the rest
+                const uint32_t slot = any_slot(rects);
+                const uint16_t id = rects.at_slot(slot).id;
+                rects.erase(slot);
+                rects.prepend(any_rect(id));
+                break;
+            }
+            case 2: {  // a link whose object moved, in its place
+                const uint32_t slot = any_slot(links);
+                const LabelPtRec& old = links.at_slot(slot);
+                links.replace(slot, any_link(old.from, old.to));
+                break;
+            }
+            case 3: links.erase(any_slot(links)); break;
+            case 4:
+                if (any(0, 1)) links.append(any_link(uint16_t(any(1, 400)), uint16_t(any(1, 400))));
+                else links.prepend(any_link(uint16_t(any(1, 400)), uint16_t(any(1, 400))));
+                break;
+            default: rects.erase(any_slot(rects)); rects.append(any_rect(uint16_t(any(1, 400)))); break;
+            }
+        }
+        if (any(0, 60) == 0) fill();  // a paint that laid everything out again
+        if (any(0, 9) == 0) p.registry.marked_obj.append({uint16_t(any(1, 400))});
+        check(60);
+        updated_seen = std::max(updated_seen, p.interaction.hit_grids.objects.updated());
+    }
+    // The grids were updated in place, not only laid out again.
+    EXPECT_GT(updated_seen, 0u);
+}
+
+}  // namespace
+}  // namespace vp

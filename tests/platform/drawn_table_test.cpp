@@ -56,5 +56,40 @@ TEST(DrawnTable, EnumerationDeliversRecordsAppendedWhileItRuns) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 
+// After an edit the records of what it changed are erased, replaced in
+// place or added at either end; the others keep their slots, the chains of
+// each key stay in drawing order, and the table names the changed slots.
+TEST(DrawnTable, RecordsErasedReplacedAndAddedAtEitherEndKeepTheOthersInPlace) {
+    DrawnTable<Drawn> t([](const Drawn& d) { return d.id; });
+    const uint32_t a = t.append({7, 1});
+    const uint32_t b = t.append({8, 2});
+    const uint32_t c = t.append({7, 3});
+    const uint64_t epoch = t.epoch();
+    const size_t logged = t.changed_slots().size();
+    t.erase_key(7, [](const Drawn& d) { return d.level == 1; });
+    EXPECT_FALSE(t.alive(a));
+    t.replace(b, {8, 5});
+    const uint32_t front = t.prepend({7, 0});
+    const uint32_t back = t.append({9, 9});
+    EXPECT_LT(front, b);
+    EXPECT_GT(back, c);
+    EXPECT_EQ(levels(t), (std::vector<int>{0, 5, 3, 9}));
+    EXPECT_EQ(t.size(), 4u);
+    EXPECT_EQ(t.first_with_key(7)->level, 0);
+    EXPECT_EQ(t.first_with_key(7, [](const Drawn& d) { return d.level > 0; })->level, 3);
+    EXPECT_EQ(t.first_slot_with_key(8, [](const Drawn&) { return true; }), b);
+    EXPECT_EQ(t.epoch(), epoch);
+    const std::vector<uint32_t> changed(t.changed_slots().begin() + std::ptrdiff_t(logged), t.changed_slots().end());
+    EXPECT_EQ(changed, (std::vector<uint32_t>{a, b, front, back}));
+    t.erase(c);
+    t.erase(front);
+    EXPECT_EQ(t.first_with_key(7), nullptr);
+    EXPECT_EQ(levels(t), (std::vector<int>{5, 9}));
+    t.clear();
+    EXPECT_NE(t.epoch(), epoch);
+    EXPECT_TRUE(t.changed_slots().empty());
+    EXPECT_EQ(t.append({7, 4}), DrawnTable<Drawn>::base_slot);
+}
+
 }  // namespace
 }  // namespace vp

@@ -405,5 +405,43 @@ TEST(FactTable, EveryIndexAgreesWithAScanAfterClearsAndRemovalsDuringKeyedEnumer
     }
 }
 
+// A table that is watched notes the key of every record its changes touch;
+// a reader that asks from where it stopped gets those keys, and is told
+// when they are no longer all known (the table was emptied, or more changed
+// than the log keeps).
+TEST(FactTable, AWatchedTableNotesTheKeysItsChangesTouch) {
+    FactChangeLog log;
+    FactTable<Rec> t(FactKind::many, [](const Rec& r) { return uint64_t(uint32_t(r.key)); });
+    t.append({1, 10});
+    t.watch(&log);
+    const uint64_t start = log.position();
+    t.append({2, 20});
+    t.prepend({3, 30});
+    t.remove_first([](const Rec& r) { return r.key == 1; });
+    const auto keys = log.since(start);
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(std::vector<uint64_t>(keys->begin(), keys->end()), (std::vector<uint64_t>{2, 3, 1}));
+    EXPECT_TRUE(log.since(log.position())->empty());
+    // The neighbours of a record in list order.
+    EXPECT_EQ(t.next_of(*t.first())->value, 20);
+    EXPECT_EQ(t.previous_of(*t.first()), nullptr);
+    EXPECT_EQ(t.previous_of(*t.last())->value, 30);
+    const uint64_t before_clear = log.position();
+    t.clear();
+    EXPECT_FALSE(log.since(before_clear));
+    const uint64_t after_clear = log.position();
+    for (size_t i = 0; i <= FactChangeLog::kept_max; ++i) t.append({int(i), 0});
+    EXPECT_FALSE(log.since(after_clear));
+    // Wherever the log stands when a reader stops, the next changes are
+    // all found, also when the log drops its older changes meanwhile.
+    for (size_t i = 0; i <= FactChangeLog::kept_max; ++i) {
+        const uint64_t late = log.position();
+        t.append({5, 5});
+        t.remove_first([](const Rec& r) { return r.key == 5; });
+        ASSERT_TRUE(log.since(late)) << i;
+        EXPECT_EQ(log.since(late)->size(), 2u);
+    }
+}
+
 }  // namespace
 }  // namespace vp

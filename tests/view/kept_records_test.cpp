@@ -12,7 +12,10 @@
 #include "objects/object_cache.h"
 #include "objects/object_tables.h"
 #include "platform/canvas.h"
+#include "marking/marked_items.h"
 #include "store/access.h"
+#include "store/edit.h"
+#include "store/level_range.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/undo.h"
@@ -72,6 +75,7 @@ protected:
         renderer.clear_caches();
         return paint();
     }
+
 
     DiagramRenderer renderer{prog()};
     Canvas canvas{QSize(640, 480)};
@@ -187,6 +191,120 @@ TEST_F(KeptRecords, EveryChangeThatMovesAnItemLeavesTheRecordsOfAFreshPaint) {
     }
 }
 
+// An edit of a few objects, links, shapes or points, as the editor makes it
+// (with its undo step), lays out again only what it changed: the paint
+// after it keeps the other records (the record tables are not emptied) and
+// shows, pixel for pixel and record for record, what a paint made afresh
+// shows; so do the paints after undoing and redoing it, after a second edit
+// on top of the first, and after a scroll.
+void move_marked(ViewContext& p, std::initializer_list<uint16_t> ids, int32_t dx, int32_t dy) {
+    p.registry.marked_obj.clear();
+    for (uint16_t id : ids) p.registry.marked_obj.append({id});
+    UndoStep step(p);
+    mark_move_marked(p, dx, dy);
+    step.commit(std::string(step_name_move_object));
+    p.registry.marked_obj.clear();
+}
+
+void change_object(ViewContext& p, uint16_t id, const std::function<void(JRec&)>& change) {
+    p.registry.marked_obj.clear();
+    p.registry.marked_obj.append({id});
+    UndoStep step(p);
+    JRec o = object(p, id);
+    change(o);
+    doc_set_object(p, o);
+    step.commit("Change");
+    p.registry.marked_obj.clear();
+}
+
+TEST_F(KeptRecords, AnEditLaysOutOnlyWhatItChangedAndEveryPaintMatchesAFreshOne) {
+    ViewContext& p = prog();
+    const Change edits[] = {
+        {"one object moved", [](ViewContext& q, Canvas&) { move_marked(q, {12}, 250, 0); }},
+        {"objects moved and sent to another level, the level range brought up to date", [](ViewContext& q, Canvas&) {
+             move_marked(q, {12}, 0, 90);
+             change_object(q, 33, [](JRec& o) { o.level = 0; });
+             level_update_range(q);
+         }},
+        {"an object moved onto another", [](ViewContext& q, Canvas&) { move_marked(q, {26}, 900, 40); }},
+        {"an object linked to another level moved", [](ViewContext& q, Canvas&) { move_marked(q, {22}, 0, 40); }},
+        {"three objects moved", [](ViewContext& q, Canvas&) { move_marked(q, {12, 23, 31}, -300, 120); }},
+        {"an object moved off the canvas", [](ViewContext& q, Canvas&) { move_marked(q, {24}, 0, -9000); }},
+        {"a label lengthened", [](ViewContext& q, Canvas&) {
+             change_object(q, 13, [](JRec& o) { o.id_text = "a much longer label than before"; });
+         }},
+        {"a shape and a colour changed", [](ViewContext& q, Canvas&) {
+             change_object(q, 23, [](JRec& o) { o.shape = obj_shape_ellipse, o.colour = 3; });
+         }},
+        {"an object deleted with its links", [](ViewContext& q, Canvas&) {
+             q.registry.marked_obj.append({32});
+             doc_mark_object_links(q, 32);
+             doc_edit_op(q, edit_delete);
+             q.registry.marked_obj.clear();
+             q.registry.marked_link.clear();
+         }},
+        {"an object added", [](ViewContext& q, Canvas&) {
+             JRec o = object(q, 12);
+             o.id = 0;
+             o.x += 100, o.y += 100;
+             o.id_text = "new";
+             doc_set_object(q, o);
+         }},
+        {"a link added", [](ViewContext& q, Canvas&) {
+             BRec l;
+             l.from = 21, l.to = 33, l.label = "added";
+             q.doc.b.append(l);
+         }},
+        {"a link's label changed", [](ViewContext& q, Canvas&) {
+             BRec l = *q.doc.b.first([](const BRec& b) { return b.from == 17; });
+             q.doc.b.remove_first([](const BRec& b) { return b.from == 17; });
+             l.label = "another text";
+             q.doc.b.append(l);
+         }},
+        {"a link put in front", [](ViewContext& q, Canvas&) {
+             BRec l = *q.doc.b.first([](const BRec& b) { return b.from == 18; });
+             q.doc.b.remove_first([](const BRec& b) { return b.from == 18; });
+             q.doc.b.prepend(l);
+         }},
+        {"a shape and a point added", [](ViewContext& q, Canvas&) {
+             q.doc.s.append(SRec{7, 2, 1, 0, 0, -3000, 100, -1500, -600});
+             q.doc.xy.append(XYRec{2, 1, -2600, -400, 0});
+         }},
+    };
+    int laid_out_again = 0;
+    // The paint after a change, when the one before it kept its records:
+    // whether it kept them too, and whether it shows what a fresh one shows.
+    const auto after = [&](const std::function<void()>& change) {
+        paint();
+        const uint64_t epoch = p.objects.objrect.epoch(), link_epoch = p.links.label_pt.epoch();
+        change();
+        const Frame kept = paint();
+        const bool patched = p.objects.objrect.epoch() == epoch && p.links.label_pt.epoch() == link_epoch;
+        const Frame fresh = paint_afresh();
+        expect_same(kept, fresh);
+        return patched;
+    };
+    for (const Change& e : edits) {
+        SCOPED_TRACE(e.what);
+        paint_afresh();
+        // The edit alone; then a second edit on top of it before the check.
+        const bool patched = after([&] { e.make(p, canvas); });
+        EXPECT_TRUE(patched) << "the whole diagram was laid out again";
+        laid_out_again += patched;
+        EXPECT_TRUE(after([&] {
+            e.make(p, canvas);
+            paint();
+            move_marked(p, {11}, 77, -33);
+        }));
+        // Undone, redone, scrolled.
+        EXPECT_TRUE(after([&] { doc_undo(p); }));
+        EXPECT_TRUE(after([&] { doc_redo(p); }));
+        EXPECT_TRUE(after([&] { view_scroll_command(p, pos_field_x, scroll_set, 411); }));
+        view_scroll_command(p, pos_field_x, scroll_set, 0);
+    }
+    EXPECT_EQ(laid_out_again, int(std::size(edits)));
+}
+
 TEST_F(KeptRecords, APaintWithNothingChangedOrOnlyScrolledRecordsNothingAgain) {
     paint();
     const uint64_t rects = prog().objects.objrect.generation();
@@ -243,7 +361,7 @@ TEST_F(KeptRecords, EveryKindOfObjectHasAnExtentSoScrolledPaintsCullThemAndMatch
     // Every object laid out knows the box its drawing can reach.
     size_t laid = 0;
     for (const LaidOutLevel& level : prog().objects.laid_out)
-        for (const LaidOutObject& o : level.objects) {
+        for (const LaidOutObject& o : level.objects.each()) {
             ++laid;
             EXPECT_TRUE(o.bounded) << "object " << o.rec->id << " shape " << o.rec->shape;
         }
