@@ -5,6 +5,7 @@
 
 #include "aidswin/aidswin_install.h"
 #include "aidswin/checklist_dialogs.h"
+#include "analysiswin/analysiswin_install.h"
 #include "app/desktop_service.h"
 #include "app/formula_compute.h"
 #include "app/furniture_windows.h"
@@ -64,6 +65,7 @@ ProgramScope::ProgramScope()
     prog_->installed.push_back(app_install_furniture(*prog_));
     prog_->installed.push_back(textwin_install(*prog_));
     prog_->installed.push_back(aidswin_install(*prog_));
+    prog_->installed.push_back(analysiswin_install(*prog_));
     prog_->installed.push_back(install_checklists(*prog_));
     auto desktop = std::make_shared<QtDesktop>();
     prog_->services.desktop = desktop.get();

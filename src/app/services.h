@@ -1,9 +1,9 @@
 // The services of the program's top: the whole table of services, the
-// tables of every layer below (textwin/context.h and down the chain) plus
+// tables of every layer below (analysiswin/context.h and down the chain) plus
 // the services only the main window and the shell's commands call.
 #pragma once
 
-#include "aidswin/context.h"
+#include "analysiswin/context.h"
 
 namespace vp {
 
@@ -14,7 +14,7 @@ class HelpAccess;               // app/help_access.h
 class PointDialogService;       // app/shell_outside_services.h
 class ShellPartsService;        // app/shell_parts_service.h
 
-struct Services : AidswinServices {
+struct Services : AnalysiswinServices {
     FurnitureWindowsService* furniture_windows = nullptr;
     ShellPartsService* shell_parts = nullptr;
     PointDialogService* point_dialog = nullptr;

@@ -30,7 +30,7 @@ namespace {
     VP_SLOT(text_commands) VP_SLOT(thinking_aids) VP_SLOT(toolbar_commands) VP_SLOT(toolbox) \
     VP_SLOT(advice) VP_SLOT(status_ports) VP_SLOT(tip_ports) VP_SLOT(furniture_windows) \
     VP_SLOT(shell_parts) VP_SLOT(point_dialog) VP_SLOT(checklist) VP_SLOT(desktop) \
-    VP_SLOT(help_access) \
+    VP_SLOT(help_access) VP_SLOT(analyzer) VP_SLOT(word_index) \
 
 #define VP_SLOT(name) +1
 // The list names every slot: a slot added to a table changes the size.
@@ -53,7 +53,7 @@ std::vector<Slot> slots_of(const Services& s) {
 const std::vector<std::string> not_built_yet = {
     "appearance",   "spelling",         "fonts",              "print_setup",  "icon_browser",
     "picture_browser", "analysis_dialogs", "appearance_dialogs", "find_dialogs", "font_dialog",
-    "advice",       "point_dialog",
+    "advice",       "point_dialog",     "word_index",
 };
 
 using ServiceSlotsTest = ShellTest;
