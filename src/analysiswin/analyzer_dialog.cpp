@@ -241,10 +241,6 @@ void AnalyzerSession::destroy(Dialog& d) {
     kill_timer();
     clist_file_of(p_, "");
     const int32_t checklist_row = d.selected_index(analyze_checklist).value_or(0);
-    if (st.prev_show_seq) {
-        view_send(p_, vev_sequence, *st.prev_show_seq);
-        st.prev_show_seq.reset();
-    }
     st.stop_pressed = true;  // a run still on the stack ends at its next check
     st.text_store.clear();
     if (st.scope) {
@@ -405,6 +401,10 @@ void analyze_dialog(AnalysiswinContext& p, QWidget* parent) {
                       field::listbutton(analyze_checklist, names, checklist_row),
                       field::listedit(analyze_prefix, analyze_numbering_formats(), "")},
                      [&session](Dialog& d, const Event& e) { return session.handle(d, e); });
+    // The sequence display as it was at opening: built again, or removed.
+    // This runs once the dialog has ended, since building the sequence may
+    // open a dialog of its own.
+    if (st.prev_show_seq) view_send(p, vev_sequence, *st.prev_show_seq);
     // Whatever way the dialog ended, nothing of this opening stays behind.
     st.scope.reset();
     st.prev_show_seq.reset();

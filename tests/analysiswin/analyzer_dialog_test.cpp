@@ -15,6 +15,7 @@
 #include "files/load.h"
 #include "platform/whole_file.h"
 #include "store/current_document.h"
+#include "store/menu_state.h"
 #include "store/params.h"
 #include "util/strings.h"
 
@@ -86,6 +87,10 @@ TEST_F(AnalyzerDialogTest, OpensOnPlainTextWithTheScopeShownAndRunsAChosenAnalys
                   std::string::npos)
             << report_text(d);
     });
+    // The sequence numbers were hidden at opening: the sequence built for
+    // the ID list is removed again.
+    EXPECT_EQ(menu_is_checked(prog(), mid_sequence_shown), 0);
+    EXPECT_TRUE(prog().doc.obj_seq.empty());
     // The scope is kept for the next opening; the state of the run is not.
     EXPECT_EQ(prog().analyzer.prev_obj_id, 3);
     EXPECT_FALSE(prog().analyzer.scope);

@@ -133,7 +133,7 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         const char* line;
     };
     const Case cases[] = {
-        {mid_spell_check, "not built yet: Spell Check..."}, {mid_analyzer, "not built yet: Analyzer..."},
+        {mid_spell_check, "not built yet: Spell Check..."},
         {mid_questions, "not built yet: Questions..."},     {mid_generator, "not built yet: Generator..."},
         {mid_fonts, "not built yet: Fonts..."},
         {mid_plot_points, "not built yet: Plot Points..."},
