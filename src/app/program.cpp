@@ -5,8 +5,8 @@
 
 #include "aidswin/aidswin_install.h"
 #include "aidswin/checklist_dialogs.h"
+#include "analysiswin/analysiswin_install.h"
 #include "appearancewin/appearancewin_install.h"
-#include "outputwin/outputwin_install.h"
 #include "app/desktop_service.h"
 #include "app/furniture_windows.h"
 #include "app/shell_outside_services.h"
@@ -14,6 +14,7 @@
 #include "computewin/computewin_install.h"
 #include "dialogs/dialog_services.h"
 #include "findwin/findwin_install.h"
+#include "outputwin/outputwin_install.h"
 #include "interaction/mouse_handler.h"
 #include "interaction/view_command_handlers.h"
 #include "store/level_range.h"
@@ -71,6 +72,7 @@ ProgramScope::ProgramScope()
     prog_->installed.push_back(appearancewin_install(*prog_));
     prog_->installed.push_back(wordswin_install(*prog_));
     prog_->installed.push_back(findwin_install(*prog_));
+    prog_->installed.push_back(analysiswin_install(*prog_));
     prog_->installed.push_back(install_checklists(*prog_));
     prog_->installed.push_back(outputwin_install(*prog_));
     auto desktop = std::make_shared<QtDesktop>();

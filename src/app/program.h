@@ -17,8 +17,8 @@ namespace vp {
 // The program: the context of the top layer, which holds the state of every
 // layer below it, and the whole table of services. Program converts to the
 // context of each layer, so that it is passed to any layer's function.
-struct Program : ServicesTable<Services>, OutputwinContext {
-    Program() : OutputwinContext(table), services(table) {}
+struct Program : ServicesTable<Services>, AnalysiswinContext {
+    Program() : AnalysiswinContext(table), services(table) {}
 
     Services& services;
     // The objects behind the services the program installs when it is made.

@@ -1,9 +1,9 @@
 // The services of the program's top: the whole table of services, the
-// tables of every layer below (outputwin/context.h and down the chain) plus
+// tables of every layer below (analysiswin/context.h and down the chain) plus
 // the services only the main window and the shell's commands call.
 #pragma once
 
-#include "outputwin/context.h"
+#include "analysiswin/context.h"
 
 namespace vp {
 
@@ -13,7 +13,7 @@ class FurnitureWindowsService;  // app/furniture_windows_service.h
 class HelpAccess;               // app/help_access.h
 class ShellPartsService;        // app/shell_parts_service.h
 
-struct Services : OutputwinServices {
+struct Services : AnalysiswinServices {
     FurnitureWindowsService* furniture_windows = nullptr;
     ShellPartsService* shell_parts = nullptr;
     ChecklistService* checklist = nullptr;

@@ -143,7 +143,7 @@ const std::vector<CommandClause>& cmd_clauses() {
         {mid_goal_object, mid_goal_object, "Goal Object", cmd_goal_object, I, "TextFileWindowService"},
         {mid_goal_object, mid_goal_object, "Goal Object (no goal)", cmd_goal_fallback, C, "File Information"},
         {mid_analyzer, mid_generator, "Analyzer, Checklists, Questions, Random Words, Generator", cmd_idea_dialog, I,
-         "AnalysisDialogsService, ThinkingAidsService"},
+         "AnalyzerService, AnalysisDialogsService, ThinkingAidsService"},
         {mid_todo, mid_todo, "To Do", cmd_todo, C, "file_open_document"},
         // Option menu
         {mid_fonts, mid_fonts, "Fonts", cmd_fonts, I, "FontDialogService"},

@@ -9,6 +9,7 @@ namespace vp {
 
 class AboutWindowService;        // commands/later_parts_service.h
 class AnalysisDialogsService;    // commands/later_parts_service.h
+class AnalyzerService;           // commands/later_parts_service.h
 class AppearanceDialogsService;  // commands/appearance_dialogs_service.h
 class CommandDispatchService;    // commands/command_dispatch_service.h
 class ComputeService;            // commands/later_parts_service.h
@@ -25,6 +26,7 @@ class ToolboxService;            // commands/later_parts_service.h
 struct CommandsServices : SequenceServices {
     AboutWindowService* about = nullptr;
     AnalysisDialogsService* analysis_dialogs = nullptr;
+    AnalyzerService* analyzer = nullptr;
     AppearanceDialogsService* appearance_dialogs = nullptr;
     CommandDispatchService* commands = nullptr;
     ComputeService* compute = nullptr;

@@ -29,13 +29,16 @@ inline constexpr int32_t tw_kind_object = 1;
 
 ClauseOutcome cmd_idea_dialog(CommandsContext& p, int32_t id) {
     QWidget* main = cmd_main_window(p);
-    if (id == mid_analyzer || id == mid_random_words) {
+    if (id == mid_analyzer) {
+        AnalyzerService* a = p.services.analyzer;
+        if (!a) return cmd_not_built_yet(p, id);
+        a->analyze_dialog(main);
+        return ClauseOutcome::handled;
+    }
+    if (id == mid_random_words) {
         AnalysisDialogsService* a = p.services.analysis_dialogs;
         if (!a) return cmd_not_built_yet(p, id);
-        if (id == mid_analyzer)
-            a->analyze_dialog(main);
-        else
-            a->spell_random_words_dialog(main);
+        a->spell_random_words_dialog(main);
         return ClauseOutcome::handled;
     }
     ThinkingAidsService* aids = p.services.thinking_aids;

@@ -13,15 +13,21 @@ class QWidget;
 
 namespace vp {
 
-// Text analysis, spelling and search.
+// The Analyzer of the text analysis.
+class AnalyzerService {
+public:
+    virtual ~AnalyzerService() = default;
+    // Opens the modal Analyzer and returns when it has closed.
+    virtual void analyze_dialog(QWidget* parent) = 0;
+};
+
+// The spelling dialogs of the text analysis.
 class AnalysisDialogsService {
 public:
     virtual ~AnalysisDialogsService() = default;
     // Opens the modeless Spell Check dialog; false, opening nothing, while
     // one is open.
     virtual bool spell_check_dialog(QWidget* parent) = 0;
-    // Opens the Analyzer, or brings the open one forward.
-    virtual void analyze_dialog(QWidget* parent) = 0;
     // Opens the Random Words dialog.
     virtual void spell_random_words_dialog(QWidget* parent) = 0;
 };

@@ -289,6 +289,7 @@ namespace vp {
     X(dlg_encrypt, 10139)           \
     X(dlg_clone_shape, 10185)       \
     X(dlg_hidden_text, 10196)       \
+    X(dlg_analyzer, 10229)          \
     X(dlg_sequence_settings, 10242) \
     X(dlg_generate_ideas, 10278)    \
     X(dlg_link_defaults, 10295)     \

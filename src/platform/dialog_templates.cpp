@@ -69,6 +69,7 @@ ControlKind control_kind(const std::string& w, const LineReader& r) {
         {"edit", ControlKind::edit},         {"listbox", ControlKind::listbox},
         {"multilistbox", ControlKind::multilistbox}, {"droplist", ControlKind::droplist},
         {"combo", ControlKind::combo},       {"button", ControlKind::button},
+        {"custom", ControlKind::custom},
     };
     for (const auto& [name, kind] : kinds)
         if (w == name) return kind;

@@ -277,6 +277,7 @@ QWidget* Dialog::make_control(const ControlTemplate& c) {
         w = combo;
         break;
     }
+    case ControlKind::custom: w = new QWidget(this); break;
     case ControlKind::button: {
         auto* button = new QPushButton(text, this);
         button->setAutoDefault(false);

@@ -20,7 +20,8 @@
 //
 // Control kinds: group, static, checkbox, radio, edit, listbox, multilistbox
 // (several items may be selected), droplist (a list that drops down),
-// combo (an editable combo box), button. "at ROW COL" places a control on
+// combo (an editable combo box), button, custom (an empty window that the
+// dialog's handler fills with a widget of its own when it is created). "at ROW COL" places a control on
 // the grid of the dialog, or of its group box when "in GROUP" names one;
 // "span ROWS COLS" widens it. "beside ID" puts a control directly right of
 // control ID, in ID's cell, instead of a place of its own (a radio button
@@ -92,7 +93,7 @@ public:
 
 // ---- templates
 
-enum class ControlKind { group, statictext, checkbox, radio, edit, listbox, multilistbox, droplist, combo, button };
+enum class ControlKind { group, statictext, checkbox, radio, edit, listbox, multilistbox, droplist, combo, button, custom };
 
 struct ControlTemplate {
     int id = 0;

@@ -6,6 +6,13 @@
 //     %    (followed by anything but 's' or '%') the next argument, as a
 //          decimal integer
 //     %%   one percent sign
+// A real argument in a bare "%" may carry an optional "-" (left alignment),
+// a minimum width and "." with a precision ("%-6.2"): with a precision it
+// keeps exactly that many decimals, without one it has ten decimals from
+// which trailing zeros and then a trailing point are removed (12.0 gives
+// "12", one third "0.3333333333"); shorter output is padded with blanks to
+// the width. Integer and text arguments never read these marks, so a "-" or
+// a digit after their "%" stays literal text.
 // The placeholders take the arguments in order, one each. The text ends at
 // the first placeholder for which no argument is left; arguments beyond the
 // last placeholder are not shown. An argument is copied as it is: a "%s"
@@ -36,8 +43,12 @@ public:
     template <std::integral T>
         requires(!std::same_as<T, bool> && !std::same_as<T, char>)
     FormatArg(T v) : is_int_(true), value_(static_cast<int64_t>(v)) {}
+    template <std::floating_point T>
+    FormatArg(T v) : is_real_(true), real_(static_cast<double>(v)) {}
 
     bool is_int() const { return is_int_; }
+    bool is_real() const { return is_real_; }
+    double real() const { return real_; }
     int64_t value() const { return value_; }
     std::string_view text() const { return text_; }
     // Appends the argument's text to out.
@@ -45,7 +56,9 @@ public:
 
 private:
     bool is_int_ = false;
+    bool is_real_ = false;
     int64_t value_ = 0;
+    double real_ = 0;
     std::string_view text_;
 };
 

@@ -1,7 +1,6 @@
 #include "wordswin/wordswin_install.h"
 
 #include "commands/later_parts_service.h"
-#include "commands/not_built.h"
 #include "platform/command_ids.h"
 #include "wordswin/context.h"
 #include "wordswin/spell_dialogs.h"
@@ -22,7 +21,6 @@ public:
     }
 
     bool spell_check_dialog(QWidget* parent) override { return vp::spell_check_dialog(p_, parent); }
-    void analyze_dialog(QWidget*) override { cmd_not_built_yet(p_, mid_analyzer); }
     void spell_random_words_dialog(QWidget* parent) override { vp::spell_random_words_dialog(p_, parent); }
 
 private:

@@ -30,7 +30,7 @@ namespace {
     VP_SLOT(text_commands) VP_SLOT(thinking_aids) VP_SLOT(toolbar_commands) VP_SLOT(toolbox) \
     VP_SLOT(advice) VP_SLOT(status_ports) VP_SLOT(tip_ports) VP_SLOT(furniture_windows) \
     VP_SLOT(shell_parts) VP_SLOT(point_dialog) VP_SLOT(checklist) VP_SLOT(desktop) \
-    VP_SLOT(help_access) VP_SLOT(slideshow) VP_SLOT(output_dialogs) VP_SLOT(print_device) \
+    VP_SLOT(help_access) VP_SLOT(slideshow) VP_SLOT(output_dialogs) VP_SLOT(print_device) VP_SLOT(analyzer) VP_SLOT(word_index) \
 
 #define VP_SLOT(name) +1
 // The list names every slot: a slot added to a table changes the size.

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "commands/command_dispatch.h"
+#include "commands/later_parts_service.h"
 #include "commands/not_built.h"
 #include "commands_fixture.h"
 #include "fakes/furniture.h"
@@ -129,6 +130,10 @@ TEST_F(MenuCommandsTest, EveryItemOfTheseMenusRunsOnASmallDocumentAndLeavesNoBox
 }
 
 TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescription) {
+    // Every subsystem is installed by the program; one whose slot is empty
+    // still answers with the not-built line instead of doing nothing.
+    AnalyzerService* const analyzer = prog().services.analyzer;
+    prog().services.analyzer = nullptr;
     struct Case {
         int32_t id;
         const char* line;
@@ -142,6 +147,7 @@ TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescrip
         EXPECT_EQ(furniture_.descriptions, std::vector<std::string>({c.line})) << c.id;
     }
     EXPECT_TRUE(boxes().shown.empty());
+    prog().services.analyzer = analyzer;
 }
 
 TEST_F(MenuCommandsTest, RecomputeInTheFormulasModeGivesEveryFormulaObjectItsValue) {

@@ -53,7 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"string_fills_integer_placeholder", "n=%", {"seven"}, "n=seven"},
         FormatCase{"letter_after_integer_mark_is_literal", "%d", {7}, "7d"},
         FormatCase{"bytes_pass_unchanged", "%s\xE9", {kHighBytes}, "\xE4\xF6\xFC \x80\xE9"},
-        FormatCase{"empty_format", "", {"x"}, ""}),
+        FormatCase{"empty_format", "", {"x"}, ""},
+        FormatCase{"whole_real_has_no_point", "n = %\n", {12.0}, "n = 12\n"},
+        FormatCase{"real_keeps_ten_decimals", "%", {1.0 / 3.0}, "0.3333333333"},
+        FormatCase{"negative_real", "%", {-2.5}, "-2.5"},
+        FormatCase{"real_with_precision_left_aligned", "r = %-6.2\n", {2.4}, "r = 2.40  \n"},
+        FormatCase{"real_rounded_to_precision", "[%-6.2]", {5.5}, "[5.50  ]"},
+        FormatCase{"real_right_aligned_in_width", "[%8.1]", {3.26}, "[     3.3]"},
+        FormatCase{"real_longer_than_width", "[%-2.2]", {1234.5}, "[1234.50]"},
+        FormatCase{"integer_keeps_a_following_dash", "%-6.2", {7}, "7-6.2"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(Format, InitializerListAndAppendAgree) {

@@ -1,0 +1,25 @@
+// What the Analyzer asks of the word index: the list of a text's words by
+// frequency, by length, or those the spelling check rejects. The spelling
+// library implements it; while none is installed, the word lists of the
+// Analyzer stay empty.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vp {
+
+class WordIndexService {
+public:
+    virtual ~WordIndexService() = default;
+    // Mode 1: for each distinct word (lower-cased, of two characters or
+    // more, not a common word) 30000 minus its count in five digits followed
+    // by the word; mode 2: 30000 minus its length followed by the word; both
+    // sorted by these strings. Mode 3: the words the spelling check rejects.
+    // Nothing when the list cannot be made.
+    virtual std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text) = 0;
+};
+
+}  // namespace vp

@@ -1,0 +1,45 @@
+#include "analysiswin/analysiswin_install.h"
+
+#include "analysiswin/analyzer_dialog.h"
+#include "analysiswin/context.h"
+#include "analysis/word_index_service.h"
+#include "commands/later_parts_service.h"
+#include "words/speller.h"
+#include "words/word_index.h"
+
+namespace vp {
+
+namespace {
+
+// The Analyzer, and its word lists made by the spelling checker's word
+// index over the program's common words and dictionaries.
+class Analyzer : public AnalyzerService, public WordIndexService {
+public:
+    explicit Analyzer(AnalysiswinContext& p) : p_(p) {}
+    ~Analyzer() override {
+        if (p_.services.analyzer == this) p_.services.analyzer = nullptr;
+        if (p_.services.word_index == this) p_.services.word_index = nullptr;
+    }
+
+    void analyze_dialog(QWidget* parent) override { vp::analyze_dialog(p_, parent); }
+
+    std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text) override {
+        const std::string common_words = spell_program_files(p_).common_words;
+        return index_words(mode, text, common_words,
+                           [this](std::string_view word) { return p_.speller.dictionary().spell_check_word(word); });
+    }
+
+private:
+    AnalysiswinContext& p_;
+};
+
+}  // namespace
+
+std::shared_ptr<void> analysiswin_install(AnalysiswinContext& p) {
+    auto installed = std::make_shared<Analyzer>(p);
+    if (!p.services.analyzer) p.services.analyzer = installed.get();
+    if (!p.services.word_index) p.services.word_index = installed.get();
+    return installed;
+}
+
+}  // namespace vp
