@@ -184,6 +184,8 @@ TEST_F(BackgroundDialogTest, OkOnAUserBitmapWithoutANameAsksForOne) {
 TEST_F(BackgroundDialogTest, BrowseTakesOnlyBitmaps) {
     Dialog* d = open();
     ASSERT_TRUE(d);
+    // The file chooser stands in for the Picture Browser here.
+    prog().services.picture_browser = nullptr;
     choosers_->files = {path("photo.png"), path("Sky.BMP")};
     click(*d, 10592);
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Must be bitmap (.bmp)"});

@@ -89,7 +89,7 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
     fake("id", "echo 1000");
     recorder("sudo");
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
-              "libbenchmark-dev fonts-liberation2 desktop-file-utils appstream shared-mime-info");
+              "libbenchmark-dev fonts-liberation2 desktop-file-utils appstream shared-mime-info poppler-utils");
     auto [status, out] = run(source_dir + "/scripts/setup-deps", {}, true);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(logged(), "sudo apt-get update\n"
@@ -98,7 +98,7 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
     QFile::remove(log());
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
               "libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 "
-              "desktop-file-utils appstream shared-mime-info");
+              "desktop-file-utils appstream shared-mime-info poppler-utils");
     std::tie(status, out) = run(source_dir + "/scripts/setup-deps", {}, true);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "");
@@ -119,7 +119,7 @@ TEST_F(Scripts, StartBuildsOnlyTheProgramAndStartsItWithItsArgumentsInTheCallers
                   " chmod +x build/vornpad;; esac");
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
               "libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 "
-              "desktop-file-utils appstream shared-mime-info");
+              "desktop-file-utils appstream shared-mime-info poppler-utils");
     qputenv("VORNPAD_JOBS", "3");
     for (const bool first : {true, false}) {
         SCOPED_TRACE(first ? "first start" : "later start");
