@@ -489,6 +489,22 @@ std::string flat_markup(const std::string& html) {
     return std::regex_replace(std::regex_replace(html, link_tags, ""), blanks, " ");
 }
 
+TEST(HelpFiles, EachDialogsPageIsTitledWithTheDialogsCaption) {
+    // The page that help on a dialog opens names the dialog as its title bar
+    // does, so that the reader finds it under that name in the contents.
+    const HelpData& h = shipped_help();
+    int checked = 0;
+    for (int id : dialog_template_ids()) {
+        const HelpDialogRec* d = h.dialogs.first([&](const HelpDialogRec& r) { return r.dialog == id; });
+        if (!d) continue;  // a dialog without a page fails the test above
+        const HelpTopicRec* t = topic(d->topic);
+        if (!t) continue;
+        ++checked;
+        EXPECT_EQ(t->title, load_dialog_template(id).caption) << t->file << " for dialog " << id;
+    }
+    EXPECT_GT(checked, 40);
+}
+
 TEST(HelpMenuNames, EachMenuPageNamesTheItemsOfItsMenuWithTheirKeys) {
     // Each <dt> of a menu's page names items of that menu: "Item <kbd>Key</kbd>",
     // "Item, Item" or "Submenu: Item, Item".
@@ -568,7 +584,9 @@ TEST(HelpMenuNames, ItemsNamedWithTheirMenuInTheTextAreItemsOfThatMenu) {
     for (const std::string& f : all_pages()) {
         SCOPED_TRACE(f);
         std::string text = flat_markup(page(f));
-        auto check = [&](const std::string& menu, const std::string& item_markup) {
+        // "the <b>Connect</b> commands of the Link menu" names the items that
+        // begin with the word.
+        auto check = [&](const std::string& menu, const std::string& item_markup, bool family) {
             std::string item = decode_entities(item_markup);
             auto m = menus.find(menu);
             if (m == menus.end()) {
@@ -576,12 +594,15 @@ TEST(HelpMenuNames, ItemsNamedWithTheirMenuInTheTextAreItemsOfThatMenu) {
                 return;
             }
             ++named;
-            EXPECT_TRUE(m->second.count(item)) << "the " << menu << " menu has no item \"" << item << "\"";
+            bool found = m->second.count(item) > 0;
+            for (const std::string& e : m->second)
+                if (family && e.rfind(item + " ", 0) == 0) found = true;
+            EXPECT_TRUE(found) << "the " << menu << " menu has no item \"" << item << "\"";
         };
         for (std::sregex_iterator it(text.begin(), text.end(), item_then_menu), end; it != end; ++it)
-            check((*it)[3], (*it)[1]);
+            check((*it)[3], (*it)[1], (*it)[2].str().rfind(" commands ", 0) == 0);
         for (std::sregex_iterator it(text.begin(), text.end(), menu_then_item), end; it != end; ++it)
-            check((*it)[1].matched ? (*it)[1] : (*it)[2], (*it)[3]);
+            check((*it)[1].matched ? (*it)[1] : (*it)[2], (*it)[3], false);
     }
     EXPECT_GT(named, 60);
 }
