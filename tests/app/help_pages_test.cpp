@@ -630,6 +630,48 @@ TEST(HelpMenuNames, ACommandNamedWithItsKeyHasThatKey) {
     EXPECT_GT(named, 30);
 }
 
+TEST(HelpMenuNames, TheReadmeNamesMenuPathsAndKeysAsTheProgramHasThem) {
+    // The README's tour writes a command as "File > Save as... (F12)" and a
+    // submenu's item as "Tools > Capture Bitmap > Window": each path is one
+    // of the main menu's, and a key after it is the key that runs it.
+    std::map<std::string, const MenuEntry*> paths;
+    for (const NamedEntry& n : named_entries(main_menu())) {
+        if (n.path.size() < 2) continue;  // a menu of the bar is no command
+        std::string path;
+        for (const std::string& part : n.path) path += (path.empty() ? "" : " > ") + part;
+        paths[path] = n.entry;
+    }
+    static const std::regex blanks(R"(\s+)");
+    const std::string text = std::regex_replace(read_file(fs::path(VORNPAD_DATA_DIR) / ".." / "README.md"), blanks, " ");
+    static const std::regex start(R"re(\b(File|Edit|Find|View|Text|Object|Link|Shape|Point|Align|Idea|Option|Tools|Help) > )re");
+    static const std::regex key_after(R"re(^ \(([A-Za-z0-9+=]+)\))re");
+    int named = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), start), end; it != end; ++it) {
+        const size_t at = size_t(it->position());
+        // The longest path written there, ending where a word ends.
+        const MenuEntry* entry = nullptr;
+        size_t length = 0;
+        for (const auto& [path, e] : paths) {
+            if (path.size() <= length || text.compare(at, path.size(), path) != 0) continue;
+            const size_t after = at + path.size();
+            if (after < text.size() && std::isalnum(static_cast<unsigned char>(text[after]))) continue;
+            entry = e;
+            length = path.size();
+        }
+        if (!entry) {
+            ADD_FAILURE() << "no menu path at \"" << text.substr(at, 40) << "\"";
+            continue;
+        }
+        ++named;
+        std::smatch key;
+        const std::string rest = text.substr(at + length, 20);
+        if (entry->kind == MenuEntryKind::item && std::regex_search(rest, key, key_after))
+            EXPECT_EQ(page_key(key[1]).toString().toStdString(), command_key(*entry).toString().toStdString())
+                << text.substr(at, length);
+    }
+    EXPECT_GT(named, 10);
+}
+
 TEST(HelpMenuNames, TheKeysPageListsEveryKeyOfTheMainWindowAndNoOther) {
     // Every key the accelerator table binds, and the keys the view takes
     // itself (Del, "=" and the keypad's + and -); "<kbd>A</kbd> to
