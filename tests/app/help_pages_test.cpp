@@ -553,6 +553,24 @@ TEST(HelpMenuNames, EachMenuPageNamesTheItemsOfItsMenuWithTheirKeys) {
     EXPECT_GT(named, 140);
 }
 
+TEST(HelpMenuNames, TheContextMenusPageNamesItemsOfTheContextMenus) {
+    // Each <dt> of the context menus' page names items of a context menu
+    // ("Cut, Copy, Delete"), with the key or click that also runs one.
+    std::set<std::string> items;
+    for (int id : {10644, 10685, 10689, 10701, 10710, 10720, 10730})
+        for (const MenuEntry& e : load_menu_template(id).entries)
+            if (e.kind != MenuEntryKind::separator) items.insert(plain_ui_text(e.text));
+    static const std::regex dt(R"re(<dt>([\s\S]*?)</dt>)re");
+    static const std::regex kbd(R"re(<kbd>([^<]*)</kbd>)re");
+    int named = 0;
+    for (const std::string& term : matches(flat_markup(page("context-menus.html")), dt))
+        for (const std::string& item : split_list(visible_text(std::regex_replace(term, kbd, "")))) {
+            ++named;
+            EXPECT_TRUE(items.count(item)) << "no context menu has \"" << item << "\"";
+        }
+    EXPECT_GT(named, 40);
+}
+
 TEST(HelpMenuNames, ItemsNamedWithTheirMenuInTheTextAreItemsOfThatMenu) {
     // Running text names a command as "<b>Item</b> in the View menu", "<b>Item</b>
     // (<kbd>Key</kbd>) of the Option menu", "the Help menu's <b>Item</b>", "in
