@@ -571,6 +571,35 @@ TEST(HelpMenuNames, TheContextMenusPageNamesItemsOfTheContextMenus) {
     EXPECT_GT(named, 40);
 }
 
+TEST(HelpMenuNames, TheTextWindowsPageNamesItsCommandsWithTheirKeys) {
+    // The text windows' page lists the commands of the menu a text window
+    // carries: "Upper Case, Lower Case (<kbd>Shift+F4</kbd>, <kbd>Shift+F5</kbd>)".
+    const std::vector<NamedEntry> entries = named_entries(main_menu());
+    static const std::regex dt(R"re(<dt>([\s\S]*?)</dt>)re");
+    static const std::regex keys_part(R"re(\s*\([\s\S]*\))re");
+    static const std::regex kbd(R"re(<kbd>([^<]*)</kbd>)re");
+    int named = 0;
+    for (const std::string& term : matches(flat_markup(page("text-windows.html")), dt)) {
+        std::vector<std::string> keys = matches(term, kbd);
+        std::vector<std::string> items = split_list(visible_text(std::regex_replace(term, keys_part, "")));
+        ASSERT_TRUE(keys.empty() || keys.size() == items.size()) << term;
+        for (size_t i = 0; i < items.size(); ++i) {
+            auto it = std::find_if(entries.begin(), entries.end(), [&](const NamedEntry& n) {
+                return n.entry->kind == MenuEntryKind::item && n.path.back() == items[i];
+            });
+            if (it == entries.end()) {
+                ADD_FAILURE() << "\"" << items[i] << "\" is no command of the menu";
+                continue;
+            }
+            ++named;
+            if (!keys.empty())
+                EXPECT_EQ(page_key(keys[i]).toString().toStdString(), command_key(*it->entry).toString().toStdString())
+                    << items[i];
+        }
+    }
+    EXPECT_GE(named, 10);
+}
+
 TEST(HelpMenuNames, ItemsNamedWithTheirMenuInTheTextAreItemsOfThatMenu) {
     // Running text names a command as "<b>Item</b> in the View menu", "<b>Item</b>
     // (<kbd>Key</kbd>) of the Option menu", "the Help menu's <b>Item</b>", "in
