@@ -3,6 +3,7 @@
 // promise to each other and to the program.
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -410,6 +411,347 @@ TEST(HelpFiles, EveryMenuCommandIsDescribedOnItsPage) {
         }
     }
     EXPECT_GT(checked, 150);
+}
+
+// The main menu as the pages name it: each item's and submenu's plain text
+// with the plain texts of the submenus above it, the top one first.
+struct NamedEntry {
+    const MenuEntry* entry;
+    std::vector<std::string> path;  // plain texts from the menu bar down
+};
+
+const MenuTemplate& main_menu() {
+    static const MenuTemplate menu = load_menu_template(10737);
+    return menu;
+}
+
+std::vector<NamedEntry> named_entries(const MenuTemplate& menu) {
+    std::vector<NamedEntry> out;
+    for (const MenuEntry& e : menu.entries) {
+        if (e.kind == MenuEntryKind::separator) continue;
+        NamedEntry n{&e, {}};
+        for (const MenuEntry* up = &e; up; up = up->parent ? menu.find(up->parent) : nullptr)
+            n.path.insert(n.path.begin(), plain_ui_text(up->text));
+        out.push_back(std::move(n));
+    }
+    return out;
+}
+
+// A key as the pages write it, read as the program reads its keys. The
+// pages use the names on the keyboard's keys ("Enter", "PgDn") where the
+// key tables use Qt's ("Return", "PgDown").
+QKeySequence page_key(std::string key) {
+    static const std::map<std::string, std::string> names = {{"Enter", "Return"}, {"PgDn", "PgDown"}};
+    if (auto it = names.find(key); it != names.end()) key = it->second;
+    return QKeySequence::fromString(QString::fromStdString(key), QKeySequence::PortableText);
+}
+
+// The key a menu item shows after its tab, in the menu's short words
+// ("Ctr+N", "Sh+F3", "CR").
+QKeySequence label_key(const std::string& text) {
+    size_t tab = text.find('\t');
+    if (tab == std::string::npos) return {};
+    std::string label = text.substr(tab + 1);
+    if (label == "CR") label = "Return";
+    if (label.rfind("Ctr+", 0) == 0) label = "Ctrl+" + label.substr(4);
+    if (label.rfind("Sh+", 0) == 0) label = "Shift+" + label.substr(3);
+    return page_key(label);
+}
+
+// The key that runs a main-menu command: its binding in the accelerator
+// table, else the key its menu text shows (a key the view or a window
+// handles itself, such as Del and "=").
+QKeySequence command_key(const MenuEntry& e) {
+    static const std::map<int, QKeySequence> bound = load_accelerator_table(9001).bindings();
+    if (auto it = bound.find(e.id); it != bound.end()) return it->second;
+    return label_key(e.text);
+}
+
+std::vector<std::string> split_list(const std::string& text) {
+    std::vector<std::string> out;
+    size_t from = 0;
+    for (;;) {
+        size_t comma = text.find(", ", from);
+        std::string part = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        while (!part.empty() && part.back() == ' ') part.pop_back();
+        while (!part.empty() && part.front() == ' ') part.erase(0, 1);
+        if (!part.empty()) out.push_back(part);
+        if (comma == std::string::npos) return out;
+        from = comma + 2;
+    }
+}
+
+// A page's markup with its links' tags dropped (their texts stay) and its
+// blanks collapsed, so that sentences read across lines and links.
+std::string flat_markup(const std::string& html) {
+    static const std::regex link_tags(R"re(<a\s[^>]*>|</a>)re", std::regex::icase);
+    static const std::regex blanks(R"(\s+)");
+    return std::regex_replace(std::regex_replace(html, link_tags, ""), blanks, " ");
+}
+
+TEST(HelpFiles, EachDialogsPageIsTitledWithTheDialogsCaption) {
+    // The page that help on a dialog opens names the dialog as its title bar
+    // does, so that the reader finds it under that name in the contents.
+    const HelpData& h = shipped_help();
+    int checked = 0;
+    for (int id : dialog_template_ids()) {
+        const HelpDialogRec* d = h.dialogs.first([&](const HelpDialogRec& r) { return r.dialog == id; });
+        if (!d) continue;  // a dialog without a page fails the test above
+        const HelpTopicRec* t = topic(d->topic);
+        if (!t) continue;
+        ++checked;
+        EXPECT_EQ(t->title, load_dialog_template(id).caption) << t->file << " for dialog " << id;
+    }
+    EXPECT_GT(checked, 40);
+}
+
+TEST(HelpMenuNames, EachMenuPageNamesTheItemsOfItsMenuWithTheirKeys) {
+    // Each <dt> of a menu's page names items of that menu: "Item <kbd>Key</kbd>",
+    // "Item, Item" or "Submenu: Item, Item".
+    const std::pair<const char*, const char*> pages[] = {
+        {"File", "menu-file.html"},     {"Edit", "menu-edit.html"},   {"Find", "menu-find.html"},
+        {"View", "menu-view.html"},     {"Text", "menu-text.html"},   {"Object", "menu-object.html"},
+        {"Link", "menu-link.html"},     {"Shape", "menu-shape.html"}, {"Point", "menu-point.html"},
+        {"Align", "menu-align.html"},   {"Idea", "menu-idea.html"},   {"Option", "menu-option.html"},
+        {"Tools", "menu-tools.html"},   {"Help", "menu-help.html"},
+    };
+    const std::vector<NamedEntry> entries = named_entries(main_menu());
+    static const std::regex dt(R"re(<dt>([\s\S]*?)</dt>)re");
+    static const std::regex kbd(R"re(<kbd>([^<]*)</kbd>)re");
+    int named = 0;
+    for (const auto& [bar, file] : pages) {
+        SCOPED_TRACE(file);
+        for (const std::string& term : matches(flat_markup(page(file)), dt)) {
+            std::vector<std::string> keys = matches(term, kbd);
+            std::string text = visible_text(std::regex_replace(term, kbd, ""));
+            std::vector<std::string> path = {bar};
+            if (size_t colon = text.find(": "); colon != std::string::npos) {
+                path.push_back(text.substr(0, colon));
+                text = text.substr(colon + 2);
+            }
+            std::vector<std::string> items = split_list(text);
+            ASSERT_TRUE(keys.empty() || items.size() == 1) << term;
+            for (const std::string& item : items) {
+                std::vector<std::string> want = path;
+                want.push_back(item);
+                auto it = std::find_if(entries.begin(), entries.end(), [&](const NamedEntry& n) { return n.path == want; });
+                if (it == entries.end()) {
+                    ADD_FAILURE() << "\"" << item << "\" is no item of the " << bar << " menu there";
+                    continue;
+                }
+                ++named;
+                if (it->entry->kind != MenuEntryKind::item) continue;
+                QKeySequence key = command_key(*it->entry);
+                if (keys.empty())
+                    EXPECT_TRUE(key.isEmpty()) << item << " lacks its key " << key.toString().toStdString();
+                else
+                    EXPECT_EQ(page_key(keys[0]), key) << item << ": the page says " << keys[0] << ", the program has "
+                                                      << key.toString().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(named, 140);
+}
+
+TEST(HelpMenuNames, TheContextMenusPageNamesItemsOfTheContextMenus) {
+    // Each <dt> of the context menus' page names items of a context menu
+    // ("Cut, Copy, Delete"), with the key or click that also runs one.
+    std::set<std::string> items;
+    for (int id : {10644, 10685, 10689, 10701, 10710, 10720, 10730})
+        for (const MenuEntry& e : load_menu_template(id).entries)
+            if (e.kind != MenuEntryKind::separator) items.insert(plain_ui_text(e.text));
+    static const std::regex dt(R"re(<dt>([\s\S]*?)</dt>)re");
+    static const std::regex kbd(R"re(<kbd>([^<]*)</kbd>)re");
+    int named = 0;
+    for (const std::string& term : matches(flat_markup(page("context-menus.html")), dt))
+        for (const std::string& item : split_list(visible_text(std::regex_replace(term, kbd, "")))) {
+            ++named;
+            EXPECT_TRUE(items.count(item)) << "no context menu has \"" << item << "\"";
+        }
+    EXPECT_GT(named, 40);
+}
+
+TEST(HelpMenuNames, TheTextWindowsPageNamesItsCommandsWithTheirKeys) {
+    // The text windows' page lists the commands of the menu a text window
+    // carries: "Upper Case, Lower Case (<kbd>Shift+F4</kbd>, <kbd>Shift+F5</kbd>)".
+    const std::vector<NamedEntry> entries = named_entries(main_menu());
+    static const std::regex dt(R"re(<dt>([\s\S]*?)</dt>)re");
+    static const std::regex keys_part(R"re(\s*\([\s\S]*\))re");
+    static const std::regex kbd(R"re(<kbd>([^<]*)</kbd>)re");
+    int named = 0;
+    for (const std::string& term : matches(flat_markup(page("text-windows.html")), dt)) {
+        std::vector<std::string> keys = matches(term, kbd);
+        std::vector<std::string> items = split_list(visible_text(std::regex_replace(term, keys_part, "")));
+        ASSERT_TRUE(keys.empty() || keys.size() == items.size()) << term;
+        for (size_t i = 0; i < items.size(); ++i) {
+            auto it = std::find_if(entries.begin(), entries.end(), [&](const NamedEntry& n) {
+                return n.entry->kind == MenuEntryKind::item && n.path.back() == items[i];
+            });
+            if (it == entries.end()) {
+                ADD_FAILURE() << "\"" << items[i] << "\" is no command of the menu";
+                continue;
+            }
+            ++named;
+            if (!keys.empty())
+                EXPECT_EQ(page_key(keys[i]).toString().toStdString(), command_key(*it->entry).toString().toStdString())
+                    << items[i];
+        }
+    }
+    EXPECT_GE(named, 10);
+}
+
+TEST(HelpMenuNames, ItemsNamedWithTheirMenuInTheTextAreItemsOfThatMenu) {
+    // Running text names a command as "<b>Item</b> in the View menu", "<b>Item</b>
+    // (<kbd>Key</kbd>) of the Option menu", "the Help menu's <b>Item</b>", "in
+    // the Tools menu, <b>Item</b>", or an item of a context menu as "<b>Item</b> in
+    // an object's context menu".
+    std::map<std::string, std::set<std::string>> menus;
+    for (const NamedEntry& n : named_entries(main_menu()))
+        if (n.path.size() > 1) menus[n.path[0]].insert(n.path.back());
+    const std::pair<const char*, int> context_menus[] = {
+        {"object's context", 10689},   {"link's context", 10710},        {"shape's context", 10701},
+        {"point's context", 10685},    {"background's context", 10720},  {"status window's", 10646},
+        {"status window's context", 10646}, {"text window's context", 10672}, {"rich text window's context", 10657},
+        {"slide show's context", 10730},
+    };
+    for (const auto& [name, id] : context_menus) {
+        for (const MenuEntry& e : load_menu_template(id).entries) {
+            if (e.kind == MenuEntryKind::separator) continue;
+            menus[name].insert(plain_ui_text(e.text));
+            // "the context menu" and "its context menu" stand for the menu of
+            // whatever the page is about.
+            menus["context"].insert(plain_ui_text(e.text));
+            menus["its context"].insert(plain_ui_text(e.text));
+        }
+    }
+    static const std::regex item_then_menu(
+        R"re(<b>([^<]+)</b>((?:[^.;:<]|<kbd>[^<]*</kbd>){0,60}?)\b(?:in|of) (?:the|a|an|its) ((?:its )?[A-Za-z' ]+?) menu\b)re");
+    static const std::regex menu_then_item(R"re(\b(?:the ([A-Z][a-z]+) menu's|in the ([A-Z][a-z]+) menu,) <b>([^<]+)</b>)re");
+    int named = 0;
+    for (const std::string& f : all_pages()) {
+        SCOPED_TRACE(f);
+        std::string text = flat_markup(page(f));
+        // "the <b>Connect</b> commands of the Link menu" names the items that
+        // begin with the word.
+        auto check = [&](const std::string& menu, const std::string& item_markup, bool family) {
+            std::string item = decode_entities(item_markup);
+            auto m = menus.find(menu);
+            if (m == menus.end()) {
+                ADD_FAILURE() << "\"" << item << "\" is said to be in the " << menu << " menu, which the program lacks";
+                return;
+            }
+            ++named;
+            bool found = m->second.count(item) > 0;
+            for (const std::string& e : m->second)
+                if (family && e.rfind(item + " ", 0) == 0) found = true;
+            EXPECT_TRUE(found) << "the " << menu << " menu has no item \"" << item << "\"";
+        };
+        for (std::sregex_iterator it(text.begin(), text.end(), item_then_menu), end; it != end; ++it)
+            check((*it)[3], (*it)[1], (*it)[2].str().rfind(" commands ", 0) == 0);
+        for (std::sregex_iterator it(text.begin(), text.end(), menu_then_item), end; it != end; ++it)
+            check((*it)[1].matched ? (*it)[1] : (*it)[2], (*it)[3], false);
+    }
+    EXPECT_GT(named, 60);
+}
+
+TEST(HelpMenuNames, ACommandNamedWithItsKeyHasThatKey) {
+    // "<b>Item</b> (<kbd>Key</kbd>)" anywhere: a command of the main menu
+    // with exactly that text, which the key runs.
+    const std::vector<NamedEntry> entries = named_entries(main_menu());
+    static const std::regex pair(R"re(<b>([^<]+)</b> \(<kbd>([^<]+)</kbd>\))re");
+    int named = 0;
+    for (const std::string& f : all_pages()) {
+        SCOPED_TRACE(f);
+        std::string text = flat_markup(page(f));
+        for (std::sregex_iterator it(text.begin(), text.end(), pair), end; it != end; ++it) {
+            std::string item = decode_entities((*it)[1]);
+            std::string key = (*it)[2];
+            bool found = false;
+            for (const NamedEntry& n : entries)
+                if (n.entry->kind == MenuEntryKind::item && n.path.back() == item && command_key(*n.entry) == page_key(key))
+                    found = true;
+            EXPECT_TRUE(found) << "no command \"" << item << "\" runs on " << key;
+            ++named;
+        }
+    }
+    EXPECT_GT(named, 30);
+}
+
+TEST(HelpMenuNames, TheReadmeNamesMenuPathsAndKeysAsTheProgramHasThem) {
+    // The README's tour writes a command as "File > Save as... (F12)" and a
+    // submenu's item as "Tools > Capture Bitmap > Window": each path is one
+    // of the main menu's, and a key after it is the key that runs it.
+    std::map<std::string, const MenuEntry*> paths;
+    for (const NamedEntry& n : named_entries(main_menu())) {
+        if (n.path.size() < 2) continue;  // a menu of the bar is no command
+        std::string path;
+        for (const std::string& part : n.path) path += (path.empty() ? "" : " > ") + part;
+        paths[path] = n.entry;
+    }
+    static const std::regex blanks(R"(\s+)");
+    const std::string text = std::regex_replace(read_file(fs::path(VORNPAD_DATA_DIR) / ".." / "README.md"), blanks, " ");
+    static const std::regex start(R"re(\b(File|Edit|Find|View|Text|Object|Link|Shape|Point|Align|Idea|Option|Tools|Help) > )re");
+    static const std::regex key_after(R"re(^ \(([A-Za-z0-9+=]+)\))re");
+    int named = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), start), end; it != end; ++it) {
+        const size_t at = size_t(it->position());
+        // The longest path written there, ending where a word ends.
+        const MenuEntry* entry = nullptr;
+        size_t length = 0;
+        for (const auto& [path, e] : paths) {
+            if (path.size() <= length || text.compare(at, path.size(), path) != 0) continue;
+            const size_t after = at + path.size();
+            if (after < text.size() && std::isalnum(static_cast<unsigned char>(text[after]))) continue;
+            entry = e;
+            length = path.size();
+        }
+        if (!entry) {
+            ADD_FAILURE() << "no menu path at \"" << text.substr(at, 40) << "\"";
+            continue;
+        }
+        ++named;
+        std::smatch key;
+        const std::string rest = text.substr(at + length, 20);
+        if (entry->kind == MenuEntryKind::item && std::regex_search(rest, key, key_after))
+            EXPECT_EQ(page_key(key[1]).toString().toStdString(), command_key(*entry).toString().toStdString())
+                << text.substr(at, length);
+    }
+    EXPECT_GT(named, 10);
+}
+
+TEST(HelpMenuNames, TheKeysPageListsEveryKeyOfTheMainWindowAndNoOther) {
+    // Every key the accelerator table binds, and the keys the view takes
+    // itself (Del, "=" and the keypad's + and -); "<kbd>A</kbd> to
+    // <kbd>B</kbd>" stands for the keys between.
+    std::set<std::string> program;
+    for (const auto& [id, key] : load_accelerator_table(9001).bindings()) program.insert(key.toString().toStdString());
+    for (const char* k : {"Del", "=", "+", "-"}) program.insert(page_key(k).toString().toStdString());
+    std::string text = flat_markup(page("keys.html"));
+    static const std::regex range(R"re(<kbd>([^<]*?)(\d+)</kbd> to <kbd>([^<]*?)(\d+)</kbd>)re");
+    static const std::regex kbd(R"re(<kbd>([^<]*)</kbd>)re");
+    std::set<std::string> listed;
+    for (std::sregex_iterator it(text.begin(), text.end(), range), end; it != end; ++it) {
+        ASSERT_EQ((*it)[1], (*it)[3]);
+        for (int n = std::stoi((*it)[2]); n <= std::stoi((*it)[4]); ++n)
+            listed.insert(page_key((*it)[1].str() + std::to_string(n)).toString().toStdString());
+    }
+    for (const std::string& k : matches(text, kbd)) listed.insert(page_key(k).toString().toStdString());
+    for (const std::string& k : program) EXPECT_TRUE(listed.count(k)) << "keys.html lacks " << k;
+    for (const std::string& k : listed) EXPECT_TRUE(program.count(k)) << "keys.html lists " << k << ", which runs nothing";
+}
+
+TEST(HelpMenuNames, EveryKeyOnThePagesIsAKey) {
+    // A <kbd> names a key or a key with a mouse click; the modifiers alone
+    // stand for holding them while clicking or dragging.
+    const std::set<std::string> gestures = {"Ctrl", "Shift", "Alt", "Ctrl+Click"};
+    static const std::regex kbd(R"re(<kbd>([^<]*)</kbd>)re");
+    for (const std::string& f : all_pages())
+        for (const std::string& k : matches(page(f), kbd)) {
+            if (gestures.count(k)) continue;
+            QKeySequence key = page_key(decode_entities(k));
+            EXPECT_EQ(key.count(), 1) << f << ": " << k;
+            EXPECT_NE(key[0].key(), Qt::Key_unknown) << f << ": " << k;
+        }
 }
 
 }  // namespace
