@@ -6,12 +6,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 
 #include "app/help_access.h"
 #include "app/object_actions.h"
 #include "app/program_dir.h"
 #include "commands/commands_fixture.h"
 #include "platform/help_viewer.h"
+
+namespace vp {
+// A card as a failed test names it: its number and its document.
+void PrintTo(const CardDocument& d, std::ostream* os) { *os << "card " << d.card << " " << d.file; }
+}  // namespace vp
 
 namespace vp::test {
 namespace {
