@@ -54,17 +54,13 @@ struct DepthGuard {
 };
 
 // The sample documents the training cards open, and the commands they run.
-struct CardDocument {
-    int32_t card;
-    std::string_view file;
-};
 constexpr CardDocument card_documents[] = {
     {101, "link.vrn"},    {102, "shape.vrn"},    {103, "action.vrn"},    {104, "worldmap.vrn"},
     {105, "icon.vrn"},    {106, "plot.vrn"},     {107, "entity.vrn"},    {108, "navigate.vrn"},
     {109, "sequence.vrn"}, {110, "analyzer.vrn"}, {111, "hypertxt.vrn"},  {112, "newname.vrn"},
     {113, "simpsent.vrn"}, {114, "spreadsh.vrn"}, {115, "compute.vrn"},   {116, "writing0.vrn"},
 };
-constexpr std::pair<int32_t, int32_t> card_commands[] = {{200, 999}};
+constexpr CardCommand card_commands[] = {{200, 999}};
 
 // clone_(Text): the saved text of another document's object, read back.
 struct CloneRec {
@@ -388,6 +384,9 @@ bool act_perform_object_action(Program& p, int32_t code, uint16_t obj_id, const 
     return run_action(p, code, obj_id, target);
 }
 
+std::span<const CardDocument> act_card_documents() { return card_documents; }
+std::span<const CardCommand> act_card_commands() { return card_commands; }
+
 bool act_tcard_event(Program& p, int64_t card) {
     if (card >= 100 && card <= 199) {
         for (const CardDocument& d : card_documents) {
@@ -396,8 +395,8 @@ bool act_tcard_event(Program& p, int64_t card) {
         }
     }
     if (card >= 200 && card <= 299) {
-        for (const auto& [number, command] : card_commands)
-            if (number == card) app_send_menu_command(p, command);
+        for (const CardCommand& c : card_commands)
+            if (c.card == card) app_send_menu_command(p, c.command);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,19 @@ bool act_perform_object_action(Program& p, int32_t code, uint16_t obj_id, const 
 // directory, 200 runs its menu command; anything else does nothing. False
 // only when the sample document was not opened.
 bool act_tcard_event(Program& p, int64_t card);
+
+// What the training cards ask for: the sample document a card opens
+// (file name in the program directory), and the menu command a card runs.
+struct CardDocument {
+    int32_t card;
+    std::string_view file;
+};
+struct CardCommand {
+    int32_t card;
+    int32_t command;
+};
+std::span<const CardDocument> act_card_documents();
+std::span<const CardCommand> act_card_commands();
 
 // A command or action whose subsystem is not there yet says so in the
 // status window: "not built yet: " and what.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/object_actions.h"
 #include "platform/dialogs.h"
 #include "platform/help_data.h"
 #include "platform/menus.h"
@@ -248,9 +249,11 @@ TEST(HelpFiles, LinksBetweenPagesResolveAndLeadNowhereElse) {
 }
 
 TEST(HelpFiles, TrainingCardLinksCarryTheNumbersTheProgramAnswers) {
-    // 101..116 open the sample documents, 200 runs a menu command.
-    std::set<int> answered = {200};
-    for (int n = 101; n <= 116; ++n) answered.insert(n);
+    // The cards the program answers: those that open a sample document and
+    // those that run a menu command.
+    std::set<int> answered;
+    for (const CardDocument& d : act_card_documents()) answered.insert(d.card);
+    for (const CardCommand& c : act_card_commands()) answered.insert(c.card);
     std::set<int> linked;
     for (const std::string& f : all_pages())
         for (const std::string& link : links_of(page(f))) {
@@ -263,7 +266,8 @@ TEST(HelpFiles, TrainingCardLinksCarryTheNumbersTheProgramAnswers) {
             EXPECT_TRUE(answered.count(n)) << f << ": card " << n << " is answered by nothing";
             linked.insert(n);
         }
-    for (int n = 101; n <= 116; ++n) EXPECT_TRUE(linked.count(n)) << "no page offers sample document " << n;
+    for (const CardDocument& d : act_card_documents())
+        EXPECT_TRUE(linked.count(d.card)) << "no page offers sample document " << d.file;
 }
 
 TEST(HelpFiles, EveryTopicTheProgramAsksForHasAPage) {

@@ -1,0 +1,88 @@
+// The documents shipped beside the program: each reads through the
+// program's own load path without a message and holds objects, and every
+// training card of the help opens its sample document as the current one.
+#include <QDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+
+#include "app/help_access.h"
+#include "app/object_actions.h"
+#include "app/program_dir.h"
+#include "commands/commands_fixture.h"
+#include "platform/help_viewer.h"
+
+namespace vp {
+// A card as a failed test names it: its number and its document.
+void PrintTo(const CardDocument& d, std::ostream* os) { *os << "card " << d.card << " " << d.file; }
+}  // namespace vp
+
+namespace vp::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string data_dir = VORNPAD_DATA_DIR;
+
+std::vector<std::string> shipped_documents() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(data_dir))
+        if (e.is_regular_file() && e.path().extension() == ".vrn") out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A first start: the program directory holds copies of the shipped
+// documents, and the other shipped files are read where they lie.
+class ShippedDocuments : public CommandsTest {
+protected:
+    void SetUp() override {
+        CommandsTest::SetUp();
+        prog().shipped_dir = data_dir;
+        app_seed_folder(data_dir, prog().program_dir, {"*.vrn"});
+        boxes().shown.clear();
+    }
+    HelpViewer* viewer() { return prog().services.help_access->viewer(); }
+};
+
+TEST_F(ShippedDocuments, EachReadsWithoutAMessageAndHoldsObjects) {
+    // Copies of every shipped document, the home document among them.
+    app_seed_folder(data_dir, path("shipped"), {"*.vrn"});
+    const std::vector<std::string> files = shipped_documents();
+    ASSERT_FALSE(files.empty());
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        const std::string copy = path("shipped/" + f);
+        EXPECT_EQ(file_open_document(prog(), copy), OpenResult::opened);
+        EXPECT_EQ(current(), copy);
+        EXPECT_EQ(boxes().texts(), std::vector<std::string>{});
+        EXPECT_FALSE(prog().doc.j.empty());
+        EXPECT_FALSE(file_document_changed(prog()));
+        boxes().shown.clear();
+    }
+}
+
+class CardSample : public ShippedDocuments, public ::testing::WithParamInterface<CardDocument> {};
+
+TEST_P(CardSample, TheHelpWindowsCardOpensItAsTheCurrentDocumentWithoutAMessage) {
+    const CardDocument d = GetParam();
+    const std::string file(d.file);
+    ASSERT_TRUE(fs::is_regular_file(fs::path(data_dir) / file)) << file << " is not shipped";
+    send(mid_help_topics);
+    ASSERT_NE(viewer(), nullptr);
+    viewer()->follow(QUrl(QString("card:%1").arg(d.card)));
+    EXPECT_EQ(current(), path(file));
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{});
+    EXPECT_FALSE(prog().doc.j.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCard, CardSample, ::testing::ValuesIn(act_card_documents().begin(), act_card_documents().end()),
+                         [](const ::testing::TestParamInfo<CardDocument>& info) {
+                             std::string name(info.param.file.substr(0, info.param.file.find('.')));
+                             return std::to_string(info.param.card) + "_" + name;
+                         });
+
+}  // namespace
+}  // namespace vp::test
