@@ -8,6 +8,7 @@
 #include "store/context.h"
 #include "store/document_dialogs_service.h"
 #include "store/edit.h"
+#include "store/level_range.h"
 #include "store/notifier.h"
 #include "store/lookups.h"
 #include "store/params.h"
@@ -22,8 +23,8 @@ namespace {
 // Removes one document record equal to rec, field by field: a step keeps
 // one copy per record, and an equal record that the step did not touch
 // (two points alike after a level shift) must stay.
-void remove_equal(Document& d, const DocRecord& rec) {
-    std::visit([&](const auto& r) { d.table<std::decay_t<decltype(r)>>().remove_record(r); }, rec);
+bool remove_equal(Document& d, const DocRecord& rec) {
+    return std::visit([&](const auto& r) { return d.table<std::decay_t<decltype(r)>>().remove_record(r); }, rec);
 }
 
 // A parameter keeps one record per key: one put back replaces what the key
@@ -45,6 +46,34 @@ void append_back(Document& d, const DocRecord& rec) {
     d.append(rec);
 }
 
+// The level tally follows the records a step moves in and out of the
+// document, when it described the document before the step.
+class StepTally {
+public:
+    explicit StepTally(StoreContext& p) : p_(p), on_(level_tally_current(p)) {}
+    void came(const DocRecord& r) {
+        if (on_) level_tally_note(p_, r, 1);
+    }
+    void went(const DocRecord& r) {
+        if (on_) level_tally_note(p_, r, -1);
+    }
+    void emptied() {
+        if (on_) level_tally_clear(p_);
+    }
+    // The step's records are all in or out.
+    void settle() {
+        if (on_) level_tally_settle(p_);
+    }
+
+private:
+    StoreContext& p_;
+    bool on_;
+};
+
+void take_out(Document& d, const DocRecord& rec, StepTally& tally) {
+    if (remove_equal(d, rec)) tally.went(rec);
+}
+
 // The records a step kept, read where they stand: the step's tables are not
 // changed while its records are put into the document or taken out of it.
 auto kept_records(const FactTable<DocRecord>& t) { return t.each(); }
@@ -52,8 +81,11 @@ auto kept_records(const FactTable<DocRecord>& t) { return t.each(); }
 // The records go back at the front of their tables in the order they were
 // kept: the last is put in front first, so that each table holds them in
 // their old order ahead of the rest.
-void put_back_in_front(Document& d, const FactTable<DocRecord>& kept) {
-    for (const DocRecord* r = kept.last(); r; r = kept.previous_of(*r)) insert_front(d, *r);
+void put_back_in_front(Document& d, const FactTable<DocRecord>& kept, StepTally& tally) {
+    for (const DocRecord* r = kept.last(); r; r = kept.previous_of(*r)) {
+        insert_front(d, *r);
+        tally.came(*r);
+    }
 }
 
 // The effects a step has beyond its records: a moved object re-arranges the
@@ -128,22 +160,24 @@ void doc_undo(StoreContext& p) {
     UndoState& u = p.undo;
     if (!doc_can_undo(u)) return;
     LastDoRec last = u.last_do.first() ? *u.last_do.first() : LastDoRec{};
+    StepTally tally(p);
     switch (last.code) {
     case step_delete:
     case step_cut:
     case step_clear:
-        put_back_in_front(p.doc, u.before);
+        put_back_in_front(p.doc, u.before, tally);
         break;
     case step_paste:
-        for (const DocRecord& r : kept_records(u.after)) remove_equal(p.doc, r);
+        for (const DocRecord& r : kept_records(u.after)) take_out(p.doc, r, tally);
         break;
     case step_change:
-        for (const DocRecord& r : kept_records(u.after)) remove_equal(p.doc, r);
-        put_back_in_front(p.doc, u.before);
+        for (const DocRecord& r : kept_records(u.after)) take_out(p.doc, r, tally);
+        put_back_in_front(p.doc, u.before, tally);
         break;
     default:
         break;
     }
+    tally.settle();
     step_effects(p, last);
     u.can_undo.clear();
     u.can_redo.clear();
@@ -155,24 +189,31 @@ void doc_redo(StoreContext& p) {
     UndoState& u = p.undo;
     if (!doc_can_redo(u)) return;
     LastDoRec last = u.last_do.first() ? *u.last_do.first() : LastDoRec{};
+    StepTally tally(p);
+    auto put_back = [&](const DocRecord& r) {
+        append_back(p.doc, r);
+        tally.came(r);
+    };
     switch (last.code) {
     case step_clear:
         p.doc.clear();
+        tally.emptied();
         break;
     case step_delete:
     case step_cut:
-        for (const DocRecord& r : kept_records(u.before)) remove_equal(p.doc, r);
+        for (const DocRecord& r : kept_records(u.before)) take_out(p.doc, r, tally);
         break;
     case step_paste:
-        for (const DocRecord& r : kept_records(u.after)) append_back(p.doc, r);
+        for (const DocRecord& r : kept_records(u.after)) put_back(r);
         break;
     case step_change:
-        for (const DocRecord& r : kept_records(u.before)) remove_equal(p.doc, r);
-        for (const DocRecord& r : kept_records(u.after)) append_back(p.doc, r);
+        for (const DocRecord& r : kept_records(u.before)) take_out(p.doc, r, tally);
+        for (const DocRecord& r : kept_records(u.after)) put_back(r);
         break;
     default:
         break;
     }
+    tally.settle();
     step_effects(p, last);
     u.can_redo.clear();
     u.can_undo.clear();
