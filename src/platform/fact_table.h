@@ -258,6 +258,24 @@ public:
         return true;
     }
 
+    // Removes the record at this address and appends it as change makes it,
+    // as removing it and appending a changed copy would, in the same node:
+    // nothing is copied. When change throws, the record is gone.
+    template <class Change>
+    Record& move_to_end(const Record* rec, Change&& change) {
+        Node* n = node_of(rec);
+        detach(n);
+        n->next = nullptr;
+        for (KeyLink& k : n->keys) k = KeyLink{};
+        try {
+            change(n->rec);
+        } catch (...) {
+            free_node(n);
+            throw;
+        }
+        return link_at_end(n);
+    }
+
     // Removes every record that satisfies pred; answers how many went.
     template <class Pred>
     size_t remove_all(Pred pred) {
@@ -502,6 +520,11 @@ private:
     }
 
     void unlink(Node* n) {
+        detach(n);
+        free_node(n);
+    }
+    // Takes the node out of the list and its indexes, keeping it.
+    void detach(Node* n) {
         for (Cursor* c : cursors_)
             if (c->pos_ == n) c->pos_ = n->next;
         for (KeyCursor* c : key_cursors_) {
@@ -513,7 +536,6 @@ private:
         --size_;
         noted(n);
         index_remove(n);
-        free_node(n);
         generation_ = fact_next_generation();
     }
 

@@ -101,33 +101,57 @@ void step_effects(StoreContext& p, const LastDoRec& last) {
 
 }  // namespace
 
-std::vector<DocRecord> doc_marked_records(const StoreContext& p) {
+namespace {
+
+// Calls fn with each record of the marked items, in the order of a snapshot.
+template <class Fn>
+void each_marked_record(const StoreContext& p, Fn&& fn) {
     // An item can carry several marks (each member of a shape group one, a
-    // level marked twice); its records are copied once, at its first mark,
-    // so that Undo puts each back once.
-    std::vector<DocRecord> out;
+    // level marked twice); its records are taken once, at its first mark,
+    // so that Undo puts each back once. Object and shape ids are 16-bit, so
+    // a bit per id tells which were taken without a lookup per mark.
+    std::vector<bool> object_seen(65536), shape_seen(65536);
     std::unordered_set<uint64_t> seen;
     auto first = [&](uint64_t kind, uint32_t key) { return seen.insert(kind << 32 | key).second; };
+    auto first_id = [](std::vector<bool>& taken, uint16_t id) {
+        if (taken[id]) return false;
+        taken[id] = true;
+        return true;
+    };
     for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) {
-        if (!first(0, m.id)) continue;
-        for (const JRec& j : doc_find_object(p.doc, m.id)) out.push_back(j);
-        for (const CRec& c : doc_find_cluster(p.doc, m.id)) out.push_back(c);
+        if (!first_id(object_seen, m.id)) continue;
+        for (const JRec& j : doc_find_object(p.doc, m.id)) fn(j);
+        for (const CRec& c : doc_find_cluster(p.doc, m.id)) fn(c);
     }
     // The rubber band and group frames only mark: no step keeps them.
     for (const MarkedIdRec& m : doc_each_marked_item_shape(p.registry, p.doc))
-        if (first(1, m.id))
-            for (const SRec& s : doc_find_shape(p.doc, m.id)) out.push_back(s);
+        if (first_id(shape_seen, m.id))
+            for (const SRec& s : doc_find_shape(p.doc, m.id)) fn(s);
     for (const MarkedLinkRec& m : doc_each_marked_link(p.registry))
         if (first(2, uint32_t(m.from) << 16 | m.to))
-            for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) out.push_back(b);
+            for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) fn(b);
     for (const MarkedParaRec& m : p.registry.marked_para.each())
         if (first(3, uint32_t(m.key)))
-            for (const PRec& r : doc_find_param(p.doc, m.key)) out.push_back(r);
+            for (const PRec& r : doc_find_param(p.doc, m.key)) fn(r);
+}
+
+}  // namespace
+
+std::vector<DocRecord> doc_marked_records(const StoreContext& p) {
+    std::vector<DocRecord> out;
+    each_marked_record(p, [&](const auto& r) { out.push_back(r); });
     return out;
 }
 
+void doc_copy_marked_records(const StoreContext& p, FactTable<DocRecord>& to) {
+    // Each copy is made once, in the node that keeps it.
+    each_marked_record(p, [&](const auto& r) {
+        to.append_built([&](DocRecord& d) { d.template emplace<std::decay_t<decltype(r)>>(r); });
+    });
+}
+
 void doc_commit_undo(StoreContext& p, const std::string& name) {
-    for (DocRecord& r : doc_marked_records(p)) p.undo.after.append(std::move(r));
+    doc_copy_marked_records(p, p.undo.after);
     doc_record_step(p, step_change, name);
     doc_announce(p, change_content);
 }
