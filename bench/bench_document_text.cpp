@@ -6,6 +6,11 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <stdlib.h>
+#include <time.h>
+
+#include <cstring>
+
 #include "files/context.h"
 #include "files/load.h"
 #include "files/save.h"
@@ -54,6 +59,38 @@ void BM_WriteText(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
 }
 
+// The processor time of this thread: on a shared machine the wall clock
+// counts the other programs' turns too.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double load_average() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// The least any reader of the text does: the same bytes cut into lines and
+// every line into its arguments at the commas.
+size_t split_lines_and_commas(std::string_view text) {
+    size_t fields = 0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* stop = lf ? lf : end;
+        for (const char* q = p; q < stop; ++q) fields += *q == ',';
+        ++fields;
+        p = stop + 1;
+    }
+    return fields;
+}
+
+// Reading the text of a document (MB/s of processor time), beside the
+// baseline of splitting the same bytes into lines and arguments (`x`: our
+// time over the baseline's), with the load average.
 void BM_ReadText(benchmark::State& state) {
     Document d;
     generate(d, int(state.range(0)), int(state.range(0)), int(state.range(1)));
@@ -62,14 +99,24 @@ void BM_ReadText(benchmark::State& state) {
     // tables keep their storage. Emptying it is closing the last document,
     // which is not timed.
     Document back;
+    double ours = 0, base = 0;
     for (auto _ : state) {
+        const double t0 = thread_seconds();
+        benchmark::DoNotOptimize(split_lines_and_commas(text));
+        const double t1 = thread_seconds();
         back.read_text(text);
         benchmark::DoNotOptimize(back.j.size());
-        state.PauseTiming();
+        const double t2 = thread_seconds();
+        base += t1 - t0;
+        ours += t2 - t1;
+        state.SetIterationTime(t2 - t1);
         back.clear();
-        state.ResumeTiming();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    const double mb = double(text.size()) * double(state.iterations()) / 1e6;
+    state.counters["MB_s"] = mb / ours;
+    state.counters["base_MB_s"] = mb / base;
+    state.counters["x"] = ours / base;
+    state.counters["load"] = load_average();
 }
 
 void BM_SaveFile(benchmark::State& state) {
@@ -141,16 +188,18 @@ void BM_OpenDocument(benchmark::State& state) {
     }
     state.counters["objects"] = double(p.doc.j.size());
     state.counters["points"] = double(p.doc.xy.size());
+    state.counters["load"] = load_average();
 }
 
 void BM_SaveDocument(benchmark::State& state) {
     BigProgram big(state);
     for (auto _ : state) doc_save(big.scope.get(), big.path);
+    state.counters["load"] = load_average();
 }
 
-#define SIZES ->Args({1000, 200})->Args({20000, 3000})->Args({65000, 10000})->Unit(benchmark::kMillisecond)
+#define SIZES ->Args({1000, 200})->Args({20000, 3000})->Args({65535, 10000})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_WriteText) SIZES;
-BENCHMARK(BM_ReadText) SIZES;
+BENCHMARK(BM_ReadText) SIZES->UseManualTime();
 BENCHMARK(BM_SaveFile) SIZES;
 BENCHMARK(BM_LoadFile) SIZES;
 BENCHMARK(BM_OpenDocument) SIZES;

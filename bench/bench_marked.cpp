@@ -7,15 +7,16 @@
 // stays a small multiple of it however many items there are, one that scans
 // a table per marked item grows with their product.
 //
-// Each figure is printed as ms and as its ratio to the baseline (`*_x`),
-// with the machine's one-minute load average (`load`).
+// Each figure is printed as ms of the thread's processor time and as its
+// ratio to the baseline (`*_x`), with the machine's one-minute load average
+// (`load`).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include <stdlib.h>
+#include <time.h>
 
-#include <chrono>
 #include <vector>
 
 #include "interaction/context.h"
@@ -27,9 +28,18 @@
 namespace vp {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Processor time of this thread: on a shared machine the wall clock counts
+// the other programs' turns too, and they come and go within a run.
+struct Clock {
+    using time_point = double;
+    static double now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+};
 
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double seconds(double a, double b) { return b - a; }
 
 void generate(Document& d, int objects) {
     for (int i = 0; i < objects; ++i) {
@@ -121,7 +131,7 @@ BENCHMARK(vp::BM_MarkedOperations)
     ->Args({65535, 20000})
     ->Args({65535, 1000})
     ->UseManualTime()
-    ->Iterations(2)
+    ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -38,15 +38,12 @@ void redraw_marked(ObjectsContext& p) {
 }
 
 // Takes the first record of the table with the key (through its index),
-// removes it and adds the changed copy at the end; false when none has it.
+// removes it and adds it changed at the end; false when none has it.
 template <class Rec, class Change>
 bool rewrite_first(FactTable<Rec>& table, uint64_t key, Change change) {
     const Rec* r = table.first_with_key(key);
     if (!r) return false;
-    Rec copy = *r;
-    table.remove_this(r);
-    change(copy);
-    table.append(std::move(copy));
+    table.move_to_end(r, change);
     return true;
 }
 

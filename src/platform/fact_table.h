@@ -182,18 +182,22 @@ public:
     // Adds at the end; a single kind that already holds a record refuses.
     Record& append(Record rec) {
         check_single();
-        Node* n = make_node(std::move(rec), tail_, nullptr, ++high_);
-        generation_ = fact_next_generation();
-        if (tail_) tail_->next = n; else head_ = n;
-        tail_ = n;
-        ++size_;
-        index_add(n, true);
-        noted(n);
-        // A keyed enumeration that has delivered the last record of its key
-        // but not yet passed the end of the list meets this record later.
-        for (KeyCursor* c : key_cursors_)
-            if (!c->pos_ && c->list_pos_ && n->keys[c->index_].key == c->key_) c->pos_ = n;
-        return n->rec;
+        return link_at_end(make_node(std::move(rec)));
+    }
+
+    // Adds at the end a record that fill builds where it is kept, so that
+    // a large read copies no record; when fill throws, nothing is added.
+    template <class Fill>
+    Record& append_built(Fill&& fill) {
+        Node* n = make_node(Record{});
+        try {
+            fill(n->rec);
+            check_single();
+        } catch (...) {
+            free_node(n);
+            throw;
+        }
+        return link_at_end(n);
     }
 
     // Adds at the front; a single kind that already holds a record refuses.
@@ -209,6 +213,24 @@ public:
         return n->rec;
     }
 
+private:
+    Record& link_at_end(Node* n) {
+        n->prev = tail_;
+        n->order = ++high_;
+        generation_ = fact_next_generation();
+        if (tail_) tail_->next = n; else head_ = n;
+        tail_ = n;
+        ++size_;
+        index_add(n, true);
+        noted(n);
+        // A keyed enumeration that has delivered the last record of its key
+        // but not yet passed the end of the list meets this record later.
+        for (KeyCursor* c : key_cursors_)
+            if (!c->pos_ && c->list_pos_ && n->keys[c->index_].key == c->key_) c->pos_ = n;
+        return n->rec;
+    }
+
+public:
     // Removes the first record (in list order) that satisfies pred.
     template <class Pred>
     bool remove_first(Pred pred) {
@@ -234,6 +256,24 @@ public:
         Node* n = node_of(rec);
         unlink(n);
         return true;
+    }
+
+    // Removes the record at this address and appends it as change makes it,
+    // as removing it and appending a changed copy would, in the same node:
+    // nothing is copied. When change throws, the record is gone.
+    template <class Change>
+    Record& move_to_end(const Record* rec, Change&& change) {
+        Node* n = node_of(rec);
+        detach(n);
+        n->next = nullptr;
+        for (KeyLink& k : n->keys) k = KeyLink{};
+        try {
+            change(n->rec);
+        } catch (...) {
+            free_node(n);
+            throw;
+        }
+        return link_at_end(n);
     }
 
     // Removes every record that satisfies pred; answers how many went.
@@ -480,6 +520,11 @@ private:
     }
 
     void unlink(Node* n) {
+        detach(n);
+        free_node(n);
+    }
+    // Takes the node out of the list and its indexes, keeping it.
+    void detach(Node* n) {
         for (Cursor* c : cursors_)
             if (c->pos_ == n) c->pos_ = n->next;
         for (KeyCursor* c : key_cursors_) {
@@ -491,7 +536,6 @@ private:
         --size_;
         noted(n);
         index_remove(n);
-        free_node(n);
         generation_ = fact_next_generation();
     }
 
@@ -514,7 +558,7 @@ private:
 
     // Nodes come from blocks of growing size; a freed node waits in a list
     // for the next record.
-    Node* make_node(Record&& rec, Node* prev, Node* next, int64_t order) {
+    Node* make_node(Record&& rec, Node* prev = nullptr, Node* next = nullptr, int64_t order = 0) {
         if (!free_) {
             const size_t count = std::min<size_t>(size_t(16) << std::min<size_t>(blocks_.size(), 8), 4096);
             void* block = ::operator new(sizeof(Node) * count, std::align_val_t(alignof(Node)));

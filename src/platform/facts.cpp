@@ -107,32 +107,37 @@ void read_string(Cursor& c, std::string& out) {
     ++c.p;
     out.clear();
     const char* run = c.p;
-    while (!c.at_end()) {
-        char ch = *c.p;
-        if (ch == '"') {
-            out.append(run, c.p);
-            ++c.p;
+    for (;;) {
+        // The text runs to the closing quote or to the first backslash
+        // before it; both are found a block at a time.
+        const char* quote = static_cast<const char*>(std::memchr(c.p, '"', size_t(c.end - c.p)));
+        const char* stop = quote ? quote : c.end;
+        const char* slash = static_cast<const char*>(std::memchr(c.p, '\\', size_t(stop - c.p)));
+        if (!slash) {
+            out.append(run, stop);
+            // Without a closing quote the text runs to the end of the line.
+            c.p = quote ? quote + 1 : c.end;
             return;
         }
-        if (ch == '\\' && c.end - c.p >= 2) {
-            char e = c.p[1];
-            char r = 0;
+        c.p = slash;
+        char r = 0;
+        if (c.end - slash >= 2) {
+            const char e = slash[1];
             if (e == 'n') r = '\n';
             else if (e == 'r') r = '\r';
             else if (e == '\\') r = '\\';
             else if (e == '"') r = '"';
-            if (r) {
-                out.append(run, c.p);
-                out.push_back(r);
-                c.p += 2;
-                run = c.p;
-                continue;
-            }
         }
-        ++c.p;
+        if (r) {
+            out.append(run, slash);
+            out.push_back(r);
+            c.p = slash + 2;
+            run = c.p;
+        } else {
+            // Any other backslash stands for itself.
+            ++c.p;
+        }
     }
-    // No closing quote: the text runs to the end of the line.
-    out.append(run, c.p);
 }
 
 FactChar read_char(Cursor& c) {

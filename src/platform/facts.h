@@ -98,22 +98,32 @@ enum class IntKind { i32, u32, u16, i16, u8, i8 };
 // Any number of a kind, with its errors.
 int64_t read_int_general(Cursor& c, IntKind kind);
 
-// Nearly every number of a file is a plain decimal of a few digits, read
-// here without a call; signs, spaces, other bases, long or too large
-// numbers take the general way.
+// Nearly every number of a file is a plain decimal of a few digits, perhaps
+// negative, read here without a call: up to nine digits cannot overflow,
+// so each costs a multiply and an add. Spaces, other bases, longer numbers
+// and numbers out of their kind's range take the general way, which reports
+// them.
 inline int64_t read_int(Cursor& c, IntKind kind) {
     static constexpr uint32_t largest[] = {INT32_MAX, UINT32_MAX, UINT16_MAX, INT16_MAX, UINT8_MAX, INT8_MAX};
+    // The magnitude of the smallest value of each kind; 0 where a kind has no sign.
+    static constexpr uint32_t smallest[] = {uint32_t(INT32_MAX) + 1, 0, 0, uint32_t(INT16_MAX) + 1, 0,
+                                            uint32_t(INT8_MAX) + 1};
     const char* q = c.p;
+    const bool neg = q < c.end && *q == '-';
+    if (neg) ++q;
+    const char* digits = q;
     const char* stop = c.end - q > 9 ? q + 9 : c.end;
     uint32_t v = 0;
     while (q < stop && static_cast<unsigned char>(*q - '0') < 10) v = v * 10 + uint32_t(*q++ - '0');
     const bool ended = q == c.end || static_cast<unsigned char>(*q - '0') >= 10;
-    // A leading 0 may start "0x" or "0o".
-    if (q == c.p || !ended || (*c.p == '0' && q - c.p == 1 && q < c.end && (*q | 0x20) == 'x') ||
-        (*c.p == '0' && q - c.p == 1 && q < c.end && (*q | 0x20) == 'o') || v > largest[int(kind)])
+    // A lone leading 0 may start "0x" or "0o".
+    const bool prefix = q - digits == 1 && *digits == '0' && q < c.end && ((*q | 0x20) == 'x' || (*q | 0x20) == 'o');
+    // An unsigned 32-bit number refuses any sign, "-0" included.
+    if (q == digits || !ended || prefix || (neg && kind == IntKind::u32) ||
+        v > (neg ? smallest[int(kind)] : largest[int(kind)]))
         return read_int_general(c, kind);
     c.p = q;
-    return int64_t(v);
+    return neg ? -int64_t(v) : int64_t(v);
 }
 
 void read_string(Cursor& c, std::string& out);
@@ -359,9 +369,15 @@ private:
     static bool try_kind(std::string_view name, facts_detail::Cursor& c, Sink& sink, bool& matched) {
         if (name != R::fact_name) return false;
         matched = true;
-        R rec{};
-        facts_detail::read_fields(c, rec);
-        sink(std::move(rec));
+        // A sink that keeps records in tables has each built where it stays.
+        auto fill = [&c](R& rec) { facts_detail::read_fields(c, rec); };
+        if constexpr (requires { sink.template build<R>(fill); }) {
+            sink.template build<R>(fill);
+        } else {
+            R rec{};
+            fill(rec);
+            sink(std::move(rec));
+        }
         return true;
     }
 };

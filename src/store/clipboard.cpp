@@ -17,12 +17,12 @@ constexpr bool carried = std::is_same_v<R, JRec> || std::is_same_v<R, BRec> || s
                          std::is_same_v<R, XYRec> || std::is_same_v<R, CRec>;
 
 void put_u16(std::string& out, uint16_t v) {
-    out.push_back(char(v & 0xFF));
-    out.push_back(char(v >> 8));
+    const char b[2] = {char(v & 0xFF), char(v >> 8)};
+    out.append(b, 2);
 }
 void put_u32(std::string& out, uint32_t v) {
-    put_u16(out, uint16_t(v & 0xFFFF));
-    put_u16(out, uint16_t(v >> 16));
+    const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+    out.append(b, 4);
 }
 
 void put_field(std::string& out, uint16_t v) { put_u16(out, v); }
@@ -121,8 +121,13 @@ ClipBlockError read_record(Reader& in, size_t kind, std::vector<DocRecord>& out,
 
 }  // namespace
 
-std::string doc_encode_clipboard_block(const std::vector<DocRecord>& records) {
+namespace {
+
+template <class Records>
+std::string encode_block(Records&& records, size_t count) {
     std::string out(head_size, '\0');
+    // Room for a typical object record, so that the text grows a few times only.
+    out.reserve(head_size + count * 64);
     for (const DocRecord& rec : records) {
         std::visit(
             [&](const auto& r) {
@@ -138,9 +143,19 @@ std::string doc_encode_clipboard_block(const std::vector<DocRecord>& records) {
     }
     std::string head;
     put_u32(head, uint32_t(out.size()));
-    put_u32(head, uint32_t(records.size()));
+    put_u32(head, uint32_t(count));
     out.replace(0, head_size, head);
     return out;
+}
+
+}  // namespace
+
+std::string doc_encode_clipboard_block(const std::vector<DocRecord>& records) {
+    return encode_block(records, records.size());
+}
+
+std::string doc_encode_clipboard_table(const FactTable<DocRecord>& records) {
+    return encode_block(records.each(), records.size());
 }
 
 ClipBlockResult doc_decode_clipboard_block(std::string_view block) {

@@ -27,6 +27,8 @@ constexpr int err_clipboard_busy = 6450;
 // Encodes the records. Raises std::invalid_argument for a kind the block
 // cannot carry.
 std::string doc_encode_clipboard_block(const std::vector<DocRecord>& records);
+// The same for the records of a table, read where they stand.
+std::string doc_encode_clipboard_table(const FactTable<DocRecord>& records);
 
 // Why a block was refused.
 enum class ClipBlockError {

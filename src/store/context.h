@@ -10,6 +10,7 @@
 #include "store/changed_flag.h"
 #include "store/current_document.h"
 #include "store/document.h"
+#include "store/level_range.h"
 #include "store/menu_state.h"
 #include "store/notifier.h"
 #include "store/object_defaults.h"
@@ -64,6 +65,8 @@ struct StoreContext : UtilContext {
     DocumentChangedFlag document_changed;
     AccessState access;
     MenuState menu;
+    // The objects and shapes per level, for the level range.
+    LevelTally levels;
     FactTable<CurrentDocRec> currentvrn{FactKind::single};
     FactTable<ObjDefaultsRec> obj_defaults{FactKind::single};
     // Announces what changed to those who follow the store.

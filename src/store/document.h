@@ -84,12 +84,17 @@ struct Document {
 
     // Reads a file's facts, appending them to the tables in file order. On
     // a bad line the facts above it stay and FactError is raised.
-    void consult(const std::string& path) {
-        DocumentSection::consult(path, [this](auto&& rec) { this->append(std::move(rec)); });
-    }
-    void read_text(std::string_view text) {
-        DocumentSection::read_text(text, [this](auto&& rec) { this->append(std::move(rec)); });
-    }
+    void consult(const std::string& path) { DocumentSection::consult(path, Reader{*this}); }
+    void read_text(std::string_view text) { DocumentSection::read_text(text, Reader{*this}); }
+
+    // Takes the facts of a read: each record is built in its table's node.
+    struct Reader {
+        Document& d;
+        template <class R, class Fill>
+        void build(Fill& fill) { d.table<R>().append_built(fill); }
+        template <class R>
+        void operator()(R&& rec) { d.append(std::forward<R>(rec)); }
+    };
 
     // The saved-fact text of every table, in declaration order.
     std::string to_text() const;

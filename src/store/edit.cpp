@@ -37,7 +37,7 @@ std::vector<SRec> marked_regions(const Document& d) {
 
 // Appends copies of the object's records and then of its cluster codes.
 void copy_object(const Document& d, uint16_t id, FactTable<DocRecord>& to) {
-    for (const JRec& j : doc_find_object(d, id)) to.append(j);
+    for (const JRec& j : doc_find_object(d, id)) to.append_built([&](DocRecord& r) { r.emplace<JRec>(j); });
     for (const CRec& c : doc_find_cluster(d, id)) to.append(c);
 }
 
@@ -45,7 +45,7 @@ void snapshot(StoreContext& p) {
     UndoState& u = p.undo;
     u.before.clear();
     u.after.clear();
-    for (DocRecord& r : doc_marked_records(p)) u.before.append(std::move(r));
+    doc_copy_marked_records(p, u.before);
 }
 
 // Nothing that Cut, Copy or Delete would take: no marked item and no
@@ -89,8 +89,7 @@ bool copy(StoreContext& p) {
         const SRec* s = std::get_if<SRec>(&r);
         return s && is_region(*s);
     });
-    std::vector<DocRecord> list = u.clipbd.to_vector();
-    if (!clip_set_private_data(doc_encode_clipboard_block(list))) {
+    if (!clip_set_private_data(doc_encode_clipboard_table(u.clipbd))) {
         // The staged records stay until the next Copy or Paste replaces them.
         dlgs_error("%s", "Copy", err_clipboard_busy);
         return false;

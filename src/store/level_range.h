@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+
+#include "store/records.h"
 
 namespace vp {
 
@@ -17,6 +20,17 @@ struct LevelRange {
     friend bool operator==(const LevelRange&, const LevelRange&) = default;
 };
 
+// How many objects and shapes stand on each level, with the states of the
+// object and shape tables the counts describe: Undo and Redo bring them up
+// to date from their step's records alone, so that a step does not look at
+// every object; any other change is seen by the tables' states and counted
+// anew.
+struct LevelTally {
+    std::map<int32_t, uint32_t> count;
+    uint64_t objects_state = 0, shapes_state = 0;
+    bool known = false;
+};
+
 // The range of the objects' and shapes' levels, widened to take in level 1
 // (an empty document has 1 to 1). Points and links do not count.
 LevelRange level_range_of(const Document& d);
@@ -24,6 +38,16 @@ LevelRange level_range_of(const Document& d);
 // Recomputes the range, stores it as the lowest- and highest-level
 // parameters (a value of 1 is not stored) and announces the new range.
 LevelRange level_update_range(StoreContext& p);
+
+// Whether the tally describes the document as it is now.
+bool level_tally_current(const StoreContext& p);
+// Counts a record that came into the document (+1) or left it (-1); other
+// kinds than objects and shapes do not count.
+void level_tally_note(StoreContext& p, const DocRecord& rec, int delta);
+// The document was emptied.
+void level_tally_clear(StoreContext& p);
+// The counts noted since the tally was current describe the tables now.
+void level_tally_settle(StoreContext& p);
 
 // Keeps the range current: every announcement that the levels in use may
 // differ (each recorded undo step, Undo, Redo, saving, the end of a drag on

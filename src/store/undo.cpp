@@ -8,6 +8,7 @@
 #include "store/context.h"
 #include "store/document_dialogs_service.h"
 #include "store/edit.h"
+#include "store/level_range.h"
 #include "store/notifier.h"
 #include "store/lookups.h"
 #include "store/params.h"
@@ -22,8 +23,8 @@ namespace {
 // Removes one document record equal to rec, field by field: a step keeps
 // one copy per record, and an equal record that the step did not touch
 // (two points alike after a level shift) must stay.
-void remove_equal(Document& d, const DocRecord& rec) {
-    std::visit([&](const auto& r) { d.table<std::decay_t<decltype(r)>>().remove_record(r); }, rec);
+bool remove_equal(Document& d, const DocRecord& rec) {
+    return std::visit([&](const auto& r) { return d.table<std::decay_t<decltype(r)>>().remove_record(r); }, rec);
 }
 
 // A parameter keeps one record per key: one put back replaces what the key
@@ -45,6 +46,34 @@ void append_back(Document& d, const DocRecord& rec) {
     d.append(rec);
 }
 
+// The level tally follows the records a step moves in and out of the
+// document, when it described the document before the step.
+class StepTally {
+public:
+    explicit StepTally(StoreContext& p) : p_(p), on_(level_tally_current(p)) {}
+    void came(const DocRecord& r) {
+        if (on_) level_tally_note(p_, r, 1);
+    }
+    void went(const DocRecord& r) {
+        if (on_) level_tally_note(p_, r, -1);
+    }
+    void emptied() {
+        if (on_) level_tally_clear(p_);
+    }
+    // The step's records are all in or out.
+    void settle() {
+        if (on_) level_tally_settle(p_);
+    }
+
+private:
+    StoreContext& p_;
+    bool on_;
+};
+
+void take_out(Document& d, const DocRecord& rec, StepTally& tally) {
+    if (remove_equal(d, rec)) tally.went(rec);
+}
+
 // The records a step kept, read where they stand: the step's tables are not
 // changed while its records are put into the document or taken out of it.
 auto kept_records(const FactTable<DocRecord>& t) { return t.each(); }
@@ -52,8 +81,11 @@ auto kept_records(const FactTable<DocRecord>& t) { return t.each(); }
 // The records go back at the front of their tables in the order they were
 // kept: the last is put in front first, so that each table holds them in
 // their old order ahead of the rest.
-void put_back_in_front(Document& d, const FactTable<DocRecord>& kept) {
-    for (const DocRecord* r = kept.last(); r; r = kept.previous_of(*r)) insert_front(d, *r);
+void put_back_in_front(Document& d, const FactTable<DocRecord>& kept, StepTally& tally) {
+    for (const DocRecord* r = kept.last(); r; r = kept.previous_of(*r)) {
+        insert_front(d, *r);
+        tally.came(*r);
+    }
 }
 
 // The effects a step has beyond its records: a moved object re-arranges the
@@ -69,33 +101,57 @@ void step_effects(StoreContext& p, const LastDoRec& last) {
 
 }  // namespace
 
-std::vector<DocRecord> doc_marked_records(const StoreContext& p) {
+namespace {
+
+// Calls fn with each record of the marked items, in the order of a snapshot.
+template <class Fn>
+void each_marked_record(const StoreContext& p, Fn&& fn) {
     // An item can carry several marks (each member of a shape group one, a
-    // level marked twice); its records are copied once, at its first mark,
-    // so that Undo puts each back once.
-    std::vector<DocRecord> out;
+    // level marked twice); its records are taken once, at its first mark,
+    // so that Undo puts each back once. Object and shape ids are 16-bit, so
+    // a bit per id tells which were taken without a lookup per mark.
+    std::vector<bool> object_seen(65536), shape_seen(65536);
     std::unordered_set<uint64_t> seen;
     auto first = [&](uint64_t kind, uint32_t key) { return seen.insert(kind << 32 | key).second; };
+    auto first_id = [](std::vector<bool>& taken, uint16_t id) {
+        if (taken[id]) return false;
+        taken[id] = true;
+        return true;
+    };
     for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) {
-        if (!first(0, m.id)) continue;
-        for (const JRec& j : doc_find_object(p.doc, m.id)) out.push_back(j);
-        for (const CRec& c : doc_find_cluster(p.doc, m.id)) out.push_back(c);
+        if (!first_id(object_seen, m.id)) continue;
+        for (const JRec& j : doc_find_object(p.doc, m.id)) fn(j);
+        for (const CRec& c : doc_find_cluster(p.doc, m.id)) fn(c);
     }
     // The rubber band and group frames only mark: no step keeps them.
     for (const MarkedIdRec& m : doc_each_marked_item_shape(p.registry, p.doc))
-        if (first(1, m.id))
-            for (const SRec& s : doc_find_shape(p.doc, m.id)) out.push_back(s);
+        if (first_id(shape_seen, m.id))
+            for (const SRec& s : doc_find_shape(p.doc, m.id)) fn(s);
     for (const MarkedLinkRec& m : doc_each_marked_link(p.registry))
         if (first(2, uint32_t(m.from) << 16 | m.to))
-            for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) out.push_back(b);
+            for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) fn(b);
     for (const MarkedParaRec& m : p.registry.marked_para.each())
         if (first(3, uint32_t(m.key)))
-            for (const PRec& r : doc_find_param(p.doc, m.key)) out.push_back(r);
+            for (const PRec& r : doc_find_param(p.doc, m.key)) fn(r);
+}
+
+}  // namespace
+
+std::vector<DocRecord> doc_marked_records(const StoreContext& p) {
+    std::vector<DocRecord> out;
+    each_marked_record(p, [&](const auto& r) { out.push_back(r); });
     return out;
 }
 
+void doc_copy_marked_records(const StoreContext& p, FactTable<DocRecord>& to) {
+    // Each copy is made once, in the node that keeps it.
+    each_marked_record(p, [&](const auto& r) {
+        to.append_built([&](DocRecord& d) { d.template emplace<std::decay_t<decltype(r)>>(r); });
+    });
+}
+
 void doc_commit_undo(StoreContext& p, const std::string& name) {
-    for (DocRecord& r : doc_marked_records(p)) p.undo.after.append(std::move(r));
+    doc_copy_marked_records(p, p.undo.after);
     doc_record_step(p, step_change, name);
     doc_announce(p, change_content);
 }
@@ -128,22 +184,24 @@ void doc_undo(StoreContext& p) {
     UndoState& u = p.undo;
     if (!doc_can_undo(u)) return;
     LastDoRec last = u.last_do.first() ? *u.last_do.first() : LastDoRec{};
+    StepTally tally(p);
     switch (last.code) {
     case step_delete:
     case step_cut:
     case step_clear:
-        put_back_in_front(p.doc, u.before);
+        put_back_in_front(p.doc, u.before, tally);
         break;
     case step_paste:
-        for (const DocRecord& r : kept_records(u.after)) remove_equal(p.doc, r);
+        for (const DocRecord& r : kept_records(u.after)) take_out(p.doc, r, tally);
         break;
     case step_change:
-        for (const DocRecord& r : kept_records(u.after)) remove_equal(p.doc, r);
-        put_back_in_front(p.doc, u.before);
+        for (const DocRecord& r : kept_records(u.after)) take_out(p.doc, r, tally);
+        put_back_in_front(p.doc, u.before, tally);
         break;
     default:
         break;
     }
+    tally.settle();
     step_effects(p, last);
     u.can_undo.clear();
     u.can_redo.clear();
@@ -155,24 +213,31 @@ void doc_redo(StoreContext& p) {
     UndoState& u = p.undo;
     if (!doc_can_redo(u)) return;
     LastDoRec last = u.last_do.first() ? *u.last_do.first() : LastDoRec{};
+    StepTally tally(p);
+    auto put_back = [&](const DocRecord& r) {
+        append_back(p.doc, r);
+        tally.came(r);
+    };
     switch (last.code) {
     case step_clear:
         p.doc.clear();
+        tally.emptied();
         break;
     case step_delete:
     case step_cut:
-        for (const DocRecord& r : kept_records(u.before)) remove_equal(p.doc, r);
+        for (const DocRecord& r : kept_records(u.before)) take_out(p.doc, r, tally);
         break;
     case step_paste:
-        for (const DocRecord& r : kept_records(u.after)) append_back(p.doc, r);
+        for (const DocRecord& r : kept_records(u.after)) put_back(r);
         break;
     case step_change:
-        for (const DocRecord& r : kept_records(u.before)) remove_equal(p.doc, r);
-        for (const DocRecord& r : kept_records(u.after)) append_back(p.doc, r);
+        for (const DocRecord& r : kept_records(u.before)) take_out(p.doc, r, tally);
+        for (const DocRecord& r : kept_records(u.after)) put_back(r);
         break;
     default:
         break;
     }
+    tally.settle();
     step_effects(p, last);
     u.can_redo.clear();
     u.can_undo.clear();

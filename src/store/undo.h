@@ -31,6 +31,8 @@ inline constexpr std::string_view step_name_change_para = "Change Para";
 // of every marked shape id, of every marked link and of every marked
 // parameter.
 std::vector<DocRecord> doc_marked_records(const StoreContext& p);
+// Appends the same copies to a table of records.
+void doc_copy_marked_records(const StoreContext& p, FactTable<DocRecord>& to);
 
 // Closes the step opened by the snapshot: appends after_ copies of the marked
 // objects (with their cluster codes), shapes, links and parameters, records

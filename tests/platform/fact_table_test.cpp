@@ -301,6 +301,24 @@ TEST(FactTable, KeyedEnumerationDeliversWhatAFilteredOneDoesUnderRandomChanges) 
             case 2: t.prepend(fresh); break;
             case 3: t.remove_first([&](const TwoKeys& r) { return r.value == victim; }); break;
             case 4: t.remove_all_with_key(key, [](const TwoKeys&) { return true; }, 0); break;
+            case 6: {
+                // The delivered record rewritten with fresh keys: moved in
+                // its node in the keyed table, removed and appended as a
+                // changed copy in the other.
+                auto rekey = [&](TwoKeys& r) {
+                    r.big = fresh.big;
+                    r.small = fresh.small;
+                };
+                if (&t == keyed.get()) {
+                    t.move_to_end(&delivered, rekey);
+                } else {
+                    TwoKeys copy = delivered;
+                    rekey(copy);
+                    t.remove_this(&delivered);
+                    t.append(copy);
+                }
+                break;
+            }
             default: break;
             }
         };

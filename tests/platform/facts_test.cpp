@@ -127,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         // parentheses and argument lists
         ErrorCase{"p_", 1408}, ErrorCase{"p_)1,1)", 1408}, ErrorCase{"p_,1", 1408}, ErrorCase{"p_(1)", 1409},
         ErrorCase{"p_(1,1,1)", 1409}, ErrorCase{"p_(1;1)", 1409}, ErrorCase{"p_(1,1x)", 1409},
+        // a line that ends inside a number or right after it
+        ErrorCase{"p_(1,-", 1401}, ErrorCase{"p_(1,2", 1409}, ErrorCase{"p_(-", 1401},
+        ErrorCase{"u_(-1,0,0,0,0)", 1401}, ErrorCase{"u_(0,0,0,0,-", 1401},
         ErrorCase{"q_(1,\"abc)", 1409}));
 
 TEST(FactReader, AcceptsTheForms) {
@@ -145,6 +148,8 @@ TEST(FactReader, AcceptsTheForms) {
         {"p_(-0000000000000000002147483648,0000000002147483647)", P{INT32_MIN, INT32_MAX}},
         {"p_(-2147483648,2147483647)", P{INT32_MIN, INT32_MAX}},
         {"u_(4294967295,65535,-32768,255,-128)", U{4294967295u, 65535, -32768, 255, -128}},
+        {"u_(0,-0,-0,-0,-0)", U{0, 0, 0, 0, 0}},
+        {"u_(0000000004294967295,-00000,32767,0255,127)", U{4294967295u, 0, 32767, 255, 127}},
         {"l_([])", L{}},
         {"l_( [ 1 , -2 ,3 ] )", L{{1, -2, 3}}},
         {"q_(3,\"a\\x\")", Q{3, "a\\x"}},

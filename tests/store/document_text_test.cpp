@@ -77,5 +77,82 @@ TEST_F(DocumentText, BadLineKeepsTheRecordsAboveIt) {
     EXPECT_TRUE(d.j.empty());
 }
 
+// Records are built where their table keeps them: a line that fails at any
+// argument adds nothing, to its own table or any other, and the table takes
+// the next good line as if the bad one had not been there.
+TEST_F(DocumentText, ALineThatFailsAtItsLastArgumentAddsNothing) {
+    struct Case {
+        const char* line;
+        int error;
+    };
+    const Case cases[] = {
+        {"j_(2,\"B\",1,2,3,4,5,6,7,8,9,10,x)", 1403},
+        {"j_(2,\"B\",1,2,3,4,5,6,7,65536,9,10,\"\")", 1031},
+        {"b_(1,2,3,4,5,6,\"label\"", 1409},
+        {"s_(3,1,2,3,4,5,6,7,2147483648)", 1031},
+        {"s_(3,1,2,3,4,5,6,7,8,9)", 1409},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Document d;
+        const std::string text = std::string("j_(1,\"A\",1,2,3,4,5,6,7,8,9,10,\"a text long enough for the heap\")\r\n") +
+                                 c.line + "\r\n";
+        try {
+            d.read_text(text);
+            ADD_FAILURE();
+        } catch (const FactError& e) {
+            EXPECT_EQ(e.number(), c.error);
+        }
+        EXPECT_EQ(d.j.size(), 1u);
+        EXPECT_TRUE(d.b.empty());
+        EXPECT_TRUE(d.s.empty());
+        EXPECT_EQ(d.j.first_with_key(2), nullptr);
+        d.read_text("j_(2,\"B\",-1,-2147483648,2147483647,0,0,0,0,65535,4294967295,0,\"\")\r\n");
+        ASSERT_EQ(d.j.size(), 2u);
+        const JRec* second = d.j.first_with_key(2);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(d.j.last(), second);
+        EXPECT_EQ(second->level, -1);
+        EXPECT_EQ(second->x, INT32_MIN);
+        EXPECT_EQ(second->y, INT32_MAX);
+        EXPECT_EQ(second->flags, 65535);
+        EXPECT_EQ(second->text_window_place, 4294967295u);
+    }
+}
+
+// A file is read in blocks: lines that straddle a block's end (in the middle
+// of a number, of a string, of an escape, between CR and LF) read as the
+// same text in memory does.
+TEST_F(DocumentText, LinesAcrossTheReadersBlocksReadAsInMemory) {
+    Document d;
+    std::string text;
+    int id = 0;
+    // Lines of varying length, so that some block end falls in each place of
+    // a line.
+    while (text.size() < (size_t(3) << 20)) {
+        ++id;
+        JRec j;
+        j.id = uint16_t(id % 65535 + 1);
+        j.id_text = std::string(size_t(id % 23), 'n') + "\"q\"\\";
+        j.level = -id;
+        j.x = id * 7919;
+        j.ext = std::string(size_t(id % 61), 'e') + "\r\n" + std::string(size_t(id % 5), 'f');
+        text += fact_to_line(j);
+        text += id % 3 ? "\r\n" : "\n";
+        d.append(j);
+    }
+    {
+        QFile f(QString::fromStdString(path("blocks.vrn")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(text.data(), qint64(text.size())), qint64(text.size()));
+    }
+    Document from_file, from_text;
+    from_file.consult(path("blocks.vrn"));
+    from_text.read_text(text);
+    ASSERT_EQ(from_file.j.size(), d.j.size());
+    EXPECT_EQ(from_file.j.to_vector(), d.j.to_vector());
+    EXPECT_EQ(from_text.j.to_vector(), d.j.to_vector());
+}
+
 }  // namespace
 }  // namespace vp

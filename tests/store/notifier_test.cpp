@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,94 @@ TEST_F(NotifierTest, TheLevelRangeFollowsEveryStepUndoAndRedo) {
     doc().j.append(make_object(4, 0, 0, 7));
     move_object(11);
     EXPECT_EQ(doc_get_param(doc(), param_highest_level), 1);
+}
+
+// Undo and Redo bring the range up to date from their step's records: after
+// each, the range and the counts per level agree with a count of the whole
+// document, over edits that move the top or the bottom level.
+TEST_F(NotifierTest, UndoAndRedoKeepTheRangeOfTheWholeDocument) {
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        LevelRange edited;
+    };
+    auto set_level = [&](uint16_t id, int32_t level) {
+        marks().marked_obj.clear();
+        mark_object(id);
+        UndoStep step(prog());
+        JRec r = *doc_first_object(doc(), id);
+        r.level = level;
+        doc_set_object(prog(), r);
+        step.commit("Change Object");
+        marks().marked_obj.clear();
+    };
+    auto set_shape_level = [&](uint16_t id, int32_t level) {
+        marks().marked_shape.clear();
+        mark_shape(id);
+        UndoStep step(prog());
+        SRec r = *doc_first_shape(doc(), id);
+        doc().s.remove_this(doc_first_shape(doc(), id));
+        r.level = level;
+        doc().s.append(r);
+        step.commit("Change Shape");
+        marks().marked_shape.clear();
+    };
+    auto remove = [&](uint16_t id) {
+        marks().marked_obj.clear();
+        mark_object(id);
+        edit(edit_delete);
+    };
+    const Case cases[] = {
+        {"an object raised above the top", [&] { set_level(1, 9); }, {-2, 9}},
+        {"the only object of the top level lowered", [&] { set_level(3, 2); }, {-2, 4}},
+        {"one of two objects of a level lowered", [&] { set_level(4, 0); }, {-2, 5}},
+        {"the only object of the bottom level raised", [&] { set_level(2, 3); }, {0, 5}},
+        {"the only object of the top level deleted", [&] { remove(3); }, {-2, 4}},
+        {"the shape deleted",
+         [&] {
+             mark_shape(7);
+             edit(edit_delete);
+         },
+         {-2, 5}},
+        {"the shape raised above the top", [&] { set_shape_level(7, 8); }, {-2, 8}},
+    };
+    std::shared_ptr<void> range = level_range_follow(prog());
+    doc().j.append(make_object(1, 0, 0, 1));
+    doc().j.append(make_object(2, 0, 0, -2));
+    doc().j.append(make_object(3, 0, 0, 5));
+    doc().j.append(make_object(4, 0, 0, 4));
+    doc().j.append(make_object(5, 0, 0, 4));
+    doc().j.append(make_object(6, 0, 0, 0));
+    doc().s.append(make_shape(7, 1, 0, 40, 40, 0, 3));
+    level_update_range(prog());
+    auto param_range = [&] {
+        return LevelRange{doc_get_param(doc(), param_lowest_level), doc_get_param(doc(), param_highest_level)};
+    };
+    auto counted = [&] {
+        std::map<int32_t, uint32_t> count;
+        for (const JRec& o : doc().j.each()) ++count[o.level];
+        for (const SRec& sh : doc().s.each()) ++count[sh.level];
+        return count;
+    };
+    const LevelRange start{-2, 5};
+    ASSERT_EQ(param_range(), start);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        ASSERT_EQ(level_range_of(doc()), c.edited);
+        EXPECT_EQ(param_range(), c.edited);
+        for (int round = 0; round < 2; ++round) {
+            doc_undo(prog());
+            EXPECT_EQ(param_range(), start);
+            EXPECT_EQ(param_range(), level_range_of(doc()));
+            EXPECT_TRUE(level_tally_current(prog()));
+            EXPECT_EQ(prog().levels.count, counted());
+            doc_redo(prog());
+            EXPECT_EQ(param_range(), c.edited);
+            EXPECT_EQ(prog().levels.count, counted());
+        }
+        doc_undo(prog());
+    }
 }
 
 }  // namespace
