@@ -329,6 +329,12 @@ void DrawContext::line_to(int32_t x, int32_t y) {
     if (!can_draw()) return;
     Pnt from = mapping_.to_device(start);
     Pnt to = mapping_.to_device(position_);
+    // A line of no length on the device leaves every pixel as it is, with
+    // any pen (the 3-D back of a flat box draws one per box): on pixels it is
+    // not drawn at all.
+    if (from == to && raster_op_ == RasterOp::copy_pen && painter_->paintEngine() &&
+        painter_->paintEngine()->type() == QPaintEngine::Raster)
+        return;
     apply_figure_state();
     const double o = figure_offset();
     painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));

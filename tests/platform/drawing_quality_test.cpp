@@ -357,6 +357,28 @@ TEST(TextInARectangle, ClippedLinesLookAsTheClippedDrawingDrawsThem) {
     draw_set_antialiasing(false);
 }
 
+// A line from a point to the same point on the device changes no pixel,
+// whatever the pen's width and whether antialiased or not.
+TEST(Pens, ALineOfNoLengthLeavesEveryPixel) {
+    for (bool smooth : {false, true})
+        for (int32_t width : {0, 1, 3, 8})
+            for (int32_t scale : {1, 3}) {
+                draw_set_antialiasing(smooth);
+                Mapping m = y_up(100);
+                m.window_ext = {scale, scale};
+                QImage im = blank(120, 100);
+                {
+                    DrawContext dc(&im);
+                    dc.set_mapping(m);
+                    dc.set_pen({PenStyle::solid, width, colour_black});
+                    dc.line(50, 50, 50, 50);
+                    dc.line(61, 47, 61, 47);
+                }
+                EXPECT_EQ(im, blank(120, 100)) << smooth << " " << width << " " << scale;
+            }
+    draw_set_antialiasing(false);
+}
+
 TEST(Canvas, AtAPixelRatioOfTwoDrawsInDeviceIndependentPixels) {
     Canvas canvas(QSize(100, 80), colour_white, 2.0);
     EXPECT_EQ(canvas.size(), QSize(100, 80));
