@@ -320,8 +320,9 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         }
         // Only what meets the visible area is drawn, and nothing is
         // recorded: the records of the last paint still hold.
-        for (const LaidOutLink& l : laid_out->links.each())
-            if (dc.rect_visible(l.reach)) draw_link(*l.rec, l.e1, l.e2, false);
+        laid_out->shown.for_each_visible(
+            laid_out->links, dc, [](const LaidOutLink& l) { return std::optional<Rct>(l.reach); },
+            [&](const LaidOutLink& l) { draw_link(*l.rec, l.e1, l.e2, false); });
         return;
     }
     if (!laid_out) laid_out = &p.links.laid_out.emplace_back(level, phase);

@@ -12,6 +12,7 @@
 #include "platform/draw_context.h"
 #include "links/link_defaults.h"
 #include "platform/drawn_table.h"
+#include "platform/reach_blocks.h"
 #include "platform/fact_table.h"
 
 namespace vp {
@@ -61,6 +62,8 @@ struct LaidOutLinks {
     int32_t level = 0;
     int32_t phase = 0;
     DrawnTable<LaidOutLink> links{[](const LaidOutLink& l) { return l.from; }};
+    // The links' reach by blocks, for finding those a paint shows.
+    ReachBlocks shown;
 };
 
 // The links an edit changed or moved, which a paint keeping the other

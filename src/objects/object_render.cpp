@@ -275,8 +275,10 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
         // recorded: the records of the last paint still hold.
         target.record = false;
         LaidOutObject again;
-        for (const LaidOutObject& o : laid_out->objects.each())
-            if (!o.bounded || dc.rect_visible(o.reach)) draw_object(*o.rec, again);
+        laid_out->shown.for_each_visible(
+            laid_out->objects, dc,
+            [](const LaidOutObject& o) { return o.bounded ? std::optional<Rct>(o.reach) : std::nullopt; },
+            [&](const LaidOutObject& o) { draw_object(*o.rec, again); });
         target.record = true;
         return;
     }

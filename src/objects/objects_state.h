@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/drawn_table.h"
+#include "platform/reach_blocks.h"
 #include "platform/mapping.h"
 #include "platform/picture_cache.h"
 
@@ -65,6 +66,8 @@ struct LaidOutLevel {
     explicit LaidOutLevel(int32_t l) : level(l) {}
     int32_t level = 0;
     DrawnTable<LaidOutObject> objects{[](const LaidOutObject& o) { return o.id; }};
+    // The objects' reach by blocks, for finding those a paint shows.
+    ReachBlocks shown;
 };
 
 // The objects an edit changed, which a paint keeping the other records lays

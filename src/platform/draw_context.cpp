@@ -329,6 +329,12 @@ void DrawContext::line_to(int32_t x, int32_t y) {
     if (!can_draw()) return;
     Pnt from = mapping_.to_device(start);
     Pnt to = mapping_.to_device(position_);
+    // A line of no length on the device leaves every pixel as it is, with
+    // any pen (the 3-D back of a flat box draws one per box): on pixels it is
+    // not drawn at all.
+    if (from == to && raster_op_ == RasterOp::copy_pen && painter_->paintEngine() &&
+        painter_->paintEngine()->type() == QPaintEngine::Raster)
+        return;
     apply_figure_state();
     const double o = figure_offset();
     painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));
@@ -356,11 +362,27 @@ QRectF DrawContext::ellipse_box(const Rct& r) const {
     return QRectF(d).translated(0.5, 0.5);
 }
 
+bool DrawContext::on_whole_pixels() {
+    const QPaintEngine* engine = painter_->paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && device_ && device_->devicePixelRatio() == 1.0 &&
+           painter_->deviceTransform().type() == QTransform::TxNone;
+}
+
 void DrawContext::rectangle(const Rct& r) {
     if (!can_draw()) return;
-    apply_figure_state();
     QRect d = device_rect(mapping_.to_device(r));
     if (d.isEmpty()) return;
+    // A box without outline whose corners fall on whole pixels covers those
+    // pixels wholly, antialiased or not: filled as a span of pixels it has
+    // the same pixels at a fraction of the cost of filling its path. (An
+    // outlined box is stroked as a path: its antialiased corners are not
+    // wholly covered.)
+    if (pen_.style == PenStyle::null && brush_.style == BrushStyle::solid && on_whole_pixels()) {
+        apply_common_state();
+        painter_->fillRect(d, to_qcolor(brush_.colour));
+        return;
+    }
+    apply_figure_state();
     if (pen_.style != PenStyle::null) d.adjust(0, 0, -1, -1);
     const double o = pen_.style != PenStyle::null ? figure_offset() : 0.0;
     painter_->drawRect(QRectF(d).translated(o, o));
@@ -459,9 +481,19 @@ void DrawContext::text_out(int32_t x, int32_t y, std::string_view text) {
     painter_->restore();
 }
 
-PlacedText DrawContext::place_text(const Rct& r, std::string_view text, uint32_t format) {
+namespace {
+
+// Where text in a rectangle is drawn: the device rectangle its lines are
+// drawn in, its Qt flags and the rectangle it is clipped to.
+struct TextFrame {
+    QRect rect;
+    int flags = 0;
+    std::optional<QRect> clip;
+};
+
+TextFrame frame_text(const Mapping& m, const Rct& r, uint32_t format) {
     namespace tf = text_format;
-    const Rct corners = mapping_.to_device(r);
+    const Rct corners = m.to_device(r);
     const int left = std::min(corners.left, corners.right);
     const int width = std::max(1, std::max(corners.left, corners.right) - left);
     const int top = corners.top;        // where the text starts
@@ -470,52 +502,80 @@ PlacedText DrawContext::place_text(const Rct& r, std::string_view text, uint32_t
     // the text is placed by its alignment at one edge, never measured here.
     constexpr int room = 1 << 22;
 
-    PlacedText t;
+    TextFrame f;
     int flags = Qt::TextDontClip;
     if (format & tf::center) flags |= Qt::AlignHCenter;
     else if (format & tf::right) flags |= Qt::AlignRight;
     else flags |= Qt::AlignLeft;
     if ((format & tf::single_line) && (format & tf::vcenter)) {
         flags |= Qt::AlignVCenter;
-        t.rect = QRect(left, std::min(top, bottom), width, std::max(1, std::abs(bottom - top)));
+        f.rect = QRect(left, std::min(top, bottom), width, std::max(1, std::abs(bottom - top)));
     } else if ((format & tf::single_line) && (format & tf::bottom)) {
         flags |= Qt::AlignBottom;
-        t.rect = QRect(left, bottom - room, width, room);
+        f.rect = QRect(left, bottom - room, width, room);
     } else {
         flags |= Qt::AlignTop;
-        t.rect = QRect(left, top, width, room);
+        f.rect = QRect(left, top, width, room);
     }
     if (format & tf::single_line) flags |= Qt::TextSingleLine;
     else if (format & tf::word_break) flags |= Qt::TextWordWrap;
     if (format & tf::expand_tabs) flags |= Qt::TextExpandTabs;
     if (!(format & tf::no_prefix)) flags |= Qt::TextShowMnemonic;
-    t.flags = flags;
+    f.flags = flags;
+    if (!(format & tf::no_clip))
+        f.clip = QRect(QPoint(left, std::min(top, bottom)), QPoint(left + width - 1, std::max(top, bottom) - 1));
+    return f;
+}
+
+// Whether text needs no layout of its own beyond its kept width: one line
+// without tabs, line breaks or (where they count) mnemonic marks.
+bool plain_line(std::string_view text, int flags) {
+    return !(flags & Qt::TextWordWrap) &&
+           text.find_first_of((flags & Qt::TextShowMnemonic) ? "&\n\r\t" : "\n\r\t") == std::string_view::npos;
+}
+
+// The box of one line of text width x height pixels aligned in rect.
+QRect line_box(const QRect& rect, int flags, int width, int height) {
+    int x = rect.left();
+    if (flags & Qt::AlignHCenter) x += (rect.width() - width) / 2;
+    else if (flags & Qt::AlignRight) x = rect.left() + rect.width() - width;
+    int y = rect.top();
+    if (flags & Qt::AlignVCenter) y += (rect.height() - height) / 2;
+    else if (flags & Qt::AlignBottom) y = rect.top() + rect.height() - height;
+    return QRect(x, y, width, height);
+}
+
+// Whether clipping a line of text to clip can change a pixel: whether its
+// ink (placed at the left end of the base line of its box) or its box,
+// with a margin for the text engine's sub-pixel placement and for
+// underlines, reaches outside the clip. Text wholly inside is drawn
+// without the cost of a clip.
+bool clip_matters(const QRect& clip, const QRect& box, int ascent, const QRect& ink) {
+    constexpr int margin = 3;
+    const QRect covered = (ink.translated(box.left(), box.top() + ascent) | box).adjusted(-margin, -margin, margin, margin);
+    return !clip.contains(covered);
+}
+
+}  // namespace
+
+PlacedText DrawContext::place_text(const Rct& r, std::string_view text, uint32_t format) {
+    const TextFrame f = frame_text(mapping_, r, format);
+    PlacedText t;
+    t.rect = f.rect;
+    t.flags = f.flags;
+    t.clip = f.clip;
     t.source = std::string(text);
     t.text = to_qstring(text);
     t.degrees = font_.escapement / 10.0;
     if (t.degrees != 0) t.pivot = QPointF(text_bounds(t).topLeft());
-    if (!(format & tf::no_clip))
-        t.clip = QRect(QPoint(left, std::min(top, bottom)), QPoint(left + width - 1, std::max(top, bottom) - 1));
     return t;
 }
 
 // The device rectangle the text's lines take, unturned. One line of plain
 // text is measured through the kept widths; other text is laid out.
 QRect DrawContext::text_bounds(const PlacedText& t) {
-    const bool plain = !(t.flags & Qt::TextWordWrap) &&
-                       t.source.find_first_of((t.flags & Qt::TextShowMnemonic) ? "&\n\r\t" : "\n\r\t") ==
-                           std::string::npos;
-    if (!plain) return QFontMetrics(device_font(), device_).boundingRect(t.rect, t.flags, t.text);
-    FontWidths& fw = font_widths();
-    const int w = device_text_width(t.source);
-    const int h = fw.height;
-    int x = t.rect.left();
-    if (t.flags & Qt::AlignHCenter) x += (t.rect.width() - w) / 2;
-    else if (t.flags & Qt::AlignRight) x = t.rect.left() + t.rect.width() - w;
-    int y = t.rect.top();
-    if (t.flags & Qt::AlignVCenter) y += (t.rect.height() - h) / 2;
-    else if (t.flags & Qt::AlignBottom) y = t.rect.top() + t.rect.height() - h;
-    return QRect(x, y, w, h);
+    if (!plain_line(t.source, t.flags)) return QFontMetrics(device_font(), device_).boundingRect(t.rect, t.flags, t.text);
+    return line_box(t.rect, t.flags, device_text_width(t.source), font_widths().height);
 }
 
 namespace {
@@ -536,11 +596,41 @@ void DrawContext::draw_placed_text(const PlacedText& t) {
     if (t.text.isEmpty() || !can_draw()) return;
     apply_text_state();
     const bool turned = t.degrees != 0;
-    if (t.clip || turned) painter_->save();
-    if (t.clip) painter_->setClipRect(*t.clip, Qt::IntersectClip);
+    bool clip = t.clip.has_value();
+    if (clip && !turned && plain_line(t.source, t.flags)) {
+        KeptText& kept = kept_text(t.source);
+        const FontWidths& fw = font_widths();
+        if (!kept.ink) kept.ink = QFontMetrics(fw.font, device_).boundingRect(kept.text);
+        clip = clip_matters(*t.clip, line_box(t.rect, t.flags, kept.width, fw.height), fw.ascent, *kept.ink);
+    }
+    if (clip || turned) painter_->save();
+    if (clip) painter_->setClipRect(*t.clip, Qt::IntersectClip);
     if (turned) painter_->setTransform(turn_of(t), true);
     painter_->drawText(t.rect, t.flags, t.text);
-    if (t.clip || turned) painter_->restore();
+    if (clip || turned) painter_->restore();
+}
+
+bool DrawContext::draw_plain_line(const Rct& r, std::string_view text, uint32_t format) {
+    if (!(format & text_format::single_line) || (format & text_format::calc_rect) || font_.escapement != 0)
+        return false;
+    const TextFrame f = frame_text(mapping_, r, format);
+    if (!plain_line(text, f.flags)) return false;
+    if (text.empty() || !can_draw()) return true;
+    apply_text_state();
+    KeptText& kept = kept_text(text);
+    const FontWidths& fw = font_widths();
+    bool clip = f.clip.has_value();
+    if (clip) {
+        if (!kept.ink) kept.ink = QFontMetrics(fw.font, device_).boundingRect(kept.text);
+        clip = clip_matters(*f.clip, line_box(f.rect, f.flags, kept.width, fw.height), fw.ascent, *kept.ink);
+    }
+    if (clip) {
+        painter_->save();
+        painter_->setClipRect(*f.clip, Qt::IntersectClip);
+    }
+    painter_->drawText(f.rect, f.flags, kept.text);
+    if (clip) painter_->restore();
+    return true;
 }
 
 TextBox DrawContext::text_box(const PlacedText& t) {
@@ -573,6 +663,7 @@ bool TextBox::contains(Pnt p) const {
 }
 
 int32_t DrawContext::draw_text(Rct& r, std::string_view text, uint32_t format) {
+    if (draw_plain_line(r, text, format)) return 0;
     const PlacedText t = place_text(r, text, format);
     if (format & text_format::calc_rect) {
         const QRect bounds = QFontMetrics(device_font(), device_).boundingRect(t.rect, t.flags, t.text);
@@ -592,12 +683,14 @@ DrawContext::FontWidths& DrawContext::font_widths() {
         if (w->font == f) return *(current_widths_ = w.get());
     auto w = std::make_unique<FontWidths>();
     w->font = f;
-    w->height = QFontMetrics(f, device_).height();
+    const QFontMetrics metrics(f, device_);
+    w->height = metrics.height();
+    w->ascent = metrics.ascent();
     widths_.push_back(std::move(w));
     return *(current_widths_ = widths_.back().get());
 }
 
-int DrawContext::device_text_width(std::string_view text) {
+DrawContext::KeptText& DrawContext::kept_text(std::string_view text) {
     // A whole diagram's labels are measured at every paint at its scale, so
     // their widths are kept; a bound on the number kept stops a long session
     // of edits and zooms from growing them without end.
@@ -609,14 +702,18 @@ int DrawContext::device_text_width(std::string_view text) {
             widths_.clear();
             current_widths_ = nullptr;
             widths_count_ = 0;
-            return device_text_width(text);
+            return kept_text(text);
         }
-        const int width = QFontMetrics(fw.font, device_).horizontalAdvance(to_qstring(text));
-        it = fw.widths.emplace(std::string(text), width).first;
+        KeptText kept;
+        kept.text = to_qstring(text);
+        kept.width = QFontMetrics(fw.font, device_).horizontalAdvance(kept.text);
+        it = fw.widths.emplace(std::string(text), std::move(kept)).first;
         ++widths_count_;
     }
     return it->second;
 }
+
+int DrawContext::device_text_width(std::string_view text) { return kept_text(text).width; }
 
 Pnt DrawContext::text_extent(std::string_view text) {
     const int width = device_text_width(text);

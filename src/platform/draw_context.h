@@ -365,15 +365,33 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    // One line of text as kept for its font: its width, its text converted
+    // for drawing, and the box its ink covers around its drawing point (the
+    // left end of its base line), measured when first asked for.
+    struct KeptText {
+        int width = 0;
+        QString text;
+        std::optional<QRect> ink;
+    };
     struct FontWidths {
         QFont font;
         int height = 0;  // the line height in pixels
-        std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
+        int ascent = 0;
+        std::unordered_map<std::string, KeptText, TextHash, std::equal_to<>> widths;
     };
     FontWidths& font_widths();
+    KeptText& kept_text(std::string_view text);
     // The kept width of one line of text in device pixels.
     int device_text_width(std::string_view text);
     QRect text_bounds(const PlacedText& t);
+    // Draws one plain line of text in a rectangle without laying out more
+    // than the kept text; false when the text or format needs the general
+    // way.
+    bool draw_plain_line(const Rct& r, std::string_view text, uint32_t format);
+    // Whether the painter draws straight onto pixels (a raster image at a
+    // device-pixel ratio of one, without a transformation): there figures
+    // whose edges fall on whole pixels can be filled rather than stroked.
+    bool on_whole_pixels();
     std::vector<std::unique_ptr<FontWidths>> widths_;
     FontWidths* current_widths_ = nullptr;
     size_t widths_count_ = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 
@@ -230,6 +231,153 @@ TEST(Antialiasing, AnArcOverItsEllipseCoversTheOutline) {
 }
 
 // ---------------------------------------------------------------- pixel ratio
+
+// Boxes look exactly as the painter draws them: an outline one pixel wide
+// (through the centres of the edge pixels when antialiased) over the fill,
+// whatever the pen (thin, dotted, none) and brush (solid, hollow, hatched),
+// down to boxes two pixels across, with and without antialiasing, on and
+// off whole pixels of the mapping. Boxes without outline are filled as spans
+// of whole pixels.
+TEST(Boxes, LookAsThePainterDrawsTheirOutlineOverTheirFill) {
+    struct Case {
+        Rct r;
+        Pen pen;
+        Brush brush;
+    };
+    const ColourValue red = rgb_value(200, 0, 0), yellow = rgb_value(255, 255, 0);
+    const Case cases[] = {
+        {{10, 90, 110, 20}, {PenStyle::solid, 0, colour_black}, Brush::solid(yellow)},
+        {{10, 90, 110, 20}, {PenStyle::solid, 1, red}, Brush::hollow()},
+        {{110, 20, 10, 90}, {PenStyle::solid, 0, colour_black}, Brush::solid(yellow)},  // corners swapped
+        {{10, 90, 110, 20}, {PenStyle::null, 0, colour_black}, Brush::solid(red)},
+        {{10, 12, 12, 10}, {PenStyle::null, 0, colour_black}, Brush::solid(red)},
+        {{-5, 50, 30, -7}, {PenStyle::null, 0, colour_black}, Brush::solid(red)},
+        {{10, 90, 110, 20}, {PenStyle::null, 0, colour_black}, Brush::hatched(Hatch::fdiagonal, red)},
+        {{10, 12, 12, 10}, {PenStyle::solid, 0, colour_black}, Brush::solid(yellow)},   // two pixels
+        {{10, 13, 13, 10}, {PenStyle::solid, 0, red}, Brush::solid(yellow)},            // three pixels
+        {{10, 11, 60, 10}, {PenStyle::solid, 0, colour_black}, Brush::solid(yellow)},   // one pixel high
+        {{-5, 50, 30, -7}, {PenStyle::solid, 0, colour_black}, Brush::solid(yellow)},   // off the picture
+        {{10, 90, 110, 20}, {PenStyle::dot, 0, colour_black}, Brush::solid(yellow)},
+        {{10, 90, 110, 20}, {PenStyle::solid, 0, colour_black}, Brush::hatched(Hatch::cross, red)},
+    };
+    for (bool smooth : {true, false}) {
+    draw_set_antialiasing(smooth);
+    for (const Mapping& m : {y_up(100), Mapping{{0, 0}, {3, 3}, {0, 100}, {2, -2}}}) {
+        for (const Case& c : cases) {
+            QImage ours = blank(120, 100, Qt::blue);
+            {
+                DrawContext dc(&ours);
+                dc.set_background_mode(BackgroundMode::transparent);
+                dc.set_mapping(m);
+                dc.set_pen(c.pen);
+                dc.set_brush(c.brush);
+                dc.rectangle(c.r);
+            }
+            QImage painted = blank(120, 100, Qt::blue);
+            {
+                QPainter painter(&painted);
+                painter.setRenderHint(QPainter::Antialiasing, smooth);
+                QRect d = device_rect(m.to_device(c.r));
+                if (c.pen.style == PenStyle::null) {
+                    painter.setPen(Qt::NoPen);
+                } else {
+                    QPen pen(to_qcolor(c.pen.colour));
+                    pen.setStyle(qt_pen_style(c.pen.style));
+                    pen.setWidth(1);
+                    pen.setCapStyle(Qt::FlatCap);
+                    pen.setJoinStyle(Qt::MiterJoin);
+                    painter.setPen(pen);
+                }
+                if (c.brush.style == BrushStyle::hollow) painter.setBrush(Qt::NoBrush);
+                else if (c.brush.style == BrushStyle::hatched)
+                    painter.setBrush(QBrush(to_qcolor(c.brush.colour), qt_hatch_pattern(c.brush.hatch)));
+                else painter.setBrush(to_qcolor(c.brush.colour));
+                const double o = c.pen.style == PenStyle::null || !smooth ? 0.0 : 0.5;
+                if (c.pen.style != PenStyle::null) d.adjust(0, 0, -1, -1);
+                // A box of no pixels draws nothing.
+                if (!device_rect(m.to_device(c.r)).isEmpty()) painter.drawRect(QRectF(d).translated(o, o));
+            }
+            EXPECT_EQ(ours, painted) << c.r.left << "," << c.r.top << " pen " << int(c.pen.style) << " brush "
+                                     << int(c.brush.style) << " scale " << m.viewport_ext.x << " smooth " << smooth;
+        }
+    }
+    }
+    draw_set_antialiasing(false);
+}
+
+// A line of text in a rectangle is clipped to it: text that overflows its
+// box is cut at the box's edges, and text well inside is drawn exactly as
+// the clipped drawing draws it.
+TEST(TextInARectangle, ClippedLinesLookAsTheClippedDrawingDrawsThem) {
+    namespace tf = text_format;
+    struct Case {
+        Rct r;
+        const char* text;
+        uint32_t format;
+        int32_t height;
+        bool italic;
+    };
+    const uint32_t label = tf::single_line | tf::center | tf::vcenter | tf::word_break | tf::no_prefix;
+    const Case cases[] = {
+        {{20, 80, 280, 20}, "Object 12", label, -15, false},
+        {{20, 80, 280, 20}, "Object 12", label, -15, true},
+        {{20, 80, 280, 20}, "jig Wolf", label | tf::left, -30, true},
+        {{100, 60, 160, 40}, "Object 65535 overflows", label, -15, false},  // wider than the box
+        {{20, 45, 280, 35}, "Tall", label, -30, false},                    // taller than the box
+        {{20, 80, 280, 20}, "R&D", tf::single_line | tf::vcenter | tf::right, -15, false},
+        {{20, 80, 280, 20}, "\xc4pfel \xe9t\xe9", tf::single_line | tf::bottom, -20, false},
+    };
+    for (bool smooth : {false, true}) {
+        draw_set_antialiasing(smooth);
+        for (const Case& c : cases) {
+            const FontDesc font{.height = c.height, .italic = c.italic, .face = "DejaVu Sans"};
+            QImage ours = blank(300, 100);
+            PlacedText placed;
+            {
+                DrawContext dc(&ours);
+                dc.set_mapping(y_up(100));
+                dc.set_font(font);
+                dc.set_background_mode(BackgroundMode::transparent);
+                placed = dc.place_text(c.r, c.text, c.format);
+                dc.draw_text(c.r, c.text, c.format);
+            }
+            ASSERT_TRUE(placed.clip.has_value());
+            QImage clipped = blank(300, 100);
+            {
+                QPainter painter(&clipped);
+                painter.setRenderHint(QPainter::Antialiasing, smooth);
+                painter.setPen(QPen(Qt::black));
+                painter.setFont(qt_font(font, c.height));
+                painter.setClipRect(*placed.clip);
+                painter.drawText(placed.rect, placed.flags, placed.text);
+            }
+            EXPECT_EQ(ours, clipped) << c.text << " smooth " << smooth;
+        }
+    }
+    draw_set_antialiasing(false);
+}
+
+// A line from a point to the same point on the device changes no pixel,
+// whatever the pen's width and whether antialiased or not.
+TEST(Pens, ALineOfNoLengthLeavesEveryPixel) {
+    for (bool smooth : {false, true})
+        for (int32_t width : {0, 1, 3, 8})
+            for (int32_t scale : {1, 3}) {
+                draw_set_antialiasing(smooth);
+                Mapping m = y_up(100);
+                m.window_ext = {scale, scale};
+                QImage im = blank(120, 100);
+                {
+                    DrawContext dc(&im);
+                    dc.set_mapping(m);
+                    dc.set_pen({PenStyle::solid, width, colour_black});
+                    dc.line(50, 50, 50, 50);
+                    dc.line(61, 47, 61, 47);
+                }
+                EXPECT_EQ(im, blank(120, 100)) << smooth << " " << width << " " << scale;
+            }
+    draw_set_antialiasing(false);
+}
 
 TEST(Canvas, AtAPixelRatioOfTwoDrawsInDeviceIndependentPixels) {
     Canvas canvas(QSize(100, 80), colour_white, 2.0);

@@ -1,0 +1,101 @@
+// Finding the laid-out records a paint shows by blocks of slots: the same
+// records, in the same order, as testing every record, through edits of the
+// table between paints.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "platform/draw_context.h"
+#include "platform/drawn_table.h"
+#include "platform/reach_blocks.h"
+
+namespace vp {
+namespace {
+
+struct Placed {
+    uint16_t id = 0;
+    Rct reach;
+    bool bounded = true;
+};
+
+std::optional<Rct> reach_of(const Placed& p) { return p.bounded ? std::optional<Rct>(p.reach) : std::nullopt; }
+
+std::vector<uint16_t> every_visible(const DrawnTable<Placed>& t, const DrawContext& dc) {
+    std::vector<uint16_t> out;
+    for (const Placed& p : t.each())
+        if (!p.bounded || dc.rect_visible(p.reach)) out.push_back(p.id);
+    return out;
+}
+
+TEST(ReachBlocks, FindTheRecordsAFullScanFindsInDrawingOrderThroughEdits) {
+    std::mt19937 random(45);
+    auto between = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
+    DrawnTable<Placed> table([](const Placed& p) { return p.id; });
+    uint16_t next_id = 1;
+    auto placed = [&] {
+        // Mostly near the last one placed, as a diagram's rows are; now and
+        // then far away, as large, or of unknown reach.
+        const int x = between(-20000, 20000), y = between(-20000, 20000);
+        const int w = between(0, 9) == 0 ? between(0, 40000) : between(0, 400);
+        Placed p{next_id++, Rct{x, y + between(0, 300), x + w, y}, between(0, 40) != 0};
+        if (next_id == 0) next_id = 1;
+        return p;
+    };
+    for (int i = 0; i < 3000; ++i) table.append(placed());
+    QImage image(400, 300, QImage::Format_RGB32);
+    DrawContext dc(&image);
+    ReachBlocks blocks;
+    for (int round = 0; round < 60; ++round) {
+        Mapping m;
+        m.viewport_org = {between(-100, 100), between(-100, 100)};
+        m.viewport_ext = {1, -1};
+        m.window_ext = {between(1, 200), between(1, 200)};
+        m.window_org = {between(-20000, 20000), between(-20000, 20000)};
+        dc.set_mapping(m);
+        dc.set_visible_area(QRect(0, 0, 400, 300));
+        std::vector<uint16_t> found;
+        blocks.for_each_visible(table, dc, reach_of, [&](const Placed& p) { found.push_back(p.id); });
+        EXPECT_EQ(found, every_visible(table, dc)) << "round " << round;
+        // An edit between paints: records erased, replaced, added at
+        // either end.
+        for (int k = between(0, 20); k > 0; --k) {
+            const uint32_t slot = uint32_t(between(int(table.begin_slot() - DrawnTable<Placed>::base_slot),
+                                                   int(table.end_slot() - DrawnTable<Placed>::base_slot) - 1)) +
+                                  DrawnTable<Placed>::base_slot;
+            if (!table.alive(slot)) continue;
+            switch (between(0, 3)) {
+            case 0: table.erase(slot); break;
+            case 1: {
+                Placed p = placed();
+                p.id = table.at_slot(slot).id;
+                table.replace(slot, p);
+                break;
+            }
+            case 2: table.prepend(placed()); break;
+            default: table.append(placed()); break;
+            }
+        }
+        if (round == 30) {
+            table.clear();
+            for (int i = 0; i < 500; ++i) table.append(placed());
+        }
+    }
+}
+
+TEST(ReachBlocks, VisitEveryRecordWithoutAVisibleArea) {
+    DrawnTable<Placed> table([](const Placed& p) { return p.id; });
+    for (uint16_t id = 1; id <= 200; ++id) table.append(Placed{id, Rct{id * 1000, 10, id * 1000 + 5, 0}, true});
+    QImage image(10, 10, QImage::Format_RGB32);
+    DrawContext dc(&image);
+    ReachBlocks blocks;
+    int visited = 0;
+    blocks.for_each_visible(table, dc, reach_of, [&](const Placed&) { ++visited; });
+    EXPECT_EQ(visited, 200);
+}
+
+}  // namespace
+}  // namespace vp
