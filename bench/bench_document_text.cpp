@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include "bench_main.h"
 #include "files/context.h"
 #include "files/load.h"
 #include "files/save.h"
@@ -208,11 +209,4 @@ BENCHMARK(BM_FindEveryLinkEnd)->Arg(1000)->Arg(20000)->Arg(65000)->Unit(benchmar
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vp::bench::run_benchmarks<QApplication>(argc, argv); }

@@ -19,6 +19,7 @@
 
 #include <vector>
 
+#include "bench_main.h"
 #include "interaction/context.h"
 #include "marking/marked_items.h"
 #include "platform/message_box.h"
@@ -134,11 +135,4 @@ BENCHMARK(vp::BM_MarkedOperations)
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vp::bench::run_benchmarks<QApplication>(argc, argv); }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "bench_main.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "store/clipboard.h"
@@ -90,11 +91,4 @@ BENCHMARK_CAPTURE(BM_BaselineDecodeAndAppend, objects, stacked_objects)->Arg(200
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vp::bench::run_benchmarks<QApplication>(argc, argv); }

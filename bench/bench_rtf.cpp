@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "bench_main.h"
 #include "platform/rtf.h"
 
 namespace {
@@ -89,12 +90,4 @@ BENCHMARK(BM_PlainTextThroughDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vp::bench::run_benchmarks<QGuiApplication>(argc, argv); }

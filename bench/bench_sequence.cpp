@@ -27,6 +27,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench_main.h"
 #include "sequence/context.h"
 #include "sequence/sequence_builder.h"
 #include "store/params.h"
@@ -211,10 +212,4 @@ static void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(vp::BM_SequenceOfATree)->Apply(sizes);
 BENCHMARK(vp::BM_SequenceOfADrawnDocument)->Apply(sizes);
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vp::bench::run_benchmarks<QCoreApplication>(argc, argv); }

@@ -40,6 +40,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench_main.h"
 #include "files/load.h"
 #include "interaction/context.h"
 #include "interaction/hit_test.h"
@@ -610,11 +611,4 @@ BENCHMARK(vp::BM_HitTestAfterEdit) EDIT_SIZES->Iterations(30)->Unit(benchmark::k
 BENCHMARK(vp::BM_OpenAndFirstPaint)->Arg(65535)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_Memory)->Arg(65535)->UseManualTime()->Iterations(1);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vp::bench::run_benchmarks<QApplication>(argc, argv); }

@@ -7,6 +7,7 @@
 #include "aids/questions.h"
 #include "files/furniture_service.h"
 #include "files/settings.h"
+#include "platform/codec.h"
 #include "platform/command_ids.h"
 #include "platform/input_boxes.h"
 #include "platform/message_box.h"
@@ -88,12 +89,6 @@ std::vector<std::string> hint_lines_of(const std::string& text) {
         if (lf == std::string::npos) return lines;
         from = lf + 1;
     }
-}
-
-std::string hint_lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
 }
 
 std::string hint_with_slash(std::string s) {
@@ -311,7 +306,7 @@ void hint_refresh_facts(AidsContext& p) {
     hint_set_fact(p, hint_fact_elaborate_pending, s.elaborate_on.empty() ? 0 : 1);
     hint_set_fact(p, hint_fact_skill_level, s.settings.skill);
     if (std::optional<CurrentDocument> doc = file_current_document(p)) {
-        const bool same = hint_lower(hint_with_slash(doc->dir)) == hint_lower(hint_with_slash(file_program_dir_path(p, "")));
+        const bool same = ascii_lower(hint_with_slash(doc->dir)) == ascii_lower(hint_with_slash(file_program_dir_path(p, "")));
         hint_set_fact(p, hint_fact_system_file, same ? 1 : 0);
     }
 }

@@ -6,6 +6,7 @@
 #include "aids/hint_engine.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
+#include "platform/codec.h"
 #include "store/access.h"
 #include "util/random.h"
 
@@ -26,12 +27,6 @@ std::vector<std::string> gen_cut(const std::string& text, char sep) {
         if (at == std::string::npos) return parts;
         from = at + 1;
     }
-}
-
-std::string gen_lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
 }
 
 bool gen_is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
@@ -208,7 +203,7 @@ bool gen_no_repeated_words(const std::string& text) {
 
 std::vector<std::string> gen_split_filter_words(const std::string& filter) {
     std::vector<std::string> pieces;
-    std::string rest = gen_lower(filter);
+    std::string rest = ascii_lower(filter);
     while (!rest.empty() && rest != " ") {
         const size_t at = rest.find(';');
         std::string piece = rest.substr(0, at);
@@ -222,12 +217,12 @@ std::vector<std::string> gen_split_filter_words(const std::string& filter) {
 bool gen_contains_any(const std::string& filter, const std::string& text) {
     const std::vector<std::string> pieces = gen_split_filter_words(filter);
     if (pieces.empty()) return true;
-    const std::string t = gen_lower(text);
+    const std::string t = ascii_lower(text);
     return std::any_of(pieces.begin(), pieces.end(), [&t](const std::string& w) { return t.find(w) != std::string::npos; });
 }
 
 bool gen_skip_passes(const std::string& filter, const std::string& text) {
-    const std::string t = gen_lower(text);
+    const std::string t = ascii_lower(text);
     for (const std::string& w : gen_split_filter_words(filter))
         if (t.find(w) != std::string::npos) return false;
     return true;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/codec.h"
 #include "util/format.h"
 #include "util/lists.h"
 #include "util/strings.h"
@@ -96,13 +97,6 @@ std::optional<int32_t> analyze_code_of_row(int32_t row) {
 }
 
 // ---- case
-
-std::string analyze_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
 
 std::string analyze_upper(std::string_view s) {
     std::string out(s);
@@ -280,7 +274,7 @@ void analyze_proper_nouns(ReportSink& out, const AnalyzerState& st, std::string_
         const std::optional<FrontToken> t = text_front_token(rest);
         if (!t) return;
         const std::string token(t->token);
-        if (token.front() >= 'A' && token.front() <= 'Z' && !accepted(analyze_lower(token))) {
+        if (token.front() >= 'A' && token.front() <= 'Z' && !accepted(ascii_lower(token))) {
             out.append(token + "\n");
             out.pump();
         }
@@ -305,7 +299,7 @@ void analyze_syllables(ReportSink& out, AnalyzerState& st) {
 std::string analyze_abstract_token(std::string_view common, std::string_view token) {
     if (token == "," || token == "." || token == ";") return std::string(token);
     if (token == "-" || token == "=") return {};
-    if (common.find(analyze_lower(token)) != std::string_view::npos) return ".";
+    if (common.find(ascii_lower(token)) != std::string_view::npos) return ".";
     return " " + std::string(token);
 }
 
@@ -334,7 +328,7 @@ std::vector<ChecklistItem> analyze_chklist_items(std::string_view checklist) {
 }
 
 void analyze_chklist_freq(ReportSink& out, AnalyzerState& st, std::string_view text) {
-    const std::string lower = analyze_lower(text);
+    const std::string lower = ascii_lower(text);
     constexpr int32_t most = 16;
     // An item counts its successive occurrences, each after a blank or a
     // line feed, up to the most.
@@ -368,7 +362,7 @@ void analyze_chklist_words(ReportSink& out, const AnalyzerState& st, std::string
         if (!t) return;
         const size_t n = size_t(t->token.data() - rest.data());
         out.append(rest.substr(0, n));
-        const bool ends_a_line = checklist.find(analyze_lower(t->token) + "\n") != std::string_view::npos;
+        const bool ends_a_line = checklist.find(ascii_lower(t->token) + "\n") != std::string_view::npos;
         out.append(ends_a_line ? analyze_upper(t->token) : std::string(t->token));
         out.pump();
         pos += n + t->token.size();

@@ -138,8 +138,7 @@ void analyze_id_causes_effects(ReportSink& out, AnalysisSources& src, int32_t mo
 // whose key is no number.
 bool analyze_write_word_counts(ReportSink& out, const std::vector<std::string>& items);
 
-// Lower- and upper-casing that change only A-Z and a-z.
-std::string analyze_lower(std::string_view s);
+// Upper-casing that changes only a-z (lower-casing: ascii_lower).
 std::string analyze_upper(std::string_view s);
 
 }  // namespace vp

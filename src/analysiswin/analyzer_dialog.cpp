@@ -91,7 +91,7 @@ public:
         }
         // Lines end at line feeds alone, so that a list written with CR LF
         // line ends matches as well.
-        std::string lines = analyze_lower(*text);
+        std::string lines = ascii_lower(*text);
         lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
         return lines + "\n";
     }

@@ -158,7 +158,7 @@ void MainWindow::install_document_switch() {
 
 void MainWindow::start_dde() {
     std::string folder = options_.dde_folder.empty() ? dde_runtime_folder() : options_.dde_folder;
-    dde_ = new DdeServer(folder, std::string(dde_service_name), [this](DdeTransaction& tx) {
+    dde_ = std::make_unique<DdeServer>(folder, std::string(dde_service_name), [this](DdeTransaction& tx) {
         DdeTransaction* outer = current_dde_;
         current_dde_ = &tx;
         Event e = Event::of(e_dde);
@@ -177,8 +177,7 @@ void MainWindow::start_dde() {
 void MainWindow::stop_dde() {
     if (!dde_) return;
     dde_->stop();
-    delete dde_;
-    dde_ = nullptr;
+    dde_.reset();
 }
 
 // ---- Qt events

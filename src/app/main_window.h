@@ -89,7 +89,7 @@ public:
     bool deliver(const Event& e) override;
     Program& prog() { return prog_; }
     CommandMenus& menus() { return *menus_; }
-    DdeServer* dde_server() { return dde_; }
+    DdeServer* dde_server() { return dde_.get(); }
     DdeTransaction* current_dde() { return current_dde_; }
     const MainWindowOptions& options() const { return options_; }
 
@@ -122,7 +122,7 @@ private:
     MainWindowOptions options_;
     CommandMenus* menus_ = nullptr;
     WindowKeys* keys_ = nullptr;
-    DdeServer* dde_ = nullptr;
+    std::unique_ptr<DdeServer> dde_;
     DdeTransaction* current_dde_ = nullptr;
     std::unique_ptr<FileServices> document_switch_;
     bool destroyed_ = false;

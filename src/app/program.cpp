@@ -54,11 +54,11 @@ Program& program() {
 bool has_program() { return current != nullptr; }
 
 ProgramScope::ProgramScope()
-    : prog_(new Program),
+    : prog_(std::make_unique<Program>()),
       previous_(current) {
     util_scope_.emplace(*prog_);
     dialogs_.emplace(*prog_);
-    current = prog_;
+    current = prog_.get();
     prog_->installed.push_back(compute_install(*prog_));
     prog_->installed.push_back(view_install_commands(*prog_));
     prog_->installed.push_back(level_range_follow(*prog_));
@@ -84,7 +84,7 @@ ProgramScope::~ProgramScope() {
     current = previous_;
     dialogs_.reset();
     util_scope_.reset();
-    delete prog_;
+    prog_.reset();
 }
 
 }  // namespace vp

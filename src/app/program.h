@@ -39,7 +39,7 @@ public:
     Program& get() { return *prog_; }
 
 private:
-    Program* prog_;
+    std::unique_ptr<Program> prog_;
     Program* previous_;
     std::optional<UtilContextScope> util_scope_;
     std::optional<DialogsWiring> dialogs_;

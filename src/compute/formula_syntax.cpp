@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/codec.h"
 #include "util/run_time_error.h"
 
 namespace vp {
@@ -69,14 +70,7 @@ size_t digit_run(std::string_view s, size_t i, int base, bool (*digit)(char), bo
 }
 
 bool equals_nocase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x + 32);
-        if (y >= 'A' && y <= 'Z') y = char(y + 32);
-        if (x != y) return false;
-    }
-    return true;
+    return a.size() == b.size() && ascii_lower(a) == ascii_lower(b);
 }
 
 // The decimal value of digits with an optional fraction, scaled by ten to

@@ -50,7 +50,11 @@ void close_document_windows(FilesContext& p) {
     while (const TextboxInstRec* r = p.registry.textbox_inst.first()) {
         QWidget* w = r->window;
         p.registry.textbox_inst.remove_this(r);
-        delete w;
+        // This may run inside the box's own event: it goes from the event loop.
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
     }
 }
 

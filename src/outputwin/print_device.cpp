@@ -40,17 +40,16 @@ bool QtPrintDevice::begin_job(const std::string& title) {
         return false;
     }
     printer_.setDocName(to_qstring(title));
-    painter_ = new QPainter;
+    painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&printer_)) {
-        delete painter_;
-        painter_ = nullptr;
+        painter_.reset();
         error_ = writes_file() ? "Cannot write " + file_name() : "The printer cannot start the job";
         return false;
     }
     return true;
 }
 
-QPainter* QtPrintDevice::page_painter() { return painter_; }
+QPainter* QtPrintDevice::page_painter() { return painter_.get(); }
 
 bool QtPrintDevice::new_page() {
     if (!painter_ || !printer_.newPage()) {
@@ -63,8 +62,7 @@ bool QtPrintDevice::new_page() {
 bool QtPrintDevice::end_job() {
     if (!painter_) return false;
     const bool ok = painter_->end();
-    delete painter_;
-    painter_ = nullptr;
+    painter_.reset();
     if (!ok) error_ = "The printer cannot finish the job";
     return ok;
 }
@@ -73,8 +71,7 @@ void QtPrintDevice::abort_job() {
     if (!painter_) return;
     printer_.abort();
     if (painter_->isActive()) painter_->end();
-    delete painter_;
-    painter_ = nullptr;
+    painter_.reset();
 }
 
 }  // namespace vp

@@ -5,6 +5,7 @@
 
 #include <QSize>
 
+#include <memory>
 #include <string>
 
 class QPainter;
@@ -57,7 +58,7 @@ public:
 
 private:
     QPrinter& printer_;
-    QPainter* painter_ = nullptr;
+    std::unique_ptr<QPainter> painter_;
     std::string error_;
 };
 

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <memory>
+
 #include "platform/codec.h"
 #include "platform/screen.h"
 #include "platform/wmf_format.h"
@@ -23,13 +25,10 @@ const QMimeData* contents() {
     return cb ? cb->mimeData() : nullptr;
 }
 
-bool replace(QMimeData* data) {
+bool replace(std::unique_ptr<QMimeData> data) {
     QClipboard* cb = board();
-    if (!cb) {
-        delete data;
-        return false;
-    }
-    cb->setMimeData(data);  // the clipboard takes the data and drops all it held
+    if (!cb) return false;
+    cb->setMimeData(data.release());  // the clipboard takes the data and drops all it held
     return true;
 }
 
@@ -69,9 +68,9 @@ std::optional<std::string> clip_get_text() {
 }
 
 bool clip_set_text(std::string_view text) {
-    auto* d = new QMimeData;
+    auto d = std::make_unique<QMimeData>();
     d->setText(to_qstring(text));
-    return replace(d);
+    return replace(std::move(d));
 }
 
 bool clip_has_private_data() {
@@ -112,9 +111,9 @@ std::optional<QImage> clip_get_bitmap() {
 }
 
 bool clip_set_bitmap(const QImage& image) {
-    auto* d = new QMimeData;
+    auto d = std::make_unique<QMimeData>();
     d->setImageData(image);
-    return replace(d);
+    return replace(std::move(d));
 }
 
 std::optional<std::string> clip_get_wmf() {
@@ -150,9 +149,9 @@ std::optional<std::string> clip_get_placeable_wmf() {
 }
 
 bool clip_set_mime_data(const char* mime, const std::string& data) {
-    auto* d = new QMimeData;
+    auto d = std::make_unique<QMimeData>();
     d->setData(QString::fromLatin1(mime), QByteArray(data.data(), qsizetype(data.size())));
-    return replace(d);
+    return replace(std::move(d));
 }
 
 bool clip_clear() {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/codec.h"
 #include "platform/dialog_owner_draw.h"
@@ -187,7 +188,8 @@ void Dialog::build() {
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     outer->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
+    // The button row joins the dialog only when it holds a button.
+    auto buttons = std::make_unique<QHBoxLayout>();
     buttons->addStretch(1);
     std::map<int, QGridLayout*> group_grids;
 
@@ -233,8 +235,7 @@ void Dialog::build() {
         row->addStretch(1);
         target->addLayout(row, c.row, c.col, c.row_span, c.col_span);
     }
-    if (buttons->count() > 1) outer->addLayout(buttons);
-    else delete buttons;
+    if (buttons->count() > 1) outer->addLayout(buttons.release());
     outer->addStretch(0);
 }
 
@@ -677,11 +678,10 @@ DialogRegistryHooks dialog_set_registry_hooks(DialogRegistryHooks hooks) {
 
 ModalResult dialog_run_modal(QWidget* parent, int resource_id, std::vector<DialogField> fields,
                              DialogHandler handler) {
-    auto* dlg = new Dialog(parent, load_dialog_template(resource_id), std::move(fields), std::move(handler), false);
+    const auto dlg = std::make_unique<Dialog>(parent, load_dialog_template(resource_id), std::move(fields),
+                                              std::move(handler), false);
     dlg->run_modal();
-    ModalResult result = dlg->take_result();
-    delete dlg;
-    return result;
+    return dlg->take_result();
 }
 
 Dialog* dialog_open_modeless(QWidget* parent, int resource_id, std::vector<DialogField> fields,

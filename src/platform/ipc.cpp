@@ -134,15 +134,14 @@ bool DdeServer::start() {
     if (folder_.empty() || !valid_service_name(service_)) return false;
     QString name = to_qstring(folder_) + "/" + to_qstring(service_) +
                    QString(".%1.%2").arg(QCoreApplication::applicationPid()).arg(++server_counter);
-    server_ = new QLocalServer(this);
+    server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(name);  // a stale socket of an earlier process with this number
     if (!server_->listen(name)) {
-        delete server_;
-        server_ = nullptr;
+        server_.reset();
         return false;
     }
-    connect(server_, &QLocalServer::newConnection, this, &DdeServer::on_new_connection);
+    connect(server_.get(), &QLocalServer::newConnection, this, &DdeServer::on_new_connection);
     return true;
 }
 
@@ -172,8 +171,7 @@ void DdeServer::stop() {
     if (retry_) retry_->stop();
     if (server_) {
         server_->close();
-        delete server_;
-        server_ = nullptr;
+        server_.reset();
     }
 }
 

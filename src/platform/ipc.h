@@ -117,7 +117,7 @@ private:
 
     std::string folder_, service_;
     Dispatch dispatch_;
-    QLocalServer* server_ = nullptr;
+    std::unique_ptr<QLocalServer> server_;
     std::vector<ConversationPtr> conversations_;
     std::function<bool()> gate_;
     bool executing_ = false;

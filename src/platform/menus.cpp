@@ -9,6 +9,7 @@
 #include <QMenuBar>
 
 #include <charconv>
+#include <memory>
 #include <set>
 
 #include "platform/codec.h"
@@ -357,13 +358,12 @@ int menu_run_context(int menu_id, QWidget* parent, QPoint screen_point, MenuPlac
     }
     int chosen = 0;
     CommandMenus built(menu, parent, [&](int id) { chosen = id; });
-    QMenu* popup = built.context_menu();
+    const std::unique_ptr<QMenu> popup(built.context_menu());
     const int width = popup->sizeHint().width();
     const int left = place == MenuPlace::right_aligned ? screen_point.x() - width
                      : place == MenuPlace::centred     ? screen_point.x() - width / 2
                                                        : screen_point.x();
     popup->exec(QPoint(left, screen_point.y()));
-    delete popup;
     return chosen;
 }
 

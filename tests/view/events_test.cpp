@@ -9,6 +9,7 @@
 #include "store/undo.h"
 #include "view/view_fixture.h"
 #include "view/view_position.h"
+#include "view/text_window_service.h"
 #include "view/view_redraw.h"
 
 namespace vp::test {
@@ -215,6 +216,25 @@ TEST_F(Events, APressAfterAContextMenuOnlyRemovesItsRecord) {
     EXPECT_EQ(handle(Event::of(e_mousedown)), 0);
     EXPECT_TRUE(prog().registry.popup_menu_inst.empty());
     EXPECT_TRUE(window.captured);
+}
+
+// Counts the requests to bring the text windows to the top.
+class RaisingTextWindows : public TextWindowService {
+public:
+    void view_raise_text_windows() override { ++raised; }
+    int raised = 0;
+};
+
+TEST_F(Events, AButtonReleaseFreesTheMouseAndBringsTheTextWindowsToTheTop) {
+    RaisingTextWindows texts;
+    prog().services.text_windows = &texts;
+    EXPECT_EQ(handle(Event::of(e_mousedown)), 0);
+    EXPECT_TRUE(window.captured);
+    EXPECT_EQ(texts.raised, 0);
+    EXPECT_EQ(handle(Event::of(e_mouseup)), 0);
+    EXPECT_FALSE(window.captured);
+    EXPECT_EQ(texts.raised, 1);
+    prog().services.text_windows = nullptr;
 }
 
 TEST_F(Events, AMoveClearsTheBlockOnNewObjects) {
