@@ -68,11 +68,6 @@ double thread_seconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-double load_average() {
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
-
 // The least any reader of the text does: the same bytes cut into lines and
 // every line into its arguments at the commas.
 size_t split_lines_and_commas(std::string_view text) {
@@ -117,7 +112,7 @@ void BM_ReadText(benchmark::State& state) {
     state.counters["MB_s"] = mb / ours;
     state.counters["base_MB_s"] = mb / base;
     state.counters["x"] = ours / base;
-    state.counters["load"] = load_average();
+    state.counters["load"] = vp::bench::load_average();
 }
 
 void BM_SaveFile(benchmark::State& state) {
@@ -189,13 +184,13 @@ void BM_OpenDocument(benchmark::State& state) {
     }
     state.counters["objects"] = double(p.doc.j.size());
     state.counters["points"] = double(p.doc.xy.size());
-    state.counters["load"] = load_average();
+    state.counters["load"] = vp::bench::load_average();
 }
 
 void BM_SaveDocument(benchmark::State& state) {
     BigProgram big(state);
     for (auto _ : state) doc_save(big.scope.get(), big.path);
-    state.counters["load"] = load_average();
+    state.counters["load"] = vp::bench::load_average();
 }
 
 #define SIZES ->Args({1000, 200})->Args({20000, 3000})->Args({65535, 10000})->Unit(benchmark::kMillisecond)

@@ -5,9 +5,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <QtGlobal>
 
 namespace vp::bench {
+
+// The machine's load average over the last minute, printed beside each
+// figure (-1 when it cannot be read): this machine's times vary with it.
+inline double load_average() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
 
 template <class Application>
 int run_benchmarks(int argc, char** argv) {

@@ -119,8 +119,7 @@ void BM_MarkedOperations(benchmark::State& state) {
     put("copy", copy);
     put("delete", del);
     put("undo_delete", undo_del);
-    double load[1] = {0};
-    state.counters["load"] = getloadavg(load, 1) == 1 ? load[0] : -1;
+    state.counters["load"] = bench::load_average();
 }
 
 }  // namespace

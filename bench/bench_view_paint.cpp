@@ -140,11 +140,6 @@ LabelSize program_label_size(InteractionContext& p, DrawContext& dc) {
     return s;
 }
 
-double load_average() {
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
-
 // The document text tiled until it holds about `objects` objects: each tile
 // is the text's objects, links and shapes with their ids moved on by the
 // tile's number times the largest id, placed on a grid of tiles.
@@ -286,7 +281,7 @@ void report(benchmark::State& state, double ours, double scene, int64_t n, doubl
         state.counters["ratio_aa"] = ours / scene_aa;
     }
     state.counters["objects"] = double(n);
-    state.counters["load"] = load_average();
+    state.counters["load"] = bench::load_average();
 }
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
@@ -588,7 +583,7 @@ void BM_Memory(benchmark::State& state) {
     state.counters["ours_MB"] = ours;
     state.counters["scene_MB"] = scene;
     state.counters["ratio"] = scene > 0 ? ours / scene : 0.0;
-    state.counters["load"] = load_average();
+    state.counters["load"] = bench::load_average();
 }
 
 }  // namespace
