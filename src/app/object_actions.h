@@ -33,10 +33,6 @@ bool act_perform_object_action(Program& p, int32_t code, uint16_t obj_id, const 
 // only when the sample document was not opened.
 bool act_tcard_event(Program& p, int64_t card);
 
-// A command or action whose subsystem is not there yet says so in the
-// status window: "not built yet: " and what.
-void app_not_built(Program& p, std::string_view what);
-
 // ---- the pieces, for their tests
 // "=1" becomes "=0", anything else "=1".
 std::string act_toggle_text(std::string_view text);

@@ -307,7 +307,7 @@ TEST_F(ContextCommandsTest, BackgroundRecolorSetsTheBackgroundColourWithoutAnUnd
     EXPECT_TRUE(prog().undo.last_do.empty());
 }
 
-TEST_F(ContextCommandsTest, ChangeIdWithoutTheLabelBoxSaysItIsNotBuiltAndMarksTheObject) {
+TEST_F(ContextCommandsTest, ChangeIdMarksTheObjectItOpensTheLabelBoxOn) {
     popup(obj_b, 0);
     send(mid_object_change_id);
     EXPECT_EQ(marked_objects(), std::vector<uint16_t>{obj_b});
