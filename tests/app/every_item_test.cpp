@@ -135,43 +135,19 @@ protected:
         desktop_set_opener([this](const std::string&, const DesktopFailure&) { return ++desktop_.calls, true; });
         window_->resize(900, 700);
         window_->show();
-        std::string text = util_format(new_document_template, {format_release_current});
-        auto object = [&](uint16_t id, const std::string& label, int32_t level, int32_t action,
-                          const std::string& ext) {
-            JRec o;
-            o.id = id;
-            o.id_text = label;
-            o.level = level;
-            o.x = 100 * id;
-            o.y = 50 * id;
-            o.size = 40;
-            o.shape = obj_shape_box;
-            o.colour = 15;
-            o.flags = 1;
+        auto object = [](uint16_t id, const std::string& label, int32_t level, int32_t action,
+                         const std::string& ext) {
+            JRec o = small_document_object(id, label, level);
             o.action = action;
             o.ext = ext;
-            text += "\n" + fact_to_line(o);
+            return o;
         };
-        object(obj_a, "A", 1, 0, "=1");
-        object(obj_b, "B", 1, 0, "first\r\nsecond\r\nthird");
-        object(obj_far, "Far", 3, 0, "");
-        object(obj_rich, "Plan", 1, action_open_richtext, "{\\rtf1\\ansi\\pard plain \\b bold\\b0\\par}");
-        BRec link;
-        link.from = obj_a;
-        link.to = obj_b;
-        link.ends = 0x0102;
-        link.label = "B";
-        text += "\n" + fact_to_line(link);
-        SRec s;
-        s.id = shape_id;
-        s.kind = 1;
-        s.level = 1;
-        s.left = -3;
-        s.top = 20;
-        s.right = 0;
-        s.bottom = 10;
-        text += "\n" + fact_to_line(s);
-        text += "\n" + fact_to_line(XYRec{2, 1, -5, 3, 0});
+        const std::string text = small_document_text({
+            object(obj_a, "A", 1, 0, "=1"),
+            object(obj_b, "B", 1, 0, "first\r\nsecond\r\nthird"),
+            object(obj_far, "Far", 3, 0, ""),
+            object(obj_rich, "Plan", 1, action_open_richtext, "{\\rtf1\\ansi\\pard plain \\b bold\\b0\\par}"),
+        });
         file_write_whole_text(path("small.vrn"), text);
         file_write_whole_text(path("notes.txt"), "a note\r\n");
         fresh();
