@@ -6,7 +6,7 @@
 #include "aidswin/checklist_dialogs.h"
 #include "aidswin/context.h"
 #include "commands/command_clauses.h"
-#include "commands/later_parts_service.h"
+#include "commands/dialog_windows_service.h"
 #include "furniture/advice_service.h"
 
 namespace vp {

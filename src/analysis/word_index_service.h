@@ -1,7 +1,6 @@
 // What the Analyzer asks of the word index: the list of a text's words by
 // frequency, by length, or those the spelling check rejects. The spelling
-// library implements it; while none is installed, the word lists of the
-// Analyzer stay empty.
+// library implements it.
 #pragma once
 
 #include <cstdint>

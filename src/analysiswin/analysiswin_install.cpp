@@ -3,7 +3,7 @@
 #include "analysiswin/analyzer_dialog.h"
 #include "analysiswin/context.h"
 #include "analysis/word_index_service.h"
-#include "commands/later_parts_service.h"
+#include "commands/dialog_windows_service.h"
 #include "words/speller.h"
 #include "words/word_index.h"
 

@@ -5,7 +5,7 @@
 #include "app/object_actions.h"
 #include "app/program.h"
 #include "app/shell_outside_services.h"
-#include "commands/later_parts_service.h"
+#include "commands/dialog_windows_service.h"
 #include "view/label_box_service.h"
 #include "commands/registry_readers.h"
 #include "interaction/item_dialogs_service.h"
@@ -78,12 +78,7 @@ bool object_item(Program& p, int32_t id) {
         std::optional<PopupMenuRec> r = take_record(p);
         if (!r) return false;
         obj_set_marked(p, r->a);
-        LabelBoxService* box = p.services.label_box;
-        if (!box) {
-            app_not_built(p, "Change ID");
-            return true;
-        }
-        return box->textbox_open(main_window(p), box_object, r->a, 0, false);
+        return p.services.label_box->textbox_open(main_window(p), box_object, r->a, 0, false);
     }
     case mid_object_properties:
         if (!app_popup_mark_object(p)) return false;
@@ -211,12 +206,7 @@ bool link_item(Program& p, int32_t id) {
         if (!r) return false;
         mark_unmark_all(p);
         p.registry.marked_link.append(MarkedLinkRec{r->a, r->b});
-        LabelBoxService* box = p.services.label_box;
-        if (!box) {
-            app_not_built(p, "Change Label");
-            return true;
-        }
-        return box->textbox_open(main_window(p), box_link, r->a, r->b, false);
+        return p.services.label_box->textbox_open(main_window(p), box_link, r->a, r->b, false);
     }
     case mid_link_properties:
         if (!app_popup_mark_link(p)) return false;
@@ -335,12 +325,7 @@ bool point_item(Program& p, int32_t id) {
     if (!r) return false;
     const int32_t x = app_word_to_int(r->a), y = app_word_to_int(r->b);
     if (id == mid_point_properties) {
-        PointDialogService* d = p.services.point_dialog;
-        if (!d) {
-            app_not_built(p, "Point Properties...");
-            return true;
-        }
-        d->point_properties_dialog(main_window(p), x, y);
+        p.services.point_dialog->point_properties_dialog(main_window(p), x, y);
         return true;
     }
     const int32_t level = current_level(p);

@@ -94,13 +94,8 @@ void close_windows_unless_multi(Program& p) {
     if (menu_is_checked(p, mid_multi_windows) != 1) app_send_menu_command(p, mid_close_windows);
 }
 
-bool open_text_window(Program& p, std::string_view what, uint16_t obj, const std::string& file, int32_t kind) {
-    TextFileWindowService* tw = p.services.text_file_windows;
-    if (!tw) {
-        app_not_built(p, what);
-        return false;
-    }
-    tw->tw_open(obj, file, kind);
+bool open_text_window(Program& p, uint16_t obj, const std::string& file, int32_t kind) {
+    p.services.text_file_windows->tw_open(obj, file, kind);
     return true;
 }
 
@@ -128,19 +123,14 @@ bool open_hypertext(Program& p, uint16_t obj) {
         return true;
     }
     close_windows_unless_multi(p);
-    return open_text_window(p, "Open Hypertext", obj, "", tw_object_text);
+    return open_text_window(p, obj, "", tw_object_text);
 }
 
 bool open_richtext(Program& p, uint16_t obj) {
     close_windows_unless_multi(p);
     const std::optional<std::string> label = doc_get_object_text(p.doc, obj);
     if (!label) return false;
-    TextFileWindowService* tw = p.services.text_file_windows;
-    if (!tw) {
-        app_not_built(p, "Open RichText");
-        return false;
-    }
-    tw->rich_open(obj, *label, 0);
+    p.services.text_file_windows->rich_open(obj, *label, 0);
     return true;
 }
 
@@ -150,8 +140,7 @@ bool open_text_file(Program& p, const std::string& target, bool program_file) {
     const std::optional<std::string> path = file_find_file(p, t->file);
     if (!path) return true;
     if (!program_file) close_windows_unless_multi(p);
-    return open_text_window(p, program_file ? "Open Program" : "Open TextFile", 0, *path,
-                            program_file ? tw_program_file : tw_text_file);
+    return open_text_window(p, 0, *path, program_file ? tw_program_file : tw_text_file);
 }
 
 // Help files of other programs are not read here: a file named by the
@@ -209,23 +198,13 @@ bool show_links(Program& p, uint16_t obj) {
     if (!doc_is_marked_object(p.registry, obj))
         p.registry.marked_obj.append(MarkedIdRec{obj});
     view_redraw_marked(p);
-    FindDialogsService* f = p.services.find_dialogs;
-    if (!f) {
-        app_not_built(p, "Show Links");
-        return true;
-    }
-    f->findlink_dialog(action_main_window(p));
+    p.services.find_dialogs->findlink_dialog(action_main_window(p));
     return true;
 }
 
 bool change_id(Program& p, uint16_t obj) {
     obj_set_marked(p, obj);
-    LabelBoxService* box = p.services.label_box;
-    if (!box) {
-        app_not_built(p, "Change ID");
-        return false;
-    }
-    return box->textbox_open(action_main_window(p), object_label_box, obj, 0, false);
+    return p.services.label_box->textbox_open(action_main_window(p), object_label_box, obj, 0, false);
 }
 
 bool clone_from_file(Program& p, uint16_t obj, const std::string& target) {
@@ -258,7 +237,7 @@ bool clone_from_file(Program& p, uint16_t obj, const std::string& target) {
     } catch (const FactError&) {
         return true;
     }
-    open_text_window(p, "Clone fr File", 0, temp, tw_text_file);
+    open_text_window(p, 0, temp, tw_text_file);
     return true;
 }
 
@@ -344,8 +323,7 @@ bool run_action(Program& p, int32_t code, uint16_t obj, const std::string& targe
     case action_zoom_in: return zoom(p, scroll_zoom_in);
     case action_zoom_out: return zoom(p, scroll_zoom_out);
     case action_open_checklist:
-        if (ChecklistService* c = p.services.checklist) c->clist_open_file(target);
-        else app_not_built(p, "Open Checklist");
+        p.services.checklist->clist_open_file(target);
         return true;
     case action_end_program: return send(p, mid_exit);
     case action_show_links: return show_links(p, obj);
@@ -372,10 +350,6 @@ bool run_action(Program& p, int32_t code, uint16_t obj, const std::string& targe
 }
 
 }  // namespace
-
-void app_not_built(Program& p, std::string_view what) {
-    if (FurnitureService* f = p.services.furniture) f->status_show_text("not built yet: " + std::string(what));
-}
 
 bool act_perform_object_action(Program& p, int32_t code, uint16_t obj_id, const std::string& target) {
     if (menu_is_checked(p, mid_start_slideshow) == 1 && !runs_in_slideshow(code)) return true;

@@ -47,10 +47,6 @@ struct CardCommand {
 std::span<const CardDocument> act_card_documents();
 std::span<const CardCommand> act_card_commands();
 
-// A command or action whose subsystem is not there yet says so in the
-// status window: "not built yet: " and what.
-void app_not_built(Program& p, std::string_view what);
-
 // ---- the pieces, for their tests
 // "=1" becomes "=0", anything else "=1".
 std::string act_toggle_text(std::string_view text);

@@ -1,8 +1,6 @@
-// What the object actions ask of subsystems that are built later: the
+// What the object actions ask of the thinking aids' windows: the
 // checklists (the label box is view/label_box_service.h, the Point
-// Properties dialog commands/later_parts_service.h). While a service is not
-// installed, its command writes "not built yet: <command>" to the status
-// window and changes nothing.
+// Properties dialog commands/dialog_windows_service.h).
 #pragma once
 
 #include <cstdint>

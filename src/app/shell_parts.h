@@ -1,4 +1,4 @@
-// The later parts of the application shell as the main window and the
+// The upper parts of the application shell as the main window and the
 // command clauses call them: the context-menu commands, help access with
 // its training cards, the About window and the object actions. Installed
 // with every program.
@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/shell_parts_service.h"
-#include "commands/later_parts_service.h"
+#include "commands/dialog_windows_service.h"
 
 namespace vp {
 

@@ -1,4 +1,4 @@
-// What the main window's handler asks of the later parts of the application
+// What the main window's handler asks of the upper parts of the application
 // shell: the context-menu commands, help access, the training cards and
 // the object actions.
 #pragma once

@@ -6,7 +6,7 @@
 #include "appearancewin/font_dialog.h"
 #include "appearancewin/icon_browser.h"
 #include "commands/appearance_dialogs_service.h"
-#include "commands/later_parts_service.h"
+#include "commands/dialog_windows_service.h"
 #include "objects/font_service.h"
 #include "objects/object_labels.h"
 #include "properties/outside_services.h"

@@ -3,10 +3,9 @@
 // recorder.
 //
 // The clauses stand in one table. Each row takes a range of command ids
-// and says whether its command works now or goes to the interface of a
-// subsystem that is not installed yet (then it does nothing visible and the
-// command stays unhandled). Where one command has several rows, the earlier
-// ones are guards for one case each.
+// and says whether its command is done here or goes to the interface of
+// the subsystem that owns its work. Where one command has several rows, the
+// earlier ones are guards for one case each.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +27,8 @@ class PlatformChoosers;
 // How a clause reaches the work it does.
 enum class Connection {
     connected,    // done here and by subsystems in place
-    interface,    // through a service that the owning subsystem installs;
-                  // nothing happens while it is not installed
+    interface,    // through a service that the owning subsystem installs
+                  // when the program is made
     main_window,  // taken by the main window's handler before the dispatch
 };
 

@@ -7,21 +7,21 @@
 
 namespace vp {
 
-class AboutWindowService;        // commands/later_parts_service.h
-class AnalysisDialogsService;    // commands/later_parts_service.h
-class AnalyzerService;           // commands/later_parts_service.h
+class AboutWindowService;        // commands/dialog_windows_service.h
+class AnalysisDialogsService;    // commands/dialog_windows_service.h
+class AnalyzerService;           // commands/dialog_windows_service.h
 class AppearanceDialogsService;  // commands/appearance_dialogs_service.h
 class CommandDispatchService;    // commands/command_dispatch_service.h
-class ComputeService;            // commands/later_parts_service.h
+class ComputeService;            // commands/dialog_windows_service.h
 class FindDialogsService;        // commands/find_dialogs_service.h
-class FontDialogService;         // commands/later_parts_service.h
+class FontDialogService;         // commands/dialog_windows_service.h
 class OutputDialogsService;      // commands/output_dialogs_service.h
 class PaletteMenuService;        // commands/palette_menu_service.h
-class StatusPreferenceService;   // commands/later_parts_service.h
+class StatusPreferenceService;   // commands/dialog_windows_service.h
 class TextCommandsService;       // commands/text_commands_service.h
-class ThinkingAidsService;       // commands/later_parts_service.h
-class ToolbarCommandsService;    // commands/later_parts_service.h
-class ToolboxService;            // commands/later_parts_service.h
+class ThinkingAidsService;       // commands/dialog_windows_service.h
+class ToolbarCommandsService;    // commands/dialog_windows_service.h
+class ToolboxService;            // commands/dialog_windows_service.h
 
 struct CommandsServices : SequenceServices {
     AboutWindowService* about = nullptr;

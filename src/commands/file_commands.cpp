@@ -4,7 +4,6 @@
 #include "commands/output_dialogs_service.h"
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/not_built.h"
 #include "commands/registry_readers.h"
 #include "files/close_sequence.h"
 #include "files/file_dialogs.h"
@@ -153,9 +152,8 @@ ClauseOutcome cmd_file_print_setup(CommandsContext& p, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_file_print(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_file_print(CommandsContext& p, int32_t) {
     OutputDialogsService* d = p.services.output_dialogs;
-    if (!d) return cmd_not_built_yet(p, id);
     return outcome(d->print_dialog(cmd_main_window(p)));
 }
 

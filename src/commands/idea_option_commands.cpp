@@ -3,8 +3,7 @@
 // the status display, the toolbar's place, the toolbox and the scroll bars.
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/later_parts_service.h"
-#include "commands/not_built.h"
+#include "commands/dialog_windows_service.h"
 #include "commands/object_commands.h"
 #include "commands/registry_readers.h"
 #include "dialogs/view_dialogs.h"
@@ -31,18 +30,15 @@ ClauseOutcome cmd_idea_dialog(CommandsContext& p, int32_t id) {
     QWidget* main = cmd_main_window(p);
     if (id == mid_analyzer) {
         AnalyzerService* a = p.services.analyzer;
-        if (!a) return cmd_not_built_yet(p, id);
         a->analyze_dialog(main);
         return ClauseOutcome::handled;
     }
     if (id == mid_random_words) {
         AnalysisDialogsService* a = p.services.analysis_dialogs;
-        if (!a) return cmd_not_built_yet(p, id);
         a->spell_random_words_dialog(main);
         return ClauseOutcome::handled;
     }
     ThinkingAidsService* aids = p.services.thinking_aids;
-    if (!aids) return cmd_not_built_yet(p, id);
     switch (id) {
     case mid_checklists: aids->clist_open(main); break;
     case mid_questions: aids->quest_open(main); break;
@@ -52,12 +48,11 @@ ClauseOutcome cmd_idea_dialog(CommandsContext& p, int32_t id) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_goal_object(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_goal_object(CommandsContext& p, int32_t) {
     const int32_t goal = doc_get_param(p.doc, param_goal_object);
     // A goal whose object has gone is no goal: File Information sets another.
     if (goal <= 0 || !doc_first_object(p.doc, uint16_t(goal))) return ClauseOutcome::declined;
     TextFileWindowService* tw = p.services.text_file_windows;
-    if (!tw) return cmd_not_built_yet(p, id);
     tw->tw_open(uint16_t(goal), "", tw_kind_object);
     return ClauseOutcome::handled;
 }
@@ -73,9 +68,8 @@ ClauseOutcome cmd_todo(CommandsContext& p, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_fonts(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_fonts(CommandsContext& p, int32_t) {
     FontDialogService* f = p.services.font_dialog;
-    if (!f) return cmd_not_built_yet(p, id);
     f->font_dialog(cmd_main_window(p));
     return ClauseOutcome::handled;
 }
@@ -85,9 +79,8 @@ ClauseOutcome cmd_status_display(CommandsContext& p, int32_t id) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_preference(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_preference(CommandsContext& p, int32_t) {
     StatusPreferenceService* s = p.services.status_preference;
-    if (!s) return cmd_not_built_yet(p, id);
     s->status_open_preference(cmd_main_window(p));
     return ClauseOutcome::handled;
 }
@@ -99,7 +92,6 @@ ClauseOutcome cmd_compute_dialog(CommandsContext& p, int32_t) {
 ClauseOutcome cmd_toolbar_position(CommandsContext& p, int32_t id) {
     if (id < mid_toolbar_left || id > mid_toolbar_none) return ClauseOutcome::declined;
     ToolbarCommandsService* t = p.services.toolbar_commands;
-    if (!t) return cmd_not_built_yet(p, id);
     t->tbar_set_orientation(id);
     return ClauseOutcome::handled;
 }
@@ -109,7 +101,6 @@ ClauseOutcome cmd_toolbox_on(CommandsContext& p, int32_t id) {
     auto* view = dynamic_cast<ViewWidget*>(view_get_view_inst(p));
     if (!view) return ClauseOutcome::failed;
     ToolboxService* t = p.services.toolbox;
-    if (!t) return cmd_not_built_yet(p, id);
     t->toolbox_create(view);
     return ClauseOutcome::handled;
 }

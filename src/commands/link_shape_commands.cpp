@@ -4,8 +4,7 @@
 // dialogs.
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/later_parts_service.h"
-#include "commands/not_built.h"
+#include "commands/dialog_windows_service.h"
 #include "commands/object_commands.h"
 #include "platform/message_box.h"
 #include "store/menu_state.h"
@@ -103,15 +102,13 @@ ClauseOutcome cmd_gravity(CommandsContext& p, int32_t id) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_plot_points(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_plot_points(CommandsContext& p, int32_t) {
     ComputeService* c = p.services.compute;
-    if (!c) return cmd_not_built_yet(p, id);
     return c->point_plot_dialog(cmd_main_window(p)) ? ClauseOutcome::handled : ClauseOutcome::failed;
 }
 
-ClauseOutcome cmd_clear_points(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_clear_points(CommandsContext& p, int32_t) {
     ComputeService* c = p.services.compute;
-    if (!c) return cmd_not_built_yet(p, id);
     return c->point_clear_dialog(cmd_main_window(p)) ? ClauseOutcome::handled : ClauseOutcome::failed;
 }
 

@@ -5,8 +5,7 @@
 // that answer when nothing fitting is marked.
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/later_parts_service.h"
-#include "commands/not_built.h"
+#include "commands/dialog_windows_service.h"
 #include "commands/object_commands.h"
 #include "commands/registry_readers.h"
 #include "files/furniture_service.h"
@@ -59,9 +58,8 @@ void cmd_arm_same_as(CommandsContext& p, ViewWindow& view, int32_t kind, int32_t
     p.registry.same_as.append(SameAsRec{kind, variant});
 }
 
-ClauseOutcome cmd_spell_check(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_spell_check(CommandsContext& p, int32_t) {
     AnalysisDialogsService* a = p.services.analysis_dialogs;
-    if (!a) return cmd_not_built_yet(p, id);
     return a->spell_check_dialog(cmd_main_window(p)) ? ClauseOutcome::handled : ClauseOutcome::declined;
 }
 
@@ -70,10 +68,9 @@ ClauseOutcome cmd_toggle_switch(CommandsContext& p, int32_t id) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_insert_icon(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_insert_icon(CommandsContext& p, int32_t) {
     if (app_textbox(p)) return ClauseOutcome::failed;
     IconBrowserService* browser = p.services.icon_browser;
-    if (!browser) return cmd_not_built_yet(p, id);
     const std::optional<int32_t> icon = browser->icon_choose_dialog(cmd_main_window(p), icon_current(p));
     if (!icon) return ClauseOutcome::failed;
     icon_set_current(p, *icon);
@@ -130,9 +127,8 @@ ClauseOutcome cmd_guard_mark_objects(CommandsContext&, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_resequence_marked(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_resequence_marked(CommandsContext& p, int32_t) {
     view_send(p, vev_sequence, 2);
-    if (!p.services.sequence) return cmd_not_built_yet(p, id);
     return ClauseOutcome::handled;
 }
 
@@ -140,7 +136,6 @@ ClauseOutcome cmd_sequence_show_hide(CommandsContext& p, int32_t id) {
     const int32_t shown = menu_toggle(p, id);
     view_send(p, vev_sequence, shown);
     // Hiding needs no sequence builder; building the sequence does.
-    if (shown == 1 && !p.services.sequence) return cmd_not_built_yet(p, id);
     return ClauseOutcome::handled;
 }
 

@@ -7,8 +7,7 @@
 
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/later_parts_service.h"
-#include "commands/not_built.h"
+#include "commands/dialog_windows_service.h"
 #include "commands/object_commands.h"
 #include "files/file_io.h"
 #include "files/open.h"
@@ -45,10 +44,8 @@ inline constexpr std::string_view capture_failed = "The picture could not be put
 inline constexpr int open_failed_error = 10000 + 31;
 
 // A plain text window on a file, through the text windows.
-ClauseOutcome open_text_window(CommandsContext& p, int32_t id, const std::string& name, int32_t kind) {
-    TextFileWindowService* tw = p.services.text_file_windows;
-    if (!tw) return cmd_not_built_yet(p, id);
-    tw->tw_open(0, name, kind);
+ClauseOutcome open_text_window(CommandsContext& p, const std::string& name, int32_t kind) {
+    p.services.text_file_windows->tw_open(0, name, kind);
     return ClauseOutcome::handled;
 }
 
@@ -66,12 +63,11 @@ void open_address(const std::string& shown, const std::string& url) {
 
 }  // namespace
 
-ClauseOutcome cmd_hypertext_editor(CommandsContext& p, int32_t id) {
-    return open_text_window(p, id, file_program_dir_path(p, "untitled.txt"), tw_kind_text_file);
+ClauseOutcome cmd_hypertext_editor(CommandsContext& p, int32_t) {
+    return open_text_window(p, file_program_dir_path(p, "untitled.txt"), tw_kind_text_file);
 }
 
-ClauseOutcome cmd_richtext_editor(CommandsContext& p, int32_t id) {
-    if (!p.services.text_file_windows) return cmd_not_built_yet(p, id);
+ClauseOutcome cmd_richtext_editor(CommandsContext& p, int32_t) {
     const std::string path = file_program_dir_path(p, "untitled.rtf");
     file_create_if_missing(path, "");
     if (!file_exists(path)) return ClauseOutcome::failed;
@@ -79,33 +75,29 @@ ClauseOutcome cmd_richtext_editor(CommandsContext& p, int32_t id) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_source_editor(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_source_editor(CommandsContext& p, int32_t) {
     const std::optional<CurrentDocument> doc = file_current_document(p);
     if (!doc) return ClauseOutcome::declined;
-    return open_text_window(p, id, doc->name, tw_kind_source);
+    return open_text_window(p, doc->name, tw_kind_source);
 }
 
-ClauseOutcome cmd_dictionary_editor(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_dictionary_editor(CommandsContext& p, int32_t) {
     const std::string name =
         file_get_setting_string(p, setting_dictionary, file_program_dir_path(p, "custdict.kba"));
     file_create_if_missing(name, "");
     if (!file_exists(name)) return ClauseOutcome::failed;
     QCoreApplication::processEvents();
-    return open_text_window(p, id, name, tw_kind_dictionary);
+    return open_text_window(p, name, tw_kind_dictionary);
 }
 
-ClauseOutcome cmd_toolbar_editor(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_toolbar_editor(CommandsContext& p, int32_t) {
     ToolbarCommandsService* t = p.services.toolbar_commands;
-    if (!t) return cmd_not_built_yet(p, id);
     t->tbar_open_editor(cmd_main_window(p));
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_recompute(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_recompute(CommandsContext& p, int32_t) {
     ComputeService* c = p.services.compute;
-    // Without the computation nothing is recomputed: the document stays
-    // unchanged.
-    if (!c) return cmd_not_built_yet(p, id);
     bool ran = false;
     try {
         ran = c->pert_compute(doc_get_param(p.doc, param_compute_mode));
@@ -154,7 +146,6 @@ ClauseOutcome cmd_help_topic(CommandsContext& p, int32_t id) {
     const int32_t i = id - mid_help_topics;
     if (i < 0 || i >= int32_t(std::size(topics))) return ClauseOutcome::declined;
     HelpTopicService* help = p.services.help;
-    if (!help) return cmd_not_built_yet(p, id);
     help->help_show_topic(topics[i]);
     return ClauseOutcome::handled;
 }
@@ -189,9 +180,8 @@ ClauseOutcome cmd_mail(CommandsContext& p, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_about(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_about(CommandsContext& p, int32_t) {
     AboutWindowService* a = p.services.about;
-    if (!a) return cmd_not_built_yet(p, id);
     a->app_show_about(cmd_main_window(p));
     return ClauseOutcome::handled;
 }

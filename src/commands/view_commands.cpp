@@ -11,7 +11,6 @@
 #include "commands/command_clauses.h"
 #include "commands/context.h"
 #include "commands/find_dialogs_service.h"
-#include "commands/not_built.h"
 #include "commands/registry_readers.h"
 #include "dialogs/shift_dialog.h"
 #include "dialogs/view_dialogs.h"
@@ -58,15 +57,13 @@ bool app_page_text_window(int32_t kind, int32_t id, QWidget* window) {
 
 // ---- Find
 
-ClauseOutcome cmd_find_objects_dialog(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_find_objects_dialog(CommandsContext& p, int32_t) {
     FindDialogsService* f = p.services.find_dialogs;
-    if (!f) return cmd_not_built_yet(p, id);
     return outcome(f->findobj_dialog(cmd_main_window(p)));
 }
 
-ClauseOutcome cmd_find_links_dialog(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_find_links_dialog(CommandsContext& p, int32_t) {
     FindDialogsService* f = p.services.find_dialogs;
-    if (!f) return cmd_not_built_yet(p, id);
     return outcome(f->findlink_dialog(cmd_main_window(p)));
 }
 
@@ -85,15 +82,13 @@ ClauseOutcome cmd_lock_on_off(CommandsContext& p, int32_t) {
 
 // ---- dialogs of the View menu
 
-ClauseOutcome cmd_slideshow_settings_dialog(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_slideshow_settings_dialog(CommandsContext& p, int32_t) {
     OutputDialogsService* a = p.services.output_dialogs;
-    if (!a) return cmd_not_built_yet(p, id);
     return outcome(a->slideshow_settings_dialog(cmd_main_window(p)));
 }
 
-ClauseOutcome cmd_background_dialog(CommandsContext& p, int32_t id) {
+ClauseOutcome cmd_background_dialog(CommandsContext& p, int32_t) {
     AppearanceDialogsService* a = p.services.appearance_dialogs;
-    if (!a) return cmd_not_built_yet(p, id);
     return outcome(a->bg_dialog(cmd_main_window(p)));
 }
 

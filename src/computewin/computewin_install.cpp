@@ -1,6 +1,6 @@
 #include "computewin/computewin_install.h"
 
-#include "commands/later_parts_service.h"
+#include "commands/dialog_windows_service.h"
 #include "compute/critical_path.h"
 #include "computewin/context.h"
 #include "computewin/point_dialogs.h"

@@ -7,7 +7,7 @@
 
 namespace vp {
 
-class PointDialogService;  // commands/later_parts_service.h
+class PointDialogService;  // commands/dialog_windows_service.h
 
 struct ComputewinServices : AidswinServices {
     PointDialogService* point_dialog = nullptr;

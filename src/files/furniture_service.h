@@ -14,8 +14,8 @@ namespace vp {
 class FurnitureService {
 public:
     virtual ~FurnitureService() = default;
-    // Shows text as the status window's description: the pointer's place,
-    // and the "not built yet" line of a command whose subsystem is missing.
+    // Shows text as the status window's description, such as the pointer's
+    // place.
     virtual void status_show_text(const std::string& text) = 0;
     // Puts a line into the status window's message ticker: kind 0 a message
     // in colour with the poster's reference ref (an advice rule's number,

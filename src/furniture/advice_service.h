@@ -1,9 +1,7 @@
-// What the status window asks of the advice engine and the question lists,
-// which come later: one step of the engine while no message is queued, the
-// response to a message, the Previous Answers dialog and a random question
-// for the standing file "question.kba". While none is installed the ticker
-// takes no step, a response does nothing and Previous Answers says that it
-// is not built yet.
+// What the status window asks of the advice engine and the question lists
+// of the thinking aids: one step of the engine while no message is queued,
+// the response to a message, the Previous Answers dialog and a random
+// question for the standing file "question.kba".
 #pragma once
 
 #include <cstdint>

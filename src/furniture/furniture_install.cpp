@@ -1,6 +1,6 @@
 #include "furniture/furniture_install.h"
 
-#include "commands/later_parts_service.h"
+#include "commands/dialog_windows_service.h"
 #include "files/furniture_service.h"
 #include "files/menu_settings_service.h"
 #include "furniture/context.h"

@@ -29,7 +29,6 @@ namespace vp {
 
 namespace {
 
-const std::string not_built_prefix = "not built yet: ";
 // The registry's kind of a text window on a text file (tw_inst_).
 inline constexpr int32_t tw_kind_text_file = 3;
 
@@ -116,17 +115,14 @@ void message_history(FurnitureContext& p, StatusWindow& w) {
         written = false;
     }
     TextFileWindowService* tw = p.services.text_file_windows;
-    if (tw && written)
-        tw->tw_open(0, path, tw_kind_text_file);
-    else if (written)
-        status_show_text(p, not_built_prefix + "Message History window (" + path + ")");
+    if (written) tw->tw_open(0, path, tw_kind_text_file);
     QCoreApplication::processEvents();
     status_pause(p);
     // The newest messages in view: the caret of the first text-file window
     // goes to the end of its text.
     const TextWindowRec* shown = p.registry.tw_inst.first(
         [](const TextWindowRec& r) { return r.kind == tw_kind_text_file; });
-    if (tw && shown) tw->tw_caret_to_end(shown->window);
+    if (shown) tw->tw_caret_to_end(shown->window);
     (void)w;
 }
 
@@ -146,19 +142,13 @@ bool menu_command(FurnitureContext& p, StatusWindow& w, int32_t id) {
     }
     case mid_status_history: message_history(p, w); return true;
     case mid_status_previous_answers:
-        if (AdviceService* advice = p.services.advice)
-            advice->hint_open_answers(&w);
-        else
-            status_show_text(p, not_built_prefix + "Previous Answers");
+        p.services.advice->hint_open_answers(&w);
         return true;
     case mid_status_show_commands: app_send_menu_command(p, mid_status_commands); return true;
     case mid_status_show_position: app_send_menu_command(p, mid_mouse_position); return true;
     case mid_status_preference: status_open_preference(p, &w); return true;
     case mid_status_whats_this:
-        if (HelpTopicService* help = p.services.help)
-            help->help_show_topic(status_help_topic);
-        else
-            status_show_text(p, not_built_prefix + "Whats this?");
+        p.services.help->help_show_topic(status_help_topic);
         return true;
     default: return false;
     }

@@ -1,6 +1,6 @@
 #include "furniture/tools_install.h"
 
-#include "commands/later_parts_service.h"
+#include "commands/dialog_windows_service.h"
 #include "commands/palette_menu_service.h"
 #include "furniture/context.h"
 #include "furniture/label_box.h"

@@ -12,7 +12,7 @@ public:
     virtual ~FontService() = default;
     // The font of one of the five font kinds (0 Object, 1 Object (Alt),
     // 2 Link label, 3 Hypertext, 4 Drop text), built from the document's
-    // font parameters when it is not built yet; mode 1 gives it as stored.
+    // font parameters when it has not been made yet; mode 1 gives it as stored.
     virtual QFont font_get(int32_t kind, int32_t mode) = 0;
 };
 

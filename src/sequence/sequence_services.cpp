@@ -1,7 +1,6 @@
 #include "sequence/sequence_services.h"
 
 #include "files/export_service.h"
-#include "files/furniture_service.h"
 #include "interaction/cluster_layout_service.h"
 #include "sequence/cluster_layout.h"
 #include "sequence/context.h"
@@ -38,11 +37,7 @@ public:
     // ExportService
     bool export_outline_file(const std::string& name) override { return vp::export_outline_file(p_, name); }
     bool export_rich_text_file(const std::string& name) override {
-        if (RichExportService* rich = p_.services.rich_export) return rich->export_rich_text_file(name);
-        // Without the rich text windows (the sequence layer on its own, as
-        // its tests run it) say so rather than pretend the export was made.
-        if (FurnitureService* f = p_.services.furniture) f->status_show_text("not built yet: Richtext export");
-        return false;
+        return p_.services.rich_export->export_rich_text_file(name);
     }
 
 private:

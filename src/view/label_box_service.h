@@ -1,5 +1,5 @@
 // What the view, the mouse and the commands ask of the in-place label box
-// (a later layer implements it; while none is installed, no box opens).
+// (the window furniture implements it).
 #pragma once
 
 #include <cstdint>

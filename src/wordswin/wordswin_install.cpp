@@ -1,6 +1,6 @@
 #include "wordswin/wordswin_install.h"
 
-#include "commands/later_parts_service.h"
+#include "commands/dialog_windows_service.h"
 #include "platform/command_ids.h"
 #include "wordswin/context.h"
 #include "wordswin/spell_dialogs.h"

@@ -44,39 +44,9 @@ protected:
         window_->resize(800, 600);
         window_->show();
         // The document is loaded, as the view indexes what it draws.
-        std::string text = util_format(new_document_template, {format_release_current});
-        auto object = [&](uint16_t id, const std::string& label, int32_t level) {
-            JRec o;
-            o.id = id;
-            o.id_text = label;
-            o.level = level;
-            o.x = 100 * id;
-            o.y = 50 * id;
-            o.size = 40;
-            o.shape = obj_shape_box;
-            o.colour = 15;
-            o.flags = 1;
-            text += "\n" + fact_to_line(o);
-        };
-        object(obj_a, "A", 1);
-        object(obj_b, "B", 1);
-        object(obj_c, "Far", 3);
-        BRec link;
-        link.from = obj_a;
-        link.to = obj_b;
-        link.ends = 0x0102;
-        link.label = "B";
-        text += "\n" + fact_to_line(link);
-        SRec s;
-        s.id = shape_id;
-        s.kind = 1;
-        s.level = 1;
-        s.left = -3;
-        s.top = 20;
-        s.right = 0;
-        s.bottom = 10;
-        text += "\n" + fact_to_line(s);
-        text += "\n" + fact_to_line(XYRec{2, 1, -5, 3, 0});
+        const std::string text = small_document_text({small_document_object(obj_a, "A", 1),
+                                                      small_document_object(obj_b, "B", 1),
+                                                      small_document_object(obj_c, "Far", 3)});
         file_write_whole_text(path("small.vrn"), text);
         ASSERT_EQ(file_open_document(prog(), path("small.vrn")), OpenResult::opened);
         paint();
@@ -307,7 +277,7 @@ TEST_F(ContextCommandsTest, BackgroundRecolorSetsTheBackgroundColourWithoutAnUnd
     EXPECT_TRUE(prog().undo.last_do.empty());
 }
 
-TEST_F(ContextCommandsTest, ChangeIdWithoutTheLabelBoxSaysItIsNotBuiltAndMarksTheObject) {
+TEST_F(ContextCommandsTest, ChangeIdMarksTheObjectItOpensTheLabelBoxOn) {
     popup(obj_b, 0);
     send(mid_object_change_id);
     EXPECT_EQ(marked_objects(), std::vector<uint16_t>{obj_b});

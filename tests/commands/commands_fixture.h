@@ -14,6 +14,8 @@
 #include "commands/command_clauses.h"
 #include "commands/command_dispatch.h"
 #include "files/file_names.h"
+#include "objects/object_tables.h"
+#include "platform/facts.h"
 #include "platform/choosers.h"
 #include "store/changed_flag.h"
 #include "store/lookups.h"
@@ -55,6 +57,46 @@ public:
 private:
     QTimer timer_;
 };
+
+// An object of the small document of the pop-up menu tests: a box of size
+// 40 in colour 15 at (100 * id, 50 * id).
+inline JRec small_document_object(uint16_t id, const std::string& label, int32_t level) {
+    JRec o;
+    o.id = id;
+    o.id_text = label;
+    o.level = level;
+    o.x = 100 * id;
+    o.y = 50 * id;
+    o.size = 40;
+    o.shape = obj_shape_box;
+    o.colour = 15;
+    o.flags = 1;
+    return o;
+}
+
+// The saved text of the small document: the objects, a link from object 1
+// to object 2 labelled "B", the shape 7 on level 1 and a point at (-5, 3).
+inline std::string small_document_text(const std::vector<JRec>& objects) {
+    std::string text = util_format(new_document_template, {format_release_current});
+    for (const JRec& o : objects) text += "\n" + fact_to_line(o);
+    BRec link;
+    link.from = 1;
+    link.to = 2;
+    link.ends = 0x0102;
+    link.label = "B";
+    text += "\n" + fact_to_line(link);
+    SRec s;
+    s.id = 7;
+    s.kind = 1;
+    s.level = 1;
+    s.left = -3;
+    s.top = 20;
+    s.right = 0;
+    s.bottom = 10;
+    text += "\n" + fact_to_line(s);
+    text += "\n" + fact_to_line(XYRec{2, 1, -5, 3, 0});
+    return text;
+}
 
 class CommandsTest : public ShellTest {
 protected:

@@ -39,7 +39,9 @@ TEST_F(CommandsTest, EveryMenuCommandRunsOnASmallDocumentWithoutHanging) {
     EXPECT_GE(closer.closed, 8);
 }
 
-TEST_F(CommandsTest, CommandsWhoseSubsystemIsMissingDoNothingVisible) {
+// Background and Palette 1 keep the current document and show no message
+// box; every clause that goes through an interface names its service.
+TEST_F(CommandsTest, BackgroundAndPaletteKeepTheDocumentAndEveryInterfaceClauseNamesItsService) {
     const std::vector<int32_t> ids = {10780, 10889};
     const std::string before = current();
     for (int32_t id : ids) {

@@ -8,8 +8,7 @@
 #include <QTimer>
 
 #include "commands/command_dispatch.h"
-#include "commands/later_parts_service.h"
-#include "commands/not_built.h"
+#include "commands/dialog_windows_service.h"
 #include "commands_fixture.h"
 #include "fakes/furniture.h"
 #include "files/settings.h"
@@ -127,27 +126,6 @@ TEST_F(MenuCommandsTest, EveryItemOfTheseMenusRunsOnASmallDocumentAndLeavesNoBox
         prog().registry.create_obj_later.clear();
     }
     EXPECT_TRUE(app_has_view_window(prog()));
-}
-
-TEST_F(MenuCommandsTest, ACommandWhoseSubsystemIsMissingSaysSoInTheStatusDescription) {
-    // Every subsystem is installed by the program; one whose slot is empty
-    // still answers with the not-built line instead of doing nothing.
-    AnalyzerService* const analyzer = prog().services.analyzer;
-    prog().services.analyzer = nullptr;
-    struct Case {
-        int32_t id;
-        const char* line;
-    };
-    const Case cases[] = {
-        {mid_analyzer, "not built yet: Analyzer..."},
-    };
-    for (const Case& c : cases) {
-        furniture_.descriptions.clear();
-        send(c.id);
-        EXPECT_EQ(furniture_.descriptions, std::vector<std::string>({c.line})) << c.id;
-    }
-    EXPECT_TRUE(boxes().shown.empty());
-    prog().services.analyzer = analyzer;
 }
 
 TEST_F(MenuCommandsTest, RecomputeInTheFormulasModeGivesEveryFormulaObjectItsValue) {
@@ -664,13 +642,6 @@ TEST_F(MenuCommandsTest, InsertPictureCreatesAPictureObjectOfTheChosenFile) {
     for (const RecordingFurniture::Call& c : furniture_.calls)
         if (c[0] == 1 && c[1] == 4) object_tool = c[2];
     EXPECT_EQ(object_tool, 169);
-}
-
-TEST(CommandTexts, TheNotBuiltLineShowsTheItemAsTheMenuDoes) {
-    EXPECT_EQ(cmd_menu_item_text(mid_analyzer), "Analyzer...");
-    EXPECT_EQ(cmd_menu_item_text(mid_connect_ab), "Connect A-B");
-    EXPECT_EQ(cmd_not_built_line(mid_recompute), "not built yet: Recompute");
-    EXPECT_EQ(cmd_menu_item_text(1), "");
 }
 
 }  // namespace vp::test

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/commands_fixture.h"
-#include "commands/later_parts_service.h"
+#include "commands/dialog_windows_service.h"
 #include "computewin/point_dialogs.h"
 #include "dialog_driver.h"
 #include "fakes/furniture.h"

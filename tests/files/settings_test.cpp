@@ -102,8 +102,7 @@ TEST_F(SettingsTest, TheMenuStateIsReplayedAtStartAndStoredAtTheClose) {
 }
 
 TEST_F(SettingsTest, MenuSwitchesNoHandlerTookAreWrittenBackAsTheyWereRead) {
-    // A shell whose commands reach no handler, as when the subsystems behind
-    // them are not built.
+    // A shell whose commands reach no handler.
     RecordingShell deaf;
     deaf.action_answer = false;
     prog().services.shell = &deaf;

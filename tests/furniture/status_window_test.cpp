@@ -132,7 +132,7 @@ TEST_F(StatusWindowTest, TheDescriptionAreaShowsItsTextOnThePicture) {
     };
     status_show_text(prog(), "");
     const int before = dark_pixels();
-    status_show_text(prog(), "not built yet: Idea Generator");
+    status_show_text(prog(), "Idea Generator...");
     EXPECT_GT(dark_pixels(), before + 20);
 }
 

@@ -1,10 +1,9 @@
-// What the Object, Link, Point, Idea, Option and Tools commands open of the
-// subsystems built later: the thinking aids, the analysis and spelling
-// dialogs, the computation, the font dialog, the toolbar and toolbox, and
-// the status window's message preference and the About window. One interface per owning
-// subsystem; while one is not installed, its commands write "not built
-// yet: " and the command's text as the status description
-// (commands/not_built.h).
+// The dialogs and windows the Object, Link, Point, Idea, Option and Tools
+// commands open, each served by the window half of its subsystem: the
+// thinking aids, the analysis and spelling dialogs, the computation, the
+// font dialog, the toolbar and toolbox, the status window's message
+// preference and the About window. One interface per owning subsystem;
+// every one is installed when the program is made.
 #pragma once
 
 #include <cstdint>
