@@ -2,7 +2,7 @@
 
 #include "commands/context.h"
 #include "files/furniture_service.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/menus.h"
 
 namespace vp {

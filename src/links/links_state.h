@@ -12,7 +12,7 @@
 #include "platform/draw_context.h"
 #include "links/link_defaults.h"
 #include "platform/drawn_table.h"
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 
 namespace vp {
 

@@ -6,9 +6,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/screen.h"
-#include "platform/wmf_format.h"
+#include "formats/wmf_format.h"
 
 namespace vp {
 namespace {
