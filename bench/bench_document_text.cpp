@@ -15,7 +15,7 @@
 #include "files/context.h"
 #include "files/load.h"
 #include "files/save.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/message_box.h"
 #include "store/document.h"
 

@@ -15,8 +15,8 @@
 #include "furniture/label_box.h"
 #include "furniture/label_box_rules.h"
 #include "interaction/mark_operations.h"
-#include "platform/codec.h"
-#include "platform/command_ids.h"
+#include "formats/codec.h"
+#include "formats/command_ids.h"
 #include "running_program.h"
 #include "store/document.h"
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/choosers.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/dialogs.h"
 
 namespace vp::test {

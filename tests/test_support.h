@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/message_box.h"
 #include "util/context.h"
 

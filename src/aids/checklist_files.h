@@ -17,7 +17,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/facts.h"
+#include "formats/facts.h"
 
 namespace vp {
 

@@ -6,7 +6,7 @@
 #include "aids/hint_engine.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "store/access.h"
 #include "util/random.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "aids/checklist_files.h"
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 
 namespace vp {
 

@@ -6,7 +6,7 @@
 #include "aidswin/context.h"
 #include "dialogs/dialog_registry.h"
 #include "interaction/child_objects.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 #include "properties/outside_services.h"
 #include "store/access.h"

@@ -3,7 +3,7 @@
 #include "aids/hint_engine.h"
 #include "aidswin/context.h"
 #include "commands/command_clauses.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 
 namespace vp {

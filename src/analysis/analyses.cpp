@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "util/format.h"
 #include "util/lists.h"
 #include "util/strings.h"

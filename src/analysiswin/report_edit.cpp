@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 

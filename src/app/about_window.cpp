@@ -9,7 +9,7 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/dib_files.h"
 #include "util/errors.h"
 #include "util/paths.h"

@@ -9,7 +9,7 @@
 #include "files/open.h"
 #include "platform/message_box.h"
 #include "util/strings.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 

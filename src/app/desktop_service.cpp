@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/desktop_open.h"
 #include "util/sound.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/program.h"
 #include "commands/registry_readers.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/dialogs.h"
 #include "platform/event_target.h"
 #include "platform/help_viewer.h"

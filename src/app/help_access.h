@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/help_data.h"
+#include "formats/help_data.h"
 #include "platform/help_viewer.h"
 #include "properties/outside_services.h"
 

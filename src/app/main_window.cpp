@@ -25,7 +25,7 @@
 #include "files/file_services.h"
 #include "files/open.h"
 #include "files/settings.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/ipc.h"
 #include "platform/menus.h"
 #include "platform/message_box.h"

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "files/main_window_service.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/event.h"
 #include "platform/event_target.h"
 #include "store/shell_service.h"

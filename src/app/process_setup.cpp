@@ -7,7 +7,7 @@
 #include "app/program.h"
 #include "app/program_dir.h"
 #include "files/desktop_setup.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 

@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "platform/codec.h"
-#include "platform/facts.h"
-#include "platform/whole_file.h"
+#include "formats/codec.h"
+#include "formats/facts.h"
+#include "formats/whole_file.h"
 
 namespace vp {
 

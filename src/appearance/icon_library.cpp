@@ -8,7 +8,7 @@
 #include <map>
 
 #include "appearance/context.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/dib_files.h"
 #include "util/errors.h"
 #include "util/format.h"

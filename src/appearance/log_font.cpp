@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "appearance/context.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "store/params.h"
 #include "util/format.h"
 

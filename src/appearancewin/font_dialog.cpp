@@ -11,7 +11,7 @@
 #include "dialogs/dialog_registry.h"
 #include "files/file_dialogs.h"
 #include "platform/choosers.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 #include "platform/screen.h"
 #include "store/changed_flag.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "commands/command_dispatch.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/event.h"
 
 class QWidget;

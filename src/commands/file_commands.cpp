@@ -18,7 +18,7 @@
 #include "store/menu_state.h"
 #include "util/format.h"
 #include "util/strings.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 

@@ -5,7 +5,7 @@
 #include "files/history.h"
 #include "files/main_window_service.h"
 #include "platform/clipboard.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "store/edit.h"
 #include "store/menu_state.h"
 #include "store/undo.h"

@@ -14,7 +14,7 @@
 #include "links/shape_draw.h"
 #include "objects/object_tables.h"
 #include "platform/message_box.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 #include "store/access.h"
 #include "store/current_document.h"
 #include "store/link_flags.h"

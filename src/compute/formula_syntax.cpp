@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "util/run_time_error.h"
 
 namespace vp {

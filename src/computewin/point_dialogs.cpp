@@ -7,7 +7,7 @@
 #include "files/furniture_service.h"
 #include "files/settings.h"
 #include "links/shape_draw.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "properties/outside_services.h"
 #include "store/access.h"
 #include "store/changed_flag.h"

@@ -11,7 +11,7 @@
 #include "objects/font_service.h"
 #include "objects/object_labels.h"
 #include "platform/choosers.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/colours.h"
 #include "platform/dialogs.h"
 #include "util/strings.h"

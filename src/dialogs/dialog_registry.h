@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "util/registry.h"
 
 class QPainter;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/choosers.h"
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 
 namespace vp {
 

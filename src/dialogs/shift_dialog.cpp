@@ -2,7 +2,7 @@
 
 #include "dialogs/context.h"
 #include "dialogs/dialog_registry.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "store/changed_flag.h"
 #include "store/view_edit_service.h"
 #include "store/view_service.h"

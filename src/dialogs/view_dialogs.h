@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 
 class QWidget;

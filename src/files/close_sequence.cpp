@@ -10,7 +10,7 @@
 #include "files/history.h"
 #include "files/open.h"
 #include "files/text_file_window_service.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/event_target.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"

@@ -7,7 +7,7 @@
 #include "files/context.h"
 #include "files/file_dialogs.h"
 #include "files/history.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/dialogs.h"
 #include "store/notifier.h"
 #include "store/object_lines.h"

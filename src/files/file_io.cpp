@@ -1,5 +1,5 @@
 #include "files/file_io.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,8 +14,8 @@
 #include "files/context.h"
 #include "files/file_names.h"
 #include "files/settings.h"
-#include "platform/codec.h"
-#include "platform/facts.h"
+#include "formats/codec.h"
+#include "formats/facts.h"
 #include "platform/message_box.h"
 #include "util/dates.h"
 #include "util/errors.h"

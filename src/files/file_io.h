@@ -6,7 +6,7 @@
 // carriage return before every line feed. A whole-file write that replaces
 // a file keeps the earlier one as its ".BAK" copy and writes the new one
 // atomically, so a failed write leaves the earlier file whole. File errors
-// are FactError 7000 + n (platform/facts.h); the helpers that report their
+// are FactError 7000 + n (formats/facts.h); the helpers that report their
 // own failures say so.
 #pragma once
 

@@ -5,7 +5,7 @@
 
 #include "files/context.h"
 #include "files/settings.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "store/params.h"
 #include "util/errors.h"
 #include "util/strings.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 #include "store/current_document.h"
 #include "util/paths.h"
 

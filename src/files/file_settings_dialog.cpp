@@ -12,7 +12,7 @@
 #include "files/save.h"
 #include "files/settings.h"
 #include "platform/dialogs.h"
-#include "platform/facts.h"
+#include "formats/facts.h"
 #include "platform/message_box.h"
 #include "store/notifier.h"
 #include "store/params.h"

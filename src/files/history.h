@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_ids.h"
-#include "platform/fact_table.h"
+#include "formats/command_ids.h"
+#include "formats/fact_table.h"
 
 namespace vp {
 

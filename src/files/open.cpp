@@ -20,7 +20,7 @@
 #include "util/errors.h"
 #include "util/format.h"
 #include "util/strings.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 

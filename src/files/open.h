@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 
 namespace vp {
 

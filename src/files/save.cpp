@@ -1,5 +1,5 @@
 #include "files/save.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "files/load.h"
 #include "files/mouse_service.h"
 #include "files/settings.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
 #include "store/convert.h"

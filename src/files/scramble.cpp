@@ -8,11 +8,11 @@
 #include "files/file_dialogs.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/dialogs.h"
-#include "platform/facts.h"
+#include "formats/facts.h"
 #include "platform/message_box.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 #include "util/errors.h"
 
 namespace vp {

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 
 class QWidget;
 

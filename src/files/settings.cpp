@@ -1,5 +1,5 @@
 #include "files/settings.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 
 #include <QCoreApplication>
 

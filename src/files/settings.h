@@ -14,8 +14,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/fact_table.h"
-#include "platform/facts.h"
+#include "formats/fact_table.h"
+#include "formats/facts.h"
 
 namespace vp {
 

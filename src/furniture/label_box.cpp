@@ -21,7 +21,7 @@
 #include "objects/font_service.h"
 #include "objects/object_cache.h"
 #include "platform/clipboard.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/drawing_service.h"

@@ -11,7 +11,7 @@
 
 #include "files/menu_settings_service.h"
 #include "furniture/message_queue.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 
 class QWidget;

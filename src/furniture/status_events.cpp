@@ -15,7 +15,7 @@
 #include "furniture/status_window.h"
 #include "furniture/ticker.h"
 #include "platform/clipboard.h"
-#include "platform/facts.h"
+#include "formats/facts.h"
 #include "platform/message_box.h"
 #include "properties/outside_services.h"
 #include "util/errors.h"

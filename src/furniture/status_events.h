@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/colours.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/event.h"
 
 namespace vp {

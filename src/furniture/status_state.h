@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/colours.h"
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 
 namespace vp {
 

@@ -10,7 +10,7 @@
 #include "furniture/status_events.h"
 #include "furniture/status_table.h"
 #include "furniture/ticker.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/view_edit_service.h"

@@ -11,7 +11,7 @@
 #include "furniture/status_ports.h"
 #include "furniture/status_table.h"
 #include "furniture/status_window.h"
-#include "platform/facts.h"
+#include "formats/facts.h"
 
 namespace vp {
 

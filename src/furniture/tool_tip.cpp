@@ -13,7 +13,7 @@
 #include "files/furniture_service.h"
 #include "files/menu_settings_service.h"
 #include "furniture/context.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "store/access.h"
 #include "store/menu_state.h"
 #include "store/records.h"

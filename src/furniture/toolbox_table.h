@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 
 namespace vp {
 

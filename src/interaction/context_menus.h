@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 
 namespace vp {
 

@@ -20,7 +20,7 @@
 #include "links/shape_draw.h"
 #include "marking/marked_items.h"
 #include "interaction/mark_operations.h"
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/edit.h"

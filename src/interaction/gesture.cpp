@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 
 namespace vp {
 

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "files/mouse_service.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 
 namespace vp {
 

@@ -13,7 +13,7 @@
 #include "interaction/mouse_ports.h"
 #include "links/link_defaults.h"
 #include "objects/object_cache.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
 #include "store/link_flags.h"

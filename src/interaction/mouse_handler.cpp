@@ -15,7 +15,7 @@
 #include "interaction/hit_test.h"
 #include "interaction/item_dialogs_service.h"
 #include "interaction/mouse_handling.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/draw_context.h"
 #include "platform/event_target.h"
 #include "platform/menus.h"

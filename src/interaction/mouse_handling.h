@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "files/mouse_service.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "links/links_state.h"
 
 namespace vp {

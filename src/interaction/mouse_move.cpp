@@ -14,7 +14,7 @@
 #include "interaction/mouse_ports.h"
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 #include "store/edit.h"
 #include "store/lookups.h"
 #include "util/format.h"

@@ -16,7 +16,7 @@
 #include "marking/level_items.h"
 #include "objects/object_cache.h"
 #include "objects/object_tables.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/draw_context.h"
 #include "platform/event_target.h"
 #include "platform/message_box.h"
@@ -41,7 +41,7 @@
 #include "view/view_position.h"
 #include "view/view_redraw.h"
 #include "view/view_window.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 

@@ -17,7 +17,7 @@
 #include "objects/object_render.h"
 #include "objects/object_target.h"
 #include "platform/draw_limits.h"
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 #include "platform/draw_context.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"

@@ -13,7 +13,7 @@
 #include "links/link_defaults.h"
 #include "platform/drawn_table.h"
 #include "platform/reach_blocks.h"
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 
 namespace vp {
 

@@ -5,7 +5,7 @@
 #include "marking/level_items.h"
 #include "marking/marked_items.h"
 #include "objects/context.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/lookups.h"

@@ -7,7 +7,7 @@
 
 #include "links/context.h"
 #include "objects/object_cache.h"
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 #include "store/ids.h"
 #include "store/lookups.h"
 #include "store/notifier.h"

@@ -12,7 +12,7 @@
 
 #include "objects/object_target.h"
 #include "objects/objects_state.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/mapping.h"
 #include "store/object_defaults.h"
 

@@ -11,7 +11,7 @@
 #include "objects/object_labels.h"
 #include "objects/object_tables.h"
 #include "platform/draw_limits.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/dib_files.h"
 #include "platform/wmf.h"
 #include "store/params.h"

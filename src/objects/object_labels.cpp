@@ -13,7 +13,7 @@
 #include "objects/context.h"
 #include "objects/palette_service.h"
 #include "platform/draw_limits.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/dib_files.h"
 #include "store/access.h"
 #include "store/params.h"

@@ -12,7 +12,7 @@
 #include "objects/object_cache.h"
 #include "objects/object_draw.h"
 #include "objects/object_labels.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/draw_limits.h"
 #include "store/access.h"
 #include "store/params.h"

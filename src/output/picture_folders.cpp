@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "util/letters.h"
 #include "util/lists.h"
 

@@ -13,8 +13,8 @@
 
 #include "output/picture_folders.h"
 #include "outputwin/context.h"
-#include "platform/codec.h"
-#include "platform/command_ids.h"
+#include "formats/codec.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 #include "platform/dib_files.h"
 #include "platform/wmf.h"

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/printing.h"
 
 namespace vp {

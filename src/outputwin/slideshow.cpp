@@ -8,7 +8,7 @@
 #include "furniture/toolbar_window.h"
 #include "outputwin/context.h"
 #include "platform/choosers.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 #include "platform/draw_context.h"
 #include "store/params.h"

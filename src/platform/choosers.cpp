@@ -7,7 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/event_target.h"
 #include "platform/printing.h"
 

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/screen.h"
-#include "platform/wmf_format.h"
+#include "formats/wmf_format.h"
 
 namespace vp {
 namespace {

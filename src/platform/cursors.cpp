@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "platform/resource_text.h"
+#include "formats/resource_text.h"
 
 // The pictures are compiled into the library; a static library needs the
 // resource initialised by name, outside any namespace.

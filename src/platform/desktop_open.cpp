@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/dialog_owner_draw.h"
 #include "platform/event_target.h"
 #include "platform/message_box.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/codec.h"
-#include "platform/whole_file.h"
+#include "formats/codec.h"
+#include "formats/whole_file.h"
 
 namespace vp {
 namespace {

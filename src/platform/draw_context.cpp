@@ -12,7 +12,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 

@@ -14,8 +14,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "platform/codec.h"
-#include "platform/whole_file.h"
+#include "formats/codec.h"
+#include "formats/whole_file.h"
 
 namespace vp {
 

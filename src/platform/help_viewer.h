@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/help_data.h"
+#include "formats/help_data.h"
 
 class QLineEdit;
 class QListWidget;

@@ -4,7 +4,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 

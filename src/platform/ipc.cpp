@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 namespace {

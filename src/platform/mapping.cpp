@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/fact_table.h"
-#include "platform/facts.h"
+#include "formats/fact_table.h"
+#include "formats/facts.h"
 
 namespace vp {
 

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 
 namespace vp {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <set>
 
-#include "platform/codec.h"
-#include "platform/resource_text.h"
+#include "formats/codec.h"
+#include "formats/resource_text.h"
 
 // The tables are compiled into the library; a static library needs the
 // resource initialised by name, outside any namespace.

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/event_target.h"
 
 namespace vp {

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/dib_files.h"
 
 namespace vp {

@@ -50,26 +50,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/rtf_text.h"
+#include "formats/rtf_text.h"
 
 namespace vp {
-
-// Whether the bytes are RTF (they begin with "{\rtf", after blanks).
-bool rtf_is_rtf(std::string_view bytes);
-
-// What made the reader stop before the end of a text: groups nested deeper
-// than it follows (their formats and destinations would be misread), more
-// paragraphs or characters than a rich text holds.
-enum class RtfCut { none, depth, paragraphs, length };
 
 // Replaces the whole content of doc by the text of bytes (RTF, or plain
 // text) and sets the document's default tab width. The document's undo
 // history is cleared; its modified flag is left to the caller. Answers what
 // cut the text short, if anything: such a text must not replace its file.
 RtfCut rtf_read(std::string_view bytes, QTextDocument& doc);
-
-// The message that tells the user a text was read only in part.
-std::string rtf_cut_message(RtfCut cut);
 
 // Inserts the text of bytes at the cursor, as a paste does (the cursor's
 // selection is replaced first), and leaves the cursor after it. Complete

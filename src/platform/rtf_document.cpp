@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/rtf.h"
-#include "platform/rtf_model.h"
+#include "formats/rtf_model.h"
 
 namespace vp::rtf {
 namespace {
@@ -272,16 +272,6 @@ Text extract(const QTextDocument& doc, int from, int to) {
     return t;
 }
 
-std::string program_text(QString s) {
-    s.replace(QChar(QChar::ParagraphSeparator), u'\n');
-    s.replace(QChar(QChar::LineSeparator), u'\n');
-    QString out;
-    out.reserve(s.size());
-    for (QChar ch : s)
-        if (ch == u'\n' || keeps_char(ch.unicode())) out += ch;
-    return from_qstring(out);
-}
-
 }  // namespace
 }  // namespace vp::rtf
 
@@ -305,18 +295,6 @@ RtfCut rtf_read(std::string_view bytes, QTextDocument& doc) {
     return t.cut;
 }
 
-std::string rtf_cut_message(RtfCut cut) {
-    std::string why;
-    switch (cut) {
-    case RtfCut::none: return {};
-    case RtfCut::depth: why = "Its groups are nested more than " + std::to_string(max_depth) + " deep."; break;
-    case RtfCut::paragraphs: why = "It has more than " + std::to_string(max_paragraphs - 1) + " paragraphs."; break;
-    case RtfCut::length: why = "It has more than " + std::to_string(max_text) + " characters."; break;
-    }
-    return std::string("This text could not be read whole. ") + why +
-           " It is shown read-only, so that saving cannot cut it short.";
-}
-
 void rtf_insert(QTextCursor& cursor, std::string_view bytes) {
     Text t = parse(bytes);
     cursor.beginEditBlock();
@@ -333,8 +311,6 @@ std::string rtf_write_selection(const QTextCursor& cursor) {
     if (!cursor.document()) return serialize(Text{{Paragraph{}}});
     return rtf_write_range(*cursor.document(), cursor.selectionStart(), cursor.selectionEnd());
 }
-
-std::string rtf_plain_text(std::string_view bytes) { return program_text(plain(parse(bytes))); }
 
 std::string rtf_selected_text(const QTextCursor& cursor) { return program_text(cursor.selectedText()); }
 

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 

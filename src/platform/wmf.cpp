@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "platform/codec.h"
-#include "platform/whole_file.h"
-#include "platform/wmf_format.h"
+#include "formats/codec.h"
+#include "formats/whole_file.h"
+#include "formats/wmf_format.h"
 
 namespace vp {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/colours.h"
 #include "platform/dib_files.h"
 #include "platform/wmf.h"
-#include "platform/wmf_format.h"
+#include "formats/wmf_format.h"
 #include "platform/wmf_text.h"
 
 namespace vp {

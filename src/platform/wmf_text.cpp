@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/codec.h"
-#include "platform/wmf_format.h"
+#include "formats/codec.h"
+#include "formats/wmf_format.h"
 
 namespace vp::wmf {
 namespace {

@@ -5,7 +5,7 @@
 #include "files/furniture_service.h"
 #include "links/link_defaults.h"
 #include "links/link_tables.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/message_box.h"
 #include "properties/context.h"
 #include "properties/form_support.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/menu_settings_service.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 
 class QWidget;

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 
 class QWidget;

@@ -3,7 +3,7 @@
 #include <unordered_set>
 
 #include "dialogs/dialog_registry.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "properties/context.h"
 #include "properties/form_support.h"
 #include "properties/outside_services.h"

@@ -2,7 +2,7 @@
 
 #include "files/file_io.h"
 #include "objects/object_tables.h"
-#include "platform/facts.h"
+#include "formats/facts.h"
 #include "platform/message_box.h"
 #include "platform/rtf.h"
 #include "properties/context.h"

@@ -8,7 +8,7 @@
 #include "links/shape_draw.h"
 #include "marking/change_property.h"
 #include "platform/colours.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/message_box.h"
 #include "store/lookups.h"
 #include "properties/context.h"

@@ -6,9 +6,9 @@
 #include <charconv>
 #include <deque>
 
-#include "platform/codec.h"
-#include "platform/facts.h"
-#include "platform/rtf_text.h"
+#include "formats/codec.h"
+#include "formats/facts.h"
+#include "formats/rtf_text.h"
 #include "store/lookups.h"
 #include "store/records.h"
 #include "util/errors.h"

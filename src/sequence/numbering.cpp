@@ -7,7 +7,7 @@
 #include "store/access.h"
 #include "store/document.h"
 #include "store/lookups.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 

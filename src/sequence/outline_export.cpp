@@ -5,7 +5,7 @@
 
 #include "files/file_io.h"
 #include "files/text_file_window_service.h"
-#include "platform/facts.h"
+#include "formats/facts.h"
 #include "sequence/context.h"
 #include "sequence/numbering.h"
 #include "sequence/sequence_builder.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "links/link_tables.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/message_box.h"
 #include "sequence/cluster_layout.h"
 #include "sequence/context.h"

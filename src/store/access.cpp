@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "platform/rtf_text.h"
+#include "formats/rtf_text.h"
 #include "store/changed_flag.h"
 #include "store/context.h"
 #include "store/label_evaluator.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "store/document.h"
 #include "store/ids.h"
 #include "store/lookups.h"
@@ -97,7 +97,7 @@ void doc_auto_recompute(StoreContext& p);
 // action fails.
 bool doc_run_object_action(StoreContext& p, uint16_t id);
 
-// ---- numbers (mul_div is in platform/rounding.h)
+// ---- numbers (mul_div is in formats/rounding.h)
 // A value text as the value cache holds it: a number in general floating
 // format ("%lg"), optionally followed by spaces.
 std::optional<double> doc_read_value_text(std::string_view text);

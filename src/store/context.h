@@ -5,7 +5,7 @@
 // announces what changed, and the services the store calls.
 #pragma once
 
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 #include "store/access_state.h"
 #include "store/changed_flag.h"
 #include "store/current_document.h"

@@ -1,5 +1,5 @@
 #include "store/document.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 
 namespace vp {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/fact_table.h"
-#include "platform/facts.h"
+#include "formats/fact_table.h"
+#include "formats/facts.h"
 #include "store/records.h"
 
 namespace vp {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 
 namespace vp {
 

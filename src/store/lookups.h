@@ -4,7 +4,7 @@
 //
 // An "each" or "find" lookup is an enumeration: it delivers every matching
 // record in list order and may be used in a range-for loop, during which the
-// loop may remove and add records (see platform/fact_table.h for what it
+// loop may remove and add records (see formats/fact_table.h for what it
 // then delivers). Keys compare exactly: texts byte for byte, case included.
 // A "first" lookup answers the first matching record in list order, or
 // nullptr, and uses the table's id index where it has one.

@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "platform/command_ids.h"
-#include "platform/fact_table.h"
+#include "formats/command_ids.h"
+#include "formats/fact_table.h"
 
 class QWidget;
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 
 namespace vp {
 

@@ -1,5 +1,5 @@
 #include "store/paste.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 
 #include "util/numbers.h"
 
@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "platform/clipboard.h"
-#include "platform/facts.h"
+#include "formats/facts.h"
 #include "store/clipboard.h"
 #include "store/context.h"
 #include "store/current_document.h"
@@ -24,7 +24,7 @@
 #include "util/errors.h"
 #include "util/paths.h"
 #include "util/strings.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 namespace {

@@ -18,7 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "store/records.h"
 
 class QImage;

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 #include "store/link_flags.h"
 
 namespace vp {

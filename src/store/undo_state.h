@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 #include "store/records.h"
 
 namespace vp {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 #include "platform/screen.h"
 #include "store/access.h"
 #include "store/context.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 #include "store/records.h"
 
 namespace vp {

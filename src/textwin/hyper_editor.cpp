@@ -10,7 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/message_box.h"
 
 namespace vp {

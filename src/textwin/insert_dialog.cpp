@@ -6,10 +6,10 @@
 #include <QWidget>
 
 #include "files/file_names.h"
-#include "platform/codec.h"
-#include "platform/command_ids.h"
+#include "formats/codec.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
-#include "platform/facts.h"
+#include "formats/facts.h"
 #include "platform/message_box.h"
 #include "textwin/context.h"
 #include "textwin/text_windows.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 
 class QTextEdit;

@@ -1,7 +1,7 @@
 #include "textwin/rich_export.h"
 
 #include "files/file_io.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/rtf.h"
 #include "sequence/outline_export.h"
 #include "store/access.h"

@@ -1,7 +1,7 @@
 #include "textwin/rich_files.h"
 
 #include "files/file_io.h"
-#include "platform/facts.h"
+#include "formats/facts.h"
 #include "platform/message_box.h"
 #include "platform/rtf.h"
 #include "store/access.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
 #include "textwin/context.h"

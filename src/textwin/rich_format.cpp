@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "furniture/toolbar_model.h"
-#include "platform/codec.h"
-#include "platform/command_ids.h"
+#include "formats/codec.h"
+#include "formats/command_ids.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "textwin/context.h"

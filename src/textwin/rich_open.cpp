@@ -6,7 +6,7 @@
 #include <array>
 
 #include "commands/registry_readers.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/rtf.h"
 #include "store/access.h"
 #include "textwin/context.h"

@@ -4,8 +4,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include "platform/codec.h"
-#include "platform/command_ids.h"
+#include "formats/codec.h"
+#include "formats/command_ids.h"
 #include "platform/menus.h"
 #include "platform/rtf.h"
 #include "textwin/rich_events.h"

@@ -5,8 +5,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
-#include "platform/codec.h"
-#include "platform/command_ids.h"
+#include "formats/codec.h"
+#include "formats/command_ids.h"
 #include "platform/menus.h"
 #include "textwin/context.h"
 #include "textwin/hyper_editor.h"

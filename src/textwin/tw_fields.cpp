@@ -10,7 +10,7 @@
 #include "interaction/child_objects.h"
 #endif
 #include "interaction/view_command_handlers.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
 #include "store/access.h"

@@ -7,7 +7,7 @@
 #include <exception>
 #include <vector>
 
-#include "platform/facts.h"
+#include "formats/facts.h"
 #include "platform/message_box.h"
 #include "util/context.h"
 #include "util/format.h"

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 
 namespace vp {
 

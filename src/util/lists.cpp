@@ -5,7 +5,7 @@
 #include <QString>
 #include <numeric>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 

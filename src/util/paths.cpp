@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "util/context.h"
 
 namespace vp {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 
 class QScreen;
 class QWidget;

@@ -6,7 +6,7 @@
 #include "util/context.h"
 #include "util/errors.h"
 #include "util/strings.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 

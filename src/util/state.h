@@ -2,7 +2,7 @@
 // mailbox. Neither is ever saved.
 #pragma once
 
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 #include "util/mailbox.h"
 #include "util/random.h"
 

@@ -1,7 +1,7 @@
 #include "view/level_memory.h"
 
 #include "platform/draw_context.h"
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 #include "platform/screen.h"
 #include "view/context.h"
 #include "view/view_events.h"

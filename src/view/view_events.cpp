@@ -19,7 +19,7 @@
 #include "store/notifier.h"
 #include "store/shell_service.h"
 #include "store/undo.h"
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 #include "util/tool_tip.h"
 #include "util/errors.h"
 #include "view/context.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/command_ids.h"
-#include "platform/fact_table.h"
+#include "formats/command_ids.h"
+#include "formats/fact_table.h"
 
 class QMainWindow;
 

@@ -16,7 +16,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/cursors.h"
 #include "view/context.h"
 #include "view/view_events.h"

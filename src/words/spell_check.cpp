@@ -1,7 +1,7 @@
 #include "words/spell_check.h"
 
 #include "files/file_io.h"
-#include "platform/facts.h"
+#include "formats/facts.h"
 #include "util/errors.h"
 #include "util/letters.h"
 #include "util/paths.h"

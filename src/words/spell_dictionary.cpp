@@ -7,9 +7,9 @@
 #include <cerrno>
 
 #include "files/file_io.h"
-#include "platform/codec.h"
-#include "platform/facts.h"
-#include "platform/whole_file.h"
+#include "formats/codec.h"
+#include "formats/facts.h"
+#include "formats/whole_file.h"
 #include "util/errors.h"
 #include "util/letters.h"
 #include "util/paths.h"

@@ -30,7 +30,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 
 namespace vp {
 

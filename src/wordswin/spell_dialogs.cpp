@@ -12,7 +12,7 @@
 #include "files/text_file_window_service.h"
 #include "interaction/child_objects.h"
 #include "platform/clipboard.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"

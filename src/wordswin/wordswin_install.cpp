@@ -1,7 +1,7 @@
 #include "wordswin/wordswin_install.h"
 
 #include "commands/dialog_windows_service.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "wordswin/context.h"
 #include "wordswin/spell_dialogs.h"
 

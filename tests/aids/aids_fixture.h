@@ -11,7 +11,7 @@
 #include "aids/checklist_state.h"
 #include "aids/checklists.h"
 #include "aids/context.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 #include "test_support.h"
 
 namespace vp::test {

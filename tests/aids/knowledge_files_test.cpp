@@ -7,7 +7,7 @@
 #include <set>
 
 #include "aids/checklist_files.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 
 namespace vp {
 namespace {

@@ -19,7 +19,7 @@
 #include "fakes/furniture.h"
 #include "furniture/advice_service.h"
 #include "platform/input_boxes.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 #include "store/params.h"
 
 namespace vp::test {

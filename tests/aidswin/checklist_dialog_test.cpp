@@ -16,7 +16,7 @@
 #include "commands/registry_readers.h"
 #include "dialog_driver.h"
 #include "fakes/furniture.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 #include "store/access.h"
 #include "store/lookups.h"
 #include "store/params.h"

@@ -13,7 +13,7 @@
 #include "commands/commands_fixture.h"
 #include "dialog_driver.h"
 #include "files/load.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 #include "store/current_document.h"
 #include "store/menu_state.h"
 #include "store/params.h"

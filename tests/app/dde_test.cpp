@@ -11,7 +11,7 @@
 
 #include "app/dde_service.h"
 #include "files/file_names.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/ipc.h"
 #include "store/changed_flag.h"
 #include "store/lookups.h"

@@ -18,9 +18,9 @@
 
 #include "app/object_actions.h"
 #include "platform/dialogs.h"
-#include "platform/help_data.h"
+#include "formats/help_data.h"
 #include "platform/menus.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 namespace {

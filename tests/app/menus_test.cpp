@@ -12,7 +12,7 @@
 #include <map>
 #include <set>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/menus.h"
 #include "shell_fixture.h"
 #include "store/menu_state.h"

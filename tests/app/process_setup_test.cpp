@@ -11,9 +11,9 @@
 
 #include "app/process_setup.h"
 #include "fakes/file_size_limit.h"
-#include "platform/codec.h"
-#include "platform/facts.h"
-#include "platform/whole_file.h"
+#include "formats/codec.h"
+#include "formats/facts.h"
+#include "formats/whole_file.h"
 
 namespace vp {
 namespace {

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "app/program_dir.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 namespace {

@@ -16,7 +16,7 @@
 #include "files/settings.h"
 #include "objects/object_labels.h"
 #include "platform/clipboard.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/screen.h"
 #include "store/changed_flag.h"
 #include "store/params.h"

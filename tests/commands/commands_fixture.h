@@ -15,7 +15,7 @@
 #include "commands/command_dispatch.h"
 #include "files/file_names.h"
 #include "objects/object_tables.h"
-#include "platform/facts.h"
+#include "formats/facts.h"
 #include "platform/choosers.h"
 #include "store/changed_flag.h"
 #include "store/lookups.h"

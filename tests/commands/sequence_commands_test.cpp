@@ -2,7 +2,7 @@
 
 #include "commands_fixture.h"
 #include "files/file_io.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "store/access.h"
 #include "store/menu_state.h"
 #include "store/params.h"

@@ -15,7 +15,7 @@
 #include "links/links_state.h"
 #include "objects/object_tables.h"
 #include "platform/message_box.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/view_requests.h"

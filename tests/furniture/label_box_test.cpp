@@ -12,7 +12,7 @@
 #include "furniture/label_box.h"
 #include "furniture/label_box_rules.h"
 #include "interaction/mark_operations.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "store/access.h"
 #include "store/lookups.h"
 #include "store/undo.h"

@@ -4,7 +4,7 @@
 
 #include "dialogs/dialog_registry.h"
 #include "files/furniture_service.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 #include "status_fixture.h"
 #include "store/changed_flag.h"

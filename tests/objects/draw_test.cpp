@@ -8,7 +8,7 @@
 #include "objects/object_draw.h"
 #include "objects/object_labels.h"
 #include "objects/object_tables.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/dib_files.h"
 #include "render_support.h"
 #include "store/params.h"

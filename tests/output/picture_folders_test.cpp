@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "output/picture_folders.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 namespace {

@@ -12,7 +12,7 @@
 #include "output_fixture.h"
 #include "outputwin/context.h"
 #include "outputwin/print_dialog.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 #include "objects/object_tables.h"
 #include "view/view_paint.h"
 

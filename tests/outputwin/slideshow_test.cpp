@@ -7,7 +7,7 @@
 #include "outputwin/context.h"
 #include "outputwin/slideshow.h"
 #include "platform/draw_context.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 
 namespace vp::test {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/menus.h"
-#include "platform/resource_text.h"
+#include "formats/resource_text.h"
 
 // The pictures are compiled into the library; a static library needs each
 // resource initialised by name, outside any namespace.

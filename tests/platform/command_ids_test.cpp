@@ -10,9 +10,9 @@
 #include <span>
 #include <string>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "file_contents.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/dialogs.h"
 #include "platform/menus.h"
 

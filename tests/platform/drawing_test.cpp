@@ -14,7 +14,7 @@
 #include "platform/canvas.h"
 #include "platform/colours.h"
 #include "platform/draw_context.h"
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 #include "platform/mapping.h"
 #include "pixel_support.h"
 #include "view_mapping.h"

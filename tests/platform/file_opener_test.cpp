@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/codec.h"
-#include "platform/facts.h"
-#include "platform/whole_file.h"
+#include "formats/codec.h"
+#include "formats/facts.h"
+#include "formats/whole_file.h"
 
 namespace vp {
 namespace {
@@ -109,10 +109,10 @@ struct Allowed {
     const char* why;
 };
 const Allowed allowed[] = {
-    {"src/platform/facts.cpp", "::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)", "the opener itself"},
-    {"src/platform/whole_file.cpp", "O_TMPFILE | O_WRONLY", "the atomic writer's temporary file, for writing"},
-    {"src/platform/whole_file.cpp", "O_CREAT | O_EXCL | O_WRONLY", "the atomic writer's temporary file, for writing"},
-    {"src/platform/whole_file.cpp", "O_RDONLY | O_DIRECTORY", "a folder, opened only to sync it"},
+    {"src/formats/facts.cpp", "::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)", "the opener itself"},
+    {"src/formats/whole_file.cpp", "O_TMPFILE | O_WRONLY", "the atomic writer's temporary file, for writing"},
+    {"src/formats/whole_file.cpp", "O_CREAT | O_EXCL | O_WRONLY", "the atomic writer's temporary file, for writing"},
+    {"src/formats/whole_file.cpp", "O_RDONLY | O_DIRECTORY", "a folder, opened only to sync it"},
     {"src/platform/menus.cpp", "QFile f(path)", "reads the built-in menu resources (\":/menus/\") only"},
     {"src/furniture/button_art.cpp", "QFile file(folder + table)", "reads the built-in tables (\":/toolbox/\", \":/toolbar/\") only"},
     {"src/furniture/button_art.cpp", "QSvgRenderer svg(row->second)", "pictures named by the built-in tables only"},
@@ -162,7 +162,7 @@ TEST(FileOpeners, EveryFileOpenedForReadingGoesThroughTheOneOpener) {
         }
     }
     EXPECT_GT(sites, 10);  // the patterns find the places there are
-    EXPECT_TRUE(unchecked.empty()) << "opened without the opener (platform/whole_file.h):\n"
+    EXPECT_TRUE(unchecked.empty()) << "opened without the opener (formats/whole_file.h):\n"
                                    << [&] {
                                           std::string all;
                                           for (const std::string& u : unchecked) all += "  " + u + "\n";

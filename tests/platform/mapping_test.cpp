@@ -8,9 +8,9 @@
 #include <limits>
 #include <vector>
 
-#include "platform/fact_table.h"
+#include "formats/fact_table.h"
 #include "platform/mapping.h"
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 #include "view_mapping.h"
 
 namespace vp {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/picture_cache.h"
 
 namespace vp {

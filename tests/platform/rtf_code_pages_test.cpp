@@ -3,9 +3,9 @@
 // writes what Windows-1252 cannot hold as \uN with a fallback.
 #include <QStringDecoder>
 
-#include "platform/code_pages.h"
+#include "formats/code_pages.h"
 #include "platform/rtf.h"
-#include "platform/rtf_model.h"
+#include "formats/rtf_model.h"
 #include "rtf_support.h"
 
 namespace vp {

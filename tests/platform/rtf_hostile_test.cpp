@@ -3,7 +3,7 @@
 #include <QRandomGenerator>
 
 #include "platform/rtf.h"
-#include "platform/rtf_model.h"
+#include "formats/rtf_model.h"
 #include "rtf_support.h"
 
 namespace vp {

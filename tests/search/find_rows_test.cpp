@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 #include "search/find_links.h"
 #include "search/find_objects.h"
 #include "test_support.h"

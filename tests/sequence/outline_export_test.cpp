@@ -5,7 +5,7 @@
 #include "files/file_io.h"
 #include "files/load.h"
 #include "files/save.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "sequence/outline_export.h"
 #include "sequence_fixture.h"
 #include "store/current_document.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/object_tables.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "sequence/sequence_builder.h"
 #include "sequence_fixture.h"
 #include "store/changed_flag.h"

@@ -9,7 +9,7 @@
 #include "fakes/shell.h"
 #include "fakes/toolbar.h"
 #include "fakes/view.h"
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/context.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "file_contents.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp::test {
 

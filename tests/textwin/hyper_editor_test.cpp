@@ -7,7 +7,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "textwin/hyper_editor.h"
 #include "textwin/keyword_colouring.h"
 

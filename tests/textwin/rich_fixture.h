@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/shell_fixture.h"
-#include "platform/command_ids.h"
+#include "formats/command_ids.h"
 #include "platform/menus.h"
 #include "textwin/rich_format.h"
 

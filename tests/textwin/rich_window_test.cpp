@@ -16,7 +16,7 @@
 #include "files/open.h"
 #include "files/text_file_window_service.h"
 #include "furniture/status_window.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/rtf.h"
 #include "sequence/rich_export_service.h"
 #include "store/access.h"

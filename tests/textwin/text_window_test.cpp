@@ -23,7 +23,7 @@
 #include "files/text_file_window_service.h"
 #include "objects/objects_state.h"
 #include "platform/dialogs.h"
-#include "platform/facts.h"
+#include "formats/facts.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "textwin/hyper_editor.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/facts.h"
+#include "formats/facts.h"
 #include "platform/message_box.h"
 #include "test_support.h"
 #include "util/context.h"

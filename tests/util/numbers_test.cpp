@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 #include "util/numbers.h"
 
 namespace vp {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "util/strings.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 namespace {

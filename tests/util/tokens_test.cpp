@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "util/letters.h"
 #include "util/tokens.h"
 

@@ -13,7 +13,7 @@
 #include "links/label_boxes.h"
 #include "objects/object_cache.h"
 #include "objects/object_labels.h"
-#include "platform/codec.h"
+#include "formats/codec.h"
 #include "platform/message_box.h"
 #include "store/params.h"
 #include "test_support.h"

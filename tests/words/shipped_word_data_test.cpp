@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 #include "test_support.h"
 #include "util/context.h"
 #include "words/spell_check.h"

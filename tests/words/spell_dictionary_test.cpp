@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 #include "test_support.h"
 #include "util/context.h"
 #include "util/paths.h"

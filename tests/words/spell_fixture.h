@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 #include "test_support.h"
 #include "util/context.h"
 #include "util/paths.h"

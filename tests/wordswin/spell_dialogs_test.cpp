@@ -10,7 +10,7 @@
 #include "dialog_driver.h"
 #include "files/settings.h"
 #include "files/spelling_service.h"
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/lookups.h"

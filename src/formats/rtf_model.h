@@ -6,14 +6,14 @@
 // same bytes.
 #pragma once
 
-#include <QRgb>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "platform/rtf.h"
+#include "formats/rtf_text.h"
 
 namespace vp::rtf {
 
@@ -29,6 +29,15 @@ inline constexpr int max_runs = 1 << 19;        // runs of one format; later tex
 inline constexpr int default_half_points = 24;  // 12 points when no \fs is given
 inline constexpr int default_tab_twips = 720;   // when no \deftab is given
 
+// A colour as 0xAARRGGBB, opaque, as Qt's colour values hold it.
+using Rgb = std::uint32_t;
+constexpr Rgb rgb(int red, int green, int blue) {
+    return 0xFF000000u | ((unsigned(red) & 0xFFu) << 16) | ((unsigned(green) & 0xFFu) << 8) | (unsigned(blue) & 0xFFu);
+}
+constexpr int rgb_red(Rgb c) { return int((c >> 16) & 0xFFu); }
+constexpr int rgb_green(Rgb c) { return int((c >> 8) & 0xFFu); }
+constexpr int rgb_blue(Rgb c) { return int(c & 0xFFu); }
+
 enum class VAlign { normal, super, sub };
 
 struct CharProps {
@@ -39,8 +48,8 @@ struct CharProps {
     bool underline = false;
     bool strike = false;
     VAlign valign = VAlign::normal;
-    std::optional<QRgb> colour;      // none: automatic
-    std::optional<QRgb> background;  // none: no highlight
+    std::optional<Rgb> colour;      // none: automatic
+    std::optional<Rgb> background;  // none: no highlight
     bool operator==(const CharProps&) const = default;
 };
 
@@ -132,6 +141,11 @@ Text parse(std::string_view bytes);
 std::string serialize(const Text& text);
 // The plain text of a paragraph list, paragraphs separated by line feeds.
 QString plain(const Text& text);
+
+// Text as the program holds it (Windows-1252 bytes): paragraph and line
+// separators become line feeds, the characters a run does not keep are
+// dropped.
+std::string program_text(QString s);
 
 // Whether ch is kept in a run's text: the reader and the document side drop
 // the others (control characters, paragraph and object marks).

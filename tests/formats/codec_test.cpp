@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 namespace {

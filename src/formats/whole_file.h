@@ -1,7 +1,7 @@
 // The one opener of files for reading, the one whole-file read and the one
 // atomic whole-file write of the program: every file the program reads is
 // opened through the opener, and every file replaced whole goes through the
-// writer. File errors are FactError 7000 + n (platform/facts.h).
+// writer. File errors are FactError 7000 + n (formats/facts.h).
 #pragma once
 
 #include <string>

@@ -1,11 +1,11 @@
-#include "platform/code_pages.h"
+#include "formats/code_pages.h"
 
 #include <QStringDecoder>
 
 #include <map>
 #include <memory>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 namespace {

@@ -31,8 +31,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "platform/fact_table.h"
-#include "platform/facts.h"
+#include "formats/fact_table.h"
+#include "formats/facts.h"
 
 namespace vp {
 

@@ -8,10 +8,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/code_pages.h"
-#include "platform/codec.h"
-#include "platform/rtf.h"
-#include "platform/rtf_model.h"
+#include "formats/code_pages.h"
+#include "formats/codec.h"
+#include "formats/rtf_model.h"
 
 namespace vp::rtf {
 namespace {
@@ -650,12 +649,12 @@ private:
     void commit_colour() {
         if (int(colours_.size()) < max_table) {
             if (red_ < 0 && green_ < 0 && blue_ < 0) colours_.push_back(std::nullopt);
-            else colours_.push_back(qRgb(std::max(red_, 0), std::max(green_, 0), std::max(blue_, 0)));
+            else colours_.push_back(rgb(std::max(red_, 0), std::max(green_, 0), std::max(blue_, 0)));
         }
         red_ = green_ = blue_ = -1;
     }
 
-    std::optional<QRgb> colour(int index) const {
+    std::optional<Rgb> colour(int index) const {
         if (index < 0 || index >= int(colours_.size())) return std::nullopt;
         return colours_[size_t(index)];
     }
@@ -700,7 +699,7 @@ private:
     std::string pending_;  // bytes of pending_page_ not yet read as characters
     int pending_page_ = code_page_ansi;
     bool trail_expected_ = false;
-    std::vector<std::optional<QRgb>> colours_;
+    std::vector<std::optional<Rgb>> colours_;
     int red_ = -1, green_ = -1, blue_ = -1;
 
     ListKind pn_kind_ = ListKind::none;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fakes/file_size_limit.h"
-#include "platform/codec.h"
-#include "platform/facts.h"
+#include "formats/codec.h"
+#include "formats/facts.h"
 
 namespace vp {
 namespace {

@@ -11,7 +11,7 @@
 // once the process that wrote it is gone, and so does the program's start in
 // the folders it writes to. The pattern is ours alone, so no file of the
 // user's can be taken for one.
-#include "platform/whole_file.h"
+#include "formats/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +24,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/codec.h"
-#include "platform/facts.h"
+#include "formats/codec.h"
+#include "formats/facts.h"
 
 namespace vp {
 

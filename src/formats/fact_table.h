@@ -358,41 +358,6 @@ public:
         Node* pos_;
     };
 
-    // A range over the table for range-for loops, filtered by pred. The
-    // loop may remove and add records while it runs.
-    template <class Pred>
-    class Range {
-    public:
-        struct End {};
-        class Iter {
-        public:
-            const Record& operator*() const { return *cur_; }
-            const Record* operator->() const { return cur_; }
-            Iter& operator++() { cur_ = range_->advance(); return *this; }
-            bool operator!=(End) const { return cur_ != nullptr; }
-            bool operator==(End) const { return cur_ == nullptr; }
-
-        private:
-            friend class Range;
-            Iter(Range* r, const Record* c) : range_(r), cur_(c) {}
-            Range* range_;
-            const Record* cur_;
-        };
-        Iter begin() { return Iter(this, advance()); }
-        End end() { return {}; }
-
-        Range(const FactTable* t, Pred p) : cursor_(t), pred_(std::move(p)) {}
-
-    private:
-        const Record* advance() {
-            while (const Record* r = cursor_.next())
-                if (pred_(*r)) return r;
-            return nullptr;
-        }
-        Cursor cursor_;
-        Pred pred_;
-    };
-
     // An enumeration of the records with one key of one index, in list
     // order. It delivers what an enumeration of the whole list filtered by
     // that key would deliver under the same changes: besides the chain of its
@@ -434,8 +399,11 @@ public:
         Node* list_pos_;             // where a list enumeration would stand
     };
 
-    template <class Pred>
-    class KeyRange {
+    // A range for range-for loops over what a cursor (Cursor or KeyCursor)
+    // delivers, filtered by pred. The loop may remove and add records while
+    // it runs.
+    template <class C, class Pred>
+    class CursorRange {
     public:
         struct End {};
         class Iter {
@@ -447,15 +415,17 @@ public:
             bool operator==(End) const { return cur_ == nullptr; }
 
         private:
-            friend class KeyRange;
-            Iter(KeyRange* r, const Record* c) : range_(r), cur_(c) {}
-            KeyRange* range_;
+            friend class CursorRange;
+            Iter(CursorRange* r, const Record* c) : range_(r), cur_(c) {}
+            CursorRange* range_;
             const Record* cur_;
         };
         Iter begin() { return Iter(this, advance()); }
         End end() { return {}; }
 
-        KeyRange(const FactTable* t, uint64_t k, int index, Pred p) : cursor_(t, k, index), pred_(std::move(p)) {}
+        // The cursor is made from args, as the table makes it.
+        template <class... Args>
+        explicit CursorRange(Pred p, Args&&... args) : cursor_(std::forward<Args>(args)...), pred_(std::move(p)) {}
 
     private:
         const Record* advance() {
@@ -463,29 +433,35 @@ public:
                 if (pred_(*r)) return r;
             return nullptr;
         }
-        KeyCursor cursor_;
+        C cursor_;
         Pred pred_;
     };
+    // The whole list, filtered.
+    template <class Pred>
+    using Range = CursorRange<Cursor, Pred>;
+    // The records with one key of one index, filtered.
+    template <class Pred>
+    using KeyRange = CursorRange<KeyCursor, Pred>;
 
     // The records whose key in index `index` is k and that satisfy pred, in
     // list order; the loop may remove and add records while it runs.
     template <class Pred>
     KeyRange<Pred> each_with_key(uint64_t k, Pred pred, int index = 0) const {
-        return KeyRange<Pred>(this, k, index, std::move(pred));
+        return KeyRange<Pred>(std::move(pred), this, k, index);
     }
     auto each_with_key(uint64_t k, int index = 0) const {
         auto all = [](const Record&) { return true; };
-        return KeyRange<decltype(all)>(this, k, index, all);
+        return KeyRange<decltype(all)>(all, this, k, index);
     }
 
     Cursor cursor() const { return Cursor(this); }
 
     auto each() const {
         auto all = [](const Record&) { return true; };
-        return Range<decltype(all)>(this, all);
+        return Range<decltype(all)>(all, this);
     }
     template <class Pred>
-    Range<Pred> each_where(Pred pred) const { return Range<Pred>(this, std::move(pred)); }
+    Range<Pred> each_where(Pred pred) const { return Range<Pred>(std::move(pred), this); }
 
     // Copies of every record, in list order.
     std::vector<Record> to_vector() const {

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "platform/codec.h"
-#include "platform/rounding.h"
-#include "platform/rtf_model.h"
+#include "formats/codec.h"
+#include "formats/rounding.h"
+#include "formats/rtf_model.h"
 
 namespace vp::rtf {
 namespace {
@@ -71,9 +71,9 @@ private:
 // The font and colour tables of a text, in the order of first use.
 struct Tables {
     std::vector<QString> fonts;
-    std::vector<QRgb> colours;
+    std::vector<Rgb> colours;
     QHash<QString, int> font_index;
-    QHash<QRgb, int> colour_index;
+    QHash<Rgb, int> colour_index;
 
     int font(const QString& name) {
         auto it = font_index.constFind(name);
@@ -82,7 +82,7 @@ struct Tables {
         return font_index[name] = int(fonts.size()) - 1;
     }
     // Index in the written table, whose entry 0 is the automatic colour.
-    int colour(QRgb c) {
+    int colour(Rgb c) {
         auto it = colour_index.constFind(c);
         if (it != colour_index.cend()) return *it;
         colours.push_back(c);
@@ -234,10 +234,10 @@ std::string serialize(const Text& text) {
     o.raw("}\n");
     if (!t.colours.empty()) {
         o.raw("{\\colortbl ;");
-        for (QRgb c : t.colours) {
-            o.word("red", qRed(c));
-            o.word("green", qGreen(c));
-            o.word("blue", qBlue(c));
+        for (Rgb c : t.colours) {
+            o.word("red", rgb_red(c));
+            o.word("green", rgb_green(c));
+            o.word("blue", rgb_blue(c));
             o.raw(";");
         }
         o.raw("}\n");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 
 namespace vp::wmf {
 

@@ -1,4 +1,4 @@
-#include "platform/resource_text.h"
+#include "formats/resource_text.h"
 
 namespace vp {
 

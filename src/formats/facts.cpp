@@ -1,4 +1,4 @@
-#include "platform/facts.h"
+#include "formats/facts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 namespace vp {
 namespace facts_detail {

@@ -1,4 +1,4 @@
-#include "platform/rounding.h"
+#include "formats/rounding.h"
 
 #include <cmath>
 #include <limits>

@@ -46,8 +46,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/fact_table.h"
-#include "platform/whole_file.h"
+#include "formats/fact_table.h"
+#include "formats/whole_file.h"
 
 namespace vp {
 

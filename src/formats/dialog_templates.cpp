@@ -6,8 +6,8 @@
 #include <charconv>
 #include <set>
 
-#include "platform/dialogs.h"
-#include "platform/resource_text.h"
+#include "formats/dialog_templates.h"
+#include "formats/resource_text.h"
 
 // The templates are compiled into the library; a static library needs the
 // resource initialised by name, outside any namespace.

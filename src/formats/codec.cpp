@@ -1,4 +1,4 @@
-#include "platform/codec.h"
+#include "formats/codec.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "platform/help_data.h"
+#include "formats/help_data.h"
 
 namespace vp {
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "file_contents.h"
-#include "platform/codec.h"
-#include "platform/fact_table.h"
-#include "platform/whole_file.h"
+#include "formats/codec.h"
+#include "formats/fact_table.h"
+#include "formats/whole_file.h"
 
 namespace vp {
 namespace {
