@@ -285,7 +285,7 @@ bool win_textbox_eh(FurnitureContext& p, LabelBoxWindow& w, const Event& e) {
 
 LabelBoxWindow* textbox_window(const FurnitureContext& p) {
     const TextboxInstRec* r = p.registry.textbox_inst.first();
-    return r ? dynamic_cast<LabelBoxWindow*>(r->window) : nullptr;
+    return r ? dynamic_cast<LabelBoxWindow*>(r->window.get()) : nullptr;
 }
 
 void textbox_finish(FurnitureContext& p) {

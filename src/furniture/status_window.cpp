@@ -171,7 +171,7 @@ void StatusWindow::timerEvent(QTimerEvent* e) {
 
 StatusWindow* status_window(const FurnitureContext& p) {
     const StatusInstRec* r = p.registry.status_inst.first();
-    return r ? dynamic_cast<StatusWindow*>(r->window) : nullptr;
+    return r ? dynamic_cast<StatusWindow*>(r->window.get()) : nullptr;
 }
 
 StatusWindow* status_create(FurnitureContext& p, QMainWindow* main) {

@@ -255,7 +255,7 @@ bool win_toolbar_eh(FurnitureContext& p, ToolbarWindow& w, const Event& e) {
 
 ToolbarWindow* toolbar_window(const FurnitureContext& p) {
     const WindowRec* r = p.registry.tbar_inst.first();
-    return r ? dynamic_cast<ToolbarWindow*>(r->window) : nullptr;
+    return r ? dynamic_cast<ToolbarWindow*>(r->window.get()) : nullptr;
 }
 
 ToolbarWindow* tbar_create(FurnitureContext& p, QMainWindow* main) {

@@ -223,7 +223,7 @@ bool win_shapebar_eh(FurnitureContext& p, ToolboxWindow& w, const Event& e) {
 
 ToolboxWindow* toolbox_window(const FurnitureContext& p) {
     const WindowRec* r = p.registry.toolbox_inst.first();
-    return r ? dynamic_cast<ToolboxWindow*>(r->window) : nullptr;
+    return r ? dynamic_cast<ToolboxWindow*>(r->window.get()) : nullptr;
 }
 
 ToolboxWindow* toolbox_create(FurnitureContext& p, QWidget* view) {

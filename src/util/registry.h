@@ -11,6 +11,9 @@
 // (view/view_facts.h). commands/registry_readers.h reads them all.
 #pragma once
 
+#include <QPointer>
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +23,35 @@ class QScreen;
 class QWidget;
 
 namespace vp {
+
+// The window a record names. It reads as null once the window is destroyed,
+// so a record that outlives its window never hands out a dangling pointer.
+// (The guard is a QObject pointer and the window is kept beside it, so that
+// the QtCore-only layers can hold and compare records without the widget
+// headers; making one from a window needs its complete type.)
+class WindowRef {
+public:
+    WindowRef() = default;
+    WindowRef(std::nullptr_t) {}
+    template <class W>
+    WindowRef(W* window) : guard_(window), window_(window) {}
+
+    QWidget* get() const { return guard_ ? window_ : nullptr; }
+    operator QWidget*() const { return get(); }
+    QWidget* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+    friend bool operator==(const WindowRef& a, const WindowRef& b) { return a.get() == b.get(); }
+    template <class W>
+    friend bool operator==(const WindowRef& a, W* b) {
+        return a.get() == b;
+    }
+    friend bool operator==(const WindowRef& a, std::nullptr_t) { return a.get() == nullptr; }
+
+private:
+    QPointer<QObject> guard_;
+    QWidget* window_ = nullptr;
+};
 
 // marked_obj_, marked_shape_: a marked object or shape.
 struct MarkedIdRec {
@@ -41,7 +73,7 @@ struct MarkedParaRec {
 
 // tw_inst_: an open text window, the object it shows and its kind.
 struct TextWindowRec {
-    QWidget* window = nullptr;
+    WindowRef window;
     uint16_t object_id = 0;
     int32_t kind = 0;
     friend bool operator==(const TextWindowRec&, const TextWindowRec&) = default;
@@ -49,7 +81,7 @@ struct TextWindowRec {
 
 // main_inst_: the main frame window; no record while there is none.
 struct MainInstRec {
-    QWidget* window = nullptr;
+    WindowRef window;
     friend bool operator==(const MainInstRec&, const MainInstRec&) = default;
 };
 
@@ -61,7 +93,7 @@ struct CreateObjLaterRec {
 
 // modelessdlg_inst_, modaldlg_inst_: an open dialog and its resource number.
 struct DialogInstRec {
-    QWidget* window = nullptr;
+    WindowRef window;
     int32_t dlg_id = 0;
     friend bool operator==(const DialogInstRec&, const DialogInstRec&) = default;
 };
@@ -74,7 +106,7 @@ struct ScreenInstRec {
 
 // status_inst_: the status window.
 struct StatusInstRec {
-    QWidget* window = nullptr;
+    WindowRef window;
     friend bool operator==(const StatusInstRec&, const StatusInstRec&) = default;
 };
 
@@ -97,7 +129,7 @@ struct PopupMenuRec {
 
 // textbox_inst_: the open in-place label box.
 struct TextboxInstRec {
-    QWidget* window = nullptr;
+    WindowRef window;
     int32_t value = 0;
     uint16_t id1 = 0, id2 = 0;
     // The box gives the first label of an object it has just created; a box
@@ -124,13 +156,13 @@ struct GosubRec {
 
 // tbar_inst_, toolbox_inst_: a furniture window.
 struct WindowRec {
-    QWidget* window = nullptr;
+    WindowRef window;
     friend bool operator==(const WindowRec&, const WindowRec&) = default;
 };
 
 // focused_tw_: the text window that has the focus and its editor kind.
 struct FocusedTwRec {
-    QWidget* window = nullptr;
+    WindowRef window;
     int32_t kind = 0;
     friend bool operator==(const FocusedTwRec&, const FocusedTwRec&) = default;
 };

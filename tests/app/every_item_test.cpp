@@ -62,9 +62,9 @@ const Allowed main_menu_allowed[] = {
     {10789, "Refresh draws the view again: the drawing is already current"},
     {10790, "Centralize (0,0): a freshly opened view already has (0,0) at its centre"},
     {mid_palette_1, "Palette 1 is already the palette shown"},
-    // Found doing nothing here, still to be looked into.
-    {10795, "Open Windows: opens no window for the marked object"},
-    {10803, "Promote: a rich text window's command, not greyed in the main window"},
+    {10795, "Open Windows opens the text of each object of the level whose action opens its text: "
+            "the small document's objects hold no text"},
+    {10803, "Promote acts on the rich text window that has the focus: none is open here"},
     {10879, "Status Display > Commands: already the status display chosen"},
 };
 
