@@ -556,6 +556,15 @@ bool clip_matters(const QRect& clip, const QRect& box, int ascent, const QRect& 
     return !clip.contains(covered);
 }
 
+// Whether clipping the kept line of text aligned in rect can change a
+// pixel; measures the text's ink once and keeps it with the text.
+template <class Kept, class Widths>
+bool line_clip_matters(const QRect& clip, const QRect& rect, int flags, Kept& kept, const Widths& fw,
+                       QPaintDevice* device) {
+    if (!kept.ink) kept.ink = QFontMetrics(fw.font, device).boundingRect(kept.text);
+    return clip_matters(clip, line_box(rect, flags, kept.width, fw.height), fw.ascent, *kept.ink);
+}
+
 }  // namespace
 
 PlacedText DrawContext::place_text(const Rct& r, std::string_view text, uint32_t format) {
@@ -597,12 +606,8 @@ void DrawContext::draw_placed_text(const PlacedText& t) {
     apply_text_state();
     const bool turned = t.degrees != 0;
     bool clip = t.clip.has_value();
-    if (clip && !turned && plain_line(t.source, t.flags)) {
-        KeptText& kept = kept_text(t.source);
-        const FontWidths& fw = font_widths();
-        if (!kept.ink) kept.ink = QFontMetrics(fw.font, device_).boundingRect(kept.text);
-        clip = clip_matters(*t.clip, line_box(t.rect, t.flags, kept.width, fw.height), fw.ascent, *kept.ink);
-    }
+    if (clip && !turned && plain_line(t.source, t.flags))
+        clip = line_clip_matters(*t.clip, t.rect, t.flags, kept_text(t.source), font_widths(), device_);
     if (clip || turned) painter_->save();
     if (clip) painter_->setClipRect(*t.clip, Qt::IntersectClip);
     if (turned) painter_->setTransform(turn_of(t), true);
@@ -618,12 +623,7 @@ bool DrawContext::draw_plain_line(const Rct& r, std::string_view text, uint32_t 
     if (text.empty() || !can_draw()) return true;
     apply_text_state();
     KeptText& kept = kept_text(text);
-    const FontWidths& fw = font_widths();
-    bool clip = f.clip.has_value();
-    if (clip) {
-        if (!kept.ink) kept.ink = QFontMetrics(fw.font, device_).boundingRect(kept.text);
-        clip = clip_matters(*f.clip, line_box(f.rect, f.flags, kept.width, fw.height), fw.ascent, *kept.ink);
-    }
+    const bool clip = f.clip && line_clip_matters(*f.clip, f.rect, f.flags, kept, font_widths(), device_);
     if (clip) {
         painter_->save();
         painter_->setClipRect(*f.clip, Qt::IntersectClip);
