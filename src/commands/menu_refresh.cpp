@@ -16,16 +16,6 @@
 
 namespace vp {
 
-namespace {
-
-// Text, a bitmap, a metafile picture or the program's own items, asked in
-// this order without reading them.
-bool clipboard_offers_paste() {
-    return clip_has_text() || clip_has_bitmap() || clip_has_metafile() || clip_has_private_data();
-}
-
-}  // namespace
-
 void menu_refresh(CommandsContext& p) {
     // Everything greyed before comes back first, so the greying depends only
     // on the state now.
@@ -39,7 +29,7 @@ void menu_refresh(CommandsContext& p) {
     if (file_recent_file_name(p, mid_recent_last).empty()) menu_disable(p, mid_more_files);
     if (util_selection_kind(p.registry) == 0)
         for (int32_t tag : {mid_cut, mid_copy, mid_delete, mid_open_connected}) menu_disable(p, tag);
-    if (!clipboard_offers_paste()) menu_disable(p, mid_paste);
+    if (!clip_offers_paste()) menu_disable(p, mid_paste);
     const std::optional<std::string> undo = doc_undo_menu_state(p.undo, edit_undo);
     if (undo) {
         if (MainWindowService* w = p.services.main_window)

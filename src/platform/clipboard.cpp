@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
 
 #include <memory>
 
@@ -25,9 +26,24 @@ const QMimeData* contents() {
     return cb ? cb->mimeData() : nullptr;
 }
 
+// The answer of clip_offers_paste while it holds: until the contents change
+// (here, or in another program as the clipboard announces) or the event
+// loop turns.
+struct PasteOffer {
+    bool known = false;
+    bool offers = false;
+    bool watching = false;
+};
+PasteOffer& paste_offer() {
+    static PasteOffer offer;
+    return offer;
+}
+void forget_paste_offer() { paste_offer().known = false; }
+
 bool replace(std::unique_ptr<QMimeData> data) {
     QClipboard* cb = board();
     if (!cb) return false;
+    forget_paste_offer();
     cb->setMimeData(data.release());  // the clipboard takes the data and drops all it held
     return true;
 }
@@ -148,6 +164,23 @@ std::optional<std::string> clip_get_placeable_wmf() {
     return wmf_make_placeable(*wmf, ext->first, ext->second, uint16_t(screen_dpi_x()));
 }
 
+bool clip_offers_paste() {
+    QClipboard* cb = board();
+    if (!cb) return false;
+    PasteOffer& offer = paste_offer();
+    if (!offer.watching) {
+        QObject::connect(cb, &QClipboard::changed, cb, [] { forget_paste_offer(); });
+        offer.watching = true;
+    }
+    if (offer.known) return offer.offers;
+    const QMimeData* d = cb->mimeData();
+    bool offers = d && (d->hasText() || d->hasImage() || d->hasFormat(QString::fromLatin1(clip_private_mime)));
+    for (const char* mime : clip_wmf_mimes) offers = offers || (d && d->hasFormat(QString::fromLatin1(mime)));
+    offer = {true, offers, true};
+    QTimer::singleShot(0, cb, [] { forget_paste_offer(); });
+    return offers;
+}
+
 bool clip_set_mime_data(const char* mime, const std::string& data) {
     auto d = std::make_unique<QMimeData>();
     d->setData(QString::fromLatin1(mime), QByteArray(data.data(), qsizetype(data.size())));
@@ -157,6 +190,7 @@ bool clip_set_mime_data(const char* mime, const std::string& data) {
 bool clip_clear() {
     QClipboard* cb = board();
     if (!cb) return false;
+    forget_paste_offer();
     cb->clear();
     return true;
 }

@@ -59,6 +59,14 @@ std::optional<std::string> clip_get_wmf();
 std::optional<std::string> clip_get_bitmap_file();
 std::optional<std::string> clip_get_placeable_wmf();
 
+// Whether the clipboard offers anything a paste takes: text, a bitmap, a
+// metafile or the program's own items (asked without reading them). Every
+// question to the clipboard costs a round trip to the display server, and
+// the menus ask after every announcement of a change, many times in one
+// edit: so the answer is kept until the contents change or the event loop
+// turns, whichever comes first.
+bool clip_offers_paste();
+
 // Puts raw data under one MIME type, replacing the contents. For formats the
 // program reads from other programs (metafiles, SVG).
 bool clip_set_mime_data(const char* mime, const std::string& data);

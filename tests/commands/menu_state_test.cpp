@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -210,6 +211,19 @@ TEST_F(MenuRefreshTest, ItemsFollowTheSituationWhenAMenuOpens) {
         view_set_position(prog(), 1, 0, 0);
         clip_clear();
     }
+}
+
+// The menus keep the clipboard's answer for a turn of the event loop; a
+// copy made in another program meanwhile still counts at once.
+TEST_F(MenuRefreshTest, PasteFollowsTextAnotherProgramPutsOnTheClipboard) {
+    open_menu();
+    ASSERT_FALSE(action(10763)->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
+    open_menu();
+    EXPECT_TRUE(action(10763)->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    open_menu();
+    EXPECT_FALSE(action(10763)->isEnabled());
 }
 
 TEST_F(MenuRefreshTest, UndoNamesTheLastStepAndKeepsItsTextWhenGreyed) {
