@@ -21,7 +21,7 @@
 
 #include "app/dde_client.h"
 #include "fuzz_support.h"
-#include "platform/ipc.h"
+#include "app/ipc.h"
 
 namespace {
 

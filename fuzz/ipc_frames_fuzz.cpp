@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "platform/ipc.h"
+#include "app/ipc.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/program.h"
 #include "commands/registry_readers.h"
 #include "objects/object_tables.h"
-#include "platform/ipc.h"
+#include "app/ipc.h"
 #include "util/errors.h"
 #include "util/format.h"
 

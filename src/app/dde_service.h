@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ipc.h"
+#include "app/ipc.h"
 
 namespace vp {
 

@@ -10,7 +10,7 @@
 #include "formats/codec.h"
 #include "platform/dialogs.h"
 #include "platform/event_target.h"
-#include "platform/help_viewer.h"
+#include "app/help_viewer.h"
 #include "util/paths.h"
 #include "util/tool_tip.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "formats/help_data.h"
-#include "platform/help_viewer.h"
+#include "app/help_viewer.h"
 #include "properties/outside_services.h"
 
 class QDialog;

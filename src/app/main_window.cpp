@@ -26,7 +26,7 @@
 #include "files/open.h"
 #include "files/settings.h"
 #include "formats/codec.h"
-#include "platform/ipc.h"
+#include "app/ipc.h"
 #include "platform/menus.h"
 #include "platform/message_box.h"
 #include "store/menu_state.h"

@@ -7,7 +7,7 @@
 #include <QThread>
 
 #include "app/dde_client.h"
-#include "platform/ipc.h"
+#include "app/ipc.h"
 #include "app/object_actions.h"
 #include "commands/commands_fixture.h"
 #include "objects/object_tables.h"

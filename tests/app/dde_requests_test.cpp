@@ -24,7 +24,7 @@
 #include "interaction/gesture.h"
 #include "interaction/hit_test.h"
 #include "interaction/mouse_handling.h"
-#include "platform/ipc.h"
+#include "app/ipc.h"
 #include "platform/message_box.h"
 #include "store/access.h"
 #include "textwin/hyper_editor.h"

@@ -12,7 +12,7 @@
 #include "app/dde_service.h"
 #include "files/file_names.h"
 #include "formats/codec.h"
-#include "platform/ipc.h"
+#include "app/ipc.h"
 #include "store/changed_flag.h"
 #include "store/lookups.h"
 #include "shell_fixture.h"

@@ -7,7 +7,7 @@
 #include "app/help_access.h"
 #include "app/shell_parts.h"
 #include "commands/commands_fixture.h"
-#include "platform/help_viewer.h"
+#include "app/help_viewer.h"
 
 namespace vp::test {
 

@@ -12,7 +12,7 @@
 #include "app/object_actions.h"
 #include "app/program_dir.h"
 #include "commands/commands_fixture.h"
-#include "platform/help_viewer.h"
+#include "app/help_viewer.h"
 
 namespace vp {
 // A card as a failed test names it: its number and its document.

@@ -120,7 +120,7 @@ const Allowed allowed[] = {
     {"src/platform/cursors.cpp", "QSvgRenderer svg(c.file)", "cursor pictures named by the built-in cursor table only"},
     {"src/app/main_window.cpp", "QIcon(QString::fromLatin1(app_icon_resource))", "the built-in program icon"},
     {"src/app/about_window.cpp", "QSvgRenderer svg(QString::fromLatin1(about_builtin_picture))", "the built-in About picture"},
-    {"src/platform/help_viewer.cpp", "browser_->setSource(url)", "the page is read by HelpBrowser::loadResource, through the opener"},
+    {"src/app/help_viewer.cpp", "browser_->setSource(url)", "the page is read by HelpBrowser::loadResource, through the opener"},
     {"src/platform/sound.cpp", "player.setSource(", "a checked regular file, opened by the media backend on its own threads; the wait for it is bounded"},
     {"src/platform/sound.cpp", "player->setSource(", "a checked regular file, opened by the media backend on its own threads; the program does not wait"},
     {"src/files/file_io.cpp", "std::make_shared<QFile>(to_qstring(file_normalize_name(name)))", "an output file, opened for writing"},

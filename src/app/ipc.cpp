@@ -1,4 +1,4 @@
-#include "platform/ipc.h"
+#include "app/ipc.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

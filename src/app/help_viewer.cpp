@@ -1,4 +1,4 @@
-#include "platform/help_viewer.h"
+#include "app/help_viewer.h"
 
 #include <QDesktopServices>
 #include <QFile>
