@@ -291,7 +291,11 @@ ToolbarWindow* tbar_create(FurnitureContext& p, QMainWindow* main) {
 void tbar_destroy(FurnitureContext& p) {
     ToolbarWindow* w = toolbar_window(p);
     p.registry.tbar_inst.clear();
-    delete w;
+    if (!w) return;
+    // The client area owns the toolbar: unregistered and hidden, it ends
+    // once the events under way are done.
+    w->hide();
+    w->deleteLater();
 }
 
 void tbar_layout(FurnitureContext& p) {
