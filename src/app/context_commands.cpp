@@ -6,7 +6,6 @@
 #include "app/program.h"
 #include "app/shell_outside_services.h"
 #include "commands/dialog_windows_service.h"
-#include "view/label_box_service.h"
 #include "commands/registry_readers.h"
 #include "interaction/item_dialogs_service.h"
 #include "objects/object_cache.h"
@@ -15,12 +14,13 @@
 #include "platform/message_box.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
+#include "store/current_colour.h"
 #include "store/params.h"
-#include "store/toolbar_service.h"
 #include "store/undo.h"
 #include "store/unmark.h"
 #include "store/view_requests.h"
 #include "util/numbers.h"
+#include "view/label_box_service.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
@@ -48,16 +48,6 @@ std::optional<PopupMenuRec> take_record(Program& p) {
 }
 
 QWidget* main_window(Program& p) { return app_main_window(p); }
-
-// The toolbar's drawing colour; without a toolbar, the document's current
-// colour and its palette value.
-ToolbarColour current_colour(Program& p) {
-    if (ToolbarService* t = p.services.toolbar) return t->tbar_current_color();
-    ToolbarColour c;
-    c.index = util_clamp(doc_get_param(p.doc, param_current_colour), 0, palette_size - 1);
-    c.colour = int32_t(default_palette[size_t(c.index)]);
-    return c;
-}
 
 int32_t current_level(Program& p) { return view_get_position(p).level; }
 
@@ -92,7 +82,7 @@ bool object_item(Program& p, int32_t id) {
         const PopupMenuRec* r = p.registry.popup_menu_inst.first();
         const uint16_t obj = r ? r->a : 0;
         if (!app_popup_mark_object(p)) return false;
-        view_send(p, vev_colour, current_colour(p).index);
+        view_send(p, vev_colour, doc_current_colour(p).index);
         const std::optional<JRec> o = doc_get_object(p.doc, obj);
         if (!o || !(o->flags & flag_drop_text)) return true;
         const std::optional<Rct> rect = obj_get_rect(p, obj);
@@ -223,7 +213,7 @@ bool link_item(Program& p, int32_t id) {
     case mid_link_paste_label: return paste_label(p);
     case mid_link_recolor:
         if (!app_popup_mark_link(p)) return false;
-        view_send(p, vev_colour, current_colour(p).index);
+        view_send(p, vev_colour, doc_current_colour(p).index);
         return true;
     case mid_link_reverse: return reverse_link(p);
     case mid_link_follow: {
@@ -262,7 +252,7 @@ bool shape_item(Program& p, int32_t id) {
         return true;
     case mid_shape_recolor:
         if (!app_popup_mark_shape(p)) return false;
-        view_send(p, vev_colour, current_colour(p).index);
+        view_send(p, vev_colour, doc_current_colour(p).index);
         file_mark_document_changed(p);
         return true;
     case mid_shape_centralize: {
@@ -302,7 +292,7 @@ bool background_item(Program& p, int32_t id) {
     case mid_back_background: return app_close_popup_then_command(p, mid_background);
     case mid_back_recolor:
         if (!take_record(p)) return false;
-        doc_set_param(p, param_background_colour, current_colour(p).index);
+        doc_set_param(p, param_background_colour, doc_current_colour(p).index);
         view_invalidate(p);
         file_mark_document_changed(p);
         return true;
@@ -329,7 +319,7 @@ bool point_item(Program& p, int32_t id) {
         return true;
     }
     const int32_t level = current_level(p);
-    const int32_t colour = current_colour(p).colour;
+    const int32_t colour = doc_current_colour(p).colour;
     const std::optional<DeletedPoint> old = doc_delete_point(p.doc, level, x, y);
     if (!old) return false;
     if (id == mid_point_recolor) doc_add_point(p.doc, level, x, y, old->shape, colour);

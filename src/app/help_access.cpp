@@ -40,7 +40,6 @@ HelpAccess::HelpAccess(Program& p) : prog_(p) {
 
 HelpAccess::~HelpAccess() {
     if (qApp) qApp->removeEventFilter(this);
-    delete viewer_.data();
 }
 
 const HelpData& HelpAccess::data() {
@@ -62,7 +61,7 @@ HelpViewer* HelpAccess::open_viewer(QWidget* over) {
     if (!viewer_) {
         std::vector<std::string> folders{file_program_dir_path(prog_, help_folder)};
         if (!prog_.shipped_dir.empty()) folders.push_back(prog_.shipped_dir + "/" + std::string(help_folder));
-        viewer_ = new HelpViewer(folders, data(), [this](int64_t card) {
+        viewer_.reset(new HelpViewer(folders, data(), [this](int64_t card) {
             // The card's number reaches the main window as a message.
             if (EventTarget* w = event_target_of(app_main_window(prog_))) {
                 Event e = Event::of(e_native);
@@ -71,7 +70,7 @@ HelpViewer* HelpAccess::open_viewer(QWidget* over) {
                 e.user_param = card;
                 w->deliver(e);
             }
-        });
+        }));
         viewer_->setWindowIcon(QApplication::windowIcon());
     }
     // Over a modal dialog the help window belongs to the dialog, so that it
@@ -80,15 +79,15 @@ HelpViewer* HelpAccess::open_viewer(QWidget* over) {
     auto* dialog = qobject_cast<QDialog*>(over);
     if (dialog && dialog->isModal() && viewer_->parentWidget() != dialog) {
         viewer_->setParent(dialog, Qt::Window);
-        QPointer<HelpViewer> v = viewer_;
-        connect(dialog, &QDialog::finished, viewer_, [v] {
+        QPointer<HelpViewer> v = viewer_.get();
+        connect(dialog, &QDialog::finished, viewer_.get(), [v] {
             if (!v) return;
             const bool shown = v->isVisible();
             v->setParent(nullptr, Qt::Window);
             if (shown) v->show();
         });
     }
-    return viewer_;
+    return viewer_.get();
 }
 
 void HelpAccess::help_show_topic(int32_t topic) { show_topic(topic); }

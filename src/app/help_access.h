@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +14,7 @@
 
 #include "formats/help_data.h"
 #include "app/help_viewer.h"
+#include "platform/owned_widget.h"
 #include "properties/outside_services.h"
 
 class QDialog;
@@ -54,7 +54,7 @@ public:
     bool context_popup(int64_t request);
     void quit();
     // The help window, once opened.
-    HelpViewer* viewer() const { return viewer_; }
+    HelpViewer* viewer() const { return viewer_.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,7 +65,8 @@ private:
 
     Program& prog_;
     std::optional<HelpData> data_;
-    QPointer<HelpViewer> viewer_;
+    // The help window, a top-level window owned here.
+    OwnedWidget<HelpViewer> viewer_;
 };
 
 // Through the program's help access; nothing when it is not installed.

@@ -10,7 +10,7 @@ namespace {
 #define VP_SLOTS \
     VP_SLOT(tool_tip) VP_SLOT(appearance) VP_SLOT(drawing) VP_SLOT(evaluator) \
     VP_SLOT(level_place) VP_SLOT(menu_bar) VP_SLOT(document_dialogs) VP_SLOT(rich_copy) \
-    VP_SLOT(sequence) VP_SLOT(shell) VP_SLOT(toolbar) \
+    VP_SLOT(sequence) VP_SLOT(shell) \
     VP_SLOT(view_edit) VP_SLOT(view) VP_SLOT(view_window) VP_SLOT(document_switch) \
     VP_SLOT(exports) VP_SLOT(furniture) VP_SLOT(main_window) VP_SLOT(menu_settings) \
     VP_SLOT(mouse) VP_SLOT(spelling) VP_SLOT(text_file_windows) VP_SLOT(fonts) \

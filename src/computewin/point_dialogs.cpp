@@ -6,12 +6,12 @@
 #include "compute/formula_eval.h"
 #include "files/furniture_service.h"
 #include "files/settings.h"
-#include "links/shape_draw.h"
 #include "formats/command_ids.h"
+#include "links/shape_draw.h"
 #include "properties/outside_services.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
-#include "store/toolbar_service.h"
+#include "store/current_colour.h"
 #include "util/lists.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
@@ -23,10 +23,6 @@ inline constexpr int32_t toolbox_group_points = 3;
 // The repainted margin around the place a point left.
 inline constexpr int32_t moved_point_margin = 20;
 inline constexpr size_t item_name_width = 20;
-
-ToolbarColour drawing_colour(ComputewinContext& p) {
-    return p.services.toolbar ? p.services.toolbar->tbar_current_color() : ToolbarColour{};
-}
 
 int32_t point_marker(ComputewinContext& p) {
     return p.services.furniture ? p.services.furniture->toolbox_current_tool(toolbox_group_points) : 0;
@@ -127,7 +123,7 @@ void point_plot(ComputewinContext& p, const DialogValues& values, const std::vec
     const std::optional<uint16_t> x_obj = point_item_object(items[size_t(*x_pos)]);
     const std::optional<uint16_t> y_obj = point_item_object(items[size_t(*y_pos)]);
     if (!x_obj || !y_obj) return;
-    const ToolbarColour colour = drawing_colour(p);
+    const CurrentColour colour = doc_current_colour(p);
     const int32_t level = current_level(p);
     if (values.checked(point_ctl_frame)) {
         SRec frame;

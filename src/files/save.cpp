@@ -14,11 +14,11 @@
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
 #include "store/convert.h"
+#include "store/current_colour.h"
 #include "store/edit.h"
 #include "store/menu_state.h"
 #include "store/notifier.h"
 #include "store/params.h"
-#include "store/toolbar_service.h"
 #include "store/unmark.h"
 #include "store/view_service.h"
 #include "store/view_window_service.h"
@@ -58,7 +58,7 @@ void refresh_params(FilesContext& p) {
     doc_set_param(p, param_format_release, format_release_current);
     if (p.services.view) doc_set_param(p, param_zoom_percent, p.services.view->view_get_position().zoom_percent);
     doc_announce(p, change_levels);
-    if (p.services.toolbar) doc_set_param(p, param_current_colour, p.services.toolbar->tbar_current_color().index);
+    doc_set_param(p, param_current_colour, doc_current_colour(p).index);
     if (FurnitureService* f = p.services.furniture) {
         doc_set_param(p, param_current_object_kind, f->toolbox_current_tool(4));
         doc_set_param(p, param_current_link_kind, f->toolbox_current_tool(5));

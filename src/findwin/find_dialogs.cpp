@@ -6,17 +6,17 @@
 #include "files/furniture_service.h"
 #include "files/open.h"
 #include "files/text_file_window_service.h"
+#include "formats/command_ids.h"
+#include "formats/facts.h"
+#include "formats/whole_file.h"
 #include "links/label_boxes.h"
 #include "links/link_defaults.h"
-#include "formats/command_ids.h"
 #include "platform/dialogs.h"
-#include "formats/facts.h"
 #include "platform/message_box.h"
-#include "formats/whole_file.h"
 #include "properties/link_dialogs.h"
 #include "store/access.h"
+#include "store/current_colour.h"
 #include "store/current_document.h"
-#include "store/toolbar_service.h"
 #include "store/view_requests.h"
 #include "store/view_service.h"
 #include "util/errors.h"
@@ -35,8 +35,7 @@ int32_t current_level(AidswinContext& p) {
 }
 
 int32_t current_colour_index(AidswinContext& p) {
-    ToolbarService* toolbar = p.services.toolbar;
-    return toolbar ? toolbar->tbar_current_color().index : 0;
+    return doc_current_colour(p).index;
 }
 
 bool is_open_document(const std::optional<CurrentDocument>& cur, const std::string& path) {

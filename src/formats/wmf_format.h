@@ -1,6 +1,6 @@
-// The record functions and small readers the metafile reader and player
-// share. Internal to the player (wmf*.cpp) and to the clipboard, which
-// writes the placeable header.
+// The record functions and small readers the metafile reader
+// (formats/wmf_records.cpp) and the player (platform/wmf*.cpp) share, and
+// the clipboard, which writes the placeable header.
 #pragma once
 
 #include <cstdint>

@@ -65,7 +65,6 @@ void tbar_reset(ToolbarState& s) {
     s.palette = 1;
     s.palette_start = 99;
     s.colours = default_palette;
-    s.current.reset();
     s.user_styles_loaded = false;
 }
 
@@ -146,17 +145,10 @@ void tbar_invert(ToolbarState& s) {
     for (ColourValue& c : s.colours) c = invert_colour(c);
 }
 
-std::optional<ToolbarColour> tbar_current_color(ToolbarState& s, int32_t document_index) {
-    if (!s.current && !tbar_reset_current_color(s, document_index)) return std::nullopt;
-    return s.current;
-}
-
-bool tbar_reset_current_color(ToolbarState& s, int32_t document_index) {
-    s.current.reset();
+std::optional<CurrentColour> tbar_document_colour(const ToolbarState& s, int32_t document_index) {
     const std::optional<ColourValue> c = tbar_palette_color(s, document_index);
-    if (!c) return false;
-    s.current = ToolbarColour{document_index, int32_t(*c)};
-    return true;
+    if (!c) return std::nullopt;
+    return CurrentColour{document_index, int32_t(*c)};
 }
 
 namespace {

@@ -1,8 +1,8 @@
 // The toolbar's data: its twenty buttons, the eight styles (four built in,
 // four the user defines and the settings keep as "Toolbar1".."Toolbar4"),
 // the band shown now with its pressed and disabled marks, the 32-colour
-// palette with Invert, the Six Hats colours, the palette shown and the
-// current drawing colour; and the geometry of the band: which button cell
+// palette with Invert, the Six Hats colours and the palette shown (the
+// current drawing colour is the store's, store/current_colour.h); and the geometry of the band: which button cell
 // or palette box lies under a point of the toolbar window.
 //
 // Everything here takes the toolbar's state as a parameter; the window
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/colours.h"
-#include "store/toolbar_service.h"
+#include "store/current_colour.h"
 
 namespace vp {
 
@@ -67,7 +67,6 @@ struct ToolbarState {
     int32_t palette = 1;               // 1 Palette 1, 2 Palette 2, 3 Six Hats
     int32_t palette_start = 99;
     std::array<ColourValue, palette_size> colours{};
-    std::optional<ToolbarColour> current;  // color0_
     bool user_styles_loaded = false;
 };
 
@@ -103,13 +102,13 @@ int32_t tbar_style_button_count(const ToolbarState& s);
 std::optional<ColourValue> tbar_palette_color(const ToolbarState& s, int32_t index);
 // The first palette index holding the colour value.
 std::optional<int32_t> tbar_colour_index_of(const ToolbarState& s, ColourValue colour);
-// Complements every palette colour; the current colour keeps its value.
+// Complements every palette colour (the current colour, kept by the store,
+// keeps its value).
 void tbar_invert(ToolbarState& s);
-// The current colour; when none is recorded, the document's index is taken
-// and recorded. Nothing when that index has no palette entry.
-std::optional<ToolbarColour> tbar_current_color(ToolbarState& s, int32_t document_index);
-// Forgets the current colour and takes the document's index again.
-bool tbar_reset_current_color(ToolbarState& s, int32_t document_index);
+// The document's colour index with its value in this palette, as the current
+// colour takes it when a document is loaded; nothing when the index has no
+// palette entry.
+std::optional<CurrentColour> tbar_document_colour(const ToolbarState& s, int32_t document_index);
 
 // What lies under a point: Kind 0 a button cell, 1 or 2 a box of Palette 1
 // or 2, 3 a Six Hats box; Position the band or palette position.

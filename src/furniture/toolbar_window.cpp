@@ -14,9 +14,10 @@
 #include "furniture/status_window.h"
 #include "platform/menus.h"
 #include "properties/outside_services.h"
+#include "store/access.h"
+#include "store/current_colour.h"
 #include "store/menu_state.h"
 #include "store/params.h"
-#include "store/access.h"
 #include "view/view_events.h"
 #include "view/view_factory.h"
 #include "view/view_window.h"
@@ -67,7 +68,7 @@ void box(QPainter& painter, const QRect& r, ColourValue fill, const QColor& fram
 
 void paint_palette(FurnitureContext& p, QPainter& painter) {
     const bool left = band_left(p);
-    const std::optional<ToolbarColour> current = tbar_current_color(p.toolbar, doc_get_param(p.doc, param_current_colour));
+    const std::optional<CurrentColour> current = doc_find_current_colour(p);
     const auto frame = [&](ColourValue c) {
         return current && ColourValue(current->colour) == c ? QColor(Qt::white) : QColor(Qt::black);
     };
@@ -89,22 +90,22 @@ void paint_palette(FurnitureContext& p, QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
-// A palette pick or the swatch: the colour goes to the marked items.
-void pick_colour(FurnitureContext& p, ToolbarWindow& w, const ToolbarHit& hit) {
+// A palette pick or the swatch: the colour goes to the marked items. The
+// window repaints as the store announces the new current colour.
+void pick_colour(FurnitureContext& p, const ToolbarHit& hit) {
     std::optional<int32_t> index;
     if (hit.kind == 3 && hit.position >= 0 && hit.position < 6) {
         index = tbar_colour_index_of(p.toolbar, six_hats_colours[size_t(hit.position)].colour);
     } else if ((hit.kind == 1 || hit.kind == 2) && hit.position >= 0 && hit.position < 16) {
         index = (hit.kind - 1) * 16 + hit.position;
     } else if ((hit.kind == 3 && hit.position == 6) || ((hit.kind == 1 || hit.kind == 2) && (hit.position == 16 || hit.position == 17))) {
-        if (const std::optional<ToolbarColour> c = tbar_current_color(p.toolbar, doc_get_param(p.doc, param_current_colour)))
+        if (const std::optional<CurrentColour> c = doc_find_current_colour(p))
             view_send(p, vev_colour, c->index);
         return;
     }
     if (!index) return;
-    p.toolbar.current = ToolbarColour{*index, int32_t(*tbar_palette_color(p.toolbar, *index))};
+    doc_set_current_colour(p, CurrentColour{*index, int32_t(*tbar_palette_color(p.toolbar, *index))});
     view_send(p, vev_colour, *index);
-    w.update();
 }
 
 void press(FurnitureContext& p, ToolbarWindow& w, QPoint at) {
@@ -113,7 +114,7 @@ void press(FurnitureContext& p, ToolbarWindow& w, QPoint at) {
     if (hit.kind == 0) {
         if (!tbar_button_sunken(p.toolbar, hit.position)) p.toolbar.pressed = std::pair{hit.position, hit.rect};
     } else {
-        pick_colour(p, w, hit);
+        pick_colour(p, hit);
     }
     w.update(hit.rect);
     focus_view(p);
@@ -173,7 +174,8 @@ Event mouse(EventKind kind, const QMouseEvent* e) {
 
 }  // namespace
 
-ToolbarWindow::ToolbarWindow(FurnitureContext& p, QWidget* parent) : QWidget(parent), p_(p) {
+ToolbarWindow::ToolbarWindow(FurnitureContext& p, QWidget* parent)
+    : QWidget(parent), p_(p), follow_tools_(p.notifier, change_tools, [this](uint32_t, int32_t) { update(); }) {
     setWindowTitle("Toolbar");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -232,12 +234,16 @@ bool win_toolbar_eh(FurnitureContext& p, ToolbarWindow& w, const Event& e) {
     case e_mousemove: hover(p, w, e.point); return true;
     case e_user:
         if (e.user_code != tbar_ev_invert) return false;
-        if (e.user_param == 0)
-            tbar_reset_current_color(p.toolbar, doc_get_param(p.doc, param_current_colour));
-        else if (e.user_param == 1)
+        if (e.user_param == 0) {
+            doc_set_current_colour(p, tbar_document_colour(p.toolbar, doc_get_param(p.doc, param_current_colour)));
+        } else if (e.user_param == 1) {
+            // The current colour keeps its value: it is recorded before the
+            // palette changes under it.
+            doc_find_current_colour(p);
             tbar_invert(p.toolbar);
-        else
+        } else {
             return false;
+        }
         w.update();
         return true;
     case e_menu: {
@@ -285,7 +291,11 @@ ToolbarWindow* tbar_create(FurnitureContext& p, QMainWindow* main) {
 void tbar_destroy(FurnitureContext& p) {
     ToolbarWindow* w = toolbar_window(p);
     p.registry.tbar_inst.clear();
-    delete w;
+    if (!w) return;
+    // The client area owns the toolbar: unregistered and hidden, it ends
+    // once the events under way are done.
+    w->hide();
+    w->deleteLater();
 }
 
 void tbar_layout(FurnitureContext& p) {
@@ -346,9 +356,7 @@ void tbar_refresh_buttons(FurnitureContext& p) {
     tbar_set_button_enabled(p, tbar_bitmap_forward, menu_is_enabled(p, mid_forward));
 }
 
-ToolbarColour tbar_current(FurnitureContext& p) {
-    return tbar_current_color(p.toolbar, doc_get_param(p.doc, param_current_colour)).value_or(ToolbarColour{});
-}
+CurrentColour tbar_current(FurnitureContext& p) { return doc_current_colour(p); }
 
 void tbar_take_document_colour(FurnitureContext& p) {
     if (ToolbarWindow* w = toolbar_window(p)) w->deliver(Event::user(tbar_ev_invert, 0));

@@ -19,7 +19,8 @@
 #include <cstdint>
 
 #include "platform/event_target.h"
-#include "store/toolbar_service.h"
+#include "store/current_colour.h"
+#include "store/notifier.h"
 
 class QMainWindow;
 
@@ -42,6 +43,8 @@ protected:
 
 private:
     FurnitureContext& p_;
+    // Repaints when the current colour changes.
+    StoreSubscription follow_tools_;
 };
 
 bool win_toolbar_eh(FurnitureContext& p, ToolbarWindow& w, const Event& e);
@@ -63,8 +66,8 @@ void tbar_palette_menu(FurnitureContext& p, int32_t tag);
 void tbar_refresh_buttons(FurnitureContext& p);
 // Marks the button with this bitmap enabled (1) or disabled (0).
 void tbar_set_button_enabled(FurnitureContext& p, int32_t bitmap, int32_t enabled);
-// The current colour, from the document's parameter when none is recorded.
-ToolbarColour tbar_current(FurnitureContext& p);
+// The current colour the swatch shows (the store's, store/current_colour.h).
+CurrentColour tbar_current(FurnitureContext& p);
 // The toolbar's current colour becomes the document's again (after a
 // document is opened or made).
 void tbar_take_document_colour(FurnitureContext& p);

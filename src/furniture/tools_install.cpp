@@ -8,7 +8,6 @@
 #include "furniture/toolbox_window.h"
 #include "objects/palette_service.h"
 #include "store/notifier.h"
-#include "store/toolbar_service.h"
 #include "util/tool_tip.h"
 #include "view/label_box_service.h"
 
@@ -16,15 +15,15 @@ namespace vp {
 
 namespace {
 
-class Toolbar : public ToolbarService, public PaletteService, public PaletteMenuService, public ToolbarCommandsService {
+class Toolbar : public PaletteService, public PaletteMenuService, public ToolbarCommandsService {
 public:
     // The buttons follow every change of what their enabled state shows,
-    // while this is the installed toolbar (a stand-in may take its place).
+    // while this is the installed toolbar: the one in the toolbar-commands
+    // slot (a test may put a stand-in there).
     explicit Toolbar(FurnitureContext& p)
         : p_(p), follow_(p.notifier, change_command_state, [this](uint32_t, int32_t) {
-              if (p_.services.toolbar == this) vp::tbar_refresh_buttons(p_);
+              if (p_.services.toolbar_commands == this) vp::tbar_refresh_buttons(p_);
           }) {}
-    ToolbarColour tbar_current_color() override { return tbar_current(p_); }
     std::optional<int32_t> tbar_palette_color(int32_t index) override {
         const std::optional<ColourValue> c = vp::tbar_palette_color(p_.toolbar, index);
         if (!c) return std::nullopt;
@@ -86,7 +85,6 @@ struct InstalledTools {
 std::shared_ptr<void> tools_install(FurnitureContext& p) {
     auto installed = std::make_shared<InstalledTools>();
     installed->toolbar = std::make_shared<Toolbar>(p);
-    if (!p.services.toolbar) p.services.toolbar = installed->toolbar.get();
     if (!p.services.palette) p.services.palette = installed->toolbar.get();
     if (!p.services.palette_menu) p.services.palette_menu = installed->toolbar.get();
     if (!p.services.toolbar_commands) p.services.toolbar_commands = installed->toolbar.get();

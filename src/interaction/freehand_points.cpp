@@ -3,8 +3,8 @@
 #include "files/furniture_service.h"
 #include "interaction/context.h"
 #include "store/changed_flag.h"
+#include "store/current_colour.h"
 #include "store/params.h"
-#include "store/toolbar_service.h"
 #include "util/numbers.h"
 #include "view/view_redraw.h"
 
@@ -21,8 +21,8 @@ int32_t view_manhattan(int32_t dx, int32_t dy) { return (dx < 0 ? -dx : dx) + (d
 FreehandPoint mouse_add_points(InteractionContext& p, int32_t d, int32_t level, int32_t x, int32_t y, int32_t last_x,
                                int32_t last_y) {
     if (d <= freehand_step) return {last_x, last_y};
-    // Without a toolbar or toolbox the point takes colour 0 and symbol 0.
-    const int32_t colour = p.services.toolbar ? p.services.toolbar->tbar_current_color().colour : 0;
+    // Without a toolbox the point takes symbol 0.
+    const int32_t colour = doc_current_colour(p).colour;
     const int32_t symbol = p.services.furniture ? p.services.furniture->toolbox_current_tool(toolbox_group_points) : 0;
     const UtilRect snapped = util_snap_rect(doc_get_param(p.doc, param_snap_points), UtilRect{x, y, x, y});
     const int32_t sx = snapped.left;

@@ -4,19 +4,19 @@
 #include <QWidget>
 
 #include "files/history.h"
+#include "formats/codec.h"
+#include "formats/command_ids.h"
 #include "interaction/context.h"
-#include "properties/outside_services.h"
 #include "interaction/mark_operations.h"
 #include "interaction/mouse_handling.h"
 #include "objects/object_tables.h"
-#include "formats/codec.h"
-#include "formats/command_ids.h"
+#include "properties/outside_services.h"
+#include "store/current_colour.h"
 #include "store/edit.h"
 #include "store/ids.h"
 #include "store/lookups.h"
 #include "store/object_defaults.h"
 #include "store/params.h"
-#include "store/toolbar_service.h"
 #include "store/undo.h"
 #include "store/unmark.h"
 #include "util/numbers.h"
@@ -56,8 +56,7 @@ int32_t object_shape_tool(InteractionContext& p) {
 }
 
 int32_t toolbar_colour(InteractionContext& p) {
-    if (ToolbarService* t = p.services.toolbar) return t->tbar_current_color().index;
-    return doc_get_param(p.doc, param_current_colour);
+    return doc_current_colour(p).index;
 }
 
 int32_t snap(int32_t v, int32_t grid) { return grid > 0 ? util_round_to_grid(v, grid, grid / 2) : v; }

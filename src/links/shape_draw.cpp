@@ -9,9 +9,9 @@
 #include "links/link_tables.h"
 #include "objects/object_labels.h"
 #include "platform/draw_context.h"
+#include "store/current_colour.h"
 #include "store/lookups.h"
 #include "store/params.h"
-#include "store/toolbar_service.h"
 
 namespace vp {
 
@@ -149,10 +149,7 @@ void shape_draw(DrawContext& dc, int32_t kind, int32_t rotate, int32_t curvature
 void shape_draw(LinksContext& p, DrawContext& dc, int32_t kind, int32_t rotate, int32_t curvature, const Rct& r) {
     ColourValue frame = colour_black;
     if (kind == shape_kind_handle) {
-        if (ToolbarService* t = p.services.toolbar)
-            frame = ColourValue(t->tbar_current_color().colour);
-        else
-            frame = obj_palette_color(p, doc_get_param(p.doc, param_current_colour)).value_or(colour_black);
+        frame = ColourValue(doc_current_colour(p).colour);
     }
     shape_draw(dc, kind, rotate, curvature, r, frame);
 }

@@ -1,8 +1,6 @@
-// A player of Windows metafiles (".wmf"): the file is read and checked as a
-// whole before anything is drawn, so a malformed file (a record reaching
-// beyond the file, an object index beyond the object table the header
-// declares, a point or string count beyond its record) is refused instead of
-// being half played.
+// A player of Windows metafiles (".wmf"): the records are read and checked
+// as a whole before anything is drawn (formats/wmf_records.h), so a
+// malformed file is refused instead of being half played.
 //
 // It plays the records pictures use: the placeable header; the mapping
 // mode, window and viewport origins and extents with their offset and
@@ -29,8 +27,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "formats/wmf_records.h"
 #include "platform/mapping.h"
 
 namespace vp {
@@ -44,25 +44,20 @@ public:
 
     // The frame of the placeable header (left, top, right, bottom), or
     // (0, 0, 100, 100) for a file without one.
-    Rct frame() const { return frame_; }
-    bool has_placeable_header() const { return placeable_; }
-    size_t record_count() const { return records_.size(); }
+    Rct frame() const { return Rct{read_.frame.left, read_.frame.top, read_.frame.right, read_.frame.bottom}; }
+    bool has_placeable_header() const { return read_.placeable; }
+    size_t record_count() const { return read_.records.size(); }
 
     // Plays the picture into a device rectangle of the painter, its window
     // (or frame) mapped onto the rectangle. The painter's state is left as
     // it was.
     void play(QPainter& painter, const QRect& device) const;
 
-    struct Record {
-        uint16_t function = 0;
-        std::vector<uint16_t> params;  // the record's parameter words
-    };
+    using Record = WmfRecord;
 
 private:
-    Rct frame_{0, 0, 100, 100};
-    bool placeable_ = false;
-    uint16_t object_count_ = 0;
-    std::vector<Record> records_;
+    explicit WmfPicture(WmfRecords read) : read_(std::move(read)) {}
+    WmfRecords read_;
 };
 
 }  // namespace vp

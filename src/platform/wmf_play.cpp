@@ -482,9 +482,21 @@ private:
 
 }  // namespace
 
+std::optional<WmfPicture> WmfPicture::parse(const QByteArray& data, std::string* why) {
+    std::optional<WmfRecords> read = wmf_read(data, why);
+    if (!read) return std::nullopt;
+    return WmfPicture(std::move(*read));
+}
+
+std::optional<WmfPicture> WmfPicture::load_file(const std::string& path, std::string* why) {
+    std::optional<WmfRecords> read = wmf_read_file(path, why);
+    if (!read) return std::nullopt;
+    return WmfPicture(std::move(*read));
+}
+
 void WmfPicture::play(QPainter& painter, const QRect& device) const {
     if (device.isEmpty()) return;
-    Player(painter, device, frame_, object_count_).play(records_);
+    Player(painter, device, frame(), read_.object_count).play(read_.records);
 }
 
 }  // namespace vp

@@ -8,17 +8,17 @@
 #include <unordered_set>
 #include <vector>
 
-#include "links/link_tables.h"
 #include "formats/command_ids.h"
+#include "links/link_tables.h"
 #include "platform/message_box.h"
 #include "sequence/cluster_layout.h"
 #include "sequence/context.h"
+#include "store/current_colour.h"
 #include "store/export.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/shell_service.h"
-#include "store/toolbar_service.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
 
@@ -310,7 +310,7 @@ private:
 void add_temporary_links(SequenceContext& p, uint16_t start, const std::vector<ObjectView>& objects,
                          LinkIndex& links) {
     Document& d = p.doc;
-    const int32_t colour = p.services.toolbar ? p.services.toolbar->tbar_current_color().index : 0;
+    const int32_t colour = doc_current_colour(p).index;
     const int64_t window = 300 + 50 * int64_t(doc_get_param(d, param_seq_min_distance));
     if (window <= 0) return;
     const CandidateGrid near(objects, int32_t(std::min<int64_t>(window, INT32_MAX)), start, links);

@@ -7,11 +7,11 @@
 #include "formats/rtf_text.h"
 #include "store/changed_flag.h"
 #include "store/context.h"
+#include "store/current_colour.h"
 #include "store/label_evaluator.h"
 #include "store/params.h"
 #include "store/sequence_service.h"
 #include "store/shell_service.h"
-#include "store/toolbar_service.h"
 #include "store/view_service.h"
 #include "util/strings.h"
 
@@ -222,9 +222,7 @@ bool doc_replot_points(StoreContext& p, int32_t shape_sel, int32_t colour_mode) 
         return true;
     }
     if (colour_mode != 1) return false;
-    // Without a toolbar there is no current colour to select by.
-    if (!p.services.toolbar) return true;
-    int32_t colour = p.services.toolbar->tbar_current_color().colour;
+    const int32_t colour = doc_current_colour(p).colour;
     p.doc.xy.remove_all([&](const XYRec& pt) { return shape_ok(pt) && pt.colour == colour; });
     return true;
 }

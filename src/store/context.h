@@ -1,6 +1,7 @@
 // What the store receives: the open document with the tables kept beside it
 // (the view state, the undo and clipboard records, the changed flag, the
-// menu checks, the current document's name, the defaults of new objects),
+// menu checks, the current document's name, the defaults of new objects,
+// the current drawing colour),
 // the marks of the global registry (util/context.h), the notifier that
 // announces what changed, and the services the store calls.
 #pragma once
@@ -8,6 +9,7 @@
 #include "formats/fact_table.h"
 #include "store/access_state.h"
 #include "store/changed_flag.h"
+#include "store/current_colour.h"
 #include "store/current_document.h"
 #include "store/document.h"
 #include "store/level_range.h"
@@ -30,7 +32,6 @@ class RichCopyService;          // store/rich_copy_service.h
 class SequenceService;          // store/sequence_service.h
 class SlideshowService;         // store/slideshow_service.h
 class ShellService;             // store/shell_service.h
-class ToolbarService;           // store/toolbar_service.h
 class ViewEditService;          // store/view_edit_service.h
 class ViewService;              // store/view_service.h
 class ViewWindowService;        // store/view_window_service.h
@@ -46,7 +47,6 @@ struct StoreServices : UtilServices {
     SequenceService* sequence = nullptr;
     SlideshowService* slideshow = nullptr;
     ShellService* shell = nullptr;
-    ToolbarService* toolbar = nullptr;
     ViewEditService* view_edit = nullptr;
     ViewService* view = nullptr;
     ViewWindowService* view_window = nullptr;
@@ -69,6 +69,9 @@ struct StoreContext : UtilContext {
     LevelTally levels;
     FactTable<CurrentDocRec> currentvrn{FactKind::single};
     FactTable<ObjDefaultsRec> obj_defaults{FactKind::single};
+    // The current drawing colour (store/current_colour.h); none until it is
+    // first read or set.
+    std::optional<CurrentColour> current_colour;
     // Announces what changed to those who follow the store.
     StoreNotifier notifier;
     StoreServices& services;

@@ -6,25 +6,25 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/clipboard.h"
+#include "formats/codec.h"
 #include "formats/facts.h"
+#include "platform/clipboard.h"
 #include "store/clipboard.h"
 #include "store/context.h"
+#include "store/current_colour.h"
 #include "store/current_document.h"
 #include "store/edit.h"
-#include "store/notifier.h"
 #include "store/ids.h"
 #include "store/lookups.h"
+#include "store/notifier.h"
 #include "store/params.h"
 #include "store/shell_service.h"
-#include "store/toolbar_service.h"
 #include "store/unmark.h"
 #include "store/view_edit_service.h"
 #include "store/view_service.h"
 #include "util/errors.h"
 #include "util/paths.h"
 #include "util/strings.h"
-#include "formats/codec.h"
 
 namespace vp {
 namespace {
@@ -45,8 +45,7 @@ bool any(Range&& r) {
 int32_t current_level(StoreContext& p) { return p.services.view ? p.services.view->view_get_position().level : 0; }
 
 int32_t current_colour_index(StoreContext& p) {
-    if (p.services.toolbar) return p.services.toolbar->tbar_current_color().index;
-    return doc_get_param(p.doc, param_current_colour);
+    return doc_current_colour(p).index;
 }
 
 void mark_shape_once(StoreContext& p, uint16_t id) {

@@ -6,17 +6,16 @@
 
 #include "commands/registry_readers.h"
 #include "files/file_dialogs.h"
-#include "util/paths.h"
+#include "formats/codec.h"
+#include "formats/command_ids.h"
 #include "furniture/toolbar_model.h"
 #include "interaction/child_objects.h"
 #include "platform/choosers.h"
-#include "formats/codec.h"
-#include "formats/command_ids.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
+#include "store/current_colour.h"
 #include "store/current_document.h"
 #include "store/menu_state.h"
-#include "store/toolbar_service.h"
 #include "textwin/context.h"
 #include "textwin/rich_dialogs.h"
 #include "textwin/rich_events.h"
@@ -27,6 +26,7 @@
 #include "textwin/rich_window.h"
 #include "textwin/text_windows.h"
 #include "util/lists.h"
+#include "util/paths.h"
 #include "util/strings.h"
 #include "util/tool_tip.h"
 #include "view/view_redraw.h"
@@ -111,7 +111,7 @@ bool own_command(TextwinContext& p, RichWindow& w, int32_t id) {
     case mid_lower_case: change_case(w, false); return true;
     case mid_sort: sort_lines(w); return true;
     case mid_rich_recolor: {
-        const int32_t index = p.services.toolbar ? p.services.toolbar->tbar_current_color().index : 0;
+        const int32_t index = doc_current_colour(p).index;
         w.deliver(Event::user(rich_ev_colour, index));
         return true;
     }

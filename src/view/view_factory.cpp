@@ -40,6 +40,7 @@ ViewWidget* view_create_window(ViewContext& p, QWidget* parent) {
     const bool slideshow = menu_is_checked(p, mid_start_slideshow) != 0;
     const bool bars = menu_is_checked(p, mid_scrollbars) != 0;
     auto* w = new ViewWidget(p, parent, slideshow, bars);
+    p.view.window.reset(w);
     w->setGeometry(QRect(QPoint(100, 10), QPoint(439, 169)));
     win_view_eh(p, *w, Event::of(e_create));
     return w;
@@ -84,7 +85,7 @@ void view_destroy(ViewContext& p) {
     if (!w) return;
     view_unregister(p);
     win_view_eh(p, *w, Event::of(e_destroy));
-    delete w;
+    p.view.window.reset();
 }
 
 QWidget* view_recreate(ViewContext& p) {

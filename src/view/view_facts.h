@@ -4,11 +4,14 @@
 // the global registry (util/registry.h).
 #pragma once
 
+#include <QWidget>
+
 #include <cstdint>
 #include <memory>
 
 #include "formats/command_ids.h"
 #include "formats/fact_table.h"
+#include "platform/owned_widget.h"
 
 class QMainWindow;
 
@@ -45,6 +48,9 @@ struct ViewFacts {
     // A paint failed and was reported; the next paint that succeeds clears
     // it, so a failure that every paint meets is reported once.
     bool paint_failure_reported = false;
+    // The view window, owned here: view_destroy ends it at once, before its
+    // parent, the main window's client area, would.
+    OwnedWidget<QWidget> window;
 
     ViewFacts() { pos.append(PosRec{}); }
 };

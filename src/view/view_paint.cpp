@@ -5,9 +5,9 @@
 #include "objects/palette_service.h"
 #include "platform/colours.h"
 #include "platform/draw_context.h"
+#include "store/current_colour.h"
 #include "store/menu_state.h"
 #include "store/params.h"
-#include "store/toolbar_service.h"
 #include "view/context.h"
 #include "view/level_renderer.h"
 #include "view/print_setup_service.h"
@@ -235,8 +235,7 @@ void view_draw_level(ViewContext& p, PaintTarget& target, int32_t level) {
 
 int32_t view_drawing_colour(ViewContext& p) {
     const int32_t background = view_background_colour(p);
-    int32_t index = doc_get_param(p.doc, param_current_colour);
-    if (ToolbarService* t = p.services.toolbar) index = t->tbar_current_color().index;
+    const int32_t index = doc_current_colour(p).index;
     if (index == background) return 15 - ((index % 16 + 16) % 16);
     return index;
 }

@@ -5,11 +5,11 @@
 
 #include "app/context_commands.h"
 #include "commands/commands_fixture.h"
-#include "fakes/toolbar.h"
 #include "interaction/item_dialogs_service.h"
 #include "objects/object_tables.h"
 #include "platform/menus.h"
 #include "store/access.h"
+#include "store/current_colour.h"
 #include "store/undo_state.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
@@ -38,9 +38,6 @@ protected:
     void SetUp() override {
         CommandsTest::SetUp();
         prog().services.item_dialogs = &dialogs_;
-        prog().services.toolbar = &toolbar_;
-        toolbar_.follow(prog());
-        toolbar_.colour = ToolbarColour{4, 0x0000FF};
         window_->resize(800, 600);
         window_->show();
         // The document is loaded, as the view indexes what it draws.
@@ -49,6 +46,8 @@ protected:
                                                       small_document_object(obj_c, "Far", 3)});
         file_write_whole_text(path("small.vrn"), text);
         ASSERT_EQ(file_open_document(prog(), path("small.vrn")), OpenResult::opened);
+        // The drawing colour is chosen after the load, which takes the document's.
+        doc_set_current_colour(prog(), CurrentColour{4, 0x0000FF});
         paint();
     }
     void paint() {
@@ -68,7 +67,6 @@ protected:
     std::optional<int32_t> repeated() { return app_prev_command(prog()); }
 
     RecordingItemDialogs dialogs_;
-    RecordingToolbar toolbar_;
 };
 
 TEST_F(ContextCommandsTest, EveryContextCommandRunsFromItsPopupAndTakesItsRecord) {

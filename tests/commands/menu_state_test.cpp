@@ -254,7 +254,7 @@ TEST_F(MenuRefreshTest, NoRefreshRunsWhileASlideShowRuns) {
 TEST_F(MenuRefreshTest, AKeyOfAGreyedItemFindsItUpToDate) {
     // The toolbar's button refresh after an edit brings the menu up to date
     // too; without it only the menu and its keys do.
-    prog().services.toolbar = nullptr;
+    prog().services.toolbar_commands = nullptr;
     open_menu();
     ASSERT_FALSE(action(10758)->isEnabled());
     shape_step("Create Shape");

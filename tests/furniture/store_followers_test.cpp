@@ -1,11 +1,16 @@
 // What follows the store's announcements in the started program: the
 // toolbar's Save button, the status window's counts, the level range and a
-// shown sequence follow every edit, Undo and Redo without being told.
+// shown sequence follow every edit, Undo and Redo without being told; the
+// toolbar's swatch follows the current colour, which Invert leaves as it is.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "furniture/toolbar_window.h"
+#include "platform/colours.h"
 #include "status_fixture.h"
 #include "store/changed_flag.h"
+#include "store/current_colour.h"
 #include "store/menu_state.h"
 #include "store/notifier.h"
 #include "store/params.h"
@@ -22,6 +27,25 @@ protected:
         return at && tbar_button_sunken(prog().toolbar, *at);
     }
     int32_t param(int32_t key) { return doc_get_param(prog().doc, key); }
+    // The colour of the toolbar's current-colour swatch as it paints now.
+    QColor swatch() {
+        ToolbarWindow* bar = toolbar_window(prog());
+        EXPECT_TRUE(bar);
+        if (!bar) return {};
+        const bool left = menu_is_checked(prog(), mid_toolbar_left) != 0;
+        return bar->grab().toImage().pixelColor(tbar_swatch_rect(prog().toolbar, left).center());
+    }
+};
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QObject* watched) { watched->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
 };
 
 TEST_F(StoreFollowersTest, TheToolbarTheCountsAndTheLevelRangeFollowEveryEditUndoAndRedo) {
@@ -54,6 +78,50 @@ TEST_F(StoreFollowersTest, AShownSequenceIsRebuiltWhenTheLayoutIsAnnounced) {
     menu_check(prog(), mid_sequence_shown, 1);
     doc_announce(prog(), change_layout);
     EXPECT_FALSE(prog().doc.obj_seq.empty());
+}
+
+TEST_F(StoreFollowersTest, AChangeOfTheCurrentColourIsAnnouncedAndTheToolbarRepaintsIt) {
+    ToolbarWindow* bar = toolbar_window(prog());
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->isVisible());
+    PaintCounter counter(bar);
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+    int announced = 0;
+    StoreSubscription tools(prog().notifier, change_tools, [&](uint32_t, int32_t) { ++announced; });
+    const CurrentColour red{4, int32_t(default_palette[4])};
+    ASSERT_NE(doc_current_colour(prog()), red);
+    doc_set_current_colour(prog(), red);
+    EXPECT_EQ(announced, 1);
+    QCoreApplication::processEvents();
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_EQ(swatch(), to_qcolor(ColourValue(red.colour)));
+}
+
+// Invert complements the palette but not the current colour, whether a pick
+// recorded it or it still is the document's; a document loaded afterwards
+// takes its colour from the inverted palette.
+TEST_F(StoreFollowersTest, InvertingThePaletteKeepsTheCurrentColoursValue) {
+    struct Case {
+        const char* what;
+        std::optional<CurrentColour> before;
+    };
+    for (const Case& c : {Case{"picked", CurrentColour{4, int32_t(default_palette[4])}},
+                          Case{"the document's", std::nullopt}}) {
+        doc_set_current_colour(prog(), c.before);
+        const int32_t document = param(param_current_colour);
+        const CurrentColour kept = c.before.value_or(CurrentColour{document, int32_t(default_palette[size_t(document)])});
+        ASSERT_EQ(tbar_palette_color(prog().toolbar, kept.index), ColourValue(kept.colour)) << c.what;
+        ASSERT_TRUE(app_send_menu_command(prog(), mid_invert)) << c.what;
+        EXPECT_EQ(tbar_palette_color(prog().toolbar, kept.index), invert_colour(ColourValue(kept.colour))) << c.what;
+        EXPECT_EQ(doc_current_colour(prog()), kept) << c.what;
+        EXPECT_EQ(swatch(), to_qcolor(ColourValue(kept.colour))) << c.what;
+        ASSERT_TRUE(app_send_menu_command(prog(), mid_invert)) << c.what;  // the palette as it was
+    }
+    ASSERT_TRUE(app_send_menu_command(prog(), mid_invert));
+    tbar_take_document_colour(prog());
+    const int32_t document = param(param_current_colour);
+    EXPECT_EQ(doc_current_colour(prog()), (CurrentColour{document, int32_t(invert_colour(default_palette[size_t(document)]))}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The toolbar's data: palette lookups with Invert, the current colour, the
+// The toolbar's data: palette lookups with Invert, a loaded document's colour, the
 // user styles read from their settings, the band and its marks, and the
 // cell geometry and hit test of both band orientations.
 #include <gtest/gtest.h>
@@ -24,17 +24,12 @@ TEST(ToolbarPalette, LooksUpIndicesAndInvertsAsItsOwnInverse) {
     EXPECT_EQ(tbar_colour_index_of(s, 16777215), 15);
 }
 
-TEST(ToolbarPalette, CurrentColourComesFromTheDocumentOnceAndSurvivesInvert) {
+TEST(ToolbarPalette, ALoadedDocumentsColourTakesItsValueFromThePaletteShown) {
     ToolbarState s;
-    auto c = tbar_current_color(s, 2);
-    ASSERT_TRUE(c);
-    EXPECT_EQ(c->index, 2);
-    EXPECT_EQ(c->colour, 16711680);
-    EXPECT_EQ(tbar_current_color(s, 5)->index, 2);  // recorded: not read again
+    EXPECT_EQ(tbar_document_colour(s, 2), (CurrentColour{2, 16711680}));
     tbar_invert(s);
-    EXPECT_EQ(tbar_current_color(s, 5)->colour, 16711680);
-    EXPECT_FALSE(tbar_reset_current_color(s, 40));
-    EXPECT_FALSE(tbar_current_color(s, 40).has_value());
+    EXPECT_EQ(tbar_document_colour(s, 2), (CurrentColour{2, 65535}));
+    EXPECT_FALSE(tbar_document_colour(s, 40).has_value());
 }
 
 TEST(ToolbarStyles, UserStylesComeFromTheirSettingsOrTheDefault) {

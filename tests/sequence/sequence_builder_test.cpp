@@ -8,7 +8,7 @@
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/shell_service.h"
-#include "store/toolbar_service.h"
+#include "store/current_colour.h"
 #include "view/view_events.h"
 
 namespace vp {
@@ -24,25 +24,18 @@ public:
     std::vector<int32_t> commands;
 };
 
-class FixedColour : public ToolbarService {
-public:
-    ToolbarColour tbar_current_color() override { return {9, 0x00FF00}; }
-};
-
 class SequenceBuilderTest : public test::SequenceTest {
 protected:
     SequenceBuilderTest() {
         prog().services.shell = &shell;
-        prog().services.toolbar = &colour;
+        doc_set_current_colour(prog(), CurrentColour{9, 0x00FF00});
         doc_set_param(prog(), param_seq_direction, 8);  // None: the table order counts
     }
     ~SequenceBuilderTest() override {
         prog().services.shell = nullptr;
-        prog().services.toolbar = nullptr;
     }
     void start(uint16_t id) { doc_set_param(prog(), param_seq_start_object, id); }
     RecordingShell shell;
-    FixedColour colour;
 };
 
 TEST_F(SequenceBuilderTest, ALoneObjectBecomesTheStartObjectAndNumberOne) {

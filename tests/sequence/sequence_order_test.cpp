@@ -19,16 +19,11 @@
 #include "sequence_fixture.h"
 #include "store/export.h"
 #include "store/params.h"
-#include "store/toolbar_service.h"
+#include "store/current_colour.h"
 #include "util/lists.h"
 
 namespace vp {
 namespace {
-
-class OrderFixedColour : public ToolbarService {
-public:
-    ToolbarColour tbar_current_color() override { return {6, 0x0000FF}; }
-};
 
 // ---- the plain builder
 
@@ -173,8 +168,7 @@ void PrintTo(const DocCase& c, std::ostream* os) { *os << c.name; }
 
 class SequenceOrderTest : public test::SequenceTest, public ::testing::WithParamInterface<DocCase> {
 protected:
-    SequenceOrderTest() { prog().services.toolbar = &colour; }
-    ~SequenceOrderTest() override { prog().services.toolbar = nullptr; }
+    SequenceOrderTest() { doc_set_current_colour(prog(), CurrentColour{6, 0x0000FF}); }
 
     void generate(const DocCase& c) {
         Document& d = prog().doc;
@@ -260,8 +254,6 @@ protected:
     Result result() {
         return Result{prog().doc.obj_seq.to_vector(), object_order(), prog().doc.b.to_vector()};
     }
-
-    OrderFixedColour colour;
 };
 
 TEST_P(SequenceOrderTest, IndexedBuildMatchesThePlainBuild) {
@@ -274,7 +266,7 @@ TEST_P(SequenceOrderTest, IndexedBuildMatchesThePlainBuild) {
     const Result fast_second = result();
 
     generate(c);
-    PlainBuilder plain(prog(), colour.tbar_current_color().index);
+    PlainBuilder plain(prog(), doc_current_colour(prog()).index);
     plain.build();
     const Result plain_first = result();
     plain.build();

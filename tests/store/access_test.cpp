@@ -13,6 +13,7 @@
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/context.h"
+#include "store/current_colour.h"
 #include "store/export.h"
 #include "store/label_evaluator.h"
 #include "store/params.h"
@@ -101,7 +102,6 @@ TEST_F(AccessTest, SetObjectWithTheStoredValuesChangesNothing) {
 
 TEST_F(AccessTest, SetObjectWithAChangeMovesItToTheEnd) {
     RecordingToolbar toolbar;
-    prog().services.toolbar = &toolbar;
     toolbar.follow(prog());
     add(object(1, "A"));
     add(object(2, "B"));
@@ -124,7 +124,6 @@ TEST_F(AccessTest, SetObjectOfAMissingIdFailsButMarksChanged) {
 
 TEST_F(AccessTest, NewObjectsGetConsecutiveIdsAtTheEnd) {
     RecordingToolbar toolbar;
-    prog().services.toolbar = &toolbar;
     toolbar.follow(prog());
     add(object(40, "old"));
     JRec fresh = object(0, "new");
@@ -228,8 +227,7 @@ TEST_F(AccessTest, PointsAreAddedAtTheFrontAndDeletedFirstFirst) {
 
 TEST_F(AccessTest, ClearPointsSelectsBySymbolAndColourOnEveryLevel) {
     RecordingToolbar toolbar;
-    toolbar.colour = {4, 0x0000FF};
-    prog().services.toolbar = &toolbar;
+    doc_set_current_colour(prog(), CurrentColour{4, 0x0000FF});
     toolbar.follow(prog());
     struct Case {
         int32_t shape_sel, colour_mode;
@@ -287,7 +285,6 @@ TEST_F(AccessTest, PlainNumberValues) {
 
 TEST_F(AccessTest, ComputingAValueMarksTheDocumentChanged) {
     RecordingToolbar toolbar;
-    prog().services.toolbar = &toolbar;
     toolbar.follow(prog());
     add(object(1, "v", 0, "4"));
     ASSERT_TRUE(doc_get_object_formula(prog(), 1));

@@ -9,6 +9,7 @@
 
 #include "edit_fixture.h"
 #include "store/changed_flag.h"
+#include "store/current_colour.h"
 #include "store/level_range.h"
 #include "store/notifier.h"
 #include "store/params.h"
@@ -68,6 +69,35 @@ TEST_F(NotifierTest, EachChangeAnnouncesWhatChanged) {
         c.change();
         EXPECT_EQ(heard, c.heard) << c.what;
     }
+}
+
+// The current colour comes from the document's parameter once (palette
+// index 2 is blue); reading it announces nothing, each change of it
+// announces change_tools, and with none recorded an index that names no
+// palette colour gives none.
+TEST_F(NotifierTest, TheCurrentColourComesFromTheDocumentOnceAndEachChangeIsAnnounced) {
+    doc_set_param(prog(), param_current_colour, 2);
+    heard.clear();
+    EXPECT_EQ(doc_find_current_colour(prog()), (CurrentColour{2, 16711680}));
+    doc_set_param(prog(), param_current_colour, 5);
+    EXPECT_EQ(doc_current_colour(prog()).index, 2);  // recorded: not read again
+    EXPECT_EQ(heard, Heard{});
+    struct Case {
+        std::optional<CurrentColour> set;
+        Heard heard;
+    };
+    for (const Case& c : {Case{CurrentColour{7, 0xFF00FF}, {{change_tools, 0}}},
+                          Case{CurrentColour{7, 0xFF00FF}, {}},  // the same again: nothing changed
+                          Case{std::nullopt, {{change_tools, 0}}}}) {
+        heard.clear();
+        doc_set_current_colour(prog(), c.set);
+        EXPECT_EQ(heard, c.heard);
+    }
+    EXPECT_EQ(doc_current_colour(prog()), (CurrentColour{5, 128}));  // the document's again
+    doc_set_current_colour(prog(), std::nullopt);
+    doc_set_param(prog(), param_current_colour, 40);
+    EXPECT_FALSE(doc_find_current_colour(prog()).has_value());
+    EXPECT_EQ(doc_current_colour(prog()), CurrentColour{});
 }
 
 TEST_F(NotifierTest, ASubscriptionHearsOnlyItsKindsAndEndsWithItsObject) {

@@ -65,7 +65,6 @@ TEST_F(ParamsTest, SettingZeroOnAKeyWithoutDefaultRemovesEveryRecord) {
 
 TEST_F(ParamsTest, SettingTheSameValueTwiceMarksChangedOnce) {
     RecordingToolbar toolbar;
-    prog().services.toolbar = &toolbar;
     toolbar.follow(prog());
     doc_set_param(prog(), 7, 3);
     EXPECT_TRUE(changed());
@@ -168,7 +167,6 @@ TEST_F(ParamsTest, ChangedFlagSetMarkAndClear) {
     EXPECT_FALSE(changed());
     file_mark_document_changed(prog());  // without a toolbar nothing is refreshed
     EXPECT_TRUE(changed());
-    prog().services.toolbar = &toolbar;
     toolbar.follow(prog());
     file_clear_document_changed(prog());
     EXPECT_FALSE(changed());

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "formats/colour_values.h"
+#include "store/current_colour.h"
 #include "store/params.h"
 #include "view/view_fixture.h"
 #include "view/view_paint.h"
@@ -146,7 +148,8 @@ TEST_F(Paint, DrawingColourNeverTakesTheBackgroundColour) {
     set(param_background_colour, 4);
     set(param_current_colour, 4);
     EXPECT_EQ(view_drawing_colour(prog()), 11);
-    set(param_current_colour, 20);
+    // The first read recorded the current colour; a later one is chosen.
+    doc_set_current_colour(prog(), CurrentColour{20, int32_t(default_palette[20])});
     EXPECT_EQ(view_drawing_colour(prog()), 20);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/wmf.h"
+#include "formats/wmf_records.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +26,7 @@ bool creates_object(uint16_t f) {
 }
 
 // The parameter words a record needs at least, given its first words.
-int64_t needed_words(const WmfPicture::Record& r) {
+int64_t needed_words(const WmfRecord& r) {
     const auto& p = r.params;
     switch (r.function) {
         case fn_setbkmode: case fn_selectobject: case fn_deleteobject: case fn_setmapmode:
@@ -66,33 +66,33 @@ int64_t needed_words(const WmfPicture::Record& r) {
 
 }  // namespace
 
-std::optional<WmfPicture> WmfPicture::parse(const QByteArray& d, std::string* why) {
-    const auto refuse = [&](const char* reason) -> std::optional<WmfPicture> {
+std::optional<WmfRecords> wmf_read(const QByteArray& d, std::string* why) {
+    const auto refuse = [&](const char* reason) -> std::optional<WmfRecords> {
         if (why) *why = reason;
         return std::nullopt;
     };
     if (d.size() > max_wmf_size) return refuse("file too large");
-    WmfPicture pic;
+    WmfRecords pic;
     qsizetype at = 0;
     if (d.size() >= 22 && rd32(d, 0) == placeable_key) {
-        pic.placeable_ = true;
-        pic.frame_ = Rct{signed16(rd16(d, 6)), signed16(rd16(d, 8)), signed16(rd16(d, 10)), signed16(rd16(d, 12))};
+        pic.placeable = true;
+        pic.frame = WmfFrame{signed16(rd16(d, 6)), signed16(rd16(d, 8)), signed16(rd16(d, 10)), signed16(rd16(d, 12))};
         at = 22;
     }
     if (d.size() < at + 18) return refuse("no metafile header");
     const uint16_t type = rd16(d, at);
     const uint16_t header_words = rd16(d, at + 2);
     if ((type != 1 && type != 2) || header_words != 9) return refuse("no metafile header");
-    pic.object_count_ = rd16(d, at + 10);
+    pic.object_count = rd16(d, at + 10);
     at += 18;
     bool ended = false;
-    std::vector<bool> in_use(pic.object_count_, false);
+    std::vector<bool> in_use(pic.object_count, false);
     while (at + 6 <= d.size()) {
         const uint32_t size_words = rd32(d, at);
         const uint16_t function = rd16(d, at + 4);
         if (size_words < 3) return refuse("record too short");
         if (int64_t(size_words) * 2 > int64_t(d.size() - at)) return refuse("record beyond the end of the file");
-        Record r;
+        WmfRecord r;
         r.function = function;
         r.params.resize(size_t(size_words - 3));
         for (size_t i = 0; i < r.params.size(); ++i) r.params[i] = rd16(d, at + 6 + qsizetype(2 * i));
@@ -112,13 +112,13 @@ std::optional<WmfPicture> WmfPicture::parse(const QByteArray& d, std::string* wh
         } else if (function == fn_selectobject) {
             if (r.params[0] >= in_use.size()) return refuse("object index beyond the table");
         }
-        pic.records_.push_back(std::move(r));
+        pic.records.push_back(std::move(r));
     }
     if (!ended) return refuse("no end record");
     return pic;
 }
 
-std::optional<WmfPicture> WmfPicture::load_file(const std::string& path, std::string* why) {
+std::optional<WmfRecords> wmf_read_file(const std::string& path, std::string* why) {
     // A document names its pictures: only a regular file is opened, never a
     // named pipe or a device that would keep the paint waiting.
     QFile f;
@@ -130,7 +130,7 @@ std::optional<WmfPicture> WmfPicture::load_file(const std::string& path, std::st
         if (why) *why = "file too large";
         return std::nullopt;
     }
-    return parse(f.readAll(), why);
+    return wmf_read(f.readAll(), why);
 }
 
 }  // namespace vp

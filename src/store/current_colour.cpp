@@ -1,0 +1,28 @@
+#include "store/current_colour.h"
+
+#include "formats/colour_values.h"
+#include "store/context.h"
+#include "store/params.h"
+
+namespace vp {
+
+std::optional<CurrentColour> doc_find_current_colour(StoreContext& p) {
+    if (!p.current_colour) {
+        const int32_t index = doc_get_param(p.doc, param_current_colour);
+        // Recording the document's colour changes nothing anyone shows: no
+        // announcement.
+        if (const std::optional<ColourValue> c = default_palette_colour(index))
+            p.current_colour = CurrentColour{index, int32_t(*c)};
+    }
+    return p.current_colour;
+}
+
+CurrentColour doc_current_colour(StoreContext& p) { return doc_find_current_colour(p).value_or(CurrentColour{}); }
+
+void doc_set_current_colour(StoreContext& p, std::optional<CurrentColour> colour) {
+    if (p.current_colour == colour) return;
+    p.current_colour = colour;
+    doc_announce(p, change_tools);
+}
+
+}  // namespace vp
