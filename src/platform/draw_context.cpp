@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
@@ -191,10 +192,22 @@ void DrawContext::set_brush(const Brush& brush) {
     if (held_ == Held::figure) held_ = Held::nothing;
 }
 
+namespace {
+
+// The parts of a font description that make its Qt font: the turn of the
+// text (escapement, orientation) is applied when drawing, not by the font.
+bool same_qt_font(const FontDesc& a, const FontDesc& b) {
+    return a.height == b.height && a.width == b.width && a.weight == b.weight && a.italic == b.italic &&
+           a.underline == b.underline && a.strike_out == b.strike_out && a.face == b.face;
+}
+
+}  // namespace
+
 void DrawContext::set_font(const FontDesc& font) {
     if (font == font_) return;
+    const bool same = same_qt_font(font, font_);
     font_ = font;
-    font_cache_.reset();
+    if (same) return;  // only the turn changed: the Qt font and its widths stand
     current_widths_ = nullptr;
     if (held_ == Held::text) held_ = Held::nothing;
 }
@@ -227,7 +240,6 @@ void DrawContext::set_mapping(const Mapping& m) {
     if (m == mapping_) return;
     if (m.viewport_ext.y * int64_t(mapping_.window_ext.y) != int64_t(mapping_.viewport_ext.y) * m.window_ext.y ||
         m.viewport_ext.x * int64_t(mapping_.window_ext.x) != int64_t(mapping_.viewport_ext.x) * m.window_ext.x) {
-        font_cache_.reset();
         current_widths_ = nullptr;
     }
     mapping_ = m;
@@ -306,18 +318,7 @@ int DrawContext::device_font_height() const {
     return font_.height < 0 ? -h : h;
 }
 
-const QFont& DrawContext::device_font() {
-    if (!font_cache_) {
-        QFont f = qt_font(font_, device_font_height());
-        if (font_.width != 0) {
-            int w = std::max(1, magnitude(mapping_.size_to_device({font_.width, 0}).x));
-            int avg = QFontMetrics(f).averageCharWidth();
-            if (avg > 0) f.setStretch(std::clamp(int(std::lround(100.0 * w / avg)), 1, 4000));
-        }
-        font_cache_ = f;
-    }
-    return *font_cache_;
-}
+const QFont& DrawContext::device_font() { return font_widths().font; }
 
 // ---- lines and figures
 
@@ -611,7 +612,8 @@ void DrawContext::draw_placed_text(const PlacedText& t) {
     if (clip || turned) painter_->save();
     if (clip) painter_->setClipRect(*t.clip, Qt::IntersectClip);
     if (turned) painter_->setTransform(turn_of(t), true);
-    painter_->drawText(t.rect, t.flags, t.text);
+    if (plain_line(t.source, t.flags)) draw_kept_line(kept_text(t.source), t.rect, t.flags);
+    else painter_->drawText(t.rect, t.flags, t.text);
     if (clip || turned) painter_->restore();
 }
 
@@ -628,9 +630,66 @@ bool DrawContext::draw_plain_line(const Rct& r, std::string_view text, uint32_t 
         painter_->save();
         painter_->setClipRect(*f.clip, Qt::IntersectClip);
     }
-    painter_->drawText(f.rect, f.flags, kept.text);
+    draw_kept_line(kept, f.rect, f.flags);
     if (clip) painter_->restore();
     return true;
+}
+
+// The painter lays a line of text in a rectangle out afresh at every call:
+// it breaks it into runs, shapes them and only then draws the glyphs, and a
+// paint draws the same labels again and again. A kept line is laid out once
+// as the painter lays it out (left to right, one line as wide as it needs,
+// at the top of its layout) and drawn where the painter would draw it: its
+// left end at the rectangle's left, moved by half the room left over when
+// centred and by all of it when aligned right; its top at the rectangle's
+// top, moved likewise by the room left over below the line's height (ascent
+// and descent) when centred vertically or aligned at the bottom. The glyphs
+// then go through the same drawing as the painter's own.
+void DrawContext::draw_kept_line(KeptText& kept, const QRect& rect, int flags) {
+    // Underlines and strike-outs are drawn by the painter's own layout.
+    if (font_.underline || font_.strike_out || kept.text.isEmpty()) {
+        painter_->drawText(rect, flags, kept.text);
+        return;
+    }
+    if (!kept.layout) {
+        // The layouts hold shaped glyphs; a long session of scrolling
+        // through a large diagram would keep one for every label.
+        constexpr size_t layouts_kept = 16384;
+        if (layouts_count_ >= layouts_kept) {
+            for (const auto& w : widths_)
+                for (auto& [text, k] : w->widths) k.layout.reset();
+            layouts_count_ = 0;
+        }
+        auto layout = std::make_unique<QTextLayout>(kept.text, painter_->font(), device_);
+        QTextOption option;
+        option.setTextDirection(painter_->layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid()) {
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0, 0));
+        }
+        const bool one_line = line.isValid() && !layout->createLine().isValid();
+        layout->endLayout();
+        if (!one_line) {
+            painter_->drawText(rect, flags, kept.text);
+            return;
+        }
+        kept.layout = std::move(layout);
+        ++layouts_count_;
+    }
+    const QTextLine line = kept.layout->lineAt(0);
+    const double height = line.ascent() + line.descent();
+    const double advance = line.horizontalAdvance();
+    double x = rect.x(), y = rect.y();
+    if (flags & Qt::AlignRight) x += rect.width() - advance;
+    else if (flags & Qt::AlignHCenter) x += (rect.width() - advance) / 2;
+    if (flags & Qt::AlignBottom) y += rect.height() - height;
+    else if (flags & Qt::AlignVCenter) y += (rect.height() - height) / 2;
+    line.draw(painter_, QPointF(x, y));
 }
 
 TextBox DrawContext::text_box(const PlacedText& t) {
@@ -676,12 +735,35 @@ int32_t DrawContext::draw_text(Rct& r, std::string_view text, uint32_t format) {
     return 0;
 }
 
+// The Qt fonts of the descriptions in use at the device sizes in use are
+// made once and kept with their text widths: a paint selects a handful of
+// fonts over and over (object, label and link fonts, enlarged symbols), and
+// making a Qt font and finding its face each time costs more than drawing
+// a short label.
 DrawContext::FontWidths& DrawContext::font_widths() {
     if (current_widths_) return *current_widths_;
-    const QFont& f = device_font();
+    FontDesc desc = font_;
+    desc.escapement = desc.orientation = 0;
+    const int height = device_font_height();
+    const int width = font_.width != 0 ? std::max(1, magnitude(mapping_.size_to_device({font_.width, 0}).x)) : 0;
     for (const auto& w : widths_)
-        if (w->font == f) return *(current_widths_ = w.get());
+        if (w->height_asked == height && w->width_asked == width && same_qt_font(w->desc, desc))
+            return *(current_widths_ = w.get());
+    // Zooming through many scales leaves fonts that no paint selects again.
+    constexpr size_t fonts_kept = 64;
+    if (widths_.size() >= fonts_kept) {
+        for (const auto& w : widths_) widths_count_ -= w->widths.size();
+        widths_.clear();
+    }
+    QFont f = qt_font(font_, height);
+    if (width != 0) {
+        const int avg = QFontMetrics(f).averageCharWidth();
+        if (avg > 0) f.setStretch(std::clamp(int(std::lround(100.0 * width / avg)), 1, 4000));
+    }
     auto w = std::make_unique<FontWidths>();
+    w->desc = std::move(desc);
+    w->height_asked = height;
+    w->width_asked = width;
     w->font = f;
     const QFontMetrics metrics(f, device_);
     w->height = metrics.height();
@@ -699,10 +781,9 @@ DrawContext::KeptText& DrawContext::kept_text(std::string_view text) {
     auto it = fw.widths.find(text);
     if (it == fw.widths.end()) {
         if (widths_count_ >= widths_kept) {
-            widths_.clear();
-            current_widths_ = nullptr;
-            widths_count_ = 0;
-            return kept_text(text);
+            // The fonts stay (callers may hold them); their texts go.
+            for (const auto& w : widths_) w->widths.clear();
+            widths_count_ = layouts_count_ = 0;
         }
         KeptText kept;
         kept.text = to_qstring(text);

@@ -357,6 +357,77 @@ TEST(TextInARectangle, ClippedLinesLookAsTheClippedDrawingDrawsThem) {
     draw_set_antialiasing(false);
 }
 
+// A line of text in a rectangle is drawn on exactly the pixels the painter
+// draws it on, the first time and from the kept layout after: every
+// alignment, odd and even room, spaces at the ends, several faces, weights
+// and sizes, a scaled mapping, and turned text (drawn through a turn about
+// its starting point).
+TEST(TextInARectangle, KeptLinesLandOnThePixelsThePainterDrawsThemOn) {
+    namespace tf = text_format;
+    struct Case {
+        Rct r;
+        const char* text;
+        uint32_t format;
+        FontDesc font;
+    };
+    const uint32_t label = tf::single_line | tf::vcenter | tf::no_prefix | tf::no_clip;
+    const FontDesc sans{.height = -15, .face = "DejaVu Sans"};
+    const FontDesc arial{.height = -17, .face = "Arial"};
+    const FontDesc bold{.height = -22, .weight = 700, .face = "Liberation Serif"};
+    const FontDesc italic{.height = -13, .italic = true, .face = "Arial"};
+    const FontDesc turned{.height = -16, .escapement = 450, .face = "Arial"};
+    const Case cases[] = {
+        {{20, 80, 280, 20}, "Object 12", label | tf::center, sans},
+        {{20, 80, 281, 21}, "Object 12", label | tf::center, arial},
+        {{20, 80, 280, 20}, "Object 12", label | tf::right, bold},
+        {{20, 80, 280, 20}, "jig Wolf", label, italic},
+        {{20, 80, 280, 20}, "  spaced out  ", label | tf::center, arial},
+        {{20, 80, 280, 20}, "Below", tf::single_line | tf::bottom | tf::center | tf::no_clip, sans},
+        {{40, 70, 290, 20}, "r11", tf::center | tf::no_prefix | tf::no_clip, arial},  // a link label
+        {{40, 70, 290, 20}, "a longer label", tf::center | tf::no_prefix | tf::no_clip, turned},
+        {{20, 80, 280, 20}, "\xc4pfel \xe9t\xe9 R&D", label | tf::center, bold},
+        {{100, 60, 160, 40}, "Object 65535 overflows", label | tf::center, sans},
+    };
+    const Mapping scaled{{0, 0}, {3, 3}, {0, 100}, {2, -2}};
+    for (bool smooth : {false, true}) {
+        draw_set_antialiasing(smooth);
+        for (const Mapping& m : {y_up(100), scaled}) {
+            for (const Case& c : cases) {
+                QImage ours = blank(300, 100), painted = blank(300, 100);
+                PlacedText placed;
+                int device_height = 0;
+                {
+                    DrawContext dc(&ours);
+                    dc.set_mapping(m);
+                    dc.set_font(c.font);
+                    dc.set_background_mode(BackgroundMode::transparent);
+                    device_height = -dc.device_font_pixels();
+                    placed = dc.place_text(c.r, c.text, c.format);
+                    dc.draw_placed_text(placed);
+                    dc.set_text_colour(rgb_value(0, 0, 200));
+                    dc.draw_text(c.r, c.text, c.format);
+                }
+                {
+                    QPainter painter(&painted);
+                    painter.setRenderHint(QPainter::Antialiasing, smooth);
+                    painter.setFont(qt_font(c.font, device_height));
+                    if (placed.degrees != 0) {
+                        painter.translate(placed.pivot);
+                        painter.rotate(-placed.degrees);
+                        painter.translate(-placed.pivot);
+                    }
+                    painter.setPen(QPen(Qt::black));
+                    painter.drawText(placed.rect, placed.flags, placed.text);
+                    painter.setPen(QPen(to_qcolor(rgb_value(0, 0, 200))));
+                    painter.drawText(placed.rect, placed.flags, placed.text);
+                }
+                EXPECT_EQ(ours, painted) << c.text << " smooth " << smooth << " scale " << m.viewport_ext.x;
+            }
+        }
+    }
+    draw_set_antialiasing(false);
+}
+
 // A line from a point to the same point on the device changes no pixel,
 // whatever the pen's width and whether antialiased or not.
 TEST(Pens, ALineOfNoLengthLeavesEveryPixel) {
