@@ -369,6 +369,40 @@ bool DrawContext::on_whole_pixels() {
            painter_->deviceTransform().type() == QTransform::TxNone;
 }
 
+namespace {
+
+// A filled box with a smooth one-pixel outline through the centres of its
+// edge pixels covers every pixel inside wholly with the fill and every edge
+// pixel wholly with the outline, all but its four corners, where the fill
+// and the outline each cover part of the pixel. Stroking and filling its
+// path costs a blend per pixel of the outline and a rasterized row per line;
+// the same pixels come from drawing only a small box of the same pen and
+// brush at each corner (whose corner pixel gets exactly what the large box
+// gives it) and then setting the edges and the inside, which those small
+// boxes also touched, wholly to their colours. Only a solid outline over a
+// solid fill of a box large enough that no small box reaches another
+// corner, painted straight onto pixels without a clip, is drawn so (the
+// caller knows the pixels).
+bool outlined_box_by_parts(QPainter& painter, const QRect& outline) {
+    constexpr int corner = 3;  // the small boxes' outline runs 4 pixels
+    if (outline.width() <= 3 * corner || outline.height() <= 3 * corner || painter.pen().width() != 1 ||
+        painter.pen().style() != Qt::SolidLine || painter.brush().style() != Qt::SolidPattern || painter.hasClipping())
+        return false;
+    const int l = outline.left(), t = outline.top(), r = outline.left() + outline.width(),
+              b = outline.top() + outline.height();
+    for (const QPoint at : {QPoint(l, t), QPoint(r - corner, t), QPoint(l, b - corner), QPoint(r - corner, b - corner)})
+        painter.drawRect(QRectF(at.x() + 0.5, at.y() + 0.5, corner, corner));
+    const QColor line = painter.pen().color(), fill = painter.brush().color();
+    painter.fillRect(QRect(QPoint(l + 1, t + 1), QPoint(r - 1, b - 1)), fill);
+    painter.fillRect(QRect(QPoint(l + 1, t), QPoint(r - 1, t)), line);
+    painter.fillRect(QRect(QPoint(l + 1, b), QPoint(r - 1, b)), line);
+    painter.fillRect(QRect(QPoint(l, t + 1), QPoint(l, b - 1)), line);
+    painter.fillRect(QRect(QPoint(r, t + 1), QPoint(r, b - 1)), line);
+    return true;
+}
+
+}  // namespace
+
 void DrawContext::rectangle(const Rct& r) {
     if (!can_draw()) return;
     QRect d = device_rect(mapping_.to_device(r));
@@ -386,6 +420,9 @@ void DrawContext::rectangle(const Rct& r) {
     apply_figure_state();
     if (pen_.style != PenStyle::null) d.adjust(0, 0, -1, -1);
     const double o = pen_.style != PenStyle::null ? figure_offset() : 0.0;
+    if (o != 0 && pen_.style == PenStyle::solid && brush_.style == BrushStyle::solid && on_whole_pixels() &&
+        outlined_box_by_parts(*painter_, d))
+        return;
     painter_->drawRect(QRectF(d).translated(o, o));
 }
 

@@ -305,6 +305,46 @@ TEST(Boxes, LookAsThePainterDrawsTheirOutlineOverTheirFill) {
     draw_set_antialiasing(false);
 }
 
+// Smoothly outlined filled boxes of every size from the smallest drawn by
+// parts upward, at odd and even places, land on exactly the pixels the
+// painter gives them over a background of differing pixels, whose every
+// pixel the blending at the corners would show.
+TEST(Boxes, SmoothOutlinedBoxesOfEverySizeMatchThePainterOverAnyBackground) {
+    Antialiased smooth;
+    QImage background(120, 100, QImage::Format_RGB32);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y) % 256));
+    const ColourValue outline = rgb_value(20, 40, 200), fill = rgb_value(250, 230, 10);
+    for (int w = 8; w <= 14; ++w)
+        for (int h : {8, 10, 11, 30})
+            for (const Pnt at : {Pnt{3, 90}, Pnt{50, 61}, Pnt{101, 40}}) {
+                const Rct r{at.x, at.y, at.x + w, at.y - h};
+                QImage ours = background.copy();
+                {
+                    DrawContext dc(&ours);
+                    dc.set_mapping(y_up(100));
+                    dc.set_pen({PenStyle::solid, 0, outline});
+                    dc.set_brush(Brush::solid(fill));
+                    dc.rectangle(r);
+                }
+                QImage painted = background.copy();
+                {
+                    QPainter painter(&painted);
+                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    QPen pen(to_qcolor(outline));
+                    pen.setWidth(1);
+                    pen.setCapStyle(Qt::FlatCap);
+                    pen.setJoinStyle(Qt::MiterJoin);
+                    painter.setPen(pen);
+                    painter.setBrush(to_qcolor(fill));
+                    const QRect d = device_rect(y_up(100).to_device(r)).adjusted(0, 0, -1, -1);
+                    painter.drawRect(QRectF(d).translated(0.5, 0.5));
+                }
+                EXPECT_EQ(ours, painted) << w << " x " << h << " at " << at.x << "," << at.y;
+            }
+}
+
 // A line of text in a rectangle is clipped to it: text that overflows its
 // box is cut at the box's edges, and text well inside is drawn exactly as
 // the clipped drawing draws it.
