@@ -341,9 +341,62 @@ void DrawContext::line_to(int32_t x, int32_t y) {
     painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));
 }
 
+namespace {
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// A smooth one-pixel line of axis-aligned segments through the centres of
+// pixels covers every pixel between the segments' ends wholly; only its
+// first and last pixel and the pixels where it turns are covered in part.
+// Those come from short pieces of the same line drawn at each of them (a
+// piece covers its special pixel exactly as the whole line does), and the
+// pixels between are then set to the pen's colour, which also covers what
+// the pieces drew beyond their special pixels. Only a line whose segments
+// all turn and are long enough that no two pieces meet, with a solid
+// one-pixel pen, painted straight onto pixels without a clip, is drawn so
+// (the caller knows the pixels).
+bool axis_polyline_by_parts(QPainter& painter, std::span<const QPoint> pts) {
+    constexpr int piece = 3;
+    if (pts.size() < 2 || painter.pen().width() != 1 || painter.pen().style() != Qt::SolidLine || painter.hasClipping())
+        return false;
+    const auto dir = [](QPoint a, QPoint b) { return QPoint(sign(b.x() - a.x()), sign(b.y() - a.y())); };
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const QPoint d = pts[i] - pts[i - 1];
+        if ((d.x() == 0) == (d.y() == 0) || std::max(std::abs(d.x()), std::abs(d.y())) <= 3 * piece) return false;
+        if (i >= 2 && (d.x() == 0) == (pts[i - 1].x() == pts[i - 2].x())) return false;  // must turn
+    }
+    const auto draw = [&](std::initializer_list<QPoint> line) {
+        QPointF at[3];
+        int n = 0;
+        for (const QPoint& p : line) at[n++] = QPointF(p.x() + 0.5, p.y() + 0.5);
+        painter.drawPolyline(at, n);
+    };
+    const size_t last = pts.size() - 1;
+    draw({pts[0], pts[0] + piece * dir(pts[0], pts[1])});
+    for (size_t i = 1; i < last; ++i)
+        draw({pts[i] + piece * dir(pts[i], pts[i - 1]), pts[i], pts[i] + piece * dir(pts[i], pts[i + 1])});
+    draw({pts[last] + piece * dir(pts[last], pts[last - 1]), pts[last]});
+    const QColor colour = painter.pen().color();
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const QPoint step = dir(pts[i - 1], pts[i]);
+        painter.fillRect(QRect(pts[i - 1] + step, pts[i] - step).normalized(), colour);
+    }
+    return true;
+}
+
+}  // namespace
+
 void DrawContext::polyline(std::span<const Pnt> points) {
     if (points.size() < 2 || !can_draw()) return;
     apply_figure_state();
+    if (points.size() <= 8 && antialiased() && pen_.style == PenStyle::solid && on_whole_pixels()) {
+        QPoint device[8];
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Pnt d = mapping_.to_device(points[i]);
+            device[i] = QPoint(d.x, d.y);
+        }
+        if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(device, points.size()))) return;
+    }
     painter_->drawPolyline(device_polygon(mapping_, points, figure_offset()));
 }
 

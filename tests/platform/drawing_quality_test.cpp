@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/colours.h"
@@ -35,6 +36,25 @@ struct Antialiased {
 };
 
 FontDesc test_font(int32_t height) { return {.height = height, .face = "DejaVu Sans"}; }
+
+// A picture whose neighbouring pixels all differ, so that any blending of a
+// figure's pixels with what lies below shows.
+QImage differing_pixels(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y) % 256));
+    return image;
+}
+
+// The painter's pen the drawing layer uses for a one-pixel outline.
+QPen thin_pen(ColourValue c) {
+    QPen pen(to_qcolor(c));
+    pen.setWidth(1);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
 
 // ---------------------------------------------------------------- text
 
@@ -311,10 +331,7 @@ TEST(Boxes, LookAsThePainterDrawsTheirOutlineOverTheirFill) {
 // pixel the blending at the corners would show.
 TEST(Boxes, SmoothOutlinedBoxesOfEverySizeMatchThePainterOverAnyBackground) {
     Antialiased smooth;
-    QImage background(120, 100, QImage::Format_RGB32);
-    for (int y = 0; y < background.height(); ++y)
-        for (int x = 0; x < background.width(); ++x)
-            background.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y) % 256));
+    const QImage background = differing_pixels(120, 100);
     const ColourValue outline = rgb_value(20, 40, 200), fill = rgb_value(250, 230, 10);
     for (int w = 8; w <= 14; ++w)
         for (int h : {8, 10, 11, 30})
@@ -332,17 +349,54 @@ TEST(Boxes, SmoothOutlinedBoxesOfEverySizeMatchThePainterOverAnyBackground) {
                 {
                     QPainter painter(&painted);
                     painter.setRenderHint(QPainter::Antialiasing, true);
-                    QPen pen(to_qcolor(outline));
-                    pen.setWidth(1);
-                    pen.setCapStyle(Qt::FlatCap);
-                    pen.setJoinStyle(Qt::MiterJoin);
-                    painter.setPen(pen);
+                    painter.setPen(thin_pen(outline));
                     painter.setBrush(to_qcolor(fill));
                     const QRect d = device_rect(y_up(100).to_device(r)).adjusted(0, 0, -1, -1);
                     painter.drawRect(QRectF(d).translated(0.5, 0.5));
                 }
                 EXPECT_EQ(ours, painted) << w << " x " << h << " at " << at.x << "," << at.y;
             }
+}
+
+// Smooth one-pixel lines of axis-aligned segments (the raised edge of a
+// box, steps, lines just long enough to be drawn by parts and just too
+// short) land on exactly the pixels the painter gives them over a
+// background of differing pixels.
+TEST(Pens, SmoothAxisAlignedLinesMatchThePainterOverAnyBackground) {
+    Antialiased smooth;
+    const QImage background = differing_pixels(120, 100);
+    const std::vector<std::vector<Pnt>> lines = {
+        {{90, 80}, {20, 80}, {20, 30}},                      // raised edge: right to left, then down
+        {{20, 30}, {20, 80}, {90, 80}},                      // the other way round
+        {{10, 10}, {10, 40}, {50, 40}, {50, 90}, {100, 90}},  // steps
+        {{30, 50}, {40, 50}, {40, 60}},                      // segments of ten pixels
+        {{30, 50}, {39, 50}, {39, 59}},                      // of nine: drawn whole
+        {{5, 5}, {115, 5}},                                  // one segment
+        {{60, 95}, {60, 3}},
+    };
+    for (const std::vector<Pnt>& line : lines)
+        for (const ColourValue c : {colour_white, rgb_value(200, 20, 40)}) {
+            QImage ours = background.copy();
+            {
+                DrawContext dc(&ours);
+                dc.set_mapping(y_up(100));
+                dc.set_pen({PenStyle::solid, 0, c});
+                dc.polyline(line);
+            }
+            QImage painted = background.copy();
+            {
+                QPainter painter(&painted);
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setPen(thin_pen(c));
+                QPolygonF poly;
+                for (const Pnt& p : line) {
+                    const Pnt d = y_up(100).to_device(p);
+                    poly.append(QPointF(d.x + 0.5, d.y + 0.5));
+                }
+                painter.drawPolyline(poly);
+            }
+            EXPECT_EQ(ours, painted) << line.front().x << "," << line.front().y << " points " << line.size();
+        }
 }
 
 // A line of text in a rectangle is clipped to it: text that overflows its
