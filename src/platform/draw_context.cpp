@@ -390,12 +390,15 @@ void DrawContext::polyline(std::span<const Pnt> points) {
     if (points.size() < 2 || !can_draw()) return;
     apply_figure_state();
     if (points.size() <= 8 && antialiased() && pen_.style == PenStyle::solid && on_whole_pixels()) {
+        // A segment of no length between two turns (the back of a flat box
+        // has one at each end) adds no pixel.
         QPoint device[8];
-        for (size_t i = 0; i < points.size(); ++i) {
-            const Pnt d = mapping_.to_device(points[i]);
-            device[i] = QPoint(d.x, d.y);
+        size_t n = 0;
+        for (const Pnt& p : points) {
+            const Pnt d = mapping_.to_device(p);
+            if (n == 0 || device[n - 1] != QPoint(d.x, d.y)) device[n++] = QPoint(d.x, d.y);
         }
-        if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(device, points.size()))) return;
+        if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(device, n))) return;
     }
     painter_->drawPolyline(device_polygon(mapping_, points, figure_offset()));
 }

@@ -360,7 +360,7 @@ TEST(Boxes, SmoothOutlinedBoxesOfEverySizeMatchThePainterOverAnyBackground) {
 
 // Smooth one-pixel lines of axis-aligned segments (the raised edge of a
 // box, steps, lines just long enough to be drawn by parts and just too
-// short) land on exactly the pixels the painter gives them over a
+// short, segments of no length) land on exactly the pixels the painter gives them over a
 // background of differing pixels.
 TEST(Pens, SmoothAxisAlignedLinesMatchThePainterOverAnyBackground) {
     Antialiased smooth;
@@ -373,6 +373,8 @@ TEST(Pens, SmoothAxisAlignedLinesMatchThePainterOverAnyBackground) {
         {{30, 50}, {39, 50}, {39, 59}},                      // of nine: drawn whole
         {{5, 5}, {115, 5}},                                  // one segment
         {{60, 95}, {60, 3}},
+        {{20, 80}, {20, 80}, {90, 80}, {90, 30}, {90, 30}},  // the back of a flat box: ends of no length
+        {{90, 80}, {20, 80}, {20, 80}, {20, 30}},            // and a turn of no length
     };
     for (const std::vector<Pnt>& line : lines)
         for (const ColourValue c : {colour_white, rgb_value(200, 20, 40)}) {
