@@ -427,6 +427,46 @@ bool DrawContext::on_whole_pixels() {
 
 namespace {
 
+// The value a corner pixel of an opaque picture takes when a smoothly
+// outlined box (outline line, fill fill, both opaque) has that corner on it
+// over the value below: corner 0 top left, 1 top right, 2 bottom left, 3
+// bottom right. Found by drawing the box's corner on a scratch picture and
+// kept: boxes of a few colours over a plain background ask the same again.
+QRgb corner_pixel(int corner, QRgb line, QRgb fill, QRgb below) {
+    struct Key {
+        int corner;
+        QRgb line, fill, below;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>{}((uint64_t(k.line) << 32 | k.fill) * 31 + (uint64_t(k.below) << 2 | uint64_t(k.corner)));
+        }
+    };
+    static thread_local std::unordered_map<Key, QRgb, KeyHash> kept;
+    const Key key{corner, line, fill, below};
+    if (const auto it = kept.find(key); it != kept.end()) return it->second;
+    if (kept.size() >= 4096) kept.clear();
+    // The small box of the drawing by parts, its corner pixel at (4, 4).
+    QImage scratch(9, 9, QImage::Format_RGB32);
+    scratch.fill(below);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QPen pen{QColor::fromRgb(line)};
+        pen.setWidth(1);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(QColor::fromRgb(fill));
+        const int x = (corner % 2) ? 1 : 4, y = (corner / 2) ? 1 : 4;
+        p.drawRect(QRectF(x + 0.5, y + 0.5, 3, 3));
+    }
+    const QRgb value = reinterpret_cast<const QRgb*>(scratch.constScanLine(4))[4];
+    kept.emplace(key, value);
+    return value;
+}
+
 // A filled box with a smooth one-pixel outline through the centres of its
 // edge pixels covers every pixel inside wholly with the fill and every edge
 // pixel wholly with the outline, all but its four corners, where the fill
@@ -446,14 +486,37 @@ bool outlined_box_by_parts(QPainter& painter, const QRect& outline) {
         return false;
     const int l = outline.left(), t = outline.top(), r = outline.left() + outline.width(),
               b = outline.top() + outline.height();
-    for (const QPoint at : {QPoint(l, t), QPoint(r - corner, t), QPoint(l, b - corner), QPoint(r - corner, b - corner)})
-        painter.drawRect(QRectF(at.x() + 0.5, at.y() + 0.5, corner, corner));
+    const QPoint boxes[] = {QPoint(l, t), QPoint(r - corner, t), QPoint(l, b - corner), QPoint(r - corner, b - corner)};
+    const QPoint corners[] = {QPoint(l, t), QPoint(r, t), QPoint(l, b), QPoint(r, b)};
     const QColor line = painter.pen().color(), fill = painter.brush().color();
+    // On an opaque picture a corner pixel's new value follows from its old
+    // one and the two colours alone: it is found once by drawing the small
+    // box over that value on a scratch picture, then set directly.
+    auto* image = dynamic_cast<QImage*>(painter.device());
+    const bool known = image && image->format() == QImage::Format_RGB32 &&
+                       painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
+    std::optional<QRgb> after[4];
+    for (int i = 0; i < 4; ++i) {
+        const QPoint at = corners[i];
+        if (known && image->rect().contains(at)) {
+            const QRgb below = reinterpret_cast<const QRgb*>(image->constScanLine(at.y()))[at.x()];
+            after[i] = corner_pixel(i, line.rgb(), fill.rgb(), below);
+        } else {
+            painter.drawRect(QRectF(boxes[i].x() + 0.5, boxes[i].y() + 0.5, corner, corner));
+        }
+    }
     painter.fillRect(QRect(QPoint(l + 1, t + 1), QPoint(r - 1, b - 1)), fill);
     painter.fillRect(QRect(QPoint(l + 1, t), QPoint(r - 1, t)), line);
     painter.fillRect(QRect(QPoint(l + 1, b), QPoint(r - 1, b)), line);
     painter.fillRect(QRect(QPoint(l, t + 1), QPoint(l, b - 1)), line);
     painter.fillRect(QRect(QPoint(r, t + 1), QPoint(r, b - 1)), line);
+    if (known) {
+        const QPainter::CompositionMode mode = painter.compositionMode();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int i = 0; i < 4; ++i)
+            if (after[i]) painter.fillRect(QRect(corners[i], QSize(1, 1)), QColor::fromRgb(*after[i]));
+        painter.setCompositionMode(mode);
+    }
     return true;
 }
 
