@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
@@ -191,10 +192,22 @@ void DrawContext::set_brush(const Brush& brush) {
     if (held_ == Held::figure) held_ = Held::nothing;
 }
 
+namespace {
+
+// The parts of a font description that make its Qt font: the turn of the
+// text (escapement, orientation) is applied when drawing, not by the font.
+bool same_qt_font(const FontDesc& a, const FontDesc& b) {
+    return a.height == b.height && a.width == b.width && a.weight == b.weight && a.italic == b.italic &&
+           a.underline == b.underline && a.strike_out == b.strike_out && a.face == b.face;
+}
+
+}  // namespace
+
 void DrawContext::set_font(const FontDesc& font) {
     if (font == font_) return;
+    const bool same = same_qt_font(font, font_);
     font_ = font;
-    font_cache_.reset();
+    if (same) return;  // only the turn changed: the Qt font and its widths stand
     current_widths_ = nullptr;
     if (held_ == Held::text) held_ = Held::nothing;
 }
@@ -227,7 +240,6 @@ void DrawContext::set_mapping(const Mapping& m) {
     if (m == mapping_) return;
     if (m.viewport_ext.y * int64_t(mapping_.window_ext.y) != int64_t(mapping_.viewport_ext.y) * m.window_ext.y ||
         m.viewport_ext.x * int64_t(mapping_.window_ext.x) != int64_t(mapping_.viewport_ext.x) * m.window_ext.x) {
-        font_cache_.reset();
         current_widths_ = nullptr;
     }
     mapping_ = m;
@@ -306,18 +318,7 @@ int DrawContext::device_font_height() const {
     return font_.height < 0 ? -h : h;
 }
 
-const QFont& DrawContext::device_font() {
-    if (!font_cache_) {
-        QFont f = qt_font(font_, device_font_height());
-        if (font_.width != 0) {
-            int w = std::max(1, magnitude(mapping_.size_to_device({font_.width, 0}).x));
-            int avg = QFontMetrics(f).averageCharWidth();
-            if (avg > 0) f.setStretch(std::clamp(int(std::lround(100.0 * w / avg)), 1, 4000));
-        }
-        font_cache_ = f;
-    }
-    return *font_cache_;
-}
+const QFont& DrawContext::device_font() { return font_widths().font; }
 
 // ---- lines and figures
 
@@ -340,9 +341,65 @@ void DrawContext::line_to(int32_t x, int32_t y) {
     painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));
 }
 
+namespace {
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// A smooth one-pixel line of axis-aligned segments through the centres of
+// pixels covers every pixel between the segments' ends wholly; only its
+// first and last pixel and the pixels where it turns are covered in part.
+// Those come from short pieces of the same line drawn at each of them (a
+// piece covers its special pixel exactly as the whole line does), and the
+// pixels between are then set to the pen's colour, which also covers what
+// the pieces drew beyond their special pixels. Only a line whose segments
+// all turn and are long enough that no two pieces meet, with a solid
+// one-pixel pen, painted straight onto pixels without a clip, is drawn so
+// (the caller knows the pixels).
+bool axis_polyline_by_parts(QPainter& painter, std::span<const QPoint> pts) {
+    constexpr int piece = 3;
+    if (pts.size() < 2 || painter.pen().width() != 1 || painter.pen().style() != Qt::SolidLine || painter.hasClipping())
+        return false;
+    const auto dir = [](QPoint a, QPoint b) { return QPoint(sign(b.x() - a.x()), sign(b.y() - a.y())); };
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const QPoint d = pts[i] - pts[i - 1];
+        if ((d.x() == 0) == (d.y() == 0) || std::max(std::abs(d.x()), std::abs(d.y())) <= 3 * piece) return false;
+        if (i >= 2 && (d.x() == 0) == (pts[i - 1].x() == pts[i - 2].x())) return false;  // must turn
+    }
+    const auto draw = [&](std::initializer_list<QPoint> line) {
+        QPointF at[3];
+        int n = 0;
+        for (const QPoint& p : line) at[n++] = QPointF(p.x() + 0.5, p.y() + 0.5);
+        painter.drawPolyline(at, n);
+    };
+    const size_t last = pts.size() - 1;
+    draw({pts[0], pts[0] + piece * dir(pts[0], pts[1])});
+    for (size_t i = 1; i < last; ++i)
+        draw({pts[i] + piece * dir(pts[i], pts[i - 1]), pts[i], pts[i] + piece * dir(pts[i], pts[i + 1])});
+    draw({pts[last] + piece * dir(pts[last], pts[last - 1]), pts[last]});
+    const QColor colour = painter.pen().color();
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const QPoint step = dir(pts[i - 1], pts[i]);
+        painter.fillRect(QRect(pts[i - 1] + step, pts[i] - step).normalized(), colour);
+    }
+    return true;
+}
+
+}  // namespace
+
 void DrawContext::polyline(std::span<const Pnt> points) {
     if (points.size() < 2 || !can_draw()) return;
     apply_figure_state();
+    if (points.size() <= 8 && antialiased() && pen_.style == PenStyle::solid && on_whole_pixels()) {
+        // A segment of no length between two turns (the back of a flat box
+        // has one at each end) adds no pixel.
+        QPoint device[8];
+        size_t n = 0;
+        for (const Pnt& p : points) {
+            const Pnt d = mapping_.to_device(p);
+            if (n == 0 || device[n - 1] != QPoint(d.x, d.y)) device[n++] = QPoint(d.x, d.y);
+        }
+        if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(device, n))) return;
+    }
     painter_->drawPolyline(device_polygon(mapping_, points, figure_offset()));
 }
 
@@ -368,6 +425,103 @@ bool DrawContext::on_whole_pixels() {
            painter_->deviceTransform().type() == QTransform::TxNone;
 }
 
+namespace {
+
+// The value a corner pixel of an opaque picture takes when a smoothly
+// outlined box (outline line, fill fill, both opaque) has that corner on it
+// over the value below: corner 0 top left, 1 top right, 2 bottom left, 3
+// bottom right. Found by drawing the box's corner on a scratch picture and
+// kept: boxes of a few colours over a plain background ask the same again.
+QRgb corner_pixel(int corner, QRgb line, QRgb fill, QRgb below) {
+    struct Key {
+        int corner;
+        QRgb line, fill, below;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>{}((uint64_t(k.line) << 32 | k.fill) * 31 + (uint64_t(k.below) << 2 | uint64_t(k.corner)));
+        }
+    };
+    static thread_local std::unordered_map<Key, QRgb, KeyHash> kept;
+    const Key key{corner, line, fill, below};
+    if (const auto it = kept.find(key); it != kept.end()) return it->second;
+    if (kept.size() >= 4096) kept.clear();
+    // The small box of the drawing by parts, its corner pixel at (4, 4).
+    QImage scratch(9, 9, QImage::Format_RGB32);
+    scratch.fill(below);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QPen pen{QColor::fromRgb(line)};
+        pen.setWidth(1);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(QColor::fromRgb(fill));
+        const int x = (corner % 2) ? 1 : 4, y = (corner / 2) ? 1 : 4;
+        p.drawRect(QRectF(x + 0.5, y + 0.5, 3, 3));
+    }
+    const QRgb value = reinterpret_cast<const QRgb*>(scratch.constScanLine(4))[4];
+    kept.emplace(key, value);
+    return value;
+}
+
+// A filled box with a smooth one-pixel outline through the centres of its
+// edge pixels covers every pixel inside wholly with the fill and every edge
+// pixel wholly with the outline, all but its four corners, where the fill
+// and the outline each cover part of the pixel. Stroking and filling its
+// path costs a blend per pixel of the outline and a rasterized row per line;
+// the same pixels come from drawing only a small box of the same pen and
+// brush at each corner (whose corner pixel gets exactly what the large box
+// gives it) and then setting the edges and the inside, which those small
+// boxes also touched, wholly to their colours. Only a solid outline over a
+// solid fill of a box large enough that no small box reaches another
+// corner, painted straight onto pixels without a clip, is drawn so (the
+// caller knows the pixels).
+bool outlined_box_by_parts(QPainter& painter, const QRect& outline) {
+    constexpr int corner = 3;  // the small boxes' outline runs 4 pixels
+    if (outline.width() <= 3 * corner || outline.height() <= 3 * corner || painter.pen().width() != 1 ||
+        painter.pen().style() != Qt::SolidLine || painter.brush().style() != Qt::SolidPattern || painter.hasClipping())
+        return false;
+    const int l = outline.left(), t = outline.top(), r = outline.left() + outline.width(),
+              b = outline.top() + outline.height();
+    const QPoint boxes[] = {QPoint(l, t), QPoint(r - corner, t), QPoint(l, b - corner), QPoint(r - corner, b - corner)};
+    const QPoint corners[] = {QPoint(l, t), QPoint(r, t), QPoint(l, b), QPoint(r, b)};
+    const QColor line = painter.pen().color(), fill = painter.brush().color();
+    // On an opaque picture a corner pixel's new value follows from its old
+    // one and the two colours alone: it is found once by drawing the small
+    // box over that value on a scratch picture, then set directly.
+    auto* image = dynamic_cast<QImage*>(painter.device());
+    const bool known = image && image->format() == QImage::Format_RGB32 &&
+                       painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
+    std::optional<QRgb> after[4];
+    for (int i = 0; i < 4; ++i) {
+        const QPoint at = corners[i];
+        if (known && image->rect().contains(at)) {
+            const QRgb below = reinterpret_cast<const QRgb*>(image->constScanLine(at.y()))[at.x()];
+            after[i] = corner_pixel(i, line.rgb(), fill.rgb(), below);
+        } else {
+            painter.drawRect(QRectF(boxes[i].x() + 0.5, boxes[i].y() + 0.5, corner, corner));
+        }
+    }
+    painter.fillRect(QRect(QPoint(l + 1, t + 1), QPoint(r - 1, b - 1)), fill);
+    painter.fillRect(QRect(QPoint(l + 1, t), QPoint(r - 1, t)), line);
+    painter.fillRect(QRect(QPoint(l + 1, b), QPoint(r - 1, b)), line);
+    painter.fillRect(QRect(QPoint(l, t + 1), QPoint(l, b - 1)), line);
+    painter.fillRect(QRect(QPoint(r, t + 1), QPoint(r, b - 1)), line);
+    if (known) {
+        const QPainter::CompositionMode mode = painter.compositionMode();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int i = 0; i < 4; ++i)
+            if (after[i]) painter.fillRect(QRect(corners[i], QSize(1, 1)), QColor::fromRgb(*after[i]));
+        painter.setCompositionMode(mode);
+    }
+    return true;
+}
+
+}  // namespace
+
 void DrawContext::rectangle(const Rct& r) {
     if (!can_draw()) return;
     QRect d = device_rect(mapping_.to_device(r));
@@ -385,6 +539,9 @@ void DrawContext::rectangle(const Rct& r) {
     apply_figure_state();
     if (pen_.style != PenStyle::null) d.adjust(0, 0, -1, -1);
     const double o = pen_.style != PenStyle::null ? figure_offset() : 0.0;
+    if (o != 0 && pen_.style == PenStyle::solid && brush_.style == BrushStyle::solid && on_whole_pixels() &&
+        outlined_box_by_parts(*painter_, d))
+        return;
     painter_->drawRect(QRectF(d).translated(o, o));
 }
 
@@ -611,7 +768,8 @@ void DrawContext::draw_placed_text(const PlacedText& t) {
     if (clip || turned) painter_->save();
     if (clip) painter_->setClipRect(*t.clip, Qt::IntersectClip);
     if (turned) painter_->setTransform(turn_of(t), true);
-    painter_->drawText(t.rect, t.flags, t.text);
+    if (plain_line(t.source, t.flags)) draw_kept_line(kept_text(t.source), t.rect, t.flags);
+    else painter_->drawText(t.rect, t.flags, t.text);
     if (clip || turned) painter_->restore();
 }
 
@@ -628,9 +786,66 @@ bool DrawContext::draw_plain_line(const Rct& r, std::string_view text, uint32_t 
         painter_->save();
         painter_->setClipRect(*f.clip, Qt::IntersectClip);
     }
-    painter_->drawText(f.rect, f.flags, kept.text);
+    draw_kept_line(kept, f.rect, f.flags);
     if (clip) painter_->restore();
     return true;
+}
+
+// The painter lays a line of text in a rectangle out afresh at every call:
+// it breaks it into runs, shapes them and only then draws the glyphs, and a
+// paint draws the same labels again and again. A kept line is laid out once
+// as the painter lays it out (left to right, one line as wide as it needs,
+// at the top of its layout) and drawn where the painter would draw it: its
+// left end at the rectangle's left, moved by half the room left over when
+// centred and by all of it when aligned right; its top at the rectangle's
+// top, moved likewise by the room left over below the line's height (ascent
+// and descent) when centred vertically or aligned at the bottom. The glyphs
+// then go through the same drawing as the painter's own.
+void DrawContext::draw_kept_line(KeptText& kept, const QRect& rect, int flags) {
+    // Underlines and strike-outs are drawn by the painter's own layout.
+    if (font_.underline || font_.strike_out || kept.text.isEmpty()) {
+        painter_->drawText(rect, flags, kept.text);
+        return;
+    }
+    if (!kept.layout) {
+        // The layouts hold shaped glyphs; a long session of scrolling
+        // through a large diagram would keep one for every label.
+        constexpr size_t layouts_kept = 16384;
+        if (layouts_count_ >= layouts_kept) {
+            for (const auto& w : widths_)
+                for (auto& [text, k] : w->widths) k.layout.reset();
+            layouts_count_ = 0;
+        }
+        auto layout = std::make_unique<QTextLayout>(kept.text, painter_->font(), device_);
+        QTextOption option;
+        option.setTextDirection(painter_->layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid()) {
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0, 0));
+        }
+        const bool one_line = line.isValid() && !layout->createLine().isValid();
+        layout->endLayout();
+        if (!one_line) {
+            painter_->drawText(rect, flags, kept.text);
+            return;
+        }
+        kept.layout = std::move(layout);
+        ++layouts_count_;
+    }
+    const QTextLine line = kept.layout->lineAt(0);
+    const double height = line.ascent() + line.descent();
+    const double advance = line.horizontalAdvance();
+    double x = rect.x(), y = rect.y();
+    if (flags & Qt::AlignRight) x += rect.width() - advance;
+    else if (flags & Qt::AlignHCenter) x += (rect.width() - advance) / 2;
+    if (flags & Qt::AlignBottom) y += rect.height() - height;
+    else if (flags & Qt::AlignVCenter) y += (rect.height() - height) / 2;
+    line.draw(painter_, QPointF(x, y));
 }
 
 TextBox DrawContext::text_box(const PlacedText& t) {
@@ -676,12 +891,35 @@ int32_t DrawContext::draw_text(Rct& r, std::string_view text, uint32_t format) {
     return 0;
 }
 
+// The Qt fonts of the descriptions in use at the device sizes in use are
+// made once and kept with their text widths: a paint selects a handful of
+// fonts over and over (object, label and link fonts, enlarged symbols), and
+// making a Qt font and finding its face each time costs more than drawing
+// a short label.
 DrawContext::FontWidths& DrawContext::font_widths() {
     if (current_widths_) return *current_widths_;
-    const QFont& f = device_font();
+    FontDesc desc = font_;
+    desc.escapement = desc.orientation = 0;
+    const int height = device_font_height();
+    const int width = font_.width != 0 ? std::max(1, magnitude(mapping_.size_to_device({font_.width, 0}).x)) : 0;
     for (const auto& w : widths_)
-        if (w->font == f) return *(current_widths_ = w.get());
+        if (w->height_asked == height && w->width_asked == width && same_qt_font(w->desc, desc))
+            return *(current_widths_ = w.get());
+    // Zooming through many scales leaves fonts that no paint selects again.
+    constexpr size_t fonts_kept = 64;
+    if (widths_.size() >= fonts_kept) {
+        for (const auto& w : widths_) widths_count_ -= w->widths.size();
+        widths_.clear();
+    }
+    QFont f = qt_font(font_, height);
+    if (width != 0) {
+        const int avg = QFontMetrics(f).averageCharWidth();
+        if (avg > 0) f.setStretch(std::clamp(int(std::lround(100.0 * width / avg)), 1, 4000));
+    }
     auto w = std::make_unique<FontWidths>();
+    w->desc = std::move(desc);
+    w->height_asked = height;
+    w->width_asked = width;
     w->font = f;
     const QFontMetrics metrics(f, device_);
     w->height = metrics.height();
@@ -699,10 +937,9 @@ DrawContext::KeptText& DrawContext::kept_text(std::string_view text) {
     auto it = fw.widths.find(text);
     if (it == fw.widths.end()) {
         if (widths_count_ >= widths_kept) {
-            widths_.clear();
-            current_widths_ = nullptr;
-            widths_count_ = 0;
-            return kept_text(text);
+            // The fonts stay (callers may hold them); their texts go.
+            for (const auto& w : widths_) w->widths.clear();
+            widths_count_ = layouts_count_ = 0;
         }
         KeptText kept;
         kept.text = to_qstring(text);

@@ -42,6 +42,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cstdint>
 #include <memory>
@@ -352,7 +353,6 @@ private:
     enum class Held { nothing, figure, text };
     Held held_ = Held::nothing;
     bool common_dirty_ = true;
-    std::optional<QFont> font_cache_;
     std::optional<QRect> visible_;
     // The visible area in logical units under the current mapping, grown by
     // two pixels so that the rounding of conversions never leaves out an
@@ -372,8 +372,14 @@ private:
         int width = 0;
         QString text;
         std::optional<QRect> ink;
+        // The line laid out for drawing, made when first drawn.
+        std::unique_ptr<QTextLayout> layout;
     };
     struct FontWidths {
+        // The description (unturned) and device sizes the font was made for.
+        FontDesc desc;
+        int height_asked = 0;
+        int width_asked = 0;
         QFont font;
         int height = 0;  // the line height in pixels
         int ascent = 0;
@@ -388,6 +394,9 @@ private:
     // than the kept text; false when the text or format needs the general
     // way.
     bool draw_plain_line(const Rct& r, std::string_view text, uint32_t format);
+    // Draws one plain line of kept text in a device rectangle, aligned by
+    // Qt flags, as the painter draws text in a rectangle.
+    void draw_kept_line(KeptText& kept, const QRect& rect, int flags);
     // Whether the painter draws straight onto pixels (a raster image at a
     // device-pixel ratio of one, without a transformation): there figures
     // whose edges fall on whole pixels can be filled rather than stroked.
@@ -395,6 +404,7 @@ private:
     std::vector<std::unique_ptr<FontWidths>> widths_;
     FontWidths* current_widths_ = nullptr;
     size_t widths_count_ = 0;
+    size_t layouts_count_ = 0;
 };
 
 }  // namespace vp

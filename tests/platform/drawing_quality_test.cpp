@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/colours.h"
@@ -35,6 +36,25 @@ struct Antialiased {
 };
 
 FontDesc test_font(int32_t height) { return {.height = height, .face = "DejaVu Sans"}; }
+
+// A picture whose neighbouring pixels all differ, so that any blending of a
+// figure's pixels with what lies below shows.
+QImage differing_pixels(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y) % 256));
+    return image;
+}
+
+// The painter's pen the drawing layer uses for a one-pixel outline.
+QPen thin_pen(ColourValue c) {
+    QPen pen(to_qcolor(c));
+    pen.setWidth(1);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
 
 // ---------------------------------------------------------------- text
 
@@ -305,6 +325,82 @@ TEST(Boxes, LookAsThePainterDrawsTheirOutlineOverTheirFill) {
     draw_set_antialiasing(false);
 }
 
+// Smoothly outlined filled boxes of every size from the smallest drawn by
+// parts upward, at odd and even places, land on exactly the pixels the
+// painter gives them over a background of differing pixels, whose every
+// pixel the blending at the corners would show.
+TEST(Boxes, SmoothOutlinedBoxesOfEverySizeMatchThePainterOverAnyBackground) {
+    Antialiased smooth;
+    const QImage background = differing_pixels(120, 100);
+    const ColourValue outline = rgb_value(20, 40, 200), fill = rgb_value(250, 230, 10);
+    for (int w = 8; w <= 14; ++w)
+        for (int h : {8, 10, 11, 30})
+            for (const Pnt at : {Pnt{3, 90}, Pnt{50, 61}, Pnt{101, 40}}) {
+                const Rct r{at.x, at.y, at.x + w, at.y - h};
+                QImage ours = background.copy();
+                {
+                    DrawContext dc(&ours);
+                    dc.set_mapping(y_up(100));
+                    dc.set_pen({PenStyle::solid, 0, outline});
+                    dc.set_brush(Brush::solid(fill));
+                    dc.rectangle(r);
+                }
+                QImage painted = background.copy();
+                {
+                    QPainter painter(&painted);
+                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    painter.setPen(thin_pen(outline));
+                    painter.setBrush(to_qcolor(fill));
+                    const QRect d = device_rect(y_up(100).to_device(r)).adjusted(0, 0, -1, -1);
+                    painter.drawRect(QRectF(d).translated(0.5, 0.5));
+                }
+                EXPECT_EQ(ours, painted) << w << " x " << h << " at " << at.x << "," << at.y;
+            }
+}
+
+// Smooth one-pixel lines of axis-aligned segments (the raised edge of a
+// box, steps, lines just long enough to be drawn by parts and just too
+// short, segments of no length) land on exactly the pixels the painter gives them over a
+// background of differing pixels.
+TEST(Pens, SmoothAxisAlignedLinesMatchThePainterOverAnyBackground) {
+    Antialiased smooth;
+    const QImage background = differing_pixels(120, 100);
+    const std::vector<std::vector<Pnt>> lines = {
+        {{90, 80}, {20, 80}, {20, 30}},                      // raised edge: right to left, then down
+        {{20, 30}, {20, 80}, {90, 80}},                      // the other way round
+        {{10, 10}, {10, 40}, {50, 40}, {50, 90}, {100, 90}},  // steps
+        {{30, 50}, {40, 50}, {40, 60}},                      // segments of ten pixels
+        {{30, 50}, {39, 50}, {39, 59}},                      // of nine: drawn whole
+        {{5, 5}, {115, 5}},                                  // one segment
+        {{60, 95}, {60, 3}},
+        {{20, 80}, {20, 80}, {90, 80}, {90, 30}, {90, 30}},  // the back of a flat box: ends of no length
+        {{90, 80}, {20, 80}, {20, 80}, {20, 30}},            // and a turn of no length
+    };
+    for (const std::vector<Pnt>& line : lines)
+        for (const ColourValue c : {colour_white, rgb_value(200, 20, 40)}) {
+            QImage ours = background.copy();
+            {
+                DrawContext dc(&ours);
+                dc.set_mapping(y_up(100));
+                dc.set_pen({PenStyle::solid, 0, c});
+                dc.polyline(line);
+            }
+            QImage painted = background.copy();
+            {
+                QPainter painter(&painted);
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setPen(thin_pen(c));
+                QPolygonF poly;
+                for (const Pnt& p : line) {
+                    const Pnt d = y_up(100).to_device(p);
+                    poly.append(QPointF(d.x + 0.5, d.y + 0.5));
+                }
+                painter.drawPolyline(poly);
+            }
+            EXPECT_EQ(ours, painted) << line.front().x << "," << line.front().y << " points " << line.size();
+        }
+}
+
 // A line of text in a rectangle is clipped to it: text that overflows its
 // box is cut at the box's edges, and text well inside is drawn exactly as
 // the clipped drawing draws it.
@@ -352,6 +448,77 @@ TEST(TextInARectangle, ClippedLinesLookAsTheClippedDrawingDrawsThem) {
                 painter.drawText(placed.rect, placed.flags, placed.text);
             }
             EXPECT_EQ(ours, clipped) << c.text << " smooth " << smooth;
+        }
+    }
+    draw_set_antialiasing(false);
+}
+
+// A line of text in a rectangle is drawn on exactly the pixels the painter
+// draws it on, the first time and from the kept layout after: every
+// alignment, odd and even room, spaces at the ends, several faces, weights
+// and sizes, a scaled mapping, and turned text (drawn through a turn about
+// its starting point).
+TEST(TextInARectangle, KeptLinesLandOnThePixelsThePainterDrawsThemOn) {
+    namespace tf = text_format;
+    struct Case {
+        Rct r;
+        const char* text;
+        uint32_t format;
+        FontDesc font;
+    };
+    const uint32_t label = tf::single_line | tf::vcenter | tf::no_prefix | tf::no_clip;
+    const FontDesc sans{.height = -15, .face = "DejaVu Sans"};
+    const FontDesc arial{.height = -17, .face = "Arial"};
+    const FontDesc bold{.height = -22, .weight = 700, .face = "Liberation Serif"};
+    const FontDesc italic{.height = -13, .italic = true, .face = "Arial"};
+    const FontDesc turned{.height = -16, .escapement = 450, .face = "Arial"};
+    const Case cases[] = {
+        {{20, 80, 280, 20}, "Object 12", label | tf::center, sans},
+        {{20, 80, 281, 21}, "Object 12", label | tf::center, arial},
+        {{20, 80, 280, 20}, "Object 12", label | tf::right, bold},
+        {{20, 80, 280, 20}, "jig Wolf", label, italic},
+        {{20, 80, 280, 20}, "  spaced out  ", label | tf::center, arial},
+        {{20, 80, 280, 20}, "Below", tf::single_line | tf::bottom | tf::center | tf::no_clip, sans},
+        {{40, 70, 290, 20}, "r11", tf::center | tf::no_prefix | tf::no_clip, arial},  // a link label
+        {{40, 70, 290, 20}, "a longer label", tf::center | tf::no_prefix | tf::no_clip, turned},
+        {{20, 80, 280, 20}, "\xc4pfel \xe9t\xe9 R&D", label | tf::center, bold},
+        {{100, 60, 160, 40}, "Object 65535 overflows", label | tf::center, sans},
+    };
+    const Mapping scaled{{0, 0}, {3, 3}, {0, 100}, {2, -2}};
+    for (bool smooth : {false, true}) {
+        draw_set_antialiasing(smooth);
+        for (const Mapping& m : {y_up(100), scaled}) {
+            for (const Case& c : cases) {
+                QImage ours = blank(300, 100), painted = blank(300, 100);
+                PlacedText placed;
+                int device_height = 0;
+                {
+                    DrawContext dc(&ours);
+                    dc.set_mapping(m);
+                    dc.set_font(c.font);
+                    dc.set_background_mode(BackgroundMode::transparent);
+                    device_height = -dc.device_font_pixels();
+                    placed = dc.place_text(c.r, c.text, c.format);
+                    dc.draw_placed_text(placed);
+                    dc.set_text_colour(rgb_value(0, 0, 200));
+                    dc.draw_text(c.r, c.text, c.format);
+                }
+                {
+                    QPainter painter(&painted);
+                    painter.setRenderHint(QPainter::Antialiasing, smooth);
+                    painter.setFont(qt_font(c.font, device_height));
+                    if (placed.degrees != 0) {
+                        painter.translate(placed.pivot);
+                        painter.rotate(-placed.degrees);
+                        painter.translate(-placed.pivot);
+                    }
+                    painter.setPen(QPen(Qt::black));
+                    painter.drawText(placed.rect, placed.flags, placed.text);
+                    painter.setPen(QPen(to_qcolor(rgb_value(0, 0, 200))));
+                    painter.drawText(placed.rect, placed.flags, placed.text);
+                }
+                EXPECT_EQ(ours, painted) << c.text << " smooth " << smooth << " scale " << m.viewport_ext.x;
+            }
         }
     }
     draw_set_antialiasing(false);
