@@ -33,10 +33,14 @@
 // reuses (no heap allocation per record), and the key index is a flat table
 // of buckets, each a chain through the nodes in list order, in place of a
 // container per key: keys below 65,536 (the 16-bit ids) each have a bucket
-// of their own, larger keys share buckets hashed from their bits.
+// of their own, larger keys (a link's two ends) share buckets hashed from
+// their bits, about one bucket per such key, doubled as their number grows.
+// A record kind that needs no index at all (FactIndexes value 0) carries no
+// index fields in its nodes.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -112,7 +116,7 @@ private:
 };
 
 // How many key indexes a table of this record kind can carry; a record kind
-// that needs more than one specialises it beside its declaration.
+// that needs more than one, or none, specialises it beside its declaration.
 template <class Record>
 struct FactIndexes {
     static constexpr int value = 1;
@@ -132,7 +136,7 @@ class FactTable {
         Node* prev = nullptr;
         Node* next = nullptr;
         int64_t order = 0;
-        KeyLink keys[index_count] = {};
+        [[no_unique_address]] std::array<KeyLink, index_count> keys{};
     };
     struct Bucket {
         Node* head = nullptr;
@@ -145,11 +149,12 @@ public:
 
     explicit FactTable(FactKind kind = FactKind::many, KeyFn key = {}, KeyFn key2 = {}, KeyFn key3 = {})
         : kind_(kind) {
-        KeyFn given[3] = {std::move(key), std::move(key2), std::move(key3)};
+        const KeyFn given[3] = {key, key2, key3};
         for (int i = 0; i < 3; ++i) {
-            if (i < index_count) keys_[i] = std::move(given[i]);
-            else if (given[i]) throw std::logic_error("FactTable: more key functions than FactIndexes allows");
+            if (i >= index_count && given[i]) throw std::logic_error("FactTable: more key functions than FactIndexes allows");
         }
+        if constexpr (index_count > 0)
+            for (int i = 0; i < index_count; ++i) keys_[size_t(i)] = given[i];
     }
     FactTable(const FactTable&) = delete;
     FactTable& operator=(const FactTable&) = delete;
@@ -241,11 +246,13 @@ public:
 
     // Removes the first record equal to rec (operator==).
     bool remove_record(const Record& rec) {
-        if (keys_[0]) {
-            Node* n = find_key_node(0, keys_[0](rec), [&](const Record& r) { return r == rec; });
-            if (!n) return false;
-            unlink(n);
-            return true;
+        if constexpr (index_count > 0) {
+            if (keys_[0]) {
+                Node* n = find_key_node(0, keys_[0](rec), [&](const Record& r) { return r == rec; });
+                if (!n) return false;
+                unlink(n);
+                return true;
+            }
         }
         return remove_first([&](const Record& r) { return r == rec; });
     }
@@ -256,6 +263,16 @@ public:
         Node* n = node_of(rec);
         unlink(n);
         return true;
+    }
+
+    // Removes the record at this address and hands it over, moved out of
+    // its node: a record that goes elsewhere is not copied.
+    Record take_this(const Record* rec) {
+        Node* n = node_of(rec);
+        detach(n);
+        Record out = std::move(n->rec);
+        free_node(n);
+        return out;
     }
 
     // Removes the record at this address and appends it as change makes it,
@@ -293,9 +310,8 @@ public:
     size_t remove_all_with_key(uint64_t k, Pred pred, int index = 0) {
         check_index(index);
         size_t count = 0;
-        const size_t b = bucket_of(k);
-        if (b >= buckets_[index].size()) return 0;
-        for (Node* n = buckets_[index][b].head; n;) {
+        const Bucket* b = bucket_of(index, k);
+        for (Node* n = b ? b->head : nullptr; n;) {
             Node* next = n->keys[index].next;
             if (n->keys[index].key == k && pred(static_cast<const Record&>(n->rec))) { unlink(n); ++count; }
             n = next;
@@ -388,8 +404,8 @@ public:
         KeyCursor(const FactTable* t, uint64_t k, int index)
             : table_(const_cast<FactTable*>(t)), key_(k), index_(index), list_pos_(table_->head_) {
             table_->check_index(index);
-            const size_t b = bucket_of(k);
-            pos_ = b < table_->buckets_[index].size() ? table_->buckets_[index][b].head : nullptr;
+            const Bucket* b = table_->bucket_of(index, k);
+            pos_ = b ? b->head : nullptr;
             table_->key_cursors_.push_back(this);
         }
         FactTable* table_;
@@ -519,17 +535,20 @@ private:
         for (Node* n = head_; n;) {
             Node* next = n->next;
             for (int i = 0; i < index_count; ++i)
-                if (keys_[i]) buckets_[i][bucket_of(n->keys[i].key)] = Bucket{};
+                if (keys_[i]) *bucket_of(i, n->keys[i].key) = Bucket{};
             free_node(n);
             n = next;
         }
+        for (Index& x : index_) x.hashed_count = 0;
         head_ = tail_ = nullptr;
         size_ = 0;
         generation_ = fact_next_generation();
         if (log_) log_->lose();
     }
     void noted(const Node* n) {
-        if (log_) log_->note(index_count > 0 && keys_[0] ? n->keys[0].key : 0);
+        if (!log_) return;
+        if constexpr (index_count > 0) log_->note(keys_[0] ? n->keys[0].key : 0);
+        else log_->note(0);
     }
 
     // Nodes come from blocks of growing size; a freed node waits in a list
@@ -557,48 +576,92 @@ private:
         free_ = f;
     }
 
-    static size_t bucket_of(uint64_t k) {
-        if (k < 65536) return size_t(k);
-        // Larger keys are mostly two 16-bit ids (a link's ends), which differ
-        // in their low bits: folding them by XOR put the links of a chain of
-        // objects into a handful of buckets. A multiplicative hash spreads
-        // them over all.
-        return size_t((k * 0x9E3779B97F4A7C15ull) >> 48);
+    // Keys below this each have a bucket of their own.
+    static constexpr uint64_t direct_keys = 65536;
+    // Larger keys are mostly two 16-bit ids (a link's ends), which differ in
+    // their low bits: folding them by XOR put the links of a chain of objects
+    // into a handful of buckets. A multiplicative hash spreads them over all;
+    // its top bits choose the bucket, so that when the buckets double, the
+    // chain of bucket b splits into those of 2b and 2b + 1, each keeping its
+    // list order.
+    static size_t hash_of(uint64_t k, int bits) { return size_t((k * 0x9E3779B97F4A7C15ull) >> (64 - bits)); }
+    // The bucket that holds the chain of key k in index i, or nullptr when
+    // no record with such a key has been added yet.
+    Bucket* bucket_of(int i, uint64_t k) const {
+        Index& x = const_cast<Index&>(index_[size_t(i)]);
+        if (k < direct_keys) return k < x.direct.size() ? &x.direct[size_t(k)] : nullptr;
+        return x.hashed.empty() ? nullptr : &x.hashed[hash_of(k, x.hash_bits)];
+    }
+    // Makes the bucket for key k in index i, counting the larger keys so
+    // that their buckets stay about as many as they are.
+    Bucket& bucket_to_add(int i, uint64_t k) {
+        Index& x = index_[size_t(i)];
+        if (k < direct_keys) {
+            if (x.direct.size() <= k) x.direct.resize(size_t(k) + 1);
+            return x.direct[size_t(k)];
+        }
+        if (++x.hashed_count > x.hashed.size()) grow_hashed(i);
+        return x.hashed[hash_of(k, x.hash_bits)];
+    }
+    void grow_hashed(int i) {
+        Index& x = index_[size_t(i)];
+        if (x.hashed.empty()) {
+            x.hash_bits = 4;
+            x.hashed.assign(size_t(1) << x.hash_bits, Bucket{});
+            return;
+        }
+        // A keyed enumeration may stand on a record of another key that
+        // shares its chain: it moves on to the next record of its own key,
+        // which stays in its key's chain when the chain splits.
+        for (KeyCursor* c : key_cursors_)
+            if (c->index_ == i && c->key_ >= direct_keys)
+                while (c->pos_ && c->pos_->keys[size_t(i)].key != c->key_) c->pos_ = c->pos_->keys[size_t(i)].next;
+        std::vector<Bucket> old(x.hashed.size() * 2, Bucket{});
+        old.swap(x.hashed);
+        ++x.hash_bits;
+        for (const Bucket& b : old)
+            for (Node* n = b.head; n;) {
+                KeyLink& link = n->keys[size_t(i)];
+                Node* next = link.next;
+                Bucket& to = x.hashed[hash_of(link.key, x.hash_bits)];
+                link.prev = to.tail;
+                link.next = nullptr;
+                if (to.tail) to.tail->keys[size_t(i)].next = n; else to.head = n;
+                to.tail = n;
+                n = next;
+            }
     }
     void index_add(Node* n, bool at_end) {
         for (int i = 0; i < index_count; ++i) {
-            if (!keys_[i]) continue;
-            KeyLink& link = n->keys[i];
-            link.key = keys_[i](n->rec);
-            const size_t b = bucket_of(link.key);
-            std::vector<Bucket>& buckets = buckets_[i];
-            if (buckets.size() <= b) buckets.resize(b + 1);
-            Bucket& bucket = buckets[b];
+            if (!keys_[size_t(i)]) continue;
+            KeyLink& link = n->keys[size_t(i)];
+            link.key = keys_[size_t(i)](n->rec);
+            Bucket& bucket = bucket_to_add(i, link.key);
             if (at_end) {
                 link.prev = bucket.tail;
-                if (bucket.tail) bucket.tail->keys[i].next = n; else bucket.head = n;
+                if (bucket.tail) bucket.tail->keys[size_t(i)].next = n; else bucket.head = n;
                 bucket.tail = n;
             } else {
                 link.next = bucket.head;
-                if (bucket.head) bucket.head->keys[i].prev = n; else bucket.tail = n;
+                if (bucket.head) bucket.head->keys[size_t(i)].prev = n; else bucket.tail = n;
                 bucket.head = n;
             }
         }
     }
     void index_remove(Node* n) {
         for (int i = 0; i < index_count; ++i) {
-            if (!keys_[i]) continue;
-            const KeyLink& link = n->keys[i];
-            Bucket& bucket = buckets_[i][bucket_of(link.key)];
-            if (link.prev) link.prev->keys[i].next = link.next; else bucket.head = link.next;
-            if (link.next) link.next->keys[i].prev = link.prev; else bucket.tail = link.prev;
+            if (!keys_[size_t(i)]) continue;
+            const KeyLink& link = n->keys[size_t(i)];
+            Bucket& bucket = *bucket_of(i, link.key);
+            if (link.prev) link.prev->keys[size_t(i)].next = link.next; else bucket.head = link.next;
+            if (link.next) link.next->keys[size_t(i)].prev = link.prev; else bucket.tail = link.prev;
+            if (link.key >= direct_keys) --index_[size_t(i)].hashed_count;
         }
     }
     template <class Pred>
     Node* find_key_node(int index, uint64_t k, const Pred& pred) const {
-        const size_t b = bucket_of(k);
-        if (b >= buckets_[index].size()) return nullptr;
-        for (Node* n = buckets_[index][b].head; n; n = n->keys[index].next)
+        const Bucket* b = bucket_of(index, k);
+        for (Node* n = b ? b->head : nullptr; n; n = n->keys[size_t(index)].next)
             if (n->keys[index].key == k && pred(static_cast<const Record&>(n->rec))) return n;
         return nullptr;
     }
@@ -608,8 +671,16 @@ private:
     };
     static_assert(sizeof(Node) >= sizeof(FreeNode));
 
+    // One key index: its buckets for small keys and for hashed larger ones.
+    struct Index {
+        std::vector<Bucket> direct;
+        std::vector<Bucket> hashed;  // 2^hash_bits buckets, none before the first larger key
+        int hash_bits = 0;
+        size_t hashed_count = 0;     // records in the index with a larger key
+    };
+
     FactKind kind_;
-    KeyFn keys_[index_count];
+    std::array<KeyFn, index_count> keys_{};
     Node* head_ = nullptr;
     Node* tail_ = nullptr;
     FactChangeLog* log_ = nullptr;
@@ -619,7 +690,7 @@ private:
     uint64_t generation_ = fact_next_generation();
     std::vector<Cursor*> cursors_;
     std::vector<KeyCursor*> key_cursors_;
-    std::vector<Bucket> buckets_[index_count];
+    std::array<Index, index_count> index_;
     std::vector<void*> blocks_;
     FreeNode* free_ = nullptr;
 };

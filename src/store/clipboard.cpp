@@ -1,5 +1,6 @@
 #include "store/clipboard.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <tuple>
 #include <type_traits>
@@ -15,23 +16,6 @@ constexpr int32_t highest_level = 250;
 template <class R>
 constexpr bool carried = std::is_same_v<R, JRec> || std::is_same_v<R, BRec> || std::is_same_v<R, SRec> ||
                          std::is_same_v<R, XYRec> || std::is_same_v<R, CRec>;
-
-void put_u16(std::string& out, uint16_t v) {
-    const char b[2] = {char(v & 0xFF), char(v >> 8)};
-    out.append(b, 2);
-}
-void put_u32(std::string& out, uint32_t v) {
-    const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
-    out.append(b, 4);
-}
-
-void put_field(std::string& out, uint16_t v) { put_u16(out, v); }
-void put_field(std::string& out, int32_t v) { put_u32(out, uint32_t(v)); }
-void put_field(std::string& out, uint32_t v) { put_u32(out, v); }
-void put_field(std::string& out, const std::string& v) {
-    put_u32(out, uint32_t(v.size()));
-    out.append(v);
-}
 
 class Reader {
 public:
@@ -123,39 +107,78 @@ ClipBlockError read_record(Reader& in, size_t kind, std::vector<DocRecord>& out,
 
 namespace {
 
+// The encoded size of a field.
+size_t field_size(uint16_t) { return 2; }
+size_t field_size(int32_t) { return 4; }
+size_t field_size(uint32_t) { return 4; }
+size_t field_size(const std::string& v) { return 4 + v.size(); }
+
+// Writes fields into a block whose size was counted beforehand.
+struct BlockWriter {
+    char* at;
+    void put16(uint16_t v) {
+        at[0] = char(v & 0xFF);
+        at[1] = char(v >> 8);
+        at += 2;
+    }
+    void put32(uint32_t v) {
+        put16(uint16_t(v & 0xFFFF));
+        put16(uint16_t(v >> 16));
+    }
+    void put(uint16_t v) { put16(v); }
+    void put(int32_t v) { put32(uint32_t(v)); }
+    void put(uint32_t v) { put32(v); }
+    void put(const std::string& v) {
+        put32(uint32_t(v.size()));
+        if (!v.empty()) std::memcpy(at, v.data(), v.size());
+        at += v.size();
+    }
+};
+
+// Calls fn with each record of a kind the block carries; raises
+// std::invalid_argument for any other.
+template <class Fn>
+void carried_record(const DocRecord& rec, Fn&& fn) {
+    std::visit(
+        [&](const auto& r) {
+            using R = std::decay_t<decltype(r)>;
+            if constexpr (!carried<R>) throw std::invalid_argument("record kind not carried by the clipboard block");
+            else fn(r);
+        },
+        rec);
+}
+
+// The block is counted first and then written in place: a copy of many
+// items builds its block without growing it. records() gives the records
+// for each of the two passes.
 template <class Records>
 std::string encode_block(Records&& records, size_t count) {
-    std::string out(head_size, '\0');
-    // Room for a typical object record, so that the text grows a few times only.
-    out.reserve(head_size + count * 64);
-    for (const DocRecord& rec : records) {
-        std::visit(
-            [&](const auto& r) {
-                using R = std::decay_t<decltype(r)>;
-                if constexpr (!carried<R>) {
-                    throw std::invalid_argument("record kind not carried by the clipboard block");
-                } else {
-                    out.push_back(char(rec.index()));
-                    std::apply([&](const auto&... f) { (put_field(out, f), ...); }, r.fields());
-                }
-            },
-            rec);
-    }
-    std::string head;
-    put_u32(head, uint32_t(out.size()));
-    put_u32(head, uint32_t(count));
-    out.replace(0, head_size, head);
+    size_t total = head_size;
+    for (const DocRecord& rec : records())
+        carried_record(rec, [&](const auto& r) {
+            total += 1;
+            std::apply([&](const auto&... f) { ((total += field_size(f)), ...); }, r.fields());
+        });
+    std::string out(total, '\0');
+    BlockWriter w{out.data()};
+    w.put32(uint32_t(total));
+    w.put32(uint32_t(count));
+    for (const DocRecord& rec : records())
+        carried_record(rec, [&](const auto& r) {
+            *w.at++ = char(rec.index());
+            std::apply([&](const auto&... f) { (w.put(f), ...); }, r.fields());
+        });
     return out;
 }
 
 }  // namespace
 
 std::string doc_encode_clipboard_block(const std::vector<DocRecord>& records) {
-    return encode_block(records, records.size());
+    return encode_block([&]() -> const std::vector<DocRecord>& { return records; }, records.size());
 }
 
 std::string doc_encode_clipboard_table(const FactTable<DocRecord>& records) {
-    return encode_block(records.each(), records.size());
+    return encode_block([&] { return records.each(); }, records.size());
 }
 
 ClipBlockResult doc_decode_clipboard_block(std::string_view block) {

@@ -61,11 +61,8 @@ void clear_document(StoreContext& p) {
     u.before.clear();
     u.after.clear();
     p.doc.for_each_table([&](auto& table) {
-        for (const auto& rec : table.each()) {
-            DocRecord copy = rec;
-            table.remove_this(&rec);
-            u.before.append(std::move(copy));
-        }
+        for (const auto& rec : table.each())
+            u.before.append_built([&](DocRecord& r) { r = table.take_this(&rec); });
     });
     doc_record_step(p, step_clear, step_name_clear);
     p.view_state.ref1.clear();
@@ -110,19 +107,11 @@ void delete_marked(StoreContext& p) {
         uint16_t id = m->id;
         g.marked_obj.remove_this(m);
         doc_mark_object_links(p, id);
-        std::vector<JRec> removed;
-        for (const JRec& j : doc_find_object(p.doc, id)) {
-            removed.push_back(j);
-            p.doc.j.remove_this(&j);
-        }
+        // Each record moves from its table into the undo record.
+        for (const JRec& j : doc_find_object(p.doc, id))
+            u.before.append_built([&](DocRecord& r) { r.emplace<JRec>(p.doc.j.take_this(&j)); });
         p.doc.obj_seq.remove_all_with_key(id, [](const ObjSeqRec&) { return true; });
-        std::vector<CRec> clusters;
-        for (const CRec& c : doc_find_cluster(p.doc, id)) {
-            clusters.push_back(c);
-            p.doc.c.remove_this(&c);
-        }
-        for (JRec& j : removed) u.before.append(std::move(j));
-        for (CRec& c : clusters) u.before.append(std::move(c));
+        for (const CRec& c : doc_find_cluster(p.doc, id)) u.before.append(p.doc.c.take_this(&c));
     }
     // The marked region and the points inside it.
     for (const SRec& region : marked_regions(p.doc)) {
@@ -133,22 +122,15 @@ void delete_marked(StoreContext& p) {
     while (const MarkedIdRec* m = g.marked_shape.first()) {
         uint16_t id = m->id;
         g.marked_shape.remove_this(m);
-        for (const SRec& s : doc_find_shape(p.doc, id)) {
-            SRec copy = s;
-            p.doc.s.remove_this(&s);
-            u.before.append(std::move(copy));
-        }
+        for (const SRec& s : doc_find_shape(p.doc, id)) u.before.append(p.doc.s.take_this(&s));
     }
     if (p.services.view_window) p.services.view_window->view_redraw_marked();
     // Links: the user's marks first, then those of the deleted objects.
     while (const MarkedLinkRec* m = g.marked_link.first()) {
         MarkedLinkRec link = *m;
         g.marked_link.remove_this(m);
-        for (const BRec& b : doc_find_link(p.doc, link.from, link.to)) {
-            BRec copy = b;
-            p.doc.b.remove_this(&b);
-            u.before.append(std::move(copy));
-        }
+        for (const BRec& b : doc_find_link(p.doc, link.from, link.to))
+            u.before.append_built([&](DocRecord& r) { r.emplace<BRec>(p.doc.b.take_this(&b)); });
     }
     doc_record_step(p, step_delete, step_name_delete);
     doc_announce(p, change_content | change_layout);
@@ -182,9 +164,8 @@ void doc_take_level_points(StoreContext& p, bool keep_in_undo, int32_t level, in
                            int32_t bottom) {
     for (const XYRec& r : doc_each_point_on_level(p.doc, level)) {
         if (!point_inside(r, level, left, top, right, bottom)) continue;
-        XYRec copy = r;
-        p.doc.xy.remove_this(&r);
-        if (keep_in_undo) p.undo.before.append(copy);
+        XYRec taken = p.doc.xy.take_this(&r);
+        if (keep_in_undo) p.undo.before.append(std::move(taken));
     }
 }
 

@@ -220,6 +220,13 @@ struct DropTextRec {
 // tables keep them.
 using DocRecord = std::variant<JRec, BRec, SRec, PRec, QRec, FRec, XRec, XYRec, ObjSeqRec, CRec, DropTextRec>;
 
+// The undo and clipboard tables are only ever enumerated in order: their
+// nodes carry no index.
+template <>
+struct FactIndexes<DocRecord> {
+    static constexpr int value = 0;
+};
+
 // Same kind and equal in every field (texts byte for byte, lists element by
 // element).
 inline bool doc_fact_equal(const DocRecord& a, const DocRecord& b) { return a == b; }

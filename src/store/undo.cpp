@@ -2,7 +2,9 @@
 
 #include <cassert>
 #include <exception>
+#include <type_traits>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
 #include "store/context.h"
@@ -27,24 +29,27 @@ bool remove_equal(Document& d, const DocRecord& rec) {
     return std::visit([&](const auto& r) { return d.table<std::decay_t<decltype(r)>>().remove_record(r); }, rec);
 }
 
-// A parameter keeps one record per key: one put back replaces what the key
-// holds now.
-void make_room(Document& d, const DocRecord& rec) {
-    if (const PRec* r = std::get_if<PRec>(&rec)) {
-        int32_t key = r->key;
-        d.p.remove_all([key](const PRec& x) { return x.key == key; });
-    }
+// Puts a copy of the kept record into its table, at the front or at the
+// end. A parameter keeps one record per key: one put back replaces what the
+// key holds now.
+void put_copy(Document& d, const DocRecord& rec, bool at_front) {
+    std::visit(
+        [&](const auto& r) {
+            using R = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<R, PRec>) {
+                const int32_t key = r.key;
+                d.p.remove_all_with_key(uint32_t(key), [key](const PRec& x) { return x.key == key; });
+            }
+            FactTable<R>& table = d.table<R>();
+            if (at_front) table.prepend(r);
+            else table.append(r);
+        },
+        rec);
 }
 
-void insert_front(Document& d, const DocRecord& rec) {
-    make_room(d, rec);
-    d.prepend(rec);
-}
+void insert_front(Document& d, const DocRecord& rec) { put_copy(d, rec, true); }
 
-void append_back(Document& d, const DocRecord& rec) {
-    make_room(d, rec);
-    d.append(rec);
-}
+void append_back(Document& d, const DocRecord& rec) { put_copy(d, rec, false); }
 
 // The level tally follows the records a step moves in and out of the
 // document, when it described the document before the step.

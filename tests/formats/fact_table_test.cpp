@@ -423,6 +423,64 @@ TEST(FactTable, EveryIndexAgreesWithAScanAfterClearsAndRemovalsDuringKeyedEnumer
     }
 }
 
+TEST(FactTable, KeyedEnumerationsKeepTheirPlaceWhileTheBucketsOfLargeKeysGrow) {
+    // Keys from 65,536 on (a link's two ends) share buckets that double as
+    // more such records come: a keyed enumeration that runs while records
+    // are added and removed delivers what an enumeration of the whole list
+    // filtered by its key delivers, and afterwards the index finds for every
+    // key what a scan finds.
+    std::mt19937 rng(4546);
+    std::vector<uint64_t> pool;
+    for (uint64_t a = 1; a <= 6; ++a)
+        for (uint64_t b = 1; b <= 6; ++b) pool.push_back(a << 16 | b);
+    pool.push_back(uint64_t(1) << 40);
+    int next_value = 0;
+    auto random_rec = [&] { return TwoKeys{pool[rng() % pool.size()], 0, next_value++}; };
+    for (int round = 0; round < 300; ++round) {
+        auto keyed = two_key_table(true), plain = two_key_table(false);
+        const int n = int(rng() % 120);
+        for (int i = 0; i < n; ++i) {
+            const TwoKeys r = random_rec();
+            const bool front = rng() % 4 == 0;
+            for (TwoKeyTable* t : {keyed.get(), plain.get()}) front ? (void)t->prepend(r) : (void)t->append(r);
+        }
+        const uint64_t key = pool[rng() % pool.size()];
+        // One script of changes, drawn as the keyed enumeration runs and
+        // replayed on the plain one.
+        std::vector<std::vector<TwoKeys>> added;
+        std::vector<bool> removed;
+        std::vector<int> got_keyed, got_plain;
+        for (const TwoKeys& r : keyed->each_with_key(key, 0)) {
+            got_keyed.push_back(r.value);
+            // Few enough of them with the key that the enumeration ends.
+            std::vector<TwoKeys> fresh(got_keyed.size() < 200 ? rng() % 40 : 0);
+            for (TwoKeys& f : fresh) f = random_rec();
+            const bool remove = rng() % 3 == 0;
+            for (const TwoKeys& f : fresh) keyed->append(f);
+            if (remove) keyed->remove_this(&r);
+            added.push_back(std::move(fresh));
+            removed.push_back(remove);
+        }
+        size_t step = 0;
+        for (const TwoKeys& r : plain->each_where([&](const TwoKeys& x) { return x.big == key; })) {
+            got_plain.push_back(r.value);
+            if (step >= added.size()) break;
+            for (const TwoKeys& f : added[step]) plain->append(f);
+            if (removed[step]) plain->remove_this(&r);
+            ++step;
+        }
+        ASSERT_EQ(got_keyed, got_plain) << "round " << round;
+        for (uint64_t k : pool) {
+            std::vector<int> by_index, by_scan;
+            for (const TwoKeys& r : keyed->each_with_key(k, 0)) by_index.push_back(r.value);
+            for (const TwoKeys& r : keyed->each()) {
+                if (r.big == k) by_scan.push_back(r.value);
+            }
+            ASSERT_EQ(by_index, by_scan) << "round " << round << " key " << k;
+        }
+    }
+}
+
 // A table that is watched notes the key of every record its changes touch;
 // a reader that asks from where it stopped gets those keys, and is told
 // when they are no longer all known (the table was emptied, or more changed
