@@ -48,6 +48,13 @@ bool replace(std::unique_ptr<QMimeData> data) {
     return true;
 }
 
+// Whether the contents offer a metafile under one of the metafile MIME types.
+bool offers_metafile(const QMimeData& d) {
+    for (const char* mime : clip_wmf_mimes)
+        if (d.hasFormat(QString::fromLatin1(mime))) return true;
+    return false;
+}
+
 uint16_t u16_at(std::string_view b, size_t at) {
     return uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8));
 }
@@ -107,10 +114,7 @@ bool clip_set_private_data(const std::string& block) {
 
 bool clip_has_metafile() {
     const QMimeData* d = contents();
-    if (!d) return false;
-    for (const char* mime : clip_wmf_mimes)
-        if (d->hasFormat(QString::fromLatin1(mime))) return true;
-    return false;
+    return d && offers_metafile(*d);
 }
 
 bool clip_has_bitmap() {
@@ -174,8 +178,8 @@ bool clip_offers_paste() {
     }
     if (offer.known) return offer.offers;
     const QMimeData* d = cb->mimeData();
-    bool offers = d && (d->hasText() || d->hasImage() || d->hasFormat(QString::fromLatin1(clip_private_mime)));
-    for (const char* mime : clip_wmf_mimes) offers = offers || (d && d->hasFormat(QString::fromLatin1(mime)));
+    const bool offers = d && (d->hasText() || d->hasImage() || offers_metafile(*d) ||
+                              d->hasFormat(QString::fromLatin1(clip_private_mime)));
     offer = {true, offers, true};
     QTimer::singleShot(0, cb, [] { forget_paste_offer(); });
     return offers;
