@@ -178,8 +178,12 @@ bool clip_offers_paste() {
     }
     if (offer.known) return offer.offers;
     const QMimeData* d = cb->mimeData();
-    const bool offers = d && (d->hasText() || d->hasImage() || offers_metafile(*d) ||
-                              d->hasFormat(QString::fromLatin1(clip_private_mime)));
+    // Each question to another program's clipboard is a round trip to the
+    // display server (an image question asks once per picture format): an
+    // empty clipboard is answered by its one list of formats.
+    const bool offers = d && !d->formats().isEmpty() &&
+                        (d->hasText() || d->hasImage() || offers_metafile(*d) ||
+                         d->hasFormat(QString::fromLatin1(clip_private_mime)));
     offer = {true, offers, true};
     QTimer::singleShot(0, cb, [] { forget_paste_offer(); });
     return offers;
