@@ -17,6 +17,7 @@
 #include "properties/outside_services.h"
 #include "store/changed_flag.h"
 #include "store/current_document.h"
+#include "store/current_tools.h"
 #include "store/menu_state.h"
 #include "view/view_events.h"
 #include "view/view_redraw.h"
@@ -26,7 +27,6 @@ namespace vp {
 
 namespace {
 
-inline constexpr int32_t toolbox_group_object = 4;
 inline constexpr int32_t tool_icon_object = 168;
 inline constexpr int32_t tool_picture_object = 169;
 inline constexpr int32_t sameas_object = 1;
@@ -47,7 +47,7 @@ void arm_insertion(CommandsContext& p, ViewWindow& view, std::string text) {
 }
 
 void select_object_tool(CommandsContext& p, int32_t tool) {
-    if (FurnitureService* f = p.services.furniture) f->toolbox_select(toolbox_group_object, tool);
+    if (FurnitureService* f = p.services.furniture) f->toolbox_select(toolbox_group_object_shape, tool);
 }
 
 }  // namespace

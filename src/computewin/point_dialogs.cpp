@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "compute/formula_eval.h"
-#include "files/furniture_service.h"
 #include "files/settings.h"
 #include "formats/command_ids.h"
 #include "links/shape_draw.h"
@@ -12,6 +11,7 @@
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/current_colour.h"
+#include "store/current_tools.h"
 #include "util/lists.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
@@ -19,13 +19,12 @@
 namespace vp {
 namespace {
 
-inline constexpr int32_t toolbox_group_points = 3;
 // The repainted margin around the place a point left.
 inline constexpr int32_t moved_point_margin = 20;
 inline constexpr size_t item_name_width = 20;
 
 int32_t point_marker(ComputewinContext& p) {
-    return p.services.furniture ? p.services.furniture->toolbox_current_tool(toolbox_group_points) : 0;
+    return doc_current_tool(p, toolbox_group_marker);
 }
 
 int32_t current_level(ComputewinContext& p) { return view_get_position(p).level; }

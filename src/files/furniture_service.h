@@ -25,11 +25,9 @@ public:
         (void)kind, (void)colour, (void)text, (void)ref;
         return false;
     }
-    // Depresses the toolbox button of group whose value is value.
+    // Depresses the toolbox button of group whose value is value (the
+    // current tools it gives are the store's, store/current_tools.h).
     virtual void toolbox_select(int32_t group, int32_t value) = 0;
-    // The value of the depressed toolbox button of group (3 point symbols,
-    // 4 object shapes, 5 link styles).
-    virtual int32_t toolbox_current_tool(int32_t group) = 0;
     // The toolbar takes the document's current colour index as its drawing
     // colour and repaints its palette.
     virtual void tbar_take_document_colour() = 0;

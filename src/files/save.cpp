@@ -6,7 +6,6 @@
 #include "files/context.h"
 #include "files/export_service.h"
 #include "files/file_names.h"
-#include "files/furniture_service.h"
 #include "files/load.h"
 #include "files/mouse_service.h"
 #include "files/settings.h"
@@ -15,6 +14,7 @@
 #include "store/changed_flag.h"
 #include "store/convert.h"
 #include "store/current_colour.h"
+#include "store/current_tools.h"
 #include "store/edit.h"
 #include "store/menu_state.h"
 #include "store/notifier.h"
@@ -59,10 +59,11 @@ void refresh_params(FilesContext& p) {
     if (p.services.view) doc_set_param(p, param_zoom_percent, p.services.view->view_get_position().zoom_percent);
     doc_announce(p, change_levels);
     doc_set_param(p, param_current_colour, doc_current_colour(p).index);
-    if (FurnitureService* f = p.services.furniture) {
-        doc_set_param(p, param_current_object_kind, f->toolbox_current_tool(4));
-        doc_set_param(p, param_current_link_kind, f->toolbox_current_tool(5));
-        doc_set_param(p, param_current_point_symbol, f->toolbox_current_tool(3) - 1);
+    // The document keeps the point symbol one below the toolbox's number.
+    if (doc_current_tools(p)) {
+        doc_set_param(p, param_current_object_kind, doc_current_tool(p, toolbox_group_object_shape));
+        doc_set_param(p, param_current_link_kind, doc_current_tool(p, toolbox_group_link_route));
+        doc_set_param(p, param_current_point_symbol, doc_current_tool(p, toolbox_group_marker) - 1);
     }
 }
 

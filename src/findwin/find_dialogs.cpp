@@ -3,7 +3,6 @@
 #include "aidswin/context.h"
 #include "dialogs/dialog_registry.h"
 #include "files/file_io.h"
-#include "files/furniture_service.h"
 #include "files/open.h"
 #include "files/text_file_window_service.h"
 #include "formats/command_ids.h"
@@ -16,6 +15,7 @@
 #include "properties/link_dialogs.h"
 #include "store/access.h"
 #include "store/current_colour.h"
+#include "store/current_tools.h"
 #include "store/current_document.h"
 #include "store/view_requests.h"
 #include "store/view_service.h"
@@ -115,7 +115,7 @@ void findobj_search(AidswinContext& p, FindObjectsState& s, Dialog& win) {
     f.causes = dlgs_is_checked(win, findobj_ctl_causes);
     f.effects = dlgs_is_checked(win, findobj_ctl_effects);
     f.level = current_level(p);
-    f.shape = p.services.furniture ? p.services.furniture->toolbox_current_tool(4) : 0;
+    f.shape = doc_current_tool(p, toolbox_group_object_shape);
     f.colour = current_colour_index(p);
 
     s.rows.clear();

@@ -35,7 +35,6 @@ public:
         return status_post(p_, kind, colour, text, ref);
     }
     void toolbox_select(int32_t group, int32_t value) override { toolbox_choose(p_, group, value); }
-    int32_t toolbox_current_tool(int32_t group) override { return toolbox_tool(p_, group); }
     void tbar_take_document_colour() override { vp::tbar_take_document_colour(p_); }
 
 private:

@@ -147,6 +147,13 @@ std::optional<int32_t> toolbox_current_tool(const ToolboxState& s, int32_t group
     return r->value;
 }
 
+CurrentTools toolbox_current_tools(const ToolboxState& s, bool window_open, int32_t current_icon) {
+    CurrentTools tools;
+    for (int32_t group = 1; group <= toolbox_tool_groups; ++group)
+        tools.values[size_t(group - 1)] = toolbox_current_tool(s, group, window_open, current_icon).value_or(0);
+    return tools;
+}
+
 bool toolbox_select(ToolboxState& s, int32_t group, int32_t value, std::optional<int32_t>* icon) {
     if (group == toolbox_group_object_shape && value > 200) {
         if (!toolbox_select(s, group, 168)) return false;

@@ -4,9 +4,10 @@
 // record. Everything here takes the toolbox's state as a parameter; the
 // window (furniture/toolbox_window.h) paints it and runs the buttons.
 //
-// Groups: 0 control buttons (Toggle, Close, Grabber, Rotate), 1 drawing
-// tool, 2 fill style, 3 point marker, 4 object outline (168 the Icon
-// button, standing for the current icon), 5 link route, 6 line width.
+// Groups (store/current_tools.h): 0 control buttons (Toggle, Close, Grabber,
+// Rotate), 1 drawing tool, 2 fill style, 3 point marker, 4 object outline
+// (168 the Icon button, standing for the current icon), 5 link route, 6 line
+// width.
 //
 // A slot shows the first row with that slot number in table order. The
 // Objects set and the Shapes set share slots 5 to 36; switching between
@@ -21,16 +22,10 @@
 #include <vector>
 
 #include "formats/fact_table.h"
+#include "store/current_tools.h"
 
 namespace vp {
 
-inline constexpr int32_t toolbox_group_control = 0;
-inline constexpr int32_t toolbox_group_shape_tool = 1;
-inline constexpr int32_t toolbox_group_fill_style = 2;
-inline constexpr int32_t toolbox_group_marker = 3;
-inline constexpr int32_t toolbox_group_object_shape = 4;
-inline constexpr int32_t toolbox_group_link_route = 5;
-inline constexpr int32_t toolbox_group_thickness = 6;
 // The pressed slot of the control group while no control button is down.
 inline constexpr int32_t toolbox_no_button = 999;
 inline constexpr int32_t toolbox_slots = 36;
@@ -93,6 +88,9 @@ bool toolbox_slot_pressed(const ToolboxState& s, int32_t slot);
 // without a pressed button.
 std::optional<int32_t> toolbox_current_tool(const ToolboxState& s, int32_t group, bool window_open,
                                             int32_t current_icon);
+// The current tools of groups 1..6 as above, a group without a pressed
+// button giving 0.
+CurrentTools toolbox_current_tools(const ToolboxState& s, bool window_open, int32_t current_icon);
 // Presses the first button of the group that carries value. A value above
 // 200 in group 4 presses the Icon button and answers the icon number to
 // make current in *icon. A value no button of the group carries changes

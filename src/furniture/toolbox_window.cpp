@@ -13,6 +13,7 @@
 #include "platform/menus.h"
 #include "properties/outside_services.h"
 #include "store/changed_flag.h"
+#include "store/current_tools.h"
 #include "store/menu_state.h"
 #include "util/readers.h"
 #include "view/view_events.h"
@@ -87,6 +88,7 @@ void press(FurnitureContext& p, ToolboxWindow& w, QPoint at) {
     if (toolbox_pressed_slot(p.toolbox, group) == hit.slot) return;
     p.toolbox.pressed.remove_first([=](const ToolboxPressedRec& r) { return r.group == group; });
     p.toolbox.pressed.append(ToolboxPressedRec{hit.slot, group});
+    toolbox_publish_tools(p);
     w.repaint();
 }
 
@@ -213,6 +215,7 @@ bool win_shapebar_eh(FurnitureContext& p, ToolboxWindow& w, const Event& e) {
         w.closed = true;
         const QPoint corner(std::max(0, w.x()), std::max(0, w.y()));
         p.registry.toolbox_inst.clear();
+        toolbox_publish_tools(p);
         toolbox_save_position(p, ToolboxPosition{corner.x(), corner.y(), orientation(p)});
         menu_check(p, mid_toolbox, 0);
         return true;
@@ -231,6 +234,7 @@ ToolboxWindow* toolbox_create(FurnitureContext& p, QWidget* view) {
     auto* w = new ToolboxWindow(p, view);
     p.registry.toolbox_inst.clear();
     p.registry.toolbox_inst.append(WindowRec{w});
+    toolbox_publish_tools(p);
     place_window(p, *w);
     w->show();
     w->raise();
@@ -257,7 +261,9 @@ bool toolbox_repaint(FurnitureContext& p) {
     return true;
 }
 
-void toolbox_run_button(FurnitureContext& p, int32_t group, int32_t slot, int32_t value) {
+namespace {
+
+void run_button(FurnitureContext& p, int32_t group, int32_t slot, int32_t value) {
     if (group == toolbox_group_control) {
         reset_control_group(p);
         if (slot == 1) {
@@ -315,14 +321,23 @@ void toolbox_run_button(FurnitureContext& p, int32_t group, int32_t slot, int32_
     }
 }
 
-int32_t toolbox_tool(FurnitureContext& p, int32_t group) {
-    return toolbox_current_tool(p.toolbox, group, toolbox_window(p) != nullptr, icon_current(p)).value_or(0);
+}  // namespace
+
+void toolbox_run_button(FurnitureContext& p, int32_t group, int32_t slot, int32_t value) {
+    run_button(p, group, slot, value);
+    // Switching sets and moving groups change what the tools answer.
+    toolbox_publish_tools(p);
+}
+
+void toolbox_publish_tools(FurnitureContext& p) {
+    doc_set_current_tools(p, toolbox_current_tools(p.toolbox, toolbox_window(p) != nullptr, icon_current(p)));
 }
 
 bool toolbox_choose(FurnitureContext& p, int32_t group, int32_t value) {
     std::optional<int32_t> icon;
     if (!toolbox_select(p.toolbox, group, value, &icon)) return false;
     if (icon) icon_set_current(p, *icon);
+    toolbox_publish_tools(p);
     toolbox_repaint(p);
     return true;
 }

@@ -61,9 +61,13 @@ bool toolbox_repaint(FurnitureContext& p);
 // marked items.
 void toolbox_run_button(FurnitureContext& p, int32_t group, int32_t slot, int32_t value);
 
-// The current tool as the rest of the program reads it, and selecting one
-// (an icon number in group 4 also becomes the current icon).
-int32_t toolbox_tool(FurnitureContext& p, int32_t group);
+// Records the current tools the toolbox shows as the store's
+// (store/current_tools.h), which the rest of the program reads: called
+// whenever they may change (a button pressed or selected, the set switched,
+// the window opened or closed, the current icon changed), so that the two
+// never differ.
+void toolbox_publish_tools(FurnitureContext& p);
+// Selects a tool (an icon number in group 4 also becomes the current icon).
 bool toolbox_choose(FurnitureContext& p, int32_t group, int32_t value);
 
 }  // namespace vp

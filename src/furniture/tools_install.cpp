@@ -78,6 +78,9 @@ struct InstalledTools {
     std::shared_ptr<Tips> tips;
     std::shared_ptr<LabelBox> label_box;
     std::unique_ptr<TipPorts> tip_ports;
+    // The current tools follow the current icon, which the Icon button
+    // stands for.
+    StoreSubscription follow_icon;
 };
 
 }  // namespace
@@ -104,6 +107,9 @@ std::shared_ptr<void> tools_install(FurnitureContext& p) {
         installed->tip_ports = tip_make_qt_ports(p);
         p.services.tip_ports = installed->tip_ports.get();
     }
+    installed->follow_icon = StoreSubscription(p.notifier, change_current_icon,
+                                               [&p](uint32_t, int32_t) { toolbox_publish_tools(p); });
+    toolbox_publish_tools(p);
     return installed;
 }
 

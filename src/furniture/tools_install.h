@@ -1,8 +1,8 @@
 // The toolbar, the toolbox, the tool tips and the label box as the rest of
 // the program reaches them: the toolbar's buttons, colours and palette, its
 // Tools menu commands, the toolbox's creation, the tips and the in-place
-// label box (the toolbox's current tools go through the status window's
-// furniture service, furniture/furniture_install.cpp).
+// label box; the toolbox's current tools are recorded in the store from the
+// start (store/current_tools.h) and follow the current icon.
 #pragma once
 
 #include <memory>

@@ -23,6 +23,7 @@
 #include "formats/rounding.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
+#include "store/current_tools.h"
 #include "store/edit.h"
 #include "store/ids.h"
 #include "store/lookups.h"
@@ -225,8 +226,8 @@ bool create_shape_by_drag(InteractionContext& p, int32_t tool, int64_t size, con
     s.right = corner.x;
     s.bottom = corner.y;
     if (tool != shape_kind_marked_region) {
-        const int32_t fill = std::max(1, mouse_toolbox_value(p, toolbox_group_fill));
-        const int32_t width = mouse_toolbox_value(p, toolbox_group_line_width);
+        const int32_t fill = std::max(1, doc_current_tool(p, toolbox_group_fill_style));
+        const int32_t width = doc_current_tool(p, toolbox_group_thickness);
         const ShapeDashBits dash = shape_default_dash_bits(p).value_or(ShapeDashBits{});
         const int32_t curvature = tool == shape_kind_arc1 ? 30 : tool == shape_kind_arc2 ? 50 : 0;
         s.id = doc_new_shape_id(p.doc, p.view_state);

@@ -1,9 +1,9 @@
 #include "interaction/freehand_points.h"
 
-#include "files/furniture_service.h"
 #include "interaction/context.h"
 #include "store/changed_flag.h"
 #include "store/current_colour.h"
+#include "store/current_tools.h"
 #include "store/params.h"
 #include "util/numbers.h"
 #include "view/view_redraw.h"
@@ -11,7 +11,6 @@
 namespace vp {
 
 namespace {
-inline constexpr int32_t toolbox_group_points = 3;
 inline constexpr int32_t freehand_step = 10;
 inline constexpr int32_t point_repaint_margin = 12;
 }  // namespace
@@ -21,9 +20,9 @@ int32_t view_manhattan(int32_t dx, int32_t dy) { return (dx < 0 ? -dx : dx) + (d
 FreehandPoint mouse_add_points(InteractionContext& p, int32_t d, int32_t level, int32_t x, int32_t y, int32_t last_x,
                                int32_t last_y) {
     if (d <= freehand_step) return {last_x, last_y};
-    // Without a toolbox the point takes symbol 0.
     const int32_t colour = doc_current_colour(p).colour;
-    const int32_t symbol = p.services.furniture ? p.services.furniture->toolbox_current_tool(toolbox_group_points) : 0;
+    // Without a toolbox the point takes symbol 0.
+    const int32_t symbol = doc_current_tool(p, toolbox_group_marker);
     const UtilRect snapped = util_snap_rect(doc_get_param(p.doc, param_snap_points), UtilRect{x, y, x, y});
     const int32_t sx = snapped.left;
     const int32_t sy = snapped.top;

@@ -12,6 +12,7 @@
 #include "objects/object_tables.h"
 #include "properties/outside_services.h"
 #include "store/current_colour.h"
+#include "store/current_tools.h"
 #include "store/edit.h"
 #include "store/ids.h"
 #include "store/lookups.h"
@@ -31,7 +32,6 @@ namespace vp {
 namespace {
 
 inline constexpr int32_t free_spot_step = 30;
-inline constexpr int32_t toolbox_group_object_shape = 4;
 inline constexpr int32_t obj_shape_folder = 225;
 inline constexpr int32_t icon_back_home = 314;
 inline constexpr int32_t icon_forward_file = 313;
@@ -51,7 +51,7 @@ bool is_folder(const std::string& name) {
 
 // The toolbox's object shape; without a toolbox, the one the document kept.
 int32_t object_shape_tool(InteractionContext& p) {
-    const int32_t tool = mouse_toolbox_value(p, toolbox_group_object_shape);
+    const int32_t tool = doc_current_tool(p, toolbox_group_object_shape);
     return tool != 0 ? tool : doc_get_param(p.doc, param_current_object_kind);
 }
 

@@ -16,6 +16,7 @@
 #include "formats/command_ids.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
+#include "store/current_tools.h"
 #include "store/link_flags.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
@@ -159,7 +160,7 @@ bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t
     bool added = false;
     const LinkDefaults d = link_get_defaults(p);
     if (const std::optional<int32_t> arrow_bits = mouse_arrow_style_bits(d.arrow_kind)) {
-        const int32_t thick = mouse_toolbox_value(p, toolbox_group_line_width) == 1 ? 1 : 0;
+        const int32_t thick = doc_current_tool(p, toolbox_group_thickness) == 1 ? 1 : 0;
         BRec b;
         b.from = from;
         b.to = to;

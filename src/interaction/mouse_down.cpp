@@ -20,6 +20,7 @@
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"
 #include "store/changed_flag.h"
+#include "store/current_tools.h"
 #include "store/ids.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
@@ -161,7 +162,7 @@ bool start_link_end_move(InteractionContext& p, int32_t hit, uint16_t from, uint
 void start_provisional_shape(InteractionContext& p, Pnt press) {
     const int32_t level = mouse_current_level(p);
     const Pnt at = mouse_gravity_snap(p, menu_is_checked(p, mid_gravity), 0, press);
-    const int32_t tool = mouse_toolbox_value(p, toolbox_group_drawing_tool);
+    const int32_t tool = doc_current_tool(p, toolbox_group_shape_tool);
     p.doc.s.remove_all([](const SRec& s) { return s.id == 0; });
     SRec s;
     s.id = 0;
@@ -225,7 +226,7 @@ void mouse_down(InteractionContext& p, int32_t hit, int32_t keys, int32_t button
         return;
     }
     if (plain && is_object_handle(hit) && start_object_resize(p, hit, a, press)) return;
-    const int32_t tool = plain ? mouse_toolbox_value(p, toolbox_group_drawing_tool) : 0;
+    const int32_t tool = plain ? doc_current_tool(p, toolbox_group_shape_tool) : 0;
     if (plain && tool == tool_point) {
         mouse_set_cursor(p, cursor_pencil, status_none);
         start_point_gesture(p, dragkind_plot_points, press);
@@ -289,7 +290,7 @@ void mouse_down(InteractionContext& p, int32_t hit, int32_t keys, int32_t button
     if (ctrl && hit == hit_object) {
         mouse_xor_begin(p);
         const Rct at{x, y, x, y};
-        const int32_t style = mouse_toolbox_value(p, toolbox_group_link_style);
+        const int32_t style = doc_current_tool(p, toolbox_group_link_route);
         mouse_start_gesture(p.view_state, drag_record(dragkind_link, dragcode_new_link, a, 0, style, at, at, press));
         return;
     }

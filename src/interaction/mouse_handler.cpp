@@ -8,7 +8,6 @@
 
 #include <chrono>
 
-#include "files/furniture_service.h"
 #include "interaction/context.h"
 #include "interaction/cursors.h"
 #include "interaction/feedback.h"
@@ -143,11 +142,6 @@ bool mouse_double_click(InteractionContext& p, const MouseHit& hit, int32_t keys
     }
     view_redraw_marked(p);
     return dialogs->view_double_click(*item, keys, button);
-}
-
-int32_t mouse_toolbox_value(InteractionContext& p, int32_t group) {
-    FurnitureService* f = p.services.furniture;
-    return f ? f->toolbox_current_tool(group) : 0;
 }
 
 bool mouse_slideshow_running(const InteractionContext& p) { return menu_is_checked(p, mid_start_slideshow) != 0; }

@@ -20,11 +20,7 @@ namespace vp {
 
 struct InteractionContext;
 
-// Toolbox groups and the drawing tools with gestures of their own.
-inline constexpr int32_t toolbox_group_drawing_tool = 1;
-inline constexpr int32_t toolbox_group_fill = 2;
-inline constexpr int32_t toolbox_group_link_style = 5;
-inline constexpr int32_t toolbox_group_line_width = 6;
+// The drawing tools with gestures of their own.
 inline constexpr int32_t tool_point = 16;
 inline constexpr int32_t tool_eraser = 24;
 
@@ -80,8 +76,6 @@ int32_t mouse_current_level(const InteractionContext& p);
 // the marks of objects and shapes (so no handle answers). The marks are as
 // before afterwards. Nothing without a view window.
 std::optional<MouseHit> mouse_item_hit(InteractionContext& p, int32_t x, int32_t y, bool every_mark);
-// The value of the depressed toolbox button of a group; 0 without a toolbox.
-int32_t mouse_toolbox_value(InteractionContext& p, int32_t group);
 bool mouse_slideshow_running(const InteractionContext& p);
 // The list-selection dialog (the installed one, else the Qt one): the
 // position chosen, nothing on Cancel.

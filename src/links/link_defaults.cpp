@@ -1,13 +1,10 @@
 #include "links/link_defaults.h"
 
-#include "files/furniture_service.h"
 #include "links/context.h"
+#include "store/current_tools.h"
 #include "store/params.h"
 
 namespace vp {
-
-// The toolbox group of the link routes.
-constexpr int32_t toolbox_group_link_route = 5;
 
 const LinkDefaultsRec& link_read_defaults(const LinksContext& p) {
     static const LinkDefaultsRec initial;
@@ -28,7 +25,7 @@ LinkDefaults link_get_defaults(const LinksContext& p) {
     d.multiline = r.multiline;
     d.label_colour = r.colour_mode_radio - link_radio_label_colour;
     d.cell = r.cell;
-    d.route = p.services.furniture ? p.services.furniture->toolbox_current_tool(toolbox_group_link_route) : 0;
+    d.route = doc_current_tool(p, toolbox_group_link_route);
     d.style = doc_get_param(p.doc, param_link_default_style);
     d.arrow_kind = r.arrow_kind_radio - link_radio_arrow_kind;
     d.from_arrows = r.from_arrows_radio - link_radio_from_arrows;

@@ -16,6 +16,7 @@
 #include "formats/codec.h"
 #include "platform/dib_files.h"
 #include "store/access.h"
+#include "store/notifier.h"
 #include "store/params.h"
 #include "util/errors.h"
 #include "util/format.h"
@@ -51,7 +52,11 @@ std::optional<ColourValue> obj_palette_color(const ObjectsContext& p, int32_t in
 }
 
 int32_t icon_current(const ObjectsContext& p) { return p.objects.current_icon; }
-void icon_set_current(ObjectsContext& p, int32_t icon_no) { p.objects.current_icon = icon_no; }
+void icon_set_current(ObjectsContext& p, int32_t icon_no) {
+    if (p.objects.current_icon == icon_no) return;
+    p.objects.current_icon = icon_no;
+    doc_announce(p, change_current_icon, icon_no);
+}
 
 bool obj_draw_label(DrawContext& dc, int32_t mode, const Rct& r, int32_t text_width, int32_t line_height,
                     int32_t alignment, std::string_view label) {

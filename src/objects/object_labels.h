@@ -64,7 +64,8 @@ void obj_draw_dib(ObjTarget& target, const QImage& picture, const Rct& r);
 // The factor that sizes metafile pictures on the target.
 double obj_picture_scale(const ObjTarget& target);
 
-// The current icon number, and making another one current.
+// The current icon number, and making another one current (announced as
+// change_current_icon when it differs).
 int32_t icon_current(const ObjectsContext& p);
 void icon_set_current(ObjectsContext& p, int32_t icon_no);
 

@@ -12,6 +12,7 @@
 #include "properties/link_form.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
+#include "store/current_tools.h"
 #include "store/lookups.h"
 #include "store/params.h"
 #include "store/undo.h"
@@ -26,8 +27,6 @@ namespace vp {
 namespace {
 
 constexpr const char* step_change_link = "Change Link";
-constexpr int32_t toolbox_group_link_route = 5;
-constexpr int32_t toolbox_group_line_width = 6;
 constexpr size_t always_label_setting = 3;
 
 }  // namespace
@@ -58,7 +57,7 @@ void link_save_as_default(PropertiesContext& p, const LinkForm& f, int32_t route
     link_store_defaults(p, rec);
     if (FurnitureService* t = p.services.furniture) {
         t->toolbox_select(toolbox_group_link_route, route);
-        if (f.thick >= 0) t->toolbox_select(toolbox_group_line_width, f.thick);
+        if (f.thick >= 0) t->toolbox_select(toolbox_group_thickness, f.thick);
     }
     doc_set_param(p, param_link_default_style, style);
 }

@@ -25,6 +25,7 @@
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/current_document.h"
+#include "store/current_tools.h"
 #include "store/object_defaults.h"
 #include "store/shell_service.h"
 #include "store/undo.h"
@@ -39,7 +40,6 @@
 namespace vp {
 namespace {
 
-constexpr int32_t toolbox_group_object_shape = 4;
 constexpr const char* step_change_object = "Change Object";
 constexpr const char* choose_file_title = "Select File";
 

@@ -1,7 +1,7 @@
 // What the store receives: the open document with the tables kept beside it
 // (the view state, the undo and clipboard records, the changed flag, the
 // menu checks, the current document's name, the defaults of new objects,
-// the current drawing colour),
+// the current drawing colour and tools),
 // the marks of the global registry (util/context.h), the notifier that
 // announces what changed, and the services the store calls.
 #pragma once
@@ -10,6 +10,7 @@
 #include "store/access_state.h"
 #include "store/changed_flag.h"
 #include "store/current_colour.h"
+#include "store/current_tools.h"
 #include "store/current_document.h"
 #include "store/document.h"
 #include "store/level_range.h"
@@ -72,6 +73,9 @@ struct StoreContext : UtilContext {
     // The current drawing colour (store/current_colour.h); none until it is
     // first read or set.
     std::optional<CurrentColour> current_colour;
+    // The toolbox's current tools (store/current_tools.h); none until a
+    // toolbox records them.
+    std::optional<CurrentTools> current_tools;
     // Announces what changed to those who follow the store.
     StoreNotifier notifier;
     StoreServices& services;

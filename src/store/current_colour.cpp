@@ -2,6 +2,7 @@
 
 #include "formats/colour_values.h"
 #include "store/context.h"
+#include "store/menu_state.h"
 #include "store/params.h"
 
 namespace vp {
@@ -17,7 +18,12 @@ std::optional<CurrentColour> doc_find_current_colour(StoreContext& p) {
     return p.current_colour;
 }
 
-CurrentColour doc_current_colour(StoreContext& p) { return doc_find_current_colour(p).value_or(CurrentColour{}); }
+CurrentColour doc_current_colour(StoreContext& p) {
+    if (const std::optional<CurrentColour> c = doc_find_current_colour(p)) return *c;
+    // Palette index 0 as the palette shows it: Invert complements it too.
+    const ColourValue first = default_palette[0];
+    return CurrentColour{0, int32_t(menu_is_checked(p, mid_invert) != 0 ? invert_colour(first) : first)};
+}
 
 void doc_set_current_colour(StoreContext& p, std::optional<CurrentColour> colour) {
     if (p.current_colour == colour) return;

@@ -22,7 +22,8 @@ struct CurrentColour {
 // parameter gives the index (with its colour in the starting palette) and it
 // is recorded. Nothing when that index names no palette colour.
 std::optional<CurrentColour> doc_find_current_colour(StoreContext& p);
-// The current colour as above; index 0 and colour 0 when there is none.
+// The current colour as above; when there is none, palette index 0 with its
+// colour as the palette shows it (complemented while Invert is on).
 CurrentColour doc_current_colour(StoreContext& p);
 // Records the current colour (nothing: none is recorded, so the next read
 // takes the document's again) and announces change_tools when it differs.

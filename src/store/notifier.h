@@ -36,6 +36,7 @@ enum StoreChange : uint32_t {
     change_zoom = 1u << 11,        // the view's zoom changed
     change_pointer = 1u << 12,     // the pointer's description changed (value: its code)
     change_focus = 1u << 13,       // another window became the one that edits
+    change_current_icon = 1u << 14,  // another icon is the current one (value: its number)
 };
 
 // The changes the enabled state of Save, Back and Forward follows.

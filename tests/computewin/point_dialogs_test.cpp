@@ -9,6 +9,7 @@
 #include "commands/dialog_windows_service.h"
 #include "computewin/point_dialogs.h"
 #include "dialog_driver.h"
+#include "fakes/current_tools.h"
 #include "fakes/furniture.h"
 #include "files/settings.h"
 #include "store/access.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         CommandsTest::SetUp();
         prog().services.furniture = &furniture_;
-        furniture_.tools[3] = 2;  // the point marker "Cross(+)"
+        set_current_tools(prog(), {{3, 2}});  // the point marker "Cross(+)"
     }
     void TearDown() override { prog().services.furniture = nullptr; }
 

@@ -1,10 +1,10 @@
 // A stand-in for the window furniture: records every call that changes it,
-// in order, and answers the depressed toolbox buttons the test sets.
+// in order. (The current tools a toolbox would record are the store's: see
+// fakes/current_tools.h.)
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,16 +32,11 @@ public:
         });
     }
     void toolbox_select(int32_t group, int32_t value) override { calls.push_back({1, group, value}); }
-    int32_t toolbox_current_tool(int32_t group) override {
-        auto it = tools.find(group);
-        return it == tools.end() ? 0 : it->second;
-    }
     void tbar_take_document_colour() override { calls.push_back({2, 0, 0}); }
     void status_show_text(const std::string& text) override { descriptions.push_back(text); }
 
     std::vector<Call> calls;
     std::vector<std::pair<int32_t, int32_t>> status;  // (button, value) of every status refresh
-    std::map<int32_t, int32_t> tools;                 // group -> depressed button; 0 when absent
     std::vector<std::string> descriptions;            // every text shown as the status description
 
 private:

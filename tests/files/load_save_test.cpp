@@ -8,6 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <map>
+#include <optional>
+
+#include "fakes/current_tools.h"
 #include "fakes/file_size_limit.h"
 #include "fakes/furniture.h"
 #include "fakes/shell.h"
@@ -34,6 +39,7 @@ using test::ContextTest;
 using test::RecordingFurniture;
 using test::RecordingShell;
 using test::RecordingViewWindow;
+using test::set_current_tools;
 
 std::string read_bytes(const std::string& path) { return test::file_contents(path).value_or("<missing>"); }
 
@@ -548,7 +554,7 @@ TEST_F(LoadSave, BackupTickCopiesTheSavedFile) {
 
 TEST_F(LoadSave, LoadSetsTheToolboxAndSaveTakesItBack) {
     RecordingFurniture furniture;
-    furniture.tools = {{3, 2}, {4, 162}, {5, 3}};
+    set_current_tools(prog(), {{3, 2}, {4, 162}, {5, 3}});
     prog().services.furniture = &furniture;
     furniture.follow(prog());
     const std::string name = path("t.vrn");
@@ -561,6 +567,37 @@ TEST_F(LoadSave, LoadSetsTheToolboxAndSaveTakesItBack) {
     EXPECT_EQ(doc_get_param(doc(), param_current_link_kind), 3);
     EXPECT_EQ(doc_get_param(doc(), param_current_point_symbol), 1);
     EXPECT_TRUE(contains(read_bytes(name), "p_(311,162)\r\n"));
+}
+
+// A save writes the store's current tools into the document (the point
+// marker one below the toolbox's number); while no toolbox has recorded
+// them, the document's own values stay.
+TEST_F(LoadSave, SaveWritesTheStoresCurrentToolsIntoTheDocument) {
+    struct Case {
+        const char* what;
+        std::optional<std::map<int32_t, int32_t>> tools;
+        std::array<int32_t, 3> saved;  // object outline, link route, point symbol
+    };
+    for (const Case& c : {Case{"tools recorded", std::map<int32_t, int32_t>{{3, 6}, {4, 166}, {5, 9}}, {166, 9, 5}},
+                          Case{"none recorded", std::nullopt, {163, 2, 4}}}) {
+        doc().p.clear();
+        doc_set_param(prog(), param_current_object_kind, 163);
+        doc_set_param(prog(), param_current_link_kind, 2);
+        doc_set_param(prog(), param_current_point_symbol, 4);
+        if (c.tools)
+            set_current_tools(prog(), *c.tools);
+        else
+            doc_set_current_tools(prog(), std::nullopt);
+        const std::string name = path("tools.vrn");
+        ASSERT_TRUE(doc_save_or_export(prog(), name)) << c.what;
+        doc().p.clear();
+        doc_open_document(prog(), name);
+        EXPECT_EQ((std::array<int32_t, 3>{doc_get_param(doc(), param_current_object_kind),
+                                          doc_get_param(doc(), param_current_link_kind),
+                                          doc_get_param(doc(), param_current_point_symbol)}),
+                  c.saved)
+            << c.what;
+    }
 }
 
 TEST_F(LoadSave, FailedBakCopyIsReportedAndTheTimerGoesOn) {

@@ -124,5 +124,23 @@ TEST_F(StoreFollowersTest, InvertingThePaletteKeepsTheCurrentColoursValue) {
     EXPECT_EQ(doc_current_colour(prog()), (CurrentColour{document, int32_t(invert_colour(default_palette[size_t(document)]))}));
 }
 
+// A document whose colour index names no palette colour gives new items
+// palette index 0 as the palette shows it, inverted or not.
+TEST_F(StoreFollowersTest, ADocumentColourOutsideThePaletteGivesIndexZeroAsThePaletteShowsIt) {
+    struct Case {
+        const char* what;
+        bool inverted;
+        ColourValue colour;
+    };
+    for (const Case& c : {Case{"plain", false, default_palette[0]}, {"inverted", true, invert_colour(default_palette[0])}}) {
+        if ((menu_is_checked(prog(), mid_invert) != 0) != c.inverted)
+            ASSERT_TRUE(app_send_menu_command(prog(), mid_invert)) << c.what;
+        ASSERT_EQ(tbar_palette_color(prog().toolbar, 0), c.colour) << c.what;
+        doc_set_param(prog(), param_current_colour, 40);
+        tbar_take_document_colour(prog());
+        EXPECT_EQ(doc_current_colour(prog()), (CurrentColour{0, int32_t(c.colour)})) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vp::test

@@ -7,7 +7,9 @@
 
 #include <functional>
 
+#include "files/file_io.h"
 #include "files/furniture_service.h"
+#include "files/load.h"
 #include "files/settings.h"
 #include "platform/clipboard.h"
 #include "store/changed_flag.h"
@@ -15,6 +17,9 @@
 #include "store/unmark.h"
 #include "furniture/toolbar_window.h"
 #include "furniture/toolbox_window.h"
+#include "objects/object_labels.h"
+#include "store/current_tools.h"
+#include "store/notifier.h"
 #include "store/menu_state.h"
 #include "store/access.h"
 #include "store/undo.h"
@@ -39,7 +44,7 @@ protected:
         ASSERT_TRUE(bar->deliver(mouse_at(e_mousedown, at)));
         ASSERT_TRUE(bar->deliver(mouse_at(e_mouseup, at)));
     }
-    int32_t tool(int32_t group) { return prog().services.furniture->toolbox_current_tool(group); }
+    int32_t tool(int32_t group) { return doc_current_tool(prog(), group); }
 };
 
 TEST_F(ToolWindowsTest, TheToolboxOpensLyingAtTheViewsCornerAndSetsTheDrawingTool) {
@@ -62,6 +67,64 @@ TEST_F(ToolWindowsTest, TheToolboxOpensLyingAtTheViewsCornerAndSetsTheDrawingToo
     click_toolbox(24);  // the Double route: the link tool of a new link
     EXPECT_EQ(tool(5), 8);
     EXPECT_EQ(tool(1), 0);
+}
+
+// Whatever the toolbox does, the store's current tools are what the toolbox
+// shows, and change_tools is announced once for each tool that changed.
+TEST_F(ToolWindowsTest, TheStoresToolsFollowEveryToolboxActionAndEachChangeIsAnnounced) {
+    auto shown = [&] {
+        return toolbox_current_tools(prog().toolbox, toolbox_window(prog()) != nullptr, icon_current(prog()));
+    };
+    EXPECT_EQ(doc_current_tools(prog()), shown());  // from the start
+    EXPECT_EQ(shown(), (CurrentTools{{0, 1, 1, 161, 0, 0}}));
+    auto slot_of = [&](const char* label) {
+        for (int32_t slot = 1; slot <= 36; ++slot)
+            if (const ToolboxButtonRec* b = toolbox_shown_at(prog().toolbox, slot); b && b->label == label) return slot;
+        ADD_FAILURE() << label << " is not shown";
+        return 0;
+    };
+    FurnitureService* furniture = prog().services.furniture;
+    const std::string document = path("tools.vrn");
+    file_write_whole_text(document, "p_(350,20010)\r\np_(311,163)\r\np_(312,2)\r\np_(314,4)\r\n");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        int32_t group, value;  // the tool the case leaves
+    };
+    const Case cases[] = {
+        {"open the toolbox", [&] { app_send_menu_command(prog(), mid_toolbox); }, 1, 0},
+        {"switch to the Shapes set", [&] { click_toolbox(1); }, 1, 0},
+        {"press Rectangle", [&] { click_toolbox(slot_of("Rectangle")); }, 1, 1},
+        {"press Solid", [&] { click_toolbox(slot_of("Solid")); }, 2, 2},
+        {"press Point", [&] { click_toolbox(slot_of("Point")); }, 1, 16},
+        {"press the Cross(+) marker", [&] { click_toolbox(slot_of("Cross(+)")); }, 3, 2},
+        {"close the toolbox", [&] { click_toolbox(2); }, 1, 0},
+        {"open it again", [&] { app_send_menu_command(prog(), mid_toolbox); }, 1, 16},
+        {"switch back to the Objects set", [&] { click_toolbox(1); }, 1, 0},
+        {"press the Double route", [&] { click_toolbox(slot_of("Double")); }, 5, 8},
+        {"press Thick", [&] { click_toolbox(slot_of("Thick")); }, 6, 1},
+        {"select the Icon button", [&] { furniture->toolbox_select(4, 168); }, 4, icon_current(prog())},
+        {"another current icon", [&] { icon_set_current(prog(), 205); }, 4, 205},
+        {"select the Box button", [&] { furniture->toolbox_select(4, 161); }, 4, 161},
+        {"another icon, the Icon button up", [&] { icon_set_current(prog(), 207); }, 4, 161},
+        {"select an icon number", [&] { furniture->toolbox_select(4, 209); }, 4, 209},
+        {"read a document", [&] { doc_open_document(prog(), document); }, 5, 2},
+    };
+    for (const Case& c : cases) {
+        const std::optional<CurrentTools> before = doc_current_tools(prog());
+        int announced = 0;
+        StoreSubscription heard(prog().notifier, change_tools, [&](uint32_t, int32_t) { ++announced; });
+        c.run();
+        EXPECT_EQ(doc_current_tools(prog()), shown()) << c.what;
+        EXPECT_EQ(doc_current_tool(prog(), c.group), c.value) << c.what;
+        // Each toolbox action sets one tool (reading a document selects three,
+        // one after the other): one announcement per tool that changed.
+        int changed = 0;
+        for (int32_t group = 1; group <= toolbox_tool_groups; ++group)
+            changed += doc_current_tool(prog(), group) != (before ? before->values[size_t(group - 1)] : 0) ? 1 : 0;
+        EXPECT_EQ(announced, changed) << c.what;
+    }
+    EXPECT_EQ(shown(), (CurrentTools{{0, 2, 5, 163, 2, 1}}));  // the document's outline, route and marker
 }
 
 TEST_F(ToolWindowsTest, CloseStoresThePlaceAndRotateTurnsTheBarAtItsCorner) {

@@ -125,7 +125,7 @@ TEST_F(DragEnd, AGroupsFrameRescalesEveryMemberUnderOneNewId) {
 
 TEST_F(DragEnd, ABackgroundDragWithTheRectangleToolDrawsAShapeAndAClickMakesAnObject) {
     show();
-    furniture.drawing_tool = shape_kind_rectangle;
+    drawing_tool(shape_kind_rectangle);
     drag(at(-100, 100), at(100, -50));
     ASSERT_EQ(prog().doc.s.size(), 1u);
     const SRec s = *prog().doc.s.first();

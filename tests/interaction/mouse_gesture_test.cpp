@@ -89,7 +89,7 @@ TEST_F(MouseGesture, APressOnAHandleOfAMarkedShapeStartsResizingItByThatHandle) 
 TEST_F(MouseGesture, WithThePointToolAPressPlotsExceptOnAnObject) {
     object(1, -200, 0);
     show();
-    furniture.drawing_tool = tool_point;
+    drawing_tool(tool_point);
     press(at(150, 150));
     DragRec d = record();
     EXPECT_EQ(d.kind, dragkind_plot_points);

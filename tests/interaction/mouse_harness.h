@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/current_tools.h"
 #include "fakes/status_follower.h"
 #include "files/furniture_service.h"
 #include "interaction/context.h"
@@ -55,10 +56,8 @@ public:
     }
     void status_show_text(const std::string& text) override { texts.push_back(text); }
     void toolbox_select(int32_t, int32_t) override {}
-    int32_t toolbox_current_tool(int32_t group) override { return group == 1 ? drawing_tool : 0; }
     void tbar_take_document_colour() override {}
 
-    int32_t drawing_tool = 0;
     std::vector<std::pair<int32_t, int32_t>> refreshed;
     std::vector<std::string> texts;
 
@@ -141,6 +140,8 @@ protected:
         view->client()->grab();
     }
     QWidget* client() const { return view->client(); }
+    // The drawing tool a toolbox would have recorded (0 the plain pointer).
+    void drawing_tool(int32_t tool) { set_current_tools(prog(), {{1, tool}}); }
 
     // A point of an object's grab band (the left part of its box, clear of
     // its handles) and of its action area (its middle).

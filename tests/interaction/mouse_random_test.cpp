@@ -124,7 +124,7 @@ TEST_F(MouseRandom, RandomGesturesKeepOneRecordAtMostAndAWholeDocument) {
                 }
                 break;
             default:
-                furniture.drawing_tool = tools[pick(7)];
+                drawing_tool(tools[pick(7)]);
                 held = buttons[pick(5)];
                 press(p, held, m);
                 break;

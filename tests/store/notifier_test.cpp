@@ -10,6 +10,7 @@
 #include "edit_fixture.h"
 #include "store/changed_flag.h"
 #include "store/current_colour.h"
+#include "store/current_tools.h"
 #include "store/level_range.h"
 #include "store/notifier.h"
 #include "store/params.h"
@@ -98,6 +99,29 @@ TEST_F(NotifierTest, TheCurrentColourComesFromTheDocumentOnceAndEachChangeIsAnno
     doc_set_param(prog(), param_current_colour, 40);
     EXPECT_FALSE(doc_find_current_colour(prog()).has_value());
     EXPECT_EQ(doc_current_colour(prog()), CurrentColour{});
+}
+
+// The current tools answer 0 until a toolbox records them; each change of
+// them is announced as change_tools, recording the same again is not.
+TEST_F(NotifierTest, EachChangeOfTheCurrentToolsIsAnnounced) {
+    EXPECT_EQ(doc_current_tool(prog(), toolbox_group_link_route), 0);
+    const CurrentTools shown{{7, 2, 3, 201, 8, 1}};
+    struct Case {
+        std::optional<CurrentTools> set;
+        Heard heard;
+    };
+    for (const Case& c : {Case{shown, {{change_tools, 0}}}, Case{shown, {}}, Case{CurrentTools{{7, 2, 3, 205, 8, 1}}, {{change_tools, 0}}},
+                          Case{std::nullopt, {{change_tools, 0}}}, Case{shown, {{change_tools, 0}}}}) {
+        heard.clear();
+        doc_set_current_tools(prog(), c.set);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(doc_current_tools(prog()), c.set);
+    }
+    struct Tool {
+        int32_t group, value;
+    };
+    for (const Tool t : {Tool{0, 0}, {1, 7}, {3, 3}, {4, 201}, {6, 1}, {7, 0}})
+        EXPECT_EQ(doc_current_tool(prog(), t.group), t.value) << t.group;
 }
 
 TEST_F(NotifierTest, ASubscriptionHearsOnlyItsKindsAndEndsWithItsObject) {
