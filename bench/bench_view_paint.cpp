@@ -520,15 +520,16 @@ void BM_OpenAndFirstPaint(benchmark::State& state) {
     p.services.renderer = &renderer;
     Canvas canvas(canvas_size);
     PaintTarget target{canvas.context(), paint_window, canvas_size};
-    double ours = 0, scene = 0, cold = -1, warm = 0;
+    double ours = 0, scene = 0, cold = -1, warm = 0, cold_open = 0, warm_open = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         doc_open_document(p, path);
+        const auto opened = Clock::now();
         view_paint(p, target);
         benchmark::DoNotOptimize(canvas.image().constBits());
         const auto t1 = Clock::now();
-        if (cold < 0) cold = seconds(t0, t1);
-        else warm += seconds(t0, t1);
+        if (cold < 0) cold = seconds(t0, t1), cold_open = seconds(t0, opened);
+        else warm += seconds(t0, t1), warm_open += seconds(t0, opened);
         {
             QGraphicsScene s;
             generate_scene(s, n, 30);
@@ -546,7 +547,11 @@ void BM_OpenAndFirstPaint(benchmark::State& state) {
     // The first open of the run touches its memory for the first time; the
     // later ones reuse what the earlier left.
     state.counters["cold_ms"] = cold * 1e3;
-    if (state.iterations() > 1) state.counters["warm_ms"] = warm / double(state.iterations() - 1) * 1e3;
+    state.counters["cold_open_ms"] = cold_open * 1e3;
+    if (state.iterations() > 1) {
+        state.counters["warm_ms"] = warm / double(state.iterations() - 1) * 1e3;
+        state.counters["warm_open_ms"] = warm_open / double(state.iterations() - 1) * 1e3;
+    }
 }
 
 // The heap a diagram of that size holds once painted, beside the heap of the
