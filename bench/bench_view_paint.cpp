@@ -48,6 +48,7 @@
 #include "objects/object_cache.h"
 #include "objects/object_render.h"
 #include "platform/canvas.h"
+#include "formats/big_blocks.h"
 #include "formats/codec.h"
 #include "platform/draw_context.h"
 #include "platform/message_box.h"
@@ -560,7 +561,8 @@ void BM_Memory(benchmark::State& state) {
     const int n = int(state.range(0));
     double ours = 0, scene = 0;
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        // The heap and the big blocks that large tables take beside it.
+        const size_t before = mallinfo2().uordblks + big_blocks_in_use();
         {
             auto b = std::make_unique<RunningContext<InteractionContext>>();
             InteractionContext& p = b->get();
@@ -570,7 +572,7 @@ void BM_Memory(benchmark::State& state) {
             Canvas canvas(canvas_size);
             PaintTarget target{canvas.context(), paint_window, canvas_size};
             view_paint(p, target);
-            ours = double(mallinfo2().uordblks - before) / 1e6;
+            ours = double(mallinfo2().uordblks + big_blocks_in_use() - before) / 1e6;
         }
         const size_t middle = mallinfo2().uordblks;
         {

@@ -30,7 +30,9 @@
 //
 // A document holds up to 65,535 objects and as many links, read in one go,
 // so records live in nodes carved from blocks that the table keeps and
-// reuses (no heap allocation per record), and the key index is a flat table
+// reuses (no heap allocation per record), carved only as records need them;
+// a large table's blocks are big blocks (formats/big_blocks.h), which the
+// system may back with huge pages, and the key index is a flat table
 // of buckets, each a chain through the nodes in list order, in place of a
 // container per key: keys below 65,536 (the 16-bit ids) each have a bucket
 // of their own, larger keys (a link's two ends) share buckets hashed from
@@ -60,6 +62,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "formats/big_blocks.h"
 
 namespace vp {
 
@@ -174,6 +178,7 @@ public:
         log_ = nullptr;
         free_all();
         for (void* block : blocks_) ::operator delete(block, std::align_val_t(alignof(Node)));
+        for (void* block : big_blocks_) big_block_free(block);
     }
 
     bool empty() const { return head_ == nullptr; }
@@ -609,20 +614,32 @@ private:
     // A node holding a default record, built where it stands.
     Node* make_empty_node() { return new (static_cast<void*>(take_free())) Node; }
     FreeNode* take_free() {
-        if (!free_) {
-            const size_t count = std::min<size_t>(size_t(16) << std::min<size_t>(blocks_.size(), 8), 4096);
-            void* block = ::operator new(sizeof(Node) * count, std::align_val_t(alignof(Node)));
-            blocks_.push_back(block);
-            Node* nodes = static_cast<Node*>(block);
-            for (size_t i = count; i-- > 0;) {
-                FreeNode* f = reinterpret_cast<FreeNode*>(nodes + i);
-                f->next = free_;
-                free_ = f;
-            }
+        if (FreeNode* f = free_) {
+            free_ = f->next;
+            return f;
         }
-        FreeNode* f = free_;
-        free_ = f->next;
-        return f;
+        if (carve_ == carve_end_) new_block();
+        return reinterpret_cast<FreeNode*>(carve_++);
+    }
+    // The first blocks grow from 16 nodes; from the ninth on, a table that
+    // large takes big blocks.
+    void new_block() {
+        constexpr size_t small_blocks = 8;
+        const size_t made = blocks_.size() + big_blocks_.size();
+        if (made >= small_blocks && sizeof(Node) * 64 <= big_block_bytes) {
+            big_blocks_.reserve(big_blocks_.size() + 1);
+            void* block = big_block_allocate();
+            big_blocks_.push_back(block);
+            carve_ = static_cast<Node*>(block);
+            carve_end_ = carve_ + big_block_bytes / sizeof(Node);
+            return;
+        }
+        const size_t count = size_t(16) << std::min(made, small_blocks);
+        blocks_.reserve(blocks_.size() + 1);
+        void* block = ::operator new(sizeof(Node) * count, std::align_val_t(alignof(Node)));
+        blocks_.push_back(block);
+        carve_ = static_cast<Node*>(block);
+        carve_end_ = carve_ + count;
     }
     void free_node(Node* n) {
         n->~Node();
@@ -783,7 +800,11 @@ private:
     std::vector<KeyCursor*> key_cursors_;
     std::array<Index, index_count> index_;
     std::vector<void*> blocks_;
+    std::vector<void*> big_blocks_;
     FreeNode* free_ = nullptr;
+    // The nodes of the newest block not yet carved.
+    Node* carve_ = nullptr;
+    Node* carve_end_ = nullptr;
     // The first of the records at the end of the list whose indexing was
     // put off, or nullptr.
     Node* pending_ = nullptr;

@@ -574,6 +574,31 @@ TEST(FactTable, KeyedEnumerationsKeepTheirPlaceWhileTheBucketsOfLargeKeysGrow) {
 // a reader that asks from where it stopped gets those keys, and is told
 // when they are no longer all known (the table was emptied, or more changed
 // than the log keeps).
+TEST(FactTable, ALargeTableKeepsItsRecordsInBigBlocksAndGivesThemBack) {
+    // Past some thousands of records a table takes big blocks; emptied, it
+    // uses them again; gone, it gives them back.
+    const size_t before = big_blocks_in_use();
+    {
+        FactTable<Rec> t(FactKind::many, [](const Rec& r) { return uint64_t(uint32_t(r.key)); });
+        for (int i = 0; i < 100000; ++i) t.append({i % 1000, i});
+        const size_t taken = big_blocks_in_use() - before;
+        EXPECT_GT(taken, 0u);
+        EXPECT_EQ(t.first_with_key(999)->value, 999);
+        t.remove_all_with_key(5, [](const Rec&) { return true; });
+        t.clear();
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 100000; ++i) t.append_built([&](Rec& r) { r = {i % 7, i}; }, true);
+            t.index_pending();
+            EXPECT_EQ(t.size(), 100000u);
+            EXPECT_EQ(t.first_with_key(6)->value, 6);
+            EXPECT_EQ(t.last()->value, 99999);
+            t.clear();
+        }
+        EXPECT_EQ(big_blocks_in_use() - before, taken);
+    }
+    EXPECT_EQ(big_blocks_in_use(), before);
+}
+
 TEST(FactTable, AWatchedTableNotesTheKeysItsChangesTouch) {
     FactChangeLog log;
     FactTable<Rec> t(FactKind::many, [](const Rec& r) { return uint64_t(uint32_t(r.key)); });
