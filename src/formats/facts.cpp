@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -369,15 +371,21 @@ void for_each_file_block(const std::string& path, const std::function<void(const
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    std::vector<char> buf(size_t(1) << 20);
+    // A buffer no larger than the file (up to 1 MB), left uninitialised: the
+    // first touch of each of its pages costs a fault, and most files read
+    // (settings, error texts, knowledge files) are a few kilobytes.
+    struct stat st;
+    const size_t file_size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 0;
+    const size_t buf_size = std::clamp<size_t>(file_size + 1, 4096, size_t(1) << 20);
+    const std::unique_ptr<char[]> buf(new char[buf_size]);
     for (;;) {
-        ssize_t n = ::read(fd, buf.data(), buf.size());
+        ssize_t n = ::read(fd, buf.get(), buf_size);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw FactError(file_error_number(path, errno, false));
         }
         if (n == 0) break;
-        f(buf.data(), size_t(n));
+        f(buf.get(), size_t(n));
     }
 }
 
