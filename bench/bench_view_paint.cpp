@@ -48,6 +48,7 @@
 #include "objects/object_cache.h"
 #include "objects/object_render.h"
 #include "platform/canvas.h"
+#include "formats/big_blocks.h"
 #include "formats/codec.h"
 #include "platform/draw_context.h"
 #include "platform/message_box.h"
@@ -520,15 +521,16 @@ void BM_OpenAndFirstPaint(benchmark::State& state) {
     p.services.renderer = &renderer;
     Canvas canvas(canvas_size);
     PaintTarget target{canvas.context(), paint_window, canvas_size};
-    double ours = 0, scene = 0, cold = -1, warm = 0;
+    double ours = 0, scene = 0, cold = -1, warm = 0, cold_open = 0, warm_open = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         doc_open_document(p, path);
+        const auto opened = Clock::now();
         view_paint(p, target);
         benchmark::DoNotOptimize(canvas.image().constBits());
         const auto t1 = Clock::now();
-        if (cold < 0) cold = seconds(t0, t1);
-        else warm += seconds(t0, t1);
+        if (cold < 0) cold = seconds(t0, t1), cold_open = seconds(t0, opened);
+        else warm += seconds(t0, t1), warm_open += seconds(t0, opened);
         {
             QGraphicsScene s;
             generate_scene(s, n, 30);
@@ -546,7 +548,11 @@ void BM_OpenAndFirstPaint(benchmark::State& state) {
     // The first open of the run touches its memory for the first time; the
     // later ones reuse what the earlier left.
     state.counters["cold_ms"] = cold * 1e3;
-    if (state.iterations() > 1) state.counters["warm_ms"] = warm / double(state.iterations() - 1) * 1e3;
+    state.counters["cold_open_ms"] = cold_open * 1e3;
+    if (state.iterations() > 1) {
+        state.counters["warm_ms"] = warm / double(state.iterations() - 1) * 1e3;
+        state.counters["warm_open_ms"] = warm_open / double(state.iterations() - 1) * 1e3;
+    }
 }
 
 // The heap a diagram of that size holds once painted, beside the heap of the
@@ -555,7 +561,8 @@ void BM_Memory(benchmark::State& state) {
     const int n = int(state.range(0));
     double ours = 0, scene = 0;
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        // The heap and the big blocks that large tables take beside it.
+        const size_t before = mallinfo2().uordblks + big_blocks_in_use();
         {
             auto b = std::make_unique<RunningContext<InteractionContext>>();
             InteractionContext& p = b->get();
@@ -565,7 +572,7 @@ void BM_Memory(benchmark::State& state) {
             Canvas canvas(canvas_size);
             PaintTarget target{canvas.context(), paint_window, canvas_size};
             view_paint(p, target);
-            ours = double(mallinfo2().uordblks - before) / 1e6;
+            ours = double(mallinfo2().uordblks + big_blocks_in_use() - before) / 1e6;
         }
         const size_t middle = mallinfo2().uordblks;
         {

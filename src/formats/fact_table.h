@@ -30,13 +30,23 @@
 //
 // A document holds up to 65,535 objects and as many links, read in one go,
 // so records live in nodes carved from blocks that the table keeps and
-// reuses (no heap allocation per record), and the key index is a flat table
+// reuses (no heap allocation per record), carved only as records need them;
+// a large table's blocks are big blocks (formats/big_blocks.h), which the
+// system may back with huge pages, and the key index is a flat table
 // of buckets, each a chain through the nodes in list order, in place of a
 // container per key: keys below 65,536 (the 16-bit ids) each have a bucket
 // of their own, larger keys (a link's two ends) share buckets hashed from
 // their bits, about one bucket per such key, doubled as their number grows.
 // A record kind that needs no index at all (FactIndexes value 0) carries no
 // index fields in its nodes.
+//
+// A read of a file appends its records with their indexing put off
+// (append_built with `later`): the records are linked into the list at
+// once, and into the key indexes in one pass at the end of the read
+// (index_pending), which sizes the buckets once for all of them and fetches
+// each record's bucket ahead of its turn, where an index added record by
+// record waits on memory for each. Anything that uses an index first indexes
+// what waits, so the put-off indexing never shows.
 #pragma once
 
 #include <algorithm>
@@ -52,6 +62,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "formats/big_blocks.h"
 
 namespace vp {
 
@@ -142,6 +154,7 @@ class FactTable {
         Node* head = nullptr;
         Node* tail = nullptr;
     };
+    struct FreeNode;
 
 public:
     // A plain function: the key is taken at every append of a large read.
@@ -165,6 +178,7 @@ public:
         log_ = nullptr;
         free_all();
         for (void* block : blocks_) ::operator delete(block, std::align_val_t(alignof(Node)));
+        for (void* block : big_blocks_) big_block_free(block);
     }
 
     bool empty() const { return head_ == nullptr; }
@@ -187,14 +201,17 @@ public:
     // Adds at the end; a single kind that already holds a record refuses.
     Record& append(Record rec) {
         check_single();
+        settle();
         return link_at_end(make_node(std::move(rec)));
     }
 
     // Adds at the end a record that fill builds where it is kept, so that
     // a large read copies no record; when fill throws, nothing is added.
+    // With `later` the record joins the key indexes only at the next
+    // index_pending (or at the next use of an index).
     template <class Fill>
-    Record& append_built(Fill&& fill) {
-        Node* n = make_node(Record{});
+    Record& append_built(Fill&& fill, bool later = false) {
+        Node* n = make_empty_node();
         try {
             fill(n->rec);
             check_single();
@@ -202,12 +219,27 @@ public:
             free_node(n);
             throw;
         }
-        return link_at_end(n);
+        // Keyed enumerations in progress follow appended records at once.
+        if (!later || !key_cursors_.empty()) settle();
+        return link_at_end(n, later && key_cursors_.empty());
+    }
+
+    // Adds to the key indexes every record appended with its indexing put
+    // off, in list order.
+    void index_pending() {
+        if constexpr (index_count > 0) {
+            if (!pending_) return;
+            Node* from = pending_;
+            pending_ = nullptr;
+            for (int i = 0; i < index_count; ++i)
+                if (keys_[size_t(i)]) index_run(i, from);
+        }
     }
 
     // Adds at the front; a single kind that already holds a record refuses.
     Record& prepend(Record rec) {
         check_single();
+        settle();
         Node* n = make_node(std::move(rec), nullptr, head_, --low_);
         generation_ = fact_next_generation();
         if (head_) head_->prev = n; else tail_ = n;
@@ -219,14 +251,20 @@ public:
     }
 
 private:
-    Record& link_at_end(Node* n) {
+    Record& link_at_end(Node* n, bool index_later = false) {
         n->prev = tail_;
         n->order = ++high_;
         generation_ = fact_next_generation();
         if (tail_) tail_->next = n; else head_ = n;
         tail_ = n;
         ++size_;
-        index_add(n, true);
+        if constexpr (index_count > 0) {
+            if (index_later) {
+                if (!pending_) pending_ = n;
+            } else {
+                index_add(n, true);
+            }
+        }
         noted(n);
         // A keyed enumeration that has delivered the last record of its key
         // but not yet passed the end of the list meets this record later.
@@ -248,6 +286,7 @@ public:
     bool remove_record(const Record& rec) {
         if constexpr (index_count > 0) {
             if (keys_[0]) {
+                settle();
                 Node* n = find_key_node(0, keys_[0](rec), [&](const Record& r) { return r == rec; });
                 if (!n) return false;
                 unlink(n);
@@ -309,6 +348,7 @@ public:
     template <class Pred>
     size_t remove_all_with_key(uint64_t k, Pred pred, int index = 0) {
         check_index(index);
+        settle();
         size_t count = 0;
         const Bucket* b = bucket_of(index, k);
         for (Node* n = b ? b->head : nullptr; n;) {
@@ -340,6 +380,7 @@ public:
     template <class Pred>
     const Record* first_with_key(uint64_t k, Pred pred, int index = 0) const {
         check_index(index);
+        settle();
         Node* n = find_key_node(index, k, pred);
         return n ? &n->rec : nullptr;
     }
@@ -404,6 +445,7 @@ public:
         KeyCursor(const FactTable* t, uint64_t k, int index)
             : table_(const_cast<FactTable*>(t)), key_(k), index_(index), list_pos_(table_->head_) {
             table_->check_index(index);
+            table_->settle();
             const Bucket* b = table_->bucket_of(index, k);
             pos_ = b ? b->head : nullptr;
             table_->key_cursors_.push_back(this);
@@ -517,6 +559,7 @@ private:
     }
     // Takes the node out of the list and its indexes, keeping it.
     void detach(Node* n) {
+        settle();
         for (Cursor* c : cursors_)
             if (c->pos_ == n) c->pos_ = n->next;
         for (KeyCursor* c : key_cursors_) {
@@ -532,10 +575,16 @@ private:
     }
 
     void free_all() {
+        // Records whose indexing was put off stand in no bucket.
+        Node* unindexed = pending_;
+        pending_ = nullptr;
+        bool indexed = true;
         for (Node* n = head_; n;) {
             Node* next = n->next;
-            for (int i = 0; i < index_count; ++i)
-                if (keys_[i]) *bucket_of(i, n->keys[i].key) = Bucket{};
+            indexed = indexed && n != unindexed;
+            if (indexed)
+                for (int i = 0; i < index_count; ++i)
+                    if (keys_[i]) *bucket_of(i, n->keys[i].key) = Bucket{};
             free_node(n);
             n = next;
         }
@@ -547,27 +596,50 @@ private:
     }
     void noted(const Node* n) {
         if (!log_) return;
-        if constexpr (index_count > 0) log_->note(keys_[0] ? n->keys[0].key : 0);
+        if constexpr (index_count > 0) log_->note(keys_[0] ? keys_[0](n->rec) : 0);
         else log_->note(0);
+    }
+    // Indexes what waits before an index is used or changed.
+    void settle() const {
+        if constexpr (index_count > 0)
+            if (pending_) const_cast<FactTable*>(this)->index_pending();
     }
 
     // Nodes come from blocks of growing size; a freed node waits in a list
     // for the next record.
     Node* make_node(Record&& rec, Node* prev = nullptr, Node* next = nullptr, int64_t order = 0) {
-        if (!free_) {
-            const size_t count = std::min<size_t>(size_t(16) << std::min<size_t>(blocks_.size(), 8), 4096);
-            void* block = ::operator new(sizeof(Node) * count, std::align_val_t(alignof(Node)));
-            blocks_.push_back(block);
-            Node* nodes = static_cast<Node*>(block);
-            for (size_t i = count; i-- > 0;) {
-                FreeNode* f = reinterpret_cast<FreeNode*>(nodes + i);
-                f->next = free_;
-                free_ = f;
-            }
-        }
-        FreeNode* f = free_;
-        free_ = f->next;
+        FreeNode* f = take_free();
         return new (static_cast<void*>(f)) Node{std::move(rec), prev, next, order};
+    }
+    // A node holding a default record, built where it stands.
+    Node* make_empty_node() { return new (static_cast<void*>(take_free())) Node; }
+    FreeNode* take_free() {
+        if (FreeNode* f = free_) {
+            free_ = f->next;
+            return f;
+        }
+        if (carve_ == carve_end_) new_block();
+        return reinterpret_cast<FreeNode*>(carve_++);
+    }
+    // The first blocks grow from 16 nodes; from the ninth on, a table that
+    // large takes big blocks.
+    void new_block() {
+        constexpr size_t small_blocks = 8;
+        const size_t made = blocks_.size() + big_blocks_.size();
+        if (made >= small_blocks && sizeof(Node) * 64 <= big_block_bytes) {
+            big_blocks_.reserve(big_blocks_.size() + 1);
+            void* block = big_block_allocate();
+            big_blocks_.push_back(block);
+            carve_ = static_cast<Node*>(block);
+            carve_end_ = carve_ + big_block_bytes / sizeof(Node);
+            return;
+        }
+        const size_t count = size_t(16) << std::min(made, small_blocks);
+        blocks_.reserve(blocks_.size() + 1);
+        void* block = ::operator new(sizeof(Node) * count, std::align_val_t(alignof(Node)));
+        blocks_.push_back(block);
+        carve_ = static_cast<Node*>(block);
+        carve_end_ = carve_ + count;
     }
     void free_node(Node* n) {
         n->~Node();
@@ -658,6 +730,42 @@ private:
             if (link.key >= direct_keys) --index_[size_t(i)].hashed_count;
         }
     }
+    // Adds to index i the records from `from` to the end of the list, in list
+    // order: their keys first, so that the buckets are made and sized once,
+    // then the chains, each record's bucket fetched a few records ahead.
+    void index_run(int i, Node* from) {
+        Index& x = index_[size_t(i)];
+        const KeyFn key = keys_[size_t(i)];
+        uint64_t top_direct = 0;
+        bool any_direct = false;
+        for (Node* n = from; n; n = n->next) {
+            const uint64_t k = key(n->rec);
+            n->keys[size_t(i)] = KeyLink{k, nullptr, nullptr};
+            if (k < direct_keys) {
+                any_direct = true;
+                top_direct = std::max(top_direct, k);
+            } else if (++x.hashed_count > x.hashed.size()) {
+                grow_hashed(i);
+            }
+        }
+        if (any_direct && x.direct.size() <= top_direct) x.direct.resize(size_t(top_direct) + 1);
+        constexpr int ahead = 8;
+        Node* next_fetch = from;
+        for (int a = 0; a < ahead && next_fetch; ++a, next_fetch = next_fetch->next)
+            __builtin_prefetch(bucket_of(i, next_fetch->keys[size_t(i)].key), 1);
+        for (Node* n = from; n; n = n->next) {
+            if (next_fetch) {
+                __builtin_prefetch(bucket_of(i, next_fetch->keys[size_t(i)].key), 1);
+                next_fetch = next_fetch->next;
+            }
+            KeyLink& link = n->keys[size_t(i)];
+            Bucket& bucket = *bucket_of(i, link.key);
+            link.prev = bucket.tail;
+            if (bucket.tail) bucket.tail->keys[size_t(i)].next = n; else bucket.head = n;
+            bucket.tail = n;
+        }
+    }
+
     template <class Pred>
     Node* find_key_node(int index, uint64_t k, const Pred& pred) const {
         const Bucket* b = bucket_of(index, k);
@@ -692,7 +800,14 @@ private:
     std::vector<KeyCursor*> key_cursors_;
     std::array<Index, index_count> index_;
     std::vector<void*> blocks_;
+    std::vector<void*> big_blocks_;
     FreeNode* free_ = nullptr;
+    // The nodes of the newest block not yet carved.
+    Node* carve_ = nullptr;
+    Node* carve_end_ = nullptr;
+    // The first of the records at the end of the list whose indexing was
+    // put off, or nullptr.
+    Node* pending_ = nullptr;
 };
 
 }  // namespace vp

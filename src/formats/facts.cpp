@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,10 +104,91 @@ int64_t read_int_general(Cursor& c, IntKind kind) {
     return signed_in_range(neg, v, kind);
 }
 
+namespace {
+
+// The digits at the front of eight bytes (the first in the lowest byte) and
+// their value; a count of 0 when the first is no digit, 8 when all are.
+struct EightDigits {
+    int count;
+    uint32_t value;
+};
+EightDigits eight_digits(const char* q) {
+    uint64_t w;
+    std::memcpy(&w, q, 8);
+    // A byte is a digit when its high half is 3 and adding 6 leaves it 3; a
+    // carry out of a byte comes only from a byte that is no digit, so the
+    // first byte found is right.
+    constexpr uint64_t high = 0xF0F0F0F0F0F0F0F0ull, threes = 0x3030303030303030ull;
+    const uint64_t other = ((w & high) ^ threes) | (((w + 0x0606060606060606ull) & high) ^ threes);
+    if (other == 0) return {8, 0};
+    const int count = std::countr_zero(other) >> 3;
+    if (count == 0) return {0, 0};
+    // The digits moved to the top bytes, behind zeros, then joined in pairs,
+    // fours and eights.
+    uint64_t d = (w & 0x0F0F0F0F0F0F0F0Full) << (64 - 8 * count);
+    d = ((d * 2561) >> 8) & 0x00FF00FF00FF00FFull;
+    d = ((d * 6553601) >> 16) & 0x0000FFFF0000FFFFull;
+    d = (d * 42949672960001ull) >> 32;
+    return {count, uint32_t(d)};
+}
+
+}  // namespace
+
+int64_t read_int_long(Cursor& c, IntKind kind) {
+    static constexpr uint32_t largest[] = {INT32_MAX, UINT32_MAX, UINT16_MAX, INT16_MAX, UINT8_MAX, INT8_MAX};
+    // The magnitude of the smallest value of each kind; 0 where a kind has no sign.
+    static constexpr uint32_t smallest[] = {uint32_t(INT32_MAX) + 1, 0, 0, uint32_t(INT16_MAX) + 1, 0,
+                                            uint32_t(INT8_MAX) + 1};
+    const char* q = c.p;
+    const bool neg = q < c.end && *q == '-';
+    if (neg) ++q;
+    // Up to seven digits followed by some other byte, read at once.
+    if constexpr (std::endian::native == std::endian::little) {
+        if (c.end - q >= 8) {
+            const EightDigits e = eight_digits(q);
+            if (e.count > 0 && e.count < 8) {
+                const char after = char(q[e.count] | 0x20);
+                // A lone leading 0 may start "0x" or "0o"; an unsigned 32-bit
+                // number refuses any sign, "-0" included.
+                const bool prefix = e.count == 1 && *q == '0' && (after == 'x' || after == 'o');
+                if (prefix || (neg && kind == IntKind::u32) ||
+                    e.value > (neg ? smallest[int(kind)] : largest[int(kind)]))
+                    return read_int_general(c, kind);
+                c.p = q + e.count;
+                return neg ? -int64_t(e.value) : int64_t(e.value);
+            }
+        }
+    }
+    // Up to nine digits cannot overflow, so each costs a multiply and an add.
+    const char* digits = q;
+    const char* stop = c.end - q > 9 ? q + 9 : c.end;
+    uint32_t v = 0;
+    while (q < stop && static_cast<unsigned char>(*q - '0') < 10) v = v * 10 + uint32_t(*q++ - '0');
+    const bool ended = q == c.end || static_cast<unsigned char>(*q - '0') >= 10;
+    const bool prefix = q - digits == 1 && *digits == '0' && q < c.end && ((*q | 0x20) == 'x' || (*q | 0x20) == 'o');
+    if (q == digits || !ended || prefix || (neg && kind == IntKind::u32) ||
+        v > (neg ? smallest[int(kind)] : largest[int(kind)]))
+        return read_int_general(c, kind);
+    c.p = q;
+    return neg ? -int64_t(v) : int64_t(v);
+}
+
 void read_string(Cursor& c, std::string& out) {
     c.skip_spaces();
     if (c.at_end() || *c.p != '"') throw FactError(fact_err_no_quote);
     ++c.p;
+    // Most texts of a file are short and plain (a label, an empty text):
+    // looked at byte by byte up to their closing quote without a call.
+    {
+        const char* q = c.p;
+        const char* stop = c.end - q > 32 ? q + 32 : c.end;
+        while (q < stop && *q != '"' && *q != '\\') ++q;
+        if (q < stop && *q == '"') {
+            out.assign(c.p, q);
+            c.p = q + 1;
+            return;
+        }
+    }
     out.clear();
     const char* run = c.p;
     for (;;) {
@@ -287,15 +371,21 @@ void for_each_file_block(const std::string& path, const std::function<void(const
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    std::vector<char> buf(size_t(1) << 20);
+    // A buffer no larger than the file (up to 1 MB), left uninitialised: the
+    // first touch of each of its pages costs a fault, and most files read
+    // (settings, error texts, knowledge files) are a few kilobytes.
+    struct stat st;
+    const size_t file_size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 0;
+    const size_t buf_size = std::clamp<size_t>(file_size + 1, 4096, size_t(1) << 20);
+    const std::unique_ptr<char[]> buf(new char[buf_size]);
     for (;;) {
-        ssize_t n = ::read(fd, buf.data(), buf.size());
+        ssize_t n = ::read(fd, buf.get(), buf_size);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw FactError(file_error_number(path, errno, false));
         }
         if (n == 0) break;
-        f(buf.data(), size_t(n));
+        f(buf.get(), size_t(n));
     }
 }
 

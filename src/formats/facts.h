@@ -46,6 +46,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "formats/fact_table.h"
 #include "formats/whole_file.h"
 
@@ -98,32 +102,28 @@ enum class IntKind { i32, u32, u16, i16, u8, i8 };
 // Any number of a kind, with its errors.
 int64_t read_int_general(Cursor& c, IntKind kind);
 
+// A number of more than one character: eight bytes at a time where the line
+// holds them, else digit by digit; the general way for the rest.
+int64_t read_int_long(Cursor& c, IntKind kind);
+
 // Nearly every number of a file is a plain decimal of a few digits, perhaps
-// negative, read here without a call: up to nine digits cannot overflow,
-// so each costs a multiply and an add. Spaces, other bases, longer numbers
-// and numbers out of their kind's range take the general way, which reports
-// them.
+// negative, and most are one digit alone (a level, a flag, a zero): that is
+// read here without a call, with one test of the two bytes; the others by
+// read_int_long. Spaces, other bases, longer numbers and numbers out of their
+// kind's range take the general way, which reports them.
 inline int64_t read_int(Cursor& c, IntKind kind) {
-    static constexpr uint32_t largest[] = {INT32_MAX, UINT32_MAX, UINT16_MAX, INT16_MAX, UINT8_MAX, INT8_MAX};
-    // The magnitude of the smallest value of each kind; 0 where a kind has no sign.
-    static constexpr uint32_t smallest[] = {uint32_t(INT32_MAX) + 1, 0, 0, uint32_t(INT16_MAX) + 1, 0,
-                                            uint32_t(INT8_MAX) + 1};
     const char* q = c.p;
-    const bool neg = q < c.end && *q == '-';
-    if (neg) ++q;
-    const char* digits = q;
-    const char* stop = c.end - q > 9 ? q + 9 : c.end;
-    uint32_t v = 0;
-    while (q < stop && static_cast<unsigned char>(*q - '0') < 10) v = v * 10 + uint32_t(*q++ - '0');
-    const bool ended = q == c.end || static_cast<unsigned char>(*q - '0') >= 10;
-    // A lone leading 0 may start "0x" or "0o".
-    const bool prefix = q - digits == 1 && *digits == '0' && q < c.end && ((*q | 0x20) == 'x' || (*q | 0x20) == 'o');
-    // An unsigned 32-bit number refuses any sign, "-0" included.
-    if (q == digits || !ended || prefix || (neg && kind == IntKind::u32) ||
-        v > (neg ? smallest[int(kind)] : largest[int(kind)]))
-        return read_int_general(c, kind);
-    c.p = q;
-    return neg ? -int64_t(v) : int64_t(v);
+    if (c.end - q >= 2) {
+        const unsigned first = unsigned(static_cast<unsigned char>(q[0])) - '0';
+        const unsigned second = unsigned(static_cast<unsigned char>(q[1])) - '0';
+        // A lone leading 0 may start "0x" or "0o".
+        const char after = char(q[1] | 0x20);
+        if (first < 10 && second >= 10 && after != 'x' && after != 'o') {
+            c.p = q + 1;
+            return int64_t(first);
+        }
+    }
+    return read_int_long(c, kind);
 }
 
 void read_string(Cursor& c, std::string& out);
@@ -244,10 +244,26 @@ int open_regular_file(const std::string& path);
 // 7000 + n.
 void for_each_file_block(const std::string& path, const std::function<void(const char*, size_t)>& f);
 
+// The first line feed or carriage return in [p, end), or end: one pass
+// over the bytes, sixteen at a time where the processor allows.
+inline const char* find_line_break(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        if (found) return p + __builtin_ctz(unsigned(found));
+    }
+#endif
+    while (p < end && *p != '\n' && *p != '\r') ++p;
+    return p;
+}
+
 // Collects lines across buffer boundaries, dropping every carriage return,
 // and hands each to the reader. It runs once per line of every file read,
 // so the reader is called directly, and a line that lies whole in one
-// buffer, ended by LF or CR LF, is handed over where it lies.
+// buffer, ended by LF or CR LF, is handed over where it lies, found in one
+// pass over its bytes.
 template <class Fn>
 class LineSplitter {
 public:
@@ -256,17 +272,20 @@ public:
     void feed(const char* p, size_t n) {
         const char* end = p + n;
         while (p < end) {
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-            const char* stop = lf ? lf : end;
-            if (pending_.empty() && lf) {
-                const char* last = stop > p && stop[-1] == '\r' ? stop - 1 : stop;
-                if (!std::memchr(p, '\r', size_t(last - p))) {
-                    check(size_t(last - p));
-                    fn_(std::string_view(p, size_t(last - p)));
-                    p = lf + 1;
+            if (pending_.empty()) {
+                const char* brk = find_line_break(p, end);
+                const char* next = nullptr;
+                if (brk < end && *brk == '\n') next = brk + 1;
+                else if (end - brk >= 2 && brk[0] == '\r' && brk[1] == '\n') next = brk + 2;
+                if (next) {
+                    check(size_t(brk - p));
+                    fn_(std::string_view(p, size_t(brk - p)));
+                    p = next;
                     continue;
                 }
             }
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            const char* stop = lf ? lf : end;
             for (const char* q = p; q < stop; ++q)
                 if (*q != '\r') pending_.push_back(*q);
             check(pending_.size());
@@ -344,6 +363,9 @@ struct FactSection {
     template <class Sink>
     static void parse_line(std::string_view line, Sink& sink) {
         facts_detail::Cursor c{line.data(), line.data() + line.size()};
+        // Nearly every line starts with its kind's name and '(': the kind is
+        // found from the first bytes, as cutting the name out would find it.
+        if ((starts_kind<Rs>(c, sink) || ...)) return;
         c.skip_spaces();
         std::string_view name = facts_detail::take_name(c);
         bool matched = false;
@@ -366,9 +388,32 @@ struct FactSection {
 
 private:
     template <class R, class Sink>
+    static bool starts_kind(facts_detail::Cursor& c, Sink& sink) {
+        constexpr std::string_view name = R::fact_name;
+        static_assert(!name.empty() && name.find_first_of(" ,()]") == std::string_view::npos,
+                      "a fact name is cut at these characters");
+        if constexpr (facts_detail::arity<R>() == 0) {
+            return false;
+        } else {
+            if (size_t(c.end - c.p) <= name.size() || c.p[0] != name[0] || c.p[name.size()] != '(' ||
+                std::memcmp(c.p + 1, name.data() + 1, name.size() - 1) != 0)
+                return false;
+            c.p += name.size();
+            build<R>(c, sink);
+            return true;
+        }
+    }
+
+    template <class R, class Sink>
     static bool try_kind(std::string_view name, facts_detail::Cursor& c, Sink& sink, bool& matched) {
         if (name != R::fact_name) return false;
         matched = true;
+        build<R>(c, sink);
+        return true;
+    }
+
+    template <class R, class Sink>
+    static void build(facts_detail::Cursor& c, Sink& sink) {
         // A sink that keeps records in tables has each built where it stays.
         auto fill = [&c](R& rec) { facts_detail::read_fields(c, rec); };
         if constexpr (requires { sink.template build<R>(fill); }) {
@@ -378,7 +423,6 @@ private:
             fill(rec);
             sink(std::move(rec));
         }
-        return true;
     }
 };
 

@@ -84,17 +84,37 @@ struct Document {
 
     // Reads a file's facts, appending them to the tables in file order. On
     // a bad line the facts above it stay and FactError is raised.
-    void consult(const std::string& path) { DocumentSection::consult(path, Reader{*this}); }
-    void read_text(std::string_view text) { DocumentSection::read_text(text, Reader{*this}); }
+    void consult(const std::string& path) {
+        read([&] { DocumentSection::consult(path, Reader{*this}); });
+    }
+    void read_text(std::string_view text) {
+        read([&] { DocumentSection::read_text(text, Reader{*this}); });
+    }
 
-    // Takes the facts of a read: each record is built in its table's node.
+    // Takes the facts of a read: each record is built in its table's node,
+    // and joins the key indexes when the read ends.
     struct Reader {
         Document& d;
         template <class R, class Fill>
-        void build(Fill& fill) { d.table<R>().append_built(fill); }
+        void build(Fill& fill) { d.table<R>().append_built(fill, true); }
         template <class R>
         void operator()(R&& rec) { d.append(std::forward<R>(rec)); }
     };
+    // Runs a read, then indexes what it appended, also when it stopped at a
+    // bad line.
+    template <class Read>
+    void read(Read&& run) {
+        try {
+            run();
+        } catch (...) {
+            index_pending();
+            throw;
+        }
+        index_pending();
+    }
+    void index_pending() {
+        for_each_table([](auto& t) { t.index_pending(); });
+    }
 
     // The saved-fact text of every table, in declaration order.
     std::string to_text() const;

@@ -423,6 +423,95 @@ TEST(FactTable, EveryIndexAgreesWithAScanAfterClearsAndRemovalsDuringKeyedEnumer
     }
 }
 
+TEST(FactTable, RecordsIndexedAtTheEndOfAReadAreFoundAsIfIndexedOneByOne) {
+    // Runs of records appended as a read appends them, their indexing put
+    // off, between every other kind of change: each index answers for every
+    // key what a scan of the list answers, whether the put-off records were
+    // indexed by the read's end, by a use of an index, or by a change that
+    // came first, and also while a keyed enumeration runs; a watched table
+    // notes their keys in order.
+    std::mt19937 rng(45045);
+    static const uint64_t bigs[] = {7, 7 + 0x10000, 7 + (uint64_t(1) << 32), 9, 0x30000 + 11, 65535};
+    const std::vector<uint64_t> keys{0, 1, 2, 7, 9, 65535, 7 + 0x10000, 0x30000 + 11, 7 + (uint64_t(1) << 32)};
+    int next_value = 0;
+    auto random_rec = [&] { return TwoKeys{bigs[rng() % 6], int(rng() % 3), next_value++}; };
+    auto read = [&](TwoKeyTable& t, int n) {
+        for (int i = 0; i < n; ++i) {
+            const TwoKeys r = random_rec();
+            t.append_built([&](TwoKeys& rec) { rec = r; }, true);
+        }
+    };
+    auto check = [&](const TwoKeyTable& t) {
+        for (int index = 0; index < 2; ++index)
+            for (uint64_t k : keys) {
+                std::vector<int> by_index, by_scan;
+                for (const TwoKeys& r : t.each()) {
+                    if ((index == 0 ? r.big : uint64_t(r.small)) == k) by_scan.push_back(r.value);
+                }
+                const TwoKeys* first = t.first_with_key(k, [](const TwoKeys&) { return true; }, index);
+                ASSERT_EQ(first ? first->value : -1, by_scan.empty() ? -1 : by_scan.front());
+                for (const TwoKeys& r : t.each_with_key(k, index)) by_index.push_back(r.value);
+                ASSERT_EQ(by_index, by_scan) << "index " << index << " key " << k;
+            }
+    };
+    FactChangeLog log;
+    auto table = two_key_table(true);
+    table->watch(&log);
+    std::vector<uint64_t> noted;
+    for (int step = 0; step < 2000; ++step) {
+        TwoKeyTable& t = *table;
+        const uint64_t from = log.position();
+        const int before = next_value;
+        read(t, int(rng() % 40));
+        const auto since = log.since(from);
+        ASSERT_TRUE(since);
+        ASSERT_EQ(since->size(), size_t(next_value - before));
+        const TwoKeys r = random_rec();
+        switch (rng() % 9) {
+        case 0: t.index_pending(); break;
+        case 1: t.append(r); break;
+        case 2: t.prepend(r); break;
+        case 3:
+            if (rng() % 4 == 0) t.clear();
+            break;
+        case 4: t.remove_all_with_key(r.big, [](const TwoKeys&) { return true; }, 0); break;
+        case 5:
+            if (const TwoKeys* f = t.first_with_key(uint64_t(r.small), [](const TwoKeys&) { return true; }, 1))
+                t.remove_this(f);
+            break;
+        case 6:
+            t.remove_first([&](const TwoKeys& x) { return x.small == r.small; });
+            break;
+        case 7: {
+            // A read goes on while a keyed enumeration runs: the records it
+            // appends with that key are delivered, as to a filtered list.
+            std::vector<int> got, want;
+            for (const TwoKeys& x : t.each_with_key(r.big, 0)) {
+                got.push_back(x.value);
+                if (got.size() == 1) {
+                    for (const TwoKeys& y : t.each()) {
+                        if (y.big == r.big && y.value != x.value) want.push_back(y.value);
+                    }
+                    const int first_new = next_value;
+                    read(t, 10);
+                    for (const TwoKeys& y : t.each()) {
+                        if (y.big == r.big && y.value >= first_new) want.push_back(y.value);
+                    }
+                }
+            }
+            if (!got.empty()) {
+                want.insert(want.begin(), got.front());
+                ASSERT_EQ(got, want) << "step " << step;
+            }
+            break;
+        }
+        default: break;  // the next check's lookups index what waits
+        }
+        check(t);
+        if (HasFatalFailure()) FAIL() << "step " << step;
+    }
+}
+
 TEST(FactTable, KeyedEnumerationsKeepTheirPlaceWhileTheBucketsOfLargeKeysGrow) {
     // Keys from 65,536 on (a link's two ends) share buckets that double as
     // more such records come: a keyed enumeration that runs while records
@@ -485,6 +574,31 @@ TEST(FactTable, KeyedEnumerationsKeepTheirPlaceWhileTheBucketsOfLargeKeysGrow) {
 // a reader that asks from where it stopped gets those keys, and is told
 // when they are no longer all known (the table was emptied, or more changed
 // than the log keeps).
+TEST(FactTable, ALargeTableKeepsItsRecordsInBigBlocksAndGivesThemBack) {
+    // Past some thousands of records a table takes big blocks; emptied, it
+    // uses them again; gone, it gives them back.
+    const size_t before = big_blocks_in_use();
+    {
+        FactTable<Rec> t(FactKind::many, [](const Rec& r) { return uint64_t(uint32_t(r.key)); });
+        for (int i = 0; i < 100000; ++i) t.append({i % 1000, i});
+        const size_t taken = big_blocks_in_use() - before;
+        EXPECT_GT(taken, 0u);
+        EXPECT_EQ(t.first_with_key(999)->value, 999);
+        t.remove_all_with_key(5, [](const Rec&) { return true; });
+        t.clear();
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 100000; ++i) t.append_built([&](Rec& r) { r = {i % 7, i}; }, true);
+            t.index_pending();
+            EXPECT_EQ(t.size(), 100000u);
+            EXPECT_EQ(t.first_with_key(6)->value, 6);
+            EXPECT_EQ(t.last()->value, 99999);
+            t.clear();
+        }
+        EXPECT_EQ(big_blocks_in_use() - before, taken);
+    }
+    EXPECT_EQ(big_blocks_in_use(), before);
+}
+
 TEST(FactTable, AWatchedTableNotesTheKeysItsChangesTouch) {
     FactChangeLog log;
     FactTable<Rec> t(FactKind::many, [](const Rec& r) { return uint64_t(uint32_t(r.key)); });

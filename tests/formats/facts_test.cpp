@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,72 @@ TEST(FactReader, LineEndsAndEmptyLines) {
     auto [f2, e2] = read("p_(1,\r2)\r\r\n");
     EXPECT_EQ(e2, 0);
     EXPECT_TRUE(f2.at(0) == Fact(P{1, 2}));
+}
+
+// Carriage returns are dropped wherever they stand in a line, also where
+// the line's bytes are looked at sixteen at a time: lines of every length
+// up to past two such blocks, with a carriage return at every place, ended
+// by CR LF, by LF or by the end of the text.
+TEST(FactReader, CarriageReturnsAreDroppedAtEveryPlaceOfALine) {
+    for (size_t pad = 0; pad < 40; ++pad) {
+        const std::string text(pad, 'a');
+        const std::string line = "q_(1,\"" + text + "\")";
+        for (size_t cr = 0; cr <= line.size() + 1; ++cr) {
+            std::string with_cr = line;
+            if (cr <= line.size()) with_cr.insert(cr, "\r");
+            for (const char* end : {"\r\n", "\n", ""}) {
+                const std::string all = with_cr + end + "p_(2,2)" + end;
+                SCOPED_TRACE(::testing::PrintToString(all));
+                const auto [facts, error] = read(all);
+                EXPECT_EQ(error, 0);
+                // Without a line end the second fact is text after the first.
+                ASSERT_EQ(facts.size(), std::string_view(end).empty() ? 1u : 2u);
+                EXPECT_TRUE(facts[0] == Fact(Q{1, text}));
+                if (facts.size() == 2) EXPECT_TRUE(facts[1] == Fact(P{2, 2}));
+            }
+        }
+    }
+}
+
+// A number reads the same, value or error, wherever it stands in its line
+// and however many bytes follow it there (a number with eight bytes after
+// it is read a word at a time, one near the line's end byte by byte), and
+// a plain decimal reads as std::from_chars reads it.
+TEST(FactReader, NumbersReadTheSameWhateverFollowsThem) {
+    const char* const numbers[] = {
+        "0", "7", "9", "10", "42", "-5", "-0", "007", "0000007", "00000007", "000000007", "1234567", "12345678",
+        "123456789", "1234567890", "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967295",
+        "4294967296", "65535", "65536", "255", "256", "127", "128", "-128", "-129", "32767", "32768", "-32768",
+        "-32769", "0x1F", "0X7fffffff", "0o17", "0O7", "0x", "1x", "9o", "0o9", "- 1", " 5", "+1", "5 ", "-",
+        "99999999999", "0000000000000000000042", "9999999", "-9999999", "x1", "/", ":"};
+    // p_ holds two 32-bit numbers, u_ one of each other kind.
+    struct Place {
+        const char* before;
+        const char* after;
+    };
+    const Place places[] = {{"p_(", ",0)"}, {"p_(0,", ")"}, {"u_(", ",0,0,0,0)"}, {"u_(0,", ",0,0,0)"},
+                            {"u_(0,0,", ",0,0)"}, {"u_(0,0,0,", ",0)"}, {"u_(0,0,0,0,", ")"}};
+    for (const char* n : numbers)
+        for (const Place& at : places) {
+            const std::string line = std::string(at.before) + n + at.after;
+            SCOPED_TRACE(line);
+            const auto [short_facts, short_error] = read(line);
+            const auto [long_facts, long_error] = read(line + " and a long text after the fact");
+            EXPECT_EQ(short_error, long_error);
+            ASSERT_EQ(short_facts.size(), long_facts.size());
+            if (!short_facts.empty()) EXPECT_TRUE(short_facts[0] == long_facts[0]);
+            // In a 32-bit place a plain decimal of up to nine digits is its value.
+            const std::string_view text(n);
+            const bool plain = !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789-") == text.npos &&
+                               text.find('-', 1) == text.npos && text != "-";
+            if (plain && std::string_view(at.before).starts_with("p_")) {
+                int32_t want = 0;
+                std::from_chars(text.data(), text.data() + text.size(), want);
+                ASSERT_EQ(short_error, 0);
+                const P& got = std::get<P>(short_facts.at(0));
+                EXPECT_EQ(std::string_view(at.before) == "p_(" ? got.key : got.value, want);
+            }
+        }
 }
 
 TEST(FactWriter, RoundTripKeepsEveryByte) {

@@ -154,5 +154,85 @@ TEST_F(DocumentText, LinesAcrossTheReadersBlocksReadAsInMemory) {
     EXPECT_EQ(from_text.j.to_vector(), d.j.to_vector());
 }
 
+// Takes each record of a read as a plain append, one by one, indexed at
+// once: what the document's own read must come to.
+struct OneByOne {
+    Document& d;
+    template <class R>
+    void operator()(R&& rec) { d.append(std::forward<R>(rec)); }
+};
+
+// Reads text into d, answering the error number (0 when none).
+template <class Read>
+int error_of(Read&& read) {
+    try {
+        read();
+    } catch (const FactError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// The values of the records with key k in one index, in list order.
+template <class R>
+std::vector<R> keyed(const FactTable<R>& t, uint64_t k, int index) {
+    std::vector<R> out;
+    for (const R& r : t.each_with_key(k, index)) out.push_back(r);
+    return out;
+}
+
+// The document's read indexes its records only when the read ends (or
+// stops at a bad line); every lookup then answers what it answers after
+// records appended one by one: links before their objects, ids and link
+// pairs given twice, a last line without a line end, a bad line, a line
+// that starts with a space, and a second read into a document that holds
+// records already.
+TEST_F(DocumentText, ARecordsIndexesAfterAReadAreThoseOfAppendsOneByOne) {
+    std::string many_links;
+    for (int i = 0; i < 300; ++i)
+        many_links += "b_(" + std::to_string(1 + i % 17) + "," + std::to_string(1 + (i * 7) % 23) + ",0,0,0,0,\"\")\r\n";
+    struct Case {
+        std::string first, second;
+        int error;
+    };
+    const std::string j1 = "j_(1,\"A\",1,0,0,0,0,161,15,1,0,0,\"\")";
+    const std::string j2 = "j_(2,\"B\",1,10,10,0,0,161,15,1,0,0,\"text\")";
+    const std::string j2again = "j_(2,\"B again\",2,20,20,0,0,161,15,1,0,0,\"\")";
+    const Case cases[] = {
+        {"b_(2,1,0,0,0,0,\"\")\r\nb_(1,2,0,0,0,0,\"x\")\r\n" + j1 + "\r\n" + j2 + "\r\n", "", 0},
+        {j2 + "\r\n" + j1 + "\r\n" + j2again + "\r\nb_(1,2,0,0,0,0,\"\")\r\nb_(1,2,1,0,0,0,\"\")\r\n", "", 0},
+        {j1 + "\r\n" + j2, "", 0},
+        {j1 + "\nb_(1,2,0,0,0,0,\"\")\n" + j2 + "\r\nb_(2,1,0,0", "", 1409},
+        {j1 + "\r\n  " + j2 + "\r\nj_ (3,\"C\",1,0,0,0,0,161,15,1,0,0,\"\")\r\n", "", 1407},
+        {many_links + j1 + "\r\ns_(4,1,1,0,0,0,0,1,1)\r\ns_(4,2,1,0,0,0,0,1,1)\r\np_(350,1)\r\np_(350,2)", "", 0},
+        {j1 + "\r\nb_(1,2,0,0,0,0,\"\")\r\n", many_links + j2again + "\r\nb_(1,2,0,0,0,0,\"second\")\r\n", 0},
+        {many_links, j2 + "\r\nx_(1,1,1,0,[1,2])\r\nj_(9,\"bad\",1)\r\n" + j2again, 1409},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first + " | " + c.second);
+        Document read, one_by_one;
+        int got = error_of([&] { read.read_text(c.first); });
+        int want = error_of([&] { DocumentSection::read_text(c.first, OneByOne{one_by_one}); });
+        if (!c.second.empty()) {
+            got = error_of([&] { read.read_text(c.second); });
+            want = error_of([&] { DocumentSection::read_text(c.second, OneByOne{one_by_one}); });
+        }
+        EXPECT_EQ(got, c.error);
+        EXPECT_EQ(want, c.error);
+        ASSERT_EQ(read.to_text(), one_by_one.to_text());
+        for (uint64_t id = 0; id < 30; ++id) {
+            EXPECT_EQ(keyed(read.j, id, 0), keyed(one_by_one.j, id, 0)) << id;
+            EXPECT_EQ(keyed(read.s, id, 0), keyed(one_by_one.s, id, 0)) << id;
+            EXPECT_EQ(keyed(read.b, id, link_index_from), keyed(one_by_one.b, id, link_index_from)) << id;
+            EXPECT_EQ(keyed(read.b, id, link_index_to), keyed(one_by_one.b, id, link_index_to)) << id;
+            for (uint16_t to = 0; to < 30; ++to) {
+                const uint64_t pair = link_key(uint16_t(id), to);
+                EXPECT_EQ(keyed(read.b, pair, link_index_pair), keyed(one_by_one.b, pair, link_index_pair));
+            }
+        }
+        EXPECT_EQ(keyed(read.p, 350, 0), keyed(one_by_one.p, 350, 0));
+    }
+}
+
 }  // namespace
 }  // namespace vp
