@@ -30,7 +30,8 @@
 //
 // A document holds up to 65,535 objects and as many links, read in one go,
 // so records live in nodes carved from blocks that the table keeps and
-// reuses (no heap allocation per record), and the key index is a flat table
+// reuses (no heap allocation per record; tables whose records pass from one
+// to another may share their blocks through a NodePool), and the key index is a flat table
 // of buckets, each a chain through the nodes in list order, in place of a
 // container per key: keys below 65,536 (the 16-bit ids) each have a bucket
 // of their own, larger keys (a link's two ends) share buckets hashed from
@@ -142,13 +143,69 @@ class FactTable {
         Node* head = nullptr;
         Node* tail = nullptr;
     };
+    // A node while it waits in its pool's free list.
+    struct FreeNode {
+        FreeNode* next;
+    };
 
 public:
     // A plain function: the key is taken at every append of a large read.
     using KeyFn = uint64_t (*)(const Record&);
 
+    // Where a table's nodes come from: blocks of growing size, handed out in
+    // address order as they are first needed, and the nodes freed since,
+    // waiting in a list for the next record. A table has one of its own;
+    // tables of one record kind whose records pass from one to another (the
+    // undo steps and the clipboard) may share one, so that the nodes one
+    // frees serve the next instead of new memory. It must outlive them.
+    class NodePool {
+    public:
+        NodePool() = default;
+        NodePool(const NodePool&) = delete;
+        NodePool& operator=(const NodePool&) = delete;
+        ~NodePool() {
+            for (void* block : blocks_) ::operator delete(block, std::align_val_t(alignof(Node)));
+        }
+
+    private:
+        friend class FactTable;
+        void* take() {
+            if (FreeNode* f = free_) {
+                free_ = f->next;
+                return f;
+            }
+            if (fresh_ == fresh_end_) {
+                const size_t count = std::min<size_t>(size_t(16) << std::min<size_t>(blocks_.size(), 8), 4096);
+                void* block = ::operator new(sizeof(Node) * count, std::align_val_t(alignof(Node)));
+                blocks_.push_back(block);
+                fresh_ = static_cast<Node*>(block);
+                fresh_end_ = fresh_ + count;
+            }
+            return fresh_++;
+        }
+        void give(void* p) {
+            FreeNode* f = static_cast<FreeNode*>(p);
+            f->next = free_;
+            free_ = f;
+        }
+        std::vector<void*> blocks_;
+        FreeNode* free_ = nullptr;
+        // The part of the newest block not yet handed out: untouched, so
+        // that a large table touches its memory once, as it fills it.
+        Node* fresh_ = nullptr;
+        Node* fresh_end_ = nullptr;
+    };
+
     explicit FactTable(FactKind kind = FactKind::many, KeyFn key = {}, KeyFn key2 = {}, KeyFn key3 = {})
-        : kind_(kind) {
+        : FactTable(nullptr, kind, key, key2, key3) {}
+    // A table whose nodes come from a pool shared with other tables.
+    explicit FactTable(NodePool& pool, FactKind kind = FactKind::many, KeyFn key = {}, KeyFn key2 = {},
+                       KeyFn key3 = {})
+        : FactTable(&pool, kind, key, key2, key3) {}
+
+private:
+    FactTable(NodePool* pool, FactKind kind, KeyFn key, KeyFn key2, KeyFn key3)
+        : kind_(kind), pool_(pool ? pool : &own_pool_) {
         const KeyFn given[3] = {key, key2, key3};
         for (int i = 0; i < 3; ++i) {
             if (i >= index_count && given[i]) throw std::logic_error("FactTable: more key functions than FactIndexes allows");
@@ -156,6 +213,8 @@ public:
         if constexpr (index_count > 0)
             for (int i = 0; i < index_count; ++i) keys_[size_t(i)] = given[i];
     }
+
+public:
     FactTable(const FactTable&) = delete;
     FactTable& operator=(const FactTable&) = delete;
     ~FactTable() {
@@ -164,7 +223,6 @@ public:
         for (KeyCursor* c : key_cursors_) c->table_ = nullptr;
         log_ = nullptr;
         free_all();
-        for (void* block : blocks_) ::operator delete(block, std::align_val_t(alignof(Node)));
     }
 
     bool empty() const { return head_ == nullptr; }
@@ -551,29 +609,13 @@ private:
         else log_->note(0);
     }
 
-    // Nodes come from blocks of growing size; a freed node waits in a list
-    // for the next record.
     Node* make_node(Record&& rec, Node* prev = nullptr, Node* next = nullptr, int64_t order = 0) {
-        if (!free_) {
-            const size_t count = std::min<size_t>(size_t(16) << std::min<size_t>(blocks_.size(), 8), 4096);
-            void* block = ::operator new(sizeof(Node) * count, std::align_val_t(alignof(Node)));
-            blocks_.push_back(block);
-            Node* nodes = static_cast<Node*>(block);
-            for (size_t i = count; i-- > 0;) {
-                FreeNode* f = reinterpret_cast<FreeNode*>(nodes + i);
-                f->next = free_;
-                free_ = f;
-            }
-        }
-        FreeNode* f = free_;
-        free_ = f->next;
-        return new (static_cast<void*>(f)) Node{std::move(rec), prev, next, order};
+        static_assert(sizeof(Node) >= sizeof(FreeNode));
+        return new (pool_->take()) Node{std::move(rec), prev, next, order};
     }
     void free_node(Node* n) {
         n->~Node();
-        FreeNode* f = reinterpret_cast<FreeNode*>(n);
-        f->next = free_;
-        free_ = f;
+        pool_->give(n);
     }
 
     // Keys below this each have a bucket of their own.
@@ -666,11 +708,6 @@ private:
         return nullptr;
     }
 
-    struct FreeNode {
-        FreeNode* next;
-    };
-    static_assert(sizeof(Node) >= sizeof(FreeNode));
-
     // One key index: its buckets for small keys and for hashed larger ones.
     struct Index {
         std::vector<Bucket> direct;
@@ -691,8 +728,8 @@ private:
     std::vector<Cursor*> cursors_;
     std::vector<KeyCursor*> key_cursors_;
     std::array<Index, index_count> index_;
-    std::vector<void*> blocks_;
-    FreeNode* free_ = nullptr;
+    NodePool own_pool_;
+    NodePool* pool_;
 };
 
 }  // namespace vp
