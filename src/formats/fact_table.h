@@ -54,6 +54,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace vp {
 
 // A numbered error of the fact store (1031, 1041, 1401..1411, 7000 + n).
@@ -115,6 +119,23 @@ private:
     uint64_t next_ = 0, first_kept_ = 0;
     std::vector<uint64_t> keys_;
 };
+
+// Makes the pages of a large new block present at once: one call instead of
+// a page fault at the first touch of each page, which a table filled with
+// tens of thousands of records in one go (a large Delete, a read) would
+// otherwise take one by one. Nothing happens where the system cannot.
+inline void fact_prefault(void* block, size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr uintptr_t page = 4096;
+    if (bytes < 64 * 1024) return;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
 
 // How many key indexes a table of this record kind can carry; a record kind
 // that needs more than one, or none, specialises it beside its declaration.
@@ -178,6 +199,7 @@ public:
                 const size_t count = std::min<size_t>(size_t(16) << std::min<size_t>(blocks_.size(), 8), 4096);
                 void* block = ::operator new(sizeof(Node) * count, std::align_val_t(alignof(Node)));
                 blocks_.push_back(block);
+                fact_prefault(block, sizeof(Node) * count);
                 fresh_ = static_cast<Node*>(block);
                 fresh_end_ = fresh_ + count;
             }
