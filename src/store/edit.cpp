@@ -120,10 +120,10 @@ void delete_marked(StoreContext& p) {
     u.after.clear();
     // Objects, with their links marked for the link pass below. The cluster
     // code goes into the undo record with its object, so that Undo restores
-    // the object's layout too.
-    while (const MarkedIdRec* m = g.marked_obj.first()) {
-        uint16_t id = m->id;
-        g.marked_obj.remove_this(m);
+    // the object's layout too. The marks go together once their objects
+    // are taken (nothing below reads or adds object marks).
+    for (const MarkedIdRec& m : g.marked_obj.each()) {
+        const uint16_t id = m.id;
         doc_mark_object_links(p, id);
         // Each record moves from its table into the undo record.
         for (const JRec& j : doc_find_object(p.doc, id))
@@ -131,25 +131,22 @@ void delete_marked(StoreContext& p) {
         p.doc.obj_seq.remove_all_with_key(id, [](const ObjSeqRec&) { return true; });
         for (const CRec& c : doc_find_cluster(p.doc, id)) u.before.append(p.doc.c.take_this(&c));
     }
+    g.marked_obj.clear();
     // The marked region and the points inside it.
     for (const SRec& region : marked_regions(p.doc)) {
         p.doc.s.remove_record(region);
         doc_take_level_points(p, true, region.level, region.left, region.top, region.right, region.bottom);
     }
     // Shapes.
-    while (const MarkedIdRec* m = g.marked_shape.first()) {
-        uint16_t id = m->id;
-        g.marked_shape.remove_this(m);
-        for (const SRec& s : doc_find_shape(p.doc, id)) u.before.append(p.doc.s.take_this(&s));
-    }
+    for (const MarkedIdRec& m : g.marked_shape.each())
+        for (const SRec& s : doc_find_shape(p.doc, m.id)) u.before.append(p.doc.s.take_this(&s));
+    g.marked_shape.clear();
     if (p.services.view_window) p.services.view_window->view_redraw_marked();
     // Links: the user's marks first, then those of the deleted objects.
-    while (const MarkedLinkRec* m = g.marked_link.first()) {
-        MarkedLinkRec link = *m;
-        g.marked_link.remove_this(m);
-        for (const BRec& b : doc_find_link(p.doc, link.from, link.to))
+    for (const MarkedLinkRec& m : g.marked_link.each())
+        for (const BRec& b : doc_find_link(p.doc, m.from, m.to))
             u.before.append_built([&](DocRecord& r) { r.emplace<BRec>(p.doc.b.take_this(&b)); });
-    }
+    g.marked_link.clear();
     doc_record_step(p, step_delete, step_name_delete);
     doc_announce(p, change_content | change_layout);
 }
