@@ -1,6 +1,7 @@
 // Operations on many marked objects: 20,000 marked objects moved (with the
 // undo step a drag records), the move undone and redone, copied to the
-// clipboard, deleted and the delete undone and redone, in a document of 20,000 or 65,535 objects
+// clipboard, deleted and the delete undone and redone, and the copy pasted
+// back, in a document of 20,000 or 65,535 objects
 // with a link from every object to the next. Beside them, as the baseline,
 // a loop that copies the same marked objects' records once through the id
 // index: an operation that visits each marked item a fixed number of times
@@ -66,7 +67,7 @@ void mark(InteractionContext& p, int objects, int marked) {
 
 void BM_MarkedOperations(benchmark::State& state) {
     const int objects = int(state.range(0)), marked = int(state.range(1));
-    double move = 0, undo_move = 0, redo_move = 0, copy = 0, del = 0, undo_del = 0, redo_del = 0, base = 0;
+    double move = 0, undo_move = 0, redo_move = 0, copy = 0, del = 0, undo_del = 0, redo_del = 0, paste = 0, base = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto scope = std::make_unique<RunningContext<InteractionContext>>();
@@ -101,6 +102,8 @@ void BM_MarkedOperations(benchmark::State& state) {
         const auto t6 = Clock::now();
         doc_redo(p);
         const auto t7 = Clock::now();
+        doc_edit_op(p, edit_paste);
+        const auto t8 = Clock::now();
         benchmark::DoNotOptimize(p.doc.j.size());
         base += seconds(t0, t1);
         move += seconds(t1, t2);
@@ -110,7 +113,8 @@ void BM_MarkedOperations(benchmark::State& state) {
         del += seconds(t4, t5);
         undo_del += seconds(t5, t6);
         redo_del += seconds(t6, t7);
-        state.SetIterationTime(seconds(t1, t7));
+        paste += seconds(t7, t8);
+        state.SetIterationTime(seconds(t1, t8));
         scope.reset();
         state.ResumeTiming();
     }
@@ -127,6 +131,7 @@ void BM_MarkedOperations(benchmark::State& state) {
     put("delete", del);
     put("undo_delete", undo_del);
     put("redo_delete", redo_del);
+    put("paste", paste);
     state.counters["load"] = bench::load_average();
 }
 
