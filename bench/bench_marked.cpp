@@ -1,6 +1,7 @@
 // Operations on many marked objects: 20,000 marked objects moved (with the
-// undo step a drag records), the move undone, copied to the clipboard,
-// deleted and the delete undone, in a document of 20,000 or 65,535 objects
+// undo step a drag records), the move undone and redone, copied to the
+// clipboard, deleted and the delete undone and redone, and the copy pasted
+// back, in a document of 20,000 or 65,535 objects
 // with a link from every object to the next. Beside them, as the baseline,
 // a loop that copies the same marked objects' records once through the id
 // index: an operation that visits each marked item a fixed number of times
@@ -66,7 +67,7 @@ void mark(InteractionContext& p, int objects, int marked) {
 
 void BM_MarkedOperations(benchmark::State& state) {
     const int objects = int(state.range(0)), marked = int(state.range(1));
-    double move = 0, undo_move = 0, copy = 0, del = 0, undo_del = 0, base = 0;
+    double move = 0, undo_move = 0, redo_move = 0, copy = 0, del = 0, undo_del = 0, redo_del = 0, paste = 0, base = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto scope = std::make_unique<RunningContext<InteractionContext>>();
@@ -91,20 +92,29 @@ void BM_MarkedOperations(benchmark::State& state) {
         const auto t2 = Clock::now();
         doc_undo(p);
         const auto t3 = Clock::now();
+        doc_redo(p);
+        const auto t3r = Clock::now();
         doc_edit_op(p, edit_copy);
         const auto t4 = Clock::now();
         doc_edit_op(p, edit_delete);
         const auto t5 = Clock::now();
         doc_undo(p);
         const auto t6 = Clock::now();
+        doc_redo(p);
+        const auto t7 = Clock::now();
+        doc_edit_op(p, edit_paste);
+        const auto t8 = Clock::now();
         benchmark::DoNotOptimize(p.doc.j.size());
         base += seconds(t0, t1);
         move += seconds(t1, t2);
         undo_move += seconds(t2, t3);
-        copy += seconds(t3, t4);
+        redo_move += seconds(t3, t3r);
+        copy += seconds(t3r, t4);
         del += seconds(t4, t5);
         undo_del += seconds(t5, t6);
-        state.SetIterationTime(seconds(t1, t6));
+        redo_del += seconds(t6, t7);
+        paste += seconds(t7, t8);
+        state.SetIterationTime(seconds(t1, t8));
         scope.reset();
         state.ResumeTiming();
     }
@@ -116,9 +126,12 @@ void BM_MarkedOperations(benchmark::State& state) {
     state.counters["baseline_ms"] = base / n * 1e3;
     put("move", move);
     put("undo_move", undo_move);
+    put("redo_move", redo_move);
     put("copy", copy);
     put("delete", del);
     put("undo_delete", undo_del);
+    put("redo_delete", redo_del);
+    put("paste", paste);
     state.counters["load"] = bench::load_average();
 }
 

@@ -32,7 +32,9 @@
 // so records live in nodes carved from blocks that the table keeps and
 // reuses (no heap allocation per record), carved only as records need them;
 // a large table's blocks are big blocks (formats/big_blocks.h), which the
-// system may back with huge pages, and the key index is a flat table
+// system may back with huge pages; tables whose records pass from one to
+// another may share their blocks through a NodePool; and the key index is a
+// flat table
 // of buckets, each a chain through the nodes in list order, in place of a
 // container per key: keys below 65,536 (the 16-bit ids) each have a bucket
 // of their own, larger keys (a link's two ends) share buckets hashed from
@@ -62,6 +64,10 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "formats/big_blocks.h"
 
@@ -127,6 +133,23 @@ private:
     std::vector<uint64_t> keys_;
 };
 
+// Makes the pages of a large new block present at once: one call instead of
+// a page fault at the first touch of each page, which a table filled with
+// tens of thousands of records in one go (a large Delete, a read) would
+// otherwise take one by one. Nothing happens where the system cannot.
+inline void fact_prefault(void* block, size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr uintptr_t page = 4096;
+    if (bytes < 64 * 1024) return;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
 // How many key indexes a table of this record kind can carry; a record kind
 // that needs more than one, or none, specialises it beside its declaration.
 template <class Record>
@@ -154,14 +177,87 @@ class FactTable {
         Node* head = nullptr;
         Node* tail = nullptr;
     };
-    struct FreeNode;
+    // A node while it waits in its pool's free list.
+    struct FreeNode {
+        FreeNode* next;
+    };
 
 public:
     // A plain function: the key is taken at every append of a large read.
     using KeyFn = uint64_t (*)(const Record&);
 
+    // Where a table's nodes come from: blocks of growing size (big blocks
+    // once the pool is large), handed out in address order as they are first
+    // needed, and the nodes freed since,
+    // waiting in a list for the next record. A table has one of its own;
+    // tables of one record kind whose records pass from one to another (the
+    // undo steps and the clipboard) may share one, so that the nodes one
+    // frees serve the next instead of new memory. It must outlive them.
+    class NodePool {
+    public:
+        NodePool() = default;
+        NodePool(const NodePool&) = delete;
+        NodePool& operator=(const NodePool&) = delete;
+        ~NodePool() {
+            for (void* block : blocks_) ::operator delete(block, std::align_val_t(alignof(Node)));
+            for (void* block : big_blocks_) big_block_free(block);
+        }
+
+    private:
+        friend class FactTable;
+        void* take() {
+            if (FreeNode* f = free_) {
+                free_ = f->next;
+                return f;
+            }
+            if (fresh_ == fresh_end_) new_block();
+            return fresh_++;
+        }
+        // The first blocks grow from 16 nodes; from the ninth on, a pool that
+        // large takes big blocks.
+        void new_block() {
+            constexpr size_t small_blocks = 8;
+            const size_t made = blocks_.size() + big_blocks_.size();
+            if (made >= small_blocks && sizeof(Node) * 64 <= big_block_bytes) {
+                big_blocks_.reserve(big_blocks_.size() + 1);
+                void* block = big_block_allocate();
+                big_blocks_.push_back(block);
+                fresh_ = static_cast<Node*>(block);
+                fresh_end_ = fresh_ + big_block_bytes / sizeof(Node);
+                return;
+            }
+            const size_t count = size_t(16) << std::min(made, small_blocks);
+            blocks_.reserve(blocks_.size() + 1);
+            void* block = ::operator new(sizeof(Node) * count, std::align_val_t(alignof(Node)));
+            blocks_.push_back(block);
+            fact_prefault(block, sizeof(Node) * count);
+            fresh_ = static_cast<Node*>(block);
+            fresh_end_ = fresh_ + count;
+        }
+        void give(void* p) {
+            FreeNode* f = static_cast<FreeNode*>(p);
+            f->next = free_;
+            free_ = f;
+        }
+        std::vector<void*> blocks_;
+        std::vector<void*> big_blocks_;
+        FreeNode* free_ = nullptr;
+        // The part of the newest block not yet handed out: untouched, so
+        // that a large table touches its memory once, as it fills it.
+        Node* fresh_ = nullptr;
+        Node* fresh_end_ = nullptr;
+    };
+
     explicit FactTable(FactKind kind = FactKind::many, KeyFn key = {}, KeyFn key2 = {}, KeyFn key3 = {})
-        : kind_(kind) {
+        : FactTable(nullptr, kind, key, key2, key3) {}
+    // A table whose nodes come from a pool shared with other tables.
+    explicit FactTable(NodePool& pool, FactKind kind = FactKind::many, KeyFn key = {}, KeyFn key2 = {},
+                       KeyFn key3 = {})
+        : FactTable(&pool, kind, key, key2, key3) {}
+
+private:
+    FactTable(NodePool* pool, FactKind kind, KeyFn key, KeyFn key2, KeyFn key3)
+        : kind_(kind), pool_(pool ? pool : &own_pool_) {
         const KeyFn given[3] = {key, key2, key3};
         for (int i = 0; i < 3; ++i) {
             if (i >= index_count && given[i]) throw std::logic_error("FactTable: more key functions than FactIndexes allows");
@@ -169,6 +265,8 @@ public:
         if constexpr (index_count > 0)
             for (int i = 0; i < index_count; ++i) keys_[size_t(i)] = given[i];
     }
+
+public:
     FactTable(const FactTable&) = delete;
     FactTable& operator=(const FactTable&) = delete;
     ~FactTable() {
@@ -177,8 +275,6 @@ public:
         for (KeyCursor* c : key_cursors_) c->table_ = nullptr;
         log_ = nullptr;
         free_all();
-        for (void* block : blocks_) ::operator delete(block, std::align_val_t(alignof(Node)));
-        for (void* block : big_blocks_) big_block_free(block);
     }
 
     bool empty() const { return head_ == nullptr; }
@@ -605,47 +701,15 @@ private:
             if (pending_) const_cast<FactTable*>(this)->index_pending();
     }
 
-    // Nodes come from blocks of growing size; a freed node waits in a list
-    // for the next record.
     Node* make_node(Record&& rec, Node* prev = nullptr, Node* next = nullptr, int64_t order = 0) {
-        FreeNode* f = take_free();
-        return new (static_cast<void*>(f)) Node{std::move(rec), prev, next, order};
+        static_assert(sizeof(Node) >= sizeof(FreeNode));
+        return new (pool_->take()) Node{std::move(rec), prev, next, order};
     }
     // A node holding a default record, built where it stands.
-    Node* make_empty_node() { return new (static_cast<void*>(take_free())) Node; }
-    FreeNode* take_free() {
-        if (FreeNode* f = free_) {
-            free_ = f->next;
-            return f;
-        }
-        if (carve_ == carve_end_) new_block();
-        return reinterpret_cast<FreeNode*>(carve_++);
-    }
-    // The first blocks grow from 16 nodes; from the ninth on, a table that
-    // large takes big blocks.
-    void new_block() {
-        constexpr size_t small_blocks = 8;
-        const size_t made = blocks_.size() + big_blocks_.size();
-        if (made >= small_blocks && sizeof(Node) * 64 <= big_block_bytes) {
-            big_blocks_.reserve(big_blocks_.size() + 1);
-            void* block = big_block_allocate();
-            big_blocks_.push_back(block);
-            carve_ = static_cast<Node*>(block);
-            carve_end_ = carve_ + big_block_bytes / sizeof(Node);
-            return;
-        }
-        const size_t count = size_t(16) << std::min(made, small_blocks);
-        blocks_.reserve(blocks_.size() + 1);
-        void* block = ::operator new(sizeof(Node) * count, std::align_val_t(alignof(Node)));
-        blocks_.push_back(block);
-        carve_ = static_cast<Node*>(block);
-        carve_end_ = carve_ + count;
-    }
+    Node* make_empty_node() { return new (pool_->take()) Node; }
     void free_node(Node* n) {
         n->~Node();
-        FreeNode* f = reinterpret_cast<FreeNode*>(n);
-        f->next = free_;
-        free_ = f;
+        pool_->give(n);
     }
 
     // Keys below this each have a bucket of their own.
@@ -774,11 +838,6 @@ private:
         return nullptr;
     }
 
-    struct FreeNode {
-        FreeNode* next;
-    };
-    static_assert(sizeof(Node) >= sizeof(FreeNode));
-
     // One key index: its buckets for small keys and for hashed larger ones.
     struct Index {
         std::vector<Bucket> direct;
@@ -799,12 +858,8 @@ private:
     std::vector<Cursor*> cursors_;
     std::vector<KeyCursor*> key_cursors_;
     std::array<Index, index_count> index_;
-    std::vector<void*> blocks_;
-    std::vector<void*> big_blocks_;
-    FreeNode* free_ = nullptr;
-    // The nodes of the newest block not yet carved.
-    Node* carve_ = nullptr;
-    Node* carve_end_ = nullptr;
+    NodePool own_pool_;
+    NodePool* pool_;
     // The first of the records at the end of the list whose indexing was
     // put off, or nullptr.
     Node* pending_ = nullptr;

@@ -112,6 +112,12 @@ bool clip_set_private_data(const std::string& block) {
     return clip_set_mime_data(clip_private_mime, block);
 }
 
+bool clip_set_private_data(const QByteArray& block) {
+    auto d = std::make_unique<QMimeData>();
+    d->setData(QString::fromLatin1(clip_private_mime), block);
+    return replace(std::move(d));
+}
+
 bool clip_has_metafile() {
     const QMimeData* d = contents();
     return d && offers_metafile(*d);

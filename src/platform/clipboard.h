@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+class QByteArray;
 class QImage;
 
 namespace vp {
@@ -38,6 +39,8 @@ bool clip_has_private_data();
 std::optional<std::string> clip_get_private_data();
 // Replaces the contents by the block alone; false when there is no clipboard.
 bool clip_set_private_data(const std::string& block);
+// The same for a block already in Qt's bytes: the clipboard shares them.
+bool clip_set_private_data(const QByteArray& block);
 
 // A bitmap (any image the clipboard can give as one).
 bool clip_has_bitmap();

@@ -148,37 +148,62 @@ void carried_record(const DocRecord& rec, Fn&& fn) {
         rec);
 }
 
+// The place of a record kind in DocRecord: the kind byte of the block.
+template <class R, size_t I = 0>
+constexpr char kind_of() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, DocRecord>, R>) return char(I);
+    else return kind_of<R, I + 1>();
+}
+
 // The block is counted first and then written in place: a copy of many
-// items builds its block without growing it. records() gives the records
-// for each of the two passes.
-template <class Records>
-std::string encode_block(Records&& records, size_t count) {
+// items builds its block without growing it. each_record(fn) calls fn with
+// each record, typed, for each of the two passes; room(size) gives the
+// block's bytes.
+template <class EachRecord, class Room>
+void encode_block(EachRecord&& each_record, Room&& room) {
     size_t total = head_size;
-    for (const DocRecord& rec : records())
-        carried_record(rec, [&](const auto& r) {
-            total += 1;
-            std::apply([&](const auto&... f) { ((total += field_size(f)), ...); }, r.fields());
-        });
-    std::string out(total, '\0');
-    BlockWriter w{out.data()};
+    uint32_t count = 0;
+    each_record([&](const auto& r) {
+        ++count;
+        total += 1;
+        std::apply([&](const auto&... f) { ((total += field_size(f)), ...); }, r.fields());
+    });
+    BlockWriter w{room(total)};
     w.put32(uint32_t(total));
-    w.put32(uint32_t(count));
-    for (const DocRecord& rec : records())
-        carried_record(rec, [&](const auto& r) {
-            *w.at++ = char(rec.index());
-            std::apply([&](const auto&... f) { (w.put(f), ...); }, r.fields());
-        });
-    return out;
+    w.put32(count);
+    each_record([&](const auto& r) {
+        *w.at++ = kind_of<std::decay_t<decltype(r)>>();
+        std::apply([&](const auto&... f) { (w.put(f), ...); }, r.fields());
+    });
 }
 
 }  // namespace
 
 std::string doc_encode_clipboard_block(const std::vector<DocRecord>& records) {
-    return encode_block([&]() -> const std::vector<DocRecord>& { return records; }, records.size());
+    std::string out;
+    encode_block(
+        [&](const auto& fn) {
+            for (const DocRecord& rec : records) carried_record(rec, fn);
+        },
+        [&](size_t total) {
+            out.resize(total);
+            return out.data();
+        });
+    return out;
 }
 
-std::string doc_encode_clipboard_table(const FactTable<DocRecord>& records) {
-    return encode_block([&] { return records.each(); }, records.size());
+QByteArray doc_encode_clipboard_records(const std::function<void(ClipRecordSink&)>& records) {
+    QByteArray out;
+    encode_block(
+        [&](const auto& fn) {
+            ClipSinkOf sink(fn);
+            records(sink);
+        },
+        [&](size_t total) {
+            out = QByteArray(qsizetype(total), Qt::Uninitialized);
+            return out.data();
+        });
+    return out;
 }
 
 ClipBlockResult doc_decode_clipboard_block(std::string_view block) {

@@ -12,10 +12,13 @@
 // whole, so a damaged or foreign block yields nothing at all.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QByteArray>
 
 #include "store/records.h"
 
@@ -27,8 +30,38 @@ constexpr int err_clipboard_busy = 6450;
 // Encodes the records. Raises std::invalid_argument for a kind the block
 // cannot carry.
 std::string doc_encode_clipboard_block(const std::vector<DocRecord>& records);
-// The same for the records of a table, read where they stand.
-std::string doc_encode_clipboard_table(const FactTable<DocRecord>& records);
+
+// Takes the records of a block one at a time, in block order.
+class ClipRecordSink {
+public:
+    virtual void operator()(const JRec& r) = 0;
+    virtual void operator()(const BRec& r) = 0;
+    virtual void operator()(const SRec& r) = 0;
+    virtual void operator()(const XYRec& r) = 0;
+    virtual void operator()(const CRec& r) = 0;
+
+protected:
+    ~ClipRecordSink() = default;
+};
+// A sink that hands each record to a function that takes every kind.
+template <class Fn>
+class ClipSinkOf final : public ClipRecordSink {
+public:
+    explicit ClipSinkOf(const Fn& fn) : fn_(fn) {}
+    void operator()(const JRec& r) override { fn_(r); }
+    void operator()(const BRec& r) override { fn_(r); }
+    void operator()(const SRec& r) override { fn_(r); }
+    void operator()(const XYRec& r) override { fn_(r); }
+    void operator()(const CRec& r) override { fn_(r); }
+
+private:
+    const Fn& fn_;
+};
+// Encodes the records that `records` hands to the sink it is given, read
+// where they stand, so that a copy of many items stages none of them. It is
+// called twice, to count the block and to write it, and hands over the same
+// records both times.
+QByteArray doc_encode_clipboard_records(const std::function<void(ClipRecordSink&)>& records);
 
 // Why a block was refused.
 enum class ClipBlockError {

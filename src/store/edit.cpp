@@ -1,6 +1,7 @@
 #include "store/edit.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "platform/clipboard.h"
@@ -35,10 +36,32 @@ std::vector<SRec> marked_regions(const Document& d) {
     return out;
 }
 
-// Appends copies of the object's records and then of its cluster codes.
-void copy_object(const Document& d, uint16_t id, FactTable<DocRecord>& to) {
-    for (const JRec& j : doc_find_object(d, id)) to.append_built([&](DocRecord& r) { r.emplace<JRec>(j); });
-    for (const CRec& c : doc_find_cluster(d, id)) to.append(c);
+// Calls fn with each point of the level inside the rectangle, in
+// point-list order.
+template <class Fn>
+void each_point_inside(const Document& d, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                       Fn&& fn) {
+    for (const XYRec& r : doc_each_point_on_level(d, level))
+        if (point_inside(r, level, left, top, right, bottom)) fn(r);
+}
+
+// Hands the records that Copy puts on the clipboard to the sink, in block
+// order: each marked object's records followed by its cluster codes (an
+// object marked twice twice), the points inside the marked regions, the
+// marked shapes in list order (no region) and the records of each marked
+// link.
+void each_copied_record(const StoreContext& p, ClipRecordSink& to) {
+    for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) {
+        for (const JRec& j : doc_find_object(p.doc, m.id)) to(j);
+        for (const CRec& c : doc_find_cluster(p.doc, m.id)) to(c);
+    }
+    for (const SRec& region : marked_regions(p.doc))
+        each_point_inside(p.doc, region.level, region.left, region.top, region.right, region.bottom,
+                          [&](const XYRec& r) { to(r); });
+    for (const SRec& s : doc_each_shape(p.doc))
+        if (!is_region(s) && doc_is_marked_shape(p.registry, s.id)) to(s);
+    for (const MarkedLinkRec& m : doc_each_marked_link(p.registry))
+        for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) to(b);
 }
 
 void snapshot(StoreContext& p) {
@@ -75,23 +98,18 @@ void clear_document(StoreContext& p) {
 bool copy(StoreContext& p) {
     UndoState& u = p.undo;
     u.clipbd.clear();
-    for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) copy_object(p.doc, m.id, u.clipbd);
-    for (const SRec& region : marked_regions(p.doc))
-        doc_copy_level_points(p, region.level, region.left, region.top, region.right, region.bottom);
-    for (const SRec& s : doc_each_shape(p.doc))
-        if (doc_is_marked_shape(p.registry, s.id)) u.clipbd.append(s);
-    for (const MarkedLinkRec& m : doc_each_marked_link(p.registry))
-        for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) u.clipbd.append(b);
-    u.clipbd.remove_all([](const DocRecord& r) {
-        const SRec* s = std::get_if<SRec>(&r);
-        return s && is_region(*s);
-    });
-    if (!clip_set_private_data(doc_encode_clipboard_table(u.clipbd))) {
-        // The staged records stay until the next Copy or Paste replaces them.
+    // The block is written from the document's records where they stand.
+    if (!clip_set_private_data(doc_encode_clipboard_records([&](ClipRecordSink& to) { each_copied_record(p, to); }))) {
+        // The records are staged, and stay until the next Copy or Paste
+        // replaces them.
+        auto stage = [&](const auto& r) {
+            u.clipbd.append_built([&](DocRecord& d) { d.emplace<std::decay_t<decltype(r)>>(r); });
+        };
+        ClipSinkOf staging(stage);
+        each_copied_record(p, staging);
         dlgs_error("%s", "Copy", err_clipboard_busy);
         return false;
     }
-    u.clipbd.clear();
     return true;
 }
 
@@ -102,10 +120,10 @@ void delete_marked(StoreContext& p) {
     u.after.clear();
     // Objects, with their links marked for the link pass below. The cluster
     // code goes into the undo record with its object, so that Undo restores
-    // the object's layout too.
-    while (const MarkedIdRec* m = g.marked_obj.first()) {
-        uint16_t id = m->id;
-        g.marked_obj.remove_this(m);
+    // the object's layout too. The marks go together once their objects
+    // are taken (nothing below reads or adds object marks).
+    for (const MarkedIdRec& m : g.marked_obj.each()) {
+        const uint16_t id = m.id;
         doc_mark_object_links(p, id);
         // Each record moves from its table into the undo record.
         for (const JRec& j : doc_find_object(p.doc, id))
@@ -113,25 +131,22 @@ void delete_marked(StoreContext& p) {
         p.doc.obj_seq.remove_all_with_key(id, [](const ObjSeqRec&) { return true; });
         for (const CRec& c : doc_find_cluster(p.doc, id)) u.before.append(p.doc.c.take_this(&c));
     }
+    g.marked_obj.clear();
     // The marked region and the points inside it.
     for (const SRec& region : marked_regions(p.doc)) {
         p.doc.s.remove_record(region);
         doc_take_level_points(p, true, region.level, region.left, region.top, region.right, region.bottom);
     }
     // Shapes.
-    while (const MarkedIdRec* m = g.marked_shape.first()) {
-        uint16_t id = m->id;
-        g.marked_shape.remove_this(m);
-        for (const SRec& s : doc_find_shape(p.doc, id)) u.before.append(p.doc.s.take_this(&s));
-    }
+    for (const MarkedIdRec& m : g.marked_shape.each())
+        for (const SRec& s : doc_find_shape(p.doc, m.id)) u.before.append(p.doc.s.take_this(&s));
+    g.marked_shape.clear();
     if (p.services.view_window) p.services.view_window->view_redraw_marked();
     // Links: the user's marks first, then those of the deleted objects.
-    while (const MarkedLinkRec* m = g.marked_link.first()) {
-        MarkedLinkRec link = *m;
-        g.marked_link.remove_this(m);
-        for (const BRec& b : doc_find_link(p.doc, link.from, link.to))
+    for (const MarkedLinkRec& m : g.marked_link.each())
+        for (const BRec& b : doc_find_link(p.doc, m.from, m.to))
             u.before.append_built([&](DocRecord& r) { r.emplace<BRec>(p.doc.b.take_this(&b)); });
-    }
+    g.marked_link.clear();
     doc_record_step(p, step_delete, step_name_delete);
     doc_announce(p, change_content | change_layout);
 }
@@ -148,8 +163,7 @@ void doc_record_step(StoreContext& p, int32_t code, const std::string& name) {
 }
 
 void doc_copy_level_points(StoreContext& p, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    for (const XYRec& r : doc_each_point_on_level(p.doc, level))
-        if (point_inside(r, level, left, top, right, bottom)) p.undo.clipbd.append(r);
+    each_point_inside(p.doc, level, left, top, right, bottom, [&](const XYRec& r) { p.undo.clipbd.append(r); });
 }
 
 void doc_mark_object_links(StoreContext& p, uint16_t id) {

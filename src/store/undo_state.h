@@ -27,9 +27,13 @@ struct UndoState {
     FactTable<LastDoRec> last_do{FactKind::single};
     FactTable<FlagRec> can_undo{FactKind::single};
     FactTable<FlagRec> can_redo{FactKind::single};
-    FactTable<DocRecord> after;
-    FactTable<DocRecord> before;
-    FactTable<DocRecord> clipbd;
+    // The records of a step and of a Copy pass from one table to the next
+    // (a Delete fills `before` right after a Copy emptied `clipbd`): the
+    // nodes one frees serve the others.
+    FactTable<DocRecord>::NodePool records_pool;
+    FactTable<DocRecord> after{records_pool};
+    FactTable<DocRecord> before{records_pool};
+    FactTable<DocRecord> clipbd{records_pool};
 };
 
 }  // namespace vp

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
+#include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -14,6 +17,13 @@ struct Rec {
     int key = 0;
     int value = 0;
     friend bool operator==(const Rec&, const Rec&) = default;
+};
+
+// A record whose text is longer than a string keeps in place.
+struct TextRec {
+    int key = 0;
+    std::string text;
+    friend bool operator==(const TextRec&, const TextRec&) = default;
 };
 
 std::vector<int> values(const FactTable<Rec>& t) {
@@ -630,6 +640,108 @@ TEST(FactTable, AWatchedTableNotesTheKeysItsChangesTouch) {
         t.remove_first([](const Rec& r) { return r.key == 5; });
         ASSERT_TRUE(log.since(late)) << i;
         EXPECT_EQ(log.since(late)->size(), 2u);
+    }
+}
+
+
+TEST(FactTable, TablesSharingANodePoolKeepTheirOwnRecords) {
+    // Three tables draw their nodes from one pool, as the undo steps and the
+    // clipboard do: records are added, removed, handed from one table to
+    // another, rewritten in place and whole tables emptied or dropped, many
+    // times over, so that freed nodes are handed out again and again. After
+    // every change each table holds exactly what a plain list holds, and no
+    // two records anywhere share a node. The texts are longer than a string
+    // keeps in place, so that a node freed twice or never destroyed shows
+    // under the sanitizers.
+    using Table = FactTable<TextRec>;
+    auto key_of = [](const TextRec& r) { return uint64_t(uint32_t(r.key)); };
+    Table::NodePool pool;
+    std::vector<std::unique_ptr<Table>> tables;
+    std::vector<std::vector<TextRec>> models(3);
+    for (int i = 0; i < 3; ++i) tables.push_back(std::make_unique<Table>(pool, FactKind::many, key_of));
+    std::mt19937 rng(4547);
+    int next = 0;
+    auto make = [&] {
+        ++next;
+        return TextRec{next % 17, "record number " + std::to_string(next) + " with a long text"};
+    };
+    for (int step = 0; step < 6000; ++step) {
+        const size_t a = rng() % 3, b = (a + 1 + rng() % 2) % 3;
+        Table& t = *tables[a];
+        std::vector<TextRec>& m = models[a];
+        switch (rng() % 10) {
+        case 0:
+        case 1:
+        case 2: {
+            // Bursts, so that the pool needs new blocks now and then.
+            const int n = rng() % 8 == 0 ? 300 : 1;
+            for (int i = 0; i < n; ++i) {
+                m.push_back(make());
+                t.append(m.back());
+            }
+            break;
+        }
+        case 3: {
+            TextRec r = make();
+            m.insert(m.begin(), r);
+            t.prepend(r);
+            break;
+        }
+        case 4:
+            if (!m.empty()) {
+                // The one at a random place goes.
+                const size_t at = rng() % m.size();
+                const TextRec* r = t.first();
+                for (size_t i = 0; i < at; ++i) r = t.next_of(*r);
+                t.remove_this(r);
+                m.erase(m.begin() + std::ptrdiff_t(at));
+            }
+            break;
+        case 5:
+        case 6:
+            // Every record of one key moves to another table, as Delete
+            // moves records into its undo step.
+            {
+                const int k = int(rng() % 17);
+                for (const TextRec& r : t.each_with_key(uint64_t(k))) tables[b]->append(t.take_this(&r));
+                for (const TextRec& r : m)
+                    if (r.key == k) models[b].push_back(r);
+                std::erase_if(m, [k](const TextRec& r) { return r.key == k; });
+            }
+            break;
+        case 7:
+            if (!m.empty()) {
+                // The first record of a key is rewritten and goes to the end.
+                const TextRec* r = t.first();
+                const TextRec changed{r->key + 1, r->text + " changed"};
+                t.move_to_end(r, [&](TextRec& x) { x = changed; });
+                m.erase(m.begin());
+                m.push_back(changed);
+            }
+            break;
+        case 8:
+            t.clear();
+            m.clear();
+            break;
+        default:
+            if (rng() % 4 == 0) {
+                // The table goes; its nodes stay in the pool for the others.
+                tables[a] = std::make_unique<Table>(pool, FactKind::many, key_of);
+                m.clear();
+            }
+            break;
+        }
+        std::set<const TextRec*> nodes;
+        for (size_t i = 0; i < 3; ++i) {
+            ASSERT_EQ(tables[i]->to_vector(), models[i]) << "table " << i << " step " << step;
+            ASSERT_EQ(tables[i]->size(), models[i].size());
+            for (const TextRec& r : tables[i]->each()) ASSERT_TRUE(nodes.insert(&r).second) << "step " << step;
+            for (int k = 0; k < 18; ++k) {
+                const TextRec* first = tables[i]->first_with_key(uint64_t(k));
+                const auto it = std::find_if(models[i].begin(), models[i].end(), [k](const TextRec& r) { return r.key == k; });
+                ASSERT_EQ(first ? first->text : "", it == models[i].end() ? "" : it->text) << "step " << step;
+            }
+        }
     }
 }
 
