@@ -299,10 +299,14 @@ struct Bench {
             recorded_origin = m.viewport_org;
         }
         drawn_items = device.items();
+        // The canvas's records again, as the first paint left them.
         renderer.clear_caches();
+        view_paint(p, target);
     }
 
-    void paint() {
+    // Kept apart (not inlined), so that a profile can be limited to the
+    // frames timed: the program's and the scenes'.
+    [[gnu::noinline]] void paint() {
         view_paint(p(), target);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
@@ -317,7 +321,7 @@ struct Bench {
         const Pnt org = canvas.context().mapping().viewport_org;
         return QRectF(QPointF(recorded_origin.x - org.x, recorded_origin.y - org.y), QSizeF(canvas_size));
     }
-    void render(QGraphicsScene& scene, const QRectF& source, bool antialiased) {
+    [[gnu::noinline]] void render(QGraphicsScene& scene, const QRectF& source, bool antialiased) {
         scene_image.fill(background);
         QPainter painter(&scene_image);
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
@@ -326,7 +330,7 @@ struct Bench {
         benchmark::DoNotOptimize(scene_image.constBits());
     }
     // The scene of what is drawn, over what the canvas shows now.
-    void paint_scene(bool antialiased = false) { render(drawn, shown_drawn(), antialiased); }
+    [[gnu::noinline]] void paint_scene(bool antialiased = false) { render(drawn, shown_drawn(), antialiased); }
     void paint_boxes(bool antialiased = false) { render(boxes, shown(), antialiased); }
 };
 
