@@ -330,7 +330,8 @@ struct Bench {
         benchmark::DoNotOptimize(scene_image.constBits());
     }
     // The scene of what is drawn, over what the canvas shows now.
-    [[gnu::noinline]] void paint_scene(bool antialiased = false) { render(drawn, shown_drawn(), antialiased); }
+    [[gnu::noinline]] void paint_scene() { render(drawn, shown_drawn(), false); }
+    [[gnu::noinline]] void paint_scene_smooth() { render(drawn, shown_drawn(), true); }
     void paint_boxes(bool antialiased = false) { render(boxes, shown(), antialiased); }
 };
 
@@ -376,7 +377,7 @@ void frame(benchmark::State& state, int zoom, const std::string& tiled = {}) {
         const auto t1 = Clock::now();
         b.paint_scene();
         const auto t2 = Clock::now();
-        b.paint_scene(true);
+        b.paint_scene_smooth();
         const auto t3 = Clock::now();
         b.paint_boxes();
         const auto t4 = Clock::now();
@@ -398,7 +399,7 @@ void frame(benchmark::State& state, int zoom, const std::string& tiled = {}) {
         const QString name = QString("%1/%2-%3-").arg(shots, tiled.empty() ? "grid" : "gallery").arg(state.range(0));
         b.paint();
         b.canvas.image().save(name + "program.png");
-        b.paint_scene(true);
+        b.paint_scene_smooth();
         b.scene_image.save(name + "scene.png");
         b.paint_boxes(true);
         b.scene_image.save(name + "boxes_only.png");
@@ -457,7 +458,7 @@ void edit_frames(benchmark::State& state, const std::string& tiled) {
         const auto t4 = Clock::now();
         b.paint_scene();
         const auto t5 = Clock::now();
-        b.paint_scene(true);
+        b.paint_scene_smooth();
         const auto t6 = Clock::now();
         moved += seconds(t0, t1);
         undone += seconds(t2, t3);
@@ -495,7 +496,7 @@ void step_frames(benchmark::State& state, const std::string& tiled) {
         const auto t3 = Clock::now();
         b.paint_scene();
         const auto t4 = Clock::now();
-        b.paint_scene(true);
+        b.paint_scene_smooth();
         const auto t5 = Clock::now();
         stepped += seconds(t0, t1);
         rest += seconds(t1, t2);
@@ -527,7 +528,7 @@ void BM_FrameScrolled(benchmark::State& state) {
         const auto t1 = Clock::now();
         b.paint_scene();
         const auto t2 = Clock::now();
-        b.paint_scene(true);
+        b.paint_scene_smooth();
         const auto t3 = Clock::now();
         ours += seconds(t0, t1);
         scene += seconds(t1, t2);

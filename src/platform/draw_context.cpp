@@ -945,7 +945,13 @@ DrawContext::FontWidths& DrawContext::font_widths() {
     // Zooming through many scales leaves fonts that no paint selects again.
     constexpr size_t fonts_kept = 64;
     if (widths_.size() >= fonts_kept) {
-        for (const auto& w : widths_) widths_count_ -= w->widths.size();
+        // Nothing refers into the kept fonts here: a font is looked up only
+        // while no font is current, and the texts of a font are taken (and
+        // held by the caller) only once it is current.
+        for (const auto& w : widths_) {
+            widths_count_ -= w->widths.size();
+            for (const auto& [text, kept] : w->widths) layouts_count_ -= kept.layout ? 1 : 0;
+        }
         widths_.clear();
     }
     QFont f = qt_font(font_, height);

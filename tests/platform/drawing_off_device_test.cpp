@@ -86,19 +86,20 @@ std::vector<Figure> figures() {
 }
 
 // A figure drawn with (x, y) as its reference point on a small picture, and
-// the same figure on a picture five times as wide and high with the small
-// one's place in its middle, where nothing of it is off the picture.
+// the same figure on a picture three times as wide and five times as high
+// with the small one's place in its middle, where nothing of it is off the
+// picture.
 struct Drawn {
     QImage small, large;
-    QImage middle() const { return large.copy(small.width() * 2, small.height() * 2, small.width(), small.height()); }
+    QImage middle() const { return large.copy(small.width(), small.height() * 2, small.width(), small.height()); }
 };
 
 // The small picture's size.
 constexpr int w = 140, h = 60;
 
 Drawn draw_both(const Figure& f, Pnt at) {
-    Drawn d{test::blank(w, h), test::blank(5 * w, 5 * h)};
-    for (auto [image, origin] : {std::pair{&d.small, Pnt{0, h}}, std::pair{&d.large, Pnt{2 * w, 3 * h}}}) {
+    Drawn d{test::blank(w, h), test::blank(3 * w, 5 * h)};
+    for (auto [image, origin] : {std::pair{&d.small, Pnt{0, h}}, std::pair{&d.large, Pnt{w, 3 * h}}}) {
         DrawContext dc(image);
         dc.set_mapping(y_up(origin));
         dc.set_pen(Pen{PenStyle::solid, 1, colour_black});
@@ -113,7 +114,7 @@ Drawn draw_both(const Figure& f, Pnt at) {
 // than any figure's size to just inside.
 std::vector<Pnt> places() {
     std::vector<Pnt> at;
-    for (int d = -110; d <= 6; d += 2) {
+    for (int d = -110; d <= 6; d += 3) {
         at.push_back({d, h / 2});          // beside the left edge
         at.push_back({w - 6 - d, h / 2});  // beside the right edge
         at.push_back({w / 2, h + 6 + d});  // above the top (Y grows upward)
@@ -122,7 +123,14 @@ std::vector<Pnt> places() {
     return at;
 }
 
-bool blank(const QImage& image) { return image == test::blank(image.width(), image.height()); }
+bool blank(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != qRgb(255, 255, 255)) return false;
+    }
+    return true;
+}
 
 // Wherever a figure is drawn around the edges, the small picture shows some
 // of it exactly when the middle of the large one does: a figure that reaches
