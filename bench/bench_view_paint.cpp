@@ -1,12 +1,31 @@
 // Painting and hit testing a generated labelled diagram through the view's
-// own pipeline, each beside a Qt Graphics View scene of the same items built
-// in the same program: box objects (shape 161) with their labels, a link from
-// every object to the next, and a rounded rectangle around every tenth
-// object, on one level of a 1280 x 800 canvas. The scene's labels are as
-// many pixels high on the canvas as the program's (the program's object
-// font, measured on the canvas after a first paint), and the scene is
-// painted both without antialiasing (`scene_ms`, `ratio`) and with it
-// (`scene_aa_ms`, `ratio_aa`).
+// own pipeline, each beside a Qt Graphics View scene built in the same
+// program: box objects (shape 161) with their labels, a link from every
+// object to the next, and a rounded rectangle around every tenth object, on
+// one level of a 1280 x 800 canvas; and the gallery document (every kind of
+// object, link and shape) tiled to the same sizes.
+//
+// Two scenes stand beside each diagram:
+// - the scene of what the program draws (`scene_ms`, `ratio`, and
+//   antialiased `scene_aa_ms`, `ratio_aa`): the whole diagram painted once
+//   through the program's own drawing code onto a recording device
+//   (scene_recorder.h), every figure it draws becoming the Graphics View
+//   item that draws it: a rectangle item per box and filled span, a polygon
+//   item per arrowhead and polygon, a path item per polyline, curve, arc
+//   and rounded rectangle, an ellipse item per ellipse, a pixmap item per
+//   icon and picture at its drawn size, a text item per run of text in the
+//   same pixel size and colour, each with the same pen and brush, in device
+//   pixels, rendered at one pixel per pixel;
+// - the scene of boxes only (`boxes_only_ms`, `ratio_boxes_only`, and
+//   antialiased `boxes_only_aa_ms`, `ratio_boxes_only_aa`): for the grid a
+//   rectangle with its label per object, a line per link and a rounded
+//   rectangle per shape; for the gallery a rectangle with its label per
+//   drawn object box, a straight line per link and a rectangle per free
+//   shape. It leaves out what the program draws beyond those (arrowheads,
+//   routed and curved links, ellipses, arcs, icons, pictures, link labels,
+//   further label lines), so it flatters the gallery's figures.
+// Labels in both are as many pixels high as the program's (the program's
+// object font measured on the canvas after a first paint).
 //
 // Absolute times on a shared machine vary by half from run to run, so every
 // benchmark times the diagram's work and the scene's work alternately in the
@@ -18,10 +37,8 @@
 //
 // Besides repeats of an unchanged frame the benches time the frame after an
 // edit (one object moved, then the move undone) and after a one-step scroll,
-// each beside the frame at rest in the same loop (`*_over_rest`); the gallery
-// document tiled to the same sizes is painted beside a scene of its drawn
-// boxes, labels and links; opening reports the first (cold) open apart from
-// the later (warm) ones.
+// each beside the frame at rest in the same loop (`*_over_rest`); opening
+// reports the first (cold) open apart from the later (warm) ones.
 #include <QApplication>
 #include <QEventLoop>
 #include <QGraphicsLineItem>
@@ -41,11 +58,13 @@
 #include <memory>
 
 #include "bench_main.h"
+#include "scene_recorder.h"
 #include "files/load.h"
 #include "interaction/context.h"
 #include "interaction/hit_test.h"
 #include "marking/marked_items.h"
 #include "objects/object_cache.h"
+#include "objects/object_labels.h"
 #include "objects/object_render.h"
 #include "platform/canvas.h"
 #include "formats/big_blocks.h"
@@ -180,10 +199,10 @@ void generate_tiled(Document& d, const std::string& text, int objects) {
     }
 }
 
-// A scene of what the program drew: a rectangle with its label for every
-// recorded object box, a line between the boxes of every link and a
-// rectangle for every free shape.
-void scene_of_drawn(QGraphicsScene& scene, InteractionContext& p, int label_units) {
+// The boxes-only scene of a document the program drew: a rectangle with its
+// label for every recorded object box, a line between the boxes of every
+// link and a rectangle for every free shape.
+void boxes_of_drawn(QGraphicsScene& scene, InteractionContext& p, int label_units) {
     const QPen black(Qt::black, 0);
     const QBrush fill(QColor(255, 255, 0));
     auto centre = [&](uint16_t id) -> std::optional<QPointF> {
@@ -214,14 +233,23 @@ std::string gallery_text() {
     return read_whole_file(std::string(VORNPAD_FIXTURES) + "/gallery/gallery.vrn");
 }
 
-// One diagram with its program, its canvas and its scene.
+// One diagram with its program, its canvas and its two scenes.
 struct Bench {
     RunningContext<InteractionContext> scope;
     DiagramRenderer renderer{scope.get()};
     Canvas canvas{canvas_size};
     PaintTarget target{canvas.context(), paint_window, canvas_size};
-    QGraphicsScene scene;
+    // The scene of what the program draws, in the device pixels of the
+    // mapping it was recorded with (viewport origin recorded_origin), and
+    // the scene of boxes only, in diagram units (Y down).
+    QGraphicsScene drawn;
+    Pnt recorded_origin;
+    int drawn_items = 0;
+    QGraphicsScene boxes;
     QImage scene_image{canvas_size, QImage::Format_RGB32};
+    // The diagram's background, which the scenes' frames are filled with as
+    // the program's is.
+    QColor background = Qt::white;
     int objects;
 
     LabelSize label;
@@ -235,35 +263,77 @@ struct Bench {
         view_scroll_command(p, pos_field_zoom, scroll_set, zoom_percent);
         view_paint(p, target);
         label = program_label_size(p, canvas.context());
-        if (tiled.empty()) generate_scene(scene, n, label.units);
-        else scene_of_drawn(scene, p, label.units);
-        scene.setItemIndexMethod(QGraphicsScene::BspTreeIndex);
-        // The scene lays out its index from a timer once items stop coming:
-        // let it, as a shown scene would have, before anything is timed.
-        scene.itemsBoundingRect();
+        background = to_qcolor(obj_palette_color(p, view_background_colour(p)).value_or(colour_white));
+        if (tiled.empty()) generate_scene(boxes, n, label.units);
+        else boxes_of_drawn(boxes, p, label.units);
+        record_drawn();
+        for (QGraphicsScene* s : {&drawn, &boxes}) {
+            s->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+            // The scene lays out its index from a timer once items stop
+            // coming: let it, as a shown scene would have, before anything
+            // is timed.
+            s->itemsBoundingRect();
+        }
         QEventLoop settle;
         QTimer::singleShot(2500, &settle, &QEventLoop::quit);
         settle.exec();
     }
     InteractionContext& p() { return scope.get(); }
 
-    void paint() {
+    // Paints the base level whole, with the canvas's mapping and nothing
+    // left out for lying off the canvas, onto the device that turns it into
+    // the scene of what is drawn. The renderer's records are made afresh
+    // for it and dropped after, so the next paint of the canvas lays out
+    // everything as a first paint does.
+    void record_drawn() {
+        InteractionContext& p = scope.get();
+        bench::SceneRecordingDevice device(drawn, canvas.image());
+        {
+            DrawContext dc(&device);
+            PaintTarget whole{dc, paint_window, canvas_size};
+            const Mapping m = canvas.context().mapping();
+            renderer.clear_caches();
+            dc.set_mapping(m);
+            renderer.select_diagram_font(dc);
+            view_draw_level(p, whole, view_base_level(p));
+            dc.end();
+            recorded_origin = m.viewport_org;
+        }
+        drawn_items = device.items();
+        // The canvas's records again, as the first paint left them.
+        renderer.clear_caches();
+        view_paint(p, target);
+    }
+
+    // Kept apart (not inlined), so that a profile can be limited to the
+    // frames timed: the program's and the scenes'.
+    [[gnu::noinline]] void paint() {
         view_paint(p(), target);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
-    // The diagram rectangle the canvas shows, in scene coordinates.
+    // The diagram rectangle the canvas shows, in the boxes-only scene's
+    // coordinates.
     QRectF shown() {
         const Rct r = canvas.context().mapping().to_logical(Rct{0, 0, canvas_size.width(), canvas_size.height()});
         return QRectF(QPointF(r.left, -r.top), QPointF(r.right, -r.bottom));
     }
-    void paint_scene(const QRectF& source, bool antialiased = false) {
-        scene_image.fill(Qt::white);
+    // The canvas in the drawn scene's coordinates.
+    QRectF shown_drawn() {
+        const Pnt org = canvas.context().mapping().viewport_org;
+        return QRectF(QPointF(recorded_origin.x - org.x, recorded_origin.y - org.y), QSizeF(canvas_size));
+    }
+    [[gnu::noinline]] void render(QGraphicsScene& scene, const QRectF& source, bool antialiased) {
+        scene_image.fill(background);
         QPainter painter(&scene_image);
         painter.setRenderHint(QPainter::Antialiasing, antialiased);
         scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(canvas_size)), source, Qt::IgnoreAspectRatio);
         painter.end();
         benchmark::DoNotOptimize(scene_image.constBits());
     }
+    // The scene of what is drawn, over what the canvas shows now.
+    [[gnu::noinline]] void paint_scene() { render(drawn, shown_drawn(), false); }
+    [[gnu::noinline]] void paint_scene_smooth() { render(drawn, shown_drawn(), true); }
+    void paint_boxes(bool antialiased = false) { render(boxes, shown(), antialiased); }
 };
 
 // The zoom that shows the whole diagram, at least the view's smallest (5 %).
@@ -273,6 +343,7 @@ int fit_all_zoom(int objects) {
 }
 
 void report(benchmark::State& state, double ours, double scene, int64_t n, double scene_aa = 0) {
+    state.counters["load"] = bench::load_average();
     const double iterations = double(state.iterations());
     state.counters["ours_ms"] = ours / iterations * 1e3;
     state.counters["scene_ms"] = scene / iterations * 1e3;
@@ -282,7 +353,15 @@ void report(benchmark::State& state, double ours, double scene, int64_t n, doubl
         state.counters["ratio_aa"] = ours / scene_aa;
     }
     state.counters["objects"] = double(n);
-    state.counters["load"] = bench::load_average();
+}
+
+// The boxes-only scene's figures beside the same time of ours.
+void report_boxes(benchmark::State& state, double ours, double boxes, double boxes_aa) {
+    const double iterations = double(state.iterations());
+    state.counters["boxes_only_ms"] = boxes / iterations * 1e3;
+    state.counters["boxes_only_aa_ms"] = boxes_aa / iterations * 1e3;
+    state.counters["ratio_boxes_only"] = boxes > 0 ? ours / boxes : 0.0;
+    state.counters["ratio_boxes_only_aa"] = boxes_aa > 0 ? ours / boxes_aa : 0.0;
 }
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
@@ -290,23 +369,43 @@ double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 void frame(benchmark::State& state, int zoom, const std::string& tiled = {}) {
     Bench b(int(state.range(0)), zoom, tiled);
     b.paint();
-    const QRectF source = b.shown();
-    b.paint_scene(source);
-    double ours = 0, scene = 0, scene_aa = 0;
+    b.paint_scene();
+    b.paint_boxes();
+    double ours = 0, scene = 0, scene_aa = 0, boxes = 0, boxes_aa = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         b.paint();
         const auto t1 = Clock::now();
-        b.paint_scene(source);
+        b.paint_scene();
         const auto t2 = Clock::now();
-        b.paint_scene(source, true);
+        b.paint_scene_smooth();
         const auto t3 = Clock::now();
+        b.paint_boxes();
+        const auto t4 = Clock::now();
+        b.paint_boxes(true);
+        const auto t5 = Clock::now();
         ours += seconds(t0, t1);
         scene += seconds(t1, t2);
         scene_aa += seconds(t2, t3);
+        boxes += seconds(t3, t4);
+        boxes_aa += seconds(t4, t5);
         state.SetIterationTime(seconds(t0, t1));
     }
     report(state, ours, scene, int64_t(b.p().doc.j.size()), scene_aa);
+    report_boxes(state, ours, boxes, boxes_aa);
+    // With VORNPAD_BENCH_SHOTS naming a folder, the program's frame and the
+    // two scenes' frames of the same part go there as pictures, to be looked
+    // at side by side.
+    if (const char* shots = getenv("VORNPAD_BENCH_SHOTS")) {
+        const QString name = QString("%1/%2-%3-").arg(shots, tiled.empty() ? "grid" : "gallery").arg(state.range(0));
+        b.paint();
+        b.canvas.image().save(name + "program.png");
+        b.paint_scene_smooth();
+        b.scene_image.save(name + "scene.png");
+        b.paint_boxes(true);
+        b.scene_image.save(name + "boxes_only.png");
+    }
+    state.counters["scene_items"] = b.drawn_items;
     state.counters["label_px"] = b.label.pixels;
     state.SetLabel(std::to_string(view_get_position(b.p()).zoom_percent) + " % zoom");
 }
@@ -337,7 +436,6 @@ uint16_t middle_object(Bench& b) {
 void edit_frames(benchmark::State& state, const std::string& tiled) {
     Bench b(int(state.range(0)), 100, tiled);
     b.paint();
-    const QRectF source = b.shown();
     InteractionContext& p = b.p();
     const uint16_t id = middle_object(b);
     double moved = 0, undone = 0, rest = 0, scene = 0, scene_aa = 0;
@@ -359,9 +457,9 @@ void edit_frames(benchmark::State& state, const std::string& tiled) {
         const auto t3 = Clock::now();
         b.paint();
         const auto t4 = Clock::now();
-        b.paint_scene(source);
+        b.paint_scene();
         const auto t5 = Clock::now();
-        b.paint_scene(source, true);
+        b.paint_scene_smooth();
         const auto t6 = Clock::now();
         moved += seconds(t0, t1);
         undone += seconds(t2, t3);
@@ -396,11 +494,10 @@ void step_frames(benchmark::State& state, const std::string& tiled) {
         const auto t1 = Clock::now();
         b.paint();
         const auto t2 = Clock::now();
-        const QRectF source = b.shown();
         const auto t3 = Clock::now();
-        b.paint_scene(source);
+        b.paint_scene();
         const auto t4 = Clock::now();
-        b.paint_scene(source, true);
+        b.paint_scene_smooth();
         const auto t5 = Clock::now();
         stepped += seconds(t0, t1);
         rest += seconds(t1, t2);
@@ -430,9 +527,9 @@ void BM_FrameScrolled(benchmark::State& state) {
         view_scroll_command(b.p(), pos_field_x, scroll_set, (step++ % 2) * 3 * spacing + 77);
         b.paint();
         const auto t1 = Clock::now();
-        b.paint_scene(b.shown());
+        b.paint_scene();
         const auto t2 = Clock::now();
-        b.paint_scene(b.shown(), true);
+        b.paint_scene_smooth();
         const auto t3 = Clock::now();
         ours += seconds(t0, t1);
         scene += seconds(t1, t2);
@@ -462,9 +559,10 @@ void hit_tests(benchmark::State& state, bool after_edit) {
     // nothing lies, which passes every step, builds them all before anything
     // is timed.
     benchmark::DoNotOptimize(mouse_hit_test(p, INT32_MAX / 2, INT32_MAX / 2, 1, QPoint(640, 400)));
-    double ours = 0, scene = 0;
+    double ours = 0, scene = 0, boxes = 0;
     int i = 0, step = 0;
     constexpr int batch = 64;
+    const QPointF to_drawn = b.shown_drawn().topLeft();
     for (auto _ : state) {
         if (after_edit) {
             p.registry.marked_obj.clear();
@@ -487,17 +585,26 @@ void hit_tests(benchmark::State& state, bool after_edit) {
         for (int k = 0; k < batch; ++k) {
             const QPoint device(20 + ((i + k) * 37) % 1240, 20 + ((i + k) * 53) % 760);
             const Pnt at = m.to_logical(Pnt{device.x(), device.y()});
-            benchmark::DoNotOptimize(b.scene.itemAt(QPointF(at.x, -at.y), identity));
+            benchmark::DoNotOptimize(b.drawn.itemAt(QPointF(device) + to_drawn, identity));
         }
         const auto t2 = Clock::now();
+        for (int k = 0; k < batch; ++k) {
+            const QPoint device(20 + ((i + k) * 37) % 1240, 20 + ((i + k) * 53) % 760);
+            const Pnt at = m.to_logical(Pnt{device.x(), device.y()});
+            benchmark::DoNotOptimize(b.boxes.itemAt(QPointF(at.x, -at.y), identity));
+        }
+        const auto t3 = Clock::now();
         i += batch;
         ours += seconds(t0, t1) / batch;
         scene += seconds(t1, t2) / batch;
+        boxes += seconds(t2, t3) / batch;
         state.SetIterationTime(seconds(t0, t1) / batch);
     }
     report(state, ours, scene, state.range(0));
     state.counters["ours_ms"] *= 1e3;  // microseconds: one test is short
     state.counters["scene_ms"] *= 1e3;
+    state.counters["boxes_only_us"] = boxes / double(state.iterations()) * 1e6;
+    state.counters["ratio_boxes_only"] = boxes > 0 ? ours / boxes : 0.0;
     state.SetLabel(after_edit ? "us per test, the first after an edit among them" : "us per test");
 }
 

@@ -334,35 +334,67 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
     }
 }
 
+namespace {
+
+// The box a free shape's drawing can reach: its rectangle, widened by its
+// larger side for the rotated kinds and the arrow heads, and by the pen and
+// the handles.
+Rct shape_reach(const SRec& s) {
+    const int64_t w = std::llabs(int64_t(s.right) - s.left), h = std::llabs(int64_t(s.top) - s.bottom);
+    int64_t reach = std::max(w, h) + 200;
+    if (s.kind == shape_kind_arc1 || s.kind == shape_kind_arc2) {
+        // The arc's circle: its centre lies up to 9.25 chords away for a
+        // large curvature and its radius is as long.
+        reach += 19 * (w + h);
+    }
+    return reach_box(s.left, s.top, s.right, s.bottom, reach);
+}
+
+// The shapes of a level with their reach, as the shape table now stands.
+LevelShapes& level_shapes(LinksContext& p, int32_t level) {
+    LevelShapes* found = nullptr;
+    for (LevelShapes& l : p.links.shapes)
+        if (l.level == level) found = &l;
+    if (!found) {
+        // Levels come and go with the paints of a long session.
+        constexpr size_t levels_kept = 64;
+        if (p.links.shapes.size() >= levels_kept) p.links.shapes.clear();
+        found = &p.links.shapes.emplace_back(level);
+    }
+    if (found->generation != p.doc.s.generation()) {
+        found->shapes.clear();
+        for (const SRec& s : doc_each_shape_on_level(p.doc, level))
+            found->shapes.append(PlacedShape{s.id, &s, shape_reach(s)});
+        found->generation = p.doc.s.generation();
+    }
+    return *found;
+}
+
+}  // namespace
+
 void view_draw_shapes(LinksContext& p, DrawContext& dc, int32_t level) {
     dc.set_background_mode(BackgroundMode::transparent);
     const std::optional<ColourValue> global = obj_palette_color(p, doc_get_param(p.doc, param_shape_global_colour));
     if (!global) return;
-    for (const SRec& s : doc_each_shape_on_level(p.doc, level)) {
-        // A shape wholly outside the visible area is not drawn. Its reach:
-        // its rectangle, widened by its larger side for the rotated kinds
-        // and the arrow heads, and by the pen and the handles.
-        const int64_t w = std::llabs(int64_t(s.right) - s.left), h = std::llabs(int64_t(s.top) - s.bottom);
-        int64_t reach = std::max(w, h) + 200;
-        if (s.kind == shape_kind_arc1 || s.kind == shape_kind_arc2) {
-            // The arc's circle: its centre lies up to 9.25 chords away for a
-            // large curvature and its radius is as long.
-            reach += 19 * (w + h);
-        }
-        if (!dc.rect_visible(reach_box(s.left, s.top, s.right, s.bottom, reach))) continue;
-        const int32_t curvature = s.curve_colour / 256;
-        const std::optional<ColourValue> fill = obj_palette_color(p, s.curve_colour % 256);
-        if (!fill) continue;
-        const int32_t bits = s.fill_pen & 0xFF;
-        const ColourValue line = (bits & shape_flag_global_line_colour) ? *global : *fill;
-        const int32_t dashed = (bits & shape_flag_dashed) ? 1 : 0;
-        const int32_t dotted = (bits & shape_flag_dotted) ? 1 : 0;
-        dc.set_pen(Pen{PenStyle(2 * dotted + dashed), (bits & shape_flag_thick) ? 8 : 0, line});
-        dc.set_brush(brush_of_pattern((s.fill_pen >> 8) + 1, *fill));
-        const Rct r{draw_coord(s.left), draw_coord(s.top), draw_coord(s.right), draw_coord(s.bottom)};
-        shape_draw(p, dc, s.kind, (bits & shape_flag_rotated) ? 1 : 0, curvature, r);
-        if (doc_is_marked_shape(p.registry, s.id)) draw_resize_handles(dc, r);
-    }
+    // A shape wholly outside the visible area is not drawn.
+    LevelShapes& shapes = level_shapes(p, level);
+    shapes.shown.for_each_visible(
+        shapes.shapes, dc, [](const PlacedShape& s) { return std::optional<Rct>(s.reach); },
+        [&](const PlacedShape& placed) {
+            const SRec& s = *placed.rec;
+            const int32_t curvature = s.curve_colour / 256;
+            const std::optional<ColourValue> fill = obj_palette_color(p, s.curve_colour % 256);
+            if (!fill) return;
+            const int32_t bits = s.fill_pen & 0xFF;
+            const ColourValue line = (bits & shape_flag_global_line_colour) ? *global : *fill;
+            const int32_t dashed = (bits & shape_flag_dashed) ? 1 : 0;
+            const int32_t dotted = (bits & shape_flag_dotted) ? 1 : 0;
+            dc.set_pen(Pen{PenStyle(2 * dotted + dashed), (bits & shape_flag_thick) ? 8 : 0, line});
+            dc.set_brush(brush_of_pattern((s.fill_pen >> 8) + 1, *fill));
+            const Rct r{draw_coord(s.left), draw_coord(s.top), draw_coord(s.right), draw_coord(s.bottom)};
+            shape_draw(p, dc, s.kind, (bits & shape_flag_rotated) ? 1 : 0, curvature, r);
+            if (doc_is_marked_shape(p.registry, s.id)) draw_resize_handles(dc, r);
+        });
 }
 
 bool view_draw_point_symbol(DrawContext& dc, int32_t symbol, int32_t x, int32_t y) {

@@ -18,6 +18,7 @@
 namespace vp {
 
 struct BRec;
+struct SRec;
 
 // label_pt_: one link drawn since the cache was last emptied: its end points
 // as drawn (the to-end before snapping), its label anchor on the route, the
@@ -78,6 +79,26 @@ struct LinksPatch {
     std::vector<const BRec*> moved;
 };
 
+// One free shape of a level and the box its drawing can reach.
+struct PlacedShape {
+    uint16_t id = 0;
+    const SRec* rec = nullptr;
+    Rct reach;
+};
+
+// The free shapes of one level in drawing order with their reach, taken
+// again whenever the shape table has changed since (its generation tells;
+// its records are never changed in place), so that a paint finds the shapes
+// that meet the visible area by blocks instead of testing every shape of a
+// large diagram.
+struct LevelShapes {
+    explicit LevelShapes(int32_t l) : level(l) {}
+    int32_t level = 0;
+    std::optional<uint64_t> generation;
+    DrawnTable<PlacedShape> shapes{[](const PlacedShape& s) { return s.id; }};
+    ReachBlocks shown;
+};
+
 struct LinksState {
     LinksState() {
         line_para.append(LineParaRec{});
@@ -86,6 +107,7 @@ struct LinksState {
     // Found by the from-object's id, then by the to-object's.
     DrawnTable<LabelPtRec> label_pt{[](const LabelPtRec& r) { return r.from; }};
     std::deque<LaidOutLinks> laid_out;
+    std::deque<LevelShapes> shapes;
     // Set beside the objects' patch when an edit changed objects or links.
     std::optional<LinksPatch> patch;
     FactTable<LineParaRec> line_para;

@@ -336,6 +336,7 @@ void DrawContext::line_to(int32_t x, int32_t y) {
     if (from == to && raster_op_ == RasterOp::copy_pen && painter_->paintEngine() &&
         painter_->paintEngine()->type() == QPaintEngine::Raster)
         return;
+    if (off_device(QRectF(QPointF(from.x, from.y), QPointF(to.x, to.y)))) return;
     apply_figure_state();
     const double o = figure_offset();
     painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));
@@ -388,25 +389,29 @@ bool axis_polyline_by_parts(QPainter& painter, std::span<const QPoint> pts) {
 
 void DrawContext::polyline(std::span<const Pnt> points) {
     if (points.size() < 2 || !can_draw()) return;
+    const QPolygonF device = device_polygon(mapping_, points, figure_offset());
+    if (off_device(device.boundingRect())) return;
     apply_figure_state();
     if (points.size() <= 8 && antialiased() && pen_.style == PenStyle::solid && on_whole_pixels()) {
         // A segment of no length between two turns (the back of a flat box
         // has one at each end) adds no pixel.
-        QPoint device[8];
+        QPoint whole[8];
         size_t n = 0;
         for (const Pnt& p : points) {
             const Pnt d = mapping_.to_device(p);
-            if (n == 0 || device[n - 1] != QPoint(d.x, d.y)) device[n++] = QPoint(d.x, d.y);
+            if (n == 0 || whole[n - 1] != QPoint(d.x, d.y)) whole[n++] = QPoint(d.x, d.y);
         }
-        if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(device, n))) return;
+        if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(whole, n))) return;
     }
-    painter_->drawPolyline(device_polygon(mapping_, points, figure_offset()));
+    painter_->drawPolyline(device);
 }
 
 void DrawContext::polygon(std::span<const Pnt> points) {
     if (points.size() < 2 || !can_draw()) return;
+    const QPolygonF device = device_polygon(mapping_, points, figure_offset());
+    if (off_device(device.boundingRect())) return;
     apply_figure_state();
-    painter_->drawPolygon(device_polygon(mapping_, points, figure_offset()), Qt::OddEvenFill);
+    painter_->drawPolygon(device, Qt::OddEvenFill);
 }
 
 // The device box of a rectangle or an ellipse: the pixels from the smaller
@@ -423,6 +428,26 @@ bool DrawContext::on_whole_pixels() {
     const QPaintEngine* engine = painter_->paintEngine();
     return engine && engine->type() == QPaintEngine::Raster && device_ && device_->devicePixelRatio() == 1.0 &&
            painter_->deviceTransform().type() == QTransform::TxNone;
+}
+
+// A paint lays out whole every item whose reach meets the canvas, and an
+// item's reach is wide (a link's takes in its longest label turned any way):
+// figures of items beside the canvas are handed to the painter only for it
+// to find that they cover no pixel. The room around a figure takes in what
+// its pen adds beyond its points (half the width, more at mitred corners),
+// and the pixels that antialiasing touches.
+bool DrawContext::off_device(const QRectF& box) {
+    int width = 0;
+    if (pen_.style != PenStyle::null)
+        width = pen_.width == 0 ? 1 : std::max(1, magnitude(mapping_.size_to_device({pen_.width, 0}).x));
+    return off_device(box, 2 * width + 2);
+}
+
+bool DrawContext::off_device(const QRectF& box, int room) {
+    if (!painter_ || !on_whole_pixels()) return false;
+    const QRectF reach = box.normalized().adjusted(-room, -room, room, room);
+    return reach.right() < 0 || reach.bottom() < 0 || reach.left() > device_->width() ||
+           reach.top() > device_->height();
 }
 
 namespace {
@@ -525,7 +550,7 @@ bool outlined_box_by_parts(QPainter& painter, const QRect& outline) {
 void DrawContext::rectangle(const Rct& r) {
     if (!can_draw()) return;
     QRect d = device_rect(mapping_.to_device(r));
-    if (d.isEmpty()) return;
+    if (d.isEmpty() || off_device(QRectF(d))) return;
     // A box without outline whose corners fall on whole pixels covers those
     // pixels wholly, antialiased or not: filled as a span of pixels it has
     // the same pixels at a fraction of the cost of filling its path. (An
@@ -547,9 +572,9 @@ void DrawContext::rectangle(const Rct& r) {
 
 void DrawContext::round_rect(const Rct& r, int32_t corner_width, int32_t corner_height) {
     if (!can_draw()) return;
-    apply_figure_state();
     QRectF box = ellipse_box(r);
-    if (box.width() < 0 || box.height() < 0) return;
+    if (box.width() < 0 || box.height() < 0 || off_device(box)) return;
+    apply_figure_state();
     Pnt corner = mapping_.size_to_device({corner_width, corner_height});
     painter_->drawRoundedRect(box, magnitude(corner.x) / 2.0, magnitude(corner.y) / 2.0, Qt::AbsoluteSize);
 }
@@ -559,9 +584,9 @@ void DrawContext::round_rect(const Rct& r, int32_t corner_width, int32_t corner_
 // the outline's pixels.
 void DrawContext::ellipse(const Rct& r) {
     if (!can_draw()) return;
-    apply_figure_state();
     QRectF box = ellipse_box(r);
-    if (box.width() < 0 || box.height() < 0) return;
+    if (box.width() < 0 || box.height() < 0 || off_device(box)) return;
+    apply_figure_state();
     QPainterPath path;
     path.arcMoveTo(box, 0);
     path.arcTo(box, 0, 360);
@@ -572,9 +597,11 @@ void DrawContext::ellipse(const Rct& r) {
 // kind 0 arc, 1 pie, 2 chord.
 void DrawContext::arc_path(const Rct& r, Pnt start, Pnt end, int kind) {
     if (!can_draw()) return;
-    apply_figure_state();
     QRectF box = ellipse_box(r);
-    if (box.width() <= 0 || box.height() <= 0) return;
+    // A part of the ellipse lies within the ellipse's box (a pie's centre
+    // too).
+    if (box.width() <= 0 || box.height() <= 0 || off_device(box)) return;
+    apply_figure_state();
     Pnt s = mapping_.to_device(start);
     Pnt e = mapping_.to_device(end);
     double a0 = ellipse_angle(box, QPointF(s.x, s.y));
@@ -760,8 +787,9 @@ QTransform turn_of(const PlacedText& t) {
 
 void DrawContext::draw_placed_text(const PlacedText& t) {
     if (t.text.isEmpty() || !can_draw()) return;
-    apply_text_state();
     const bool turned = t.degrees != 0;
+    if (!turned && plain_line(t.source, t.flags) && line_off_device(kept_text(t.source), t.rect, t.flags)) return;
+    apply_text_state();
     bool clip = t.clip.has_value();
     if (clip && !turned && plain_line(t.source, t.flags))
         clip = line_clip_matters(*t.clip, t.rect, t.flags, kept_text(t.source), font_widths(), device_);
@@ -779,8 +807,9 @@ bool DrawContext::draw_plain_line(const Rct& r, std::string_view text, uint32_t 
     const TextFrame f = frame_text(mapping_, r, format);
     if (!plain_line(text, f.flags)) return false;
     if (text.empty() || !can_draw()) return true;
-    apply_text_state();
     KeptText& kept = kept_text(text);
+    if (line_off_device(kept, f.rect, f.flags)) return true;
+    apply_text_state();
     const bool clip = f.clip && line_clip_matters(*f.clip, f.rect, f.flags, kept, font_widths(), device_);
     if (clip) {
         painter_->save();
@@ -789,6 +818,14 @@ bool DrawContext::draw_plain_line(const Rct& r, std::string_view text, uint32_t 
     draw_kept_line(kept, f.rect, f.flags);
     if (clip) painter_->restore();
     return true;
+}
+
+// A line of text lies within its box aligned in the rectangle; its ink
+// reaches out of that box by less than a line's height (accents, italic
+// overhangs, underlines).
+bool DrawContext::line_off_device(KeptText& kept, const QRect& rect, int flags) {
+    const FontWidths& fw = font_widths();
+    return off_device(QRectF(line_box(rect, flags, kept.width, fw.height)), fw.height);
 }
 
 // The painter lays a line of text in a rectangle out afresh at every call:
@@ -908,7 +945,13 @@ DrawContext::FontWidths& DrawContext::font_widths() {
     // Zooming through many scales leaves fonts that no paint selects again.
     constexpr size_t fonts_kept = 64;
     if (widths_.size() >= fonts_kept) {
-        for (const auto& w : widths_) widths_count_ -= w->widths.size();
+        // Nothing refers into the kept fonts here: a font is looked up only
+        // while no font is current, and the texts of a font are taken (and
+        // held by the caller) only once it is current.
+        for (const auto& w : widths_) {
+            widths_count_ -= w->widths.size();
+            for (const auto& [text, kept] : w->widths) layouts_count_ -= kept.layout ? 1 : 0;
+        }
         widths_.clear();
     }
     QFont f = qt_font(font_, height);

@@ -401,6 +401,16 @@ private:
     // device-pixel ratio of one, without a transformation): there figures
     // whose edges fall on whole pixels can be filled rather than stroked.
     bool on_whole_pixels();
+    // Whether a figure whose device points (or text whose device box) lie
+    // in box, drawn with the pen in force (or with the given room around
+    // it), lies wholly off the device, so that drawing it would leave every
+    // pixel as it is. Known only where the painter draws straight onto
+    // pixels; elsewhere false.
+    bool off_device(const QRectF& box);
+    bool off_device(const QRectF& box, int room);
+    // Whether one plain line of kept text aligned in a device rectangle lies
+    // wholly off the device.
+    bool line_off_device(KeptText& kept, const QRect& rect, int flags);
     std::vector<std::unique_ptr<FontWidths>> widths_;
     FontWidths* current_widths_ = nullptr;
     size_t widths_count_ = 0;

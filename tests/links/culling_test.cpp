@@ -9,6 +9,7 @@
 #include "links/context.h"
 #include "links/label_boxes.h"
 #include "links/link_tables.h"
+#include "links/shape_draw.h"
 #include "links_support.h"
 #include "objects/object_tables.h"
 #include "store/params.h"
@@ -136,6 +137,40 @@ TEST_F(Culling, LabelsTooSmallToReadAreLeftOutButTheirBoxesRecorded) {
     };
     EXPECT_GT(label_ink(large.image), 20);
     EXPECT_EQ(label_ink(small.image), 0);
+}
+
+// The shapes a paint finds by their reach are taken again from the shape
+// table once it has changed: a shape moved, one added and one removed after
+// a paint are drawn where the table now has them, on a paint of part of the
+// diagram as on a whole one.
+TEST_F(Culling, ShapesChangedAfterAPaintAreDrawnAsTheTableNowHasThem) {
+    LinksContext& p = prog();
+    const auto solid_box = [](uint16_t id, int32_t x, int32_t y) {
+        return SRec{id, shape_kind_rectangle, 1, 0, 1 << 8, x, y + 100, x + 100, y};  // black, solid fill
+    };
+    const auto ink_at = [](const QImage& image, int32_t x, int32_t y) {
+        return image.pixel(x + 50, 2000 - (y + 50)) != qRgb(255, 255, 255);
+    };
+    p.doc.s.append(solid_box(1, 800, 800));
+    p.doc.s.append(solid_box(2, 1200, 800));
+    const QRect visible(600, 600, 1200, 1000);
+    for (const std::optional<QRect>& area : {std::optional<QRect>(visible), std::optional<QRect>()}) {
+        const Painted before = paint_with(p, area);
+        ASSERT_TRUE(ink_at(before.image, 800, 800));
+        ASSERT_TRUE(ink_at(before.image, 1200, 800));
+        p.doc.s.take_this(p.doc.s.first_with_key(1));
+        p.doc.s.append(solid_box(1, 900, 1100));
+        p.doc.s.take_this(p.doc.s.first_with_key(2));
+        p.doc.s.append(solid_box(3, 1300, 1000));
+        const Painted after = paint_with(p, area);
+        EXPECT_FALSE(ink_at(after.image, 800, 800));
+        EXPECT_TRUE(ink_at(after.image, 900, 1100));
+        EXPECT_FALSE(ink_at(after.image, 1200, 800));
+        EXPECT_TRUE(ink_at(after.image, 1300, 1000));
+        p.doc.s.clear();
+        p.doc.s.append(solid_box(1, 800, 800));
+        p.doc.s.append(solid_box(2, 1200, 800));
+    }
 }
 
 }  // namespace

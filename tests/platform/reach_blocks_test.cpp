@@ -31,7 +31,10 @@ std::vector<uint16_t> every_visible(const DrawnTable<Placed>& t, const DrawConte
     return out;
 }
 
-TEST(ReachBlocks, FindTheRecordsAFullScanFindsInDrawingOrderThroughEdits) {
+// With add_in_front, edits also add records before the first block, which
+// makes the blocks be taken again whole; without, the blocks follow each
+// edit's changed records.
+void find_through_edits(bool add_in_front) {
     std::mt19937 random(45);
     auto between = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
     DrawnTable<Placed> table([](const Placed& p) { return p.id; });
@@ -75,7 +78,10 @@ TEST(ReachBlocks, FindTheRecordsAFullScanFindsInDrawingOrderThroughEdits) {
                 table.replace(slot, p);
                 break;
             }
-            case 2: table.prepend(placed()); break;
+            case 2:
+                if (add_in_front) table.prepend(placed());
+                else table.append(placed());
+                break;
             default: table.append(placed()); break;
             }
         }
@@ -85,6 +91,10 @@ TEST(ReachBlocks, FindTheRecordsAFullScanFindsInDrawingOrderThroughEdits) {
         }
     }
 }
+
+TEST(ReachBlocks, FindTheRecordsAFullScanFindsInDrawingOrderThroughEdits) { find_through_edits(true); }
+
+TEST(ReachBlocks, FollowingEditsBehindTheFirstBlockFindsWhatAFullScanFinds) { find_through_edits(false); }
 
 TEST(ReachBlocks, VisitEveryRecordWithoutAVisibleArea) {
     DrawnTable<Placed> table([](const Placed& p) { return p.id; });
