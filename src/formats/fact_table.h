@@ -320,6 +320,26 @@ public:
         return link_at_end(n, later && key_cursors_.empty());
     }
 
+    // Makes room in key index `index` for `count` records with larger keys
+    // (the hashed ones, such as a link's two ends) in all, so that adding
+    // that many spreads them over buckets sized once instead of doubling the
+    // buckets as they come. Nothing else changes: lookups and enumerations
+    // answer as before.
+    void reserve(size_t count, int index = 0) {
+        check_index(index);
+        settle();
+        Index& x = index_[size_t(index)];
+        if (count <= x.hashed.size()) return;
+        int bits = std::max(x.hash_bits, 4);
+        while ((size_t(1) << bits) < count) ++bits;
+        if (x.hashed.empty()) {
+            x.hash_bits = bits;
+            x.hashed.assign(size_t(1) << bits, Bucket{});
+        } else {
+            rehash(index, bits);
+        }
+    }
+
     // Adds to the key indexes every record appended with its indexing put
     // off, in list order.
     void index_pending() {
@@ -482,6 +502,17 @@ public:
     }
     const Record* first_with_key(uint64_t k) const {
         return first_with_key(k, [](const Record&) { return true; });
+    }
+    // The largest key below 65,536 (a 16-bit id) that a record carries in
+    // index `index`, or nullopt when none does: read from the top of the
+    // index's own buckets down, with no scan of the records.
+    std::optional<uint64_t> largest_small_key(int index = 0) const {
+        check_index(index);
+        settle();
+        const std::vector<Bucket>& direct = index_[size_t(index)].direct;
+        for (size_t k = direct.size(); k-- > 0;)
+            if (direct[k].head) return uint64_t(k);
+        return std::nullopt;
     }
     bool has_index(int index = 0) const { return index < index_count && static_cast<bool>(keys_[index]); }
 
@@ -746,15 +777,22 @@ private:
             x.hashed.assign(size_t(1) << x.hash_bits, Bucket{});
             return;
         }
+        rehash(i, x.hash_bits + 1);
+    }
+    // Spreads the chains of index i over 2^bits buckets (more than now): the
+    // chain of bucket b splits into those of b's successors under the longer
+    // hash, each keeping its list order.
+    void rehash(int i, int bits) {
+        Index& x = index_[size_t(i)];
         // A keyed enumeration may stand on a record of another key that
         // shares its chain: it moves on to the next record of its own key,
         // which stays in its key's chain when the chain splits.
         for (KeyCursor* c : key_cursors_)
             if (c->index_ == i && c->key_ >= direct_keys)
                 while (c->pos_ && c->pos_->keys[size_t(i)].key != c->key_) c->pos_ = c->pos_->keys[size_t(i)].next;
-        std::vector<Bucket> old(x.hashed.size() * 2, Bucket{});
+        std::vector<Bucket> old(size_t(1) << bits, Bucket{});
         old.swap(x.hashed);
-        ++x.hash_bits;
+        x.hash_bits = bits;
         for (const Bucket& b : old)
             for (Node* n = b.head; n;) {
                 KeyLink& link = n->keys[size_t(i)];

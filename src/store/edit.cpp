@@ -121,7 +121,10 @@ void delete_marked(StoreContext& p) {
     // Objects, with their links marked for the link pass below. The cluster
     // code goes into the undo record with its object, so that Undo restores
     // the object's layout too. The marks go together once their objects
-    // are taken (nothing below reads or adds object marks).
+    // are taken (nothing below reads or adds object marks). The link marks'
+    // buckets are sized once, for about two marks per marked object and at
+    // most one per link, rather than doubled as the marks come.
+    g.marked_link.reserve(g.marked_link.size() + std::min(p.doc.b.size(), 2 * g.marked_obj.size()));
     for (const MarkedIdRec& m : g.marked_obj.each()) {
         const uint16_t id = m.id;
         doc_mark_object_links(p, id);

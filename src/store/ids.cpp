@@ -15,10 +15,9 @@ uint16_t next_id(const FactTable<R>& table, FactTable<RefRec>& ref, uint32_t lar
         next = uint32_t(r->id) + 1;
         ref.clear();
     } else {
-        uint32_t largest = largest_floor;
-        auto cur = table.cursor();
-        while (const R* rec = cur.next()) largest = std::max<uint32_t>(largest, rec->id);
-        next = largest + 1;
+        // The id index knows the largest id in use without a pass over the
+        // records.
+        next = std::max<uint32_t>(largest_floor, uint32_t(table.largest_small_key().value_or(0))) + 1;
     }
     if (next > 0xFFFF) {
         next = 0;

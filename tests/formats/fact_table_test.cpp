@@ -580,6 +580,53 @@ TEST(FactTable, KeyedEnumerationsKeepTheirPlaceWhileTheBucketsOfLargeKeysGrow) {
     }
 }
 
+TEST(FactTable, ReservingRoomForLargeKeysChangesNoAnswer) {
+    // Room made for many records with large keys, before any, among some
+    // and while a keyed enumeration runs: every key still finds its records
+    // in list order, and the enumeration delivers what a filtered one does.
+    struct Case {
+        size_t before, reserve, after;
+    };
+    const Case cases[] = {{1, 0, 50}, {1, 5000, 3000}, {40, 1, 40}, {300, 40000, 2000}, {2000, 2100, 500}};
+    std::mt19937 rng(45);
+    for (const Case& c : cases) {
+        auto t = two_key_table(true);
+        // A table that holds nothing yet gets its buckets at once.
+        if (c.before <= 1) t->reserve(c.reserve);
+        std::vector<uint64_t> keys;
+        for (uint64_t a = 1; a <= 20; ++a) keys.push_back(a << 16 | (a * 7 % 13));
+        int next_value = 0;
+        auto add = [&](size_t n) {
+            for (size_t i = 0; i < n; ++i) t->append(TwoKeys{keys[rng() % keys.size()], 0, next_value++});
+        };
+        // The enumeration starts on the first record, so that the records
+        // added while it runs come after its place and are all delivered.
+        const uint64_t key = keys[0];
+        t->append(TwoKeys{key, 0, next_value++});
+        add(c.before);
+        std::vector<int> got, want;
+        bool reserved = false;
+        for (const TwoKeys& r : t->each_with_key(key, 0)) {
+            got.push_back(r.value);
+            if (!reserved) {
+                t->reserve(c.reserve);
+                add(c.after);
+                reserved = true;
+            }
+        }
+        for (const TwoKeys& r : t->each())
+            if (r.big == key) want.push_back(r.value);
+        EXPECT_EQ(got, want) << "reserve " << c.reserve;
+        for (uint64_t k : keys) {
+            std::vector<int> by_index, by_scan;
+            for (const TwoKeys& r : t->each_with_key(k, 0)) by_index.push_back(r.value);
+            for (const TwoKeys& r : t->each())
+                if (r.big == k) by_scan.push_back(r.value);
+            ASSERT_EQ(by_index, by_scan) << "reserve " << c.reserve << " key " << k;
+        }
+    }
+}
+
 // A table that is watched notes the key of every record its changes touch;
 // a reader that asks from where it stopped gets those keys, and is told
 // when they are no longer all known (the table was emptied, or more changed
