@@ -115,6 +115,21 @@ uint16_t new_id_for_paste(StoreContext& p, const std::unordered_set<uint16_t>& s
 
 PastePlace point_place(int32_t x, int32_t y) { return {x, y, x, y}; }
 
+// A search for a free place steps along one diagonal: left and top move by
+// the same step in opposite directions (wrapping alike), so their sum stays
+// as it was. Only the document's items on the diagonals of the staged items
+// can ever be met, and only they are taken into a paste's places: the hash
+// set holds a few items, not every item of the level.
+uint32_t diagonal(const PastePlace& at) { return uint32_t(at.left) + uint32_t(at.top); }
+using Diagonals = std::unordered_set<uint32_t>;
+
+template <class R, class PlaceOf>
+Diagonals diagonals_of(const StoreContext& p, PlaceOf place_of) {
+    Diagonals lines;
+    for (const DocRecord& rec : doc_each_clipboard_of<R>(p.undo)) lines.insert(diagonal(place_of(std::get<R>(rec))));
+    return lines;
+}
+
 void paste_objects(StoreContext& p) {
     int32_t level = current_level(p);
     // The staged ids and cluster codes, gathered once rather than looked up
@@ -194,6 +209,12 @@ void regroup_shapes(StoreContext& p) {
 // most once in each direction: a staged link that would break this is left
 // out.
 void paste_links(StoreContext& p) {
+    // The link table's and the link marks' buckets are sized once for the
+    // staged links rather than doubled as they come.
+    size_t staged = 0;
+    for (const DocRecord& rec : doc_each_clipboard_of<BRec>(p.undo)) staged += std::holds_alternative<BRec>(rec);
+    p.doc.b.reserve(p.doc.b.size() + staged);
+    p.registry.marked_link.reserve(p.registry.marked_link.size() + staged);
     for (const DocRecord& rec : doc_each_clipboard_of<BRec>(p.undo)) {
         BRec link = std::get<BRec>(rec);
         link.from = doc_map_pasted_id(p, link.from);
@@ -237,22 +258,30 @@ PastePlace PastePlaces::claim(PastePlace place) {
 
 PastePlaces doc_object_places(const StoreContext& p, int32_t level) {
     PastePlaces places;
+    const Diagonals lines = diagonals_of<JRec>(p, [](const JRec& j) { return point_place(j.x, j.y); });
+    if (lines.empty()) return places;
     for (const JRec& j : doc_each_object(p.doc))
-        if (j.level == level) places.take(point_place(j.x, j.y));
+        if (j.level == level && lines.contains(diagonal(point_place(j.x, j.y)))) places.take(point_place(j.x, j.y));
     return places;
 }
 
 PastePlaces doc_point_places(const StoreContext& p, int32_t level) {
     PastePlaces places;
+    const Diagonals lines = diagonals_of<XYRec>(p, [](const XYRec& pt) { return point_place(pt.x, pt.y); });
+    if (lines.empty()) return places;
     for (const XYRec& pt : p.doc.xy.each())
-        if (pt.level == level) places.take(point_place(pt.x, pt.y));
+        if (pt.level == level && lines.contains(diagonal(point_place(pt.x, pt.y))))
+            places.take(point_place(pt.x, pt.y));
     return places;
 }
 
 PastePlaces doc_shape_places(const StoreContext& p, int32_t level) {
     PastePlaces places;
+    auto rect = [](const SRec& s) { return PastePlace{s.left, s.top, s.right, s.bottom}; };
+    const Diagonals lines = diagonals_of<SRec>(p, rect);
+    if (lines.empty()) return places;
     for (const SRec& s : p.doc.s.each())
-        if (s.level == level) places.take({s.left, s.top, s.right, s.bottom});
+        if (s.level == level && lines.contains(diagonal(rect(s)))) places.take(rect(s));
     return places;
 }
 

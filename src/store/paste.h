@@ -71,6 +71,9 @@ private:
     std::unordered_set<PastePlace, Hash> taken_;
     std::unordered_map<PastePlace, PastePlace, Hash> skip_;
 };
+// The places taken on the level that a search from a staged item of the
+// kind can meet (those on the staged items' diagonals); nothing when none is
+// staged.
 PastePlaces doc_object_places(const StoreContext& p, int32_t level);
 PastePlaces doc_point_places(const StoreContext& p, int32_t level);
 PastePlaces doc_shape_places(const StoreContext& p, int32_t level);

@@ -9,6 +9,9 @@
 #include <QClipboard>
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 #include "edit_fixture.h"
 #include "store/changed_flag.h"
 #include "store/current_document.h"
@@ -139,6 +142,93 @@ TEST_F(PasteTest, StackedPointsFanOutAlongTheDiagonalPastTakenPlaces) {
             EXPECT_EQ(pt.y, -pt.x);
         }
     EXPECT_EQ(xs, (std::vector<int32_t>{0, 120, 30, 60, 90, 150, 180, 210}));
+}
+
+TEST_F(PasteTest, PastedIdsAndPlacesAreThoseOfASearchAmongEveryItemOfTheLevel) {
+    // Random documents on a coarse grid (many items share a diagonal) with
+    // some objects deleted, and random staged items: the pasted records get
+    // the ids after the largest in use and the places a search among all the
+    // level's items (the whole table taken) gives.
+    std::mt19937 rng(4545);
+    auto coord = [&] { return int32_t(rng() % 9) * 30 - 120 + (rng() % 8 == 0 ? 7 : 0); };
+    auto level = [&] { return int32_t(rng() % 3 == 0 ? 1 : 0); };
+    for (int round = 0; round < 60; ++round) {
+        doc().for_each_table([](auto& t) { t.clear(); });
+        prog().view_state.ref1.clear();
+        prog().view_state.ref2.clear();
+        const int objects = int(rng() % 60), points = int(rng() % 20), shapes = int(rng() % 20);
+        for (int i = 0; i < objects; ++i) doc().j.append(make_object(uint16_t(i + 1), coord(), coord(), level()));
+        for (int i = 0; i < points; ++i) doc().xy.append(XYRec{1, level(), coord(), coord(), 0});
+        for (int i = 0; i < shapes; ++i) {
+            const int32_t l = coord(), t = coord();
+            doc().s.append(make_shape(uint16_t(i + 2), 1, l, t, l + 30 * int32_t(rng() % 3), t - 30, level()));
+        }
+        doc().j.remove_all([&](const JRec&) { return rng() % 4 == 0; });
+        doc().s.remove_all([&](const SRec&) { return rng() % 4 == 0; });
+
+        std::vector<DocRecord> staged;
+        std::set<uint16_t> staged_ids;
+        for (int i = 0, n = int(rng() % 12); i < n; ++i) {
+            const uint16_t id = uint16_t(rng() % 80 + 1);
+            staged_ids.insert(id);
+            staged.push_back(make_object(id, coord(), coord(), level()));
+        }
+        for (int i = 0, n = int(rng() % 6); i < n; ++i) staged.push_back(XYRec{1, 1, coord(), coord(), 0});
+        for (int i = 0, n = int(rng() % 6); i < n; ++i) {
+            const int32_t l = coord(), t = coord();
+            staged.push_back(make_shape(uint16_t(rng() % 30 + 2), 1, l, t, l + 30, t - 30 * int32_t(rng() % 2)));
+        }
+        if (staged.empty()) continue;
+
+        // What the paste must give, from every item on level 0.
+        PastePlaces object_places, point_places, shape_places;
+        uint32_t object_id = 0, shape_id = 1;
+        for (const JRec& j : doc().j.each()) {
+            object_id = std::max<uint32_t>(object_id, j.id);
+            if (j.level == 0) object_places.take({j.x, j.y, j.x, j.y});
+        }
+        for (const XYRec& pt : doc().xy.each())
+            if (pt.level == 0) point_places.take({pt.x, pt.y, pt.x, pt.y});
+        for (const SRec& sh : doc().s.each()) {
+            shape_id = std::max<uint32_t>(shape_id, sh.id);
+            if (sh.level == 0) shape_places.take({sh.left, sh.top, sh.right, sh.bottom});
+        }
+        std::vector<DocRecord> want;
+        for (const DocRecord& r : staged)
+            if (const JRec* j = std::get_if<JRec>(&r)) {
+                do ++object_id;
+                while (staged_ids.contains(uint16_t(object_id)));
+                const PastePlace at = object_places.claim({j->x, j->y, j->x, j->y});
+                JRec o = *j;
+                o.id = uint16_t(object_id);
+                o.level = 0;
+                o.x = at.left;
+                o.y = at.top;
+                want.push_back(o);
+            }
+        for (const DocRecord& r : staged)
+            if (const XYRec* pt = std::get_if<XYRec>(&r)) {
+                const PastePlace at = point_places.claim({pt->x, pt->y, pt->x, pt->y});
+                want.push_back(XYRec{pt->shape, 0, at.left, at.top, pt->colour});
+            }
+        for (const DocRecord& r : staged)
+            if (const SRec* sh = std::get_if<SRec>(&r)) {
+                const PastePlace at = shape_places.claim({sh->left, sh->top, sh->right, sh->bottom});
+                SRec o = *sh;
+                o.id = uint16_t(++shape_id);
+                o.level = 0;
+                o.fill_pen = sh->fill_pen & ~shape_flag_grouped;
+                o.left = at.left;
+                o.top = at.top;
+                o.right = at.right;
+                o.bottom = at.bottom;
+                want.push_back(o);
+            }
+
+        put_private(staged);
+        ASSERT_TRUE(edit(edit_paste));
+        ASSERT_EQ(after(), want) << "round " << round;
+    }
 }
 
 TEST(PastePlaceTest, ASearchResumesWherePastSearchesFoundTheRunTaken) {
