@@ -322,26 +322,6 @@ const QFont& DrawContext::device_font() { return font_widths().font; }
 
 // ---- lines and figures
 
-void DrawContext::move_to(int32_t x, int32_t y) { position_ = {x, y}; }
-
-void DrawContext::line_to(int32_t x, int32_t y) {
-    const Pnt start = position_;
-    position_ = {x, y};
-    if (!can_draw()) return;
-    Pnt from = mapping_.to_device(start);
-    Pnt to = mapping_.to_device(position_);
-    // A line of no length on the device leaves every pixel as it is, with
-    // any pen (the 3-D back of a flat box draws one per box): on pixels it is
-    // not drawn at all.
-    if (from == to && raster_op_ == RasterOp::copy_pen && painter_->paintEngine() &&
-        painter_->paintEngine()->type() == QPaintEngine::Raster)
-        return;
-    if (off_device(QRectF(QPointF(from.x, from.y), QPointF(to.x, to.y)))) return;
-    apply_figure_state();
-    const double o = figure_offset();
-    painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));
-}
-
 namespace {
 
 int sign(int v) { return (v > 0) - (v < 0); }
@@ -386,6 +366,33 @@ bool axis_polyline_by_parts(QPainter& painter, std::span<const QPoint> pts) {
 }
 
 }  // namespace
+
+void DrawContext::move_to(int32_t x, int32_t y) { position_ = {x, y}; }
+
+void DrawContext::line_to(int32_t x, int32_t y) {
+    const Pnt start = position_;
+    position_ = {x, y};
+    if (!can_draw()) return;
+    Pnt from = mapping_.to_device(start);
+    Pnt to = mapping_.to_device(position_);
+    // A line of no length on the device leaves every pixel as it is, with
+    // any pen (the 3-D back of a flat box draws one per box): on pixels it is
+    // not drawn at all.
+    if (from == to && raster_op_ == RasterOp::copy_pen && painter_->paintEngine() &&
+        painter_->paintEngine()->type() == QPaintEngine::Raster)
+        return;
+    if (off_device(QRectF(QPointF(from.x, from.y), QPointF(to.x, to.y)))) return;
+    apply_figure_state();
+    // A smooth solid line along an axis costs the painter hundreds of
+    // instructions a pixel; drawn by parts it lands on the same pixels.
+    if (antialiased() && pen_.style == PenStyle::solid && from != to && on_whole_pixels()) {
+        const QPoint ends[2] = {QPoint(from.x, from.y), QPoint(to.x, to.y)};
+        if (axis_polyline_by_parts(*painter_, ends)) return;
+    }
+    const double o = figure_offset();
+    painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));
+}
+
 
 void DrawContext::polyline(std::span<const Pnt> points) {
     if (points.size() < 2 || !can_draw()) return;

@@ -401,6 +401,41 @@ TEST(Pens, SmoothAxisAlignedLinesMatchThePainterOverAnyBackground) {
         }
 }
 
+// Smooth one-pixel lines drawn one at a time along an axis (each way, just
+// long enough to be drawn by parts and just too short, reaching off the
+// picture, slanted) land on exactly the pixels the painter's own line gives
+// them over a background of differing pixels.
+TEST(Pens, SmoothSingleLinesMatchThePainterOverAnyBackground) {
+    Antialiased smooth;
+    const QImage background = differing_pixels(120, 100);
+    const std::vector<std::pair<Pnt, Pnt>> lines = {
+        {{5, 5}, {115, 5}},   {{115, 5}, {5, 5}},    {{60, 95}, {60, 3}}, {{60, 3}, {60, 95}},
+        {{30, 50}, {40, 50}}, {{30, 50}, {39, 50}},  {{30, 50}, {30, 60}}, {{30, 50}, {30, 59}},
+        {{-20, 40}, {150, 40}}, {{70, 130}, {70, -30}}, {{0, 0}, {119, 0}}, {{119, 99}, {119, 1}},
+        {{10, 10}, {100, 90}},
+    };
+    for (const auto& [a, b] : lines)
+        for (const ColourValue c : {colour_white, rgb_value(200, 20, 40)}) {
+            QImage ours = background.copy();
+            {
+                DrawContext dc(&ours);
+                dc.set_mapping(y_up(100));
+                dc.set_pen({PenStyle::solid, 0, c});
+                dc.move_to(a.x, a.y);
+                dc.line_to(b.x, b.y);
+            }
+            QImage painted = background.copy();
+            {
+                QPainter painter(&painted);
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setPen(thin_pen(c));
+                const Pnt from = y_up(100).to_device(a), to = y_up(100).to_device(b);
+                painter.drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(to.x + 0.5, to.y + 0.5));
+            }
+            EXPECT_EQ(ours, painted) << a.x << "," << a.y << " to " << b.x << "," << b.y;
+        }
+}
+
 // A line of text in a rectangle is clipped to it: text that overflows its
 // box is cut at the box's edges, and text well inside is drawn exactly as
 // the clipped drawing draws it.
