@@ -7,7 +7,7 @@ namespace {
 
 // The counter runs past 65535 only in a very long session. Rather than hand
 // out 0 (which means "no item") or an id that is still in use, it then takes
-// the lowest free id.
+// the lowest free id, and from then on the next free id after the last one.
 template <class R>
 uint16_t next_id(const FactTable<R>& table, FactTable<RefRec>& ref, uint32_t largest_floor) {
     uint32_t next;
@@ -19,13 +19,19 @@ uint16_t next_id(const FactTable<R>& table, FactTable<RefRec>& ref, uint32_t lar
         // records.
         next = std::max<uint32_t>(largest_floor, uint32_t(table.largest_small_key().value_or(0))) + 1;
     }
-    if (next > 0xFFFF) {
+    // Past 65535, or where the counter meets an id in use (after a wrap the
+    // counter runs through ids that may still be taken), the next free id
+    // from there on is taken, wrapping to 1 once.
+    if (next > 0xFFFF || table.first_with_key(next)) {
+        const uint32_t from = next > 0xFFFF ? 1 : next;
         next = 0;
-        for (uint32_t id = 1; id <= 0xFFFF; ++id)
+        for (uint32_t i = 0; i < 0xFFFF; ++i) {
+            const uint32_t id = (from - 1 + i) % 0xFFFF + 1;
             if (!table.first_with_key(id)) {
                 next = id;
                 break;
             }
+        }
         if (next == 0) return 0;
     }
     ref.append(RefRec{uint16_t(next)});

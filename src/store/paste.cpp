@@ -105,10 +105,14 @@ bool paste_picture(StoreContext& p, const std::string& ext) {
 // A new object id that no staged object carries; 0 when none is left.
 // Bounded: after a wrap the ids repeat, and all of them might be staged.
 uint16_t new_id_for_paste(StoreContext& p, const std::unordered_set<uint16_t>& staged) {
+    // Each new id is free and the ids come round in order, so meeting the
+    // first one again means every free id is a staged one.
+    uint16_t first = 0;
     for (uint32_t tries = 0; tries <= 0xFFFF; ++tries) {
         uint16_t id = doc_new_object_id(p.doc, p.view_state);
-        if (id == 0) return 0;
+        if (id == 0 || id == first) return 0;
         if (!staged.contains(id)) return id;
+        if (first == 0) first = id;
     }
     return 0;
 }

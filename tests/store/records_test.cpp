@@ -73,6 +73,21 @@ TEST_F(Ids, PastTheLastIdTheLowestFreeIdIsTaken) {
     EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 3);
 }
 
+// After the wrap the counter runs among ids still in use: each id handed
+// out is a free one, the next free one after the last, wrapping once more.
+TEST_F(Ids, AfterTheWrapEachIdHandedOutIsFree) {
+    for (uint32_t id = 1; id <= 65535; ++id)
+        if (id != 3 && id != 4 && id != 10 && id != 65000) prog().doc.j.append(record_object(uint16_t(id)));
+    std::vector<uint16_t> handed;
+    for (int i = 0; i < 6; ++i) {
+        const uint16_t id = doc_new_object_id(prog().doc, prog().view_state);
+        handed.push_back(id);
+        // An id taken now is in use at the next call.
+        if (i == 1) prog().doc.j.append(record_object(id));
+    }
+    EXPECT_EQ(handed, (std::vector<uint16_t>{3, 4, 10, 65000, 3, 10}));
+}
+
 TEST_F(Ids, NoIdIsHandedOutWhenAllAreInUse) {
     for (uint32_t id = 1; id <= 65535; ++id) prog().doc.j.append(record_object(uint16_t(id)));
     EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 0);
