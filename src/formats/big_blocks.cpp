@@ -37,4 +37,17 @@ void big_block_free(void* block) {
 
 size_t big_blocks_in_use() { return in_use; }
 
+void memory_prefault(void* block, size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    constexpr uintptr_t page = 4096;
+    if (bytes < 64 * 1024) return;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
 }  // namespace vp

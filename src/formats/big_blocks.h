@@ -20,4 +20,11 @@ void big_block_free(void* block);
 // The bytes of the blocks given out and not yet given back.
 size_t big_blocks_in_use();
 
+// Makes the pages of a large new block of ordinary memory present at once:
+// one call instead of a page fault at the first touch of each page, which a
+// table filled with tens of thousands of records in one go (a large Delete,
+// a read) would otherwise take one by one. Blocks under 64 KB are left as
+// they are; nothing happens where the system cannot.
+void memory_prefault(void* block, size_t bytes);
+
 }  // namespace vp

@@ -65,10 +65,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "formats/big_blocks.h"
 
 namespace vp {
@@ -133,23 +129,6 @@ private:
     std::vector<uint64_t> keys_;
 };
 
-// Makes the pages of a large new block present at once: one call instead of
-// a page fault at the first touch of each page, which a table filled with
-// tens of thousands of records in one go (a large Delete, a read) would
-// otherwise take one by one. Nothing happens where the system cannot.
-inline void fact_prefault(void* block, size_t bytes) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    constexpr uintptr_t page = 4096;
-    if (bytes < 64 * 1024) return;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-    (void)block;
-    (void)bytes;
-#endif
-}
-
 // How many key indexes a table of this record kind can carry; a record kind
 // that needs more than one, or none, specialises it beside its declaration.
 template <class Record>
@@ -188,8 +167,8 @@ public:
 
     // Where a table's nodes come from: blocks of growing size (big blocks
     // once the pool is large), handed out in address order as they are first
-    // needed, and the nodes freed since,
-    // waiting in a list for the next record. A table has one of its own;
+    // needed, and the nodes freed since, waiting in a list for the next
+    // record. A table has one of its own;
     // tables of one record kind whose records pass from one to another (the
     // undo steps and the clipboard) may share one, so that the nodes one
     // frees serve the next instead of new memory. It must outlive them.
@@ -230,7 +209,7 @@ public:
             blocks_.reserve(blocks_.size() + 1);
             void* block = ::operator new(sizeof(Node) * count, std::align_val_t(alignof(Node)));
             blocks_.push_back(block);
-            fact_prefault(block, sizeof(Node) * count);
+            memory_prefault(block, sizeof(Node) * count);
             fresh_ = static_cast<Node*>(block);
             fresh_end_ = fresh_ + count;
         }

@@ -142,17 +142,19 @@ int64_t read_int_long(Cursor& c, IntKind kind) {
     const char* q = c.p;
     const bool neg = q < c.end && *q == '-';
     if (neg) ++q;
+    // A lone leading 0 may start "0x" or "0o"; an unsigned 32-bit number
+    // refuses any sign, "-0" included; and each kind has its range. Such
+    // numbers are left to the general way, which reports them.
+    auto leave_to_general = [&](uint32_t v, bool prefix) {
+        return prefix || (neg && kind == IntKind::u32) || v > (neg ? smallest[int(kind)] : largest[int(kind)]);
+    };
     // Up to seven digits followed by some other byte, read at once.
     if constexpr (std::endian::native == std::endian::little) {
         if (c.end - q >= 8) {
             const EightDigits e = eight_digits(q);
             if (e.count > 0 && e.count < 8) {
                 const char after = char(q[e.count] | 0x20);
-                // A lone leading 0 may start "0x" or "0o"; an unsigned 32-bit
-                // number refuses any sign, "-0" included.
-                const bool prefix = e.count == 1 && *q == '0' && (after == 'x' || after == 'o');
-                if (prefix || (neg && kind == IntKind::u32) ||
-                    e.value > (neg ? smallest[int(kind)] : largest[int(kind)]))
+                if (leave_to_general(e.value, e.count == 1 && *q == '0' && (after == 'x' || after == 'o')))
                     return read_int_general(c, kind);
                 c.p = q + e.count;
                 return neg ? -int64_t(e.value) : int64_t(e.value);
@@ -166,9 +168,7 @@ int64_t read_int_long(Cursor& c, IntKind kind) {
     while (q < stop && static_cast<unsigned char>(*q - '0') < 10) v = v * 10 + uint32_t(*q++ - '0');
     const bool ended = q == c.end || static_cast<unsigned char>(*q - '0') >= 10;
     const bool prefix = q - digits == 1 && *digits == '0' && q < c.end && ((*q | 0x20) == 'x' || (*q | 0x20) == 'o');
-    if (q == digits || !ended || prefix || (neg && kind == IntKind::u32) ||
-        v > (neg ? smallest[int(kind)] : largest[int(kind)]))
-        return read_int_general(c, kind);
+    if (q == digits || !ended || leave_to_general(v, prefix)) return read_int_general(c, kind);
     c.p = q;
     return neg ? -int64_t(v) : int64_t(v);
 }

@@ -393,7 +393,6 @@ void DrawContext::line_to(int32_t x, int32_t y) {
     painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));
 }
 
-
 void DrawContext::polyline(std::span<const Pnt> points) {
     if (points.size() < 2 || !can_draw()) return;
     const QPolygonF device = device_polygon(mapping_, points, figure_offset());

@@ -36,15 +36,6 @@ std::vector<SRec> marked_regions(const Document& d) {
     return out;
 }
 
-// Calls fn with each point of the level inside the rectangle, in
-// point-list order.
-template <class Fn>
-void each_point_inside(const Document& d, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                       Fn&& fn) {
-    for (const XYRec& r : doc_each_point_on_level(d, level))
-        if (point_inside(r, level, left, top, right, bottom)) fn(r);
-}
-
 // Hands the records that Copy puts on the clipboard to the sink, in block
 // order: each marked object's records followed by its cluster codes (an
 // object marked twice twice), the points inside the marked regions, the
@@ -56,8 +47,8 @@ void each_copied_record(const StoreContext& p, ClipRecordSink& to) {
         for (const CRec& c : doc_find_cluster(p.doc, m.id)) to(c);
     }
     for (const SRec& region : marked_regions(p.doc))
-        each_point_inside(p.doc, region.level, region.left, region.top, region.right, region.bottom,
-                          [&](const XYRec& r) { to(r); });
+        for (const XYRec& r : doc_each_point_on_level(p.doc, region.level))
+            if (point_inside(r, region.level, region.left, region.top, region.right, region.bottom)) to(r);
     for (const SRec& s : doc_each_shape(p.doc))
         if (!is_region(s) && doc_is_marked_shape(p.registry, s.id)) to(s);
     for (const MarkedLinkRec& m : doc_each_marked_link(p.registry))
@@ -163,10 +154,6 @@ void doc_record_step(StoreContext& p, int32_t code, const std::string& name) {
     if (u.can_undo.empty()) u.can_undo.append(FlagRec{});
     u.can_redo.clear();
     doc_announce(p, change_undo | change_levels);
-}
-
-void doc_copy_level_points(StoreContext& p, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    each_point_inside(p.doc, level, left, top, right, bottom, [&](const XYRec& r) { p.undo.clipbd.append(r); });
 }
 
 void doc_mark_object_links(StoreContext& p, uint16_t id) {

@@ -46,11 +46,6 @@ inline constexpr const char* step_name_clear = "Clear";
 // pasted nothing because of a fault (store/paste.h).
 bool doc_edit_op(StoreContext& p, int32_t code);
 
-// Appends to the staging list clipbd_ every point of the level inside the
-// rectangle (bounds included, each pair in either order), in point-list
-// order. The document is not changed.
-void doc_copy_level_points(StoreContext& p, int32_t level, int32_t left, int32_t top, int32_t right, int32_t bottom);
-
 // Marks every link that starts at the object, then every link that ends at
 // it, each in link-list order and only when it is not marked yet.
 void doc_mark_object_links(StoreContext& p, uint16_t id);

@@ -216,7 +216,7 @@ void paste_links(StoreContext& p) {
     // The link table's and the link marks' buckets are sized once for the
     // staged links rather than doubled as they come.
     size_t staged = 0;
-    for (const DocRecord& rec : doc_each_clipboard_of<BRec>(p.undo)) staged += std::holds_alternative<BRec>(rec);
+    for ([[maybe_unused]] const DocRecord& rec : doc_each_clipboard_of<BRec>(p.undo)) ++staged;
     p.doc.b.reserve(p.doc.b.size() + staged);
     p.registry.marked_link.reserve(p.registry.marked_link.size() + staged);
     for (const DocRecord& rec : doc_each_clipboard_of<BRec>(p.undo)) {
