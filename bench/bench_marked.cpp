@@ -2,7 +2,11 @@
 // undo step a drag records), the move undone and redone, copied to the
 // clipboard, deleted and the delete undone and redone, and the copy pasted
 // back, in a document of 20,000 or 65,535 objects
-// with a link from every object to the next. Beside them, as the baseline,
+// with a link from every object to the next. A paste takes only ids no
+// object holds and none of the copied objects' own, so in a document of
+// 65,535 it has no id to give and pastes nothing; the row of 64,535
+// objects times a paste of 1,000 into a document that is nearly full
+// (`pasted` counts the objects a paste added). Beside them, as the baseline,
 // a loop that copies the same marked objects' records once through the id
 // index: an operation that visits each marked item a fixed number of times
 // stays a small multiple of it however many items there are, one that scans
@@ -68,6 +72,7 @@ void mark(InteractionContext& p, int objects, int marked) {
 void BM_MarkedOperations(benchmark::State& state) {
     const int objects = int(state.range(0)), marked = int(state.range(1));
     double move = 0, undo_move = 0, redo_move = 0, copy = 0, del = 0, undo_del = 0, redo_del = 0, paste = 0, base = 0;
+    size_t pasted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto scope = std::make_unique<RunningContext<InteractionContext>>();
@@ -101,10 +106,11 @@ void BM_MarkedOperations(benchmark::State& state) {
         doc_undo(p);
         const auto t6 = Clock::now();
         doc_redo(p);
+        const size_t before_paste = p.doc.j.size();
         const auto t7 = Clock::now();
         doc_edit_op(p, edit_paste);
         const auto t8 = Clock::now();
-        benchmark::DoNotOptimize(p.doc.j.size());
+        pasted += p.doc.j.size() - before_paste;
         base += seconds(t0, t1);
         move += seconds(t1, t2);
         undo_move += seconds(t2, t3);
@@ -132,6 +138,7 @@ void BM_MarkedOperations(benchmark::State& state) {
     put("undo_delete", undo_del);
     put("redo_delete", redo_del);
     put("paste", paste);
+    state.counters["pasted"] = double(pasted) / n;
     state.counters["load"] = bench::load_average();
 }
 
@@ -143,6 +150,7 @@ BENCHMARK(vp::BM_MarkedOperations)
     ->Args({20000, 20000})
     ->Args({65535, 20000})
     ->Args({65535, 1000})
+    ->Args({64535, 1000})
     ->UseManualTime()
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
