@@ -164,9 +164,9 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         // quarter ellipse) and by seven lengths for the curves, whose circle
         // has its centre up to 3.2 lengths away and a radius of up to 3.3,
         // and by its label (centred on its point, tilted or wrapped).
-        int64_t reach = 600 + std::llabs(int64_t(pen.width)) + int64_t(len) + 1;
-        if (route == link_route_curve1 || route == link_route_curve2) reach += 6 * (int64_t(len) + 1);
-        if (label_len != 0) reach += 400 + 2 * label_char * label_len;
+        int64_t line_reach = 600 + std::llabs(int64_t(pen.width)) + int64_t(len) + 1;
+        if (route == link_route_curve1 || route == link_route_curve2) line_reach += 6 * (int64_t(len) + 1);
+        const int64_t reach = label_len != 0 ? line_reach + 400 + 2 * label_char * label_len : line_reach;
         const Rct box = reach_box(e1.x, e1.y, e2.x, e2.y, reach);
         const bool visible = dc.rect_visible(box);
         if (!visible && !record) return box;
@@ -210,6 +210,22 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         in.record_in_front = placing.record_in_front;
         in.record_into = placing.record_into;
         recorded = link_store_label_box(p, dc, in);
+        // Once laid out, the label's place is known: the link reaches no
+        // further than its line and arrows and the text it recorded (with a
+        // character's height about it for the strokes of the glyphs), which
+        // spares the paints that keep this record the links whose label
+        // room meets the visible area while the label itself lies outside.
+        Rct reached = box;
+        if (record && label_len != 0) {
+            reached = reach_box(e1.x, e1.y, e2.x, e2.y, line_reach);
+            if (recorded)
+                if (const std::optional<TextBox>& text = p.links.label_pt.at_slot(recorded).text)
+                    for (const Pnt& c : text->corners) {
+                        const Rct around = reach_box(c.x, c.y, c.x, c.y, label_char);
+                        reached = Rct{std::min(reached.left, around.left), std::max(reached.top, around.top),
+                                      std::max(reached.right, around.right), std::min(reached.bottom, around.bottom)};
+                    }
+        }
 
         if (visible && doc_is_marked_link(p.registry, link.from, link.to)) {
             const std::optional<LabelPtRec> drawn = link_get_drawn_box(p, link.from, link.to);
@@ -219,7 +235,7 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
             draw_handle(dc, snapped.x, snapped.y);
             if (drawn) draw_handle(dc, drawn->px, drawn->py);
         }
-        return box;
+        return reached;
     };
 
     // Where a link qualifies for this level and phase: its ends as drawn.

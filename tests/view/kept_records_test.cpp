@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <iterator>
+#include <random>
 
 #include "links/label_boxes.h"
 #include "links/link_tables.h"
@@ -377,6 +378,62 @@ TEST_F(KeptRecords, EveryKindOfObjectHasAnExtentSoScrolledPaintsCullThemAndMatch
             expect_same(kept, paint_afresh());
             paint();
         }
+}
+
+// Links of every route with labels of every kind (long, tilted, wrapped,
+// on a background, placed in each cell), many of them with both ends
+// beyond the canvas while their labels reach onto it: a paint that keeps
+// the records draws each link whose line or label meets the canvas, as a
+// fresh paint does.
+TEST_F(KeptRecords, LinksWhoseLabelsReachOntoTheCanvasFromBeyondItAreDrawnByKeptPaints) {
+    ViewContext& p = prog();
+    std::mt19937 rng(11);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const std::string words[] = {"a", "label", "reaching", "well", "beyond", "its", "link", "WWWWWWWW"};
+    const int flag_bits[] = {0, link_flag_tilt, link_flag_multiline, link_flag_label_bkgrd,
+                             link_flag_tilt | link_flag_label_bkgrd};
+    for (uint16_t from = 1; from <= 60; ++from)
+        for (int n = 0; n < 2; ++n) {
+            BRec l;
+            l.from = from;
+            l.to = uint16_t(any(1, 60));
+            if (l.to == l.from || doc_first_link(p.doc, l.from, l.to)) continue;
+            l.route_style = any(0, 11) * 256 + any(0, 6);
+            l.flags = flag_bits[any(0, 4)];
+            l.colour_label_pos = uint32_t(any(0, 15)) + uint32_t(any(0, 100)) * 65536;
+            for (int w = any(1, 9); w > 0; --w) l.label += words[any(0, 7)] + " ";
+            p.doc.b.append(l);
+        }
+    // Short links with labels many times their length (a line of text
+    // wider than the canvas).
+    for (uint16_t id = 1; id <= 60; ++id) {
+        JRec o = object(p, id);
+        o.id = uint16_t(200 + id);
+        o.x += any(-350, 350);
+        o.y += any(150, 300);
+        p.doc.j.append(o);
+        BRec l;
+        l.from = id;
+        l.to = o.id;
+        l.route_style = any(0, 11) * 256;
+        l.flags = flag_bits[any(0, 4)];
+        l.colour_label_pos = uint32_t(any(0, 15)) + uint32_t(any(0, 100)) * 65536;
+        for (int w = any(20, 40); w > 0; --w) l.label += words[any(0, 7)] + " ";
+        p.doc.b.append(l);
+    }
+    paint_afresh();
+    int compared = 0;
+    for (int32_t x = -2400; x <= 2400; x += 370)
+        for (int32_t y : {-900, -300, 250, 800}) {
+            SCOPED_TRACE(testing::Message() << "scrolled to " << x << ", " << y);
+            view_scroll_command(p, pos_field_x, scroll_set, x);
+            view_scroll_command(p, pos_field_y, scroll_set, y);
+            const Frame kept = paint();
+            expect_same(kept, paint_afresh());
+            paint();
+            ++compared;
+        }
+    EXPECT_GT(compared, 40);
 }
 
 }  // namespace
