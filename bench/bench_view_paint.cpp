@@ -311,6 +311,10 @@ struct Bench {
         view_paint(p(), target);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
+    // The frames after an edit, each apart, so that a profile can tell them
+    // from the frame at rest.
+    [[gnu::noinline]] void paint_moved() { paint(); }
+    [[gnu::noinline]] void paint_undone() { paint(); }
     // The diagram rectangle the canvas shows, in the boxes-only scene's
     // coordinates.
     QRectF shown() {
@@ -449,11 +453,11 @@ void edit_frames(benchmark::State& state, const std::string& tiled) {
         }
         p.registry.marked_obj.clear();
         const auto t0 = Clock::now();
-        b.paint();
+        b.paint_moved();
         const auto t1 = Clock::now();
         doc_undo(p);
         const auto t2 = Clock::now();
-        b.paint();
+        b.paint_undone();
         const auto t3 = Clock::now();
         b.paint();
         const auto t4 = Clock::now();
