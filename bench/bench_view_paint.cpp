@@ -72,6 +72,7 @@
 #include "platform/draw_context.h"
 #include "platform/message_box.h"
 #include "formats/whole_file.h"
+#include "store/level_range.h"
 #include "store/undo.h"
 #include "view/diagram_renderer.h"
 #include "view/view_paint.h"
@@ -311,6 +312,11 @@ struct Bench {
         view_paint(p(), target);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
+    // The frames after an edit, each apart, so that a profile can tell them
+    // from the frame at rest.
+    [[gnu::noinline]] void paint_moved() { paint(); }
+    [[gnu::noinline]] void paint_undone() { paint(); }
+    [[gnu::noinline]] void paint_rest() { paint(); }
     // The diagram rectangle the canvas shows, in the boxes-only scene's
     // coordinates.
     QRectF shown() {
@@ -438,8 +444,12 @@ void edit_frames(benchmark::State& state, const std::string& tiled) {
     b.paint();
     InteractionContext& p = b.p();
     const uint16_t id = middle_object(b);
-    double moved = 0, undone = 0, rest = 0, scene = 0, scene_aa = 0;
+    // The level range follows every step, as in the program.
+    const std::shared_ptr<void> range = level_range_follow(p);
+    level_update_range(p);
+    double moved = 0, undone = 0, rest = 0, scene = 0, scene_aa = 0, edit = 0;
     for (auto _ : state) {
+        const auto e0 = Clock::now();
         p.registry.marked_obj.clear();
         p.registry.marked_obj.append(MarkedIdRec{id});
         {
@@ -448,14 +458,15 @@ void edit_frames(benchmark::State& state, const std::string& tiled) {
             step.commit(std::string(step_name_move_object));
         }
         p.registry.marked_obj.clear();
+        edit += seconds(e0, Clock::now());
         const auto t0 = Clock::now();
-        b.paint();
+        b.paint_moved();
         const auto t1 = Clock::now();
         doc_undo(p);
         const auto t2 = Clock::now();
-        b.paint();
+        b.paint_undone();
         const auto t3 = Clock::now();
-        b.paint();
+        b.paint_rest();
         const auto t4 = Clock::now();
         b.paint_scene();
         const auto t5 = Clock::now();
@@ -472,6 +483,8 @@ void edit_frames(benchmark::State& state, const std::string& tiled) {
     const double n = double(state.iterations());
     state.counters["undo_ms"] = undone / n * 1e3;
     state.counters["rest_ms"] = rest / n * 1e3;
+    // The move itself with its undo step, before its frame.
+    state.counters["edit_ms"] = edit / n * 1e3;
     state.counters["moved_over_rest"] = rest > 0 ? moved / rest : 0;
     state.counters["undo_over_rest"] = rest > 0 ? undone / rest : 0;
     state.SetLabel("ours_ms: frame after the move");

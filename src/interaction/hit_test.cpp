@@ -93,7 +93,7 @@ template <class Table, class Place, class Lay>
 const HitGrid& kept_grid(HitGrid& g, GridMark& mark, const Table& table, Place place, Lay lay) {
     constexpr size_t updates_max = 64;
     if (mark.generation == table.generation()) return g;
-    const std::vector<uint32_t>& log = table.changed_slots();
+    const auto& log = table.changed_slots();
     if (mark.epoch == table.epoch() && mark.log <= log.size() && log.size() - mark.log + g.updated() <= updates_max) {
         for (size_t i = mark.log; i < log.size(); ++i) {
             const uint32_t slot = log[i];

@@ -17,12 +17,48 @@
 // grid) can name them by slot and learn from `changed_slots` which of them
 // changed since it was built. An enumeration delivers the live records in
 // drawing order, also those appended before it reaches the end.
+//
+// The records stand in chunks of a fixed number of slots, so that a table
+// grows by a chunk at a time and never moves the records it holds: an edit
+// that adds a record to a full table of 65,535 records costs one chunk, not
+// a copy of them all into fresh memory (several megabytes, a page fault for
+// every 4 KB of it) in the middle of the paint after the edit.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace vp {
+
+// A sequence of values in chunks of chunk_size: adding one never moves the
+// others; emptying keeps the chunks for the next fill.
+template <class T>
+class ChunkedSequence {
+public:
+    static constexpr uint32_t chunk_shift = 10;
+    static constexpr uint32_t chunk_size = uint32_t(1) << chunk_shift;
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const T& operator[](size_t i) const { return chunks_[i >> chunk_shift][i & (chunk_size - 1)]; }
+    T& operator[](size_t i) { return chunks_[i >> chunk_shift][i & (chunk_size - 1)]; }
+    void push_back(const T& value) {
+        if (size_ == chunks_.size() * chunk_size) chunks_.push_back(std::make_unique<T[]>(chunk_size));
+        (*this)[size_++] = value;
+    }
+    // Empties the sequence; values that own something are given up at once.
+    void clear() {
+        if constexpr (!std::is_trivially_destructible_v<T>)
+            for (size_t i = 0; i < size_; ++i) (*this)[i] = T{};
+        size_ = 0;
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    size_t size_ = 0;
+};
 
 template <class Record>
 class DrawnTable {
@@ -53,7 +89,7 @@ public:
 
     // Every slot added, erased or replaced since the table was last emptied,
     // in the order of those changes (a slot may come more than once).
-    const std::vector<uint32_t>& changed_slots() const { return changed_; }
+    const ChunkedSequence<uint32_t>& changed_slots() const { return changed_; }
 
     // Adds a record behind every other in drawing order; answers its slot.
     uint32_t append(const Record& rec) {
@@ -211,11 +247,11 @@ private:
     }
 
     KeyFn key_;
-    std::vector<Cell> back_;   // slots base_slot, base_slot + 1, ...
-    std::vector<Cell> front_;  // slots base_slot - 1, base_slot - 2, ...
+    ChunkedSequence<Cell> back_;   // slots base_slot, base_slot + 1, ...
+    ChunkedSequence<Cell> front_;  // slots base_slot - 1, base_slot - 2, ...
     std::vector<uint32_t> first_;
     std::vector<uint32_t> last_;
-    std::vector<uint32_t> changed_;
+    ChunkedSequence<uint32_t> changed_;
     size_t live_ = 0;
     uint64_t generation_ = 0;
     uint64_t epoch_ = 0;

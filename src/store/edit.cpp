@@ -9,6 +9,7 @@
 #include "store/changed_flag.h"
 #include "store/clipboard.h"
 #include "store/context.h"
+#include "store/level_range.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/notifier.h"
@@ -60,6 +61,7 @@ void snapshot(StoreContext& p) {
     u.before.clear();
     u.after.clear();
     doc_copy_marked_records(p, u.before);
+    level_tally_step_begins(p);
 }
 
 // Nothing that Cut, Copy or Delete would take: no marked item and no

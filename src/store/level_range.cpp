@@ -1,9 +1,11 @@
 #include "store/level_range.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "store/context.h"
+#include "store/lookups.h"
 #include "store/notifier.h"
 #include "store/params.h"
 
@@ -56,11 +58,10 @@ bool level_tally_current(const StoreContext& p) {
     return t.known && t.objects_state == p.doc.j.generation() && t.shapes_state == p.doc.s.generation();
 }
 
-void level_tally_note(StoreContext& p, const DocRecord& rec, int delta) {
-    int32_t level;
-    if (const JRec* j = std::get_if<JRec>(&rec)) level = j->level;
-    else if (const SRec* s = std::get_if<SRec>(&rec)) level = s->level;
-    else return;
+namespace {
+
+// Counts an object or shape on the level that came (+1) or left (-1).
+void note_level(StoreContext& p, int32_t level, int delta) {
     std::map<int32_t, uint32_t>& count = p.levels.count;
     if (delta > 0) {
         ++count[level];
@@ -73,6 +74,54 @@ void level_tally_note(StoreContext& p, const DocRecord& rec, int delta) {
         return;
     }
     if (--it->second == 0) count.erase(it);
+}
+
+}  // namespace
+
+void level_tally_note(StoreContext& p, const DocRecord& rec, int delta) {
+    if (const JRec* j = std::get_if<JRec>(&rec)) note_level(p, j->level, delta);
+    else if (const SRec* s = std::get_if<SRec>(&rec)) note_level(p, s->level, delta);
+}
+
+void level_tally_step_begins(StoreContext& p) {
+    LevelTally& t = p.levels;
+    t.step.reset();
+    if (level_tally_current(p))
+        t.step = LevelTally::StepStart{p.notifier.objects_changed.position(), p.doc.j.generation(), p.doc.s.generation()};
+}
+
+void level_tally_step_ends(StoreContext& p) {
+    LevelTally& t = p.levels;
+    const std::optional<LevelTally::StepStart> start = std::exchange(t.step, std::nullopt);
+    // The counts must still be those of the step's start (nothing counted
+    // anew during the step), and no shape may have changed.
+    if (!start || !t.known || t.objects_state != start->objects_state || t.shapes_state != start->shapes_state ||
+        p.doc.s.generation() != start->shapes_state)
+        return;
+    const auto changed = p.notifier.objects_changed.since(start->objects_log);
+    if (!changed) return;
+    // Many changed objects are counted anew as fast.
+    constexpr size_t changes_max = 4096;
+    if (changed->size() > changes_max) return;
+    std::vector<uint16_t> ids;
+    ids.reserve(changed->size());
+    for (uint64_t k : *changed) ids.push_back(uint16_t(k));
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    // The snapshot holds every record of each object it took: each changed
+    // object must be among them, else its records before the step are not
+    // known.
+    std::vector<uint16_t> taken;
+    for (const DocRecord& r : p.undo.before.each())
+        if (const JRec* j = std::get_if<JRec>(&r)) taken.push_back(j->id);
+    std::sort(taken.begin(), taken.end());
+    if (!std::includes(taken.begin(), taken.end(), ids.begin(), ids.end())) return;
+    for (const DocRecord& r : p.undo.before.each())
+        if (const JRec* j = std::get_if<JRec>(&r); j && std::binary_search(ids.begin(), ids.end(), j->id))
+            note_level(p, j->level, -1);
+    for (uint16_t id : ids)
+        for (const JRec& j : doc_find_object(p.doc, id)) note_level(p, j.level, 1);
+    if (t.known) level_tally_settle(p);
 }
 
 void level_tally_clear(StoreContext& p) { p.levels.count.clear(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "store/records.h"
 
@@ -29,6 +30,15 @@ struct LevelTally {
     std::map<int32_t, uint32_t> count;
     uint64_t objects_state = 0, shapes_state = 0;
     bool known = false;
+    // Where the open undo step began, when the counts described the
+    // document then: the object table's change log position and the states
+    // of the tables. Its commit brings the counts up to date from the
+    // records it changed.
+    struct StepStart {
+        uint64_t objects_log = 0;
+        uint64_t objects_state = 0, shapes_state = 0;
+    };
+    std::optional<StepStart> step;
 };
 
 // The range of the objects' and shapes' levels, widened to take in level 1
@@ -48,6 +58,14 @@ void level_tally_note(StoreContext& p, const DocRecord& rec, int delta);
 void level_tally_clear(StoreContext& p);
 // The counts noted since the tally was current describe the tables now.
 void level_tally_settle(StoreContext& p);
+// An undo step takes its snapshot (the before copies of the marked items'
+// records): where the counts stand.
+void level_tally_step_begins(StoreContext& p);
+// The step is committed: when it changed no shape and only objects whose
+// records its snapshot holds, the counts follow from those records and the
+// ones the document now holds for the same ids, without a count of the
+// whole document; otherwise they are left for a count anew.
+void level_tally_step_ends(StoreContext& p);
 
 // Keeps the range current: every announcement that the levels in use may
 // differ (each recorded undo step, Undo, Redo, saving, the end of a drag on

@@ -157,6 +157,7 @@ void doc_copy_marked_records(const StoreContext& p, FactTable<DocRecord>& to) {
 
 void doc_commit_undo(StoreContext& p, const std::string& name) {
     doc_copy_marked_records(p, p.undo.after);
+    level_tally_step_ends(p);
     doc_record_step(p, step_change, name);
     doc_announce(p, change_content);
 }

@@ -79,7 +79,8 @@ TEST(DrawnTable, RecordsErasedReplacedAndAddedAtEitherEndKeepTheOthersInPlace) {
     EXPECT_EQ(t.first_with_key(7, [](const Drawn& d) { return d.level > 0; })->level, 3);
     EXPECT_EQ(t.first_slot_with_key(8, [](const Drawn&) { return true; }), b);
     EXPECT_EQ(t.epoch(), epoch);
-    const std::vector<uint32_t> changed(t.changed_slots().begin() + std::ptrdiff_t(logged), t.changed_slots().end());
+    std::vector<uint32_t> changed;
+    for (size_t i = logged; i < t.changed_slots().size(); ++i) changed.push_back(t.changed_slots()[i]);
     EXPECT_EQ(changed, (std::vector<uint32_t>{a, b, front, back}));
     t.erase(c);
     t.erase(front);
@@ -89,6 +90,45 @@ TEST(DrawnTable, RecordsErasedReplacedAndAddedAtEitherEndKeepTheOthersInPlace) {
     EXPECT_NE(t.epoch(), epoch);
     EXPECT_TRUE(t.changed_slots().empty());
     EXPECT_EQ(t.append({7, 4}), DrawnTable<Drawn>::base_slot);
+}
+
+// A table grown by thousands of records at either end, as a long session of
+// edits grows it, keeps every record where it stood: an address taken
+// before the growth still holds its record, every key still finds its
+// first record, and emptying then filling again past the storage the table
+// kept gives the same answers.
+TEST(DrawnTable, RecordsStayInPlaceWhileTheTableGrowsAtEitherEnd) {
+    DrawnTable<Drawn> t([](const Drawn& d) { return d.id; });
+    for (int round = 0; round < 2; ++round) {
+        const int count = round == 0 ? 5000 : 7000;
+        const uint32_t first = t.append({1, 0});
+        const Drawn* held = &t.at_slot(first);
+        std::vector<int> expected{0};
+        for (int i = 1; i < count; ++i) {
+            if (i % 3 == 0) {
+                t.prepend({uint16_t(i % 500 + 1), -i});
+                expected.insert(expected.begin(), -i);
+            } else {
+                t.append({uint16_t(i % 500 + 1), i});
+                expected.push_back(i);
+            }
+        }
+        EXPECT_EQ(held, &t.at_slot(first));
+        EXPECT_EQ(held->level, 0);
+        EXPECT_EQ(t.size(), size_t(count));
+        EXPECT_EQ(levels(t), expected);
+        // The first record of id 2 in drawing order: the prepended one of
+        // the largest i with i % 500 == 1 and i % 3 == 0, else the first
+        // appended one (i = 1).
+        int front = 0;
+        for (int i = 1; i < count; ++i)
+            if (i % 500 == 1 && i % 3 == 0) front = i;
+        EXPECT_EQ(t.first_with_key(2)->level, front ? -front : 1);
+        EXPECT_EQ(t.changed_slots().size(), size_t(count));
+        t.clear();
+        EXPECT_TRUE(t.changed_slots().empty());
+        EXPECT_EQ(t.first_with_key(2), nullptr);
+    }
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ std::vector<uint16_t> every_visible(const DrawnTable<Placed>& t, const DrawConte
 }
 
 // With add_in_front, edits also add records before the first block, which
-// makes the blocks be taken again whole; without, the blocks follow each
-// edit's changed records.
+// get blocks of their own in front; without, only behind. Either way the
+// blocks follow each edit's changed records.
 void find_through_edits(bool add_in_front) {
     std::mt19937 random(45);
     auto between = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
@@ -95,6 +95,37 @@ void find_through_edits(bool add_in_front) {
 TEST(ReachBlocks, FindTheRecordsAFullScanFindsInDrawingOrderThroughEdits) { find_through_edits(true); }
 
 TEST(ReachBlocks, FollowingEditsBehindTheFirstBlockFindsWhatAFullScanFinds) { find_through_edits(false); }
+
+// Undo puts records back in front of the others, one step at a time: the
+// records added in front over many blocks (and the erased ones behind)
+// are found as a full scan finds them.
+TEST(ReachBlocks, RecordsAddedInFrontStepByStepAreFoundAsAFullScanFindsThem) {
+    DrawnTable<Placed> table([](const Placed& p) { return p.id; });
+    for (uint16_t id = 1; id <= 300; ++id)
+        table.append(Placed{id, Rct{(id % 20) * 500, (id / 20) * 500 + 100, (id % 20) * 500 + 300, (id / 20) * 500}, true});
+    QImage image(400, 300, QImage::Format_RGB32);
+    DrawContext dc(&image);
+    Mapping m;
+    m.viewport_ext = {1, -1};
+    m.window_ext = {10, 10};
+    m.window_org = {0, 3000};
+    dc.set_mapping(m);
+    dc.set_visible_area(QRect(0, 0, 400, 300));
+    ReachBlocks blocks;
+    std::mt19937 random(7);
+    for (int step = 0; step < 1500; ++step) {
+        // One record moved: its old record erased, its new one in front.
+        const uint32_t slot = table.first_slot_with_key(uint16_t(random() % 300 + 1), [](const Placed&) { return true; });
+        Placed p = table.at_slot(slot);
+        table.erase(slot);
+        p.reach.left += 40, p.reach.right += 40;
+        table.prepend(p);
+        std::vector<uint16_t> found;
+        blocks.for_each_visible(table, dc, reach_of, [&](const Placed& q) { found.push_back(q.id); });
+        ASSERT_EQ(found, every_visible(table, dc)) << "step " << step;
+        if (step == 0) EXPECT_FALSE(found.empty());
+    }
+}
 
 TEST(ReachBlocks, VisitEveryRecordWithoutAVisibleArea) {
     DrawnTable<Placed> table([](const Placed& p) { return p.id; });

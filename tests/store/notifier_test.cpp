@@ -250,5 +250,95 @@ TEST_F(NotifierTest, UndoAndRedoKeepTheRangeOfTheWholeDocument) {
     }
 }
 
+// A committed step that changed only objects its snapshot holds brings the
+// counts up to date from those objects' records alone; any other step
+// leaves them to a count of the whole document. A level counted by hand
+// (and so in no record) shows which: a count anew forgets it.
+TEST_F(NotifierTest, ACommittedStepCountsAnewOnlyWhenItChangedMoreThanItsMarkedObjects) {
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        bool followed;
+    };
+    auto step = [&](std::initializer_list<uint16_t> marked, const std::function<void()>& change) {
+        marks().marked_obj.clear();
+        for (uint16_t id : marked) mark_object(id);
+        UndoStep s(prog());
+        change();
+        s.commit("Change Object");
+        marks().marked_obj.clear();
+    };
+    auto set_level = [&](uint16_t id, int32_t level) {
+        JRec r = *doc_first_object(doc(), id);
+        r.level = level;
+        doc_set_object(prog(), r);
+    };
+    const Case cases[] = {
+        {"a marked object raised", [&] { step({1}, [&] { set_level(1, 9); }); }, true},
+        {"a marked object moved on its level",
+         [&] {
+             step({2}, [&] {
+                 JRec r = *doc_first_object(doc(), 2);
+                 r.x += 40;
+                 doc_set_object(prog(), r);
+             });
+         },
+         true},
+        {"two marked objects, one lowered", [&] { step({1, 3}, [&] { set_level(3, -4); }); }, true},
+        {"a marked object removed", [&] { step({4}, [&] { doc().j.remove_this(doc_first_object(doc(), 4)); }); }, true},
+        {"an object left unmarked changed", [&] { step({1}, [&] { set_level(2, 6); }); }, false},
+        {"an object made in the step",
+         [&] {
+             step({1}, [&] {
+                 doc().j.append(make_object(8, 0, 0, 12));
+                 mark_object(8);
+             });
+         },
+         false},
+        {"a shape changed in the step",
+         [&] {
+             step({1}, [&] {
+                 SRec r = *doc_first_shape(doc(), 7);
+                 doc().s.remove_this(doc_first_shape(doc(), 7));
+                 r.level = 3;
+                 doc().s.append(r);
+             });
+         },
+         false},
+    };
+    std::shared_ptr<void> range = level_range_follow(prog());
+    doc().j.append(make_object(1, 0, 0, 1));
+    doc().j.append(make_object(2, 0, 0, -2));
+    doc().j.append(make_object(3, 0, 0, 5));
+    doc().j.append(make_object(4, 0, 0, 4));
+    doc().s.append(make_shape(7, 1, 0, 40, 40, 0, 3));
+    auto counted = [&] {
+        std::map<int32_t, uint32_t> count;
+        for (const JRec& o : doc().j.each()) ++count[o.level];
+        for (const SRec& sh : doc().s.each()) ++count[sh.level];
+        return count;
+    };
+    constexpr int32_t planted = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level_update_range(prog());
+        ASSERT_TRUE(level_tally_current(prog()));
+        prog().levels.count[planted] = 1;
+        c.edit();
+        EXPECT_TRUE(level_tally_current(prog()));
+        std::map<int32_t, uint32_t> count = prog().levels.count;
+        EXPECT_EQ(count.erase(planted), c.followed ? 1u : 0u);
+        EXPECT_EQ(count, counted());
+        EXPECT_EQ(doc_get_param(doc(), param_lowest_level), level_range_of(doc()).lowest);
+        EXPECT_EQ(doc_get_param(doc(), param_highest_level), c.followed ? planted : level_range_of(doc()).highest);
+        // The counts stay right through Undo and Redo of the step.
+        prog().levels.count.erase(planted);
+        doc_undo(prog());
+        EXPECT_EQ(prog().levels.count, counted());
+        doc_redo(prog());
+        EXPECT_EQ(prog().levels.count, counted());
+    }
+}
+
 }  // namespace
 }  // namespace vp::test
