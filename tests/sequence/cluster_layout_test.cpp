@@ -314,13 +314,8 @@ TEST_F(ClusterLayoutTest, ArrangingAllClustersVisitsEachObjectOnce) {
 }
 
 TEST_F(ClusterLayoutTest, ArrangingAllClustersWithoutALaidOutClusterMovesNothing) {
-    object(1, 0, 0);
-    object(2, 300, 0);
-    object(3, 0, 300);
-    link(1, 2);
-    link(1, 3);
-    doc_set_cluster(prog().doc, 1, cluster_manual);
-    doc_set_cluster(prog().doc, 2, cluster_arbitrary);
+    ring(cluster_manual, {{300, 0}, {0, 300}});
+    doc_set_cluster(prog().doc, 10, cluster_arbitrary);
     const uint64_t objects = prog().doc.j.generation();
     seq_arrange_all_clusters(prog());
     EXPECT_EQ(prog().doc.j.generation(), objects);
