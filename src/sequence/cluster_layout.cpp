@@ -292,6 +292,11 @@ bool seq_arrange_cluster(SequenceContext& p, uint16_t id, uint16_t start_child) 
 }
 
 void seq_arrange_all_clusters(SequenceContext& p) {
+    // Only an object whose cluster code lays out its children is arranged:
+    // without such a code in the document (most documents, every large one
+    // of plain objects) nothing moves, and the objects are not walked. Undo
+    // of every move comes here.
+    if (!p.doc.c.first([](const CRec& c) { return c.code != cluster_manual && c.code != cluster_arbitrary; })) return;
     // The ids first: a layout moves the records of the children it places to
     // the end of the table, where the walk would meet them again.
     std::vector<uint16_t> ids;

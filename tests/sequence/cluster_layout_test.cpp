@@ -313,5 +313,17 @@ TEST_F(ClusterLayoutTest, ArrangingAllClustersVisitsEachObjectOnce) {
     EXPECT_EQ(at(2), (Pnt{300, 0}));
 }
 
+TEST_F(ClusterLayoutTest, ArrangingAllClustersWithoutALaidOutClusterMovesNothing) {
+    ring(cluster_manual, {{300, 0}, {0, 300}});
+    doc_set_cluster(prog().doc, 10, cluster_arbitrary);
+    const uint64_t objects = prog().doc.j.generation();
+    seq_arrange_all_clusters(prog());
+    EXPECT_EQ(prog().doc.j.generation(), objects);
+    // A laid-out cluster among them is arranged.
+    doc_set_cluster(prog().doc, 1, 2);
+    seq_arrange_all_clusters(prog());
+    EXPECT_NE(prog().doc.j.generation(), objects);
+}
+
 }  // namespace
 }  // namespace vp
