@@ -135,6 +135,7 @@ void DrawContext::end() {
         if (owned_->isActive()) owned_->end();
         owned_.reset();
         painter_ = nullptr;
+        device_clip_ = false;
     }
     held_ = Held::nothing;
     common_dirty_ = true;
@@ -152,6 +153,25 @@ void DrawContext::begin_if_needed() {
     painter_ = owned_.get();
     held_ = Held::nothing;
     common_dirty_ = true;
+    // The raster engine strokes one-pixel lines, outlines and curves onto
+    // the pixels directly only under a clip of the painter's own: without
+    // one it hands each pixel of such a line to the device's clipping span
+    // filler on its own, at twice to four times the cost. A clip of the
+    // whole picture changes no pixel and lets it take the direct way.
+    device_clip_ = false;
+    const QPaintEngine* engine = painter_->paintEngine();
+    if (engine && engine->type() == QPaintEngine::Raster && device_->devicePixelRatio() == 1.0 &&
+        painter_->deviceTransform().type() == QTransform::TxNone) {
+        painter_->setClipRect(QRect(0, 0, device_->width(), device_->height()));
+        device_clip_ = true;
+    }
+}
+
+// Whether the painter clips within the device: a clip set by the caller of
+// a borrowed painter or for one drawing, not the whole device's own.
+bool DrawContext::clipped() const {
+    if (!painter_->hasClipping()) return false;
+    return !device_clip_ || painter_->clipBoundingRect() != QRectF(0, 0, device_->width(), device_->height());
 }
 
 // Only the raster engine (images, and the widgets that show them) carries the
@@ -336,9 +356,9 @@ int sign(int v) { return (v > 0) - (v < 0); }
 // all turn and are long enough that no two pieces meet, with a solid
 // one-pixel pen, painted straight onto pixels without a clip, is drawn so
 // (the caller knows the pixels).
-bool axis_polyline_by_parts(QPainter& painter, std::span<const QPoint> pts) {
+bool axis_polyline_by_parts(QPainter& painter, std::span<const QPoint> pts, bool clipped) {
     constexpr int piece = 3;
-    if (pts.size() < 2 || painter.pen().width() != 1 || painter.pen().style() != Qt::SolidLine || painter.hasClipping())
+    if (pts.size() < 2 || clipped || painter.pen().width() != 1 || painter.pen().style() != Qt::SolidLine)
         return false;
     const auto dir = [](QPoint a, QPoint b) { return QPoint(sign(b.x() - a.x()), sign(b.y() - a.y())); };
     for (size_t i = 1; i < pts.size(); ++i) {
@@ -387,7 +407,7 @@ void DrawContext::line_to(int32_t x, int32_t y) {
     // instructions a pixel; drawn by parts it lands on the same pixels.
     if (antialiased() && pen_.style == PenStyle::solid && from != to && on_whole_pixels()) {
         const QPoint ends[2] = {QPoint(from.x, from.y), QPoint(to.x, to.y)};
-        if (axis_polyline_by_parts(*painter_, ends)) return;
+        if (axis_polyline_by_parts(*painter_, ends, clipped())) return;
     }
     const double o = figure_offset();
     painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));
@@ -407,7 +427,7 @@ void DrawContext::polyline(std::span<const Pnt> points) {
             const Pnt d = mapping_.to_device(p);
             if (n == 0 || whole[n - 1] != QPoint(d.x, d.y)) whole[n++] = QPoint(d.x, d.y);
         }
-        if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(whole, n))) return;
+        if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(whole, n), clipped())) return;
     }
     painter_->drawPolyline(device);
 }
@@ -510,10 +530,10 @@ QRgb corner_pixel(int corner, QRgb line, QRgb fill, QRgb below) {
 // solid fill of a box large enough that no small box reaches another
 // corner, painted straight onto pixels without a clip, is drawn so (the
 // caller knows the pixels).
-bool outlined_box_by_parts(QPainter& painter, const QRect& outline) {
+bool outlined_box_by_parts(QPainter& painter, const QRect& outline, bool clipped) {
     constexpr int corner = 3;  // the small boxes' outline runs 4 pixels
-    if (outline.width() <= 3 * corner || outline.height() <= 3 * corner || painter.pen().width() != 1 ||
-        painter.pen().style() != Qt::SolidLine || painter.brush().style() != Qt::SolidPattern || painter.hasClipping())
+    if (clipped || outline.width() <= 3 * corner || outline.height() <= 3 * corner || painter.pen().width() != 1 ||
+        painter.pen().style() != Qt::SolidLine || painter.brush().style() != Qt::SolidPattern)
         return false;
     const int l = outline.left(), t = outline.top(), r = outline.left() + outline.width(),
               b = outline.top() + outline.height();
@@ -571,7 +591,7 @@ void DrawContext::rectangle(const Rct& r) {
     if (pen_.style != PenStyle::null) d.adjust(0, 0, -1, -1);
     const double o = pen_.style != PenStyle::null ? figure_offset() : 0.0;
     if (o != 0 && pen_.style == PenStyle::solid && brush_.style == BrushStyle::solid && on_whole_pixels() &&
-        outlined_box_by_parts(*painter_, d))
+        outlined_box_by_parts(*painter_, d, clipped()))
         return;
     painter_->drawRect(QRectF(d).translated(o, o));
 }

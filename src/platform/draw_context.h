@@ -359,6 +359,9 @@ private:
     // item that reaches into it.
     mutable std::optional<Rct> visible_logical_;
     bool suppressed_ = false;
+    // Whether the owned painter clips to the whole device (see
+    // begin_if_needed).
+    bool device_clip_ = false;
 
     // Text widths in device pixels, per font at one device size.
     struct TextHash {
@@ -401,6 +404,7 @@ private:
     // device-pixel ratio of one, without a transformation): there figures
     // whose edges fall on whole pixels can be filled rather than stroked.
     bool on_whole_pixels();
+    bool clipped() const;
     // Whether a figure whose device points (or text whose device box) lie
     // in box, drawn with the pen in force (or with the given room around
     // it), lies wholly off the device, so that drawing it would leave every

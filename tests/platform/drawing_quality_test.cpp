@@ -436,6 +436,86 @@ TEST(Pens, SmoothSingleLinesMatchThePainterOverAnyBackground) {
         }
 }
 
+// Every kind of figure drawn on a picture the drawing layer opens itself
+// (whose painter clips to the whole picture, so that thin lines are written
+// straight onto pixels) lands on exactly the pixels the same drawing gives
+// through a painter without any clip: thin, dashed, dotted and wide pens,
+// solid, hatched and hollow brushes, lines, polylines, polygons, boxes,
+// rounded boxes, ellipses, arcs, pies, chords, text and pictures, whole or
+// reaching off the picture, smooth, aliased and inverted, over a background
+// of differing pixels.
+TEST(Figures, TheWholePictureClipChangesNoPixel) {
+    const QImage background = differing_pixels(160, 120);
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 200, 90));
+    const std::vector<Pen> pens = {{PenStyle::solid, 0, rgb_value(200, 20, 40)}, {PenStyle::dash, 0, colour_black},
+                                   {PenStyle::dot, 0, rgb_value(20, 40, 200)}, {PenStyle::solid, 3, colour_white},
+                                   {PenStyle::null, 0, colour_black}};
+    const std::vector<Brush> brushes = {Brush::solid(rgb_value(250, 230, 10)), Brush::hollow(),
+                                        Brush::hatched(Hatch::diagcross, rgb_value(0, 120, 0))};
+    // The figures at a place, moved by (dx, dy): some lie wholly inside the
+    // picture, some reach off it.
+    const auto draw = [&](DrawContext& dc, int dx, int dy) {
+        const auto at = [&](std::vector<Pnt> pts) {
+            for (Pnt& p : pts) p = {p.x + dx, p.y + dy};
+            return pts;
+        };
+        const Rct box{10 + dx, 100 + dy, 60 + dx, 70 + dy};
+        dc.line(5 + dx, 5 + dy, 150 + dx, 60 + dy);
+        dc.line(20 + dx, 40 + dy, 120 + dx, 40 + dy);
+        dc.polyline(at({{10, 10}, {10, 50}, {70, 50}, {70, 90}}));
+        dc.polyline(at({{80, 10}, {120, 30}, {100, 70}, {150, 110}, {-10, 115}}));
+        dc.polygon(at({{90, 20}, {111, 27}, {90, 34}}));
+        dc.polygon(at({{40, 60}, {90, 110}, {130, 60}, {60, 90}, {100, 95}}));
+        dc.rectangle(box);
+        dc.round_rect(Rct{70 + dx, 110 + dy, 150 + dx, 75 + dy}, 20, 16);
+        dc.ellipse(Rct{20 + dx, 60 + dy, 90 + dx, 15 + dy});
+        dc.arc(Rct{100 + dx, 60 + dy, 170 + dx, 0 + dy}, Pnt{170 + dx, 30 + dy}, Pnt{100 + dx, 60 + dy});
+        dc.pie(Rct{0 + dx, 40 + dy, 40 + dx, 0 + dy}, Pnt{40 + dx, 20 + dy}, Pnt{20 + dx, 40 + dy});
+        dc.chord(Rct{110 + dx, 118 + dy, 158 + dx, 80 + dy}, Pnt{158 + dx, 99 + dy}, Pnt{110 + dx, 99 + dy});
+        dc.draw_text(Rct{15 + dx, 95 + dy, 55 + dx, 75 + dy}, "Label text",
+                     text_format::single_line | text_format::vcenter | text_format::center);
+        dc.text_out(60 + dx, 20 + dy, "Free text");
+        dc.draw_image(Rct{120 + dx, 50 + dy, 141 + dx, 35 + dy}, picture);
+    };
+    int cases = 0;
+    for (const bool smooth : {true, false})
+        for (const RasterOp op : {RasterOp::copy_pen, RasterOp::invert})
+            for (const Pen& pen : pens)
+                for (const Brush& brush : brushes)
+                    for (const Pnt shift : {Pnt{0, 0}, Pnt{1, -3}, Pnt{-40, 25}, Pnt{37, -30}}) {
+                        draw_set_antialiasing(smooth);
+                        const auto paint = [&](DrawContext& dc) {
+                            dc.set_mapping(y_up(120));
+                            dc.set_pen(pen);
+                            dc.set_brush(brush);
+                            dc.set_font(test_font(-13));
+                            dc.set_text_colour(rgb_value(90, 0, 90));
+                            dc.set_background_mode(BackgroundMode::transparent);
+                            dc.set_raster_op(op);
+                            draw(dc, shift.x, shift.y);
+                        };
+                        QImage ours = background.copy();
+                        {
+                            DrawContext dc(&ours);
+                            paint(dc);
+                        }
+                        QImage painted = background.copy();
+                        {
+                            QPainter painter(&painted);
+                            DrawContext dc(painter);
+                            paint(dc);
+                        }
+                        ASSERT_NE(ours, background);
+                        EXPECT_EQ(ours, painted) << "smooth " << smooth << " op " << int(op) << " pen "
+                                                 << int(pen.style) << "/" << pen.width << " brush "
+                                                 << int(brush.style) << " at " << shift.x << "," << shift.y;
+                        ++cases;
+                    }
+    draw_set_antialiasing(false);
+    EXPECT_EQ(cases, 2 * 2 * 5 * 3 * 4);
+}
+
 // A line of text in a rectangle is clipped to it: text that overflows its
 // box is cut at the box's edges, and text well inside is drawn exactly as
 // the clipped drawing draws it.
