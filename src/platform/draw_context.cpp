@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -429,6 +430,7 @@ void DrawContext::polyline(std::span<const Pnt> points) {
         }
         if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(whole, n), clipped())) return;
     }
+    if (draw_kept_figure(device, false)) return;
     painter_->drawPolyline(device);
 }
 
@@ -437,7 +439,85 @@ void DrawContext::polygon(std::span<const Pnt> points) {
     const QPolygonF device = device_polygon(mapping_, points, figure_offset());
     if (off_device(device.boundingRect())) return;
     apply_figure_state();
+    if (draw_kept_figure(device, true)) return;
     painter_->drawPolygon(device, Qt::OddEvenFill);
+}
+
+// A smooth figure of straight edges through the centres of pixels, drawn
+// with a one-pixel solid pen (or none) and a solid brush (or none) over
+// pixels of one colour, gives pixels that depend only on its shape, its
+// colours and that colour: the painter's coverage of every pixel comes from
+// whole multiples of its sub-pixel units, which a move by whole pixels
+// leaves as they are, and each pixel's blend depends on nothing but the
+// colours and that coverage. So once drawn over one colour, the pixels of
+// its box are kept, and the same figure drawn anywhere else over the same
+// colour is copied from them instead of being rasterized again (the
+// painter's smooth filling and stroking cost tens of thousands of
+// instructions even for an arrowhead). Anything else below the box (a line
+// running under the figure) has the figure drawn as usual.
+bool DrawContext::draw_kept_figure(const QPolygonF& device, bool closed) {
+    constexpr int room = 3;          // beyond the points: the pen's and the smoothing's pixels
+    constexpr int most_points = 16;  // longer figures are rarely drawn again alike
+    constexpr int most_pixels = 160 * 160;
+    constexpr size_t figures_kept = 1024;
+    if (!antialiased() || device.size() > most_points) return false;
+    if (!(pen_.style == PenStyle::null || (pen_.style == PenStyle::solid && painter_->pen().width() == 1))) return false;
+    // A polyline is not filled: its brush does not count.
+    const bool filled = closed && brush_.style != BrushStyle::hollow;
+    if ((filled && brush_.style != BrushStyle::solid) || (!closed && pen_.style == PenStyle::null)) return false;
+    auto* image = dynamic_cast<QImage*>(device_);
+    if (!image || image->format() != QImage::Format_RGB32 || painter_->opacity() != 1.0 ||
+        painter_->compositionMode() != QPainter::CompositionMode_SourceOver || !on_whole_pixels() || clipped())
+        return false;
+    const QRectF bounds = device.boundingRect();
+    const QRect box(QPoint(int(std::floor(bounds.left())) - room, int(std::floor(bounds.top())) - room),
+                    QPoint(int(std::ceil(bounds.right())) + room, int(std::ceil(bounds.bottom())) + room));
+    if (!image->rect().contains(box) || int64_t(box.width()) * box.height() > most_pixels) return false;
+    // The colour below the whole box, if it is one: the box's first row of
+    // one colour, and every other row the same as the first.
+    const uchar* first = image->constScanLine(box.top()) + size_t(box.left()) * sizeof(QRgb);
+    const QRgb below = reinterpret_cast<const QRgb*>(first)[0];
+    for (int x = 1; x < box.width(); ++x)
+        if (reinterpret_cast<const QRgb*>(first)[x] != below) return false;
+    const size_t row_bytes = size_t(box.width()) * sizeof(QRgb);
+    for (int y = box.top() + 1; y <= box.bottom(); ++y)
+        if (std::memcmp(first + (y - box.top()) * image->bytesPerLine(), first, row_bytes) != 0) return false;
+    // The figure as kept: its points in half pixels from the box's corner
+    // (whole numbers, as every point lies on a pixel's centre), with its
+    // colours.
+    FigureKey key;
+    key.reserve(size_t(device.size()) * 2 + 8);
+    key.push_back(closed);
+    key.push_back(int32_t(pen_.style));
+    key.push_back(int32_t(painter_->pen().color().rgba()));
+    key.push_back(filled);
+    key.push_back(filled ? int32_t(painter_->brush().color().rgba()) : 0);
+    key.push_back(int32_t(below));
+    key.push_back(box.width());
+    key.push_back(box.height());
+    for (const QPointF& p : device) {
+        const double hx = 2 * (p.x() - box.left()), hy = 2 * (p.y() - box.top());
+        if (hx != std::floor(hx) || hy != std::floor(hy)) return false;
+        key.push_back(int32_t(hx));
+        key.push_back(int32_t(hy));
+    }
+    if (const auto it = kept_figures_.find(key); it != kept_figures_.end()) {
+        painter_->setCompositionMode(QPainter::CompositionMode_Source);
+        painter_->drawImage(box.topLeft(), it->second);
+        painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return true;
+    }
+    if (closed) painter_->drawPolygon(device, Qt::OddEvenFill);
+    else painter_->drawPolyline(device);
+    if (kept_figures_.size() >= figures_kept) kept_figures_.clear();
+    kept_figures_.emplace(std::move(key), image->copy(box));
+    return true;
+}
+
+size_t DrawContext::FigureKeyHash::operator()(const FigureKey& k) const {
+    size_t h = k.size();
+    for (const int32_t v : k) h = h * 1000003u ^ size_t(uint32_t(v));
+    return h;
 }
 
 // The device box of a rectangle or an ellipse: the pixels from the smaller

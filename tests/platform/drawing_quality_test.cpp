@@ -516,6 +516,80 @@ TEST(Figures, TheWholePictureClipChangesNoPixel) {
     EXPECT_EQ(cases, 2 * 2 * 5 * 3 * 4);
 }
 
+// Smooth figures of straight edges drawn again elsewhere over the same
+// colour (copied from the pixels kept from their first drawing) land on
+// exactly the pixels the painter gives them, at every alignment of the
+// picture's rows: arrowheads, convex, concave and crossing polygons, filled
+// or not, outlined or not, and turning polylines; and over pixels of more
+// than one colour (a line below) they are drawn as usual.
+TEST(Figures, FiguresDrawnAgainElsewhereLandOnThePaintersPixels) {
+    Antialiased smooth;
+    const std::vector<std::vector<Pnt>> figures = {
+        {{0, 0}, {21, 7}, {0, 14}},                            // an arrowhead
+        {{0, 30}, {30, 60}, {60, 30}, {30, 0}},                // a diamond
+        {{0, 0}, {50, 10}, {20, 20}, {45, 50}, {5, 40}},       // concave
+        {{0, 0}, {50, 50}, {50, 0}, {0, 50}},                  // crossing itself
+        {{3, 3}, {40, 3}, {40, 30}, {12, 44}, {55, 57}},       // turning
+    };
+    const ColourValue ground = rgb_value(0, 0, 128), line = rgb_value(255, 255, 0), fill = rgb_value(40, 200, 90);
+    const std::vector<std::pair<Pen, Brush>> looks = {{{PenStyle::solid, 0, line}, Brush::solid(fill)},
+                                                      {{PenStyle::solid, 0, line}, Brush::hollow()},
+                                                      {{PenStyle::null, 0, line}, Brush::solid(fill)}};
+    constexpr int height = 420;
+    for (const std::vector<Pnt>& figure : figures)
+        for (const auto& [pen, brush] : looks)
+            for (const bool closed : {true, false}) {
+                if (!closed && pen.style == PenStyle::null) continue;
+                QImage ours(640, height, QImage::Format_RGB32), painted(640, height, QImage::Format_RGB32);
+                ours.fill(to_qcolor(ground));
+                painted.fill(to_qcolor(ground));
+                // A line under the last place, so that it has more than one
+                // colour below it.
+                const Pnt under_from{500, 380}, under_to{600, 300};
+                std::vector<Pnt> places;
+                for (int i = 0; i < 16; ++i) places.push_back({(i % 6) * 100 + (i * 3) % 8 + 5, 400 - (i / 6) * 100 - i % 5});
+                places.push_back({540, 340});
+                size_t kept = 0;
+                {
+                    DrawContext dc(&ours);
+                    dc.set_mapping(y_up(height));
+                    dc.set_pen({PenStyle::solid, 0, colour_white});
+                    dc.line(under_from.x, under_from.y, under_to.x, under_to.y);
+                    dc.set_pen(pen);
+                    dc.set_brush(brush);
+                    for (const Pnt at : places) {
+                        std::vector<Pnt> pts;
+                        for (const Pnt& p : figure) pts.push_back({at.x + p.x, at.y - p.y});
+                        if (closed) dc.polygon(pts);
+                        else dc.polyline(pts);
+                    }
+                    kept = dc.kept_figure_count();
+                }
+                {
+                    QPainter painter(&painted);
+                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    painter.setPen(thin_pen(colour_white));
+                    const Pnt a = y_up(height).to_device(under_from), b = y_up(height).to_device(under_to);
+                    painter.drawLine(QPointF(a.x + 0.5, a.y + 0.5), QPointF(b.x + 0.5, b.y + 0.5));
+                    painter.setPen(pen.style == PenStyle::null ? QPen(Qt::NoPen) : thin_pen(pen.colour));
+                    painter.setBrush(brush.style == BrushStyle::solid ? QBrush(to_qcolor(brush.colour)) : QBrush(Qt::NoBrush));
+                    for (const Pnt at : places) {
+                        QPolygonF poly;
+                        for (const Pnt& p : figure) {
+                            const Pnt d = y_up(height).to_device(Pnt{at.x + p.x, at.y - p.y});
+                            poly.append(QPointF(d.x + 0.5, d.y + 0.5));
+                        }
+                        if (closed) painter.drawPolygon(poly, Qt::OddEvenFill);
+                        else painter.drawPolyline(poly);
+                    }
+                }
+                // The figure was kept once and copied to the other places.
+                EXPECT_EQ(kept, 1u);
+                EXPECT_EQ(ours, painted) << "figure of " << figure.size() << " points, pen " << int(pen.style)
+                                         << ", brush " << int(brush.style) << (closed ? ", closed" : ", open");
+            }
+}
+
 // A line of text in a rectangle is clipped to it: text that overflows its
 // box is cut at the box's edges, and text well inside is drawn exactly as
 // the clipped drawing draws it.
