@@ -460,6 +460,7 @@ bool DrawContext::draw_kept_figure(const QPolygonF& device, bool closed) {
     constexpr int most_points = 16;  // longer figures are rarely drawn again alike
     constexpr int most_pixels = 160 * 160;
     constexpr size_t figures_kept = 1024;
+    constexpr int64_t pixels_kept = int64_t(1) << 22;  // 16 MB of kept pixels at most
     if (!antialiased() || device.size() > most_points) return false;
     if (!(pen_.style == PenStyle::null || (pen_.style == PenStyle::solid && painter_->pen().width() == 1))) return false;
     // A polyline is not filled: its brush does not count.
@@ -509,8 +510,12 @@ bool DrawContext::draw_kept_figure(const QPolygonF& device, bool closed) {
     }
     if (closed) painter_->drawPolygon(device, Qt::OddEvenFill);
     else painter_->drawPolyline(device);
-    if (kept_figures_.size() >= figures_kept) kept_figures_.clear();
+    if (kept_figures_.size() >= figures_kept || kept_pixels_ + int64_t(box.width()) * box.height() > pixels_kept) {
+        kept_figures_.clear();
+        kept_pixels_ = 0;
+    }
     kept_figures_.emplace(std::move(key), image->copy(box));
+    kept_pixels_ += int64_t(box.width()) * box.height();
     return true;
 }
 

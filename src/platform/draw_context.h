@@ -430,6 +430,7 @@ private:
         size_t operator()(const FigureKey& k) const;
     };
     std::unordered_map<FigureKey, QImage, FigureKeyHash> kept_figures_;
+    int64_t kept_pixels_ = 0;
     std::vector<std::unique_ptr<FontWidths>> widths_;
     FontWidths* current_widths_ = nullptr;
     size_t widths_count_ = 0;
