@@ -443,6 +443,48 @@ void DrawContext::polygon(std::span<const Pnt> points) {
     painter_->drawPolygon(device, Qt::OddEvenFill);
 }
 
+namespace {
+
+constexpr int kept_box_pixels = 160 * 160;          // larger figures are not kept
+constexpr size_t figures_kept = 1024;
+constexpr int64_t pixels_kept = int64_t(1) << 22;  // 16 MB of kept pixels at most
+
+// The colour of every pixel of the box, if they are all of one: the box's
+// first row of one colour, and every other row the same as the first.
+std::optional<QRgb> one_colour_below(const QImage& image, const QRect& box) {
+    const uchar* first = image.constScanLine(box.top()) + size_t(box.left()) * sizeof(QRgb);
+    const QRgb below = reinterpret_cast<const QRgb*>(first)[0];
+    for (int x = 1; x < box.width(); ++x)
+        if (reinterpret_cast<const QRgb*>(first)[x] != below) return std::nullopt;
+    const size_t row_bytes = size_t(box.width()) * sizeof(QRgb);
+    for (int y = box.top() + 1; y <= box.bottom(); ++y)
+        if (std::memcmp(first + (y - box.top()) * image.bytesPerLine(), first, row_bytes) != 0) return std::nullopt;
+    return below;
+}
+
+// Copies the kept pixels of the figure (key) onto its box, or draws it and
+// keeps the pixels of its box.
+template <class Kept, class Draw>
+void copy_or_keep(QPainter& painter, const QImage& image, const QRect& box, typename Kept::key_type&& key, Kept& kept,
+                  int64_t& kept_pixels, Draw draw) {
+    if (const auto it = kept.find(key); it != kept.end()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(box.topLeft(), it->second);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
+    draw();
+    const int64_t pixels = int64_t(box.width()) * box.height();
+    if (kept.size() >= figures_kept || kept_pixels + pixels > pixels_kept) {
+        kept.clear();
+        kept_pixels = 0;
+    }
+    kept.emplace(std::move(key), image.copy(box));
+    kept_pixels += pixels;
+}
+
+}  // namespace
+
 // A smooth figure of straight edges through the centres of pixels, drawn
 // with a one-pixel solid pen (or none) and a solid brush (or none) over
 // pixels of one colour, gives pixels that depend only on its shape, its
@@ -458,9 +500,6 @@ void DrawContext::polygon(std::span<const Pnt> points) {
 bool DrawContext::draw_kept_figure(const QPolygonF& device, bool closed) {
     constexpr int room = 3;          // beyond the points: the pen's and the smoothing's pixels
     constexpr int most_points = 16;  // longer figures are rarely drawn again alike
-    constexpr int most_pixels = 160 * 160;
-    constexpr size_t figures_kept = 1024;
-    constexpr int64_t pixels_kept = int64_t(1) << 22;  // 16 MB of kept pixels at most
     if (!antialiased() || device.size() > most_points) return false;
     if (!(pen_.style == PenStyle::null || (pen_.style == PenStyle::solid && painter_->pen().width() == 1))) return false;
     // A polyline is not filled: its brush does not count.
@@ -473,16 +512,9 @@ bool DrawContext::draw_kept_figure(const QPolygonF& device, bool closed) {
     const QRectF bounds = device.boundingRect();
     const QRect box(QPoint(int(std::floor(bounds.left())) - room, int(std::floor(bounds.top())) - room),
                     QPoint(int(std::ceil(bounds.right())) + room, int(std::ceil(bounds.bottom())) + room));
-    if (!image->rect().contains(box) || int64_t(box.width()) * box.height() > most_pixels) return false;
-    // The colour below the whole box, if it is one: the box's first row of
-    // one colour, and every other row the same as the first.
-    const uchar* first = image->constScanLine(box.top()) + size_t(box.left()) * sizeof(QRgb);
-    const QRgb below = reinterpret_cast<const QRgb*>(first)[0];
-    for (int x = 1; x < box.width(); ++x)
-        if (reinterpret_cast<const QRgb*>(first)[x] != below) return false;
-    const size_t row_bytes = size_t(box.width()) * sizeof(QRgb);
-    for (int y = box.top() + 1; y <= box.bottom(); ++y)
-        if (std::memcmp(first + (y - box.top()) * image->bytesPerLine(), first, row_bytes) != 0) return false;
+    if (!image->rect().contains(box) || int64_t(box.width()) * box.height() > kept_box_pixels) return false;
+    const std::optional<QRgb> below = one_colour_below(*image, box);
+    if (!below) return false;
     // The figure as kept: its points in half pixels from the box's corner
     // (whole numbers, as every point lies on a pixel's centre), with its
     // colours.
@@ -493,7 +525,7 @@ bool DrawContext::draw_kept_figure(const QPolygonF& device, bool closed) {
     key.push_back(int32_t(painter_->pen().color().rgba()));
     key.push_back(filled);
     key.push_back(filled ? int32_t(painter_->brush().color().rgba()) : 0);
-    key.push_back(int32_t(below));
+    key.push_back(int32_t(*below));
     key.push_back(box.width());
     key.push_back(box.height());
     for (const QPointF& p : device) {
@@ -502,20 +534,10 @@ bool DrawContext::draw_kept_figure(const QPolygonF& device, bool closed) {
         key.push_back(int32_t(hx));
         key.push_back(int32_t(hy));
     }
-    if (const auto it = kept_figures_.find(key); it != kept_figures_.end()) {
-        painter_->setCompositionMode(QPainter::CompositionMode_Source);
-        painter_->drawImage(box.topLeft(), it->second);
-        painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        return true;
-    }
-    if (closed) painter_->drawPolygon(device, Qt::OddEvenFill);
-    else painter_->drawPolyline(device);
-    if (kept_figures_.size() >= figures_kept || kept_pixels_ + int64_t(box.width()) * box.height() > pixels_kept) {
-        kept_figures_.clear();
-        kept_pixels_ = 0;
-    }
-    kept_figures_.emplace(std::move(key), image->copy(box));
-    kept_pixels_ += int64_t(box.width()) * box.height();
+    copy_or_keep(*painter_, *image, box, std::move(key), kept_figures_, kept_pixels_, [&] {
+        if (closed) painter_->drawPolygon(device, Qt::OddEvenFill);
+        else painter_->drawPolyline(device);
+    });
     return true;
 }
 
@@ -702,6 +724,32 @@ void DrawContext::ellipse(const Rct& r) {
     path.arcMoveTo(box, 0);
     path.arcTo(box, 0, 360);
     path.closeSubpath();
+    // A smooth ellipse drawn again at the same place over the same one
+    // colour gives the same pixels again: they are kept from its first
+    // drawing and copied (its curves are not moved anywhere else, where the
+    // painter's rounding could differ).
+    auto* image = dynamic_cast<QImage*>(device_);
+    const bool plain = (pen_.style == PenStyle::solid || pen_.style == PenStyle::null) && brush_.style != BrushStyle::hatched;
+    if (plain && antialiased() && image && image->format() == QImage::Format_RGB32 && painter_->opacity() == 1.0 &&
+        painter_->compositionMode() == QPainter::CompositionMode_SourceOver && on_whole_pixels() && !clipped()) {
+        const int room = painter_->pen().style() == Qt::NoPen ? 2 : painter_->pen().width() + 2;
+        const QRect around = box.toAlignedRect().adjusted(-room, -room, room, room);
+        if (image->rect().contains(around) && int64_t(around.width()) * around.height() <= kept_box_pixels) {
+            if (const std::optional<QRgb> below = one_colour_below(*image, around)) {
+                const QPen& pen = painter_->pen();
+                const QBrush& brush = painter_->brush();
+                FigureKey key = {-1,  // an ellipse
+                                 int32_t(pen.style()), pen.width(), int32_t(pen.color().rgba()),
+                                 int32_t(brush.style()), int32_t(brush.color().rgba()),
+                                 int32_t(2 * box.x()), int32_t(2 * box.y()), int32_t(2 * box.width()),
+                                 int32_t(2 * box.height()), around.x(), around.y(), around.width(), around.height(),
+                                 int32_t(*below)};
+                copy_or_keep(*painter_, *image, around, std::move(key), kept_figures_, kept_pixels_,
+                             [&] { painter_->drawPath(path); });
+                return;
+            }
+        }
+    }
     painter_->drawPath(path);
 }
 

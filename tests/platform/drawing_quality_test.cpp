@@ -590,6 +590,58 @@ TEST(Figures, FiguresDrawnAgainElsewhereLandOnThePaintersPixels) {
             }
 }
 
+// A smooth ellipse drawn again at the same place over the same colour (the
+// next paint of an unchanged picture) is copied from the pixels kept from
+// its first drawing and lands on exactly the painter's pixels; moved, or
+// over another colour, it is drawn afresh.
+TEST(Figures, EllipsesDrawnAgainAtTheirPlaceLandOnThePaintersPixels) {
+    Antialiased smooth;
+    const ColourValue ground = rgb_value(0, 0, 128);
+    const std::vector<std::pair<Pen, Brush>> looks = {
+        {{PenStyle::solid, 0, rgb_value(255, 255, 0)}, Brush::solid(rgb_value(40, 200, 90))},
+        {{PenStyle::solid, 4, colour_white}, Brush::hollow()},
+        {{PenStyle::null, 0, colour_black}, Brush::solid(rgb_value(0, 128, 255))}};
+    for (const auto& [pen, brush] : looks)
+        for (const Rct r : {Rct{10, 90, 138, 25}, Rct{41, 80, 120, 12}, Rct{60, 70, 61, 69}}) {
+            QImage ours(160, 100, QImage::Format_RGB32);
+            QImage painted = ours;
+            DrawContext dc(&ours);
+            dc.set_mapping(y_up(100));
+            dc.set_pen(pen);
+            dc.set_brush(brush);
+            // Three paints of the same picture, the last over another colour.
+            for (const ColourValue below : {ground, ground, rgb_value(90, 0, 0)}) {
+                dc.end();
+                ours.fill(to_qcolor(below));
+                dc.ellipse(r);
+                dc.end();
+                painted = ours.copy();
+                painted.fill(to_qcolor(below));
+                {
+                    QPainter painter(&painted);
+                    DrawContext plain(painter);  // no kept pixels: drawn afresh
+                    plain.set_mapping(y_up(100));
+                    plain.set_pen(pen);
+                    plain.set_brush(brush);
+                    plain.ellipse(r);
+                }
+                EXPECT_EQ(ours, painted) << "pen " << pen.width << " brush " << int(brush.style) << " ellipse "
+                                         << r.left << "," << r.top;
+            }
+            // Kept over the two colours.
+            EXPECT_EQ(dc.kept_figure_count(), 2u) << r.left << "," << r.top << " pen " << pen.width;
+            // Reaching the picture's edge, it is not kept.
+            {
+                DrawContext edge(&ours);
+                edge.set_mapping(y_up(100));
+                edge.set_pen(pen);
+                edge.set_brush(brush);
+                edge.ellipse(Rct{41, 80, 120, 1});
+                EXPECT_EQ(edge.kept_figure_count(), 0u);
+            }
+        }
+}
+
 // A line of text in a rectangle is clipped to it: text that overflows its
 // box is cut at the box's edges, and text well inside is drawn exactly as
 // the clipped drawing draws it.
