@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -135,6 +136,7 @@ void DrawContext::end() {
         if (owned_->isActive()) owned_->end();
         owned_.reset();
         painter_ = nullptr;
+        device_clip_ = false;
     }
     held_ = Held::nothing;
     common_dirty_ = true;
@@ -152,6 +154,25 @@ void DrawContext::begin_if_needed() {
     painter_ = owned_.get();
     held_ = Held::nothing;
     common_dirty_ = true;
+    // The raster engine strokes one-pixel lines, outlines and curves onto
+    // the pixels directly only under a clip of the painter's own: without
+    // one it hands each pixel of such a line to the device's clipping span
+    // filler on its own, at twice to four times the cost. A clip of the
+    // whole picture changes no pixel and lets it take the direct way.
+    device_clip_ = false;
+    const QPaintEngine* engine = painter_->paintEngine();
+    if (engine && engine->type() == QPaintEngine::Raster && device_->devicePixelRatio() == 1.0 &&
+        painter_->deviceTransform().type() == QTransform::TxNone) {
+        painter_->setClipRect(QRect(0, 0, device_->width(), device_->height()));
+        device_clip_ = true;
+    }
+}
+
+// Whether the painter clips within the device: a clip set by the caller of
+// a borrowed painter or for one drawing, not the whole device's own.
+bool DrawContext::clipped() const {
+    if (!painter_->hasClipping()) return false;
+    return !device_clip_ || painter_->clipBoundingRect() != QRectF(0, 0, device_->width(), device_->height());
 }
 
 // Only the raster engine (images, and the widgets that show them) carries the
@@ -336,9 +357,9 @@ int sign(int v) { return (v > 0) - (v < 0); }
 // all turn and are long enough that no two pieces meet, with a solid
 // one-pixel pen, painted straight onto pixels without a clip, is drawn so
 // (the caller knows the pixels).
-bool axis_polyline_by_parts(QPainter& painter, std::span<const QPoint> pts) {
+bool axis_polyline_by_parts(QPainter& painter, std::span<const QPoint> pts, bool clipped) {
     constexpr int piece = 3;
-    if (pts.size() < 2 || painter.pen().width() != 1 || painter.pen().style() != Qt::SolidLine || painter.hasClipping())
+    if (pts.size() < 2 || clipped || painter.pen().width() != 1 || painter.pen().style() != Qt::SolidLine)
         return false;
     const auto dir = [](QPoint a, QPoint b) { return QPoint(sign(b.x() - a.x()), sign(b.y() - a.y())); };
     for (size_t i = 1; i < pts.size(); ++i) {
@@ -387,7 +408,7 @@ void DrawContext::line_to(int32_t x, int32_t y) {
     // instructions a pixel; drawn by parts it lands on the same pixels.
     if (antialiased() && pen_.style == PenStyle::solid && from != to && on_whole_pixels()) {
         const QPoint ends[2] = {QPoint(from.x, from.y), QPoint(to.x, to.y)};
-        if (axis_polyline_by_parts(*painter_, ends)) return;
+        if (axis_polyline_by_parts(*painter_, ends, clipped())) return;
     }
     const double o = figure_offset();
     painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));
@@ -407,8 +428,9 @@ void DrawContext::polyline(std::span<const Pnt> points) {
             const Pnt d = mapping_.to_device(p);
             if (n == 0 || whole[n - 1] != QPoint(d.x, d.y)) whole[n++] = QPoint(d.x, d.y);
         }
-        if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(whole, n))) return;
+        if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(whole, n), clipped())) return;
     }
+    if (draw_kept_figure(device, false)) return;
     painter_->drawPolyline(device);
 }
 
@@ -417,7 +439,112 @@ void DrawContext::polygon(std::span<const Pnt> points) {
     const QPolygonF device = device_polygon(mapping_, points, figure_offset());
     if (off_device(device.boundingRect())) return;
     apply_figure_state();
+    if (draw_kept_figure(device, true)) return;
     painter_->drawPolygon(device, Qt::OddEvenFill);
+}
+
+namespace {
+
+constexpr int kept_box_pixels = 160 * 160;          // larger figures are not kept
+constexpr size_t figures_kept = 1024;
+constexpr int64_t pixels_kept = int64_t(1) << 22;  // 16 MB of kept pixels at most
+
+// The colour of every pixel of the box, if they are all of one: the box's
+// first row of one colour, and every other row the same as the first.
+std::optional<QRgb> one_colour_below(const QImage& image, const QRect& box) {
+    const uchar* first = image.constScanLine(box.top()) + size_t(box.left()) * sizeof(QRgb);
+    const QRgb below = reinterpret_cast<const QRgb*>(first)[0];
+    for (int x = 1; x < box.width(); ++x)
+        if (reinterpret_cast<const QRgb*>(first)[x] != below) return std::nullopt;
+    const size_t row_bytes = size_t(box.width()) * sizeof(QRgb);
+    for (int y = box.top() + 1; y <= box.bottom(); ++y)
+        if (std::memcmp(first + (y - box.top()) * image.bytesPerLine(), first, row_bytes) != 0) return std::nullopt;
+    return below;
+}
+
+// Copies the kept pixels of the figure (key) onto its box, or draws it and
+// keeps the pixels of its box.
+template <class Kept, class Draw>
+void copy_or_keep(QPainter& painter, const QImage& image, const QRect& box, typename Kept::key_type&& key, Kept& kept,
+                  int64_t& kept_pixels, Draw draw) {
+    if (const auto it = kept.find(key); it != kept.end()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(box.topLeft(), it->second);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
+    draw();
+    const int64_t pixels = int64_t(box.width()) * box.height();
+    if (kept.size() >= figures_kept || kept_pixels + pixels > pixels_kept) {
+        kept.clear();
+        kept_pixels = 0;
+    }
+    kept.emplace(std::move(key), image.copy(box));
+    kept_pixels += pixels;
+}
+
+}  // namespace
+
+// A smooth figure of straight edges through the centres of pixels, drawn
+// with a one-pixel solid pen (or none) and a solid brush (or none) over
+// pixels of one colour, gives pixels that depend only on its shape, its
+// colours and that colour: the painter's coverage of every pixel comes from
+// whole multiples of its sub-pixel units, which a move by whole pixels
+// leaves as they are, and each pixel's blend depends on nothing but the
+// colours and that coverage. So once drawn over one colour, the pixels of
+// its box are kept, and the same figure drawn anywhere else over the same
+// colour is copied from them instead of being rasterized again (the
+// painter's smooth filling and stroking cost tens of thousands of
+// instructions even for an arrowhead). Anything else below the box (a line
+// running under the figure) has the figure drawn as usual.
+bool DrawContext::draw_kept_figure(const QPolygonF& device, bool closed) {
+    constexpr int room = 3;          // beyond the points: the pen's and the smoothing's pixels
+    constexpr int most_points = 16;  // longer figures are rarely drawn again alike
+    if (!antialiased() || device.size() > most_points) return false;
+    if (!(pen_.style == PenStyle::null || (pen_.style == PenStyle::solid && painter_->pen().width() == 1))) return false;
+    // A polyline is not filled: its brush does not count.
+    const bool filled = closed && brush_.style != BrushStyle::hollow;
+    if ((filled && brush_.style != BrushStyle::solid) || (!closed && pen_.style == PenStyle::null)) return false;
+    auto* image = dynamic_cast<QImage*>(device_);
+    if (!image || image->format() != QImage::Format_RGB32 || painter_->opacity() != 1.0 ||
+        painter_->compositionMode() != QPainter::CompositionMode_SourceOver || !on_whole_pixels() || clipped())
+        return false;
+    const QRectF bounds = device.boundingRect();
+    const QRect box(QPoint(int(std::floor(bounds.left())) - room, int(std::floor(bounds.top())) - room),
+                    QPoint(int(std::ceil(bounds.right())) + room, int(std::ceil(bounds.bottom())) + room));
+    if (!image->rect().contains(box) || int64_t(box.width()) * box.height() > kept_box_pixels) return false;
+    const std::optional<QRgb> below = one_colour_below(*image, box);
+    if (!below) return false;
+    // The figure as kept: its points in half pixels from the box's corner
+    // (whole numbers, as every point lies on a pixel's centre), with its
+    // colours.
+    FigureKey key;
+    key.reserve(size_t(device.size()) * 2 + 8);
+    key.push_back(closed);
+    key.push_back(int32_t(pen_.style));
+    key.push_back(int32_t(painter_->pen().color().rgba()));
+    key.push_back(filled);
+    key.push_back(filled ? int32_t(painter_->brush().color().rgba()) : 0);
+    key.push_back(int32_t(*below));
+    key.push_back(box.width());
+    key.push_back(box.height());
+    for (const QPointF& p : device) {
+        const double hx = 2 * (p.x() - box.left()), hy = 2 * (p.y() - box.top());
+        if (hx != std::floor(hx) || hy != std::floor(hy)) return false;
+        key.push_back(int32_t(hx));
+        key.push_back(int32_t(hy));
+    }
+    copy_or_keep(*painter_, *image, box, std::move(key), kept_figures_, kept_pixels_, [&] {
+        if (closed) painter_->drawPolygon(device, Qt::OddEvenFill);
+        else painter_->drawPolyline(device);
+    });
+    return true;
+}
+
+size_t DrawContext::FigureKeyHash::operator()(const FigureKey& k) const {
+    size_t h = k.size();
+    for (const int32_t v : k) h = h * 1000003u ^ size_t(uint32_t(v));
+    return h;
 }
 
 // The device box of a rectangle or an ellipse: the pixels from the smaller
@@ -510,10 +637,10 @@ QRgb corner_pixel(int corner, QRgb line, QRgb fill, QRgb below) {
 // solid fill of a box large enough that no small box reaches another
 // corner, painted straight onto pixels without a clip, is drawn so (the
 // caller knows the pixels).
-bool outlined_box_by_parts(QPainter& painter, const QRect& outline) {
+bool outlined_box_by_parts(QPainter& painter, const QRect& outline, bool clipped) {
     constexpr int corner = 3;  // the small boxes' outline runs 4 pixels
-    if (outline.width() <= 3 * corner || outline.height() <= 3 * corner || painter.pen().width() != 1 ||
-        painter.pen().style() != Qt::SolidLine || painter.brush().style() != Qt::SolidPattern || painter.hasClipping())
+    if (clipped || outline.width() <= 3 * corner || outline.height() <= 3 * corner || painter.pen().width() != 1 ||
+        painter.pen().style() != Qt::SolidLine || painter.brush().style() != Qt::SolidPattern)
         return false;
     const int l = outline.left(), t = outline.top(), r = outline.left() + outline.width(),
               b = outline.top() + outline.height();
@@ -571,7 +698,7 @@ void DrawContext::rectangle(const Rct& r) {
     if (pen_.style != PenStyle::null) d.adjust(0, 0, -1, -1);
     const double o = pen_.style != PenStyle::null ? figure_offset() : 0.0;
     if (o != 0 && pen_.style == PenStyle::solid && brush_.style == BrushStyle::solid && on_whole_pixels() &&
-        outlined_box_by_parts(*painter_, d))
+        outlined_box_by_parts(*painter_, d, clipped()))
         return;
     painter_->drawRect(QRectF(d).translated(o, o));
 }
@@ -597,6 +724,32 @@ void DrawContext::ellipse(const Rct& r) {
     path.arcMoveTo(box, 0);
     path.arcTo(box, 0, 360);
     path.closeSubpath();
+    // A smooth ellipse drawn again at the same place over the same one
+    // colour gives the same pixels again: they are kept from its first
+    // drawing and copied (its curves are not moved anywhere else, where the
+    // painter's rounding could differ).
+    auto* image = dynamic_cast<QImage*>(device_);
+    const bool plain = (pen_.style == PenStyle::solid || pen_.style == PenStyle::null) && brush_.style != BrushStyle::hatched;
+    if (plain && antialiased() && image && image->format() == QImage::Format_RGB32 && painter_->opacity() == 1.0 &&
+        painter_->compositionMode() == QPainter::CompositionMode_SourceOver && on_whole_pixels() && !clipped()) {
+        const int room = painter_->pen().style() == Qt::NoPen ? 2 : painter_->pen().width() + 2;
+        const QRect around = box.toAlignedRect().adjusted(-room, -room, room, room);
+        if (image->rect().contains(around) && int64_t(around.width()) * around.height() <= kept_box_pixels) {
+            if (const std::optional<QRgb> below = one_colour_below(*image, around)) {
+                const QPen& pen = painter_->pen();
+                const QBrush& brush = painter_->brush();
+                FigureKey key = {-1,  // an ellipse
+                                 int32_t(pen.style()), pen.width(), int32_t(pen.color().rgba()),
+                                 int32_t(brush.style()), int32_t(brush.color().rgba()),
+                                 int32_t(2 * box.x()), int32_t(2 * box.y()), int32_t(2 * box.width()),
+                                 int32_t(2 * box.height()), around.x(), around.y(), around.width(), around.height(),
+                                 int32_t(*below)};
+                copy_or_keep(*painter_, *image, around, std::move(key), kept_figures_, kept_pixels_,
+                             [&] { painter_->drawPath(path); });
+                return;
+            }
+        }
+    }
     painter_->drawPath(path);
 }
 

@@ -287,6 +287,10 @@ public:
     int device_font_pixels();
     TextMetrics text_metrics();
 
+    // How many figures are kept for copying (see draw_kept_figure), for
+    // tests and diagnostics.
+    size_t kept_figure_count() const { return kept_figures_.size(); }
+
     // ---- pictures
     // The picture stretched into the rectangle between two logical corners;
     // corners given the other way round mirror it.
@@ -359,6 +363,9 @@ private:
     // item that reaches into it.
     mutable std::optional<Rct> visible_logical_;
     bool suppressed_ = false;
+    // Whether the owned painter clips to the whole device (see
+    // begin_if_needed).
+    bool device_clip_ = false;
 
     // Text widths in device pixels, per font at one device size.
     struct TextHash {
@@ -401,6 +408,12 @@ private:
     // device-pixel ratio of one, without a transformation): there figures
     // whose edges fall on whole pixels can be filled rather than stroked.
     bool on_whole_pixels();
+    bool clipped() const;
+    // Draws a smooth polygon (closed) or polyline of device points from the
+    // pixels kept when the same figure was drawn over the same colour, or
+    // draws it and keeps its pixels; false when the figure or what lies
+    // below it is not one that can be kept.
+    bool draw_kept_figure(const QPolygonF& device, bool closed);
     // Whether a figure whose device points (or text whose device box) lie
     // in box, drawn with the pen in force (or with the given room around
     // it), lies wholly off the device, so that drawing it would leave every
@@ -411,6 +424,13 @@ private:
     // Whether one plain line of kept text aligned in a device rectangle lies
     // wholly off the device.
     bool line_off_device(KeptText& kept, const QRect& rect, int flags);
+    // Figures drawn over one colour, and their pixels.
+    using FigureKey = std::vector<int32_t>;
+    struct FigureKeyHash {
+        size_t operator()(const FigureKey& k) const;
+    };
+    std::unordered_map<FigureKey, QImage, FigureKeyHash> kept_figures_;
+    int64_t kept_pixels_ = 0;
     std::vector<std::unique_ptr<FontWidths>> widths_;
     FontWidths* current_widths_ = nullptr;
     size_t widths_count_ = 0;

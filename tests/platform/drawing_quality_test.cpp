@@ -436,6 +436,212 @@ TEST(Pens, SmoothSingleLinesMatchThePainterOverAnyBackground) {
         }
 }
 
+// Every kind of figure drawn on a picture the drawing layer opens itself
+// (whose painter clips to the whole picture, so that thin lines are written
+// straight onto pixels) lands on exactly the pixels the same drawing gives
+// through a painter without any clip: thin, dashed, dotted and wide pens,
+// solid, hatched and hollow brushes, lines, polylines, polygons, boxes,
+// rounded boxes, ellipses, arcs, pies, chords, text and pictures, whole or
+// reaching off the picture, smooth, aliased and inverted, over a background
+// of differing pixels.
+TEST(Figures, TheWholePictureClipChangesNoPixel) {
+    const QImage background = differing_pixels(160, 120);
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 200, 90));
+    const std::vector<Pen> pens = {{PenStyle::solid, 0, rgb_value(200, 20, 40)}, {PenStyle::dash, 0, colour_black},
+                                   {PenStyle::dot, 0, rgb_value(20, 40, 200)}, {PenStyle::solid, 3, colour_white},
+                                   {PenStyle::null, 0, colour_black}};
+    const std::vector<Brush> brushes = {Brush::solid(rgb_value(250, 230, 10)), Brush::hollow(),
+                                        Brush::hatched(Hatch::diagcross, rgb_value(0, 120, 0))};
+    // The figures at a place, moved by (dx, dy): some lie wholly inside the
+    // picture, some reach off it.
+    const auto draw = [&](DrawContext& dc, int dx, int dy) {
+        const auto at = [&](std::vector<Pnt> pts) {
+            for (Pnt& p : pts) p = {p.x + dx, p.y + dy};
+            return pts;
+        };
+        const Rct box{10 + dx, 100 + dy, 60 + dx, 70 + dy};
+        dc.line(5 + dx, 5 + dy, 150 + dx, 60 + dy);
+        dc.line(20 + dx, 40 + dy, 120 + dx, 40 + dy);
+        dc.polyline(at({{10, 10}, {10, 50}, {70, 50}, {70, 90}}));
+        dc.polyline(at({{80, 10}, {120, 30}, {100, 70}, {150, 110}, {-10, 115}}));
+        dc.polygon(at({{90, 20}, {111, 27}, {90, 34}}));
+        dc.polygon(at({{40, 60}, {90, 110}, {130, 60}, {60, 90}, {100, 95}}));
+        dc.rectangle(box);
+        dc.round_rect(Rct{70 + dx, 110 + dy, 150 + dx, 75 + dy}, 20, 16);
+        dc.ellipse(Rct{20 + dx, 60 + dy, 90 + dx, 15 + dy});
+        dc.arc(Rct{100 + dx, 60 + dy, 170 + dx, 0 + dy}, Pnt{170 + dx, 30 + dy}, Pnt{100 + dx, 60 + dy});
+        dc.pie(Rct{0 + dx, 40 + dy, 40 + dx, 0 + dy}, Pnt{40 + dx, 20 + dy}, Pnt{20 + dx, 40 + dy});
+        dc.chord(Rct{110 + dx, 118 + dy, 158 + dx, 80 + dy}, Pnt{158 + dx, 99 + dy}, Pnt{110 + dx, 99 + dy});
+        dc.draw_text(Rct{15 + dx, 95 + dy, 55 + dx, 75 + dy}, "Label text",
+                     text_format::single_line | text_format::vcenter | text_format::center);
+        dc.text_out(60 + dx, 20 + dy, "Free text");
+        dc.draw_image(Rct{120 + dx, 50 + dy, 141 + dx, 35 + dy}, picture);
+    };
+    int cases = 0;
+    for (const bool smooth : {true, false})
+        for (const RasterOp op : {RasterOp::copy_pen, RasterOp::invert})
+            for (const Pen& pen : pens)
+                for (const Brush& brush : brushes)
+                    for (const Pnt shift : {Pnt{0, 0}, Pnt{1, -3}, Pnt{-40, 25}, Pnt{37, -30}}) {
+                        draw_set_antialiasing(smooth);
+                        const auto paint = [&](DrawContext& dc) {
+                            dc.set_mapping(y_up(120));
+                            dc.set_pen(pen);
+                            dc.set_brush(brush);
+                            dc.set_font(test_font(-13));
+                            dc.set_text_colour(rgb_value(90, 0, 90));
+                            dc.set_background_mode(BackgroundMode::transparent);
+                            dc.set_raster_op(op);
+                            draw(dc, shift.x, shift.y);
+                        };
+                        QImage ours = background.copy();
+                        {
+                            DrawContext dc(&ours);
+                            paint(dc);
+                        }
+                        QImage painted = background.copy();
+                        {
+                            QPainter painter(&painted);
+                            DrawContext dc(painter);
+                            paint(dc);
+                        }
+                        ASSERT_NE(ours, background);
+                        EXPECT_EQ(ours, painted) << "smooth " << smooth << " op " << int(op) << " pen "
+                                                 << int(pen.style) << "/" << pen.width << " brush "
+                                                 << int(brush.style) << " at " << shift.x << "," << shift.y;
+                        ++cases;
+                    }
+    draw_set_antialiasing(false);
+    EXPECT_EQ(cases, 2 * 2 * 5 * 3 * 4);
+}
+
+// Smooth figures of straight edges drawn again elsewhere over the same
+// colour (copied from the pixels kept from their first drawing) land on
+// exactly the pixels the painter gives them, at every alignment of the
+// picture's rows: arrowheads, convex, concave and crossing polygons, filled
+// or not, outlined or not, and turning polylines; and over pixels of more
+// than one colour (a line below) they are drawn as usual.
+TEST(Figures, FiguresDrawnAgainElsewhereLandOnThePaintersPixels) {
+    Antialiased smooth;
+    const std::vector<std::vector<Pnt>> figures = {
+        {{0, 0}, {21, 7}, {0, 14}},                            // an arrowhead
+        {{0, 30}, {30, 60}, {60, 30}, {30, 0}},                // a diamond
+        {{0, 0}, {50, 10}, {20, 20}, {45, 50}, {5, 40}},       // concave
+        {{0, 0}, {50, 50}, {50, 0}, {0, 50}},                  // crossing itself
+        {{3, 3}, {40, 3}, {40, 30}, {12, 44}, {55, 57}},       // turning
+    };
+    const ColourValue ground = rgb_value(0, 0, 128), line = rgb_value(255, 255, 0), fill = rgb_value(40, 200, 90);
+    const std::vector<std::pair<Pen, Brush>> looks = {{{PenStyle::solid, 0, line}, Brush::solid(fill)},
+                                                      {{PenStyle::solid, 0, line}, Brush::hollow()},
+                                                      {{PenStyle::null, 0, line}, Brush::solid(fill)}};
+    constexpr int height = 420;
+    for (const std::vector<Pnt>& figure : figures)
+        for (const auto& [pen, brush] : looks)
+            for (const bool closed : {true, false}) {
+                if (!closed && pen.style == PenStyle::null) continue;
+                QImage ours(640, height, QImage::Format_RGB32), painted(640, height, QImage::Format_RGB32);
+                ours.fill(to_qcolor(ground));
+                painted.fill(to_qcolor(ground));
+                // A line under the last place, so that it has more than one
+                // colour below it.
+                const Pnt under_from{500, 380}, under_to{600, 300};
+                std::vector<Pnt> places;
+                for (int i = 0; i < 16; ++i) places.push_back({(i % 6) * 100 + (i * 3) % 8 + 5, 400 - (i / 6) * 100 - i % 5});
+                places.push_back({540, 340});
+                size_t kept = 0;
+                {
+                    DrawContext dc(&ours);
+                    dc.set_mapping(y_up(height));
+                    dc.set_pen({PenStyle::solid, 0, colour_white});
+                    dc.line(under_from.x, under_from.y, under_to.x, under_to.y);
+                    dc.set_pen(pen);
+                    dc.set_brush(brush);
+                    for (const Pnt at : places) {
+                        std::vector<Pnt> pts;
+                        for (const Pnt& p : figure) pts.push_back({at.x + p.x, at.y - p.y});
+                        if (closed) dc.polygon(pts);
+                        else dc.polyline(pts);
+                    }
+                    kept = dc.kept_figure_count();
+                }
+                {
+                    QPainter painter(&painted);
+                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    painter.setPen(thin_pen(colour_white));
+                    const Pnt a = y_up(height).to_device(under_from), b = y_up(height).to_device(under_to);
+                    painter.drawLine(QPointF(a.x + 0.5, a.y + 0.5), QPointF(b.x + 0.5, b.y + 0.5));
+                    painter.setPen(pen.style == PenStyle::null ? QPen(Qt::NoPen) : thin_pen(pen.colour));
+                    painter.setBrush(brush.style == BrushStyle::solid ? QBrush(to_qcolor(brush.colour)) : QBrush(Qt::NoBrush));
+                    for (const Pnt at : places) {
+                        QPolygonF poly;
+                        for (const Pnt& p : figure) {
+                            const Pnt d = y_up(height).to_device(Pnt{at.x + p.x, at.y - p.y});
+                            poly.append(QPointF(d.x + 0.5, d.y + 0.5));
+                        }
+                        if (closed) painter.drawPolygon(poly, Qt::OddEvenFill);
+                        else painter.drawPolyline(poly);
+                    }
+                }
+                // The figure was kept once and copied to the other places.
+                EXPECT_EQ(kept, 1u);
+                EXPECT_EQ(ours, painted) << "figure of " << figure.size() << " points, pen " << int(pen.style)
+                                         << ", brush " << int(brush.style) << (closed ? ", closed" : ", open");
+            }
+}
+
+// A smooth ellipse drawn again at the same place over the same colour (the
+// next paint of an unchanged picture) is copied from the pixels kept from
+// its first drawing and lands on exactly the painter's pixels; moved, or
+// over another colour, it is drawn afresh.
+TEST(Figures, EllipsesDrawnAgainAtTheirPlaceLandOnThePaintersPixels) {
+    Antialiased smooth;
+    const ColourValue ground = rgb_value(0, 0, 128);
+    const std::vector<std::pair<Pen, Brush>> looks = {
+        {{PenStyle::solid, 0, rgb_value(255, 255, 0)}, Brush::solid(rgb_value(40, 200, 90))},
+        {{PenStyle::solid, 4, colour_white}, Brush::hollow()},
+        {{PenStyle::null, 0, colour_black}, Brush::solid(rgb_value(0, 128, 255))}};
+    for (const auto& [pen, brush] : looks)
+        for (const Rct r : {Rct{10, 90, 138, 25}, Rct{41, 80, 120, 12}, Rct{60, 70, 61, 69}}) {
+            QImage ours(160, 100, QImage::Format_RGB32);
+            QImage painted = ours;
+            DrawContext dc(&ours);
+            dc.set_mapping(y_up(100));
+            dc.set_pen(pen);
+            dc.set_brush(brush);
+            // Three paints of the same picture, the last over another colour.
+            for (const ColourValue below : {ground, ground, rgb_value(90, 0, 0)}) {
+                dc.end();
+                ours.fill(to_qcolor(below));
+                dc.ellipse(r);
+                dc.end();
+                painted = ours.copy();
+                painted.fill(to_qcolor(below));
+                {
+                    QPainter painter(&painted);
+                    DrawContext plain(painter);  // no kept pixels: drawn afresh
+                    plain.set_mapping(y_up(100));
+                    plain.set_pen(pen);
+                    plain.set_brush(brush);
+                    plain.ellipse(r);
+                }
+                EXPECT_EQ(ours, painted) << "pen " << pen.width << " brush " << int(brush.style) << " ellipse "
+                                         << r.left << "," << r.top;
+            }
+            // Kept over the two colours.
+            EXPECT_EQ(dc.kept_figure_count(), 2u) << r.left << "," << r.top << " pen " << pen.width;
+            // Reaching the picture's edge, it is not kept.
+            {
+                DrawContext edge(&ours);
+                edge.set_mapping(y_up(100));
+                edge.set_pen(pen);
+                edge.set_brush(brush);
+                edge.ellipse(Rct{41, 80, 120, 1});
+                EXPECT_EQ(edge.kept_figure_count(), 0u);
+            }
+        }
+}
+
 // A line of text in a rectangle is clipped to it: text that overflows its
 // box is cut at the box's edges, and text well inside is drawn exactly as
 // the clipped drawing draws it.
