@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/big_blocks.h"
+
 namespace vp {
 
 template <class Record>
@@ -211,8 +213,10 @@ private:
     }
 
     KeyFn key_;
-    std::vector<Cell> back_;   // slots base_slot, base_slot + 1, ...
-    std::vector<Cell> front_;  // slots base_slot - 1, base_slot - 2, ...
+    // The records of a whole large diagram take megabytes, first touched by
+    // its first paint: their storage is a large array.
+    std::vector<Cell, LargeArrayAllocator<Cell>> back_;   // slots base_slot, base_slot + 1, ...
+    std::vector<Cell, LargeArrayAllocator<Cell>> front_;  // slots base_slot - 1, base_slot - 2, ...
     std::vector<uint32_t> first_;
     std::vector<uint32_t> last_;
     std::vector<uint32_t> changed_;
