@@ -45,6 +45,7 @@
 #include <QTextLayout>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -283,6 +284,20 @@ public:
     // Widths are kept per font, device size and text, so a text measured
     // once is not laid out again at the same scale.
     Pnt text_extent(std::string_view text);
+    // Keeps the widths, in the selected font, of the lines of plain text that
+    // `each` hands to the sink it is given, measuring at once those not kept
+    // yet: the first paint of a large diagram asks for tens of thousands of
+    // labels. Many new lines are measured on a few threads together, each
+    // with its own copy of the font; every width is the one text_extent
+    // would measure on its own. When the first lines handed over are all
+    // kept already, the rest is taken as kept too and left to be measured
+    // (if at all) when asked for.
+    using TextSink = std::function<void(std::string_view)>;
+    void keep_text_widths(const std::function<void(const TextSink&)>& each);
+    // The most threads keep_text_widths measures on (at least 1); tests set
+    // 1 to measure everything on the calling thread.
+    static void set_measuring_threads(int threads);
+    static int measuring_threads();
     // The character height of the selected font in device pixels.
     int device_font_pixels();
     TextMetrics text_metrics();
@@ -365,9 +380,10 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    // One line of text as kept for its font: its width, its text converted
-    // for drawing, and the box its ink covers around its drawing point (the
-    // left end of its base line), measured when first asked for.
+    // One line of text as kept for its font: its width; and, made when it is
+    // first drawn (most of a large diagram's labels never are), its text
+    // converted for drawing and the box its ink covers around its drawing
+    // point (the left end of its base line).
     struct KeptText {
         int width = 0;
         QString text;
@@ -387,6 +403,12 @@ private:
     };
     FontWidths& font_widths();
     KeptText& kept_text(std::string_view text);
+    // The kept line with its text converted for drawing (taken from
+    // `converted` when given).
+    KeptText& drawn_text(std::string_view text, const QString* converted = nullptr);
+    // Measures the widths (and makes the drawn text) of new kept lines of the
+    // font, on several threads when there are many.
+    void measure_kept(FontWidths& fw, std::span<std::pair<const std::string, KeptText>*> lines);
     // The kept width of one line of text in device pixels.
     int device_text_width(std::string_view text);
     QRect text_bounds(const PlacedText& t);
