@@ -60,6 +60,27 @@ void large_array_free(void* array, size_t bytes) noexcept {
 
 size_t big_blocks_in_use() { return in_use; }
 
+namespace {
+
+class LargeArrayResource : public std::pmr::memory_resource {
+    void* do_allocate(size_t bytes, size_t alignment) override {
+        // The heap aligns for every fundamental type, a mapping to a page.
+        if (alignment > alignof(std::max_align_t)) throw std::bad_alloc();
+        return large_array_allocate(bytes);
+    }
+    void do_deallocate(void* p, size_t bytes, size_t) override { large_array_free(p, bytes); }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+}  // namespace
+
+std::pmr::memory_resource* large_array_resource() {
+    // Never destroyed: arenas in objects destroyed at exit may still give
+    // their chunks back to it.
+    static LargeArrayResource* const resource = new LargeArrayResource;
+    return resource;
+}
+
 void memory_prefault(void* block, size_t bytes) {
 #if defined(MADV_POPULATE_WRITE)
     constexpr uintptr_t page = 4096;

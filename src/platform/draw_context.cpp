@@ -956,18 +956,16 @@ DrawContext::FontWidths& DrawContext::font_widths() {
         // Nothing refers into the kept fonts here: a font is looked up only
         // while no font is current, and the texts of a font are taken (and
         // held by the caller) only once it is current.
-        for (const auto& w : widths_) {
-            widths_count_ -= w->widths.size();
-            for (const auto& [text, kept] : w->widths) layouts_count_ -= kept.layout ? 1 : 0;
-        }
         widths_.clear();
+        widths_count_ = layouts_count_ = 0;
+        kept_memory_.release();
     }
     QFont f = qt_font(font_, height);
     if (width != 0) {
         const int avg = QFontMetrics(f).averageCharWidth();
         if (avg > 0) f.setStretch(std::clamp(int(std::lround(100.0 * width / avg)), 1, 4000));
     }
-    auto w = std::make_unique<FontWidths>();
+    auto w = std::make_unique<FontWidths>(&kept_memory_);
     w->desc = std::move(desc);
     w->height_asked = height;
     w->width_asked = width;
@@ -1024,7 +1022,7 @@ int DrawContext::measuring_threads() { return threads_measuring; }
 
 void DrawContext::keep_text_widths(const std::function<void(const TextSink&)>& each) {
     FontWidths& fw = font_widths();
-    std::vector<std::pair<const std::string, KeptText>*> lines;
+    std::vector<KeptLine*> lines;
     size_t looked = 0;
     bool enough = false;
     try {
@@ -1035,20 +1033,20 @@ void DrawContext::keep_text_widths(const std::function<void(const TextSink&)>& e
                 enough = lines.empty() && looked >= lines_probed;
                 return;
             }
-            lines.push_back(&*fw.widths.emplace(std::string(text), KeptText{}).first);
+            lines.push_back(&*fw.widths.emplace(std::piecewise_construct, std::forward_as_tuple(text), std::forward_as_tuple()).first);
             ++widths_count_;
         });
         measure_kept(fw, lines);
     } catch (...) {
         // No line stays kept without its width.
-        for (auto* line : lines) fw.widths.erase(std::string(line->first));
+        for (KeptLine* line : lines) fw.widths.erase(fw.widths.find(std::string_view(line->first)));
         widths_count_ -= lines.size();
         throw;
     }
 }
 
-void DrawContext::measure_kept(FontWidths& fw, std::span<std::pair<const std::string, KeptText>*> lines) {
-    const auto measure = [](const QFontMetrics& metrics, std::span<std::pair<const std::string, KeptText>*> part) {
+void DrawContext::measure_kept(FontWidths& fw, std::span<KeptLine*> lines) {
+    const auto measure = [](const QFontMetrics& metrics, std::span<KeptLine*> part) {
         for (auto* line : part) line->second.width = metrics.horizontalAdvance(to_qstring(line->first));
     };
     const size_t threads = std::clamp<size_t>(lines.size() / lines_per_thread, 1, size_t(threads_measuring.load()));
@@ -1090,17 +1088,22 @@ DrawContext::KeptText& DrawContext::kept_text(std::string_view text) {
     FontWidths& fw = font_widths();
     auto it = fw.widths.find(text);
     if (it == fw.widths.end()) {
-        if (widths_count_ >= widths_kept) {
-            // The fonts stay (callers may hold them); their texts go.
-            for (const auto& w : widths_) w->widths.clear();
-            widths_count_ = layouts_count_ = 0;
-        }
+        // The fonts stay (callers may hold them); their texts go.
+        if (widths_count_ >= widths_kept) drop_kept_lines();
         KeptText kept;
         kept.width = QFontMetrics(fw.font, device_).horizontalAdvance(to_qstring(text));
-        it = fw.widths.emplace(std::string(text), std::move(kept)).first;
+        it = fw.widths.emplace(std::piecewise_construct, std::forward_as_tuple(text), std::forward_as_tuple(std::move(kept))).first;
         ++widths_count_;
     }
     return it->second;
+}
+
+void DrawContext::drop_kept_lines() {
+    // Each table is replaced by an empty one before the memory goes: a table
+    // emptied in place keeps its buckets there.
+    for (const auto& w : widths_) decltype(w->widths)(&kept_memory_).swap(w->widths);
+    kept_memory_.release();
+    widths_count_ = layouts_count_ = 0;
 }
 
 DrawContext::KeptText& DrawContext::drawn_text(std::string_view text, const QString* converted) {

@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,6 +55,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/big_blocks.h"
 #include "platform/colours.h"
 #include "platform/mapping.h"
 
@@ -399,8 +401,10 @@ private:
         QFont font;
         int height = 0;  // the line height in pixels
         int ascent = 0;
-        std::unordered_map<std::string, KeptText, TextHash, std::equal_to<>> widths;
+        std::pmr::unordered_map<std::pmr::string, KeptText, TextHash, std::equal_to<>> widths;
+        explicit FontWidths(std::pmr::memory_resource* memory) : widths(memory) {}
     };
+    using KeptLine = std::pair<const std::pmr::string, KeptText>;
     FontWidths& font_widths();
     KeptText& kept_text(std::string_view text);
     // The kept line with its text converted for drawing (taken from
@@ -408,7 +412,9 @@ private:
     KeptText& drawn_text(std::string_view text, const QString* converted = nullptr);
     // Measures the widths (and makes the drawn text) of new kept lines of the
     // font, on several threads when there are many.
-    void measure_kept(FontWidths& fw, std::span<std::pair<const std::string, KeptText>*> lines);
+    void measure_kept(FontWidths& fw, std::span<KeptLine*> lines);
+    // Drops every kept line of text of every font, and their memory.
+    void drop_kept_lines();
     // The kept width of one line of text in device pixels.
     int device_text_width(std::string_view text);
     QRect text_bounds(const PlacedText& t);
@@ -433,6 +439,11 @@ private:
     // Whether one plain line of kept text aligned in a device rectangle lies
     // wholly off the device.
     bool line_off_device(KeptText& kept, const QRect& rect, int flags);
+    // The memory of the kept lines of text (the tables and their texts),
+    // given back all at once when they all go: a large diagram keeps tens
+    // of thousands of labels, and an arena that grows by chunks of up to
+    // megabytes (mapped for huge pages) is touched with a fault per 2 MB.
+    std::pmr::monotonic_buffer_resource kept_memory_{large_array_resource()};
     std::vector<std::unique_ptr<FontWidths>> widths_;
     FontWidths* current_widths_ = nullptr;
     size_t widths_count_ = 0;

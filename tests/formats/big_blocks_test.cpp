@@ -1,5 +1,5 @@
-// Large arrays: from a megabyte up an array is mapped on its own, on a
-// 2 MB boundary, counted with the big blocks and given back when freed;
+// Large arrays: from large_array_bytes up an array is mapped on its own, on
+// a 2 MB boundary, counted with the big blocks and given back when freed;
 // smaller ones come from the heap.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 using LargeVector = std::vector<uint32_t, LargeArrayAllocator<uint32_t>>;
 
-TEST(LargeArrays, FromAMegabyteUpAnArrayIsMappedOnItsOwnAndGivenBack) {
+TEST(LargeArrays, ALargeArrayIsMappedOnItsOwnAndGivenBack) {
     const size_t before = big_blocks_in_use();
     {
         LargeVector small(1000, 7);

@@ -116,6 +116,28 @@ TEST(KeptFonts, ManyLinesMeasuredTogetherHaveTheWidthsMeasuredOneByOne) {
     }
 }
 
+TEST(KeptFonts, TextAfterMoreLinesThanAreKeptIsDrawnAndMeasuredAsBefore) {
+    QImage image = test::blank(200, 40);
+    DrawContext dc(&image);
+    const Drawn first = draw_label(dc, image);
+    // More lines than are kept, in two fonts, measured together and one by
+    // one: the kept lines all go, and come again as they are asked for.
+    dc.set_font(font_of(-11));
+    const Pnt short_one = dc.text_extent("short");
+    for (int round = 0; round < 2; ++round) {
+        dc.keep_text_widths([&](const DrawContext::TextSink& keep) {
+            for (int i = 0; i < 150000; ++i) keep("line " + std::to_string(round) + "/" + std::to_string(i));
+        });
+        dc.set_font(font_of(-20));
+        for (int i = 0; i < 20000; ++i) EXPECT_GT(dc.text_extent("w" + std::to_string(i)).x, 0);
+        dc.set_font(font_of(-11));
+    }
+    EXPECT_EQ(dc.text_extent("short"), short_one);
+    const Drawn again = draw_label(dc, image);
+    EXPECT_EQ(again.extent, first.extent);
+    EXPECT_EQ(again.image, first.image);
+}
+
 }  // namespace
 }  // namespace kept_fonts_test
 }  // namespace vp
