@@ -156,6 +156,9 @@ class FactTable {
         Node* head = nullptr;
         Node* tail = nullptr;
     };
+    // The buckets of a large table's index take megabytes, first touched as
+    // the table is read: they are a large array.
+    using Buckets = std::vector<Bucket, LargeArrayAllocator<Bucket>>;
     // A node while it waits in its pool's free list.
     struct FreeNode {
         FreeNode* next;
@@ -488,7 +491,7 @@ public:
     std::optional<uint64_t> largest_small_key(int index = 0) const {
         check_index(index);
         settle();
-        const std::vector<Bucket>& direct = index_[size_t(index)].direct;
+        const Buckets& direct = index_[size_t(index)].direct;
         for (size_t k = direct.size(); k-- > 0;)
             if (direct[k].head) return uint64_t(k);
         return std::nullopt;
@@ -769,7 +772,7 @@ private:
         for (KeyCursor* c : key_cursors_)
             if (c->index_ == i && c->key_ >= direct_keys)
                 while (c->pos_ && c->pos_->keys[size_t(i)].key != c->key_) c->pos_ = c->pos_->keys[size_t(i)].next;
-        std::vector<Bucket> old(size_t(1) << bits, Bucket{});
+        Buckets old(size_t(1) << bits, Bucket{});
         old.swap(x.hashed);
         x.hash_bits = bits;
         for (const Bucket& b : old)
@@ -857,8 +860,8 @@ private:
 
     // One key index: its buckets for small keys and for hashed larger ones.
     struct Index {
-        std::vector<Bucket> direct;
-        std::vector<Bucket> hashed;  // 2^hash_bits buckets, none before the first larger key
+        Buckets direct;
+        Buckets hashed;  // 2^hash_bits buckets, none before the first larger key
         int hash_bits = 0;
         size_t hashed_count = 0;     // records in the index with a larger key
     };

@@ -285,6 +285,17 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
     if (!laid_out) laid_out = &p.objects.laid_out.emplace_back(level);
     laid_out->objects.clear();
     target.record = true;
+    // The labels in the object font are measured together before the walk
+    // below asks for them one by one: a first paint of a large diagram has
+    // tens of thousands of labels to measure.
+    dc.keep_text_widths([&](const DrawContext::TextSink& keep) {
+        for (const JRec& o : doc_each_object_on_level(p.doc, level)) {
+            if ((o.flags & obj_flag_alt_font) || (kind == paint_kind_printer && (o.flags & obj_flag_no_print_seq)))
+                continue;
+            keep(obj_shown_text_view(p, (o.flags & obj_flag_hide_id) ? 1 : 0, o.id, o.id_text, o.ext, format,
+                                     shown_storage));
+        }
+    });
     // Drawing may cache values of value objects and content texts, which
     // changes other tables but never the object list walked here.
     for (const JRec& o : doc_each_object_on_level(p.doc, level)) {

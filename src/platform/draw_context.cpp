@@ -5,9 +5,11 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <QTextLayout>
+#include <QThread>
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -951,11 +953,11 @@ void DrawContext::draw_placed_text(const PlacedText& t) {
     apply_text_state();
     bool clip = t.clip.has_value();
     if (clip && !turned && plain_line(t.source, t.flags))
-        clip = line_clip_matters(*t.clip, t.rect, t.flags, kept_text(t.source), font_widths(), device_);
+        clip = line_clip_matters(*t.clip, t.rect, t.flags, drawn_text(t.source, &t.text), font_widths(), device_);
     if (clip || turned) painter_->save();
     if (clip) painter_->setClipRect(*t.clip, Qt::IntersectClip);
     if (turned) painter_->setTransform(turn_of(t), true);
-    if (plain_line(t.source, t.flags)) draw_kept_line(kept_text(t.source), t.rect, t.flags);
+    if (plain_line(t.source, t.flags)) draw_kept_line(drawn_text(t.source, &t.text), t.rect, t.flags);
     else painter_->drawText(t.rect, t.flags, t.text);
     if (clip || turned) painter_->restore();
 }
@@ -966,8 +968,8 @@ bool DrawContext::draw_plain_line(const Rct& r, std::string_view text, uint32_t 
     const TextFrame f = frame_text(mapping_, r, format);
     if (!plain_line(text, f.flags)) return false;
     if (text.empty() || !can_draw()) return true;
-    KeptText& kept = kept_text(text);
-    if (line_off_device(kept, f.rect, f.flags)) return true;
+    if (line_off_device(kept_text(text), f.rect, f.flags)) return true;
+    KeptText& kept = drawn_text(text);
     apply_text_state();
     const bool clip = f.clip && line_clip_matters(*f.clip, f.rect, f.flags, kept, font_widths(), device_);
     if (clip) {
@@ -1107,18 +1109,16 @@ DrawContext::FontWidths& DrawContext::font_widths() {
         // Nothing refers into the kept fonts here: a font is looked up only
         // while no font is current, and the texts of a font are taken (and
         // held by the caller) only once it is current.
-        for (const auto& w : widths_) {
-            widths_count_ -= w->widths.size();
-            for (const auto& [text, kept] : w->widths) layouts_count_ -= kept.layout ? 1 : 0;
-        }
         widths_.clear();
+        widths_count_ = layouts_count_ = 0;
+        kept_memory_.release();
     }
     QFont f = qt_font(font_, height);
     if (width != 0) {
         const int avg = QFontMetrics(f).averageCharWidth();
         if (avg > 0) f.setStretch(std::clamp(int(std::lround(100.0 * width / avg)), 1, 4000));
     }
-    auto w = std::make_unique<FontWidths>();
+    auto w = std::make_unique<FontWidths>(&kept_memory_);
     w->desc = std::move(desc);
     w->height_asked = height;
     w->width_asked = width;
@@ -1130,26 +1130,139 @@ DrawContext::FontWidths& DrawContext::font_widths() {
     return *(current_widths_ = widths_.back().get());
 }
 
+namespace {
+
+// A whole diagram's labels are measured at every paint at its scale, so
+// their widths are kept; a bound on the number kept stops a long session of
+// edits and zooms from growing them without end.
+constexpr size_t widths_kept = size_t(1) << 18;
+
+// The most threads that measure new lines of text together.
+std::atomic<int> threads_measuring{4};
+// Each thread takes at least this many new lines: a thread and the font
+// engine it makes for itself cost about as much as measuring a thousand
+// short labels.
+constexpr size_t lines_per_thread = 2048;
+// When this many lines handed over for measuring are all kept, the rest is
+// taken as kept too (a paint of a diagram whose labels were measured before).
+constexpr size_t lines_probed = 256;
+
+// A copy of the font that shares nothing with it. A Qt font holds the
+// engines of the thread that used it last and drops them when another
+// thread uses it, so threads measuring with copies of one font would take
+// each other's engines away; a change made and undone gives the copy data
+// of its own, the same in every property.
+QFont unshared_font(const QFont& font) {
+    QFont copy = font;
+    const uint mask = copy.resolveMask();
+    if (const int pixels = copy.pixelSize(); pixels > 0) {
+        copy.setPixelSize(pixels + 1);
+        copy.setPixelSize(pixels);
+    } else {
+        const double points = copy.pointSizeF();
+        copy.setPointSizeF(points + 1);
+        copy.setPointSizeF(points);
+    }
+    copy.setResolveMask(mask);
+    return copy;
+}
+
+}  // namespace
+
+void DrawContext::set_measuring_threads(int threads) { threads_measuring = std::max(1, threads); }
+
+int DrawContext::measuring_threads() { return threads_measuring; }
+
+void DrawContext::keep_text_widths(const std::function<void(const TextSink&)>& each) {
+    FontWidths& fw = font_widths();
+    std::vector<KeptLine*> lines;
+    size_t looked = 0;
+    bool enough = false;
+    try {
+        each([&](std::string_view text) {
+            if (enough || widths_count_ >= widths_kept) return;
+            ++looked;
+            if (fw.widths.find(text) != fw.widths.end()) {
+                enough = lines.empty() && looked >= lines_probed;
+                return;
+            }
+            lines.push_back(&*fw.widths.emplace(std::piecewise_construct, std::forward_as_tuple(text), std::forward_as_tuple()).first);
+            ++widths_count_;
+        });
+        measure_kept(fw, lines);
+    } catch (...) {
+        // No line stays kept without its width.
+        for (KeptLine* line : lines) fw.widths.erase(fw.widths.find(std::string_view(line->first)));
+        widths_count_ -= lines.size();
+        throw;
+    }
+}
+
+void DrawContext::measure_kept(FontWidths& fw, std::span<KeptLine*> lines) {
+    const auto measure = [](const QFontMetrics& metrics, std::span<KeptLine*> part) {
+        for (auto* line : part) line->second.width = metrics.horizontalAdvance(to_qstring(line->first));
+    };
+    const size_t threads = std::clamp<size_t>(lines.size() / lines_per_thread, 1, size_t(threads_measuring.load()));
+    const size_t per = (lines.size() + threads - 1) / threads;
+    const auto part = [&](size_t t) {
+        const size_t from = std::min(lines.size(), t * per);
+        return lines.subspan(from, std::min(per, lines.size() - from));
+    };
+    // Every thread started is waited for, whatever happens here.
+    std::vector<std::unique_ptr<QThread>> workers;
+    std::vector<char> measured(threads, 0);
+    struct Join {
+        std::vector<std::unique_ptr<QThread>>& workers;
+        ~Join() {
+            for (auto& w : workers) w->wait();
+        }
+    } join{workers};
+    for (size_t t = 1; t < threads; ++t) {
+        // The device is asked for its resolution here, not on the thread.
+        QFontMetrics metrics(unshared_font(fw.font), device_);
+        workers.emplace_back(QThread::create([&measure, &measured, metrics, lines = part(t), t] {
+            try {
+                measure(metrics, lines);
+                measured[t] = 1;
+            } catch (...) {
+                // Measured again on the calling thread below.
+            }
+        }));
+        workers.back()->start();
+    }
+    const QFontMetrics metrics(fw.font, device_);
+    measure(metrics, part(0));
+    for (auto& w : workers) w->wait();
+    for (size_t t = 1; t < threads; ++t)
+        if (!measured[t]) measure(metrics, part(t));
+}
+
 DrawContext::KeptText& DrawContext::kept_text(std::string_view text) {
-    // A whole diagram's labels are measured at every paint at its scale, so
-    // their widths are kept; a bound on the number kept stops a long session
-    // of edits and zooms from growing them without end.
-    constexpr size_t widths_kept = size_t(1) << 18;
     FontWidths& fw = font_widths();
     auto it = fw.widths.find(text);
     if (it == fw.widths.end()) {
-        if (widths_count_ >= widths_kept) {
-            // The fonts stay (callers may hold them); their texts go.
-            for (const auto& w : widths_) w->widths.clear();
-            widths_count_ = layouts_count_ = 0;
-        }
+        // The fonts stay (callers may hold them); their texts go.
+        if (widths_count_ >= widths_kept) drop_kept_lines();
         KeptText kept;
-        kept.text = to_qstring(text);
-        kept.width = QFontMetrics(fw.font, device_).horizontalAdvance(kept.text);
-        it = fw.widths.emplace(std::string(text), std::move(kept)).first;
+        kept.width = QFontMetrics(fw.font, device_).horizontalAdvance(to_qstring(text));
+        it = fw.widths.emplace(std::piecewise_construct, std::forward_as_tuple(text), std::forward_as_tuple(std::move(kept))).first;
         ++widths_count_;
     }
     return it->second;
+}
+
+void DrawContext::drop_kept_lines() {
+    // Each table is replaced by an empty one before the memory goes: a table
+    // emptied in place keeps its buckets there.
+    for (const auto& w : widths_) decltype(w->widths)(&kept_memory_).swap(w->widths);
+    kept_memory_.release();
+    widths_count_ = layouts_count_ = 0;
+}
+
+DrawContext::KeptText& DrawContext::drawn_text(std::string_view text, const QString* converted) {
+    KeptText& kept = kept_text(text);
+    if (kept.text.isNull()) kept.text = converted ? *converted : to_qstring(text);
+    return kept;
 }
 
 int DrawContext::device_text_width(std::string_view text) { return kept_text(text).width; }

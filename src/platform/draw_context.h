@@ -45,7 +45,9 @@
 #include <QTextLayout>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +55,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/big_blocks.h"
 #include "platform/colours.h"
 #include "platform/mapping.h"
 
@@ -283,6 +286,20 @@ public:
     // Widths are kept per font, device size and text, so a text measured
     // once is not laid out again at the same scale.
     Pnt text_extent(std::string_view text);
+    // Keeps the widths, in the selected font, of the lines of plain text that
+    // `each` hands to the sink it is given, measuring at once those not kept
+    // yet: the first paint of a large diagram asks for tens of thousands of
+    // labels. Many new lines are measured on a few threads together, each
+    // with its own copy of the font; every width is the one text_extent
+    // would measure on its own. When the first lines handed over are all
+    // kept already, the rest is taken as kept too and left to be measured
+    // (if at all) when asked for.
+    using TextSink = std::function<void(std::string_view)>;
+    void keep_text_widths(const std::function<void(const TextSink&)>& each);
+    // The most threads keep_text_widths measures on (at least 1); tests set
+    // 1 to measure everything on the calling thread.
+    static void set_measuring_threads(int threads);
+    static int measuring_threads();
     // The character height of the selected font in device pixels.
     int device_font_pixels();
     TextMetrics text_metrics();
@@ -372,9 +389,10 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    // One line of text as kept for its font: its width, its text converted
-    // for drawing, and the box its ink covers around its drawing point (the
-    // left end of its base line), measured when first asked for.
+    // One line of text as kept for its font: its width; and, made when it is
+    // first drawn (most of a large diagram's labels never are), its text
+    // converted for drawing and the box its ink covers around its drawing
+    // point (the left end of its base line).
     struct KeptText {
         int width = 0;
         QString text;
@@ -390,10 +408,20 @@ private:
         QFont font;
         int height = 0;  // the line height in pixels
         int ascent = 0;
-        std::unordered_map<std::string, KeptText, TextHash, std::equal_to<>> widths;
+        std::pmr::unordered_map<std::pmr::string, KeptText, TextHash, std::equal_to<>> widths;
+        explicit FontWidths(std::pmr::memory_resource* memory) : widths(memory) {}
     };
+    using KeptLine = std::pair<const std::pmr::string, KeptText>;
     FontWidths& font_widths();
     KeptText& kept_text(std::string_view text);
+    // The kept line with its text converted for drawing (taken from
+    // `converted` when given).
+    KeptText& drawn_text(std::string_view text, const QString* converted = nullptr);
+    // Measures the widths (and makes the drawn text) of new kept lines of the
+    // font, on several threads when there are many.
+    void measure_kept(FontWidths& fw, std::span<KeptLine*> lines);
+    // Drops every kept line of text of every font, and their memory.
+    void drop_kept_lines();
     // The kept width of one line of text in device pixels.
     int device_text_width(std::string_view text);
     QRect text_bounds(const PlacedText& t);
@@ -431,6 +459,11 @@ private:
     };
     std::unordered_map<FigureKey, QImage, FigureKeyHash> kept_figures_;
     int64_t kept_pixels_ = 0;
+    // The memory of the kept lines of text (the tables and their texts),
+    // given back all at once when they all go: a large diagram keeps tens
+    // of thousands of labels, and an arena that grows by chunks of up to
+    // megabytes (mapped for huge pages) is touched with a fault per 2 MB.
+    std::pmr::monotonic_buffer_resource kept_memory_{large_array_resource()};
     std::vector<std::unique_ptr<FontWidths>> widths_;
     FontWidths* current_widths_ = nullptr;
     size_t widths_count_ = 0;

@@ -1,9 +1,13 @@
 // The fonts and text widths a drawing context keeps between paints: zooming
 // through more sizes than it keeps lets it drop them all and make them again,
-// and text drawn and measured after that is as before.
+// and text drawn and measured after that is as before; many lines measured
+// together (on several threads) have the widths each has measured alone.
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <string>
+#include <vector>
 
 #include "platform/draw_context.h"
 #include "platform/mapping.h"
@@ -48,6 +52,87 @@ TEST(KeptFonts, TextAfterMoreFontsThanAreKeptIsDrawnAndMeasuredAsBefore) {
         dc.draw_text(Rct{2, 2, 120, 30}, "Label", text_format::single_line | text_format::no_clip);
     }
     dc.end();
+    const Drawn again = draw_label(dc, image);
+    EXPECT_EQ(again.extent, first.extent);
+    EXPECT_EQ(again.image, first.image);
+}
+
+// Lines of many widths: words of letters, digits, punctuation and the
+// Windows-1252 characters above 127, some repeated.
+std::vector<std::string> many_lines(size_t count) {
+    static const std::string pieces[] = {"Object", "W", "ii", "fi", "AV", "T.", "\xE9t\xE9", "\xC6sop", "\x80 12",
+                                         "12345", "  ", "-", "Straße", "\x93quote\x94", "\xBD", "xyz"};
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < count; ++i) {
+        std::string line;
+        for (size_t k = i; line.size() < 4 + i % 23; k = k * 7 + 3) line += pieces[k % std::size(pieces)];
+        lines.push_back(i % 10 == 9 ? lines[i / 2] : line + std::to_string(i));
+    }
+    return lines;
+}
+
+class MeasuringThreads {
+public:
+    explicit MeasuringThreads(int threads) : before_(DrawContext::measuring_threads()) {
+        DrawContext::set_measuring_threads(threads);
+    }
+    ~MeasuringThreads() { DrawContext::set_measuring_threads(before_); }
+
+private:
+    int before_;
+};
+
+TEST(KeptFonts, ManyLinesMeasuredTogetherHaveTheWidthsMeasuredOneByOne) {
+    const std::vector<std::string> lines = many_lines(9000);
+    const FontDesc fonts[] = {
+        {.height = -13, .face = "DejaVu Sans"},
+        {.height = -20, .weight = 700, .italic = true, .face = "Liberation Serif"},
+        {.height = 16, .width = 5, .face = "Liberation Sans"},
+        {.height = -7, .face = "DejaVu Sans Mono"},
+    };
+    for (const FontDesc& font : fonts) {
+        SCOPED_TRACE(font.face);
+        std::vector<Pnt> alone;
+        {
+            MeasuringThreads one(1);
+            QImage image = test::blank(64, 64);
+            DrawContext dc(&image);
+            dc.set_font(font);
+            for (const std::string& line : lines) alone.push_back(dc.text_extent(line));
+        }
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(threads);
+            MeasuringThreads some(threads);
+            QImage image = test::blank(64, 64);
+            DrawContext dc(&image);
+            dc.set_font(font);
+            dc.keep_text_widths([&](const DrawContext::TextSink& keep) {
+                for (const std::string& line : lines) keep(line);
+            });
+            size_t differing = 0;
+            for (size_t i = 0; i < lines.size(); ++i) differing += dc.text_extent(lines[i]) == alone[i] ? 0 : 1;
+            EXPECT_EQ(differing, 0u);
+        }
+    }
+}
+
+TEST(KeptFonts, TextAfterMoreLinesThanAreKeptIsDrawnAndMeasuredAsBefore) {
+    QImage image = test::blank(200, 40);
+    DrawContext dc(&image);
+    const Drawn first = draw_label(dc, image);
+    // More lines than are kept, in two fonts, measured together and one by
+    // one: the kept lines all go, and come again as they are asked for.
+    dc.set_font(font_of(-11));
+    const Pnt short_one = dc.text_extent("short");
+    for (int round = 0; round < 2; ++round) {
+        dc.keep_text_widths([&](const DrawContext::TextSink& keep) {
+            for (int i = 0; i < 150000; ++i) keep("line " + std::to_string(round) + "/" + std::to_string(i));
+        });
+        dc.set_font(font_of(-20));
+        for (int i = 0; i < 20000; ++i) EXPECT_GT(dc.text_extent("w" + std::to_string(i)).x, 0);
+        dc.set_font(font_of(-11));
+    }
+    EXPECT_EQ(dc.text_extent("short"), short_one);
     const Drawn again = draw_label(dc, image);
     EXPECT_EQ(again.extent, first.extent);
     EXPECT_EQ(again.image, first.image);
