@@ -25,27 +25,40 @@
 // every 4 KB of it) in the middle of the paint after the edit.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <type_traits>
 #include <vector>
+
+#include "formats/big_blocks.h"
 
 namespace vp {
 
 // A sequence of values in chunks of chunk_size: adding one never moves the
-// others; emptying keeps the chunks for the next fill.
+// others; emptying keeps the chunks for the next fill. The chunks are cut
+// from slabs that double in size (one chunk, one, two, four, ...), so a
+// large table stands in a few large slabs, and those from a quarter
+// megabyte up are mapped for huge pages: the first fill of a table of a
+// whole large diagram touches its memory with a fault per 2 MB, not one per
+// 4 KB. A slab never moves once made.
 template <class T>
 class ChunkedSequence {
 public:
     static constexpr uint32_t chunk_shift = 10;
     static constexpr uint32_t chunk_size = uint32_t(1) << chunk_shift;
 
+    ChunkedSequence() = default;
+    ChunkedSequence(const ChunkedSequence&) = delete;
+    ChunkedSequence& operator=(const ChunkedSequence&) = delete;
+    ChunkedSequence(ChunkedSequence&&) noexcept = default;
+    ChunkedSequence& operator=(ChunkedSequence&&) noexcept = default;
+
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const T& operator[](size_t i) const { return chunks_[i >> chunk_shift][i & (chunk_size - 1)]; }
     T& operator[](size_t i) { return chunks_[i >> chunk_shift][i & (chunk_size - 1)]; }
     void push_back(const T& value) {
-        if (size_ == chunks_.size() * chunk_size) chunks_.push_back(std::make_unique<T[]>(chunk_size));
+        if (size_ == chunks_.size() * chunk_size) add_chunk();
         (*this)[size_++] = value;
     }
     // Empties the sequence; values that own something are given up at once.
@@ -56,7 +69,22 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<T[]>> chunks_;
+    void add_chunk() {
+        if (spare_ == 0) {
+            const size_t chunks = std::max<size_t>(1, chunks_.size());
+            slabs_.emplace_back(chunks * chunk_size);
+            next_ = slabs_.back().data();
+            spare_ = chunks;
+        }
+        chunks_.push_back(next_);
+        next_ += chunk_size;
+        --spare_;
+    }
+
+    std::vector<T*> chunks_;
+    std::vector<std::vector<T, LargeArrayAllocator<T>>> slabs_;
+    T* next_ = nullptr;
+    size_t spare_ = 0;
     size_t size_ = 0;
 };
 
