@@ -27,7 +27,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "formats/big_blocks.h"
@@ -36,22 +38,16 @@ namespace vp {
 
 // A sequence of values in chunks of chunk_size: adding one never moves the
 // others; emptying keeps the chunks for the next fill. The chunks are cut
-// from slabs that double in size (one chunk, one, two, four, ...), so a
-// large table stands in a few large slabs, and those from a quarter
-// megabyte up are mapped for huge pages: the first fill of a table of a
-// whole large diagram touches its memory with a fault per 2 MB, not one per
-// 4 KB. A slab never moves once made.
+// from slabs that double in size (one chunk, one, two, four, ...) up to
+// 2 MB, so a large table stands in slabs of 2 MB, which are mapped for huge
+// pages: its first fill touches its memory with a fault per 2 MB, not one
+// per 4 KB. A chunk's values are made only when the chunk is handed out, so
+// a new slab costs no more than its first chunk.
 template <class T>
 class ChunkedSequence {
 public:
     static constexpr uint32_t chunk_shift = 10;
     static constexpr uint32_t chunk_size = uint32_t(1) << chunk_shift;
-
-    ChunkedSequence() = default;
-    ChunkedSequence(const ChunkedSequence&) = delete;
-    ChunkedSequence& operator=(const ChunkedSequence&) = delete;
-    ChunkedSequence(ChunkedSequence&&) noexcept = default;
-    ChunkedSequence& operator=(ChunkedSequence&&) noexcept = default;
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -69,22 +65,37 @@ public:
     }
 
 private:
-    void add_chunk() {
-        if (spare_ == 0) {
-            const size_t chunks = std::max<size_t>(1, chunks_.size());
-            slabs_.emplace_back(chunks * chunk_size);
-            next_ = slabs_.back().data();
-            spare_ = chunks;
+    static constexpr size_t slab_chunks_max = std::max<size_t>(1, (size_t(2) << 20) / (sizeof(T) * chunk_size));
+
+    // Storage for a number of values, of which the first `made` are made.
+    struct Slab {
+        T* values = nullptr;
+        size_t room = 0;
+        size_t made = 0;
+        explicit Slab(size_t n) : values(static_cast<T*>(large_array_allocate(n * sizeof(T)))), room(n) {}
+        Slab(Slab&& o) noexcept : values(std::exchange(o.values, nullptr)), room(o.room), made(o.made) {}
+        Slab(const Slab&) = delete;
+        Slab& operator=(const Slab&) = delete;
+        Slab& operator=(Slab&&) = delete;
+        ~Slab() {
+            if (!values) return;
+            std::destroy_n(values, made);
+            large_array_free(values, room * sizeof(T));
         }
-        chunks_.push_back(next_);
-        next_ += chunk_size;
-        --spare_;
+    };
+
+    void add_chunk() {
+        if (slabs_.empty() || slabs_.back().made == slabs_.back().room)
+            slabs_.emplace_back(std::clamp<size_t>(chunks_.size(), 1, slab_chunks_max) * chunk_size);
+        Slab& slab = slabs_.back();
+        T* chunk = slab.values + slab.made;
+        std::uninitialized_value_construct_n(chunk, chunk_size);
+        slab.made += chunk_size;
+        chunks_.push_back(chunk);
     }
 
     std::vector<T*> chunks_;
-    std::vector<std::vector<T, LargeArrayAllocator<T>>> slabs_;
-    T* next_ = nullptr;
-    size_t spare_ = 0;
+    std::vector<Slab> slabs_;
     size_t size_ = 0;
 };
 
