@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <new>
 
 namespace vp {
@@ -12,8 +13,8 @@ namespace {
 
 std::atomic<size_t> in_use{0};
 
-// Maps `bytes` (a multiple of big_block_bytes) starting on a big block
-// boundary, marked for huge pages.
+// Maps `bytes` (a multiple of 4 KB) starting on a big block boundary, marked
+// for huge pages.
 void* map_aligned(size_t bytes) {
     // A block more is mapped, so that the whole aligned run lies inside; the
     // rest goes back at once.
@@ -32,30 +33,120 @@ void* map_aligned(size_t bytes) {
     return reinterpret_cast<void*>(start);
 }
 
-void unmap_aligned(void* start, size_t bytes) noexcept {
-    ::munmap(start, bytes);
-    in_use -= bytes;
+// The bytes mapped for an array of `bytes`: whole big blocks for what fills
+// them, and for the rest one more big block from half a block up, else
+// whole 4 KB pages. The system backs only whole aligned 2 MB runs with huge
+// pages, and the first touch of one clears all of it: a huge page costs
+// about what 230 small ones do, so a short rest is cheaper in small pages
+// than in a huge one mostly left unused.
+size_t mapped_bytes(size_t bytes) {
+    constexpr size_t page = 4096;
+    const size_t whole = bytes & ~(big_block_bytes - 1);
+    const size_t rest = bytes - whole;
+    if (rest >= big_block_bytes / 2) return whole + big_block_bytes;
+    return whole + ((rest + page - 1) & ~(page - 1));
 }
-
-// The whole big blocks an array of `bytes` takes.
-size_t mapped_bytes(size_t bytes) { return (bytes + big_block_bytes - 1) & ~(big_block_bytes - 1); }
 
 }  // namespace
 
-void* big_block_allocate() { return map_aligned(big_block_bytes); }
 
-void big_block_free(void* block) { unmap_aligned(block, big_block_bytes); }
+namespace {
+
+// Large arrays and big blocks given back are kept mapped for the next one of
+// their size, as the heap keeps what it is given back: a table index that is
+// sized afresh, or an edit's step of a large diagram that builds and drops
+// tables of the same sizes time after time, would otherwise map new memory
+// each time, and the system clears every fresh page before handing it over
+// (a 2 MB page at a time). At most kept_arrays arrays and kept_bytes bytes
+// are kept; past that the one given back longest ago is unmapped.
+constexpr size_t kept_arrays = 16;
+constexpr size_t kept_bytes = size_t(64) << 20;
+
+struct KeptArrays {
+    std::mutex mutex;
+    struct Kept {
+        void* start = nullptr;
+        size_t bytes = 0;
+    };
+    Kept kept[kept_arrays];  // oldest first
+    size_t count = 0;
+    size_t bytes = 0;
+
+    // A kept array of exactly `size` mapped bytes, taken out; or null.
+    void* take(size_t size) {
+        std::lock_guard lock(mutex);
+        for (size_t i = count; i-- > 0;) {
+            if (kept[i].bytes != size) continue;
+            void* start = kept[i].start;
+            for (size_t k = i + 1; k < count; ++k) kept[k - 1] = kept[k];
+            --count;
+            bytes -= size;
+            return start;
+        }
+        return nullptr;
+    }
+
+    // Keeps an array given back; unmaps what no longer fits.
+    void keep(void* start, size_t size) noexcept {
+        Kept dropped[kept_arrays + 1];
+        size_t n_dropped = 0;
+        {
+            std::lock_guard lock(mutex);
+            if (size > kept_bytes) {
+                dropped[n_dropped++] = {start, size};
+            } else {
+                while (count == kept_arrays || bytes + size > kept_bytes) {
+                    dropped[n_dropped++] = kept[0];
+                    bytes -= kept[0].bytes;
+                    for (size_t k = 1; k < count; ++k) kept[k - 1] = kept[k];
+                    --count;
+                }
+                kept[count++] = {start, size};
+                bytes += size;
+            }
+        }
+        for (size_t i = 0; i < n_dropped; ++i) ::munmap(dropped[i].start, dropped[i].bytes);
+    }
+};
+
+KeptArrays& kept_large_arrays() {
+    // Never destroyed: arrays may be given back by objects destroyed at exit.
+    static KeptArrays* const kept = new KeptArrays;
+    return *kept;
+}
+
+}  // namespace
 
 void* large_array_allocate(size_t bytes) {
     if (bytes < large_array_bytes) return ::operator new(bytes);
     if (bytes > size_t(-1) - 2 * big_block_bytes) throw std::bad_alloc();
-    return map_aligned(mapped_bytes(bytes));
+    const size_t size = mapped_bytes(bytes);
+    if (void* start = kept_large_arrays().take(size)) {
+        in_use += size;
+        return start;
+    }
+    return map_aligned(size);
 }
 
 void large_array_free(void* array, size_t bytes) noexcept {
     if (!array) return;
-    if (bytes < large_array_bytes) ::operator delete(array);
-    else unmap_aligned(array, mapped_bytes(bytes));
+    if (bytes < large_array_bytes) {
+        ::operator delete(array);
+        return;
+    }
+    const size_t size = mapped_bytes(bytes);
+    in_use -= size;
+    kept_large_arrays().keep(array, size);
+}
+
+void* big_block_allocate() { return large_array_allocate(big_block_bytes); }
+
+void big_block_free(void* block) { large_array_free(block, big_block_bytes); }
+
+size_t large_arrays_kept() {
+    KeptArrays& k = kept_large_arrays();
+    std::lock_guard lock(k.mutex);
+    return k.bytes;
 }
 
 size_t big_blocks_in_use() { return in_use; }

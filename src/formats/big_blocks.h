@@ -17,7 +17,8 @@ inline constexpr size_t big_block_bytes = size_t(2) << 20;
 
 // A block of big_block_bytes, aligned to its size; raises std::bad_alloc.
 void* big_block_allocate();
-// Gives back a block of big_block_allocate.
+// Gives back a block of big_block_allocate; it is kept for reuse as a
+// large array of its size is (see large_array_free).
 void big_block_free(void* block);
 // The bytes of the blocks and mapped large arrays given out and not yet
 // given back.
@@ -28,12 +29,18 @@ size_t big_blocks_in_use();
 // up an array is mapped on its own, aligned to big_block_bytes and marked
 // for huge pages like the big blocks, so that its first touch costs a fault
 // per 2 MB instead of one per 4 KB (an array that grows by doubling passes
-// through each size once, so the bound is low); smaller arrays come from
-// the heap. Raises std::bad_alloc.
+// through each size once, so the bound is low); a rest of less than half a
+// big block beyond its whole blocks is mapped in 4 KB pages. Smaller arrays
+// come from the heap. Raises std::bad_alloc.
 inline constexpr size_t large_array_bytes = size_t(256) << 10;
 void* large_array_allocate(size_t bytes);
-// Gives back an array of large_array_allocate of that many bytes.
+// Gives back an array of large_array_allocate of that many bytes. A mapped
+// array stays mapped for a while, to be handed out again to the next array
+// of its size (up to 64 MB of them are kept); it no longer counts in
+// big_blocks_in_use.
 void large_array_free(void* array, size_t bytes) noexcept;
+// The bytes of mapped arrays given back and kept for reuse.
+size_t large_arrays_kept();
 
 // An allocator of standard containers (vectors) that takes its storage
 // from large_array_allocate.
