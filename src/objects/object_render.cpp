@@ -295,7 +295,7 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
             keep(obj_shown_text_view(p, (o.flags & obj_flag_hide_id) ? 1 : 0, o.id, o.id_text, o.ext, format,
                                      shown_storage));
         }
-    });
+    }, p.doc.j.size());
     // Drawing may cache values of value objects and content texts, which
     // changes other tables but never the object list walked here.
     for (const JRec& o : doc_each_object_on_level(p.doc, level)) {

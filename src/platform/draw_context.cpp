@@ -949,7 +949,7 @@ QTransform turn_of(const PlacedText& t) {
 void DrawContext::draw_placed_text(const PlacedText& t) {
     if (t.text.isEmpty() || !can_draw()) return;
     const bool turned = t.degrees != 0;
-    if (!turned && plain_line(t.source, t.flags) && line_off_device(kept_text(t.source), t.rect, t.flags)) return;
+    if (!turned && plain_line(t.source, t.flags) && line_off_device(kept_text(t.source).width, t.rect, t.flags)) return;
     apply_text_state();
     bool clip = t.clip.has_value();
     if (clip && !turned && plain_line(t.source, t.flags))
@@ -968,7 +968,7 @@ bool DrawContext::draw_plain_line(const Rct& r, std::string_view text, uint32_t 
     const TextFrame f = frame_text(mapping_, r, format);
     if (!plain_line(text, f.flags)) return false;
     if (text.empty() || !can_draw()) return true;
-    if (line_off_device(kept_text(text), f.rect, f.flags)) return true;
+    if (line_off_device(kept_text(text).width, f.rect, f.flags)) return true;
     KeptText& kept = drawn_text(text);
     apply_text_state();
     const bool clip = f.clip && line_clip_matters(*f.clip, f.rect, f.flags, kept, font_widths(), device_);
@@ -984,9 +984,9 @@ bool DrawContext::draw_plain_line(const Rct& r, std::string_view text, uint32_t 
 // A line of text lies within its box aligned in the rectangle; its ink
 // reaches out of that box by less than a line's height (accents, italic
 // overhangs, underlines).
-bool DrawContext::line_off_device(KeptText& kept, const QRect& rect, int flags) {
+bool DrawContext::line_off_device(int width, const QRect& rect, int flags) {
     const FontWidths& fw = font_widths();
-    return off_device(QRectF(line_box(rect, flags, kept.width, fw.height)), fw.height);
+    return off_device(QRectF(line_box(rect, flags, width, fw.height)), fw.height);
 }
 
 // The painter lays a line of text in a rectangle out afresh at every call:
@@ -1011,7 +1011,7 @@ void DrawContext::draw_kept_line(KeptText& kept, const QRect& rect, int flags) {
         constexpr size_t layouts_kept = 16384;
         if (layouts_count_ >= layouts_kept) {
             for (const auto& w : widths_)
-                for (auto& [text, k] : w->widths) k.layout.reset();
+                for (KeptText& k : w->drawn) k.layout.reset();
             layouts_count_ = 0;
         }
         auto layout = std::make_unique<QTextLayout>(kept.text, painter_->font(), device_);
@@ -1173,41 +1173,47 @@ void DrawContext::set_measuring_threads(int threads) { threads_measuring = std::
 
 int DrawContext::measuring_threads() { return threads_measuring; }
 
-void DrawContext::keep_text_widths(const std::function<void(const TextSink&)>& each) {
+void DrawContext::keep_text_widths(const std::function<void(const TextSink&)>& each, size_t lines_expected) {
     FontWidths& fw = font_widths();
-    std::vector<KeptLine*> lines;
+    const size_t first = fw.lines.size();
     size_t looked = 0;
     bool enough = false;
     try {
         each([&](std::string_view text) {
             if (enough || widths_count_ >= widths_kept) return;
             ++looked;
-            if (fw.widths.find(text) != fw.widths.end()) {
-                enough = lines.empty() && looked >= lines_probed;
+            const size_t h = KeptLines<KeptText>::hash(text);
+            if (fw.lines.find(text, h) != KeptLines<KeptText>::npos) {
+                enough = fw.lines.size() == first && looked >= lines_probed;
                 return;
             }
-            lines.push_back(&*fw.widths.emplace(std::piecewise_construct, std::forward_as_tuple(text), std::forward_as_tuple()).first);
+            // Room for all the lines still to come at the first new one:
+            // the table is not rebuilt time after time as it grows.
+            if (fw.lines.size() == first && lines_expected > looked)
+                fw.lines.reserve(std::min(widths_kept, fw.lines.size() + lines_expected - looked + 1));
+            fw.lines.add(text, h);
             ++widths_count_;
         });
-        measure_kept(fw, lines);
+        measure_kept(fw, first);
     } catch (...) {
         // No line stays kept without its width.
-        for (KeptLine* line : lines) fw.widths.erase(fw.widths.find(std::string_view(line->first)));
-        widths_count_ -= lines.size();
+        widths_count_ -= fw.lines.size() - first;
+        fw.lines.truncate(first);
         throw;
     }
 }
 
-void DrawContext::measure_kept(FontWidths& fw, std::span<KeptLine*> lines) {
-    const auto measure = [](const QFontMetrics& metrics, std::span<KeptLine*> part) {
-        for (auto* line : part) line->second.width = metrics.horizontalAdvance(to_qstring(line->first));
+void DrawContext::measure_kept(FontWidths& fw, size_t first) {
+    const size_t count = fw.lines.size() - first;
+    // The lines are neither added nor removed while they are measured: each
+    // thread writes the widths of its own lines.
+    const auto measure = [&lines = fw.lines](const QFontMetrics& metrics, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) lines[i].width = metrics.horizontalAdvance(to_qstring(lines[i].text()));
     };
-    const size_t threads = std::clamp<size_t>(lines.size() / lines_per_thread, 1, size_t(threads_measuring.load()));
-    const size_t per = (lines.size() + threads - 1) / threads;
-    const auto part = [&](size_t t) {
-        const size_t from = std::min(lines.size(), t * per);
-        return lines.subspan(from, std::min(per, lines.size() - from));
-    };
+    const size_t threads = std::clamp<size_t>(count / lines_per_thread, 1, size_t(threads_measuring.load()));
+    const size_t per = (count + threads - 1) / threads;
+    const auto from = [&](size_t t) { return first + std::min(count, t * per); };
+    const auto to = [&](size_t t) { return first + std::min(count, (t + 1) * per); };
     // Every thread started is waited for, whatever happens here.
     std::vector<std::unique_ptr<QThread>> workers;
     std::vector<char> measured(threads, 0);
@@ -1220,9 +1226,9 @@ void DrawContext::measure_kept(FontWidths& fw, std::span<KeptLine*> lines) {
     for (size_t t = 1; t < threads; ++t) {
         // The device is asked for its resolution here, not on the thread.
         QFontMetrics metrics(unshared_font(fw.font), device_);
-        workers.emplace_back(QThread::create([&measure, &measured, metrics, lines = part(t), t] {
+        workers.emplace_back(QThread::create([&measure, &measured, metrics, from = from(t), to = to(t), t] {
             try {
-                measure(metrics, lines);
+                measure(metrics, from, to);
                 measured[t] = 1;
             } catch (...) {
                 // Measured again on the calling thread below.
@@ -1231,38 +1237,47 @@ void DrawContext::measure_kept(FontWidths& fw, std::span<KeptLine*> lines) {
         workers.back()->start();
     }
     const QFontMetrics metrics(fw.font, device_);
-    measure(metrics, part(0));
+    measure(metrics, from(0), to(0));
     for (auto& w : workers) w->wait();
     for (size_t t = 1; t < threads; ++t)
-        if (!measured[t]) measure(metrics, part(t));
+        if (!measured[t]) measure(metrics, from(t), to(t));
 }
 
-DrawContext::KeptText& DrawContext::kept_text(std::string_view text) {
+DrawContext::KeptLine& DrawContext::kept_text(std::string_view text) {
     FontWidths& fw = font_widths();
-    auto it = fw.widths.find(text);
-    if (it == fw.widths.end()) {
+    const size_t h = KeptLines<KeptText>::hash(text);
+    size_t i = fw.lines.find(text, h);
+    if (i == KeptLines<KeptText>::npos) {
         // The fonts stay (callers may hold them); their texts go.
         if (widths_count_ >= widths_kept) drop_kept_lines();
-        KeptText kept;
-        kept.width = QFontMetrics(fw.font, device_).horizontalAdvance(to_qstring(text));
-        it = fw.widths.emplace(std::piecewise_construct, std::forward_as_tuple(text), std::forward_as_tuple(std::move(kept))).first;
+        const int width = QFontMetrics(fw.font, device_).horizontalAdvance(to_qstring(text));
+        i = fw.lines.add(text, h);
+        fw.lines[i].width = width;
         ++widths_count_;
     }
-    return it->second;
+    return fw.lines[i];
 }
 
 void DrawContext::drop_kept_lines() {
-    // Each table is replaced by an empty one before the memory goes: a table
-    // emptied in place keeps its buckets there.
-    for (const auto& w : widths_) decltype(w->widths)(&kept_memory_).swap(w->widths);
+    // The lines go before the memory their texts stand in.
+    for (const auto& w : widths_) {
+        w->lines.clear();
+        std::deque<KeptText>().swap(w->drawn);
+    }
     kept_memory_.release();
     widths_count_ = layouts_count_ = 0;
 }
 
 DrawContext::KeptText& DrawContext::drawn_text(std::string_view text, const QString* converted) {
-    KeptText& kept = kept_text(text);
-    if (kept.text.isNull()) kept.text = converted ? *converted : to_qstring(text);
-    return kept;
+    KeptLine& line = kept_text(text);
+    if (!line.drawn) {
+        FontWidths& fw = font_widths();
+        KeptText& kept = fw.drawn.emplace_back();
+        kept.width = line.width;
+        kept.text = converted ? *converted : to_qstring(text);
+        line.drawn = &kept;
+    }
+    return *line.drawn;
 }
 
 int DrawContext::device_text_width(std::string_view text) { return kept_text(text).width; }

@@ -45,6 +45,7 @@
 #include <QTextLayout>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <memory_resource>
@@ -57,6 +58,7 @@
 
 #include "formats/big_blocks.h"
 #include "platform/colours.h"
+#include "platform/kept_lines.h"
 #include "platform/mapping.h"
 
 namespace vp {
@@ -293,9 +295,10 @@ public:
     // with its own copy of the font; every width is the one text_extent
     // would measure on its own. When the first lines handed over are all
     // kept already, the rest is taken as kept too and left to be measured
-    // (if at all) when asked for.
+    // (if at all) when asked for. `lines_expected`, when known, is about how
+    // many lines `each` hands over.
     using TextSink = std::function<void(std::string_view)>;
-    void keep_text_widths(const std::function<void(const TextSink&)>& each);
+    void keep_text_widths(const std::function<void(const TextSink&)>& each, size_t lines_expected = 0);
     // The most threads keep_text_widths measures on (at least 1); tests set
     // 1 to measure everything on the calling thread.
     static void set_measuring_threads(int threads);
@@ -384,15 +387,10 @@ private:
     // begin_if_needed).
     bool device_clip_ = false;
 
-    // Text widths in device pixels, per font at one device size.
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    // One line of text as kept for its font: its width; and, made when it is
-    // first drawn (most of a large diagram's labels never are), its text
+    // One line of text as drawn: its width in device pixels, its text
     // converted for drawing and the box its ink covers around its drawing
-    // point (the left end of its base line).
+    // point (the left end of its base line). Made when the line is first
+    // drawn: most of a large diagram's labels never are.
     struct KeptText {
         int width = 0;
         QString text;
@@ -400,6 +398,8 @@ private:
         // The line laid out for drawing, made when first drawn.
         std::unique_ptr<QTextLayout> layout;
     };
+    // The lines of text kept for one font at one device size, with their
+    // widths in device pixels.
     struct FontWidths {
         // The description (unturned) and device sizes the font was made for.
         FontDesc desc;
@@ -408,18 +408,21 @@ private:
         QFont font;
         int height = 0;  // the line height in pixels
         int ascent = 0;
-        std::pmr::unordered_map<std::pmr::string, KeptText, TextHash, std::equal_to<>> widths;
-        explicit FontWidths(std::pmr::memory_resource* memory) : widths(memory) {}
+        KeptLines<KeptText> lines;
+        std::deque<KeptText> drawn;  // what the lines drawn need, in the order drawn
+        explicit FontWidths(std::pmr::memory_resource* memory) : lines(memory) {}
     };
-    using KeptLine = std::pair<const std::pmr::string, KeptText>;
+    using KeptLine = KeptLines<KeptText>::Line;
     FontWidths& font_widths();
-    KeptText& kept_text(std::string_view text);
+    // The kept line of the text in the selected font, measured now if it is
+    // not kept yet. The reference stands until another line is kept.
+    KeptLine& kept_text(std::string_view text);
     // The kept line with its text converted for drawing (taken from
     // `converted` when given).
     KeptText& drawn_text(std::string_view text, const QString* converted = nullptr);
-    // Measures the widths (and makes the drawn text) of new kept lines of the
-    // font, on several threads when there are many.
-    void measure_kept(FontWidths& fw, std::span<KeptLine*> lines);
+    // Measures the widths of the font's kept lines from number `first` on,
+    // on several threads when there are many.
+    void measure_kept(FontWidths& fw, size_t first);
     // Drops every kept line of text of every font, and their memory.
     void drop_kept_lines();
     // The kept width of one line of text in device pixels.
@@ -451,7 +454,7 @@ private:
     bool off_device(const QRectF& box, int room);
     // Whether one plain line of kept text aligned in a device rectangle lies
     // wholly off the device.
-    bool line_off_device(KeptText& kept, const QRect& rect, int flags);
+    bool line_off_device(int width, const QRect& rect, int flags);
     // Figures drawn over one colour, and their pixels.
     using FigureKey = std::vector<int32_t>;
     struct FigureKeyHash {
@@ -459,10 +462,10 @@ private:
     };
     std::unordered_map<FigureKey, QImage, FigureKeyHash> kept_figures_;
     int64_t kept_pixels_ = 0;
-    // The memory of the kept lines of text (the tables and their texts),
-    // given back all at once when they all go: a large diagram keeps tens
-    // of thousands of labels, and an arena that grows by chunks of up to
-    // megabytes (mapped for huge pages) is touched with a fault per 2 MB.
+    // The memory of the texts of the kept lines, given back all at once when
+    // they all go: a large diagram keeps tens of thousands of labels, and an
+    // arena that grows by chunks of up to megabytes (mapped for huge pages)
+    // is touched with a fault per 2 MB.
     std::pmr::monotonic_buffer_resource kept_memory_{large_array_resource()};
     std::vector<std::unique_ptr<FontWidths>> widths_;
     FontWidths* current_widths_ = nullptr;
