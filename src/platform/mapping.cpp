@@ -15,17 +15,38 @@ using rounding_detail::clamp32;
 using rounding_detail::round_div_wide;
 using rounding_detail::Wide;
 
+// d * ext_to / ext_from rounded as round_div_wide rounds it, for |d| < 2^31:
+// the product then fits in 64 bits, and a paint converts every corner of
+// every item it draws, where a 128-bit division costs several times a
+// 64-bit one. Equal extents (a scale of one) need no division at all.
+int64_t scaled(int64_t d, int32_t ext_from, int32_t ext_to) {
+    if (ext_from == ext_to) return d;
+    constexpr int64_t narrow = int64_t(1) << 31;
+    if (d <= -narrow || d >= narrow) return int64_t(std::clamp<Wide>(round_div_wide(Wide(d) * ext_to, ext_from), -(Wide(1) << 62), Wide(1) << 62));
+    int64_t num = d * ext_to, den = ext_from;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
+}
+
+// A value of `scaled` (within 2^62) plus at most a 32-bit origin, clamped to
+// the 32-bit range.
+int32_t to32(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 // origin_to + (v - origin_from) * ext_to / ext_from, rounded; origin_to when
 // ext_from is 0.
 int32_t convert(int32_t v, int32_t origin_from, int32_t ext_from, int32_t origin_to, int32_t ext_to) {
     if (ext_from == 0) return origin_to;
-    Wide d = round_div_wide(Wide(int64_t(v) - origin_from) * ext_to, ext_from);
-    return clamp32(d + origin_to);
+    return to32(scaled(int64_t(v) - origin_from, ext_from, ext_to) + origin_to);
 }
 
 int32_t scale(int32_t v, int32_t ext_from, int32_t ext_to) {
     if (ext_from == 0) return 0;
-    return clamp32(round_div_wide(Wide(v) * ext_to, ext_from));
+    return to32(scaled(v, ext_from, ext_to));
 }
 
 int32_t div_trunc(int64_t a, int64_t b) { return b == 0 ? 0 : clamp32(Wide(a / b)); }

@@ -377,3 +377,45 @@ TEST(PageFrame, StaysOnTheScreenWhileItsDiagramAreaFollowsZoomAndScroll) {
 
 }  // namespace
 }  // namespace vp
+
+namespace vp {
+namespace {
+
+// Every conversion equals origin + (v - origin) * ext / ext rounded halves
+// away from zero and clamped to 32 bits, worked out in 128 bits, whether the
+// values are small enough for 64-bit arithmetic or not, at a scale of one
+// or not, with mirrored axes and extents at the ends of the 32-bit range.
+TEST(MappingTest, ConversionsEqualTheWideFormulaAtEveryMagnitude) {
+    using W = __int128;
+    const auto wide = [](int32_t v, int32_t of, int32_t ef, int32_t ot, int32_t et) -> int32_t {
+        if (ef == 0) return ot;
+        W num = (W(v) - of) * et, den = ef;
+        if (den < 0) num = -num, den = -den;
+        const W q = num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
+        const W r = q + ot;
+        return r > INT32_MAX ? INT32_MAX : r < INT32_MIN ? INT32_MIN : int32_t(r);
+    };
+    const std::vector<int32_t> values = {0, 1, -1, 2, -2, 3, 7, -7, 100, -150, 65535, -65536, 1 << 20,
+                                         (1 << 30) + 3, -(1 << 30) - 5, INT32_MAX, INT32_MIN, INT32_MAX - 1,
+                                         INT32_MIN + 1};
+    const std::vector<int32_t> extents = {1, -1, 2, -2, 3, 100, -100, 254, 1000, -1440, 65536, INT32_MAX,
+                                          INT32_MIN, -INT32_MAX};
+    const std::vector<int32_t> origins = {0, 5, -13, 1 << 30, INT32_MIN, INT32_MAX};
+    size_t wrong = 0, cases = 0;
+    for (int32_t ef : extents)
+        for (int32_t et : extents)
+            for (int32_t of : origins)
+                for (int32_t ot : {0, -7, INT32_MAX})
+                    for (int32_t v : values) {
+                        const Mapping m = make_mapping({of, of}, {ef, ef}, {ot, ot}, {et, et});
+                        const int32_t expected = wide(v, of, ef, ot, et);
+                        wrong += m.x_to_device(v) == expected ? 0 : 1;
+                        wrong += m.y_to_logical(v) == wide(v, ot, et, of, ef) ? 0 : 1;
+                        wrong += m.size_to_device({v, v}).x == wide(v, 0, ef, 0, et) ? 0 : 1;
+                        ++cases;
+                    }
+    EXPECT_EQ(wrong, 0u) << "of " << cases * 3;
+}
+
+}  // namespace
+}  // namespace vp
