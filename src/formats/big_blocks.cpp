@@ -47,11 +47,6 @@ size_t mapped_bytes(size_t bytes) {
     return whole + ((rest + page - 1) & ~(page - 1));
 }
 
-}  // namespace
-
-
-namespace {
-
 // Large arrays and big blocks given back are kept mapped for the next one of
 // their size, as the heap keeps what it is given back: a table index that is
 // sized afresh, or an edit's step of a large diagram that builds and drops

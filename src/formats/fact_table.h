@@ -554,6 +554,14 @@ public:
         KeyCursor(const FactTable* t, uint64_t k, int index)
             : table_(const_cast<FactTable*>(t)), key_(k), index_(index), list_pos_(table_->head_) {
             table_->check_index(index);
+            // On an empty table the cursor delivers nothing, not even records
+            // appended while it runs (it stands past the end of the list), so
+            // it need not follow the table: a lookup per deleted object in an
+            // empty table (no clusters, no sequence) costs a test.
+            if (!list_pos_) {
+                table_ = nullptr;
+                return;
+            }
             table_->settle();
             const Bucket* b = table_->bucket_of(index, k);
             pos_ = b ? b->head : nullptr;

@@ -124,11 +124,8 @@ void delete_marked(StoreContext& p) {
         // Each record moves from its table into the undo record.
         for (const JRec& j : doc_find_object(p.doc, id))
             u.before.append_built([&](DocRecord& r) { r.emplace<JRec>(p.doc.j.take_this(&j)); });
-        // Most documents have no sequence and no clusters: their tables are
-        // not searched 20,000 times for nothing.
-        if (!p.doc.obj_seq.empty()) p.doc.obj_seq.remove_all_with_key(id, [](const ObjSeqRec&) { return true; });
-        if (!p.doc.c.empty())
-            for (const CRec& c : doc_find_cluster(p.doc, id)) u.before.append(p.doc.c.take_this(&c));
+        p.doc.obj_seq.remove_all_with_key(id, [](const ObjSeqRec&) { return true; });
+        for (const CRec& c : doc_find_cluster(p.doc, id)) u.before.append(p.doc.c.take_this(&c));
     }
     g.marked_obj.clear();
     // The marked region and the points inside it.
