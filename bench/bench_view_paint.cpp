@@ -51,6 +51,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -372,18 +373,30 @@ void report_boxes(benchmark::State& state, double ours, double boxes, double box
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+// The processor time the calling thread has used.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void frame(benchmark::State& state, int zoom, const std::string& tiled = {}) {
     Bench b(int(state.range(0)), zoom, tiled);
     b.paint();
     b.paint_scene();
     b.paint_boxes();
-    double ours = 0, scene = 0, scene_aa = 0, boxes = 0, boxes_aa = 0;
+    double ours = 0, scene = 0, scene_aa = 0, boxes = 0, boxes_aa = 0, ours_cpu = 0, scene_cpu = 0;
     for (auto _ : state) {
+        const double c0 = thread_seconds();
         const auto t0 = Clock::now();
         b.paint();
         const auto t1 = Clock::now();
+        const double c1 = thread_seconds();
         b.paint_scene();
         const auto t2 = Clock::now();
+        const double c2 = thread_seconds();
+        ours_cpu += c1 - c0;
+        scene_cpu += c2 - c1;
         b.paint_scene_smooth();
         const auto t3 = Clock::now();
         b.paint_boxes();
@@ -399,6 +412,11 @@ void frame(benchmark::State& state, int zoom, const std::string& tiled = {}) {
     }
     report(state, ours, scene, int64_t(b.p().doc.j.size()), scene_aa);
     report_boxes(state, ours, boxes, boxes_aa);
+    // The time the painting thread itself ran: below the frame's time when
+    // the paint waited for other threads (the painter's pool for large
+    // fills).
+    state.counters["ours_cpu_ms"] = ours_cpu / double(state.iterations()) * 1e3;
+    state.counters["scene_cpu_ms"] = scene_cpu / double(state.iterations()) * 1e3;
     // With VORNPAD_BENCH_SHOTS naming a folder, the program's frame and the
     // two scenes' frames of the same part go there as pictures, to be looked
     // at side by side.
@@ -720,8 +738,8 @@ void BM_Memory(benchmark::State& state) {
 // budget would run the slower scene for as long again many times over.
 #define SIZES ->Arg(1000)->Arg(5000)->Arg(20000)->Arg(65535)->UseManualTime()
 #define EDIT_SIZES ->Arg(1000)->Arg(20000)->Arg(65535)->UseManualTime()
-BENCHMARK(vp::BM_Frame100) SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(vp::BM_GalleryFrame100) EDIT_SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_Frame100) SIZES->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_GalleryFrame100) EDIT_SIZES->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_FrameAfterEdit) EDIT_SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_GalleryFrameAfterEdit) EDIT_SIZES->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_FrameScrollStep) EDIT_SIZES->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -442,6 +442,7 @@ void DrawContext::polygon(std::span<const Pnt> points) {
     if (off_device(device.boundingRect())) return;
     apply_figure_state();
     if (draw_kept_figure(device, true)) return;
+    if (draw_hatched_in_bands(device.boundingRect(), [&] { painter_->drawPolygon(device, Qt::OddEvenFill); })) return;
     painter_->drawPolygon(device, Qt::OddEvenFill);
 }
 
@@ -540,6 +541,42 @@ bool DrawContext::draw_kept_figure(const QPolygonF& device, bool closed) {
         if (closed) painter_->drawPolygon(device, Qt::OddEvenFill);
         else painter_->drawPolyline(device);
     });
+    return true;
+}
+
+// Qt's raster engine hands every batch of 96 spans or more of a patterned
+// fill to its thread pool and waits for the pool to finish: for a hatched
+// figure a hundred rows high that costs more in waking threads than the
+// fill itself, and it stalls the paint. Filled in bands of a few rows, each
+// clipped to its rows, no batch comes near that many spans: the painter
+// covers every pixel as it would in one fill (the clip drops spans, it does
+// not change them), and the outline is stroked after the whole fill, as the
+// painter strokes it after filling. Figures so tall that the bands would
+// cost more than the pool are left to it.
+bool DrawContext::draw_hatched_in_bands(const QRectF& box, const std::function<void()>& draw) {
+    constexpr int band_rows = 12;
+    constexpr int most_bands = 16;
+    const Qt::BrushStyle pattern = painter_->brush().style();
+    if (pattern < Qt::Dense1Pattern || pattern > Qt::DiagCrossPattern || !on_whole_pixels()) return false;
+    const int top = int(std::floor(box.top())) - 2, bottom = int(std::ceil(box.bottom())) + 2;
+    const int rows = bottom - top + 1;
+    if (rows <= band_rows || rows > band_rows * most_bands) return false;
+    const int left = int(std::floor(box.left())) - 2, width = int(std::ceil(box.right())) + 3 - left;
+    const QPen pen = painter_->pen();
+    const QBrush brush = painter_->brush();
+    painter_->setPen(Qt::NoPen);
+    for (int y = top; y <= bottom; y += band_rows) {
+        painter_->save();
+        painter_->setClipRect(QRect(left, y, width, band_rows), Qt::IntersectClip);
+        draw();
+        painter_->restore();
+    }
+    painter_->setPen(pen);
+    if (pen.style() != Qt::NoPen) {
+        painter_->setBrush(Qt::NoBrush);
+        draw();
+        painter_->setBrush(brush);
+    }
     return true;
 }
 
@@ -702,7 +739,9 @@ void DrawContext::rectangle(const Rct& r) {
     if (o != 0 && pen_.style == PenStyle::solid && brush_.style == BrushStyle::solid && on_whole_pixels() &&
         outlined_box_by_parts(*painter_, d, clipped()))
         return;
-    painter_->drawRect(QRectF(d).translated(o, o));
+    const QRectF box = QRectF(d).translated(o, o);
+    if (draw_hatched_in_bands(box, [&] { painter_->drawRect(box); })) return;
+    painter_->drawRect(box);
 }
 
 void DrawContext::round_rect(const Rct& r, int32_t corner_width, int32_t corner_height) {
@@ -711,7 +750,11 @@ void DrawContext::round_rect(const Rct& r, int32_t corner_width, int32_t corner_
     if (box.width() < 0 || box.height() < 0 || off_device(box)) return;
     apply_figure_state();
     Pnt corner = mapping_.size_to_device({corner_width, corner_height});
-    painter_->drawRoundedRect(box, magnitude(corner.x) / 2.0, magnitude(corner.y) / 2.0, Qt::AbsoluteSize);
+    const auto draw = [&] {
+        painter_->drawRoundedRect(box, magnitude(corner.x) / 2.0, magnitude(corner.y) / 2.0, Qt::AbsoluteSize);
+    };
+    if (draw_hatched_in_bands(box, draw)) return;
+    draw();
 }
 
 // The ellipse is drawn as the same path that arcs of it follow, so that an
@@ -752,6 +795,7 @@ void DrawContext::ellipse(const Rct& r) {
             }
         }
     }
+    if (draw_hatched_in_bands(box, [&] { painter_->drawPath(path); })) return;
     painter_->drawPath(path);
 }
 
@@ -781,7 +825,7 @@ void DrawContext::arc_path(const Rct& r, Pnt start, Pnt end, int kind) {
     }
     if (kind == 0) {
         painter_->strokePath(path, painter_->pen());
-    } else {
+    } else if (!draw_hatched_in_bands(box, [&] { painter_->drawPath(path); })) {
         painter_->drawPath(path);
     }
 }
@@ -802,10 +846,17 @@ void DrawContext::fill_rect(const Rct& r, const Brush& brush) {
     apply_common_state();
     QRect d = device_rect(mapping_.to_device(r));
     if (d.isEmpty() || brush.style == BrushStyle::hollow) return;
+    // On whole pixels a solid box is filled as spans of pixels, which cover
+    // them as its path does (as in rectangle()).
+    if (brush.style == BrushStyle::solid && on_whole_pixels()) {
+        painter_->fillRect(d, to_qcolor(brush.colour));
+        return;
+    }
     painter_->setPen(Qt::NoPen);
     painter_->setBrush(qt_brush(brush));
-    painter_->drawRect(d);
     held_ = Held::nothing;
+    if (draw_hatched_in_bands(QRectF(d), [&] { painter_->drawRect(d); })) return;
+    painter_->drawRect(d);
 }
 
 // ---- text

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 #include <vector>
@@ -251,6 +252,122 @@ TEST(Antialiasing, AnArcOverItsEllipseCoversTheOutline) {
 }
 
 // ---------------------------------------------------------------- pixel ratio
+
+// Hatched figures tall enough to be filled in bands of rows (so that the
+// painter keeps the fill on its own thread) land on exactly the pixels of
+// the painter's one call: fill and outline, over differing pixels, smooth
+// and not, for every kind of figure that takes a brush.
+TEST(HatchedFigures, FilledInBandsLookAsThePainterDrawsThemInOneCall) {
+    constexpr int width = 220, height = 240;
+    const ColourValue red = rgb_value(200, 0, 0), green = rgb_value(0, 160, 0);
+    const Mapping m = y_up(height);
+    enum Kind { box, box_no_outline, filled_area, round_box, ellipse, polygon, pie, chord };
+    struct Case {
+        Kind kind;
+        Rct r;
+        Hatch hatch;
+    };
+    const Case cases[] = {
+        {box, {10, 200, 150, 20}, Hatch::fdiagonal},       // 180 rows: 15 bands
+        {box_no_outline, {10, 200, 150, 20}, Hatch::cross},
+        {filled_area, {3, 221, 217, 14}, Hatch::horizontal},
+        {round_box, {10, 120, 150, 30}, Hatch::diagcross},  // the gallery's kind
+        {round_box, {20, 230, 60, 40}, Hatch::vertical},
+        {ellipse, {15, 200, 200, 25}, Hatch::bdiagonal},
+        {polygon, {10, 220, 210, 15}, Hatch::cross},
+        {pie, {20, 200, 200, 20}, Hatch::fdiagonal},
+        {chord, {20, 200, 200, 20}, Hatch::horizontal},
+        {box, {10, 40, 150, 30}, Hatch::cross},             // 10 rows: one call
+    };
+    for (bool smooth : {true, false}) {
+        draw_set_antialiasing(smooth);
+        const double o = smooth ? 0.5 : 0.0;
+        for (const Case& c : cases) {
+            const QRect d = device_rect(m.to_device(c.r));
+            const Pnt tri[] = {{c.r.left, c.r.bottom}, {(c.r.left + c.r.right) / 2, c.r.top}, {c.r.right, c.r.bottom},
+                               {c.r.left + 30, (c.r.top + c.r.bottom) / 2}};
+            QImage ours = differing_pixels(width, height);
+            {
+                DrawContext dc(&ours);
+                dc.set_background_mode(BackgroundMode::transparent);
+                dc.set_mapping(m);
+                dc.set_pen(Pen{c.kind == box_no_outline ? PenStyle::null : PenStyle::solid, 0, green});
+                dc.set_brush(Brush::hatched(c.hatch, red));
+                switch (c.kind) {
+                    case box:
+                    case box_no_outline: dc.rectangle(c.r); break;
+                    case filled_area: dc.fill_rect(c.r, Brush::hatched(c.hatch, red)); break;
+                    case round_box: dc.round_rect(c.r, 40, 30); break;
+                    case ellipse: dc.ellipse(c.r); break;
+                    case polygon: dc.polygon(tri); break;
+                    case pie: dc.pie(c.r, {c.r.right, c.r.top}, {c.r.left, c.r.top}); break;
+                    case chord: dc.chord(c.r, {c.r.right, c.r.top}, {c.r.left, (c.r.top + c.r.bottom) / 2}); break;
+                }
+            }
+            QImage painted = differing_pixels(width, height);
+            {
+                QPainter painter(&painted);
+                painter.setRenderHint(QPainter::Antialiasing, smooth);
+                painter.setPen(c.kind == box_no_outline || c.kind == filled_area ? QPen(Qt::NoPen) : thin_pen(green));
+                painter.setBrush(QBrush(to_qcolor(red), qt_hatch_pattern(c.hatch)));
+                // The outlined figures' boxes, as the drawing layer takes them:
+                // curved ones always through the pixels' centres.
+                const QRectF outlined = QRectF(d.adjusted(0, 0, -1, -1)).translated(o, o);
+                const QRectF curved = QRectF(d.adjusted(0, 0, -1, -1)).translated(0.5, 0.5);
+                switch (c.kind) {
+                    case box: painter.drawRect(outlined); break;
+                    case box_no_outline:
+                    case filled_area: painter.drawRect(d); break;
+                    case round_box: painter.drawRoundedRect(curved, 20, 15, Qt::AbsoluteSize); break;
+                    case ellipse: {
+                        QPainterPath path;
+                        path.arcMoveTo(curved, 0);
+                        path.arcTo(curved, 0, 360);
+                        path.closeSubpath();
+                        painter.drawPath(path);
+                        break;
+                    }
+                    case polygon: {
+                        QPolygonF points;
+                        for (const Pnt& p : tri) {
+                            const Pnt q = m.to_device(p);
+                            points << QPointF(q.x + o, q.y + o);
+                        }
+                        painter.drawPolygon(points, Qt::OddEvenFill);
+                        break;
+                    }
+                    case pie:
+                    case chord: {
+                        const Pnt from = m.to_device(c.kind == pie ? Pnt{c.r.right, c.r.top} : Pnt{c.r.right, c.r.top});
+                        const Pnt to = m.to_device(c.kind == pie ? Pnt{c.r.left, c.r.top}
+                                                                 : Pnt{c.r.left, (c.r.top + c.r.bottom) / 2});
+                        const auto angle = [&](Pnt p) {
+                            const QPointF centre = curved.center();
+                            return std::atan2(curved.width() / 2.0 * (centre.y() - p.y),
+                                              curved.height() / 2.0 * (p.x - centre.x())) * 180.0 / M_PI;
+                        };
+                        const double a0 = angle(from), a1 = angle(to);
+                        double sweep = std::fmod(a1 - a0, 360.0);
+                        if (sweep <= 1e-9) sweep += 360.0;
+                        QPainterPath path;
+                        if (c.kind == pie) {
+                            path.moveTo(curved.center());
+                            path.arcTo(curved, a0, sweep);
+                        } else {
+                            path.arcMoveTo(curved, a0);
+                            path.arcTo(curved, a0, sweep);
+                        }
+                        path.closeSubpath();
+                        painter.drawPath(path);
+                        break;
+                    }
+                }
+            }
+            EXPECT_EQ(ours, painted) << "kind " << int(c.kind) << " rows " << d.height() << " smooth " << smooth;
+        }
+    }
+    draw_set_antialiasing(false);
+}
 
 // Boxes look exactly as the painter draws them: an outline one pixel wide
 // (through the centres of the edge pixels when antialiased) over the fill,
