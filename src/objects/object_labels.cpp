@@ -1,7 +1,5 @@
 #include "objects/object_labels.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QFile>
 #include <QPainter>
 
@@ -18,6 +16,7 @@
 #include "store/access.h"
 #include "store/notifier.h"
 #include "store/params.h"
+#include "util/dates.h"
 #include "util/errors.h"
 #include "util/format.h"
 #include "util/numbers.h"
@@ -196,7 +195,7 @@ void obj_draw_icon_overlay(ObjectsContext& p, int32_t icon_no, ObjTarget& target
         case icon_calendar: {
             const ColourValue old = dc.text_colour();
             dc.set_text_colour(colour_black);
-            const std::string day = std::to_string(QDate::currentDate().day());
+            const std::string day = std::to_string(util_local_minute().day);
             obj_draw_label(dc, 0, r, 0, 0, obj_align_centre, day);
             dc.set_text_colour(old);
             return;
@@ -206,8 +205,8 @@ void obj_draw_icon_overlay(ObjectsContext& p, int32_t icon_no, ObjTarget& target
             int64_t offset = 0;
             if (auto v = util_text_to_real(ext); v && std::isfinite(*v) && std::fabs(*v) < 1e6)
                 offset = round_to_int(60 * *v);
-            const QTime now = QTime::currentTime();
-            int64_t t = (60 * int64_t(now.hour()) + now.minute() + offset + 1440) % 1440;
+            const UtilLocalMinute now = util_local_minute();
+            int64_t t = (60 * int64_t(now.hour) + now.minute + offset + 1440) % 1440;
             if (t < 0) t += 1440;  // offsets of more than a day back still give a time of day
             const int64_t h = t / 60, m = t % 60;
             const auto hand = [&](int32_t len, double angle) {

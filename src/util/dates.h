@@ -20,4 +20,26 @@ UtilMarchMonth util_march_month(int32_t month, int32_t year);
 // year, so from 1 March 2100 on it runs one day ahead of the calendar.
 int32_t util_day_number(int32_t year, int32_t month, int32_t day);
 
+// The local date and time of day, to the minute.
+struct UtilLocalMinute {
+    int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    friend bool operator==(const UtilLocalMinute&, const UtilLocalMinute&) = default;
+};
+
+// The last local minute looked up and the stretch of the system clock
+// (milliseconds since the epoch, from inclusive, until exclusive) over which
+// it stands.
+struct UtilLocalMinuteKept {
+    UtilLocalMinute value;
+    int64_t from_ms = 0, until_ms = 0;
+};
+
+// The local date and time of day now. Turning the system clock into local
+// time makes the system check its time zone file, which a paint of many
+// clock and calendar icons would do for each: the minute found is kept and
+// given again until the clock reaches the next minute (or is set back).
+UtilLocalMinute util_local_minute();
+// The same, the system clock reading now_ms, with kept as the last one found.
+UtilLocalMinute util_local_minute(UtilLocalMinuteKept& kept, int64_t now_ms);
+
 }  // namespace vp

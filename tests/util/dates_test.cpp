@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "util/dates.h"
 
 namespace vp {
@@ -30,6 +32,29 @@ TEST(DayNumbers, MarchMonth) {
     EXPECT_EQ(util_march_month(2, 2000), (UtilMarchMonth{11, 1999}));
     EXPECT_EQ(util_march_month(3, 2000), (UtilMarchMonth{0, 2000}));
     EXPECT_EQ(util_march_month(12, 2000), (UtilMarchMonth{9, 2000}));
+}
+
+TEST(LocalMinute, KeptUntilTheClockReachesTheNextMinuteOrIsSetBack) {
+    const int64_t base = QDateTime(QDate(2026, 3, 14), QTime(10, 59, 30, 250)).toMSecsSinceEpoch();
+    UtilLocalMinuteKept kept;
+    EXPECT_EQ(util_local_minute(kept, base), (UtilLocalMinute{2026, 3, 14, 10, 59}));
+    EXPECT_EQ(kept.from_ms, base);
+    EXPECT_EQ(kept.until_ms, base + 29750);
+    // Within the minute the kept answer is given without a look-up: a
+    // changed one shows.
+    kept.value.minute = 58;
+    EXPECT_EQ(util_local_minute(kept, base + 29749).minute, 58);
+    struct Case {
+        int64_t at;
+        UtilLocalMinute expected;
+    };
+    const Case cases[] = {
+        {base + 29750, {2026, 3, 14, 11, 0}},         // the next minute, to the millisecond
+        {base + 29750 + 13 * 3600000, {2026, 3, 15, 0, 0}},  // past midnight: the next day
+        {base - 1000, {2026, 3, 14, 10, 59}},         // the clock set back
+        {base - 31000, {2026, 3, 14, 10, 58}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(util_local_minute(kept, c.at), c.expected) << c.at - base;
 }
 
 }  // namespace
