@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "links/context.h"
 #include "links/draw_helpers.h"
@@ -355,15 +356,43 @@ namespace {
 // The box a free shape's drawing can reach: its rectangle, widened by its
 // larger side for the rotated kinds and the arrow heads, and by the pen and
 // the handles.
-Rct shape_reach(const SRec& s) {
-    const int64_t w = std::llabs(int64_t(s.right) - s.left), h = std::llabs(int64_t(s.top) - s.bottom);
-    int64_t reach = std::max(w, h) + 200;
-    if (s.kind == shape_kind_arc1 || s.kind == shape_kind_arc2) {
-        // The arc's circle: its centre lies up to 9.25 chords away for a
-        // large curvature and its radius is as long.
-        reach += 19 * (w + h);
+// The box an arc shape's arc keeps within: its two ends and each extreme
+// point of its circle (east, north, west, south) that it passes, going
+// counter-clockwise from the second end to the first as draw_curve_arc
+// draws it (every mapping of a diagram has Y upward, as the diagram has).
+// The centre lies up to 9.25 chords away, so the arc is either nearly
+// straight or nearly the whole of a large circle, by the curvature's sign.
+Rct arc_reach(const SRec& s) {
+    const Pnt p1{draw_coord(s.left), draw_coord(s.top)}, p2{draw_coord(s.right), draw_coord(s.bottom)};
+    const CurveArc a = curve_arc_geometry(s.curve_colour / 256, p1, p2);
+    double left = std::min(p1.x, p2.x), right = std::max(p1.x, p2.x);
+    double bottom = std::min(p1.y, p2.y), top = std::max(p1.y, p2.y);
+    const double from = std::atan2(p2.y - a.cy, p2.x - a.cx), to = std::atan2(p1.y - a.cy, p1.x - a.cx);
+    const double turn = 2 * std::numbers::pi;
+    double sweep = std::fmod(to - from, turn);
+    if (sweep <= 1e-9) sweep += turn;  // ends on one radial: the whole circle
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        double along = std::fmod(quarter * turn / 4 - from, turn);
+        if (along < 0) along += turn;
+        // Near an end the extreme point is that end, up to rounding: taken
+        // as passed.
+        if (along <= sweep + 1e-6 || along >= turn - 1e-6) {
+            const double x = a.cx + a.radius * std::cos(quarter * turn / 4);
+            const double y = a.cy + a.radius * std::sin(quarter * turn / 4);
+            left = std::min(left, x), right = std::max(right, x);
+            bottom = std::min(bottom, y), top = std::max(top, y);
+        }
     }
-    return reach_box(s.left, s.top, s.right, s.bottom, reach);
+    // The pen and the rounding of the circle's box to whole units lie
+    // within the room the other shapes have.
+    const auto whole = [](double v) { return int64_t(std::clamp(v, -4e9, 4e9)); };
+    return reach_box(whole(std::floor(left)), whole(std::ceil(top)), whole(std::ceil(right)), whole(std::floor(bottom)), 200);
+}
+
+Rct shape_reach(const SRec& s) {
+    if (s.kind == shape_kind_arc1 || s.kind == shape_kind_arc2) return arc_reach(s);
+    const int64_t w = std::llabs(int64_t(s.right) - s.left), h = std::llabs(int64_t(s.top) - s.bottom);
+    return reach_box(s.left, s.top, s.right, s.bottom, std::max(w, h) + 200);
 }
 
 // The shapes of a level with their reach, as the shape table now stands.

@@ -48,6 +48,27 @@ Painted paint_with(LinksContext& p, std::optional<QRect> visible) {
     return out;
 }
 
+// How a culled paint compares with the whole one: pixels that differ
+// inside the visible area, pixels the whole paint inked there, and pixels
+// that differ well outside it (every fourth row and column).
+struct Compared {
+    int differing = 0, inked = 0, outside = 0;
+};
+
+Compared compare(const Painted& culled, const Painted& whole, const QRect& visible) {
+    Compared c;
+    for (int y = visible.top(); y <= visible.bottom(); ++y)
+        for (int x = visible.left(); x <= visible.right(); ++x) {
+            c.differing += culled.image.pixel(x, y) != whole.image.pixel(x, y);
+            c.inked += whole.image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+    for (int y = 0; y < whole.image.height(); y += 4)
+        for (int x = 0; x < whole.image.width(); x += 4)
+            if (!visible.adjusted(-400, -400, 400, 400).contains(x, y))
+                c.outside += culled.image.pixel(x, y) != whole.image.pixel(x, y);
+    return c;
+}
+
 TEST_F(Culling, ItemsOutsideTheVisibleAreaAreRecordedAndNoVisiblePixelChanges) {
     std::mt19937 rng(7);
     auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -91,21 +112,11 @@ TEST_F(Culling, ItemsOutsideTheVisibleAreaAreRecordedAndNoVisiblePixelChanges) {
     const Painted culled = paint_with(p, visible);
     EXPECT_EQ(culled.objects, whole.objects);
     EXPECT_EQ(culled.links, whole.links);
-    int differing = 0, inked = 0;
-    for (int y = visible.top(); y <= visible.bottom(); ++y)
-        for (int x = visible.left(); x <= visible.right(); ++x) {
-            differing += culled.image.pixel(x, y) != whole.image.pixel(x, y);
-            inked += whole.image.pixel(x, y) != qRgb(255, 255, 255);
-        }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(inked, 10000);  // the area showed a busy diagram
+    const Compared c = compare(culled, whole, visible);
+    EXPECT_EQ(c.differing, 0);
+    EXPECT_GT(c.inked, 10000);  // the area showed a busy diagram
     // Outside the area far less was drawn.
-    int outside = 0;
-    for (int y = 0; y < 2000; y += 4)
-        for (int x = 0; x < 2400; x += 4)
-            if (!visible.adjusted(-400, -400, 400, 400).contains(x, y))
-                outside += culled.image.pixel(x, y) != whole.image.pixel(x, y);
-    EXPECT_GT(outside, 1000);
+    EXPECT_GT(c.outside, 1000);
 }
 
 TEST_F(Culling, LabelsTooSmallToReadAreLeftOutButTheirBoxesRecorded) {
@@ -171,6 +182,32 @@ TEST_F(Culling, ShapesChangedAfterAPaintAreDrawnAsTheTableNowHasThem) {
         p.doc.s.append(solid_box(1, 800, 800));
         p.doc.s.append(solid_box(2, 1200, 800));
     }
+}
+
+// Arc shapes are culled by the box of the arc they draw, which is nearly
+// straight for one sign of curvature and nearly a whole large circle for the
+// other: across every curvature and direction of their ends, no pixel of the
+// visible area changes, and arcs far from it are left out.
+TEST_F(Culling, ArcShapesAreLeftOutOnlyWhereTheirArcDoesNotReach) {
+    std::mt19937 rng(11);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    LinksContext& p = prog();
+    for (uint16_t id = 1; id <= 400; ++id) {
+        const int l = any(-400, 2800), t = any(-400, 2400);
+        const int32_t kind = any(0, 1) ? shape_kind_arc1 : shape_kind_arc2;
+        // Mostly short arcs, as drawn; some as long as the area is wide.
+        const int span = any(0, 4) == 0 ? 900 : 150;
+        p.doc.s.append(SRec{id, kind, 1, uint16_t(any(0, 255) * 256 + any(0, 15)), any(0, 0x3FF), l, t,
+                            l + any(-span, span), t + any(-span, span)});
+    }
+    const QRect visible(700, 600, 1000, 800);
+    paint_with(p, std::nullopt);
+    const Painted whole = paint_with(p, std::nullopt);
+    const Painted culled = paint_with(p, visible);
+    const Compared c = compare(culled, whole, visible);
+    EXPECT_EQ(c.differing, 0);
+    EXPECT_GT(c.inked, 2000);
+    EXPECT_GT(c.outside, 1500);
 }
 
 }  // namespace
