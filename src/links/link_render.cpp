@@ -353,9 +353,6 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
 
 namespace {
 
-// The box a free shape's drawing can reach: its rectangle, widened by its
-// larger side for the rotated kinds and the arrow heads, and by the pen and
-// the handles.
 // The box an arc shape's arc keeps within: its two ends and each extreme
 // point of its circle (east, north, west, south) that it passes, going
 // counter-clockwise from the second end to the first as draw_curve_arc
@@ -389,6 +386,9 @@ Rct arc_reach(const SRec& s) {
     return reach_box(whole(std::floor(left)), whole(std::ceil(top)), whole(std::ceil(right)), whole(std::floor(bottom)), 200);
 }
 
+// The box a free shape's drawing can reach: its rectangle, widened by its
+// larger side for the rotated kinds and the arrow heads, and by the pen and
+// the handles; an arc shape's is the box of its arc.
 Rct shape_reach(const SRec& s) {
     if (s.kind == shape_kind_arc1 || s.kind == shape_kind_arc2) return arc_reach(s);
     const int64_t w = std::llabs(int64_t(s.right) - s.left), h = std::llabs(int64_t(s.top) - s.bottom);

@@ -442,8 +442,7 @@ void DrawContext::polygon(std::span<const Pnt> points) {
     if (off_device(device.boundingRect())) return;
     apply_figure_state();
     if (draw_kept_figure(device, true)) return;
-    if (draw_hatched_in_bands(device.boundingRect(), [&] { painter_->drawPolygon(device, Qt::OddEvenFill); })) return;
-    painter_->drawPolygon(device, Qt::OddEvenFill);
+    draw_figure(device.boundingRect(), [&] { painter_->drawPolygon(device, Qt::OddEvenFill); });
 }
 
 namespace {
@@ -552,15 +551,18 @@ bool DrawContext::draw_kept_figure(const QPolygonF& device, bool closed) {
 // covers every pixel as it would in one fill (the clip drops spans, it does
 // not change them), and the outline is stroked after the whole fill, as the
 // painter strokes it after filling. Figures so tall that the bands would
-// cost more than the pool are left to it.
-bool DrawContext::draw_hatched_in_bands(const QRectF& box, const std::function<void()>& draw) {
+// cost more than the pool are left to it, as are all others.
+void DrawContext::draw_figure(const QRectF& box, const std::function<void()>& draw) {
     constexpr int band_rows = 12;
     constexpr int most_bands = 16;
     const Qt::BrushStyle pattern = painter_->brush().style();
-    if (pattern < Qt::Dense1Pattern || pattern > Qt::DiagCrossPattern || !on_whole_pixels()) return false;
     const int top = int(std::floor(box.top())) - 2, bottom = int(std::ceil(box.bottom())) + 2;
     const int rows = bottom - top + 1;
-    if (rows <= band_rows || rows > band_rows * most_bands) return false;
+    if (pattern < Qt::Dense1Pattern || pattern > Qt::DiagCrossPattern || rows <= band_rows ||
+        rows > band_rows * most_bands || !on_whole_pixels()) {
+        draw();
+        return;
+    }
     const int left = int(std::floor(box.left())) - 2, width = int(std::ceil(box.right())) + 3 - left;
     const QPen pen = painter_->pen();
     const QBrush brush = painter_->brush();
@@ -577,7 +579,6 @@ bool DrawContext::draw_hatched_in_bands(const QRectF& box, const std::function<v
         draw();
         painter_->setBrush(brush);
     }
-    return true;
 }
 
 size_t DrawContext::FigureKeyHash::operator()(const FigureKey& k) const {
@@ -740,8 +741,7 @@ void DrawContext::rectangle(const Rct& r) {
         outlined_box_by_parts(*painter_, d, clipped()))
         return;
     const QRectF box = QRectF(d).translated(o, o);
-    if (draw_hatched_in_bands(box, [&] { painter_->drawRect(box); })) return;
-    painter_->drawRect(box);
+    draw_figure(box, [&] { painter_->drawRect(box); });
 }
 
 void DrawContext::round_rect(const Rct& r, int32_t corner_width, int32_t corner_height) {
@@ -750,11 +750,9 @@ void DrawContext::round_rect(const Rct& r, int32_t corner_width, int32_t corner_
     if (box.width() < 0 || box.height() < 0 || off_device(box)) return;
     apply_figure_state();
     Pnt corner = mapping_.size_to_device({corner_width, corner_height});
-    const auto draw = [&] {
+    draw_figure(box, [&] {
         painter_->drawRoundedRect(box, magnitude(corner.x) / 2.0, magnitude(corner.y) / 2.0, Qt::AbsoluteSize);
-    };
-    if (draw_hatched_in_bands(box, draw)) return;
-    draw();
+    });
 }
 
 // The ellipse is drawn as the same path that arcs of it follow, so that an
@@ -795,8 +793,7 @@ void DrawContext::ellipse(const Rct& r) {
             }
         }
     }
-    if (draw_hatched_in_bands(box, [&] { painter_->drawPath(path); })) return;
-    painter_->drawPath(path);
+    draw_figure(box, [&] { painter_->drawPath(path); });
 }
 
 // kind 0 arc, 1 pie, 2 chord.
@@ -825,8 +822,8 @@ void DrawContext::arc_path(const Rct& r, Pnt start, Pnt end, int kind) {
     }
     if (kind == 0) {
         painter_->strokePath(path, painter_->pen());
-    } else if (!draw_hatched_in_bands(box, [&] { painter_->drawPath(path); })) {
-        painter_->drawPath(path);
+    } else {
+        draw_figure(box, [&] { painter_->drawPath(path); });
     }
 }
 
@@ -855,8 +852,7 @@ void DrawContext::fill_rect(const Rct& r, const Brush& brush) {
     painter_->setPen(Qt::NoPen);
     painter_->setBrush(qt_brush(brush));
     held_ = Held::nothing;
-    if (draw_hatched_in_bands(QRectF(d), [&] { painter_->drawRect(d); })) return;
-    painter_->drawRect(d);
+    draw_figure(QRectF(d), [&] { painter_->drawRect(d); });
 }
 
 // ---- text

@@ -445,10 +445,10 @@ private:
     // draws it and keeps its pixels; false when the figure or what lies
     // below it is not one that can be kept.
     bool draw_kept_figure(const QPolygonF& device, bool closed);
-    // Draws a figure with a hatched brush whose device box is box (draw
-    // makes the painter's one call for it) as its fill in bands of rows and
-    // then its outline; false when the figure is not one drawn so.
-    bool draw_hatched_in_bands(const QRectF& box, const std::function<void()>& draw);
+    // Draws a filled figure whose device box is box by the painter's one
+    // call for it (draw); a tall hatched one as its fill in bands of rows
+    // and then its outline.
+    void draw_figure(const QRectF& box, const std::function<void()>& draw);
     // Whether a figure whose device points (or text whose device box) lie
     // in box, drawn with the pen in force (or with the given room around
     // it), lies wholly off the device, so that drawing it would leave every
