@@ -163,7 +163,11 @@ void write_whole_file(const std::string& path, std::string_view bytes, int mode)
 
     struct stat old {};
     const bool replacing = ::stat(file.c_str(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode)) fail(path, EISDIR);
+    // Only a regular file is replaced: a folder, a device, a named pipe or a
+    // socket in its place (also at the end of a symbolic link) stays as it
+    // is, since renaming over it would put a plain file where other programs
+    // expect the device or pipe.
+    if (replacing && !S_ISREG(old.st_mode)) fail(path, S_ISDIR(old.st_mode) ? EISDIR : EACCES);
     if (replacing && write_protected(file, old)) fail(path, EACCES);
 
     std::string named;

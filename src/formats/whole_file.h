@@ -22,8 +22,10 @@ bool open_file_for_reading(QFile& file, const std::string& path);
 std::string read_whole_file(const std::string& path);
 
 // Writes bytes as the whole file, replacing it atomically: a failed write
-// leaves the earlier file whole. A write-protected file (below) is refused
-// as access denied (7005) and left as it is. A new file gets the permissions
+// leaves the earlier file whole. Only a regular file is replaced (through a
+// symbolic link, its target): a folder, a device, a named pipe or a socket
+// in its place is refused as access denied (7005), and so is a
+// write-protected file (below); each is left as it is. A new file gets the permissions
 // mode when one is given (>= 0). Raises FactError.
 void write_whole_file(const std::string& path, std::string_view bytes, int mode = -1);
 
