@@ -5,6 +5,7 @@
 #include "files/file_io.h"
 #include "files/open.h"
 #include "files/text_file_window_service.h"
+#include "files/write_questions.h"
 #include "formats/command_ids.h"
 #include "formats/facts.h"
 #include "formats/whole_file.h"
@@ -158,6 +159,7 @@ bool findobj_contents(AidswinContext& p, FindObjectsState& s, Dialog&) {
     if (!cur) return false;
     const std::optional<std::string> name = findobj_contents_name(cur->name);
     if (!name) return false;
+    if (!file_ask_shadowing(p, "Find Objects", *name)) return false;
     if (file_exists(*name) &&
         msgbox_ask("Find Objects", util_format(findobj_replace_question, {*name}), MsgIcon::question,
                    MsgButtons::yes_no, 1) != msg_answer_yes)
