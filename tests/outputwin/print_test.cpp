@@ -183,6 +183,41 @@ TEST_F(PrintTest, APdfHoldsEveryPageOfEveryCopyCopyOneFirst) {
     EXPECT_EQ(pages[3], pages[1]);
 }
 
+TEST_F(PrintTest, APdfOfAnExistingNameIsWrittenOnlyAfterTheUserAgrees) {
+    // The chooser leaves an earlier file of the chosen name to the print:
+    // it asks, No keeps the file and the dialog, Yes writes the PDF.
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    QtPrintDevice device(pdf);
+    prog().services.print_device = &device;
+    object_at(1, 0, 0);
+    view();
+    const std::string file = path("index.pdf");
+    const std::string earlier = "the user's own file";
+    struct Case {
+        int answer;
+        bool written;
+    };
+    for (const Case c : {Case{msg_answer_no, false}, Case{msg_answer_yes, true}}) {
+        SCOPED_TRACE(c.written ? "Yes" : "No");
+        write_whole_file(file, earlier);
+        boxes().shown.clear();
+        boxes().answers = {c.answer};
+        Dialog* d = print_dialog() ? print_dialog() : open();
+        ASSERT_TRUE(d);
+        choosers_->files.push_back(file);
+        print(*d, 0, 1);
+        ASSERT_EQ(boxes().shown.size(), 1u);
+        EXPECT_EQ(boxes().shown[0].title, "Print to File");
+        EXPECT_EQ(boxes().shown[0].text, "File " + file + " already exists. Replace it?");
+        EXPECT_EQ(boxes().shown[0].buttons, MsgButtons::yes_no);
+        EXPECT_EQ(boxes().shown[0].default_button, 1) << "No is the default";
+        EXPECT_EQ(read_whole_file(file) == earlier, !c.written);
+        EXPECT_EQ(print_dialog() != nullptr, !c.written) << "a refused name keeps the dialog open";
+    }
+    EXPECT_TRUE(read_whole_file(file).starts_with("%PDF"));
+}
+
 TEST_F(PrintTest, UntickingWhiteBackgroundShowsTheDocumentsColour) {
     doc_set_param(prog(), param_background_colour, 1);
     view();
