@@ -123,7 +123,6 @@ const Allowed allowed[] = {
     {"src/app/help_viewer.cpp", "browser_->setSource(url)", "the page is read by HelpBrowser::loadResource, through the opener"},
     {"src/platform/sound.cpp", "player.setSource(", "a checked regular file, opened by the media backend on its own threads; the wait for it is bounded"},
     {"src/platform/sound.cpp", "player->setSource(", "a checked regular file, opened by the media backend on its own threads; the program does not wait"},
-    {"src/files/file_io.cpp", "std::make_shared<QFile>(to_qstring(file_normalize_name(name)))", "an output file, opened for writing"},
     {"src/files/file_io.cpp", "QFile f(to_qstring(path));", "a text file appended to, opened for writing"},
 };
 
