@@ -90,13 +90,23 @@ bool print_now(OutputwinContext& p, Dialog& win) {
         named_now = true;
     }
     const int32_t total = copies * print_page_count(layout);
+    // The cancel box takes every key and click while the job runs: the
+    // events processed during a page reach it alone, so nothing changes the
+    // document or the view while they are printed.
     QProgressDialog cancel_box("Printing " + to_qstring(doc->name), "Cancel", 0, total, &win);
     cancel_box.setWindowTitle("Print");
-    cancel_box.setWindowModality(Qt::WindowModal);
+    cancel_box.setWindowModality(Qt::ApplicationModal);
     cancel_box.setMinimumDuration(0);
+    int32_t shown_page = 0;
     const PrintOutcome outcome = print_job(p, *device, copies, layout, doc->name, [&](int32_t page, int32_t) {
-        cancel_box.setLabelText("Printing page " + QString::number(page) + " of " + QString::number(total));
-        cancel_box.setValue(page - 1);
+        if (page != shown_page) {
+            shown_page = page;
+            cancel_box.setLabelText("Printing page " + QString::number(page) + " of " + QString::number(total));
+            cancel_box.setValue(page - 1);
+        }
+        // While a page is drawn: the box and the windows answer, and another
+        // program's requests wait until the print is over.
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
         return !cancel_box.wasCanceled();
     });
     cancel_box.reset();

@@ -7,11 +7,13 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include "output_fixture.h"
 #include "outputwin/context.h"
 #include "outputwin/print_dialog.h"
+#include "outputwin/print_job.h"
 #include "formats/whole_file.h"
 #include "objects/object_tables.h"
 #include "view/view_paint.h"
@@ -216,6 +218,51 @@ TEST_F(PrintTest, APdfOfAnExistingNameIsWrittenOnlyAfterTheUserAgrees) {
         EXPECT_EQ(print_dialog() != nullptr, !c.written) << "a refused name keeps the dialog open";
     }
     EXPECT_TRUE(read_whole_file(file).starts_with("%PDF"));
+}
+
+TEST_F(PrintTest, APageTellsItsProgressWhileItIsDrawnAndTheWindowPaintsAfterTheJob) {
+    // Told at every interval while the page is drawn (here at once), so that
+    // the program answers during a long page; what the events then ask of
+    // the view window waits until the job is over, as the page's paint
+    // makes the records the window's paint would make.
+    for (uint16_t id = 1; id <= 40; ++id) object_at(id, 150 * (id % 8) - 600, 150 * (id / 8) - 400);
+    ViewWidget* v = view();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(open());
+    v->client()->repaint();
+    const uint64_t paints = prog().view.paints;
+    std::vector<int32_t> told;
+    const PrintOutcome out = print_job(
+        prog(), printer_, 1, 0, "title",
+        [&](int32_t page, int32_t) {
+            told.push_back(page);
+            v->invalidate();
+            v->client()->repaint();
+            return true;
+        },
+        std::chrono::milliseconds(0));
+    EXPECT_TRUE(out.ok);
+    EXPECT_GT(told.size(), 3u) << "before the page, while it is drawn and while the job ends";
+    EXPECT_EQ(told, std::vector<int32_t>(told.size(), 1));
+    EXPECT_EQ(prog().view.paints, paints) << "the window's paint waited for the job";
+    v->client()->repaint();
+    EXPECT_EQ(prog().view.paints, paints + 1);
+    ASSERT_EQ(printer_.jobs.size(), 1u);
+    EXPECT_GT(dark(printer_.jobs[0][0]), 0);
+}
+
+TEST_F(PrintTest, ACancelWhileAPageIsDrawnStopsItAndAbandonsTheJob) {
+    for (uint16_t id = 1; id <= 40; ++id) object_at(id, 150 * (id % 8) - 600, 150 * (id / 8) - 400);
+    view();
+    ASSERT_TRUE(open());
+    int calls = 0;
+    const PrintOutcome out = print_job(
+        prog(), printer_, 1, 0, "title", [&](int32_t, int32_t) { return ++calls < 3; }, std::chrono::milliseconds(0));
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.message, "Printing cancelled after 0 of 1 pages");
+    EXPECT_EQ(calls, 3) << "nothing is asked once the user cancelled";
+    EXPECT_EQ(printer_.aborted, 1);
+    EXPECT_TRUE(printer_.jobs.empty());
 }
 
 TEST_F(PrintTest, UntickingWhiteBackgroundShowsTheDocumentsColour) {
