@@ -265,6 +265,36 @@ TEST_F(PrintTest, ACancelWhileAPageIsDrawnStopsItAndAbandonsTheJob) {
     EXPECT_TRUE(printer_.jobs.empty());
 }
 
+TEST_F(PrintTest, APdfPrintCancelledHalfWayKeepsTheEarlierFileAndADoneOneReplacesIt) {
+    // The PDF is written beside the file and put in its place only when the
+    // job has ended whole.
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    QtPrintDevice device(pdf);
+    prog().services.print_device = &device;
+    for (uint16_t id = 1; id <= 40; ++id) object_at(id, 150 * (id % 8) - 600, 150 * (id / 8) - 400);
+    view();
+    ASSERT_TRUE(open());
+    const std::string file = path("plan.pdf");
+    const std::string earlier = "the user's earlier file";
+    write_whole_file(file, earlier);
+    device.set_file_name(file);
+    const QStringList before = QDir(home_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    int calls = 0;
+    const PrintOutcome cancelled = print_job(
+        prog(), device, 2, 0, "title", [&](int32_t, int32_t) { return ++calls < 4; }, std::chrono::milliseconds(0));
+    EXPECT_FALSE(cancelled.ok);
+    EXPECT_TRUE(read_whole_file(file) == earlier) << "the earlier file stays as it was";
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+    EXPECT_EQ(device.file_name(), file) << "the printer keeps the file's own name";
+
+    const PrintOutcome done = print_job(prog(), device, 2, 0, "title");
+    EXPECT_TRUE(done.ok);
+    EXPECT_TRUE(read_whole_file(file).starts_with("%PDF"));
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+    device.set_file_name({});
+}
+
 TEST_F(PrintTest, UntickingWhiteBackgroundShowsTheDocumentsColour) {
     doc_set_param(prog(), param_background_colour, 1);
     view();
