@@ -15,6 +15,7 @@
 #include "commands/commands_fixture.h"
 #include "app/help_viewer.h"
 #include "formats/colour_values.h"
+#include "sequence/outline_export.h"
 #include "files/open.h"
 #include "formats/whole_file.h"
 #include "store/document.h"
@@ -86,6 +87,26 @@ double contrast(int32_t a, int32_t b) {
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(ShippedDocuments, TheWritingPlanExportsAsAnOutlineOfThreeLevels) {
+    ASSERT_EQ(file_open_document(prog(), path("writing0.vrn")), OpenResult::opened);
+    const std::optional<std::string> contents = export_write_outline(prog(), 2);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(*contents,
+              "1 A bike path for our town\n"
+              "    1.1 Introduction\n"
+              "        1.1.1 The traffic today\n"
+              "    1.2 Safety\n"
+              "        1.2.1 Children to school\n"
+              "        1.2.2 Fewer accidents\n"
+              "    1.3 Health and money\n"
+              "        1.3.1 Exercise every day\n"
+              "        1.3.2 Cheaper than a car\n"
+              "    1.4 Conclusion\n"
+              "        1.4.1 The cost worry\n"
+              "        1.4.2 Call to action\n");
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{});
 }
 
 // The colour new objects and links take (the current colour each document
