@@ -75,6 +75,8 @@ TEST_F(ShippedDocuments, EachReadsWithoutAMessageAndHoldsObjects) {
 // How far apart two palette colours stand in lightness: the ratio of their
 // relative luminances, each lifted by 0.05 (1 for the same colour, 21 for
 // black on white).
+constexpr int32_t palette_white = 15;
+
 double contrast(int32_t a, int32_t b) {
     const auto luminance = [](int32_t index) {
         const ColourValue c = *default_palette_colour(index);
@@ -110,8 +112,8 @@ TEST_F(ShippedDocuments, TheWritingPlanExportsAsAnOutlineOfThreeLevels) {
 }
 
 // The colour new objects and links take (the current colour each document
-// keeps) stands out on the document's background, in every shipped document
-// and in a new one.
+// keeps) stands out on the document's background and on the white page of
+// a print, in every shipped document and in a new one.
 TEST(ShippedDocumentColours, NewObjectsAndLinksStandOutOnTheSheet) {
     std::vector<std::pair<std::string, std::string>> documents;
     for (const std::string& f : shipped_documents())
@@ -121,7 +123,9 @@ TEST(ShippedDocumentColours, NewObjectsAndLinksStandOutOnTheSheet) {
         SCOPED_TRACE(name);
         Document doc;
         doc.read_text(text);
-        EXPECT_GE(contrast(doc_get_param(doc, param_current_colour), doc_get_param(doc, param_background_colour)), 3.0);
+        const int32_t colour = doc_get_param(doc, param_current_colour);
+        EXPECT_GE(contrast(colour, doc_get_param(doc, param_background_colour)), 3.0);
+        EXPECT_GE(contrast(colour, palette_white), 3.0);
     }
 }
 
