@@ -21,6 +21,7 @@
 #include "objects/font_service.h"
 #include "objects/object_cache.h"
 #include "platform/clipboard.h"
+#include "platform/cp1252_input.h"
 #include "formats/codec.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
@@ -212,6 +213,9 @@ LabelBoxWindow::LabelBoxWindow(FurnitureContext& p, QWidget* parent, int32_t mod
     edit_->setFrame(false);
     edit_->setAlignment(Qt::AlignLeft);
     edit_->setGeometry(1, 0, 100, 18);
+    // IDs and labels are the document's text: what Windows-1252 lacks is
+    // refused as it is typed, composed, pasted or dropped.
+    cp1252_guard(edit_);
     setStyleSheet("vp--LabelBoxWindow { border: 1px solid black; background: white; }");
     setAttribute(Qt::WA_StyledBackground);
 }
