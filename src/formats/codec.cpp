@@ -45,6 +45,13 @@ std::string to_utf8(const QString& text) {
 
 QString from_utf8(std::string_view bytes) { return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())); }
 
+std::string cp1252_to_utf8(std::string_view bytes) { return to_utf8(to_qstring(bytes)); }
+
+std::string text_file_bytes(const std::string& utf8) {
+    const QString text = from_utf8(utf8);
+    return cp1252_holds(text) ? from_qstring(text) : utf8;
+}
+
 bool text_is_utf8(std::string_view bytes) {
     if (bytes.starts_with(utf8_bom)) return true;
     bool high = false;

@@ -41,6 +41,12 @@ inline bool cp1252_holds(const QString& text) { return cp1252_missing_char(text)
 // Text of Qt as UTF-8 bytes, and back.
 std::string to_utf8(const QString& text);
 QString from_utf8(std::string_view bytes);
+// The program's 8-bit text (Windows-1252) as UTF-8.
+std::string cp1252_to_utf8(std::string_view bytes);
+// The bytes of a plain text file the program writes from UTF-8 text (an
+// export): Windows-1252, as ever, when that code page holds every
+// character, else the UTF-8 itself, which the text windows open as UTF-8.
+std::string text_file_bytes(const std::string& utf8);
 
 // A copy of S with the ASCII letters A-Z in lower case; every other byte
 // stays. Only for comparing names and words without regard to case: a file

@@ -34,7 +34,8 @@ QString clipboard_text(QClipboard::Mode mode) {
 // its mouse, drop and context-menu events).
 class Cp1252Guard : public QObject {
 public:
-    explicit Cp1252Guard(QWidget* editor) : QObject(editor), editor_(editor) {
+    Cp1252Guard(QWidget* editor, std::function<void()> refused)
+        : QObject(editor), editor_(editor), refused_(std::move(refused)) {
         editor->installEventFilter(this);
         if (auto* area = qobject_cast<QAbstractScrollArea*>(editor)) area->viewport()->installEventFilter(this);
     }
@@ -45,12 +46,11 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
-            const QString text = k->matches(QKeySequence::Paste) ? clipboard_text(QClipboard::Clipboard) : k->text();
-            return !cp1252_accepts(text);
+            return refuses(k->matches(QKeySequence::Paste) ? clipboard_text(QClipboard::Clipboard) : k->text());
         }
         case QEvent::InputMethod: {
             auto* e = static_cast<QInputMethodEvent*>(event);
-            if (cp1252_accepts(e->commitString())) return false;
+            if (!refuses(e->commitString())) return false;
             // The composition ends without its text.
             QInputMethodEvent cleared(e->preeditString(), e->attributes());
             QCoreApplication::sendEvent(watched, &cleared);
@@ -58,19 +58,28 @@ protected:
         }
         case QEvent::Drop: {
             auto* d = static_cast<QDropEvent*>(event);
-            if (!d->mimeData() || !d->mimeData()->hasText() || cp1252_accepts(d->mimeData()->text())) return false;
+            if (!d->mimeData() || !d->mimeData()->hasText() || !refuses(d->mimeData()->text())) return false;
             d->ignore();
             return true;
         }
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton) return false;
-            return !cp1252_accepts(clipboard_text(QClipboard::Selection));
+            return refuses(clipboard_text(QClipboard::Selection));
         case QEvent::ContextMenu: return context_menu(static_cast<QContextMenuEvent*>(event));
         default: return false;
         }
     }
 
 private:
+    // Whether the entry of text is refused; the owner hears of it before
+    // the note shows.
+    bool refuses(const QString& text) {
+        if (cp1252_holds(text)) return false;
+        if (refused_) refused_();
+        cp1252_accepts(text);
+        return true;
+    }
+
     bool read_only() const {
         if (auto* e = qobject_cast<QLineEdit*>(editor_)) return e->isReadOnly();
         if (auto* e = qobject_cast<QPlainTextEdit*>(editor_)) return e->isReadOnly();
@@ -96,8 +105,8 @@ private:
         if (!menu) return false;
         if (QAction* a = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
             a->disconnect();
-            connect(a, &QAction::triggered, this, [paste] {
-                if (cp1252_accepts(clipboard_text(QClipboard::Clipboard))) paste();
+            connect(a, &QAction::triggered, this, [this, paste] {
+                if (!refuses(clipboard_text(QClipboard::Clipboard))) paste();
             });
         }
         menu->exec(e->globalPos());
@@ -105,6 +114,7 @@ private:
     }
 
     QWidget* editor_;
+    std::function<void()> refused_;
 };
 
 }  // namespace
@@ -123,8 +133,8 @@ bool cp1252_accepts(const QString& text) {
     return false;
 }
 
-void cp1252_guard(QWidget* editor) {
-    if (editor) new Cp1252Guard(editor);
+void cp1252_guard(QWidget* editor, std::function<void()> refused) {
+    if (editor) new Cp1252Guard(editor, std::move(refused));
 }
 
 }  // namespace vp

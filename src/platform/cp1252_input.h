@@ -5,6 +5,7 @@
 // never replaced by '?'.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,9 @@ bool cp1252_accepts(const QString& text);
 // lacks: keys, the input method's composed text, pastes by key, by its
 // context menu and by the middle button, and drops. A refused entry changes
 // nothing. Text the program sets is not checked. The guard lives as long as
-// the editor.
-void cp1252_guard(QWidget* editor);
+// the editor. refused, when given, runs at each refusal before the note
+// shows (the note waits for the user, and the owner may have to know that
+// the user is at work).
+void cp1252_guard(QWidget* editor, std::function<void()> refused = {});
 
 }  // namespace vp

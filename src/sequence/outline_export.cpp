@@ -66,9 +66,6 @@ std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext&
 
 namespace {
 
-// Text of the program (Windows-1252) as UTF-8.
-std::string utf8_of(const std::string& text) { return to_utf8(to_qstring(text)); }
-
 // The outline of modes 1..3, in the program's 8-bit text or, with utf8, in
 // UTF-8 with every character of the objects' rich texts.
 std::optional<std::string> outline_text(SequenceContext& p, int32_t mode, bool utf8) {
@@ -83,7 +80,7 @@ std::optional<std::string> outline_text(SequenceContext& p, int32_t mode, bool u
             continue;
         }
         const std::string content = to_utf8(doc_get_object_unicode_content(p.doc, e.id).value_or(QString()));
-        text += export_outline_line(mode, e.indent, utf8_of(e.number), utf8_of(e.label), content);
+        text += export_outline_line(mode, e.indent, cp1252_to_utf8(e.number), cp1252_to_utf8(e.label), content);
     }
     return text;
 }
@@ -127,7 +124,7 @@ std::string export_outline_line(int32_t mode, const std::string& indent, const s
 
 OutlineDocument export_outline_document(SequenceContext& p, const std::string& stamp) {
     OutlineDocument out;
-    out.text = "TITLE: " + utf8_of(doc_get_value(p.doc, value_title)) + "\nCONTENTS:\n";
+    out.text = "TITLE: " + cp1252_to_utf8(doc_get_value(p.doc, value_title)) + "\nCONTENTS:\n";
     const std::optional<std::string> contents = outline_text(p, 2, true);
     if (!contents) return out;
     out.text += *contents + separator;
@@ -136,22 +133,18 @@ OutlineDocument export_outline_document(SequenceContext& p, const std::string& s
     out.text += *outline;
     const std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return out;
-    out.text += separator + "Vorn File: " + utf8_of(cur->name) + "\n" + utf8_of(stamp) + "\n";
+    out.text += separator + "Vorn File: " + cp1252_to_utf8(cur->name) + "\n" + cp1252_to_utf8(stamp) + "\n";
     out.complete = true;
     return out;
 }
 
-std::string export_file_bytes(const std::string& utf8) {
-    const QString text = from_utf8(utf8);
-    return cp1252_holds(text) ? from_qstring(text) : utf8;
-}
 
 bool export_outline_file(SequenceContext& p, const std::string& name) {
     OutlineDocument made = export_outline_document(p, export_last_modified_text());
     // Every line end becomes CR LF once, whatever the texts held.
     std::erase(made.text, '\r');
     try {
-        file_write_whole_text(name, export_file_bytes(made.text));
+        file_write_whole_text(name, text_file_bytes(made.text));
     } catch (const FactError& e) {
         dlgs_error("Saving %s", name, e.number());
         return false;

@@ -57,9 +57,6 @@ struct OutlineDocument {
     bool complete = false;
 };
 OutlineDocument export_outline_document(SequenceContext& p, const std::string& stamp);
-// The bytes of the export's UTF-8 text as its file holds them: Windows-1252
-// when that code page holds every character, else the UTF-8 itself.
-std::string export_file_bytes(const std::string& utf8);
 
 // Writes the export to the file name and opens it in a text window; false
 // when the text is not whole (the file then holds what could be made and no

@@ -63,6 +63,8 @@ void RichEdit::insertFromMimeData(const QMimeData* source) {
     // writer and reader, so that the window holds only what its files keep.
     if (rtf.isEmpty() && source->hasHtml()) {
         QTextDocument html;
+        // What the HTML does not say takes the font the window types in.
+        html.setDefaultFont(currentFont());
         html.setHtml(source->html());
         const std::string bytes = rtf_write(html);
         rtf = QByteArray(bytes.data(), qsizetype(bytes.size()));

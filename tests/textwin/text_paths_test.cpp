@@ -264,9 +264,13 @@ TEST_F(TextPathsTest, EveryWayInAndOutKeepsTheCharactersOrRefusesThemWithTheNote
              LabelBoxWindow* box = open_box(label_box_object, obj_plain, 0);
              ASSERT_TRUE(box);
              box->edit()->clear();
+             ASSERT_NE(box->timer(), 0);
              for (QChar ch : text) key(box->edit(), QString(ch));
              EXPECT_EQ(box->edit()->text(), storable_part(text));
              EXPECT_EQ(notes(), refusals(text));
+             // The user is at work: the box does not close by itself, nor
+             // while the note is up.
+             EXPECT_EQ(box->timer(), 0);
              textbox_finish(prog());
              EXPECT_EQ(doc_get_object_text(prog().doc, obj_plain), from_qstring(storable_part(text)));
          }},
@@ -287,8 +291,11 @@ TEST_F(TextPathsTest, EveryWayInAndOutKeepsTheCharactersOrRefusesThemWithTheNote
              ASSERT_TRUE(box);
              set_clipboard_text(text);
              ASSERT_TRUE(app_send_menu_command(prog(), mid_paste));
+             EXPECT_EQ(box->timer(), 0);
+             box->start_close_timer(3000);
              QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString());
              QCoreApplication::sendEvent(box->edit(), &paste);
+             EXPECT_EQ(box->timer(), 0);
              EXPECT_EQ(box->edit()->text(), "Plain");
              EXPECT_EQ(notes(), std::vector<std::string>(2, refusals(text).front()));
              textbox_finish(prog());
