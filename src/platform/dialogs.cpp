@@ -17,8 +17,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "formats/codec.h"
+#include "platform/cp1252_input.h"
 #include "platform/dialog_owner_draw.h"
 #include "platform/event_target.h"
 #include "platform/message_box.h"
@@ -69,6 +71,11 @@ DialogField editstr(int id, std::string text) {
 DialogField editstr_mandatory(int id, std::string text) {
     DialogField f = editstr(id, std::move(text));
     f.mandatory = true;
+    return f;
+}
+DialogField editstr_unicode(int id, std::string utf8) {
+    DialogField f = editstr(id, std::move(utf8));
+    f.unicode = true;
     return f;
 }
 DialogField editint(int id, int32_t value) {
@@ -163,6 +170,7 @@ Dialog::Dialog(QWidget* parent, DialogTemplate tmpl, std::vector<DialogField> fi
     quiet_ = true;
     for (const DialogField& f : fields_) fill(f);
     quiet_ = false;
+    guard_text_fields();
     adjustSize();
     // Listed among the open dialogs and moved to its remembered place before
     // its handler first sees it.
@@ -183,6 +191,19 @@ Dialog::~Dialog() {
 }
 
 Dialog* Dialog::of(QWidget* w) { return qobject_cast<Dialog*>(w); }
+
+void Dialog::guard_text_fields() {
+    std::set<int> unicode;
+    for (const DialogField& f : fields_)
+        if (f.unicode) unicode.insert(f.id);
+    for (const auto& [id, w] : controls_) {
+        if (unicode.count(id)) continue;
+        // A password is no stored text: its dialog checks it whole at OK.
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->echoMode() == QLineEdit::Password) continue;
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) cp1252_guard(w);
+        else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) cp1252_guard(c->lineEdit());
+    }
+}
 
 void Dialog::build() {
     auto* outer = new QVBoxLayout(this);
@@ -329,24 +350,27 @@ std::vector<int> Dialog::control_ids() const {
     return ids;
 }
 
-std::string Dialog::text(int id) const {
+std::string Dialog::text(int id) const { return from_qstring(unicode_text(id)); }
+
+QString Dialog::unicode_text(int id) const {
     QWidget* w = control(id);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return from_qstring(e->text());
-    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return from_qstring(e->toPlainText());
-    if (auto* c = qobject_cast<QComboBox*>(w)) return from_qstring(c->currentText());
-    if (auto* l = qobject_cast<QLabel*>(w)) return from_qstring(l->text());
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return from_qstring(b->text());
-    if (auto* g = qobject_cast<QGroupBox*>(w)) return from_qstring(g->title());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
     if (auto* l = qobject_cast<QListWidget*>(w)) {
         QListWidgetItem* item = l->currentItem();
-        return item && item->isSelected() ? from_qstring(item->text()) : std::string();
+        return item && item->isSelected() ? item->text() : QString();
     }
     return {};
 }
 
-void Dialog::set_text(int id, std::string_view text) {
+void Dialog::set_text(int id, std::string_view text) { set_unicode_text(id, qs(text)); }
+
+void Dialog::set_unicode_text(int id, const QString& t) {
     QWidget* w = control(id);
-    const QString t = qs(text);
     const bool was_quiet = quiet_;
     quiet_ = true;
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
@@ -579,6 +603,9 @@ void Dialog::fill(const DialogField& f) {
             if (has_control(id)) check(id, id == f.chosen);
         break;
     case FieldKind::editstr:
+        if (f.unicode) set_unicode_text(f.id, from_utf8(f.text));
+        else set_text(f.id, f.text);
+        break;
     case FieldKind::editint:
     case FieldKind::editreal:
     case FieldKind::statictext: set_text(f.id, f.text); break;
@@ -617,7 +644,7 @@ DialogField Dialog::read(const DialogField& f) const {
                 break;
             }
         break;
-    case FieldKind::editstr:
+    case FieldKind::editstr: out.text = f.unicode ? to_utf8(unicode_text(f.id)) : text(f.id); break;
     case FieldKind::statictext: out.text = text(f.id); break;
     case FieldKind::editint: {
         out.text = text(f.id);

@@ -1,6 +1,9 @@
 // The dialog service: templates, fields, notifications and closing.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -134,6 +137,55 @@ TEST_F(DialogServiceTest, FieldsFillControlsAndOkReturnsTheirValues) {
     EXPECT_EQ(v.text(109), "typed");
     EXPECT_EQ(v.positions(111), (std::vector<int>{0, 2}));
     EXPECT_EQ(v.position(111), std::nullopt);  // more than one selected
+}
+
+// A text field holds the document's Windows-1252 text: what that code page
+// lacks is refused where it is typed or composed, with the note; a field of
+// UTF-8 text (a search through rich text) and a password (checked whole at
+// OK by its dialog) take every character.
+TEST_F(DialogServiceTest, TextFieldsRefuseWhatWindows1252LacksButUnicodeFieldsAndPasswordsKeepIt) {
+    const DialogTemplate t = parse_dialog_template(
+        "dialog 20000 \"A\"\n"
+        "control 4 edit \"\" at 0 0\n"
+        "control 5 edit \"\" at 1 0 multiline\n"
+        "control 6 combo \"\" at 2 0\n"
+        "control 7 edit \"\" at 3 0\n"
+        "control 8 edit \"\" at 4 0 password\n"
+        "control 1 button \"&O K\" default\n",
+        20000);
+    const QString greek = QStringLiteral(u"\u03b1\u03b2");  // the characters refused: U+03B1 first
+    const std::string note = "This text holds Windows-1252 characters only: U+03B1 cannot be typed into it.";
+    struct Case {
+        int id;
+        bool keeps;
+    };
+    for (const Case c : {Case{4, false}, Case{5, false}, Case{6, false}, Case{7, true}, Case{8, true}}) {
+        SCOPED_TRACE(c.id);
+        Dialog d(nullptr, t,
+                 {field::editstr(4, "x"), field::editstr(5, "x"), field::listedit(6, {}, "x"),
+                  field::editstr_unicode(7, "x"), field::editstr(8, "x")},
+                 {}, false);
+        auto& boxes = static_cast<RecordingMessageBoxes&>(message_boxes());
+        boxes.shown.clear();
+        QWidget* w = d.control(c.id);
+        if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) plain->moveCursor(QTextCursor::End);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, greek);
+        QCoreApplication::sendEvent(w, &press);
+        QInputMethodEvent compose;
+        compose.setCommitString(greek);
+        QCoreApplication::sendEvent(w, &compose);
+        const QString typed = c.id == 7 ? d.unicode_text(c.id) : to_qstring(d.text(c.id));
+        if (c.keeps) {
+            EXPECT_EQ(d.unicode_text(c.id), "x" + greek + greek);
+            EXPECT_TRUE(boxes.shown.empty());
+        } else {
+            EXPECT_EQ(typed, "x");
+            EXPECT_EQ(boxes.texts(), (std::vector<std::string>{note, note}));
+        }
+        click(d, 1);
+        if (c.id == 7) EXPECT_EQ(from_utf8(d.result().values.text(7)), "x" + greek + greek);
+    }
 }
 
 TEST_F(DialogServiceTest, ControlNotificationsReachTheHandlerWithTheirIds) {
