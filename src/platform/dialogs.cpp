@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "formats/codec.h"
 #include "platform/cp1252_input.h"
 #include "platform/dialog_owner_draw.h"
+#include "platform/dialog_widgets.h"
 #include "platform/event_target.h"
 #include "platform/message_box.h"
 
@@ -171,7 +173,10 @@ Dialog::Dialog(QWidget* parent, DialogTemplate tmpl, std::vector<DialogField> fi
     for (const DialogField& f : fields_) fill(f);
     quiet_ = false;
     guard_text_fields();
+    // As wide as the controls ask, within the screen: Qt would hold a window
+    // to two thirds of the screen's width and cut texts that fit.
     adjustSize();
+    resize(dialog_fit_rect(QRect(pos(), QSize(sizeHint().width(), height())), minimumSize(), dialog_room(*this)).size());
     // Listed among the open dialogs and moved to its remembered place before
     // its handler first sees it.
     if (registry_hooks().opened && !tmpl_.register_at_close)
@@ -265,7 +270,7 @@ QWidget* Dialog::make_control(const ControlTemplate& c) {
     const QString text = qs(c.text);
     switch (c.kind) {
     case ControlKind::group: w = new QGroupBox(text, this); break;
-    case ControlKind::statictext: w = new QLabel(text, this); break;
+    case ControlKind::statictext: w = new DialogLabel(text, this); break;
     case ControlKind::checkbox: w = new QCheckBox(text, this); break;
     case ControlKind::radio: w = new QRadioButton(text, this); break;
     case ControlKind::edit:
@@ -292,7 +297,7 @@ QWidget* Dialog::make_control(const ControlTemplate& c) {
     }
     case ControlKind::droplist:
     case ControlKind::combo: {
-        auto* combo = c.owner_draw ? new OwnerDrawCombo(this, c.id, this) : new QComboBox(this);
+        auto* combo = c.owner_draw ? new OwnerDrawCombo(this, c.id, this) : new DialogCombo(this);
         combo->setEditable(c.kind == ControlKind::combo);
         if (combo->isEditable()) combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(16);
@@ -559,6 +564,16 @@ void Dialog::run_modal() {
     exec();
     // exec ended in a way the service did not see (the application quit).
     if (!ended_) destroy();
+}
+
+void Dialog::showEvent(QShowEvent* event) {
+    // As wide as its controls ask, now that its handler has filled them,
+    // within the screen; then, wherever it was put (beside its parent, or
+    // where it was last closed, perhaps on a larger screen), whole on it.
+    if (!event->spontaneous())
+        resize(std::max(width(), std::min(sizeHint().width(), dialog_room(*this).width())), height());
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) setGeometry(dialog_fit_rect(geometry(), minimumSize(), dialog_room(*this)));
 }
 
 void Dialog::closeEvent(QCloseEvent* event) {

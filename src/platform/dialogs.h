@@ -65,6 +65,11 @@
 //
 // On creation and destruction the service calls the dialog registry, so that
 // every dialog is listed while it is open and reopens where it was left.
+//
+// Every dialog stays within its screen: it is as large as its controls ask
+// but no larger than the screen's free area, and shows whole on it wherever
+// it was placed; entries of lists and static texts too wide for it are cut
+// with an ellipsis (dialog_widgets.h).
 #pragma once
 
 #include <QDialog>
@@ -252,6 +257,7 @@ public:
     static Dialog* of(QWidget* w);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #include "dialog_driver.h"
 #include "every_kind_dialog.h"
+#include "platform/dialog_widgets.h"
 #include "platform/dialogs.h"
 #include "platform/platform_fixture.h"
 
@@ -310,6 +312,87 @@ TEST_F(DialogServiceTest, HandlerSeesCreateFirstAndDestroyLast) {
     }));
     click(*d, 1);
     EXPECT_EQ(kinds, (std::vector<EventKind>{e_create, e_control, e_destroy}));
+}
+
+TEST_F(DialogServiceTest, LongEntriesAreCutWithAnEllipsisAndTheDialogStaysWithinTheScreen) {
+    // An object's name far wider than the screen, in a combo box, a drop-down
+    // list and a static text, as the aids' dialogs show the document's names.
+    std::string name = "Food and drink for the whole team";
+    while (name.size() < 400) name += ", and " + name;
+    const DialogTemplate t = parse_dialog_template(
+        "dialog 20000 \"Long\"\n"
+        "control 5 combo \"\" at 0 0\n"
+        "control 6 droplist \"\" at 0 1\n"
+        "control 7 button \"&Unknown\" at 0 2\n"
+        "control 8 static \"\" at 1 0 span 1 3\n"
+        "control 9 multilistbox \"\" at 2 0 span 1 3\n"
+        "control 1 button \"&O K\" default\n",
+        20000);
+    const QString ellipsis(QChar(0x2026));
+    // Where Qt puts it, and where it was closed on a larger screen.
+    for (const std::optional<QRect> placed : {std::optional<QRect>(), std::optional<QRect>(QRect(1500, 900, 2400, 300))}) {
+        SCOPED_TRACE(placed ? "placed off the screen" : "placed by the window system");
+        Dialog d(nullptr, t,
+                 {field::listedit(5, {"Tea", name}, name), field::listbutton(6, {"Tea", name}, 1),
+                  field::statictext(8, name), field::listbox(9, {"Tea", name}, {})},
+                 {}, true);
+        if (placed) d.setGeometry(*placed);
+        d.show();
+        QCoreApplication::processEvents();
+        const QRect screen = d.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(d.frameGeometry())) << d.frameGeometry().width() << " x "
+                                                        << d.frameGeometry().height();
+        // Every control shows on the screen, the button beside the lists too.
+        for (int id : d.control_ids())
+            EXPECT_TRUE(screen.contains(QRect(d.control(id)->mapToGlobal(QPoint(0, 0)), d.control(id)->size()))) << id;
+        // The closed drop-down list and the static text show the name cut;
+        // the service reads back the whole of every entry.
+        const QString shown = static_cast<DialogCombo*>(d.control(6))->shown_text();
+        EXPECT_TRUE(shown.endsWith(ellipsis) && shown.startsWith("Food and drink")) << shown.toStdString();
+        EXPECT_TRUE(static_cast<DialogLabel*>(d.control(8))->shown_text().endsWith(ellipsis));
+        EXPECT_EQ(d.text(5), name);
+        EXPECT_EQ(d.text(6), name);
+        EXPECT_EQ(d.text(8), name);
+        EXPECT_EQ(d.items(9)[1], name);
+        d.destroy();
+    }
+}
+
+TEST_F(DialogServiceTest, EntriesThatFitShowWholeAlsoWhenTheHandlerFillsThemAtCreation) {
+    const DialogTemplate t = parse_dialog_template(
+        "dialog 20000 \"Short\"\ncontrol 6 droplist \"\" at 0 0\ncontrol 8 static \"\" at 1 0\n", 20000);
+    const std::string entry = "Travel to the meeting";
+    Dialog d(nullptr, t, {field::statictext(8, "Coffee")}, [&](Dialog& win, const Event& e) {
+        if (e.kind != e_create) return false;
+        win.set_items(6, {"Tea", entry});
+        win.select(6, 1);
+        return true;
+    }, true);
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(from_qstring(static_cast<DialogCombo*>(d.control(6))->shown_text()), entry);
+    EXPECT_EQ(static_cast<DialogLabel*>(d.control(8))->shown_text(), "Coffee");
+    d.destroy();
+}
+
+TEST(DialogFit, AWindowIsKeptWithinTheRoomOfItsScreen) {
+    const QRect room(0, 0, 1280, 1000);
+    struct Case {
+        const char* what;
+        QRect wanted;
+        QSize minimum;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {"inside: unchanged", QRect(100, 50, 400, 300), QSize(200, 100), QRect(100, 50, 400, 300)},
+        {"wider than the room", QRect(100, 50, 1319, 300), QSize(200, 100), QRect(0, 50, 1280, 300)},
+        {"beyond the right and bottom edges", QRect(1000, 900, 400, 300), QSize(200, 100), QRect(880, 700, 400, 300)},
+        {"beyond the left and top edges", QRect(-50, -20, 400, 300), QSize(200, 100), QRect(0, 0, 400, 300)},
+        {"its minimum larger than the room", QRect(300, 50, 900, 300), QSize(1400, 100), QRect(0, 50, 1400, 300)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dialog_fit_rect(c.wanted, c.minimum, room), c.fitted) << c.what;
+    // A room that does not start at the screen's corner (a panel at the top).
+    EXPECT_EQ(dialog_fit_rect(QRect(10, 0, 400, 300), QSize(), QRect(0, 28, 1280, 972)), QRect(10, 28, 400, 300));
 }
 
 TEST_F(DialogServiceTest, AMissingControlIsAnError) {
