@@ -166,7 +166,7 @@ TEST_F(Gallery, ItemsAtTheEndsOfTheCoordinateRangePaintOnTheScreen) {
         ASSERT_NE(w, nullptr);
         main.show();
         QCoreApplication::processEvents();
-        for (int32_t zoom : {100, 5, 1}) {
+        for (int32_t zoom : {100, 275, 5, 1}) {
             view_scroll_command(prog(), pos_field_zoom, scroll_set, zoom);
             const uint64_t before = prog().view.paints;
             w->invalidate();
