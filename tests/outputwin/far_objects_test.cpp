@@ -5,6 +5,8 @@
 // where it lies.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "output_fixture.h"
 #include "objects/object_cache.h"
 #include "objects/object_tables.h"
@@ -60,6 +62,22 @@ TEST_F(FarObjectsTest, ZoomToFitDrawsEveryObjectInsideTheView) {
         EXPECT_TRUE(client.contains(d)) << f.id;
         EXPECT_GT(dark(shown.copy(d)), 0) << f.id;
     }
+}
+
+// A shape from corner to corner of the coordinate range is wider than any
+// zoom shows, and at 275 % its corners pass the 32-bit device range: the
+// fit zooms out as far as the view goes and centres it.
+TEST_F(FarObjectsTest, ZoomToFitOfAShapeAcrossTheWholeRangeZoomsOutAsFarAsTheViewGoes) {
+    constexpr int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    prog().doc.s.append(SRec{1, 1, 1, 0, 0, lo, hi, hi, lo});
+    view_scroll_command(prog(), pos_field_zoom, scroll_set, 275);
+    ASSERT_TRUE(view());
+    send(mid_zoom_to_fit);
+    EXPECT_EQ(zoom(), 1);
+    EXPECT_EQ(view_get_position(prog()).x, 0);
+    EXPECT_EQ(view_get_position(prog()).y, 0);
+    ASSERT_TRUE(view());
+    EXPECT_FALSE(prog().view.paint_failure_reported);
 }
 
 TEST_F(FarObjectsTest, GoingToAFarObjectDrawsItInTheMiddleOfTheView) {
