@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "commands/commands_fixture.h"
 #include "dialog_driver.h"
 #include "dialogs/dialog_registry.h"
@@ -22,7 +24,10 @@
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/view_requests.h"
+#include "objects/object_cache.h"
+#include "view/view_events.h"
 #include "view/view_position.h"
+#include "view/view_widget.h"
 
 namespace vp::test {
 namespace {
@@ -101,6 +106,35 @@ TEST_F(FindDialogsTest, ARowOfTheOpenDocumentGoesToItsObjectAndUnsavedEditsSurvi
     // A second Find Objects while one is open changes nothing.
     send(mid_find_objects);
     EXPECT_EQ(dlgs_find_modeless(prog(), dlg_find_objects).size(), 1u);
+}
+
+// A row of an object beyond the view's scroll range at its zoom: the view
+// zooms out as far as it must and shows the object in its middle.
+TEST_F(FindDialogsTest, ARowOfAnObjectFarFromTheCentreShowsItInTheMiddleOfTheView) {
+    for (auto [id, x, y] : {std::tuple{1, 0, 0}, {2, 25000, 12000}, {3, -25000, -12000}}) {
+        put(uint16_t(id), "Box " + std::to_string(id), 1, x, y);
+        JRec o = *doc_first_object(prog().doc, uint16_t(id));
+        prog().doc.j.remove_all([&](const JRec& r) { return r.id == o.id; });
+        o.shape = obj_shape_box;
+        prog().doc.j.append(o);
+    }
+    window_->resize(900, 700);
+    window_->show();
+    auto* v = dynamic_cast<ViewWidget*>(view_get_view_inst(prog()));
+    ASSERT_TRUE(v);
+    v->client()->grab();
+    Dialog& d = open_finder();
+    for (int id : {2, 3}) {
+        choose(d, findobj_ctl_list, row_ending(d, std::to_string(id) + " index"));
+        v->invalidate();
+        v->client()->grab();
+        const std::optional<Rct> r = obj_get_rect(prog(), uint16_t(id));
+        ASSERT_TRUE(r) << id;
+        const QRect drawn = device_rect(v->draw_context().mapping().to_device(*r));
+        const QPoint middle(v->client_size().width() / 2, v->client_size().height() / 2);
+        EXPECT_LE((drawn.center() - middle).manhattanLength(), 2) << id;
+        EXPECT_LT(view_get_position(prog()).zoom_percent, 100) << id;
+    }
 }
 
 TEST_F(FindDialogsTest, CancelAtTheSaveQuestionOpensNothing) {
