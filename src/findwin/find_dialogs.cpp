@@ -19,6 +19,7 @@
 #include "store/current_document.h"
 #include "store/view_requests.h"
 #include "store/view_service.h"
+#include "view/label_box_service.h"
 #include "util/errors.h"
 #include "util/format.h"
 #include "util/letters.h"
@@ -57,7 +58,12 @@ const Document* row_document(AidswinContext& p, FindObjectsState& s, const std::
 bool findobj_dialog(AidswinContext& p, FindObjectsState& s, QWidget* parent) {
     if (dlgs_modeless_open(p, dlg_find_objects)) return false;
     if (!file_current_document(p)) return false;
-    if (file_ask_save_changes(p) == msg_answer_cancel) return false;
+    // The question and then the dialog take the keyboard from an open label
+    // box: its close delay must not remove the new object it names meanwhile.
+    if (LabelBoxService* box = p.services.label_box) box->textbox_hold();
+    // The document stays open: only its own question is asked, and only Yes
+    // closes the text windows and saves it.
+    if (file_ask_save_staying(p) == msg_answer_cancel) return false;
     s.rows.clear();
     s.others.clear();
     Dialog* d = dialog_open_modeless(parent, dlg_find_objects, {field::editstr(findobj_ctl_search, s.searchword)},

@@ -12,6 +12,11 @@
 #include "dialog_driver.h"
 #include "dialogs/dialog_registry.h"
 #include "findwin/find_dialogs.h"
+#include "furniture/label_box.h"
+#include "interaction/mark_operations.h"
+#include "textwin/hyper_editor.h"
+#include "textwin/text_window.h"
+#include "textwin/text_windows.h"
 #include "links/links_state.h"
 #include "objects/object_tables.h"
 #include "platform/message_box.h"
@@ -107,6 +112,75 @@ TEST_F(FindDialogsTest, CancelAtTheSaveQuestionOpensNothing) {
     send(mid_find_objects);
     EXPECT_FALSE(finder());
     EXPECT_TRUE(file_document_changed(prog()));
+}
+
+// The document stays open behind Find Objects: only its own question is
+// asked. No closes and drops nothing; Yes closes the text windows (each
+// edited file asking its own question) and saves, as File > Save does.
+TEST_F(FindDialogsTest, OpeningAsksOnlyTheDocumentAndNoKeepsEveryTextWindow) {
+    for (const int answer : {msg_answer_no, msg_answer_yes}) {
+        SCOPED_TRACE(answer == msg_answer_yes ? "Yes" : "No");
+        prog().doc.j.clear();
+        put(1, "Cat", 1, 0, 0, "a tabby");
+        const std::string notes = path("notes.txt");
+        write_whole_file(notes, "old\r\n");
+        TextFileWindowService& tw = *prog().services.text_file_windows;
+        tw.tw_open(0, notes, 3);
+        tw.tw_open(1, "", 1);
+        const std::vector<TextWindowRec> windows = prog().registry.tw_inst.to_vector();
+        ASSERT_EQ(windows.size(), 2u);
+        for (const TextWindowRec& r : windows) tw_window_of(r.window)->editor().paste_at(1, "new ");
+        file_set_document_changed(prog());
+        boxes().shown.clear();
+        boxes().answers = {answer, msg_answer_yes};  // the document, then the file window
+
+        Dialog& d = open_finder();
+        EXPECT_EQ(boxes().shown[0].text, "File index.vrn has been changed, save it?");
+        if (answer == msg_answer_no) {
+            EXPECT_EQ(boxes().shown.size(), 1u);
+            EXPECT_EQ(prog().registry.tw_inst.to_vector(), windows);
+            for (const TextWindowRec& r : windows)
+                EXPECT_TRUE(tw_window_of(r.window)->editor().stored_text().starts_with("new "));
+            EXPECT_EQ(read_whole_file(notes), "old\r\n");
+            EXPECT_TRUE(file_document_changed(prog()));
+            for (const TextWindowRec& r : windows) {
+                tw_window_of(r.window)->editor().clear_modified();
+                r.window->close();
+            }
+        } else {
+            ASSERT_EQ(boxes().shown.size(), 2u);
+            EXPECT_EQ(boxes().shown[1].text, "Save textfile notes.txt ?");
+            EXPECT_TRUE(prog().registry.tw_inst.empty());
+            EXPECT_EQ(read_whole_file(notes), "new old\r\n");
+            EXPECT_FALSE(file_document_changed(prog()));
+            EXPECT_NE(read_whole_file(current()).find("\"new a tabby\""), std::string::npos);
+        }
+        d.destroy();
+        QApplication::processEvents();
+    }
+}
+
+// Find Objects opened while a new object's label box is open keeps the
+// object: the question and the dialog hold the box, whose close delay no
+// longer runs; Enter or Esc still end it.
+TEST_F(FindDialogsTest, ANewObjectWhoseLabelBoxIsOpenOutlivesTheQuestionAndTheDialog) {
+    const uint16_t id = mark_create_object_at(prog(), "Idea", 0, 0, "", 1);
+    LabelBoxWindow* box = textbox_window(prog());
+    ASSERT_TRUE(box);
+    const int delay = box->timer();
+    ASSERT_NE(delay, 0);
+    ASSERT_TRUE(file_document_changed(prog()));
+    boxes().answers = {msg_answer_no};
+    Dialog& d = open_finder();
+    EXPECT_EQ(boxes().shown.size(), 1u);
+    EXPECT_EQ(rows(d).size(), 1u);
+    // The delay's end changes nothing now.
+    ASSERT_EQ(textbox_window(prog()), box);
+    EXPECT_EQ(box->timer(), 0);
+    box->deliver(Event::timer(delay));
+    QApplication::processEvents();
+    EXPECT_EQ(textbox_window(prog()), box);
+    EXPECT_TRUE(doc_first_object(prog().doc, id));
 }
 
 TEST_F(FindDialogsTest, ARowOfAnotherDocumentOpensItsRealFile) {
