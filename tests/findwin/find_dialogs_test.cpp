@@ -20,6 +20,7 @@
 #include "links/links_state.h"
 #include "objects/object_tables.h"
 #include "platform/message_box.h"
+#include "formats/codec.h"
 #include "formats/whole_file.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
@@ -212,6 +213,76 @@ TEST_F(FindDialogsTest, BadDocumentsOfTheFolderAreReportedOnceAndChangeNothing) 
     EXPECT_EQ(record_lines(), before);
     EXPECT_TRUE(prog().registry.marked_obj.empty());
     EXPECT_EQ(current(), path("index.vrn"));
+}
+
+// The first search over the folder reads its documents while the program
+// answers: the caption counts them, a key typed meanwhile has its search run
+// once the reading is done, and closing the dialog meanwhile ends it.
+TEST_F(FindDialogsTest, ReadingTheFolderShowsProgressAndAnswersMeanwhile) {
+    put(1, "Cat one", 1, 0, 0);
+    for (const char* name : {"a.vrn", "b.vrn", "c.vrn"})
+        write_whole_file(path(name), obj_line(1, std::string("Cat in ") + name) + obj_line(2, "Dog"));
+    FindObjectsState s;
+    s.progress_interval_ms = 0;  // after every document
+    ASSERT_TRUE(findobj_dialog(prog(), s, window_.get()));
+    Dialog* d = finder();
+    ASSERT_TRUE(d);
+    std::vector<std::string> captions;
+    QTimer::singleShot(0, [&] {
+        captions.push_back(from_qstring(d->windowTitle()));
+        type(*d, findobj_ctl_search, "cat");
+        QTimer::singleShot(0, [&] { captions.push_back(from_qstring(d->windowTitle())); });
+    });
+    click(*d, findobj_ctl_cur_path);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Find Objects: 1 of 3 documents read",
+                                                  "Find Objects: 2 of 3 documents read"}));
+    EXPECT_EQ(from_qstring(d->windowTitle()), "Find Objects");
+    // The search asked for meanwhile ran with the typed text.
+    EXPECT_EQ(rows(*d).size(), 4u);
+    EXPECT_FALSE(s.searching);
+
+    // Closed while it reads: the search ends, and a new dialog searches again.
+    d->destroy();
+    QApplication::processEvents();
+    write_whole_file(path("d.vrn"), obj_line(1, "Cat four"));
+    write_whole_file(path("e.vrn"), obj_line(1, "Cat five"));
+    ASSERT_TRUE(findobj_dialog(prog(), s, window_.get()));
+    d = finder();
+    ASSERT_TRUE(d);
+    QTimer::singleShot(0, [&] { d->destroy(); });
+    click(*d, findobj_ctl_cur_path);
+    QApplication::processEvents();
+    EXPECT_FALSE(finder());
+    EXPECT_FALSE(s.searching);
+    ASSERT_TRUE(findobj_dialog(prog(), s, window_.get()));
+    d = finder();
+    ASSERT_TRUE(d);
+    click(*d, findobj_ctl_cur_path);
+    EXPECT_EQ(rows(*d).size(), 6u);  // "cat" in the open document and five others
+    d->destroy();
+}
+
+// The list and the rows behind it stand in one order, so that choosing a
+// row shows that row's object, whatever letters the labels hold.
+TEST_F(FindDialogsTest, AChosenRowShowsItsOwnObjectWhateverItsLetters) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Each on a level of its own: the level shown names the object.
+    put(1, "fig", 1, 0, 0);
+    put(2, "\xC9" "clair", 2, 0, 0);
+    put(3, "_under", 3, 0, 0);
+    put(4, "Zed", 4, 0, 0);
+    put(5, "~tilde", 5, 0, 0);
+    Dialog& d = open_finder();
+    const std::vector<std::string> shown = rows(d);
+    ASSERT_EQ(shown.size(), 5u);
+    for (size_t at = 0; at < shown.size(); ++at) {
+        SCOPED_TRACE(shown[at]);
+        choose(d, findobj_ctl_list, int(at));
+        const uint16_t id = findobj_parse_row(shown[at])->id;
+        EXPECT_EQ(view_get_position(prog()).level, doc_first_object(prog().doc, id)->level);
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST_F(FindDialogsTest, ContentsWritesTheListedObjectsAndAsksBeforeReplacing) {
