@@ -104,10 +104,6 @@ std::vector<std::string> findobj_folder_documents(const std::string& dir);
 // its own name or through a symbolic link), from one look at the folder.
 std::vector<std::string> findobj_other_documents(const std::string& dir, const std::string& open_path);
 
-// The content text of an object of d: the plain text of a rich-text object,
-// else its text. Nothing when d has no such object.
-std::optional<std::string> findobj_object_content(const Document& d, uint16_t id);
-
 // The contents file's entry of one object: "[", its ID text, "]", a line
 // end, its content, a line end and an empty line (line feeds only).
 std::string findobj_contents_entry(std::string_view id_text, std::string_view content);
