@@ -25,13 +25,12 @@
 
 namespace vp {
 
-AidsContext::AidsContext(AidsServices& s)
-    : FilesContext(s),
-      checklists(std::make_unique<ChecklistState>()),
+AidsContext::AidsContext()
+    : checklists(std::make_unique<ChecklistState>()),
       hints(std::make_unique<HintState>()),
       quest(std::make_unique<QuestState>()),
       generator(std::make_unique<GeneratorState>()),
-      services(s) {}
+      services(bind_services<AidsServices>(UtilContext::services)) {}
 AidsContext::~AidsContext() = default;
 
 namespace {

@@ -15,10 +15,12 @@ struct HintState;       // aids/hint_state.h
 struct QuestState;      // aids/questions.h
 struct GeneratorState;  // aids/idea_generator.h
 
-struct AidsServices : FilesServices {};
+struct AidsServices : virtual FilesServices {
+    VP_EACH_SLOT(FilesServices::each_slot(f);)
+};
 
-struct AidsContext : FilesContext {
-    explicit AidsContext(AidsServices& s);
+struct AidsContext : virtual FilesContext {
+    AidsContext();
     ~AidsContext();
 
     std::unique_ptr<ChecklistState> checklists;

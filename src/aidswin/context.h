@@ -1,16 +1,19 @@
-// What the windows of the thinking aids receive: the text windows' context
-// (and through it every layer below, the aids' core included).
+// What the windows of the thinking aids receive: the aids' core context and
+// the window furniture's (whose advice they give, and through it the
+// commands whose rows they answer).
 #pragma once
 
-#include "textwin/context.h"
+#include "aids/context.h"
+#include "furniture/context.h"
 
 namespace vp {
 
-struct AidswinServices : TextwinServices {};
+struct AidswinServices : virtual AidsServices, virtual FurnitureServices {
+    VP_EACH_SLOT(AidsServices::each_slot(f); FurnitureServices::each_slot(f);)
+};
 
-struct AidswinContext : TextwinContext {
-    explicit AidswinContext(AidswinServices& s) : TextwinContext(s), services(s) {}
-
+struct AidswinContext : virtual AidsContext, virtual FurnitureContext {
+    AidswinContext() : services(bind_services<AidswinServices>(UtilContext::services)) {}
     AidswinServices& services;
 };
 

@@ -1,21 +1,27 @@
-// What the Analyzer's windows receive: the output windows' context
-// (and through it every layer below, the analyses' core included) plus the
-// Analyzer's state.
+// What the Analyzer's windows receive: the text windows' context, the
+// thinking aids' (the checklists they analyse), the words' core (the
+// spelling checker) plus the Analyzer's state.
 #pragma once
 
-#include "outputwin/context.h"
+#include "aids/context.h"
 #include "analysis/analyzer_state.h"
+#include "textwin/context.h"
+#include "words/context.h"
 
 namespace vp {
 
 class WordIndexService;  // analysis/word_index_service.h
 
-struct AnalysiswinServices : OutputwinServices {
-    WordIndexService* word_index = nullptr;
+#define VP_SLOTS_ANALYSISWIN(X) X(WordIndexService, word_index)
+
+struct AnalysiswinServices : virtual TextwinServices, virtual AidsServices, virtual WordsServices {
+    VP_SLOTS_ANALYSISWIN(VP_DECLARE_SLOT)
+    VP_EACH_SLOT(TextwinServices::each_slot(f); AidsServices::each_slot(f); WordsServices::each_slot(f);
+                 VP_SLOTS_ANALYSISWIN(VP_VISIT_SLOT))
 };
 
-struct AnalysiswinContext : OutputwinContext {
-    explicit AnalysiswinContext(AnalysiswinServices& s) : OutputwinContext(s), services(s) {}
+struct AnalysiswinContext : virtual TextwinContext, virtual AidsContext, virtual WordsContext {
+    AnalysiswinContext() : services(bind_services<AnalysiswinServices>(UtilContext::services)) {}
 
     AnalyzerState analyzer;
     AnalysiswinServices& services;

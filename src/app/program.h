@@ -14,11 +14,19 @@
 
 namespace vp {
 
-// The program: the context of the top layer, which holds the state of every
-// layer below it, and the whole table of services. Program converts to the
-// context of each layer, so that it is passed to any layer's function.
-struct Program : ServicesTable<Services>, AnalysiswinContext {
-    Program() : AnalysiswinContext(table), services(table) {}
+// The program: the contexts of the top libraries, which hold the state of
+// every library below them, and the whole table of services (made first, so
+// that every context binds its own table from it). Program converts to the
+// context of each library, so that it is passed to any library's function.
+struct Program final : virtual ServicesTable<Services>,
+                       AidswinContext,
+                       ComputewinContext,
+                       AppearancewinContext,
+                       WordswinContext,
+                       OutputwinContext,
+                       AnalysiswinContext {
+    Program() : UtilContext(table), services(table) {}
+    void complete_context() override {}
 
     Services& services;
     // The objects behind the services the program installs when it is made.

@@ -9,7 +9,8 @@ namespace vp {
 
 struct Services;
 
-// The names of the slots of s that hold nothing, in the table's order.
+// The names of the slots of s that hold nothing, each once, the slots of
+// the tables below first.
 std::vector<std::string> app_empty_service_slots(const Services& s);
 
 }  // namespace vp

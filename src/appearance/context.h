@@ -1,17 +1,18 @@
-// What the appearance core receives: the thinking aids' core context plus
-// its own state (the five fonts built from the document, the pictures
+// What the appearance core receives: the files' context plus its own state (the five fonts built from the document, the pictures
 // already reported unreadable, the user icons of an open Icon Browser).
 #pragma once
 
-#include "aids/context.h"
+#include "files/context.h"
 #include "appearance/appearance_state.h"
 
 namespace vp {
 
-struct AppearanceServices : AidsServices {};
+struct AppearanceServices : virtual FilesServices {
+    VP_EACH_SLOT(FilesServices::each_slot(f);)
+};
 
-struct AppearanceContext : AidsContext {
-    explicit AppearanceContext(AppearanceServices& s) : AidsContext(s), services(s) {}
+struct AppearanceContext : virtual FilesContext {
+    AppearanceContext() : services(bind_services<AppearanceServices>(UtilContext::services)) {}
 
     AppearanceState appearance;
     AppearanceServices& services;

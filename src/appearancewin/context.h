@@ -1,12 +1,12 @@
-// What the appearance windows receive: the computation windows' context
-// (and through it every layer below, the appearance core included) plus the
-// Icon Browser's state that lasts for the run.
+// What the appearance windows receive: the commands' context (whose rows
+// they answer, and through it the item dialogs and the appearance core) plus
+// the Icon Browser's state that lasts for the run.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "computewin/context.h"
+#include "commands/context.h"
 
 namespace vp {
 
@@ -16,10 +16,12 @@ struct IconBrowserState {
     std::optional<uint16_t> mask;
 };
 
-struct AppearancewinServices : ComputewinServices {};
+struct AppearancewinServices : virtual CommandsServices {
+    VP_EACH_SLOT(CommandsServices::each_slot(f);)
+};
 
-struct AppearancewinContext : ComputewinContext {
-    explicit AppearancewinContext(AppearancewinServices& s) : ComputewinContext(s), services(s) {}
+struct AppearancewinContext : virtual CommandsContext {
+    AppearancewinContext() : services(bind_services<AppearancewinServices>(UtilContext::services)) {}
 
     IconBrowserState icon_browser;
     AppearancewinServices& services;

@@ -23,26 +23,30 @@ class ThinkingAidsService;       // commands/dialog_windows_service.h
 class ToolbarCommandsService;    // commands/dialog_windows_service.h
 class ToolboxService;            // commands/dialog_windows_service.h
 
-struct CommandsServices : SequenceServices {
-    AboutWindowService* about = nullptr;
-    AnalysisDialogsService* analysis_dialogs = nullptr;
-    AnalyzerService* analyzer = nullptr;
-    AppearanceDialogsService* appearance_dialogs = nullptr;
-    CommandDispatchService* commands = nullptr;
-    ComputeService* compute = nullptr;
-    FindDialogsService* find_dialogs = nullptr;
-    FontDialogService* font_dialog = nullptr;
-    OutputDialogsService* output_dialogs = nullptr;
-    PaletteMenuService* palette_menu = nullptr;
-    StatusPreferenceService* status_preference = nullptr;
-    TextCommandsService* text_commands = nullptr;
-    ThinkingAidsService* thinking_aids = nullptr;
-    ToolbarCommandsService* toolbar_commands = nullptr;
-    ToolboxService* toolbox = nullptr;
+#define VP_SLOTS_COMMANDS(X) \
+    X(AboutWindowService, about) \
+    X(AnalysisDialogsService, analysis_dialogs) \
+    X(AnalyzerService, analyzer) \
+    X(AppearanceDialogsService, appearance_dialogs) \
+    X(CommandDispatchService, commands) \
+    X(ComputeService, compute) \
+    X(FindDialogsService, find_dialogs) \
+    X(FontDialogService, font_dialog) \
+    X(OutputDialogsService, output_dialogs) \
+    X(PaletteMenuService, palette_menu) \
+    X(StatusPreferenceService, status_preference) \
+    X(TextCommandsService, text_commands) \
+    X(ThinkingAidsService, thinking_aids) \
+    X(ToolbarCommandsService, toolbar_commands) \
+    X(ToolboxService, toolbox)
+
+struct CommandsServices : virtual SequenceServices {
+    VP_SLOTS_COMMANDS(VP_DECLARE_SLOT)
+    VP_EACH_SLOT(SequenceServices::each_slot(f); VP_SLOTS_COMMANDS(VP_VISIT_SLOT))
 };
 
-struct CommandsContext : SequenceContext {
-    explicit CommandsContext(CommandsServices& s) : SequenceContext(s), services(s) {}
+struct CommandsContext : virtual SequenceContext {
+    CommandsContext() : services(bind_services<CommandsServices>(UtilContext::services)) {}
 
     CommandsState commands;
     CommandsServices& services;

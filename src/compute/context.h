@@ -7,10 +7,12 @@
 
 namespace vp {
 
-struct ComputeServices : LinksServices {};
+struct ComputeServices : virtual LinksServices {
+    VP_EACH_SLOT(LinksServices::each_slot(f);)
+};
 
-struct ComputeContext : LinksContext {
-    explicit ComputeContext(ComputeServices& s) : LinksContext(s), services(s) {}
+struct ComputeContext : virtual LinksContext {
+    ComputeContext() : services(bind_services<ComputeServices>(UtilContext::services)) {}
 
     EvalState eval;
     ComputeServices& services;

@@ -1,16 +1,18 @@
-// What the dialogs receive: the computation's context plus the dialogs' own state
+// What the dialogs receive: the objects' context plus the dialogs' own state
 // (where each dialog was last left, the values to put back on Cancel).
 #pragma once
 
 #include "dialogs/dialog_state.h"
-#include "compute/context.h"
+#include "objects/context.h"
 
 namespace vp {
 
-struct DialogsServices : ComputeServices {};
+struct DialogsServices : virtual ObjectsServices {
+    VP_EACH_SLOT(ObjectsServices::each_slot(f);)
+};
 
-struct DialogsContext : ComputeContext {
-    explicit DialogsContext(DialogsServices& s) : ComputeContext(s), services(s) {}
+struct DialogsContext : virtual ObjectsContext {
+    DialogsContext() : services(bind_services<DialogsServices>(UtilContext::services)) {}
 
     DialogState dialogs;
     DialogsServices& services;

@@ -21,19 +21,23 @@ class MouseService;             // files/mouse_service.h
 class SpellingService;          // files/spelling_service.h
 class TextFileWindowService;    // files/text_file_window_service.h
 
-struct FilesServices : StoreServices {
-    DocumentSwitchService* document_switch = nullptr;
-    ExportService* exports = nullptr;
-    FurnitureService* furniture = nullptr;
-    MainWindowService* main_window = nullptr;
-    MenuSettingsService* menu_settings = nullptr;
-    MouseService* mouse = nullptr;
-    SpellingService* spelling = nullptr;
-    TextFileWindowService* text_file_windows = nullptr;
+#define VP_SLOTS_FILES(X) \
+    X(DocumentSwitchService, document_switch) \
+    X(ExportService, exports) \
+    X(FurnitureService, furniture) \
+    X(MainWindowService, main_window) \
+    X(MenuSettingsService, menu_settings) \
+    X(MouseService, mouse) \
+    X(SpellingService, spelling) \
+    X(TextFileWindowService, text_file_windows)
+
+struct FilesServices : virtual StoreServices {
+    VP_SLOTS_FILES(VP_DECLARE_SLOT)
+    VP_EACH_SLOT(StoreServices::each_slot(f); VP_SLOTS_FILES(VP_VISIT_SLOT))
 };
 
-struct FilesContext : StoreContext {
-    explicit FilesContext(FilesServices& s) : StoreContext(s), services(s) {}
+struct FilesContext : virtual StoreContext {
+    FilesContext() : services(bind_services<FilesServices>(UtilContext::services)) {}
 
     SettingsState settings;
     FileNamesState file_names;

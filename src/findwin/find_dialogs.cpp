@@ -5,7 +5,7 @@
 #include <QListView>
 #include <QPointer>
 
-#include "aidswin/context.h"
+#include "properties/context.h"
 #include "dialogs/dialog_registry.h"
 #include "files/file_io.h"
 #include "files/open.h"
@@ -37,12 +37,12 @@ namespace vp {
 
 namespace {
 
-int32_t current_level(AidswinContext& p) {
+int32_t current_level(PropertiesContext& p) {
     ViewService* view = p.services.view;
     return view ? view->view_get_position().level : 0;
 }
 
-int32_t current_colour_index(AidswinContext& p) {
+int32_t current_colour_index(PropertiesContext& p) {
     return doc_current_colour(p).index;
 }
 
@@ -52,7 +52,7 @@ bool is_open_document(const std::optional<CurrentDocument>& cur, const std::stri
 
 // The document a row was found in: the open one in memory, or the other
 // document's own store.
-const Document* row_document(AidswinContext& p, FindObjectsState& s, const std::optional<CurrentDocument>& cur,
+const Document* row_document(PropertiesContext& p, FindObjectsState& s, const std::optional<CurrentDocument>& cur,
                              const FoundObject& row) {
     const std::string path = from_qstring(row.path);
     if (is_open_document(cur, path)) return &p.doc;
@@ -63,7 +63,7 @@ const Document* row_document(AidswinContext& p, FindObjectsState& s, const std::
 
 // ---- Find Objects
 
-bool findobj_dialog(AidswinContext& p, FindObjectsState& s, QWidget* parent) {
+bool findobj_dialog(PropertiesContext& p, FindObjectsState& s, QWidget* parent) {
     if (dlgs_modeless_open(p, dlg_find_objects) || s.searching) return false;
     if (!file_current_document(p)) return false;
     // The question and then the dialog take the keyboard from an open label
@@ -81,7 +81,7 @@ bool findobj_dialog(AidswinContext& p, FindObjectsState& s, QWidget* parent) {
     return d != nullptr;
 }
 
-bool dlg_find_objects_eh(AidswinContext& p, FindObjectsState& s, Dialog& win, const Event& e) {
+bool dlg_find_objects_eh(PropertiesContext& p, FindObjectsState& s, Dialog& win, const Event& e) {
     if (e.kind == e_create) {
         dlgs_set_fixed_font(win, findobj_ctl_list);
         // Every row is one line of that font: the list lays out tens of
@@ -157,7 +157,7 @@ bool read_documents(FindObjectsState& s, Dialog& win, const std::vector<std::str
 }
 
 // One search with the dialog's settings; false when the dialog went away.
-bool search_once(AidswinContext& p, FindObjectsState& s, Dialog& win) {
+bool search_once(PropertiesContext& p, FindObjectsState& s, Dialog& win) {
     std::vector<std::string> others;
     const bool cur_path = dlgs_is_checked(win, findobj_ctl_cur_path);
     const std::optional<CurrentDocument> before = file_current_document(p);
@@ -195,7 +195,7 @@ bool search_once(AidswinContext& p, FindObjectsState& s, Dialog& win) {
 
 }  // namespace
 
-void findobj_search(AidswinContext& p, FindObjectsState& s, Dialog& win) {
+void findobj_search(PropertiesContext& p, FindObjectsState& s, Dialog& win) {
     if (s.searching) {
         s.search_again = true;
         return;
@@ -211,7 +211,7 @@ void findobj_search(AidswinContext& p, FindObjectsState& s, Dialog& win) {
     } while (s.search_again);
 }
 
-bool findobj_goto_row(AidswinContext& p, FindObjectsState& s, Dialog& win) {
+bool findobj_goto_row(PropertiesContext& p, FindObjectsState& s, Dialog& win) {
     const std::optional<int> at = win.selected_index(findobj_ctl_list);
     if (!at || size_t(*at) >= s.rows.size()) return false;
     const FoundObject row = s.rows[size_t(*at)];
@@ -229,7 +229,7 @@ bool findobj_goto_row(AidswinContext& p, FindObjectsState& s, Dialog& win) {
     return true;
 }
 
-bool findobj_contents(AidswinContext& p, FindObjectsState& s, Dialog&) {
+bool findobj_contents(PropertiesContext& p, FindObjectsState& s, Dialog&) {
     if (s.rows.empty()) return false;
     const std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return false;
@@ -263,13 +263,13 @@ bool findobj_contents(AidswinContext& p, FindObjectsState& s, Dialog&) {
 
 // ---- Find Links
 
-std::string findlink_initial_text(const AidswinContext& p) {
+std::string findlink_initial_text(const PropertiesContext& p) {
     for (const MarkedIdRec& m : p.registry.marked_obj.each())
         if (std::optional<std::string> text = doc_get_object_text(p.doc, m.id)) return *text;
     return "";
 }
 
-bool findlink_dialog(AidswinContext& p, QWidget* parent) {
+bool findlink_dialog(PropertiesContext& p, QWidget* parent) {
     std::vector<LinkRow> lines;
     const ModalResult r = dialog_run_modal(
         parent, dlg_find_links,
@@ -280,7 +280,7 @@ bool findlink_dialog(AidswinContext& p, QWidget* parent) {
     return r.button == 1;
 }
 
-bool dlg_links_eh(AidswinContext& p, std::vector<LinkRow>& lines, Dialog& win, const Event& e) {
+bool dlg_links_eh(PropertiesContext& p, std::vector<LinkRow>& lines, Dialog& win, const Event& e) {
     if (e.kind == e_create) {
         dlgs_set_fixed_font(win, findlink_ctl_list);
         findlink_search(p, lines, win);
@@ -308,7 +308,7 @@ bool dlg_links_eh(AidswinContext& p, std::vector<LinkRow>& lines, Dialog& win, c
     return false;
 }
 
-void findlink_search(AidswinContext& p, std::vector<LinkRow>& lines, Dialog& win) {
+void findlink_search(PropertiesContext& p, std::vector<LinkRow>& lines, Dialog& win) {
     const UtilQuery query = util_parse_query(text_lower(dlgs_control_text(win, findlink_ctl_search)));
     const LinkDefaults defaults = link_get_defaults(p);
     FindLinksFilter f;
@@ -328,7 +328,7 @@ void findlink_search(AidswinContext& p, std::vector<LinkRow>& lines, Dialog& win
     win.set_items(findlink_ctl_list, findlink_list(lines));
 }
 
-bool findlink_select_row(AidswinContext& p, const std::vector<LinkRow>& lines, Dialog& win) {
+bool findlink_select_row(PropertiesContext& p, const std::vector<LinkRow>& lines, Dialog& win) {
     const std::vector<int> chosen = win.selected_indices(findlink_ctl_list);
     if (chosen.size() != 1) return false;
     const std::vector<std::string> items = win.items(findlink_ctl_list);
@@ -340,7 +340,7 @@ bool findlink_select_row(AidswinContext& p, const std::vector<LinkRow>& lines, D
     return true;
 }
 
-void findlink_change_selected(AidswinContext& p, const std::vector<LinkRow>& lines, Dialog& win) {
+void findlink_change_selected(PropertiesContext& p, const std::vector<LinkRow>& lines, Dialog& win) {
     if (!findlink_select_row(p, lines, win)) {
         msgbox_note(findlink_none_selected);
         return;

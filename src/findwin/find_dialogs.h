@@ -20,7 +20,7 @@ class QWidget;
 
 namespace vp {
 
-struct AidswinContext;
+struct PropertiesContext;
 class Dialog;
 struct Event;
 
@@ -72,34 +72,34 @@ struct FindObjectsState {
 // Opens the Find Objects dialog under parent. False, opening nothing, while
 // one is open (or a closed one's search still reads), when no document is
 // current, or when the save question for a changed document is cancelled.
-bool findobj_dialog(AidswinContext& p, FindObjectsState& s, QWidget* parent);
-bool dlg_find_objects_eh(AidswinContext& p, FindObjectsState& s, Dialog& win, const Event& e);
+bool findobj_dialog(PropertiesContext& p, FindObjectsState& s, QWidget* parent);
+bool dlg_find_objects_eh(PropertiesContext& p, FindObjectsState& s, Dialog& win, const Event& e);
 // Runs the search with the dialog's settings and refills the list. The
 // documents of the folder not yet read are read first; while that takes
 // time, the caption counts them every 50 ms (progress_interval_ms) and the
 // program answers its events (a search asked for meanwhile runs once this one is done). The
 // rows come in the list's order without sorting the kept documents' rows.
-void findobj_search(AidswinContext& p, FindObjectsState& s, Dialog& win);
+void findobj_search(PropertiesContext& p, FindObjectsState& s, Dialog& win);
 // Shows the object of the selected row. A row of the open document only
 // moves the view; a row of another document makes that document current
 // first (after the save question for a changed one; Cancel stays). False
 // when nothing is shown: no row, a file or object that is gone, a Cancel.
-bool findobj_goto_row(AidswinContext& p, FindObjectsState& s, Dialog& win);
+bool findobj_goto_row(PropertiesContext& p, FindObjectsState& s, Dialog& win);
 // Writes the listed objects' IDs and contents into the ".txt" file beside
 // the current document (CR LF line ends, atomically; an existing file only
 // after Yes) and opens it in a text window. False when nothing is written.
-bool findobj_contents(AidswinContext& p, FindObjectsState& s, Dialog& win);
+bool findobj_contents(PropertiesContext& p, FindObjectsState& s, Dialog& win);
 
 // The ID text of the first marked object that exists; empty when none.
-std::string findlink_initial_text(const AidswinContext& p);
+std::string findlink_initial_text(const PropertiesContext& p);
 // Runs the Find Links dialog under parent; true when it ended with OK.
-bool findlink_dialog(AidswinContext& p, QWidget* parent);
-bool dlg_links_eh(AidswinContext& p, std::vector<LinkRow>& lines, Dialog& win, const Event& e);
-void findlink_search(AidswinContext& p, std::vector<LinkRow>& lines, Dialog& win);
+bool findlink_dialog(PropertiesContext& p, QWidget* parent);
+bool dlg_links_eh(PropertiesContext& p, std::vector<LinkRow>& lines, Dialog& win, const Event& e);
+void findlink_search(PropertiesContext& p, std::vector<LinkRow>& lines, Dialog& win);
 // Makes the selected row's link the only marked link; false without one.
-bool findlink_select_row(AidswinContext& p, const std::vector<LinkRow>& lines, Dialog& win);
+bool findlink_select_row(PropertiesContext& p, const std::vector<LinkRow>& lines, Dialog& win);
 // Opens Link Properties for the selected row's link, or says that no link
 // is selected.
-void findlink_change_selected(AidswinContext& p, const std::vector<LinkRow>& lines, Dialog& win);
+void findlink_change_selected(PropertiesContext& p, const std::vector<LinkRow>& lines, Dialog& win);
 
 }  // namespace vp

@@ -1,6 +1,6 @@
 #include "findwin/findwin_install.h"
 
-#include "aidswin/context.h"
+#include "commands/context.h"
 #include "commands/find_dialogs_service.h"
 #include "findwin/find_dialogs.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 class FindDialogs : public FindDialogsService {
 public:
-    explicit FindDialogs(AidswinContext& p) : p_(p) {}
+    explicit FindDialogs(CommandsContext& p) : p_(p) {}
     ~FindDialogs() override {
         if (p_.services.find_dialogs == this) p_.services.find_dialogs = nullptr;
     }
@@ -19,13 +19,13 @@ public:
     bool findlink_dialog(QWidget* parent) override { return vp::findlink_dialog(p_, parent); }
 
 private:
-    AidswinContext& p_;
+    CommandsContext& p_;
     FindObjectsState objects_;
 };
 
 }  // namespace
 
-std::shared_ptr<void> findwin_install(AidswinContext& p) {
+std::shared_ptr<void> findwin_install(CommandsContext& p) {
     auto installed = std::make_shared<FindDialogs>(p);
     if (!p.services.find_dialogs) p.services.find_dialogs = installed.get();
     return installed;

@@ -6,10 +6,10 @@
 
 namespace vp {
 
-struct AidswinContext;
+struct CommandsContext;
 
 // The service stays installed while the answer lives; so does the last
 // search text of Find Objects.
-std::shared_ptr<void> findwin_install(AidswinContext& p);
+std::shared_ptr<void> findwin_install(CommandsContext& p);
 
 }  // namespace vp

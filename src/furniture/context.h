@@ -18,14 +18,18 @@ namespace vp {
 class AdviceService;  // furniture/advice_service.h
 class StatusPorts;    // furniture/status_ports.h
 
-struct FurnitureServices : CommandsServices {
-    AdviceService* advice = nullptr;
-    StatusPorts* status_ports = nullptr;
-    TipPorts* tip_ports = nullptr;
+#define VP_SLOTS_FURNITURE(X) \
+    X(AdviceService, advice) \
+    X(StatusPorts, status_ports) \
+    X(TipPorts, tip_ports)
+
+struct FurnitureServices : virtual CommandsServices {
+    VP_SLOTS_FURNITURE(VP_DECLARE_SLOT)
+    VP_EACH_SLOT(CommandsServices::each_slot(f); VP_SLOTS_FURNITURE(VP_VISIT_SLOT))
 };
 
-struct FurnitureContext : CommandsContext {
-    explicit FurnitureContext(FurnitureServices& s) : CommandsContext(s), services(s) {}
+struct FurnitureContext : virtual CommandsContext {
+    FurnitureContext() : services(bind_services<FurnitureServices>(UtilContext::services)) {}
 
     StatusState status;
     ToolbarState toolbar;

@@ -15,12 +15,16 @@ class ListPrompter;          // interaction/mouse_ports.h
 class MenuPresenter;         // interaction/mouse_ports.h
 class MouseClock;            // interaction/mouse_ports.h
 
-struct InteractionServices : PropertiesServices {
-    ClusterLayoutService* cluster_layout = nullptr;
-    ItemDialogsService* item_dialogs = nullptr;
-    ListPrompter* list_prompter = nullptr;
-    MenuPresenter* menu_presenter = nullptr;
-    MouseClock* mouse_clock = nullptr;
+#define VP_SLOTS_INTERACTION(X) \
+    X(ClusterLayoutService, cluster_layout) \
+    X(ItemDialogsService, item_dialogs) \
+    X(ListPrompter, list_prompter) \
+    X(MenuPresenter, menu_presenter) \
+    X(MouseClock, mouse_clock)
+
+struct InteractionServices : virtual PropertiesServices {
+    VP_SLOTS_INTERACTION(VP_DECLARE_SLOT)
+    VP_EACH_SLOT(PropertiesServices::each_slot(f); VP_SLOTS_INTERACTION(VP_VISIT_SLOT))
 };
 
 // The grids that narrow the hit test, built from the caches of the last
@@ -58,8 +62,8 @@ struct InteractionState {
     HitGrids hit_grids;
 };
 
-struct InteractionContext : PropertiesContext {
-    explicit InteractionContext(InteractionServices& s) : PropertiesContext(s), services(s) {}
+struct InteractionContext : virtual PropertiesContext {
+    InteractionContext() : services(bind_services<InteractionServices>(UtilContext::services)) {}
 
     MouseState mouse;
     InteractionServices& services;

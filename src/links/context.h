@@ -7,10 +7,12 @@
 
 namespace vp {
 
-struct LinksServices : ObjectsServices {};
+struct LinksServices : virtual ObjectsServices {
+    VP_EACH_SLOT(ObjectsServices::each_slot(f);)
+};
 
-struct LinksContext : ObjectsContext {
-    explicit LinksContext(LinksServices& s) : ObjectsContext(s), services(s) {}
+struct LinksContext : virtual ObjectsContext {
+    LinksContext() : services(bind_services<LinksServices>(UtilContext::services)) {}
 
     LinksState links;
     LinksServices& services;

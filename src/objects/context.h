@@ -1,9 +1,9 @@
-// What the objects receive: the output core's context plus the objects' own state
+// What the objects receive: the appearance core's context plus the objects' own state
 // (the geometry cache of the last paint, the pictures reported unreadable)
 // and the fonts and palette they draw with.
 #pragma once
 
-#include "output/context.h"
+#include "appearance/context.h"
 #include "objects/objects_state.h"
 
 namespace vp {
@@ -11,13 +11,17 @@ namespace vp {
 class FontService;     // objects/font_service.h
 class PaletteService;  // objects/palette_service.h
 
-struct ObjectsServices : OutputServices {
-    FontService* fonts = nullptr;
-    PaletteService* palette = nullptr;
+#define VP_SLOTS_OBJECTS(X) \
+    X(FontService, fonts) \
+    X(PaletteService, palette)
+
+struct ObjectsServices : virtual AppearanceServices {
+    VP_SLOTS_OBJECTS(VP_DECLARE_SLOT)
+    VP_EACH_SLOT(AppearanceServices::each_slot(f); VP_SLOTS_OBJECTS(VP_VISIT_SLOT))
 };
 
-struct ObjectsContext : OutputContext {
-    explicit ObjectsContext(ObjectsServices& s) : OutputContext(s), services(s) {}
+struct ObjectsContext : virtual AppearanceContext {
+    ObjectsContext() : services(bind_services<ObjectsServices>(UtilContext::services)) {}
 
     ObjectsState objects;
     ObjectsServices& services;

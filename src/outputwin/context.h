@@ -1,26 +1,33 @@
-// What the windows of printing and slide shows receive: the spelling
-// checker's windows' context (and through it every layer below, the output core
-// included), the printing device and the sound player they use.
+// What the windows of printing and slide shows receive: the window
+// furniture's context (the toolbar they refresh, and through it the view and
+// the commands whose rows they answer), the state of the print preview, the
+// printing device and the sound player they use.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "wordswin/context.h"
+#include "furniture/context.h"
+#include "output/print_preview.h"
 #include "outputwin/picture_browser.h"
 
 namespace vp {
 
 class PrintDevice;  // outputwin/print_device.h
 
-struct OutputwinServices : WordswinServices {
-    // The printer every print goes to; tests put a recording one in place.
-    PrintDevice* print_device = nullptr;
+// The printer every print goes to; tests put a recording one in place.
+#define VP_SLOTS_OUTPUTWIN(X) X(PrintDevice, print_device)
+
+struct OutputwinServices : virtual FurnitureServices {
+    VP_SLOTS_OUTPUTWIN(VP_DECLARE_SLOT)
+    VP_EACH_SLOT(FurnitureServices::each_slot(f); VP_SLOTS_OUTPUTWIN(VP_VISIT_SLOT))
 };
 
-struct OutputwinContext : WordswinContext {
-    explicit OutputwinContext(OutputwinServices& s) : WordswinContext(s), services(s) {}
+struct OutputwinContext : virtual FurnitureContext {
+    OutputwinContext() : services(bind_services<OutputwinServices>(UtilContext::services)) {}
 
+    // What the Print dialog's preview shows on the view while it is open.
+    PrintPreview print_preview;
     // Plays a sound name (util_play_sound); tests record the requests.
     std::function<void(const std::string&)> play_sound;
     PictureBrowserMemory picture_browser;

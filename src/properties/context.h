@@ -1,7 +1,8 @@
-// What the item dialogs receive: the view's context and what they open of
-// other subsystems: the Icon Browser, the Picture Browser and the help.
+// What the item dialogs receive: the view's context, the dialogs' context
+// and what they open of other subsystems: the Icon Browser, the Picture Browser and the help.
 #pragma once
 
+#include "dialogs/context.h"
 #include "view/context.h"
 
 namespace vp {
@@ -10,14 +11,18 @@ class HelpTopicService;       // properties/outside_services.h
 class IconBrowserService;     // properties/outside_services.h
 class PictureBrowserService;  // properties/outside_services.h
 
-struct PropertiesServices : ViewServices {
-    HelpTopicService* help = nullptr;
-    IconBrowserService* icon_browser = nullptr;
-    PictureBrowserService* picture_browser = nullptr;
+#define VP_SLOTS_PROPERTIES(X) \
+    X(HelpTopicService, help) \
+    X(IconBrowserService, icon_browser) \
+    X(PictureBrowserService, picture_browser)
+
+struct PropertiesServices : virtual ViewServices, virtual DialogsServices {
+    VP_SLOTS_PROPERTIES(VP_DECLARE_SLOT)
+    VP_EACH_SLOT(ViewServices::each_slot(f); DialogsServices::each_slot(f); VP_SLOTS_PROPERTIES(VP_VISIT_SLOT))
 };
 
-struct PropertiesContext : ViewContext {
-    explicit PropertiesContext(PropertiesServices& s) : ViewContext(s), services(s) {}
+struct PropertiesContext : virtual ViewContext, virtual DialogsContext {
+    PropertiesContext() : services(bind_services<PropertiesServices>(UtilContext::services)) {}
 
     PropertiesServices& services;
 };

@@ -10,12 +10,15 @@ namespace vp {
 
 class RichExportService;  // sequence/rich_export_service.h
 
-struct SequenceServices : InteractionServices {
-    RichExportService* rich_export = nullptr;
+#define VP_SLOTS_SEQUENCE(X) X(RichExportService, rich_export)
+
+struct SequenceServices : virtual InteractionServices {
+    VP_SLOTS_SEQUENCE(VP_DECLARE_SLOT)
+    VP_EACH_SLOT(InteractionServices::each_slot(f); VP_SLOTS_SEQUENCE(VP_VISIT_SLOT))
 };
 
-struct SequenceContext : InteractionContext {
-    explicit SequenceContext(SequenceServices& s) : InteractionContext(s), services(s) {}
+struct SequenceContext : virtual InteractionContext {
+    SequenceContext() : services(bind_services<SequenceServices>(UtilContext::services)) {}
 
     SequenceServices& services;
 };

@@ -37,24 +37,28 @@ class ViewEditService;          // store/view_edit_service.h
 class ViewService;              // store/view_service.h
 class ViewWindowService;        // store/view_window_service.h
 
-struct StoreServices : UtilServices {
-    AppearanceService* appearance = nullptr;
-    DrawingService* drawing = nullptr;
-    LabelEvaluator* evaluator = nullptr;
-    LevelPlaceService* level_place = nullptr;
-    MenuBarService* menu_bar = nullptr;
-    DocumentDialogsService* document_dialogs = nullptr;
-    RichCopyService* rich_copy = nullptr;
-    SequenceService* sequence = nullptr;
-    SlideshowService* slideshow = nullptr;
-    ShellService* shell = nullptr;
-    ViewEditService* view_edit = nullptr;
-    ViewService* view = nullptr;
-    ViewWindowService* view_window = nullptr;
+#define VP_SLOTS_STORE(X) \
+    X(AppearanceService, appearance) \
+    X(DrawingService, drawing) \
+    X(LabelEvaluator, evaluator) \
+    X(LevelPlaceService, level_place) \
+    X(MenuBarService, menu_bar) \
+    X(DocumentDialogsService, document_dialogs) \
+    X(RichCopyService, rich_copy) \
+    X(SequenceService, sequence) \
+    X(SlideshowService, slideshow) \
+    X(ShellService, shell) \
+    X(ViewEditService, view_edit) \
+    X(ViewService, view) \
+    X(ViewWindowService, view_window)
+
+struct StoreServices : virtual UtilServices {
+    VP_SLOTS_STORE(VP_DECLARE_SLOT)
+    VP_EACH_SLOT(UtilServices::each_slot(f); VP_SLOTS_STORE(VP_VISIT_SLOT))
 };
 
-struct StoreContext : UtilContext {
-    explicit StoreContext(StoreServices& s) : UtilContext(s), services(s) {
+struct StoreContext : virtual UtilContext {
+    StoreContext() : services(bind_services<StoreServices>(UtilContext::services)) {
         doc.j.watch(&notifier.objects_changed);
         doc.b.watch(&notifier.links_changed);
         doc.p.watch(&notifier.params_changed);

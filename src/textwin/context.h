@@ -7,10 +7,12 @@
 
 namespace vp {
 
-struct TextwinServices : FurnitureServices {};
+struct TextwinServices : virtual FurnitureServices {
+    VP_EACH_SLOT(FurnitureServices::each_slot(f);)
+};
 
-struct TextwinContext : FurnitureContext {
-    explicit TextwinContext(TextwinServices& s) : FurnitureContext(s), services(s) {}
+struct TextwinContext : virtual FurnitureContext {
+    TextwinContext() : services(bind_services<TextwinServices>(UtilContext::services)) {}
 
     TextwinState textwin;
     TextwinServices& services;

@@ -1,16 +1,19 @@
-// What the general library keeps while the program runs, and the start of
-// the chain of contexts through which each layer of the program receives
-// the state and the services it uses.
+// What the general library keeps while the program runs, and the root of
+// the contexts through which each layer of the program receives the state
+// and the services it uses.
 //
-// Each layer declares its context as the context of the layer below plus
-// its own state, and its table of services as the table below plus the
-// services it calls; the program (app/program.h) is the context of the top
-// layer and owns all of it. A function takes the context of its own layer
-// (or only the part it needs, such as the Document); a lower layer never
-// sees a higher one's context. The services are narrow interfaces, each
-// declared in the folder of the lowest layer that calls it and implemented
-// above; while a pointer is null, callers skip what the service would have
-// done (nothing visible happens) and never pretend it was done.
+// Each library declares its context as the contexts of the libraries whose
+// state it reads plus its own state, and its table of services as those
+// libraries' tables plus the services it calls. Every such base is virtual,
+// so that the contexts form a graph in which each state exists once however
+// many paths lead to it. The program (app/program.h) derives from the
+// contexts of the top libraries and owns all of it, with one table of
+// services. A function takes the context of its own library (or only the
+// part it needs, such as the Document); a library never sees the context of
+// one it does not use. The services are narrow interfaces, each declared in
+// the folder of the lowest library that calls it and implemented above;
+// while a pointer is null, callers skip what the service would have done
+// (nothing visible happens) and never pretend it was done.
 #pragma once
 
 #include <QObject>
@@ -28,14 +31,45 @@ namespace vp {
 
 class ToolTipService;  // util/tool_tip.h
 
+// A table of services lists its slots in one macro, VP_SLOTS_<LIBRARY>(X),
+// with X(Type, name) for each slot: the table declares its slots with
+// VP_DECLARE_SLOT and visits them with VP_EACH_SLOT. each_slot(f) calls
+// f(name, slot) for every slot of the table and of the tables below it,
+// bases first (a slot reached through two bases is visited twice).
+#define VP_DECLARE_SLOT(Type, name) Type* name = nullptr;
+#define VP_VISIT_SLOT(Type, name) f(#name, name);
+#define VP_EACH_SLOT(visits) \
+    template <class F> \
+    void each_slot(F&& f) { \
+        visits \
+    } \
+    template <class F> \
+    void each_slot(F&& f) const { \
+        visits \
+    }
+
+#define VP_SLOTS_UTIL(X) X(ToolTipService, tool_tip)
+
+// The root of the tables: every table of services derives from it, and
+// each context finds its own table from it (bind_services).
 struct UtilServices {
-    ToolTipService* tool_tip = nullptr;
+    virtual ~UtilServices() = default;
+    VP_SLOTS_UTIL(VP_DECLARE_SLOT)
+    VP_EACH_SLOT(VP_SLOTS_UTIL(VP_VISIT_SLOT))
 };
 
+// The context every other context derives from, virtually. It alone is
+// made with the table of services: by the complete context, the program or
+// a StandaloneContext, before every other context, each of which then binds
+// its own table from it. A layer's context is abstract (complete_context),
+// so that it is never made without the table.
 struct UtilContext {
     explicit UtilContext(UtilServices& s) : services(s) {}
     UtilContext(const UtilContext&) = delete;
     UtilContext& operator=(const UtilContext&) = delete;
+    virtual ~UtilContext() = default;
+    // Overridden by the complete contexts alone.
+    virtual void complete_context() = 0;
 
     UtilState util;
     // The per-user folder in which the program keeps its files.
@@ -74,21 +108,31 @@ private:
     std::unique_ptr<MessageBoxes>* previous_boxes_;
 };
 
+// A layer's table of services, found from the table the complete context
+// was made with (which holds every table of the layers it contains).
+template <class Services>
+Services& bind_services(UtilServices& root) {
+    return dynamic_cast<Services&>(root);
+}
+
 // The table of services of a context type: the type of its services.
 template <class Context>
 using ServicesOf = std::remove_reference_t<decltype(std::declval<Context&>().services)>;
 
-// A context with a table of services of its own, for code that runs one
-// layer without the program above it (the tests of a layer, a benchmark):
-// the table comes first, so that it exists before the context refers to it.
+// The table of services a complete context owns. It is the first of the
+// complete context's virtual bases, so that it is made before every context
+// binds to it.
 template <class Services>
 struct ServicesTable {
     Services table;
 };
 
+// A context with a table of services of its own, for code that runs one
+// layer without the program above it (the tests of a layer, a benchmark).
 template <class Context>
-struct StandaloneContext : ServicesTable<ServicesOf<Context>>, Context {
-    StandaloneContext() : Context(this->table) {}
+struct StandaloneContext final : virtual ServicesTable<ServicesOf<Context>>, Context {
+    StandaloneContext() : UtilContext(this->table) {}
+    void complete_context() override {}
 };
 
 // A standalone context that is the running one for its life.

@@ -1,6 +1,6 @@
-// What the windows of the spelling checker receive: the appearance
-// windows' context (and through it every layer below), the program's
-// spelling checker and the state of the Spell Check dialog.
+// What the windows of the spelling checker receive: the text windows'
+// context, the thinking aids' (their lists of words), the words' core with
+// the program's spelling checker, and the state of the Spell Check dialog.
 #pragma once
 
 #include <QPointer>
@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "appearancewin/context.h"
-#include "words/speller.h"
+#include "aids/context.h"
+#include "textwin/context.h"
+#include "words/context.h"
 
 namespace vp {
 
-struct WordswinServices : AppearancewinServices {};
+struct WordswinServices : virtual TextwinServices, virtual AidsServices, virtual WordsServices {
+    VP_EACH_SLOT(TextwinServices::each_slot(f); AidsServices::each_slot(f); WordsServices::each_slot(f);)
+};
 
 // The word the Spell Check dialog reports: its text window, the result
 // code, the 1-based position of the word in the window's text and the word
@@ -39,11 +42,10 @@ struct SpellCheckState {
     std::optional<SpellReportRec> prev_error;
 };
 
-struct WordswinContext : AppearancewinContext {
-    explicit WordswinContext(WordswinServices& s) : AppearancewinContext(s), services(s), speller(*this) {}
+struct WordswinContext : virtual TextwinContext, virtual AidsContext, virtual WordsContext {
+    WordswinContext() : services(bind_services<WordswinServices>(UtilContext::services)) {}
 
     WordswinServices& services;
-    Speller speller;
     SpellCheckState spell_check;
 };
 
