@@ -1,9 +1,9 @@
-// What the main-menu commands receive: the sequence subsystem's context plus the
+// What the main-menu commands receive: the interaction's context plus the
 // state of the command dispatch and the services the commands call.
 #pragma once
 
 #include "commands/commands_state.h"
-#include "sequence/context.h"
+#include "interaction/context.h"
 
 namespace vp {
 
@@ -40,12 +40,12 @@ class ToolboxService;            // commands/dialog_windows_service.h
     X(ToolbarCommandsService, toolbar_commands) \
     X(ToolboxService, toolbox)
 
-struct CommandsServices : virtual SequenceServices {
+struct CommandsServices : virtual InteractionServices {
     VP_SLOTS_COMMANDS(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(SequenceServices::each_slot(f); VP_SLOTS_COMMANDS(VP_VISIT_SLOT))
+    VP_EACH_SLOT(InteractionServices::each_slot(f); VP_SLOTS_COMMANDS(VP_VISIT_SLOT))
 };
 
-struct CommandsContext : virtual SequenceContext {
+struct CommandsContext : virtual InteractionContext {
     CommandsContext() : services(bind_services<CommandsServices>(UtilContext::services)) {}
 
     CommandsState commands;

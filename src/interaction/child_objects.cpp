@@ -4,12 +4,12 @@
 
 #include <deque>
 
-#include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
 #include "interaction/mark_operations.h"
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"
 #include "properties/object_settings.h"
+#include "sequence/cluster_layout.h"
 #include "store/access.h"
 #include "store/lookups.h"
 #include "store/object_defaults.h"
@@ -44,9 +44,7 @@ bool arrange_children(InteractionContext& p, uint16_t parent) {
     const int32_t code = doc_get_cluster(p.doc, parent);
     const int32_t layout = (code == 0 || code == 8) ? 3 : code;
     doc_set_cluster(p.doc, parent, layout);
-    ClusterLayoutService* l = p.services.cluster_layout;
-    const bool placed =
-        l && obj_cluster_layout_step(p, parent, [&] { return l->seq_arrange_cluster(parent, 0); });
+    const bool placed = obj_cluster_layout_step(p, parent, [&] { return seq_arrange_cluster(p, parent, 0); });
     let_the_view_repaint();
     doc_set_cluster(p.doc, parent, code);
     return placed;

@@ -1,30 +1,31 @@
-// What the interaction receives: the item dialogs' context, the mouse
-// handling's own state and the services its commands and gestures call.
+// What the interaction receives: the item dialogs' context, the sequence
+// subsystem's (the cluster layout and the sequence its commands and gestures
+// run), the mouse handling's own state and the services its commands and
+// gestures call.
 #pragma once
 
 #include "interaction/hit_grid.h"
 #include "interaction/mouse_state.h"
 #include "properties/context.h"
+#include "sequence/context.h"
 #include "store/records.h"
 
 namespace vp {
 
-class ClusterLayoutService;  // interaction/cluster_layout_service.h
 class ItemDialogsService;    // interaction/item_dialogs_service.h
 class ListPrompter;          // interaction/mouse_ports.h
 class MenuPresenter;         // interaction/mouse_ports.h
 class MouseClock;            // interaction/mouse_ports.h
 
 #define VP_SLOTS_INTERACTION(X) \
-    X(ClusterLayoutService, cluster_layout) \
     X(ItemDialogsService, item_dialogs) \
     X(ListPrompter, list_prompter) \
     X(MenuPresenter, menu_presenter) \
     X(MouseClock, mouse_clock)
 
-struct InteractionServices : virtual PropertiesServices {
+struct InteractionServices : virtual PropertiesServices, virtual SequenceServices {
     VP_SLOTS_INTERACTION(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(PropertiesServices::each_slot(f); VP_SLOTS_INTERACTION(VP_VISIT_SLOT))
+    VP_EACH_SLOT(PropertiesServices::each_slot(f); SequenceServices::each_slot(f); VP_SLOTS_INTERACTION(VP_VISIT_SLOT))
 };
 
 // The grids that narrow the hit test, built from the caches of the last
@@ -62,7 +63,7 @@ struct InteractionState {
     HitGrids hit_grids;
 };
 
-struct InteractionContext : virtual PropertiesContext {
+struct InteractionContext : virtual PropertiesContext, virtual SequenceContext {
     InteractionContext() : services(bind_services<InteractionServices>(UtilContext::services)) {}
 
     MouseState mouse;

@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "files/save.h"
-#include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
 #include "interaction/cursors.h"
 #include "interaction/feedback.h"
@@ -19,6 +18,7 @@
 #include "dialogs/view_dialogs.h"
 #include "links/shape_draw.h"
 #include "marking/marked_items.h"
+#include "sequence/cluster_layout.h"
 #include "interaction/mark_operations.h"
 #include "formats/rounding.h"
 #include "store/access.h"
@@ -66,15 +66,6 @@ void remove_crosshair(InteractionContext& p, int32_t handle, const Rct& box) {
 
 void invalidate_if(InteractionContext& p, int32_t selection_kind) {
     if (selection_kind != selkind_none) view_invalidate(p);
-}
-
-ClusterLayoutService* layout(InteractionContext& p) { return p.services.cluster_layout; }
-
-// The cluster of the object's parent (the from-object of the first link
-// that ends at it) is laid out again from the object, unless its layout is
-// free (0 or 8).
-void seq_arrange_parent_cluster(InteractionContext& p, uint16_t id) {
-    if (ClusterLayoutService* l = layout(p)) l->seq_arrange_parent_cluster(id);
 }
 
 // After a click on an object, the marking spreads along its links from the

@@ -7,7 +7,6 @@
 #include <memory>
 #include <type_traits>
 
-#include "interaction/cluster_layout_service.h"
 #include "interaction/context.h"
 #include "interaction/level_shift.h"
 #include "interaction/mark_operations.h"
@@ -22,6 +21,8 @@
 #include "platform/draw_context.h"
 #include "platform/event_target.h"
 #include "platform/message_box.h"
+#include "sequence/cluster_layout.h"
+#include "sequence/sequence_builder.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/edit.h"
@@ -31,7 +32,6 @@
 #include "store/notifier.h"
 #include "store/params.h"
 #include "store/paste.h"
-#include "store/sequence_service.h"
 #include "store/shell_service.h"
 #include "store/undo.h"
 #include "store/unmark.h"
@@ -231,7 +231,6 @@ std::shared_ptr<void> view_install_commands(InteractionContext& p) {
 
 ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t param, int32_t& answer) {
     Registry& reg = p.registry;
-    ClusterLayoutService* layout = p.services.cluster_layout;
     switch (code) {
     case vev_activate_object:
         if (!doc_run_object_action(p, uint16_t(param))) return ClauseOutcome::failed;
@@ -268,13 +267,11 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
         return done(answer);
     case vev_link_default: link_change_to_default(p, param); return done(answer);
     case vev_relayout:
-        if (layout) {
-            if (param == 0)
-                layout->seq_arrange_all_clusters();
-            else if (!layout->seq_arrange_cluster(uint16_t(param), 0))
-                return ClauseOutcome::failed;
-            doc_announce(p, change_layout);
-        }
+        if (param == 0)
+            seq_arrange_all_clusters(p);
+        else if (!seq_arrange_cluster(p, uint16_t(param), 0))
+            return ClauseOutcome::failed;
+        doc_announce(p, change_layout);
         return done(answer);
     case vev_connect_marked: view_connect_marked(p, param); return done(answer);
     case vev_create_subwindow: return create_subwindow(p, answer);
@@ -297,7 +294,6 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
         }
         return done(answer);
     case vev_sequence: {
-        SequenceService* seq = p.services.sequence;
         if (param == 0) {
             p.doc.obj_seq.clear();
             remove_sequence_links(p);
@@ -305,7 +301,7 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
             return done(answer);
         }
         if (param == 2) seq_resequence_marked(p);
-        if (seq && !seq->seq_start()) return ClauseOutcome::failed;
+        seq_start(p);
         if (param == 1 && !menu_is_checked(p, mid_sequence_shown)) remove_sequence_links(p);
         return done(answer);
     }

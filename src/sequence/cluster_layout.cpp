@@ -10,6 +10,7 @@
 #include "sequence/context.h"
 #include "store/access.h"
 #include "store/lookups.h"
+#include "store/notifier.h"
 #include "store/params.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
@@ -263,6 +264,7 @@ std::optional<uint16_t> seq_cluster_start_child(const SequenceContext& p, int32_
 }
 
 bool seq_arrange_cluster(SequenceContext& p, uint16_t id, uint16_t start_child) {
+    doc_announce(p, change_clusters, id);
     Document& d = p.doc;
     const int32_t code = doc_get_cluster(d, id);
     if (code == cluster_manual || code == cluster_arbitrary) return true;

@@ -60,7 +60,9 @@ std::optional<uint16_t> seq_cluster_start_child(const SequenceContext& p, int32_
 // Lays out the children of the object by its cluster code from the start
 // child (0: the layout chooses it) and repaints the whole view. True at once
 // for the codes 0 and 8; false, with nothing changed, when the object is
-// missing, has no children or no start child can be chosen.
+// missing, has no children or no start child can be chosen. Each layout
+// asked is announced first (change_clusters), before the parent's code is
+// read.
 bool seq_arrange_cluster(SequenceContext& p, uint16_t id, uint16_t start_child);
 
 // Lays out every object's cluster, in object-table order; failures pass.

@@ -11,7 +11,6 @@
 #include "store/current_colour.h"
 #include "store/label_evaluator.h"
 #include "store/params.h"
-#include "store/sequence_service.h"
 #include "store/shell_service.h"
 #include "store/view_service.h"
 #include "util/strings.h"

@@ -30,7 +30,6 @@ class LevelPlaceService;        // store/level_place_service.h
 class MenuBarService;           // platform/menu_bar_service.h
 class DocumentDialogsService;   // store/document_dialogs_service.h
 class RichCopyService;          // store/rich_copy_service.h
-class SequenceService;          // store/sequence_service.h
 class SlideshowService;         // store/slideshow_service.h
 class ShellService;             // store/shell_service.h
 class ViewEditService;          // store/view_edit_service.h
@@ -45,7 +44,6 @@ class ViewWindowService;        // store/view_window_service.h
     X(MenuBarService, menu_bar) \
     X(DocumentDialogsService, document_dialogs) \
     X(RichCopyService, rich_copy) \
-    X(SequenceService, sequence) \
     X(SlideshowService, slideshow) \
     X(ShellService, shell) \
     X(ViewEditService, view_edit) \

@@ -37,6 +37,7 @@ enum StoreChange : uint32_t {
     change_pointer = 1u << 12,     // the pointer's description changed (value: its code)
     change_focus = 1u << 13,       // another window became the one that edits
     change_current_icon = 1u << 14,  // another icon is the current one (value: its number)
+    change_clusters = 1u << 15,      // a cluster's layout begins (value: the parent's id)
 };
 
 // The changes the enabled state of Save, Back and Forward follows.

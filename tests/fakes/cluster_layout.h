@@ -1,32 +1,37 @@
 // A stand-in for the cluster layout: records the layouts asked for, each
 // with the parent's cluster code at the time, and places nothing. It
 // answers as a layout does: true when the parent has a child.
+//
+// It follows the announcement that starts every layout (change_clusters)
+// and, where the parent has a child, frees the parent's cluster (code 0),
+// so that the layout then places nothing and answers true. The child
+// objects' creation, which asks for the layouts of the tests that use it,
+// gives the parent its code back afterwards.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "interaction/cluster_layout_service.h"
 #include "store/access.h"
-#include "store/document.h"
+#include "store/context.h"
+#include "store/notifier.h"
 
 namespace vp::test {
 
-class RecordingClusterLayout : public ClusterLayoutService {
+class RecordingClusterLayout {
 public:
-    explicit RecordingClusterLayout(const Document& doc) : doc_(doc) {}
-    void seq_arrange_all_clusters() override {}
-    bool seq_arrange_cluster(uint16_t id, uint16_t) override {
-        arranged.push_back({id, doc_get_cluster(doc_, id)});
-        return doc_.b.first([=](const BRec& b) { return b.from == id; }) != nullptr;
-    }
-    bool seq_arrange_parent_cluster(uint16_t) override { return true; }
+    explicit RecordingClusterLayout(StoreContext& p)
+        : follow_(p.notifier, change_clusters, [this, &p](uint32_t, int32_t value) {
+              const uint16_t parent = uint16_t(value);
+              arranged.push_back({parent, doc_get_cluster(p.doc, parent)});
+              if (p.doc.b.first([=](const BRec& b) { return b.from == parent; })) doc_set_cluster(p.doc, parent, 0);
+          }) {}
 
     std::vector<std::pair<uint16_t, int32_t>> arranged;  // (parent, its cluster code then)
 
 private:
-    const Document& doc_;
+    StoreSubscription follow_;
 };
 
 }  // namespace vp::test

@@ -95,12 +95,7 @@ class LabelBoxTest : public ToolsTest {
 protected:
     void SetUp() override {
         ToolsTest::SetUp();
-        prog().services.cluster_layout = &layout;
         paint();
-    }
-    void TearDown() override {
-        prog().services.cluster_layout = nullptr;
-        ToolsTest::TearDown();
     }
     void paint() {
         if (auto* v = dynamic_cast<ViewWidget*>(view_get_view_inst(prog()))) v->client()->repaint();
@@ -146,7 +141,7 @@ protected:
     const JRec* found(uint16_t id) { return doc_first_object(prog().doc, id); }
     std::optional<std::string> undo_name() { return doc_undo_menu_state(prog().undo, 9); }
 
-    RecordingClusterLayout layout{prog().doc};
+    RecordingClusterLayout layout{prog()};
 };
 
 TEST_F(LabelBoxTest, ANewObjectsBoxOpensBesideItWithItsLabelSelectedAndSuspendsTheTips) {

@@ -16,9 +16,6 @@ namespace {
 
 class ChildObjectsTest : public test::ViewTestOn<InteractionContext> {
 protected:
-    ChildObjectsTest() { prog().services.cluster_layout = &layout; }
-    ~ChildObjectsTest() override { prog().services.cluster_layout = nullptr; }
-
     // A parent drawn by the last paint in the rectangle (-50, 30)-(50, -30).
     void parent(uint16_t id) {
         JRec j;
@@ -34,7 +31,7 @@ protected:
             if (j.id_text != "Parent") out.push_back(j);
         return out;
     }
-    test::RecordingClusterLayout layout{prog().doc};
+    test::RecordingClusterLayout layout{prog()};
 };
 
 TEST_F(ChildObjectsTest, OneLineUnderAParentBecomesALinkedChildLaidOutAsARightTree) {

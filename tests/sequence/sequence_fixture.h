@@ -1,12 +1,13 @@
 // A sequence test: the sequence subsystem installed over a recording view
-// window, with helpers that add objects, links and the rectangles a paint
-// would have recorded.
+// window, with the view's commands that run it, and helpers that add
+// objects, links and the rectangles a paint would have recorded.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "interaction/context.h"
 #include "interaction/view_command_handlers.h"
 #include "objects/objects_state.h"
 #include "sequence/context.h"
@@ -17,7 +18,7 @@
 
 namespace vp::test {
 
-class SequenceTest : public ViewTestOn<SequenceContext> {
+class SequenceTest : public ViewTestOn<InteractionContext> {
 protected:
     std::shared_ptr<void> commands_ = view_install_commands(prog());
     std::shared_ptr<void> installed_ = seq_install(prog());

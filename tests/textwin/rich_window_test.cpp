@@ -605,7 +605,6 @@ TEST_F(RichTextWindowTest, AClickShowsTheLineAndPositionOfTheCaret) {
 }
 
 TEST_F(RichTextWindowTest, PromoteMakesChildObjectsOfTheSelectedLinesAndClosesTheWindows) {
-    if (!prog().services.cluster_layout) GTEST_SKIP() << "no cluster layout to place child objects";
     add_rich(3, "Parent", "{\\rtf1\\ansi keep\\par alpha\\par beta\\par gamma}");
     RichWindow* w = open(3);
     ASSERT_TRUE(w);

@@ -452,7 +452,6 @@ TEST_F(TextWindowTest, AButtonReleaseInTheViewRaisesTheOpenTextWindows) {
 }
 
 TEST_F(TextWindowTest, PromoteMakesChildObjectsOfTheSelectedLinesAndClosesTheWindows) {
-    if (!prog().services.cluster_layout) GTEST_SKIP() << "no cluster layout to place child objects";
     set_text(1, "keep\nalpha\nbeta\ngamma\n");
     TextWindow* w = open(1);
     ASSERT_TRUE(w);
