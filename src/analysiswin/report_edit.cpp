@@ -1,5 +1,6 @@
 #include "analysiswin/report_edit.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -90,6 +91,49 @@ void ReportEdit::keyReleaseEvent(QKeyEvent* e) {
 void ReportEdit::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
     QPlainTextEdit::mousePressEvent(e);
+}
+
+// ---- the report of an analysis
+
+void EditReport::set_text(std::string_view text) {
+    kept_.clear();
+    written_ = text.size();
+    if (edit_) edit_->set_report_text(text);
+}
+
+void EditReport::pump() {
+    if (!due()) return;
+    if (kept_.size() * 4 >= written_) flush();
+    run_events();
+}
+
+void EditReport::finish() {
+    flush();
+    if (!edit_) return;
+    edit_->move_caret(1);
+    edit_->setFocus(Qt::OtherFocusReason);
+}
+
+void EditReport::flush() {
+    size_t from = 0;
+    while (from < kept_.size() && edit_) {
+        // A block ends at the end of a line.
+        const size_t lf = kept_.find('\n', std::min(kept_.size(), from + report_block_chars) - 1);
+        const size_t n = (lf == std::string::npos ? kept_.size() : lf + 1) - from;
+        edit_->insert_at_caret(std::string_view(kept_).substr(from, n));
+        from += n;
+        written_ += n;
+        if (from < kept_.size() && due()) {
+            run_events();
+            if (st_.stop_pressed) break;
+        }
+    }
+    kept_.clear();
+}
+
+void EditReport::run_events() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    clock_.start();
 }
 
 }  // namespace vp

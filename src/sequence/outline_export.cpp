@@ -26,8 +26,8 @@ const std::string separator = "\n" + std::string(43, '=') + "\n\n";
 
 }  // namespace
 
-std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext& p) {
-    seq_start(p);
+std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext& p, bool build) {
+    if (build) seq_start(p);
     Document& d = p.doc;
     // The object of each sequence number (the first entry with it), in
     // the order of the numbers. The numbers come from the file: they are
@@ -63,9 +63,9 @@ std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext&
     return entries;
 }
 
-std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode) {
+std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode, bool build) {
     if (mode == 4) {
-        seq_start(p);
+        if (build) seq_start(p);
         Document& d = p.doc;
         std::string text;
         for (const JRec& obj : doc_each_object(d))
@@ -73,7 +73,7 @@ std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode
         return text;
     }
     // The lines are laid out by the text export.
-    const std::optional<std::vector<OutlineEntry>> entries = export_outline_entries(p);
+    const std::optional<std::vector<OutlineEntry>> entries = export_outline_entries(p, build);
     if (!entries) return std::nullopt;
     std::string text;
     for (const OutlineEntry& e : *entries) {
