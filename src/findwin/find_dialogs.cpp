@@ -5,6 +5,8 @@
 #include "files/file_io.h"
 #include "files/open.h"
 #include "files/text_file_window_service.h"
+#include "files/write_questions.h"
+#include "formats/codec.h"
 #include "formats/command_ids.h"
 #include "formats/facts.h"
 #include "formats/whole_file.h"
@@ -158,23 +160,24 @@ bool findobj_contents(AidswinContext& p, FindObjectsState& s, Dialog&) {
     if (!cur) return false;
     const std::optional<std::string> name = findobj_contents_name(cur->name);
     if (!name) return false;
+    if (!file_ask_shadowing(p, "Find Objects", *name)) return false;
     if (file_exists(*name) &&
         msgbox_ask("Find Objects", util_format(findobj_replace_question, {*name}), MsgIcon::question,
                    MsgButtons::yes_no, 1) != msg_answer_yes)
         return false;
 
+    // UTF-8: a rich text may hold characters Windows-1252 lacks.
     std::string text;
     for (const FoundObject& row : s.rows) {
         const Document* d = row_document(p, s, cur, row);
         if (!d) continue;
         const std::optional<std::string> id_text = doc_get_object_text(*d, row.id);
         if (!id_text) continue;
-        const std::optional<std::string> content =
-            d == &p.doc ? doc_get_object_content(p, row.id) : findobj_object_content(*d, row.id);
-        text += findobj_contents_entry(*id_text, content.value_or(""));
+        const std::optional<QString> content = doc_get_object_unicode_content(*d, row.id);
+        text += findobj_contents_entry(cp1252_to_utf8(*id_text), to_utf8(content.value_or(QString())));
     }
     try {
-        write_whole_file(*name, file_text_with_crlf(text));
+        write_whole_file(*name, file_text_with_crlf(text_file_bytes(text)));
     } catch (const FactError& e) {
         dlgs_error("Unable to open %s", *name, e.number());
         return false;

@@ -8,7 +8,6 @@
 
 #include "formats/codec.h"
 #include "formats/facts.h"
-#include "formats/rtf_text.h"
 #include "store/lookups.h"
 #include "store/records.h"
 #include "util/errors.h"
@@ -102,14 +101,6 @@ std::vector<std::string> findobj_folder_documents(const std::string& dir) {
         out.push_back(from_qstring(info.absoluteFilePath()));
     }
     return out;
-}
-
-std::optional<std::string> findobj_object_content(const Document& d, uint16_t id) {
-    const JRec* obj = doc_first_object(d, id);
-    if (!obj) return std::nullopt;
-    if (obj->action != action_open_richtext) return obj->ext;
-    if (const DropTextRec* cached = doc_first_drop_text(d, id)) return cached->text;
-    return rtf_plain_text(obj->ext);
 }
 
 std::string findobj_contents_entry(std::string_view id_text, std::string_view content) {

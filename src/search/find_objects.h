@@ -82,10 +82,6 @@ void findobj_sort(std::vector<FoundObject>& rows);
 // no folders), by name, with the folder in front.
 std::vector<std::string> findobj_folder_documents(const std::string& dir);
 
-// The content text of an object of d: the plain text of a rich-text object,
-// else its text. Nothing when d has no such object.
-std::optional<std::string> findobj_object_content(const Document& d, uint16_t id);
-
 // The contents file's entry of one object: "[", its ID text, "]", a line
 // end, its content, a line end and an empty line (line feeds only).
 std::string findobj_contents_entry(std::string_view id_text, std::string_view content);

@@ -1,5 +1,7 @@
 // The outline text export: a document saved under a name holding ".txt" is
-// written as a Windows text file (CR LF line ends) with the document title,
+// written as a Windows text file (CR LF line ends), in Windows-1252 or, when
+// its rich texts hold characters that code page lacks, in UTF-8 (the text
+// window then opens it as UTF-8), with the document title,
 // a table of contents (one line per sequenced object: indent, outline
 // number, label), a separator line of 43 equals signs, the outline with
 // every object's text, and a footer naming the document file and the moment
@@ -54,7 +56,7 @@ std::string export_outline_line(int32_t mode, const std::string& indent, const s
 // text holds the two title lines alone, without a current document no
 // footer; complete tells whether it is whole.
 struct OutlineDocument {
-    std::string text;  // line feeds, not yet CR LF
+    std::string text;  // UTF-8, line feeds, not yet CR LF
     bool complete = false;
 };
 OutlineDocument export_outline_document(SequenceContext& p, const std::string& stamp);

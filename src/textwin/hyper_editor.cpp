@@ -11,7 +11,7 @@
 #include <QTextDocument>
 
 #include "formats/codec.h"
-#include "platform/message_box.h"
+#include "platform/cp1252_input.h"
 
 namespace vp {
 
@@ -387,32 +387,15 @@ std::string HyperEditor::stored_bytes(const QString& shown) const {
     return std::string(b.constData(), size_t(b.size()));
 }
 
-namespace {
-
-// The first character of text that Windows-1252 lacks, as "U+XXXX".
-QString first_unstorable(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t ch = text.at(i).unicode();
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ch = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-        if (ch == empty_field_char || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) continue;
-        if (cp1252_byte(ch) < 0) return QStringLiteral("U+%1").arg(uint(ch), 4, 16, QChar(u'0')).toUpper();
-    }
-    return {};
+QString HyperEditor::unstorable_char() const {
+    if (utf8_) return {};
+    // An empty field's mark is no character of the stored text.
+    QString shown = toPlainText();
+    shown.remove(QChar(empty_field_char));
+    return QString::fromStdString(cp1252_missing_char(shown));
 }
 
-}  // namespace
-
-QString HyperEditor::unstorable_char() const { return utf8_ ? QString() : first_unstorable(toPlainText()); }
-
-bool HyperEditor::accepts(const QString& text) const {
-    if (utf8_) return true;
-    const QString bad = first_unstorable(text);
-    if (bad.isEmpty()) return true;
-    QApplication::beep();
-    msgbox_note("This text holds Windows-1252 characters only: " + from_qstring(bad) + " cannot be typed into it.");
-    return false;
-}
+bool HyperEditor::accepts(const QString& text) const { return utf8_ || cp1252_accepts(text); }
 
 void HyperEditor::keyPressEvent(QKeyEvent* e) {
     if (!isReadOnly() && !e->text().isEmpty() && !accepts(e->text())) {

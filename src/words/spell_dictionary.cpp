@@ -93,6 +93,10 @@ void SpellDictionary::load_main() {
     std::optional<std::string> common = file_read_text_file(files_.common_words);
     if (!common) return;  // reported; the next load tries again
     common_ = std::move(*common);
+    // A list that is there but empty would make every word unknown without
+    // a word: it is reported as a damaged one is.
+    for (const std::string* f : {&files_.word_list, &files_.rules, &files_.common_words})
+        file_report_empty_data_file(*f);
     open_word_list();
     try {
         RulesSection::consult(files_.rules, [this](auto&& rec) {

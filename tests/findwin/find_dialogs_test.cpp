@@ -4,7 +4,9 @@
 // documents of the folder apart from the open one, Contents, and the links
 // of the last paint with the row-to-link map.
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "links/links_state.h"
 #include "objects/object_tables.h"
 #include "platform/message_box.h"
+#include "platform/rtf.h"
 #include "formats/whole_file.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
@@ -165,6 +168,29 @@ TEST_F(FindDialogsTest, ContentsWritesTheListedObjectsAndAsksBeforeReplacing) {
     boxes().answers.push_back(msg_answer_yes);
     click(d, findobj_ctl_contents);
     EXPECT_EQ(read_whole_file(path("index.txt")), "[Dog]\r\nwoof\r\n\r\n");
+}
+
+// The contents of an object's rich text in another script keep their
+// characters: the file is written as UTF-8 (a list of Windows-1252 texts
+// alone stays Windows-1252, above).
+TEST_F(FindDialogsTest, ContentsOfRichTextsInOtherScriptsAreWrittenAsUtf8) {
+    for (const QString& text : {QStringLiteral(u"Привет, мир"), QStringLiteral(u"Καλημέρα κόσμε"),
+                                QStringLiteral(u"Łódź i źdźbło"), QStringLiteral(u"日本語の文章")}) {
+        SCOPED_TRACE(text.toStdString());
+        QTextDocument rich;
+        rich.setPlainText(text);
+        prog().doc.j.clear();
+        put(1, "Caf\xE9", 1, 0, 0, rtf_write(rich));
+        JRec o = *prog().doc.j.first();
+        o.action = 42;
+        prog().doc.j.clear();
+        prog().doc.j.append(o);
+        QFile::remove(to_qstring(path("index.txt")));
+        Dialog& d = open_finder();
+        click(d, findobj_ctl_contents);
+        EXPECT_EQ(from_utf8(read_whole_file(path("index.txt"))), QStringLiteral(u"[Caf\u00e9]\r\n") + text + "\r\n\r\n");
+        d.destroy();
+    }
 }
 
 // ---- Find Links

@@ -15,6 +15,7 @@
 #include "formats/whole_file.h"
 #include "search/find_links.h"
 #include "search/find_objects.h"
+#include "store/access.h"
 #include "test_support.h"
 #include "util/context.h"
 #include "util/letters.h"
@@ -151,9 +152,10 @@ TEST(FindObjects, ContentsEntriesAndName) {
     EXPECT_FALSE(findobj_contents_name("/w/plan.txt"));
     const Doc d = doc_of(obj(1, "a", 1, 0, 0, "plain") +
                               "j_(2,\"r\",1,0,0,0,42,0,0,1,0,0,\"{\\\\rtf1 rich \\\\b words\\\\b0}\")\n");
-    EXPECT_EQ(findobj_object_content(d, 1), "plain");
-    EXPECT_EQ(findobj_object_content(d, 2), "rich words");
-    EXPECT_FALSE(findobj_object_content(d, 3));
+    // The content an entry gives: the plain text of a rich text.
+    EXPECT_EQ(doc_get_object_unicode_content(d, 1), QString("plain"));
+    EXPECT_EQ(doc_get_object_unicode_content(d, 2), QString("rich words"));
+    EXPECT_FALSE(doc_get_object_unicode_content(d, 3));
 }
 
 TEST_F(FindObjectsTest, OtherDocumentsAreReadIntoStoresOfTheirOwnAndBadOnesReportedOnce) {

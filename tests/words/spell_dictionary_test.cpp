@@ -163,6 +163,26 @@ TEST_F(SpellDictionaryTest, MissingCommonWordsAreReportedAndTriedAgain) {
     EXPECT_TRUE(dict.spell_check_word("abandon"));
 }
 
+TEST_F(SpellDictionaryTest, AnEmptyWordListRulesOrCommonWordsFileIsReportedOncePerLoad) {
+    for (const std::string name : {"spell.txt", "root.kba", "comwords.txt"}) {
+        SCOPED_TRACE(name);
+        SetUp();
+        write(name, "");
+        boxes().shown.clear();
+        SpellDictionary d(files(), [] { return 0; });
+        d.spell_check_word("abandon");
+        d.spell_check_word("zzzq");
+        EXPECT_EQ(loading_reports(name), 1);
+        bool numbered = false;
+        for (const std::string& t : boxes().texts()) numbered |= t == "Loading " + path(name) + " ErrNo=7038";
+        EXPECT_TRUE(numbered) << "the report names the empty file";
+        // The next load looks again.
+        d.spell_dictionary(spell_unload);
+        d.spell_check_word("abandon");
+        EXPECT_EQ(loading_reports(name), 2);
+    }
+}
+
 TEST_F(SpellDictionaryTest, AMissingCustomDictionaryIsCreatedEmpty) {
     QFile::remove(QString::fromStdString(path("custdict.kba")));
     EXPECT_FALSE(dict.spell_check_word("teaspoon"));
