@@ -97,38 +97,42 @@ void ReportEdit::mousePressEvent(QMouseEvent* e) {
 
 void EditReport::set_text(std::string_view text) {
     kept_.clear();
-    written_ = text.size();
     if (edit_) edit_->set_report_text(text);
 }
 
 void EditReport::pump() {
     if (!due()) return;
-    if (kept_.size() * 4 >= written_) flush();
+    flush(false);
     run_events();
 }
 
 void EditReport::finish() {
-    flush();
+    flush(true);
     if (!edit_) return;
     edit_->move_caret(1);
     edit_->setFocus(Qt::OtherFocusReason);
 }
 
-void EditReport::flush() {
+void EditReport::flush(bool all) {
+    const size_t lines = kept_.rfind('\n');
+    const size_t end = all ? kept_.size() : lines == std::string::npos ? 0 : lines + 1;
     size_t from = 0;
-    while (from < kept_.size() && edit_) {
+    while (from < end && edit_) {
         // A block ends at the end of a line.
-        const size_t lf = kept_.find('\n', std::min(kept_.size(), from + report_block_chars) - 1);
-        const size_t n = (lf == std::string::npos ? kept_.size() : lf + 1) - from;
+        const size_t lf = kept_.find('\n', std::min(end, from + report_block_chars) - 1);
+        const size_t n = std::min(end, lf == std::string::npos ? end : lf + 1) - from;
         edit_->insert_at_caret(std::string_view(kept_).substr(from, n));
         from += n;
-        written_ += n;
-        if (from < kept_.size() && due()) {
+        if (from < end && due()) {
             run_events();
-            if (st_.stop_pressed) break;
+            // Stop ends the writing too: the report keeps what it shows.
+            if (st_.stop_pressed) {
+                kept_.clear();
+                return;
+            }
         }
     }
-    kept_.clear();
+    kept_.erase(0, from);
 }
 
 void EditReport::run_events() {

@@ -45,12 +45,12 @@ protected:
 // The report as the analyses write it into the editor. Events run by time:
 // at the first pump of an analysis, then once the last run lies
 // report_pump_interval_ms back, however often the analysis asks. What the
-// analysis appends is kept and handed to the editor at those times, once it
-// has grown to a quarter of what the editor got before (the editor lays a
-// changed line out again whole, so a report of one long line takes few and
-// growing pieces), and at the end; it goes in by blocks of whole lines, about
-// report_block_chars characters each, with the events between them. A Stop
-// while blocks go in drops the rest: the report keeps what it shows. The
+// analysis appends is kept and handed to the editor at those times as far
+// as its last whole line, the rest at the end: the editor lays a changed
+// line out again whole, so a line goes in once, however long it grows (the
+// Abstract is one line). It goes in by blocks of whole lines of about
+// report_block_chars characters, with the events between them when they are
+// due; a Stop then drops the rest: the report keeps what it shows. The
 // editor is held weakly: once it is gone nothing is written.
 inline constexpr int report_pump_interval_ms = 50;
 inline constexpr size_t report_block_chars = 8192;
@@ -66,14 +66,14 @@ public:
     void finish() override;
 
 private:
-    // Hands what is kept to the editor, block by block.
-    void flush();
+    // Hands what is kept to the editor, block by block: with all, the whole
+    // of it, else up to the end of its last line.
+    void flush(bool all);
     void run_events();
 
     QPointer<ReportEdit> edit_;
     const AnalyzerState& st_;
     std::string kept_;
-    size_t written_ = 0;  // the characters handed to the editor
     QElapsedTimer clock_;
 };
 
