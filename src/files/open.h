@@ -39,6 +39,10 @@ inline constexpr std::string_view new_document_template = "p_(1,1)\np_(310,22)\n
 // asked (the text windows are closed), 3 Cancel or a save that did not
 // happen (nothing closed by the question; the caller stops).
 int32_t file_ask_save_changes(FilesContext& p);
+// The same question for a document that stays open (Find Objects): Yes
+// closes the text windows and saves the document as above; No closes and
+// drops nothing, each window keeping its text.
+int32_t file_ask_save_staying(FilesContext& p);
 
 enum class OpenResult {
     failed = -1,    // not created, not found or not loaded: nothing changed

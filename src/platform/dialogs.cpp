@@ -419,10 +419,14 @@ bool Dialog::is_checked(int id) const {
 }
 
 void Dialog::set_items(int id, const std::vector<std::string>& items) {
-    QWidget* w = control(id);
     QStringList list;
     list.reserve(qsizetype(items.size()));
     for (const std::string& s : items) list.push_back(qs(s));
+    set_item_texts(id, std::move(list));
+}
+
+void Dialog::set_item_texts(int id, QStringList list) {
+    QWidget* w = control(id);
     if (const ControlTemplate* c = tmpl_.find(id); c && c->sorted)
         std::stable_sort(list.begin(), list.end(),
                          [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });

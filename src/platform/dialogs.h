@@ -74,6 +74,7 @@
 
 #include <QDialog>
 #include <QRect>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -210,6 +211,8 @@ public:
     void check(int id, bool on);
     bool is_checked(int id) const;
     void set_items(int id, const std::vector<std::string>& items);
+    // The same with the items' texts already converted (a long result list).
+    void set_item_texts(int id, QStringList items);
     std::vector<std::string> items(int id) const;
     // The selected position of a list, or nothing when none is selected.
     std::optional<int> selected_index(int id) const;

@@ -184,7 +184,7 @@ void change_word(WordswinContext& p, Dialog& win) {
     ed.paste_at(int32_t(r->position), corr);
     // After the correction: the next step starts at the following word.
     ed.go_to(int32_t(r->position + int64_t(corr.size())));
-    file_mark_document_changed(p);
+    tw_note_edit(p, tw);
     spell_check_step(p, win);
 }
 
