@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "aidswin/context.h"
 #include "bench_main.h"
 #include "findwin/find_dialogs.h"
 #include "formats/codec.h"
 #include "formats/command_ids.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
+#include "properties/context.h"
 #include "store/current_document.h"
 #include "store/document.h"
 
@@ -65,7 +65,7 @@ struct Folder {
     std::string open_path;
     FindObjectsState state;
 
-    Folder(AidswinContext& p, int documents) {
+    Folder(PropertiesContext& p, int documents) {
         const std::string folder = from_qstring(dir.path()) + "/";
         for (int n = 1; n < documents; ++n) {
             Document d;
@@ -76,7 +76,7 @@ struct Folder {
         p.doc.save(open_path);
     }
     // Opens the dialog with this folder's document current.
-    Dialog* open(AidswinContext& p) {
+    Dialog* open(PropertiesContext& p) {
         file_make_current(p, 1, open_path);
         if (!findobj_dialog(p, state, nullptr)) return nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -91,7 +91,7 @@ struct Times {
 
 // One round over the folder: the dialog opens, "Cur Path" is clicked (the
 // first search), a keystroke's search runs (the repeat), the dialog closes.
-bool round(AidswinContext& p, Folder& f, Times& t, size_t& rows) {
+bool round(PropertiesContext& p, Folder& f, Times& t, size_t& rows) {
     Dialog* d = f.open(p);
     if (!d) return false;
     auto* cur_path = qobject_cast<QAbstractButton*>(d->control(findobj_ctl_cur_path));
@@ -108,8 +108,8 @@ bool round(AidswinContext& p, Folder& f, Times& t, size_t& rows) {
 }
 
 void BM_FindObjectsOverAFolder(benchmark::State& state) {
-    RunningContext<AidswinContext> scope;
-    AidswinContext& p = scope.get();
+    RunningContext<PropertiesContext> scope;
+    PropertiesContext& p = scope.get();
     install_recording_message_boxes();
     fill(p.doc, 0);
     const int large = int(state.range(0)), small = large / 10;

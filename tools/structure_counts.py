@@ -5,7 +5,9 @@ structure can say what it changed.
 Printed, one figure a line:
   libraries          the folders of src/ that are libraries
   depth              the longest chain of libraries in the include graph
-  interfaces         classes with a pure virtual function (service interfaces)
+  interfaces         classes with a pure virtual function (service interfaces;
+                     not the layer contexts, which are abstract so that only
+                     a complete context is ever made)
   upward             of those, the ones some library implements that the
                      declaring library cannot see (does not include, directly
                      or through others): a lower layer calling up
@@ -99,7 +101,7 @@ for path, text in files.items():
             level += {"{": 1, "}": -1}.get(text[i], 0)
             i += 1
         body = text[m.end():i]
-        if re.search(r'\)\s*(const\s*)?(noexcept\s*)?=\s*0\s*;', body):
+        if re.search(r'\)\s*(const\s*)?(noexcept\s*)?=\s*0\s*;', body) and not name.endswith("Context"):
             interfaces[name] = lib_of(path)
 for path, text in files.items():
     for m in class_re.finditer(text):
