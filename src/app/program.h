@@ -1,7 +1,7 @@
 // All run-time state of the program lives in one Program object: the open
 // document and the tables that live beside it, the global registry, and
-// each subsystem's own state, held through the chain of layer contexts
-// (util/context.h). main creates it; a test creates a fresh one for every
+// each subsystem's own state, held through the graph of the libraries'
+// contexts (util/context.h). main creates it; a test creates a fresh one for every
 // test, so nothing leaks between tests.
 #pragma once
 

@@ -5,7 +5,6 @@
 #include <QListView>
 #include <QPointer>
 
-#include "properties/context.h"
 #include "dialogs/dialog_registry.h"
 #include "files/file_io.h"
 #include "files/open.h"
@@ -19,6 +18,7 @@
 #include "links/link_defaults.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
+#include "properties/context.h"
 #include "properties/link_dialogs.h"
 #include "store/access.h"
 #include "store/current_colour.h"
