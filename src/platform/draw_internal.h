@@ -1,5 +1,6 @@
 // What the files of the drawing context (draw_context.cpp, draw_figures.cpp,
-// draw_kept.cpp, draw_text.cpp) share among themselves; not for its users.
+// draw_parts.cpp, draw_kept.cpp, draw_text.cpp) share among themselves; not
+// for its users.
 #pragma once
 
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "platform/draw_context.h"
@@ -24,6 +26,14 @@ inline bool same_qt_font(const FontDesc& a, const FontDesc& b) {
     return a.height == b.height && a.width == b.width && a.weight == b.weight && a.italic == b.italic &&
            a.underline == b.underline && a.strike_out == b.strike_out && a.face == b.face;
 }
+
+// Figures drawn by parts that land on the same pixels as the painter's
+// smooth drawing of the whole figure, at a fraction of its cost; false
+// (having drawn nothing) when the figure is not one that can be drawn so.
+// A polyline of axis-aligned segments through the centres of pixels:
+bool axis_polyline_by_parts(QPainter& painter, std::span<const QPoint> pts, bool clipped);
+// A box with a one-pixel outline over a solid fill:
+bool outlined_box_by_parts(QPainter& painter, const QRect& outline, bool clipped);
 
 // Figures kept as pixels (polygons, polylines and ellipses drawn over one
 // colour): the largest box kept, and how many and how many pixels at most.
