@@ -5,20 +5,14 @@
 #include "store/context.h"
 #include "store/ids.h"
 #include "store/lookups.h"
+#include "object_builder.h"
 #include "test_support.h"
 
 namespace vp {
 namespace {
 
 JRec record_object(uint16_t id, std::string label = "A", int level = 1) {
-    JRec j;
-    j.id = id;
-    j.id_text = std::move(label);
-    j.level = level;
-    j.shape = shape_box;
-    j.size = 15;
-    j.flags = obj_flag_wordwrap;
-    return j;
+    return test::object(id).label(std::move(label)).level(level).shape(shape_box).size(15).flags(obj_flag_wordwrap);
 }
 
 SRec shape(uint16_t id) {
