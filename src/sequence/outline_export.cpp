@@ -27,8 +27,8 @@ const std::string separator = "\n" + std::string(43, '=') + "\n\n";
 
 }  // namespace
 
-std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext& p) {
-    seq_start(p);
+std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext& p, bool build) {
+    if (build) seq_start(p);
     Document& d = p.doc;
     // The object of each sequence number (the first entry with it), in
     // the order of the numbers. The numbers come from the file: they are
@@ -68,9 +68,9 @@ namespace {
 
 // The outline of modes 1..3, in the program's 8-bit text or, with utf8, in
 // UTF-8 with every character of the objects' rich texts.
-std::optional<std::string> outline_text(SequenceContext& p, int32_t mode, bool utf8) {
+std::optional<std::string> outline_text(SequenceContext& p, int32_t mode, bool utf8, bool build = true) {
     // The lines are laid out by the text export.
-    const std::optional<std::vector<OutlineEntry>> entries = export_outline_entries(p);
+    const std::optional<std::vector<OutlineEntry>> entries = export_outline_entries(p, build);
     if (!entries) return std::nullopt;
     std::string text;
     for (const OutlineEntry& e : *entries) {
@@ -87,16 +87,16 @@ std::optional<std::string> outline_text(SequenceContext& p, int32_t mode, bool u
 
 }  // namespace
 
-std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode) {
+std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode, bool build) {
     if (mode == 4) {
-        seq_start(p);
+        if (build) seq_start(p);
         Document& d = p.doc;
         std::string text;
         for (const JRec& obj : doc_each_object(d))
             if (!d.obj_seq.first_with_key(obj.id)) text += obj.id_text + "\n";
         return text;
     }
-    return outline_text(p, mode, false);
+    return outline_text(p, mode, false, build);
 }
 
 std::vector<std::string> seq_each_object_in_order(SequenceContext& p) {

@@ -29,13 +29,16 @@ struct OutlineEntry {
 };
 // Builds the sequence and numbers its objects; an entry whose object is
 // gone gives nothing. Nothing when the sequence has no numbered entry or
-// cannot be built.
-std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext& p);
+// cannot be built. With build false the sequence is read as it stands: a
+// caller that has just built it (and so has asked for a missing start
+// object already) does not build it, and ask, a second time.
+std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext& p, bool build = true);
 
 // The outline text of the sequence (modes 1..3: with texts, contents,
 // labels), or with mode 4 the ID texts of the objects outside the sequence.
 // Nothing in modes 1..3 when the sequence has no entry or cannot be built.
-std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode);
+// Build as above.
+std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode, bool build = true);
 // Builds the sequence, then one object line per sequence entry in table
 // order (the highest number first).
 std::vector<std::string> seq_each_object_in_order(SequenceContext& p);

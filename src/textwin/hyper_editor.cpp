@@ -44,6 +44,19 @@ std::string hidden_of(const QTextCharFormat& f) {
 HyperEditor::HyperEditor(bool hypertext, QWidget* parent) : QPlainTextEdit(parent), hypertext_(hypertext) {
     setTabChangesFocus(false);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { stop_field_growth(); });
+    // Every change of the text or of a format comes through here, once
+    // its edit is complete.
+    connect(document(), &QTextDocument::contentsChange, this, [this] { kept_.reset(); });
+}
+
+const HyperEditor::Kept& HyperEditor::kept() const {
+    if (!kept_) {
+        std::vector<HyperRun> r = runs_between(0, document()->characterCount() - 1);
+        std::string stored = hyper_stored(r);
+        HyperPositions pos(r, utf8_);
+        kept_.emplace(Kept{std::move(r), std::move(stored), std::move(pos)});
+    }
+    return *kept_;
 }
 
 bool HyperEditor::set_stored_text(std::string_view stored) {
@@ -106,10 +119,6 @@ std::vector<HyperRun> HyperEditor::runs_between(int from, int to) const {
     }
     return out;
 }
-
-std::vector<HyperRun> HyperEditor::runs() const { return runs_between(0, document()->characterCount() - 1); }
-
-std::string HyperEditor::stored_text() const { return hyper_stored(runs()); }
 
 int HyperEditor::shown_of(int32_t stored) const { return positions().shown_of_stored(stored) - 1; }
 
