@@ -2,8 +2,9 @@
 //
 // A table is a list: records are appended at the end or prepended at the
 // front, and its order is the order in which its records are drawn, saved and
-// enumerated. No record is ever changed in place by the program's writers: a
-// change removes the old record and adds the new one.
+// enumerated. As a rule a change removes the old record and adds the new
+// one; a writer that must keep a record's place (and so the drawing order)
+// replaces it in place with the same keys.
 //
 // Enumerations are robust against changes made while they run:
 //   - removing a record moves every enumeration that was about to visit it on
@@ -428,6 +429,24 @@ public:
             throw;
         }
         return link_at_end(n);
+    }
+
+    // Puts rec in the place of the record at this address: it keeps its
+    // place in the list and in every key index, so rec must have the keys
+    // of the record it replaces (otherwise std::logic_error, and nothing
+    // changes). Counts as a change of the table, as a removal and an
+    // addition would.
+    Record& replace_in_place(const Record* at, Record rec) {
+        settle();
+        Node* n = node_of(at);
+        if constexpr (index_count > 0)
+            for (int i = 0; i < index_count; ++i)
+                if (keys_[size_t(i)] && keys_[size_t(i)](rec) != n->keys[size_t(i)].key)
+                    throw std::logic_error("FactTable: a record replaced in place must keep its keys");
+        n->rec = std::move(rec);
+        generation_ = fact_next_generation();
+        noted(n);
+        return n->rec;
     }
 
     // Removes every record that satisfies pred; answers how many went.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/command_ids.h"
 #include "store/document.h"
@@ -67,11 +68,19 @@ bool doc_set_object(StoreContext& p, const JRec& rec);
 // when there is no such link (the changed flag is set all the same). Checks
 // none of the link invariants: the callers keep them.
 bool doc_replace_link(StoreContext& p, uint16_t old_from, uint16_t old_to, const BRec& rec);
+// Puts rec (with the same ends) in the place of the link record at this
+// address: its place in the list, and so the order in which the links are
+// drawn and saved, stays. Sets the changed flag.
+void doc_replace_link_in_place(StoreContext& p, const BRec& at, const BRec& rec);
 // rec.id 0 adds a new shape with a new id at the front of the list, in place
 // of every shape record equal to it in all other fields; otherwise replaces
 // the shape's first record, at the front. False when no shape has the id
 // (the changed flag is set all the same).
 bool doc_add_shape(StoreContext& p, const SRec& rec);
+// Adds each shape as doc_add_shape with id 0 does, one after another, each
+// finding the shapes it replaces without a pass over the shape list.
+// Answers how many were added (fewer when no id is left).
+size_t doc_add_new_shapes(StoreContext& p, const std::vector<SRec>& shapes);
 // The object's cluster code becomes code (0 removes it). Marks nothing.
 void doc_set_cluster(Document& d, uint16_t id, int32_t code);
 // Adds the point at the front of the point list. Marks nothing.
