@@ -3,8 +3,8 @@
 // about ten times the time for ten times the size (at most twelve is
 // asked).
 //
-//   SharedReferences   objects O1..On, each "=O(k+1)+O(k+1)", the last "=1":
-//                      every object named twice by the one before it
+//   SharedReferences   objects O1..On, each "=(O(k+1)+O(k+1))/2", the last
+//                      "=1": every object named twice by the one before it
 //   ReferenceChain     a running total: R1 "=R2+1", ..., Rn "=1"
 //   InputAggregates    n formula objects on a grid, each summing, averaging
 //                      or weighing the objects linked into it (two or
@@ -139,7 +139,7 @@ void BM_SharedReferences(benchmark::State& state) {
     growth(state, [](InteractionContext& p, int n) {
         for (int k = 1; k < n; ++k)
             object(p.doc, k, "O" + std::to_string(k), 100 * (k % 200), 100 * (k / 200),
-                   "=O" + std::to_string(k + 1) + "+O" + std::to_string(k + 1));
+                   "=(O" + std::to_string(k + 1) + "+O" + std::to_string(k + 1) + ")/2");
         object(p.doc, n, "O" + std::to_string(n), 0, -200, "=1");
         return compute_mode(p, 1);
     });

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "compute/formula_eval.h"
 #include "compute/formula_syntax.h"
 #include "files/file_io.h"
 #include "links/shape_draw.h"
@@ -534,7 +535,11 @@ bool pert_level_holds_own_items(const Document& d) {
 PertRun pert_compute(ComputeContext& p, int32_t mode) {
     switch (mode) {
     case 0: clear_marks(p); return PertRun::done;
-    case 1: doc_rebuild_formulas(p); return PertRun::done;
+    case 1: {
+        EvalPass pass(p);
+        doc_rebuild_formulas(p);
+        return PertRun::done;
+    }
     case 2: return critical_path(p);
     default: return PertRun::unknown_mode;
     }

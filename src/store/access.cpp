@@ -126,7 +126,7 @@ std::optional<double> doc_get_object_formula(StoreContext& p, uint16_t id) {
         } done{active};
         std::optional<LabelValue> result = eval->eval_label(ext, id);
         if (!result) return std::nullopt;
-        cache_value(p, id, doc_format_value(result->value));
+        doc_cache_formula_value(p, id, result->value);
         return result->value;
     }
 
@@ -136,6 +136,8 @@ std::optional<double> doc_get_object_formula(StoreContext& p, uint16_t id) {
     cache_value(p, id, std::move(stripped));
     return value;
 }
+
+void doc_cache_formula_value(StoreContext& p, uint16_t id, double value) { cache_value(p, id, doc_format_value(value)); }
 
 std::optional<JRec> doc_find_object_by_text(const Document& d, const std::string& id_text) {
     if (const JRec* r = d.j.first([&](const JRec& o) { return o.id_text == id_text; })) return *r;

@@ -41,6 +41,11 @@ std::optional<std::string> doc_get_object_content(StoreContext& p, uint16_t id);
 // from the Ext without its trailing line feeds) and cached at the front of
 // f_, marking the document changed.
 std::optional<double> doc_get_object_formula(StoreContext& p, uint16_t id);
+// Caches the value an object's formula was computed to, as
+// doc_get_object_formula does after its evaluation: in general format, at
+// the front of f_ in place of any value cached meanwhile, marking the
+// document changed.
+void doc_cache_formula_value(StoreContext& p, uint16_t id, double value);
 // The first object whose ID text equals id_text byte for byte.
 std::optional<JRec> doc_find_object_by_text(const Document& d, const std::string& id_text);
 // The object's cluster code; 0 without c_ record or object.
