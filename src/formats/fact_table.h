@@ -24,7 +24,8 @@
 // with a key in list order, visiting only them, with the same guarantees
 // under changes as an enumeration of the whole list filtered by that key;
 // list order among records that share a key is kept through a position
-// number that grows for appended records and shrinks for prepended ones.
+// number that grows for appended records and shrinks for prepended ones,
+// with room between two for a record put between them.
 // A record kind may ask for further indexes (FactIndexes below), each with a
 // key function of its own given to the table, e.g. the links by their source
 // and by their target object.
@@ -339,7 +340,7 @@ public:
     Record& prepend(Record rec) {
         check_single();
         settle();
-        Node* n = make_node(std::move(rec), nullptr, head_, --low_);
+        Node* n = make_node(std::move(rec), nullptr, head_, low_ -= order_gap);
         generation_ = fact_next_generation();
         if (head_) head_->prev = n; else tail_ = n;
         head_ = n;
@@ -349,10 +350,55 @@ public:
         return n->rec;
     }
 
+    // Adds rec just before the record at this address (one delivered by
+    // the table), as if it had been there all along: in the list and in
+    // the chain of each key. An enumeration that has passed that place does
+    // not deliver it.
+    Record& insert_before(const Record* at, Record rec) {
+        check_single();
+        settle();
+        Node* next = node_of(at);
+        Node* prev = next->prev;
+        if (!prev) return prepend(std::move(rec));
+        if (next->order - prev->order < 2) renumber();
+        Node* n = make_node(std::move(rec), prev, next, prev->order + (next->order - prev->order) / 2);
+        generation_ = fact_next_generation();
+        prev->next = n;
+        next->prev = n;
+        ++size_;
+        if constexpr (index_count > 0)
+            for (int i = 0; i < index_count; ++i) {
+                if (!keys_[size_t(i)]) continue;
+                KeyLink& link = n->keys[size_t(i)];
+                link.key = keys_[size_t(i)](n->rec);
+                Bucket& bucket = bucket_to_add(i, link.key);
+                // The chain runs in list order: the new node goes before the
+                // first of it that stands after the new node's place.
+                Node* after = bucket.head;
+                while (after && after->order < n->order) after = after->keys[size_t(i)].next;
+                link.next = after;
+                link.prev = after ? after->keys[size_t(i)].prev : bucket.tail;
+                if (link.prev) link.prev->keys[size_t(i)].next = n; else bucket.head = n;
+                if (after) after->keys[size_t(i)].prev = n; else bucket.tail = n;
+            }
+        noted(n);
+        return n->rec;
+    }
+
 private:
+    // The position numbers of the records ascend in list order, with room
+    // between them for records put between two others.
+    static constexpr int64_t order_gap = int64_t(1) << 20;
+    void renumber() {
+        int64_t order = 0;
+        for (Node* n = head_; n; n = n->next) n->order = order += order_gap;
+        low_ = head_ ? head_->order : 0;
+        high_ = order;
+    }
+
     Record& link_at_end(Node* n, bool index_later = false) {
         n->prev = tail_;
-        n->order = ++high_;
+        n->order = high_ += order_gap;
         generation_ = fact_next_generation();
         if (tail_) tail_->next = n; else head_ = n;
         tail_ = n;
