@@ -6,7 +6,6 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "platform/message_box.h"
 #include "formats/whole_file.h"
 #include "store/access.h"
+#include "store/changed_flag.h"
 #include "store/current_document.h"
 #include "store/link_flags.h"
 #include "store/params.h"
@@ -44,11 +44,14 @@ using Times = std::unordered_map<uint16_t, double>;
 
 // The duration of the first activity from -> to, which serves for every
 // activity between the two.
-using Durations = std::map<std::pair<uint16_t, uint16_t>, double>;
+using Durations = std::unordered_map<uint32_t, double>;
+
+uint32_t pair_key(uint16_t from, uint16_t to) { return uint32_t(from) << 16 | to; }
 
 Durations first_durations(const PertNetwork& n) {
     Durations d;
-    for (const PertActivity& a : n.activities) d.emplace(std::pair{a.from, a.to}, a.dur);
+    d.reserve(n.activities.size());
+    for (const PertActivity& a : n.activities) d.emplace(pair_key(a.from, a.to), a.dur);
     return d;
 }
 
@@ -392,7 +395,7 @@ bool pert_forward_pass(PertNetwork& n) {
     auto time = [&](uint16_t id) {
         double best = 0.0;
         for (uint16_t from : preds[id]) {
-            const double c = time_of(es, from) + dur.at({from, id});
+            const double c = time_of(es, from) + dur.at(pair_key(from, id));
             if (c >= best) best = c;
         }
         es[id] = best;
@@ -416,7 +419,7 @@ bool pert_backward_pass(PertNetwork& n, double t) {
     auto time = [&](uint16_t id) {
         double best = t;
         for (uint16_t to : succs[id]) {
-            const double c = time_of(lc, to) - dur.at({id, to});
+            const double c = time_of(lc, to) - dur.at(pair_key(id, to));
             if (c <= best) best = c;
         }
         lc[id] = best;
@@ -480,6 +483,7 @@ void pert_mark_link(ComputeContext& p, uint16_t from, uint16_t to, bool critical
 }
 
 void pert_write_results(ComputeContext& p, PertNetwork& n) {
+    ChangedMarks marks(p);
     // Floats. The first activity is handled last, so the list turns by one.
     if (!n.activities.empty()) std::rotate(n.activities.begin(), n.activities.begin() + 1, n.activities.end());
     const Times es = earliest(n), lc = latest(n);

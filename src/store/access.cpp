@@ -273,6 +273,7 @@ void doc_rebuild_formulas(StoreContext& p) {
     // Without an evaluator, or when it cannot start afresh, the cached
     // values stay: they could not be computed again.
     LabelEvaluator* eval = p.services.evaluator;
+    ChangedMarks marks(p);
     if (eval && eval->eval_label("Reset~", 0)) {
         p.doc.f.clear();
         for (const JRec& obj : doc_each_object(p.doc)) {

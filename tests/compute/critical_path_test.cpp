@@ -14,10 +14,13 @@
 #include "compute_support.h"
 #include "files/load.h"
 #include "store/access.h"
+#include "store/changed_flag.h"
 #include "store/current_document.h"
 #include "links/shape_draw.h"
 #include "objects/object_tables.h"
 #include "store/link_flags.h"
+#include "store/lookups.h"
+#include "store/notifier.h"
 #include "store/params.h"
 #include "store/view_edit_service.h"
 #include "util/run_time_error.h"
@@ -327,6 +330,28 @@ TEST_F(CriticalPathTest, ALevelHoldingTheUsersOwnItemsIsClearedOnlyWhenTheUserAg
             }
         }
     }
+}
+
+TEST_F(CriticalPathTest, ARecomputeRefreshesWhatFollowsTheChangedFlagOnce) {
+    // Each value cached and each label written marks the document changed;
+    // what follows the flag (the toolbar's Save button) is told once.
+    load_project();
+    for (uint16_t k = 0; k < 50; ++k) {
+        JRec v;
+        v.id = uint16_t(10 + k);
+        v.id_text = "V" + std::to_string(k);
+        v.ext = "=" + std::to_string(k) + " * 2";
+        prog().doc.j.append(v);
+    }
+    int told = 0;
+    StoreSubscription follower(prog().notifier, change_flag, [&](uint32_t, int32_t) { ++told; });
+    pert_compute(prog(), 1);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(doc_first_formula(prog().doc, 15)->value, "10");
+    told = 0;
+    pert_compute(prog(), 2);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(file_document_changed(prog()));
 }
 
 TEST_F(CriticalPathTest, OtherModesDoNothing) {
