@@ -20,8 +20,8 @@
 //
 // Each round builds the document afresh (not timed) and times the
 // computation in processor time of this thread, at both sizes; a figure is
-// the median of the rounds (`small_ms`, `large_ms`, `ratio`), with the
-// machine's one-minute load average (`load`).
+// the median of five rounds (`ms`, `tenth_ms`, `ratio`), with the machine's
+// one-minute load average (`load`).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,7 +30,6 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,12 +56,6 @@ double thread_seconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // A program of the interaction layer with the evaluator, the view's
@@ -108,27 +101,18 @@ void link(InteractionContext& p, int from, int to, const std::string& label = ""
 // Builds the document of the size and answers the work to time.
 using Setup = std::function<std::function<void()>(InteractionContext&, int)>;
 
-// Runs the work at n / 10 and n in turn, a fresh program and document each
-// time, and reports the medians and their ratio.
+// Each round at both sizes takes a fresh program and document, built
+// without the clock.
 void growth(benchmark::State& state, const Setup& setup) {
-    const int n = int(state.range(0));
-    std::vector<double> small, large;
-    for (auto _ : state) {
-        for (int size : {n / 10, n}) {
-            Program program;
-            const std::function<void()> work = setup(program.p, size);
-            const double t0 = thread_seconds();
-            work();
-            const double t = thread_seconds() - t0;
-            (size == n ? large : small).push_back(t);
-        }
-        state.SetIterationTime(large.back());
-    }
-    const double s = median(small), l = median(large);
-    state.counters["small_ms"] = s * 1e3;
-    state.counters["large_ms"] = l * 1e3;
-    state.counters["ratio"] = s > 0 ? l / s : 0.0;
-    state.counters["load"] = bench::load_average();
+    bench::against_a_tenth(state, [&](size_t size) {
+        Program program;
+        const std::function<void()> work = setup(program.p, int(size));
+        const double t0 = thread_seconds();
+        work();
+        const double t = thread_seconds() - t0;
+        state.SetIterationTime(t);
+        return t;
+    });
 }
 
 std::function<void()> compute_mode(InteractionContext& p, int32_t mode) {
@@ -211,13 +195,12 @@ void BM_LongFormula(benchmark::State& state) {
     });
 }
 
-// Rounds: each figure is the median of five.
-BENCHMARK(BM_SharedReferences)->Arg(20000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReferenceChain)->Arg(65535)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InputAggregates)->Arg(10000)->Arg(60000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CriticalPath)->Arg(5000)->Arg(15000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SkipChain)->Arg(8000)->Arg(25000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LongFormula)->Arg(2000000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedReferences)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceChain)->Arg(65535)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InputAggregates)->Arg(10000)->Arg(60000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CriticalPath)->Arg(5000)->Arg(15000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkipChain)->Arg(8000)->Arg(25000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongFormula)->Arg(2000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vp

@@ -590,7 +590,7 @@ void hit_tests(benchmark::State& state, bool after_edit) {
     // nothing lies, which passes every step, builds them all before anything
     // is timed.
     benchmark::DoNotOptimize(mouse_hit_test(p, INT32_MAX / 2, INT32_MAX / 2, 1, QPoint(640, 400)));
-    double ours = 0, scene = 0, boxes = 0;
+    double ours = 0, scene = 0, boxes = 0, first = 0;
     int i = 0, step = 0;
     constexpr int batch = 64;
     const QPointF to_drawn = b.shown_drawn().topLeft();
@@ -607,12 +607,15 @@ void hit_tests(benchmark::State& state, bool after_edit) {
             b.paint();
         }
         const auto t0 = Clock::now();
+        Clock::time_point first_done = t0;
         for (int k = 0; k < batch; ++k) {
             const QPoint device(20 + ((i + k) * 37) % 1240, 20 + ((i + k) * 53) % 760);
             const Pnt at = m.to_logical(Pnt{device.x(), device.y()});
             benchmark::DoNotOptimize(mouse_hit_test(p, at.x, at.y, 1, device));
+            if (k == 0) first_done = Clock::now();
         }
         const auto t1 = Clock::now();
+        first += seconds(t0, first_done);
         for (int k = 0; k < batch; ++k) {
             const QPoint device(20 + ((i + k) * 37) % 1240, 20 + ((i + k) * 53) % 760);
             const Pnt at = m.to_logical(Pnt{device.x(), device.y()});
@@ -636,6 +639,11 @@ void hit_tests(benchmark::State& state, bool after_edit) {
     state.counters["scene_ms"] *= 1e3;
     state.counters["boxes_only_us"] = boxes / double(state.iterations()) * 1e6;
     state.counters["ratio_boxes_only"] = boxes > 0 ? ours / boxes : 0.0;
+    // The first test of each batch alone (after an edit, the one that brings
+    // the grids up to date), beside one itemAt of each scene.
+    state.counters["first_us"] = first / double(state.iterations()) * 1e6;
+    state.counters["first_over_scene"] = scene > 0 ? first / scene : 0.0;
+    state.counters["first_over_boxes_only"] = boxes > 0 ? first / boxes : 0.0;
     state.SetLabel(after_edit ? "us per test, the first after an edit among them" : "us per test");
 }
 

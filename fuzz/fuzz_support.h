@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace vp::fuzz {
 
@@ -31,6 +32,19 @@ inline QApplication& app() {
 inline std::string home() {
     app();
     return qgetenv("VORNPAD_HOME").toStdString();
+}
+
+// The input cut at every byte sep: the pieces before, between and after
+// them (as many as there are separators, plus one).
+inline std::vector<std::string> split_input(const uint8_t* data, size_t size, char sep) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+        const size_t at = input.find(sep, from);
+        parts.push_back(input.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) return parts;
+        from = at + 1;
+    }
 }
 
 // Writes the input to path, replacing what was there.

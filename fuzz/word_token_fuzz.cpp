@@ -1,9 +1,9 @@
 // Fuzz target: any text walked token by token by the word splitter. Every
 // step takes a non-empty token that begins at the first byte that is neither
-// blank nor line break and leaves exactly the text after it; a walk ends
-// after at most one step per byte; a decimal number token passes the number
-// test; the case copies keep the length and upper-casing twice changes
-// nothing more.
+// blank nor line break and leaves exactly the text after it; no token is
+// taken at or after a byte 0; a walk ends after at most one step per byte; a
+// decimal number token passes the number test; the case copies keep the
+// length and upper-casing twice changes nothing more.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t at = static_cast<size_t>(t->token.data() - input.data());
         check(at < text.size() && at + t->token.size() <= text.size());
         check(t->rest.data() == t->token.data() + t->token.size());
-        check(t->rest.data() + t->rest.size() == text.data() + text.size());
+        check(t->rest.data() + t->rest.size() == input.data() + input.size());
         for (const char* p = rest.data(); p < t->token.data(); ++p) check(vp::char_is_space(*p));
         check(!vp::char_is_space(t->token[0]));
         const char c = t->token[0];

@@ -7,6 +7,7 @@
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "formats/codec.h"
+#include "platform/message_box.h"
 #include "store/access.h"
 #include "util/random.h"
 
@@ -92,13 +93,49 @@ int32_t gen_pick_untaken(AidsContext& p, const std::string& name, int32_t count)
     return chosen;
 }
 
-std::string gen_expand_pass(AidsContext& p, const std::string& text) {
+// The lines of the first object labelled so, as this run has them.
+const std::vector<std::string>* gen_lines_of(AidsContext& p, const std::string& label) {
+    GeneratorState& g = gen_state(p);
+    auto at = g.lines_of.find(label);
+    if (at == g.lines_of.end()) at = g.lines_of.emplace(label, gen_alternatives(p, label)).first;
+    return at->second ? &*at->second : nullptr;
+}
+
+// The rules of a token that does not begin with "*".
+std::string gen_expand_unstarred(AidsContext& p, const std::string& token) {
+    GeneratorState& g = gen_state(p);
+    if (!token.empty() && token.front() == '#') {
+        const std::string name = token.substr(1);
+        if (const std::vector<std::string>* alts = gen_lines_of(p, name)) {
+            const int32_t i = gen_pick_untaken(p, name, int32_t(alts->size()));
+            return (*alts)[size_t(i - 1)];
+        }
+    }
+    for (const GenCounter& c : g.counters) {
+        if (c.token != token) continue;
+        const std::vector<std::string>* alts = gen_lines_of(p, token);
+        if (alts && c.index >= 0 && size_t(c.index) < alts->size()) return (*alts)[size_t(c.index)];
+        return token;
+    }
+    const std::vector<std::string>* alts = gen_lines_of(p, token);
+    if (!alts) return token;
+    if (g.sequential) {
+        g.counters.push_back(GenCounter{token, int32_t(alts->size()), 0});
+        return alts->front();
+    }
+    return (*alts)[size_t(util_random(int32_t(alts->size())))];
+}
+
+// One pass over the text, its tokens joined by "+"; nothing once the
+// result grows beyond limit.
+std::optional<std::string> gen_expand_pass(AidsContext& p, const std::string& text, size_t limit) {
     std::string out;
     bool first = true;
     for (const std::string& token : gen_cut(text, '+')) {
         if (!first) out += '+';
         first = false;
         out += gen_expand_token(p, token);
+        if (out.size() > limit) return std::nullopt;
     }
     return out;
 }
@@ -111,6 +148,7 @@ void gen_reset_run(AidsContext& p) {
     g.counters.clear();
     g.taken.clear();
     g.reported_files.clear();
+    g.lines_of.clear();
 }
 
 std::vector<std::string> gen_source_lines(const std::string& text) {
@@ -132,42 +170,28 @@ std::optional<std::vector<std::string>> gen_alternatives(AidsContext& p, const s
 }
 
 std::string gen_expand_token(AidsContext& p, const std::string& token) {
+    // A "*" token takes the pick of its rest once and keeps it for the run;
+    // "**X" expands "*X", which expands "X", so every number of stars
+    // before one rest shares one pick.
+    const size_t stars = std::min(token.find_first_not_of('*'), token.size());
+    if (stars == 0) return gen_expand_unstarred(p, token);
     GeneratorState& g = gen_state(p);
-    for (const GenOnceRec& o : g.once)
-        if (o.key == token) return o.pick;
-    if (!token.empty() && token.front() == '*') {
-        const std::string pick = gen_expand_token(p, token.substr(1));
-        g.once.push_back(GenOnceRec{token, pick});
-        return pick;
-    }
-    if (!token.empty() && token.front() == '#') {
-        const std::string name = token.substr(1);
-        if (std::optional<std::vector<std::string>> alts = gen_alternatives(p, name)) {
-            const int32_t i = gen_pick_untaken(p, name, int32_t(alts->size()));
-            return (*alts)[size_t(i - 1)];
-        }
-    }
-    for (const GenCounter& c : g.counters) {
-        if (c.token != token) continue;
-        const std::optional<std::vector<std::string>> alts = gen_alternatives(p, token);
-        if (alts && c.index >= 0 && size_t(c.index) < alts->size()) return (*alts)[size_t(c.index)];
-        return token;
-    }
-    const std::optional<std::vector<std::string>> alts = gen_alternatives(p, token);
-    if (!alts) return token;
-    if (g.sequential) {
-        g.counters.push_back(GenCounter{token, int32_t(alts->size()), 0});
-        return alts->front();
-    }
-    return (*alts)[size_t(util_random(int32_t(alts->size())))];
+    const std::string rest = token.substr(stars);
+    if (auto at = g.once.find(rest); at != g.once.end()) return at->second;
+    std::string pick = gen_expand_unstarred(p, rest);
+    g.once.emplace(rest, pick);
+    return pick;
 }
 
-std::string gen_expand_template(AidsContext& p, const std::string& tmpl) {
+std::optional<std::string> gen_expand_template(AidsContext& p, const std::string& tmpl) {
+    // A template longer than the longest idea may still stand as it is.
+    const size_t limit = std::max(gen_max_idea_length, tmpl.size());
     std::string text = tmpl;
     for (int32_t pass = 0; pass < gen_max_passes; ++pass) {
-        std::string next = gen_expand_pass(p, text);
-        if (next == text) break;
-        text = std::move(next);
+        std::optional<std::string> next = gen_expand_pass(p, text, limit);
+        if (!next) return std::nullopt;
+        if (*next == text) break;
+        text = std::move(*next);
     }
     return text;
 }
@@ -187,16 +211,19 @@ void gen_advance_counters(AidsContext& p) {
 }
 
 bool gen_no_repeated_words(const std::string& text) {
+    const std::string_view all = text;
     size_t i = 0;
-    const size_t n = text.size();
+    const size_t n = all.size();
     for (;;) {
-        while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+        while (i < n && (all[i] == ' ' || all[i] == '\t' || all[i] == '\n' || all[i] == '\r')) ++i;
         if (i >= n) return true;
         const size_t end = gen_token_end(text, i);
-        // The end of the idea counts as a blank, so that a word repeated at
-        // the very end is found too.
-        const std::string word = text.substr(i, end - i) + " ";
-        if ((text.substr(end) + " ").find(word) != std::string::npos) return false;
+        // The word followed by a blank anywhere behind it; the end of the
+        // idea counts as a blank, so that a word repeated at the very end is
+        // found too.
+        const std::string_view word = all.substr(i, end - i), behind = all.substr(end);
+        for (size_t at = behind.find(word); at != std::string_view::npos; at = behind.find(word, at + 1))
+            if (at + word.size() == behind.size() || behind[at + word.size()] == ' ') return false;
         i = end;
     }
 }
@@ -249,13 +276,20 @@ std::vector<std::string> gen_generate_lines(AidsContext& p, const std::string& t
     g.sequential = s.sequential;
     for (int32_t i = 0; i < s.count; ++i) {
         g.taken.clear();
-        std::string idea = gen_expand_template(p, tmpl);
+        std::optional<std::string> expanded = gen_expand_template(p, tmpl);
+        if (!expanded) {
+            msgbox_error(gen_too_long_message);
+            break;
+        }
+        std::string idea = std::move(*expanded);
         std::replace(idea.begin(), idea.end(), '+', ' ');
         if (s.no_repeats && !gen_no_repeated_words(idea)) continue;
         if (!gen_contains_any(s.contains, idea) || !gen_skip_passes(s.skip, idea)) continue;
         for (std::string& l : gen_idea_lines(idea, s.capitalize)) lines.push_back(std::move(l));
         gen_advance_counters(p);
     }
+    // The document may change before the next run.
+    g.lines_of.clear();
     return lines;
 }
 

@@ -6,25 +6,24 @@
 //
 // The expansion stops when a pass changes nothing, or after 64 passes, in
 // which case the last pass is the idea (objects whose lines name each
-// other would expand for ever). A text file that cannot be found or read
-// is reported once per run; its name then serves as the text.
+// other would expand for ever). An idea that grows beyond 32768 characters
+// (or its template's length, when that is longer) ends the run with a
+// message: an object whose line names it twice doubles the idea at every
+// pass. A text file that cannot be found or read is reported once per run;
+// its name then serves as the text.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vp {
 
 struct AidsContext;
-
-// once_: the pick of a "*" token for the rest of the run.
-struct GenOnceRec {
-    std::string key;
-    std::string pick;
-};
 
 // seq_: one counter of the Sequential mode.
 struct GenCounter {
@@ -41,14 +40,21 @@ struct GeneratorState {
     // generate_once_: the dialog's first paint makes the first run.
     bool generate_once = false;
     // The working state of one run.
-    std::vector<GenOnceRec> once;
+    // once_: the pick of a "*" token, by the token without its stars: the
+    // tokens of one rest share the pick, whatever their number of stars.
+    std::unordered_map<std::string, std::string> once;
     std::vector<GenCounter> counters;
     std::vector<std::pair<std::string, int32_t>> taken;  // taken_seq_, one idea
     bool sequential = false;
     std::set<std::string> reported_files;  // files reported missing in this run
+    // The alternatives of each label asked for in this run: the document
+    // does not change while a run goes on.
+    std::unordered_map<std::string, std::optional<std::vector<std::string>>> lines_of;
 };
 
 inline constexpr int32_t gen_max_passes = 64;
+inline constexpr size_t gen_max_idea_length = 32768;
+inline constexpr std::string_view gen_too_long_message = "Idea longer than 32768 characters: generation stopped";
 inline constexpr int32_t gen_counter_end = 32000;
 
 // What one run needs besides the template.
@@ -70,7 +76,8 @@ std::optional<std::vector<std::string>> gen_alternatives(AidsContext& p, const s
 // feeds, carriage returns at the ends removed, empty lines at the end dropped.
 std::vector<std::string> gen_source_lines(const std::string& text);
 std::string gen_expand_token(AidsContext& p, const std::string& token);
-std::string gen_expand_template(AidsContext& p, const std::string& tmpl);
+// The idea of a template; nothing when it grows beyond the longest idea.
+std::optional<std::string> gen_expand_template(AidsContext& p, const std::string& tmpl);
 void gen_advance_counters(AidsContext& p);
 
 // The filters; each passes or fails.
@@ -83,7 +90,8 @@ std::vector<std::string> gen_split_filter_words(const std::string& filter);
 std::vector<std::string> gen_idea_lines(const std::string& idea, bool capitalize);
 
 // One generation run: re-seeds the generator, empties the working state and
-// answers the list lines of up to count ideas.
+// answers the list lines of up to count ideas. An idea that grows too long
+// shows gen_too_long_message and ends the run with the lines made before it.
 std::vector<std::string> gen_generate_lines(AidsContext& p, const std::string& tmpl, const GenRunSettings& s);
 
 }  // namespace vp

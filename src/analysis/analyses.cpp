@@ -133,7 +133,7 @@ TextCounts analyze_count_text(ReportSink& out, const AnalyzerState& st, std::str
         const char ch = text[i - 1];
         if (ch == '\r') continue;
         step(ch);
-        if (i % 10 == 0) {
+        if (i % 10 == 0 && out.due()) {
             out.set_text(std::to_string(i));
             out.pump();
         }
@@ -228,23 +228,38 @@ void analyze_sentence_1(ReportSink& out, AnalysisSources& src, uint16_t obj_id) 
     }
 }
 
+// The text store holds one text while an analysis runs: the analyses that
+// consume it read it through a view, from the front, instead of putting
+// the rest back after every piece; whatever way they end, the store is
+// emptied.
+namespace {
+
+std::string take_text_store(AnalyzerState& st) {
+    std::string text = st.text_store.empty() ? std::string() : std::move(st.text_store.front());
+    st.text_store.clear();
+    return text;
+}
+
+}  // namespace
+
 void analyze_hypertext(ReportSink& out, AnalyzerState& st) {
-    while (!st.text_store.empty()) {
-        const std::string rec = std::move(st.text_store.front());
-        st.text_store.pop_front();
-        const size_t close = rec.find('\x0f');
-        const size_t open = rec.find('\x0b');
-        if (close == std::string::npos || open == std::string::npos) continue;
-        st.text_store.push_front(rec.substr(close + 1));
+    const std::string text = take_text_store(st);
+    const std::string_view all = text;
+    // The first opening mark at or after the front, kept while it lies ahead.
+    size_t open = all.find('\x0b');
+    for (size_t front = 0;;) {
+        const size_t close = all.find('\x0f', front);
+        if (open != std::string_view::npos && open < front) open = all.find('\x0b', front);
+        if (close == std::string_view::npos || open == std::string_view::npos) break;
+        front = close + 1;
         if (open > close) continue;
-        std::string entry = rec.substr(open + 1, close - open);
+        std::string entry(all.substr(open + 1, close - open));
         for (char& c : entry) {
             if (c == '\x0e') c = '[';
             else if (c == '\x0f') c = ']';
         }
         out.append(replace_each(entry, "[]", "") + "\n");
     }
-    st.text_store.clear();
 }
 
 void analyze_numerics(ReportSink& out, const AnalyzerState& st, std::string_view scope_text) {
@@ -283,17 +298,16 @@ void analyze_proper_nouns(ReportSink& out, const AnalyzerState& st, std::string_
 }
 
 void analyze_syllables(ReportSink& out, AnalyzerState& st) {
-    while (!st.text_store.empty()) {
-        const std::string rec = std::move(st.text_store.front());
-        st.text_store.pop_front();
-        const size_t lf = rec.find('\n');
-        if (lf == std::string::npos) continue;
-        st.text_store.push_front(rec.substr(lf + 1));
-        out.append(analyze_hyphenate(std::string_view(rec).substr(0, lf + 1)));
+    const std::string text = take_text_store(st);
+    const std::string_view all = text;
+    for (size_t front = 0;;) {
+        const size_t lf = all.find('\n', front);
+        if (lf == std::string_view::npos) break;
+        out.append(analyze_hyphenate(all.substr(front, lf + 1 - front)));
+        front = lf + 1;
         out.pump();
         if (stopped(st)) break;
     }
-    st.text_store.clear();
 }
 
 std::string analyze_abstract_token(std::string_view common, std::string_view token) {
@@ -304,17 +318,16 @@ std::string analyze_abstract_token(std::string_view common, std::string_view tok
 }
 
 void analyze_abstract(ReportSink& out, AnalyzerState& st, const std::optional<std::string>& common) {
-    while (common && !st.text_store.empty()) {
-        const std::string rec = std::move(st.text_store.front());
-        st.text_store.pop_front();
-        const std::optional<FrontToken> t = text_front_token(rec);
+    const std::string text = take_text_store(st);
+    std::string_view rest = text;
+    while (common) {
+        const std::optional<FrontToken> t = text_front_token(rest);
         if (!t) break;
-        st.text_store.push_front(std::string(t->rest));
+        rest = t->rest;
         out.append(analyze_abstract_token(*common, t->token));
         out.pump();
         if (stopped(st)) break;
     }
-    st.text_store.clear();
 }
 
 // ---- checklists
@@ -403,12 +416,14 @@ void analyze_id_causes_effects(ReportSink& out, AnalysisSources& src, int32_t mo
 
 // ---- word lists
 
-bool analyze_write_word_counts(ReportSink& out, const std::vector<std::string>& items) {
+bool analyze_write_word_counts(ReportSink& out, const AnalyzerState& st, const std::vector<std::string>& items) {
     for (const std::string& item : items) {
         if (item.size() < 5 || !std::all_of(item.begin(), item.begin() + 5, [](char c) { return c >= '0' && c <= '9'; }))
             return false;
         const int32_t key = std::stoi(item.substr(0, 5));
         out.append(util_format("%s   %\n", {std::string_view(item).substr(5), 30000 - key}));
+        out.pump();
+        if (stopped(st)) break;
     }
     return true;
 }
@@ -434,6 +449,11 @@ void run_branch(AnalysisSources& src, AnalyzerState& st, ReportSink& out, int32_
     if (!st.scope) return;
     const std::string text = st.scope->text;
     const uint16_t obj_id = st.scope->obj_id;
+    // A long word list lets events run while it is made, and Stop ends it.
+    const auto go_on = [&out, &st] {
+        out.pump();
+        return !stopped(st);
+    };
     switch (code) {
     case 1: out.set_text(text); break;
     case 2:
@@ -460,14 +480,18 @@ void run_branch(AnalysisSources& src, AnalyzerState& st, ReportSink& out, int32_
         break;
     case 11:
     case 12:
-        if (std::optional<std::vector<std::string>> items = src.index_word_list(code == 11 ? 1 : 2, text))
-            analyze_write_word_counts(out, *items);
+        if (std::optional<std::vector<std::string>> items = src.index_word_list(code == 11 ? 1 : 2, text, go_on))
+            analyze_write_word_counts(out, st, *items);
         break;
     case 9: {
         src.spell_dictionary(1);
-        const std::optional<std::vector<std::string>> words = src.index_word_list(3, text);
+        const std::optional<std::vector<std::string>> words = src.index_word_list(3, text, go_on);
         if (!words) break;
-        for (const std::string& w : *words) out.append(w + "\n");
+        for (const std::string& w : *words) {
+            out.append(w + "\n");
+            out.pump();
+            if (stopped(st)) break;
+        }
         src.spell_dictionary(0);
         break;
     }

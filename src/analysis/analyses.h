@@ -24,8 +24,13 @@ public:
     virtual void set_text(std::string_view text) = 0;
     // Adds text at the caret, which then stands behind it.
     virtual void append(std::string_view text) = 0;
-    // Lets the pending window events run (Stop, repaints).
+    // Lets the pending window events run (Stop, repaints). A report on the
+    // screen does so by time: the analyses call it at every step, and it
+    // acts when the last events ran long enough ago.
     virtual void pump() {}
+    // Whether pump would let events run now: a progress display made only
+    // then costs nothing at the other steps.
+    virtual bool due() { return true; }
     // Puts the caret at the start of the report and gives it the focus.
     virtual void finish() {}
 };
@@ -67,8 +72,10 @@ public:
     virtual bool spell_check_word(const std::string& word) = 0;
     // The word index of a text: mode 1 by frequency, 2 by length, each item
     // a five-digit key then the word; mode 3 the rejected words. Nothing
-    // when the word index cannot be made.
-    virtual std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text) = 0;
+    // when the word index cannot be made, or when GoOn, asked between its
+    // steps, answers false.
+    virtual std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text,
+                                                                     const std::function<bool()>& go_on) = 0;
 };
 
 // ---- the table of analyses
@@ -97,9 +104,9 @@ struct TextCounts {
     int32_t sentences = 0;
     int32_t chars = 0;
 };
-// Counts the words, sentences and characters of text; every tenth
-// character shows its position in the report and lets events run, and a
-// Stop ends the count after the current character.
+// Counts the words, sentences and characters of text; at every tenth
+// character that the report finds due, its position is shown in the report
+// and events run, and a Stop ends the count after the current character.
 TextCounts analyze_count_text(ReportSink& out, const AnalyzerState& st, std::string_view text);
 bool analyze_is_blank(char c);
 bool analyze_is_vowel(char c);
@@ -135,8 +142,9 @@ void analyze_links(ReportSink& out, AnalysisSources& src, uint16_t obj_id);
 void analyze_id_causes_effects(ReportSink& out, AnalysisSources& src, int32_t mode);
 
 // One line "word   N" per item of the word index; false at the first item
-// whose key is no number.
-bool analyze_write_word_counts(ReportSink& out, const std::vector<std::string>& items);
+// whose key is no number. Events run between the lines, and a Stop ends
+// the list.
+bool analyze_write_word_counts(ReportSink& out, const AnalyzerState& st, const std::vector<std::string>& items);
 
 // Upper-casing that changes only a-z (lower-casing: ascii_lower).
 std::string analyze_upper(std::string_view s);

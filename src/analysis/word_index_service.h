@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,8 +18,11 @@ public:
     // more, not a common word) 30000 minus its count in five digits followed
     // by the word; mode 2: 30000 minus its length followed by the word; both
     // sorted by these strings. Mode 3: the words the spelling check rejects.
-    // Nothing when the list cannot be made.
-    virtual std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text) = 0;
+    // Nothing when the list cannot be made. GoOn is asked between the steps
+    // of a long list (it may let events run); its false ends the list with
+    // nothing.
+    virtual std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text,
+                                                                     const std::function<bool()>& go_on) = 0;
 };
 
 }  // namespace vp

@@ -23,10 +23,12 @@ public:
 
     void analyze_dialog(QWidget* parent) override { vp::analyze_dialog(p_, parent); }
 
-    std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text) override {
+    std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text,
+                                                             const std::function<bool()>& go_on) override {
         const std::string common_words = spell_program_files(p_).common_words;
-        return index_words(mode, text, common_words,
-                           [this](std::string_view word) { return p_.speller.dictionary().spell_check_word(word); });
+        return index_words(
+            mode, text, common_words,
+            [this](std::string_view word) { return p_.speller.dictionary().spell_check_word(word); }, go_on);
     }
 
 private:

@@ -48,28 +48,6 @@ namespace {
 constexpr std::string_view common_words_file = "comwords.txt";
 constexpr std::string_view checklist_not_found = "Checklist not found";
 
-// The report as the analyses write it. It holds the editor weakly: once the
-// dialog is gone nothing is written.
-class Report : public ReportSink {
-public:
-    explicit Report(ReportEdit* edit) : edit_(edit) {}
-    void set_text(std::string_view text) override {
-        if (edit_) edit_->set_report_text(text);
-    }
-    void append(std::string_view text) override {
-        if (edit_) edit_->insert_at_caret(text);
-    }
-    void pump() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-    void finish() override {
-        if (!edit_) return;
-        edit_->move_caret(1);
-        edit_->setFocus(Qt::OtherFocusReason);
-    }
-
-private:
-    QPointer<ReportEdit> edit_;
-};
-
 // What the analyses read of the program and of the open dialog.
 class ProgramSources : public AnalysisSources {
 public:
@@ -120,8 +98,9 @@ public:
         SpellingService* s = p_.services.spelling;
         return s && s->spell_check_word(word).value_or(false);
     }
-    std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text) override {
-        if (WordIndexService* w = p_.services.word_index) return w->index_word_list(mode, text);
+    std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text,
+                                                             const std::function<bool()>& go_on) override {
+        if (WordIndexService* w = p_.services.word_index) return w->index_word_list(mode, text, go_on);
         return std::nullopt;
     }
 
@@ -260,7 +239,7 @@ void AnalyzerSession::start_analysis(Dialog& d) {
     st.stop_pressed = false;
     close_after_run_ = draft_after_run_ = false;
     {
-        Report out(report_);
+        EditReport out(report_, st);
         ProgramSources src(p_, &d);
         analyze_run(src, st, out, code.value_or(0));
     }
@@ -367,8 +346,8 @@ uint16_t analyze_initial_scope(AnalysiswinContext& p) {
     return 0;
 }
 
-std::string analyze_scope_text(AnalysiswinContext& p, uint16_t obj_id) {
-    if (obj_id == 0) return export_write_outline(p, 1).value_or("");
+std::string analyze_scope_text(AnalysiswinContext& p, uint16_t obj_id, bool build) {
+    if (obj_id == 0) return export_write_outline(p, 1, build).value_or("");
     return doc_get_object_content(p, obj_id).value_or("");
 }
 
@@ -383,7 +362,9 @@ void analyze_dialog(AnalysiswinContext& p, QWidget* parent) {
     std::vector<std::string> ids = {analyze_entire_file};
     ids.insert(ids.end(), lines.begin(), lines.end());
     const int list_pos = obj_id == 0 ? 0 : 1 + util_object_line_index(p.doc, obj_id, lines);
-    st.scope = AnalysisScope{analyze_scope_text(p, obj_id), obj_id};
+    // The sequence was built for the ID list just now (asking for the start
+    // object when there is none): the scope reads it as it stands.
+    st.scope = AnalysisScope{analyze_scope_text(p, obj_id, false), obj_id};
     st.processing = st.stop_pressed = false;
     st.text_store.clear();
     // The checklists in the order the Checklist list shows them.

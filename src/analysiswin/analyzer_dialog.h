@@ -42,8 +42,9 @@ const std::vector<std::string>& analyze_numbering_formats();
 // document).
 uint16_t analyze_initial_scope(AnalysiswinContext& p);
 // The text of a scope: the outline of the whole document with its contents
-// for 0, else the object's content.
-std::string analyze_scope_text(AnalysiswinContext& p, uint16_t obj_id);
+// for 0, else the object's content. With build false the outline is that of
+// the sequence as it stands.
+std::string analyze_scope_text(AnalysiswinContext& p, uint16_t obj_id, bool build = true);
 
 // Opens the Analyzer modally over parent and returns when it has closed.
 void analyze_dialog(AnalysiswinContext& p, QWidget* parent);

@@ -1,5 +1,6 @@
 #include "analysiswin/report_edit.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -90,6 +91,53 @@ void ReportEdit::keyReleaseEvent(QKeyEvent* e) {
 void ReportEdit::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
     QPlainTextEdit::mousePressEvent(e);
+}
+
+// ---- the report of an analysis
+
+void EditReport::set_text(std::string_view text) {
+    kept_.clear();
+    if (edit_) edit_->set_report_text(text);
+}
+
+void EditReport::pump() {
+    if (!due()) return;
+    flush(false);
+    run_events();
+}
+
+void EditReport::finish() {
+    flush(true);
+    if (!edit_) return;
+    edit_->move_caret(1);
+    edit_->setFocus(Qt::OtherFocusReason);
+}
+
+void EditReport::flush(bool all) {
+    const size_t lines = kept_.rfind('\n');
+    const size_t end = all ? kept_.size() : lines == std::string::npos ? 0 : lines + 1;
+    size_t from = 0;
+    while (from < end && edit_) {
+        // A block ends at the end of a line.
+        const size_t lf = kept_.find('\n', std::min(end, from + report_block_chars) - 1);
+        const size_t n = std::min(end, lf == std::string::npos ? end : lf + 1) - from;
+        edit_->insert_at_caret(std::string_view(kept_).substr(from, n));
+        from += n;
+        if (from < end && due()) {
+            run_events();
+            // Stop ends the writing too: the report keeps what it shows.
+            if (st_.stop_pressed) {
+                kept_.clear();
+                return;
+            }
+        }
+    }
+    kept_.erase(0, from);
+}
+
+void EditReport::run_events() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    clock_.start();
 }
 
 }  // namespace vp

@@ -16,7 +16,9 @@ namespace vp {
 struct Program;
 
 inline constexpr std::string_view about_title = "About";
-inline constexpr std::string_view about_release = "Rel 1.2";
+// The release as the window shows it: the version the build gives the
+// program (the project's version in CMakeLists.txt), the one --version prints.
+inline constexpr std::string_view about_release = "Rel " VORNPAD_VERSION;
 inline constexpr std::string_view about_maker = "The Vornpad developers";
 inline constexpr std::string_view about_picture_file = "about.bmp";
 inline constexpr std::string_view about_picture_error = "Cannot display %s";

@@ -78,7 +78,7 @@ MainWindow::MainWindow(Program& p, MainWindowOptions options) : prog_(p), option
         n.user_code = native_exit_menu_loop;
         deliver(n);
     });
-    keys_ = new WindowKeys(accels, [this](QWidget* window, int id) { return window_wide_key(window, id); }, this);
+    keys_ = new WindowKeys(accels, [this](QWidget* window, int id, int key) { return window_wide_key(window, id, key); }, this);
     qApp->installEventFilter(keys_);
     prog_.services.menu_bar = menus_;
     // The menu shows these items checked when it is loaded.
@@ -125,15 +125,18 @@ void MainWindow::run_command(int id) {
     if (QAction* a = menus_->action(id); a && a->isCheckable()) a->setChecked(menu_is_checked(prog_, id) != 0);
 }
 
-bool MainWindow::window_wide_key(QWidget* window, int id) {
+bool MainWindow::window_wide_key(QWidget* window, int id, int key) {
     if (destroyed_ || !isVisible()) return false;
     if (window == this) {
         run_command(id);
         return true;
     }
-    // Another program window (a text window) handles the command itself.
+    // Another program window (a text window) handles the command itself,
+    // knowing which key gave it.
     if (EventTarget* t = event_target_of(window)) {
-        t->deliver(Event::menu(id));
+        Event e = Event::menu(id);
+        e.key = key;
+        t->deliver(e);
         return true;
     }
     return false;

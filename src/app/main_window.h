@@ -116,7 +116,7 @@ protected:
 
 private:
     void run_command(int id);
-    bool window_wide_key(QWidget* window, int id);
+    bool window_wide_key(QWidget* window, int id, int key);
 
     Program& prog_;
     MainWindowOptions options_;

@@ -20,6 +20,7 @@
 #include "formats/fact_table.h"
 #include "platform/message_box.h"
 #include "formats/whole_file.h"
+#include "util/errors.h"
 #include "util/format.h"
 #include "util/paths.h"
 #include "util/random.h"
@@ -154,6 +155,10 @@ bool Browser::eventFilter(QObject* watched, QEvent* event) {
     QWidget* page = win_->control(page_box);
     QWidget* box = win_->control(current_box);
     if (event->type() == QEvent::Paint && (watched == page || watched == box)) {
+        // A picture that cannot be read is reported once the paint is over:
+        // a box opened while the painter draws would run the event loop in
+        // the middle of the paint.
+        DeferredReports reports;
         QPainter painter(static_cast<QWidget*>(watched));
         painter.fillRect(static_cast<QWidget*>(watched)->rect(), page->palette().window());
         if (watched == page) paint_page(painter, page->rect());

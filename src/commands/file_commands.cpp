@@ -12,19 +12,16 @@
 #include "files/open.h"
 #include "files/save.h"
 #include "files/scramble.h"
+#include "files/write_questions.h"
 #include "platform/choosers.h"
 #include "platform/event_target.h"
-#include "platform/message_box.h"
 #include "store/menu_state.h"
-#include "util/format.h"
 #include "util/strings.h"
 #include "formats/codec.h"
 
 namespace vp {
 
 namespace {
-
-constexpr std::string_view replace_question_format = "File %s already exists. Replace it?";
 
 std::string untitled_name(const CommandsContext& p) { return file_program_dir_path(p, untitled_document); }
 
@@ -92,9 +89,7 @@ ClauseOutcome cmd_file_save_as(CommandsContext& p, int32_t) {
     // The question is asked here, on the name that will be written: the
     // chooser saw the name before its extension was added or it was cut.
     const std::string name = file_cut_after_document_ending(*chosen);
-    if (file_exists(name) && msgbox_ask(choice.title, util_format(replace_question_format, {name}), MsgIcon::question,
-                                        MsgButtons::yes_no, 1) != msg_answer_yes)
-        return ClauseOutcome::failed;
+    if (!file_ask_replace(choice.title, name)) return ClauseOutcome::failed;
     // A save refused while text windows are open keeps the current name
     // (the store renames only after it has written the file).
     doc_save_or_export(p, name);

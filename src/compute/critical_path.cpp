@@ -13,6 +13,7 @@
 #include "compute/formula_eval.h"
 #include "compute/formula_syntax.h"
 #include "files/file_io.h"
+#include "files/write_questions.h"
 #include "links/shape_draw.h"
 #include "objects/object_tables.h"
 #include "platform/message_box.h"
@@ -284,7 +285,7 @@ void report_and_chart(ComputeContext& p, PertNetwork& n) {
     const std::optional<CurrentDocument> doc = file_current_document(p);
     if (!doc || !ends_with(doc->name, ".vrn")) return;
     const std::string name = doc->name.substr(0, doc->name.size() - 4) + ".txt";
-    bool report = may_replace(name) && file_open_output(p, name);
+    bool report = file_ask_shadowing(p, pert_msg_replace_title, name) && may_replace(name) && file_open_output(p, name);
     if (report) {
         file_write_output(p, pert_report_header);
         file_write_output(p, "\r\n");

@@ -103,10 +103,11 @@ CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* docu
     int32_t answer = save_answer_no;
     if (document_answer) *document_answer = save_answer_no;
     // 1. The document's question.
-    if (scope == CloseScope::document) {
+    if (scope != CloseScope::text_windows) {
         answer = document_question(p);
         if (document_answer) *document_answer = answer;
         if (answer == save_answer_cancel) return CloseResult::stopped;
+        if (scope == CloseScope::document_stays && answer != save_answer_yes) return CloseResult::proceed;
     }
     // 2 - 4. The text windows.
     bool wrote_document = false;
@@ -117,7 +118,7 @@ CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* docu
         // document is read again from it, as that window's own close does.
         // Saving the diagram now would overwrite what was just written.
         file_clear_document_changed(p);
-        if (scope == CloseScope::text_windows && windows == CloseResult::proceed) send_command(p, mid_reload);
+        if (scope != CloseScope::document && windows == CloseResult::proceed) send_command(p, mid_reload);
         return windows;
     }
     if (windows == CloseResult::stopped) return CloseResult::stopped;
@@ -136,6 +137,12 @@ CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* docu
 int32_t file_ask_save_changes(FilesContext& p) {
     int32_t answer = save_answer_no;
     file_close_sequence(p, CloseScope::document, &answer);
+    return answer;
+}
+
+int32_t file_ask_save_staying(FilesContext& p) {
+    int32_t answer = save_answer_no;
+    file_close_sequence(p, CloseScope::document_stays, &answer);
     return answer;
 }
 

@@ -1,10 +1,11 @@
 // The one close sequence. Opening another document, quitting, Close
 // Windows (Esc), Back and Forward and an open request of another program
 // all close the open text windows, and where the document goes too, ask
-// about the document, through here:
+// about the document, through here; the save question before Find Objects,
+// whose document stays open, goes past step 1 only on Yes:
 //
 //  1. the document's question "File %s has been changed, save it?" (only
-//     when the document goes and needs saving);
+//     when the document is asked about and needs saving);
 //  2. each text window's own question, in the order the windows opened
 //     (only windows holding changes of their file ask; an object's window
 //     gives its text back to the object when it closes);
@@ -31,6 +32,9 @@ struct FilesContext;
 enum class CloseScope {
     text_windows,  // Close Windows: the document stays
     document,      // the document goes: it is asked about and saved on Yes
+    // The document stays open (Find Objects): it is asked about, and only
+    // Yes runs steps 2 to 5; No closes nothing.
+    document_stays,
 };
 
 enum class CloseResult {
@@ -38,8 +42,8 @@ enum class CloseResult {
     proceed,  // every text window is closed, nothing the user kept is lost
 };
 
-// Runs the sequence. With CloseScope::document, document_answer (when
-// given) receives the document's answer: save_answer_yes (saved),
+// Runs the sequence. With CloseScope::document and document_stays,
+// document_answer (when given) receives the document's answer: save_answer_yes (saved),
 // save_answer_no (not asked, or No) or save_answer_cancel (files/open.h).
 CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* document_answer = nullptr);
 

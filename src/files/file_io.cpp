@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <unistd.h>
 
 #include "files/context.h"
 #include "files/file_names.h"
@@ -96,6 +96,13 @@ void file_write_text_file(const std::string& name, std::string_view text) {
         throw FactError(file_error_number(path, errno ? errno : EIO, true));
 }
 
+bool file_report_empty_data_file(const std::string& path) {
+    const QFileInfo info(to_qstring(path));
+    if (!info.isFile() || info.size() != 0) return false;
+    dlgs_error("Loading %s", path, file_err_empty);
+    return true;
+}
+
 void file_create_if_missing(const std::string& name, std::string_view text) {
     if (QFileInfo::exists(to_qstring(file_normalize_name(name)))) return;
     try {
@@ -140,23 +147,40 @@ std::string file_temp_file_name(FilesContext& p) {
 }
 
 bool file_close_output(FilesContext& p) {
-    std::shared_ptr<QFileDevice> f = std::move(p.file_names.report);
+    std::optional<FileNamesState::ReportOutput> out = std::move(p.file_names.report);
     p.file_names.report.reset();
-    if (auto* s = dynamic_cast<QSaveFile*>(f.get())) return s->commit();
-    return f != nullptr;
+    if (!out) return false;
+    try {
+        write_whole_file(out->path, out->text);
+    } catch (const FactError&) {
+        return false;
+    }
+    return true;
 }
+
+namespace {
+
+// Whether a file can be written whole at path: its folder exists and takes
+// new files, and whatever stands at the name is a regular file that may be
+// replaced.
+bool writable_place(const std::string& path) {
+    const QFileInfo info(to_qstring(path));
+    const QFileInfo dir(info.absolutePath());
+    if (!dir.isDir() || ::access(dir.absoluteFilePath().toLocal8Bit().constData(), W_OK | X_OK) != 0) return false;
+    if (info.exists() && !info.isFile()) return false;
+    return !file_write_protected(path);
+}
+
+}  // namespace
 
 bool file_open_output(FilesContext& p, const std::string& name) {
     file_close_output(p);
     const std::string full = file_normalize_name(name);
-    // Written beside the file and renamed over it when closed: a report
-    // that fails half-way leaves the earlier file whole.
-    auto f = std::make_shared<QSaveFile>(to_qstring(full));
-    if (file_write_protected(full) || !f->open(QIODevice::WriteOnly)) {
+    if (!writable_place(full)) {
         dlgs_error("Unable to open %s", name, 0);
         return false;
     }
-    p.file_names.report = std::move(f);
+    p.file_names.report = FileNamesState::ReportOutput{full, {}};
     return true;
 }
 
@@ -170,18 +194,16 @@ std::string file_open_temp_output(FilesContext& p) {
     } catch (const FactError&) {
         name.clear();
     }
-    auto f = std::make_shared<QFile>(to_qstring(file_normalize_name(name)));
-    if (name.empty() || file_write_protected(file_normalize_name(name)) ||
-        !f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (name.empty() || !writable_place(file_normalize_name(name))) {
         msgbox_error("Unable to open Tempfile");
         return {};
     }
-    p.file_names.report = std::move(f);
+    p.file_names.report = FileNamesState::ReportOutput{file_normalize_name(name), {}};
     return name;
 }
 
 void file_write_output(FilesContext& p, std::string_view text) {
-    if (p.file_names.report) p.file_names.report->write(text.data(), qint64(text.size()));
+    if (p.file_names.report) p.file_names.report->text += text;
 }
 
 std::string file_random_line(FilesContext& p, const std::string& name) {

@@ -36,6 +36,14 @@ void file_write_whole_text(const std::string& name, std::string_view text);
 void file_write_whole_bytes(const std::string& name, std::string_view bytes);
 // Appends text to the file, creating it when missing. Raises FactError.
 void file_write_text_file(const std::string& name, std::string_view text);
+// The error number of a file that holds nothing where the program needs its
+// contents.
+inline constexpr int file_err_empty = 7038;
+// A data file of the program (a word list, rules, a list of words) that is
+// there but empty is reported as "Loading %s" with file_err_empty, as a
+// damaged one is; true when it was. A missing file is left to its reader.
+bool file_report_empty_data_file(const std::string& path);
+
 // Writes text as the whole file (CR LF line ends) when no such file exists;
 // an existing one is left untouched. A failure is reported as "Saving %s".
 void file_create_if_missing(const std::string& name, std::string_view text);

@@ -12,12 +12,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/fact_table.h"
 #include "store/current_document.h"
 #include "util/paths.h"
 
-class QFileDevice;
 class QTemporaryFile;
 
 namespace vp {
@@ -39,9 +39,18 @@ struct FileNamesState {
     // removed when the program ends.
     std::shared_ptr<QTemporaryFile> temp_file;
     // The report output: the one file reports and exports write into
-    // between its open and its close; null while none is open. A report
-    // that replaces a file is a QSaveFile, committed when it is closed.
-    std::shared_ptr<QFileDevice> report;
+    // between its open and its close; none while none is open. Its text is
+    // kept until the close, which puts the file in place whole through the
+    // atomic writer: nothing of it is on the disk before, so a writer killed
+    // half-way leaves neither a part of the report nor a file beside it.
+    struct ReportOutput {
+        std::string path;
+        std::string text;
+    };
+    std::optional<ReportOutput> report;
+    // The names the user agreed to write in place of one of the program's
+    // data files in this run (files/write_questions.h).
+    std::vector<std::string> shadowing_agreed;
 };
 
 // ---- program and project directories (the program directory itself:

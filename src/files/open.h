@@ -26,9 +26,11 @@ inline constexpr std::string_view save_question_format = "File %s has been chang
 inline constexpr std::string_view save_question_title = "Save File";
 inline constexpr std::string_view create_question_format = "File %s does not exist, create it?";
 inline constexpr std::string_view create_question_title = "Open File";
-// A new document file: two saved-fact lines, the background colour and the
-// format version, with a CR LF between them and none after.
-inline constexpr std::string_view new_document_template = "p_(1,1)\np_(350,%)";
+// A new document file: three saved-fact lines, the navy background, the
+// light blue that new objects and links take on it (the program's starting
+// blue would hardly show there, the lightest colours not on a white printed
+// page), and the format version, with a CR LF between them and none after.
+inline constexpr std::string_view new_document_template = "p_(1,1)\np_(310,22)\np_(350,%)";
 
 // The close sequence for the document (files/close_sequence.h): asks "File
 // %s has been changed, save it?" when the current document needs saving (no
@@ -37,6 +39,10 @@ inline constexpr std::string_view new_document_template = "p_(1,1)\np_(350,%)";
 // asked (the text windows are closed), 3 Cancel or a save that did not
 // happen (nothing closed by the question; the caller stops).
 int32_t file_ask_save_changes(FilesContext& p);
+// The same question for a document that stays open (Find Objects): Yes
+// closes the text windows and saves the document as above; No closes and
+// drops nothing, each window keeping its text.
+int32_t file_ask_save_staying(FilesContext& p);
 
 enum class OpenResult {
     failed = -1,    // not created, not found or not loaded: nothing changed

@@ -9,6 +9,7 @@
 #include "files/load.h"
 #include "files/mouse_service.h"
 #include "files/settings.h"
+#include "files/write_questions.h"
 #include "formats/codec.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
@@ -141,6 +142,9 @@ bool doc_save_or_export(FilesContext& p, const std::string& name) {
         file_rename_current(p, name);
         return true;
     }
+    // An export in the program folder may not silently take the place of
+    // one of the program's own data files.
+    if ((ending == ".txt" || ending == ".rtf") && !file_ask_shadowing(p, "Save as", name)) return false;
     if (ending == ".txt")
         return p.services.exports && p.services.exports->export_outline_file(name);
     if (ending == ".rtf")

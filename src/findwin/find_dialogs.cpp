@@ -1,10 +1,17 @@
 #include "findwin/find_dialogs.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QPointer>
+
 #include "aidswin/context.h"
 #include "dialogs/dialog_registry.h"
 #include "files/file_io.h"
 #include "files/open.h"
 #include "files/text_file_window_service.h"
+#include "files/write_questions.h"
+#include "formats/codec.h"
 #include "formats/command_ids.h"
 #include "formats/facts.h"
 #include "formats/whole_file.h"
@@ -19,6 +26,7 @@
 #include "store/current_document.h"
 #include "store/view_requests.h"
 #include "store/view_service.h"
+#include "view/label_box_service.h"
 #include "util/errors.h"
 #include "util/format.h"
 #include "util/letters.h"
@@ -46,8 +54,9 @@ bool is_open_document(const std::optional<CurrentDocument>& cur, const std::stri
 // document's own store.
 const Document* row_document(AidswinContext& p, FindObjectsState& s, const std::optional<CurrentDocument>& cur,
                              const FoundObject& row) {
-    if (is_open_document(cur, row.path)) return &p.doc;
-    return s.others.get(row.path);
+    const std::string path = from_qstring(row.path);
+    if (is_open_document(cur, path)) return &p.doc;
+    return s.others.get(path);
 }
 
 }  // namespace
@@ -55,9 +64,14 @@ const Document* row_document(AidswinContext& p, FindObjectsState& s, const std::
 // ---- Find Objects
 
 bool findobj_dialog(AidswinContext& p, FindObjectsState& s, QWidget* parent) {
-    if (dlgs_modeless_open(p, dlg_find_objects)) return false;
+    if (dlgs_modeless_open(p, dlg_find_objects) || s.searching) return false;
     if (!file_current_document(p)) return false;
-    if (file_ask_save_changes(p) == msg_answer_cancel) return false;
+    // The question and then the dialog take the keyboard from an open label
+    // box: its close delay must not remove the new object it names meanwhile.
+    if (LabelBoxService* box = p.services.label_box) box->textbox_hold();
+    // The document stays open: only its own question is asked, and only Yes
+    // closes the text windows and saves it.
+    if (file_ask_save_staying(p) == msg_answer_cancel) return false;
     s.rows.clear();
     s.others.clear();
     Dialog* d = dialog_open_modeless(parent, dlg_find_objects, {field::editstr(findobj_ctl_search, s.searchword)},
@@ -70,6 +84,9 @@ bool findobj_dialog(AidswinContext& p, FindObjectsState& s, QWidget* parent) {
 bool dlg_find_objects_eh(AidswinContext& p, FindObjectsState& s, Dialog& win, const Event& e) {
     if (e.kind == e_create) {
         dlgs_set_fixed_font(win, findobj_ctl_list);
+        // Every row is one line of that font: the list lays out tens of
+        // thousands of rows without measuring each.
+        if (auto* list = qobject_cast<QListView*>(win.control(findobj_ctl_list))) list->setUniformItemSizes(true);
         findobj_search(p, s, win);
         return true;
     }
@@ -106,7 +123,51 @@ bool dlg_find_objects_eh(AidswinContext& p, FindObjectsState& s, Dialog& win, co
     return false;
 }
 
-void findobj_search(AidswinContext& p, FindObjectsState& s, Dialog& win) {
+namespace {
+
+// Reads the documents of paths that are not kept yet (or changed since)
+// and puts their objects in the list's order. Every 50 ms the caption tells
+// how many are read and the program answers its events. False when the
+// dialog went away meanwhile: the search ends.
+bool read_documents(FindObjectsState& s, Dialog& win, const std::vector<std::string>& paths) {
+    std::vector<std::string> unread;
+    for (const std::string& path : paths)
+        if (s.others.needs_reading(path)) unread.push_back(path);
+    if (unread.empty()) return true;
+    const QPointer<Dialog> alive(&win);
+    QElapsedTimer since_progress;
+    since_progress.start();
+    bool shown = false;
+    const auto answer = [&](size_t read) {
+        win.set_caption(util_format(findobj_reading_caption, {std::to_string(read), std::to_string(unread.size())}));
+        shown = true;
+        QCoreApplication::processEvents();
+        since_progress.start();
+        return alive && !alive->ended();
+    };
+    for (size_t n = 0; n < unread.size(); ++n) {
+        s.others.get(unread[n]);
+        if (since_progress.elapsed() >= s.progress_interval_ms && !answer(n + 1)) return false;
+    }
+    s.others.put_in_order();
+    if (!shown) return true;
+    if (!answer(unread.size())) return false;
+    win.set_caption(win.dialog_template().caption);
+    return true;
+}
+
+// One search with the dialog's settings; false when the dialog went away.
+bool search_once(AidswinContext& p, FindObjectsState& s, Dialog& win) {
+    std::vector<std::string> others;
+    const bool cur_path = dlgs_is_checked(win, findobj_ctl_cur_path);
+    const std::optional<CurrentDocument> before = file_current_document(p);
+    if (before && cur_path) others = findobj_other_documents(before->dir, before->name);
+    if (!read_documents(s, win, others)) return false;
+    // Another document became current meanwhile: its folder is searched next.
+    const std::optional<CurrentDocument> cur = file_current_document(p);
+    if (cur_path && (cur ? cur->name : "") != (before ? before->name : "")) s.search_again = true;
+
+    // The settings as they are now, after what was answered meanwhile.
     const UtilQuery query = util_parse_query(s.searchword);
     FindObjectsFilter f;
     f.cur_level = dlgs_is_checked(win, findobj_ctl_cur_level);
@@ -118,33 +179,49 @@ void findobj_search(AidswinContext& p, FindObjectsState& s, Dialog& win) {
     f.shape = doc_current_tool(p, toolbox_group_object_shape);
     f.colour = current_colour_index(p);
 
-    s.rows.clear();
-    const std::optional<CurrentDocument> cur = file_current_document(p);
+    std::vector<FoundObject> open_rows, other_rows;
     if (cur) {
-        findobj_collect(p.doc, cur->name, query, f, s.rows);
-        if (dlgs_is_checked(win, findobj_ctl_cur_path))
-            for (const std::string& path : findobj_folder_documents(cur->dir)) {
-                if (is_open_document(cur, path)) continue;
-                if (const Document* d = s.others.get(path)) findobj_collect(*d, path, query, f, s.rows);
-            }
+        findobj_collect(p.doc, cur->name, query, f, open_rows);
+        findobj_sort(open_rows);
+        if (cur_path) s.others.collect(others, query, f, other_rows);
     }
-    findobj_sort(s.rows);
-    std::vector<std::string> texts;
-    texts.reserve(s.rows.size());
+    s.rows = findobj_merge(std::move(open_rows), std::move(other_rows));
+    QStringList texts;
+    texts.reserve(qsizetype(s.rows.size()));
     for (const FoundObject& r : s.rows) texts.push_back(r.row);
-    win.set_items(findobj_ctl_list, texts);
+    win.set_item_texts(findobj_ctl_list, std::move(texts));
+    return true;
+}
+
+}  // namespace
+
+void findobj_search(AidswinContext& p, FindObjectsState& s, Dialog& win) {
+    if (s.searching) {
+        s.search_again = true;
+        return;
+    }
+    s.searching = true;
+    const struct Done {
+        FindObjectsState& s;
+        ~Done() { s.searching = s.search_again = false; }
+    } done{s};
+    do {
+        s.search_again = false;
+        if (!search_once(p, s, win)) return;
+    } while (s.search_again);
 }
 
 bool findobj_goto_row(AidswinContext& p, FindObjectsState& s, Dialog& win) {
     const std::optional<int> at = win.selected_index(findobj_ctl_list);
     if (!at || size_t(*at) >= s.rows.size()) return false;
     const FoundObject row = s.rows[size_t(*at)];
-    if (!is_open_document(file_current_document(p), row.path)) {
+    const std::string path = from_qstring(row.path);
+    if (!is_open_document(file_current_document(p), path)) {
         // Another document: it becomes the current one, as opening it would,
         // after the open one's edits are saved or given up.
-        if (!file_exists(row.path)) return false;
+        if (!file_exists(path)) return false;
         if (file_ask_save_changes(p) == msg_answer_cancel) return false;
-        if (!file_switch_document(p, row.path)) return false;
+        if (!file_switch_document(p, path)) return false;
     }
     const std::optional<JRec> obj = doc_get_object(p.doc, row.id);
     if (!obj) return false;
@@ -158,23 +235,24 @@ bool findobj_contents(AidswinContext& p, FindObjectsState& s, Dialog&) {
     if (!cur) return false;
     const std::optional<std::string> name = findobj_contents_name(cur->name);
     if (!name) return false;
+    if (!file_ask_shadowing(p, "Find Objects", *name)) return false;
     if (file_exists(*name) &&
         msgbox_ask("Find Objects", util_format(findobj_replace_question, {*name}), MsgIcon::question,
                    MsgButtons::yes_no, 1) != msg_answer_yes)
         return false;
 
+    // UTF-8: a rich text may hold characters Windows-1252 lacks.
     std::string text;
     for (const FoundObject& row : s.rows) {
         const Document* d = row_document(p, s, cur, row);
         if (!d) continue;
         const std::optional<std::string> id_text = doc_get_object_text(*d, row.id);
         if (!id_text) continue;
-        const std::optional<std::string> content =
-            d == &p.doc ? doc_get_object_content(p, row.id) : findobj_object_content(*d, row.id);
-        text += findobj_contents_entry(*id_text, content.value_or(""));
+        const std::optional<QString> content = doc_get_object_unicode_content(*d, row.id);
+        text += findobj_contents_entry(cp1252_to_utf8(*id_text), to_utf8(content.value_or(QString())));
     }
     try {
-        write_whole_file(*name, file_text_with_crlf(text));
+        write_whole_file(*name, file_text_with_crlf(text_file_bytes(text)));
     } catch (const FactError& e) {
         dlgs_error("Unable to open %s", *name, e.number());
         return false;

@@ -50,20 +50,35 @@ inline constexpr int findlink_ctl_change = 10353;
 inline constexpr const char* findobj_replace_question = "The file %s exists already. Replace it?";
 inline constexpr const char* findlink_none_selected = "No link selected";
 
+// The caption while a search reads the folder's documents: how many of
+// them it has read.
+inline constexpr const char* findobj_reading_caption = "Find Objects: %s of %s documents read";
+
 // What Find Objects keeps: the last search text (lower case) for the whole
 // run, and while the dialog is open its rows and the other documents read.
 struct FindObjectsState {
     std::string searchword;
     std::vector<FoundObject> rows;
     OtherDocuments others;
+    // A search is reading documents (the program answers meanwhile): a
+    // keystroke or a filter then asks for the search again once it is done.
+    bool searching = false;
+    bool search_again = false;
+    // How often a search that reads documents shows its progress and lets
+    // the program answer.
+    int progress_interval_ms = 50;
 };
 
 // Opens the Find Objects dialog under parent. False, opening nothing, while
-// one is open, when no document is current, or when the save question for a
-// changed document is cancelled.
+// one is open (or a closed one's search still reads), when no document is
+// current, or when the save question for a changed document is cancelled.
 bool findobj_dialog(AidswinContext& p, FindObjectsState& s, QWidget* parent);
 bool dlg_find_objects_eh(AidswinContext& p, FindObjectsState& s, Dialog& win, const Event& e);
-// Runs the search with the dialog's settings and refills the list.
+// Runs the search with the dialog's settings and refills the list. The
+// documents of the folder not yet read are read first; while that takes
+// time, the caption counts them every 50 ms (progress_interval_ms) and the
+// program answers its events (a search asked for meanwhile runs once this one is done). The
+// rows come in the list's order without sorting the kept documents' rows.
 void findobj_search(AidswinContext& p, FindObjectsState& s, Dialog& win);
 // Shows the object of the selected row. A row of the open document only
 // moves the view; a row of another document makes that document current

@@ -27,6 +27,31 @@ int cp1252_byte(char32_t ch) {
     return -1;
 }
 
+std::string cp1252_missing_char(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t ch = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ch = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+        if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) continue;
+        if (cp1252_byte(ch) < 0) return QStringLiteral("U+%1").arg(uint(ch), 4, 16, QChar(u'0')).toUpper().toStdString();
+    }
+    return {};
+}
+
+std::string to_utf8(const QString& text) {
+    const QByteArray b = text.toUtf8();
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+QString from_utf8(std::string_view bytes) { return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())); }
+
+std::string cp1252_to_utf8(std::string_view bytes) { return to_utf8(to_qstring(bytes)); }
+
+std::string text_file_bytes(const std::string& utf8) {
+    const QString text = from_utf8(utf8);
+    return cp1252_holds(text) ? from_qstring(text) : utf8;
+}
+
 bool text_is_utf8(std::string_view bytes) {
     if (bytes.starts_with(utf8_bom)) return true;
     bool high = false;

@@ -29,6 +29,25 @@ inline constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 // One Unicode character to its Windows-1252 byte, or -1 when it has none.
 int cp1252_byte(char32_t ch);
 
+// The first character of text that Windows-1252 lacks, as "U+XXXX" (line
+// and paragraph separators count as the line feeds they stand for); empty
+// when the code page holds every character. Where the program keeps text as
+// Windows-1252, such a character is refused where it enters, with a note
+// naming it, never replaced.
+std::string cp1252_missing_char(const QString& text);
+// Whether every character of text has its Windows-1252 byte.
+inline bool cp1252_holds(const QString& text) { return cp1252_missing_char(text).empty(); }
+
+// Text of Qt as UTF-8 bytes, and back.
+std::string to_utf8(const QString& text);
+QString from_utf8(std::string_view bytes);
+// The program's 8-bit text (Windows-1252) as UTF-8.
+std::string cp1252_to_utf8(std::string_view bytes);
+// The bytes of a plain text file the program writes from UTF-8 text (an
+// export): Windows-1252, as ever, when that code page holds every
+// character, else the UTF-8 itself, which the text windows open as UTF-8.
+std::string text_file_bytes(const std::string& utf8);
+
 // A copy of S with the ASCII letters A-Z in lower case; every other byte
 // stays. Only for comparing names and words without regard to case: a file
 // name keeps its own case wherever it is used on the disk.

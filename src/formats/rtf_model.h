@@ -26,6 +26,10 @@ inline constexpr int max_half_points = 3276;    // 1638 points
 inline constexpr int max_text = 0x8FFFFF;       // characters of a rich text
 inline constexpr int max_paragraphs = 1 << 18;  // paragraphs of a rich text
 inline constexpr int max_runs = 1 << 19;        // runs of one format; later text joins the last run
+// Runs of one paragraph: laying a paragraph out takes time that grows with
+// the square of its changes of format (200,000 took Qt minutes; 1,000 take
+// milliseconds), so later text of the paragraph joins its last run.
+inline constexpr int max_paragraph_runs = 1000;
 inline constexpr int default_half_points = 24;  // 12 points when no \fs is given
 inline constexpr int default_tab_twips = 720;   // when no \deftab is given
 
@@ -146,6 +150,8 @@ QString plain(const Text& text);
 // separators become line feeds, the characters a run does not keep are
 // dropped.
 std::string program_text(QString s);
+// The same text with every character it holds.
+QString unicode_program_text(QString s);
 
 // Whether ch is kept in a run's text: the reader and the document side drop
 // the others (control characters, paragraph and object marks).

@@ -567,10 +567,18 @@ private:
             CharProps props = resolve(g_.chr);
             run_state_ = g_.chr;
             run_valid_ = true;
-            bool room = runs_ < max_runs || para_.runs.empty();
-            if (para_.runs.empty() || (room && !(para_.runs.back().props == props))) {
+            if (para_.runs.empty()) {
                 para_.runs.push_back({props, {}});
                 ++runs_;
+            } else if (!(para_.runs.back().props == props)) {
+                // Past a limit the text goes on in the last run's format,
+                // and the text is no longer read whole.
+                if (runs_ < max_runs && int(para_.runs.size()) < max_paragraph_runs) {
+                    para_.runs.push_back({props, {}});
+                    ++runs_;
+                } else {
+                    out_.cut = Cut::formats;
+                }
             }
         }
         para_.runs.back().text.append(QChar(c));

@@ -3,6 +3,8 @@
 // without a QTextDocument), and what cut a text read only in part short.
 #pragma once
 
+#include <QString>
+
 #include <string>
 #include <string_view>
 
@@ -13,8 +15,10 @@ bool rtf_is_rtf(std::string_view bytes);
 
 // What made the reader stop before the end of a text: groups nested deeper
 // than it follows (their formats and destinations would be misread), more
-// paragraphs or characters than a rich text holds.
-enum class RtfCut { none, depth, paragraphs, length };
+// paragraphs or characters than a rich text holds; or what it read without
+// its formats: more changes of format in a paragraph, or in all, than it
+// keeps.
+enum class RtfCut { none, depth, paragraphs, length, formats };
 
 // The message that tells the user a text was read only in part.
 std::string rtf_cut_message(RtfCut cut);
@@ -25,5 +29,8 @@ std::string rtf_cut_message(RtfCut cut);
 // break, tabs kept, bullets and numbers of lists left out, no line feed
 // after the last paragraph.
 std::string rtf_plain_text(std::string_view bytes);
+// The same with every character the rich text holds, for the ways text
+// leaves the program (plain text exports, the clipboard).
+QString rtf_plain_unicode(std::string_view bytes);
 
 }  // namespace vp

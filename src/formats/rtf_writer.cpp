@@ -204,7 +204,7 @@ ListLevels::Place ListLevels::next(const ParaProps& p) {
     if (!open_.empty() && open_.back().props.left == p.left) {
         Open& top = open_.back();
         const bool follows = p.number == 0 ? !interrupted : p.number == top.number + 1;
-        if (same_list(top.props, p) && (follows || p.list == ListKind::bullet && !interrupted))
+        if (same_list(top.props, p) && (follows || (p.list == ListKind::bullet && !interrupted)))
             return {++top.number, open_.size(), false};
         open_.pop_back();
     }

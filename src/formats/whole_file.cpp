@@ -155,6 +155,31 @@ bool file_write_protected(const std::string& path) {
     return ::stat(file.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && write_protected(file, st);
 }
 
+std::string temporary_name_beside(const std::string& path) {
+    return temporary_name(from_qstring(QFileInfo(to_qstring(replaced_file(path))).absoluteFilePath()));
+}
+
+void put_in_place(const std::string& temporary, const std::string& path) {
+    const std::string file = replaced_file(path);
+    auto give_up = [&](int e) {
+        ::unlink(temporary.c_str());
+        fail(path, e);
+    };
+    struct stat old {};
+    if (::stat(file.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) give_up(S_ISDIR(old.st_mode) ? EISDIR : EACCES);
+        if (write_protected(file, old)) give_up(EACCES);
+    }
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) give_up(errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int e = errno;
+    ::close(fd);
+    if (!synced) give_up(e);
+    if (::rename(temporary.c_str(), file.c_str()) != 0) give_up(errno);
+    sync_folder(from_qstring(QFileInfo(to_qstring(file)).absolutePath()));
+}
+
 void write_whole_file(const std::string& path, std::string_view bytes, int mode) {
     const std::string file = replaced_file(path);
     const QFileInfo info(to_qstring(file));
@@ -163,7 +188,11 @@ void write_whole_file(const std::string& path, std::string_view bytes, int mode)
 
     struct stat old {};
     const bool replacing = ::stat(file.c_str(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode)) fail(path, EISDIR);
+    // Only a regular file is replaced: a folder, a device, a named pipe or a
+    // socket in its place (also at the end of a symbolic link) stays as it
+    // is, since renaming over it would put a plain file where other programs
+    // expect the device or pipe.
+    if (replacing && !S_ISREG(old.st_mode)) fail(path, S_ISDIR(old.st_mode) ? EISDIR : EACCES);
     if (replacing && write_protected(file, old)) fail(path, EACCES);
 
     std::string named;

@@ -22,10 +22,25 @@ bool open_file_for_reading(QFile& file, const std::string& path);
 std::string read_whole_file(const std::string& path);
 
 // Writes bytes as the whole file, replacing it atomically: a failed write
-// leaves the earlier file whole. A write-protected file (below) is refused
-// as access denied (7005) and left as it is. A new file gets the permissions
+// leaves the earlier file whole. Only a regular file is replaced (through a
+// symbolic link, its target): a folder, a device, a named pipe or a socket
+// in its place is refused as access denied (7005), and so is a
+// write-protected file (below); each is left as it is. A new file gets the permissions
 // mode when one is given (>= 0). Raises FactError.
 void write_whole_file(const std::string& path, std::string_view bytes, int mode = -1);
+
+// For a file that another writer (a printer) makes whole at a name of its
+// own: a fresh name of the atomic writer's temporary pattern beside path,
+// which a later save or start removes should the program end before the
+// file is put in place.
+std::string temporary_name_beside(const std::string& path);
+// Puts the file written whole at temporary (a name of temporary_name_beside)
+// in the place of path, atomically, as write_whole_file does: flushed to
+// the disk, renamed over path (through a symbolic link, over its target),
+// the folder flushed. What stands at path must be a regular file or
+// nothing. On failure the temporary file is removed and path stays as it
+// was. Raises FactError.
+void put_in_place(const std::string& temporary, const std::string& path);
 
 // Copies the regular file from to the file to, with from's permissions,
 // through the opener and the writer. Raises FactError.

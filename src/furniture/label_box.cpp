@@ -21,6 +21,7 @@
 #include "objects/font_service.h"
 #include "objects/object_cache.h"
 #include "platform/clipboard.h"
+#include "platform/cp1252_input.h"
 #include "formats/codec.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
@@ -212,6 +213,11 @@ LabelBoxWindow::LabelBoxWindow(FurnitureContext& p, QWidget* parent, int32_t mod
     edit_->setFrame(false);
     edit_->setAlignment(Qt::AlignLeft);
     edit_->setGeometry(1, 0, 100, 18);
+    // IDs and labels are the document's text: what Windows-1252 lacks is
+    // refused as it is typed, composed, pasted or dropped. A refusal is the
+    // user at work, as an edit is: the box no longer closes by itself (nor
+    // takes its new object with it while the note is up).
+    cp1252_guard(edit_, [this] { kill_close_timer(); });
     setStyleSheet("vp--LabelBoxWindow { border: 1px solid black; background: white; }");
     setAttribute(Qt::WA_StyledBackground);
 }
@@ -268,6 +274,9 @@ bool win_textbox_eh(FurnitureContext& p, LabelBoxWindow& w, const Event& e) {
     switch (e.user_code) {
     case textbox_ev_copy: clip_set_text(w.text()); return true;
     case textbox_ev_paste:
+        // The user is at work: the box stays, also while a refusal's note
+        // is up.
+        w.kill_close_timer();
         if (const std::optional<std::string> t = clip_get_text()) w.edit()->setText(to_qstring(*t));
         return true;
     case textbox_ev_discard:

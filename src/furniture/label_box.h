@@ -15,6 +15,9 @@
 //                                 the ID separator into its ID text and
 //                                 children, a link's is its label whole
 // An object that existed before its box opened is never deleted by the box.
+// IDs and labels are the document's Windows-1252 text: a character that code
+// page lacks is refused, with a note, where it is typed, composed, pasted or
+// dropped into the box (platform/cp1252_input.h).
 #pragma once
 
 #include <QWidget>

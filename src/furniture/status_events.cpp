@@ -133,11 +133,13 @@ bool menu_command(FurnitureContext& p, StatusWindow& w, int32_t id) {
         if (!status_next_message(p.status)) msgbox_note(no_more_message);
         return true;
     case mid_status_clipboard_message: {
-        const std::optional<std::string> text = clip_has_text() ? clip_get_text() : std::nullopt;
-        if (text)
-            status_post(p, post_kind_message, colour_black, *text, 0);
-        else
+        if (!clip_has_text()) {
             msgbox_note(no_clipboard_text);
+            return true;
+        }
+        // A text the message line cannot hold has had its note.
+        if (const std::optional<std::string> text = clip_get_text())
+            status_post(p, post_kind_message, colour_black, *text, 0);
         return true;
     }
     case mid_status_history: message_history(p, w); return true;

@@ -67,6 +67,9 @@ public:
         return vp::textbox_open(p_, parent, kind, id1, id2, new_object);
     }
     void textbox_finish() override { vp::textbox_finish(p_); }
+    void textbox_hold() override {
+        if (LabelBoxWindow* w = textbox_window(p_)) w->kill_close_timer();
+    }
 
 private:
     FurnitureContext& p_;

@@ -223,7 +223,7 @@ void near_line_x_bounded(HitReach& reach, int64_t x1, int64_t y1, int64_t x2, in
 }  // namespace
 
 HitReach mouse_near_polyline_reach(int32_t route, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t curvature) {
-    HitReach reach{GridBox::spanning(x1, y1, x2, y2)};
+    HitReach reach{GridBox::spanning(x1, y1, x2, y2), std::nullopt, false};
     if (route == link_route_curve1 || route == link_route_curve2) {
         // The band around the whole circle of the arc as it is drawn.
         const CurveChord chord = drawn_chord(route, x1, y1, x2, y2);
@@ -243,7 +243,7 @@ HitReach mouse_near_polyline_reach(int32_t route, int32_t x1, int32_t y1, int32_
 }
 
 HitReach mouse_shape_reach(int32_t l, int32_t t, int32_t r, int32_t b) {
-    HitReach reach{GridBox::spanning(l, t, r, b)};
+    HitReach reach{GridBox::spanning(l, t, r, b), std::nullopt, false};
     if (abs64(int64_t(r) - l) < 10) near_line_y_bounded(reach, l, t, r, b);
     if (abs64(int64_t(b) - t) < 10) near_line_x_bounded(reach, l, t, r, b);
     return reach;

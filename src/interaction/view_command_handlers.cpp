@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <type_traits>
 
@@ -154,6 +156,13 @@ void remove_sequence_links(InteractionContext& p) {
     p.doc.b.remove_all([](const BRec& b) { return b.is_sequence_link(); });
 }
 
+// to - from, which for the ends of the coordinate range passes the 32-bit
+// range: taken as far as it goes there (an extent that wide fits no zoom).
+int32_t span(int32_t from, int32_t to) {
+    return int32_t(std::clamp<int64_t>(int64_t(to) - from, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
 ClauseOutcome zoom_to_fit(InteractionContext& p, int32_t param, int32_t& answer) {
     mark_unmark_all(p);
     mark_level_items(p, current_level(p));
@@ -167,14 +176,14 @@ ClauseOutcome zoom_to_fit(InteractionContext& p, int32_t param, int32_t& answer)
         const Mapping& m = w->draw_context().mapping();
         const Pnt a = m.to_device(Pnt{e->left, e->top});
         const Pnt b = m.to_device(Pnt{e->right, e->bottom});
-        view_zoom_to_extent(p, e->left, e->top, e->right, e->bottom, client.height(), client.width(), b.y - a.y,
-                            b.x - a.x);
+        view_zoom_to_extent(p, e->left, e->top, e->right, e->bottom, client.height(), client.width(),
+                            span(a.y, b.y), span(a.x, b.x));
     } else {
         const PageMapping page = draw_page_mapping(p, 1);
-        const int32_t part_w = page.columns ? (page.area.right - page.area.left) / page.columns : 0;
-        const int32_t part_h = page.rows ? (page.area.top - page.area.bottom) / page.rows : 0;
-        view_zoom_to_extent(p, e->left, e->top, e->right, e->bottom, part_h, part_w, e->top - e->bottom,
-                            e->right - e->left);
+        const int32_t part_w = page.columns ? span(page.area.left, page.area.right) / page.columns : 0;
+        const int32_t part_h = page.rows ? span(page.area.bottom, page.area.top) / page.rows : 0;
+        view_zoom_to_extent(p, e->left, e->top, e->right, e->bottom, part_h, part_w, span(e->bottom, e->top),
+                            span(e->left, e->right));
     }
     return done(answer);
 }

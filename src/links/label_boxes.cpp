@@ -36,7 +36,7 @@ uint32_t link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelI
                              : l / 2;
     const RealPnt anchor = link_route_point(in.route, dist, in.inv_len, in.e1, in.e2);
     const Pnt a{round_to_int(anchor.x), round_to_int(anchor.y)};
-    LabelPtRec rec{in.from, in.to, in.route, in.e1.x, in.e1.y, in.e2.x, in.e2.y, a.x, a.y, a.x, a.y, in.curvature};
+    LabelPtRec rec{in.from, in.to, in.route, in.e1.x, in.e1.y, in.e2.x, in.e2.y, a.x, a.y, a.x, a.y, in.curvature, std::nullopt};
     if (in.label_len == 0) return in.record ? put(rec) : 0;
     if (!in.record && !in.draw_label) return 0;
     const Pnt ref = link_label_reference(in.cell, a);

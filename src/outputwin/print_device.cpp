@@ -1,9 +1,12 @@
 #include "outputwin/print_device.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 
 #include "formats/codec.h"
+#include "formats/facts.h"
+#include "formats/whole_file.h"
 #include "platform/printing.h"
 
 namespace vp {
@@ -40,13 +43,27 @@ bool QtPrintDevice::begin_job(const std::string& title) {
         return false;
     }
     printer_.setDocName(to_qstring(title));
+    if (writes_file() && !file_name().empty()) {
+        target_ = file_name();
+        temporary_ = temporary_name_beside(target_);
+        set_file_name(temporary_);
+    }
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&printer_)) {
         painter_.reset();
+        drop_temporary();
         error_ = writes_file() ? "Cannot write " + file_name() : "The printer cannot start the job";
         return false;
     }
     return true;
+}
+
+void QtPrintDevice::drop_temporary() {
+    if (temporary_.empty()) return;
+    QFile::remove(to_qstring(temporary_));
+    set_file_name(target_);
+    temporary_.clear();
+    target_.clear();
 }
 
 QPainter* QtPrintDevice::page_painter() { return painter_.get(); }
@@ -63,8 +80,23 @@ bool QtPrintDevice::end_job() {
     if (!painter_) return false;
     const bool ok = painter_->end();
     painter_.reset();
-    if (!ok) error_ = "The printer cannot finish the job";
-    return ok;
+    if (!ok) {
+        drop_temporary();
+        error_ = "The printer cannot finish the job";
+        return false;
+    }
+    if (temporary_.empty()) return true;
+    const std::string target = target_, temporary = temporary_;
+    set_file_name(target);
+    temporary_.clear();
+    target_.clear();
+    try {
+        put_in_place(temporary, target);
+    } catch (const FactError&) {
+        error_ = "Cannot write " + target;
+        return false;
+    }
+    return true;
 }
 
 void QtPrintDevice::abort_job() {
@@ -72,6 +104,7 @@ void QtPrintDevice::abort_job() {
     printer_.abort();
     if (painter_->isActive()) painter_->end();
     painter_.reset();
+    drop_temporary();
 }
 
 }  // namespace vp

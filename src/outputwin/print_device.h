@@ -38,7 +38,10 @@ public:
     virtual std::string last_error() = 0;
 };
 
-// The device over a Qt printer (the program's printer, or one of a test).
+// The device over a Qt printer (the program's printer, or one of a test). A
+// printer that writes a file writes it at a temporary name beside it and
+// puts it in place of the named file only when the job has ended whole, so
+// that a print cancelled or failed half-way leaves an earlier file as it was.
 class QtPrintDevice : public PrintDevice {
 public:
     explicit QtPrintDevice(QPrinter& printer);
@@ -57,9 +60,17 @@ public:
     std::string last_error() override { return error_; }
 
 private:
+    // Gives the printer back the file's own name and removes what it wrote
+    // at the temporary one, if anything.
+    void drop_temporary();
+
     QPrinter& printer_;
     std::unique_ptr<QPainter> painter_;
     std::string error_;
+    // While a job writes a file: the file it is for and the name it is
+    // written at until it is ended whole.
+    std::string target_;
+    std::string temporary_;
 };
 
 }  // namespace vp

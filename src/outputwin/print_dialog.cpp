@@ -9,6 +9,7 @@
 #include "commands/registry_readers.h"
 #include "dialogs/dialog_registry.h"
 #include "files/file_dialogs.h"
+#include "files/write_questions.h"
 #include "output/print_layout.h"
 #include "outputwin/context.h"
 #include "outputwin/print_device.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr const char* scale_message = "Must be 1 to 275";
 constexpr const char* fit_message = "Fit does not work for multi-level diagram";
 constexpr int32_t scale_fit_below = 10;
+constexpr std::string_view pdf_chooser_title = "Print to File";
 
 void set_zoom(OutputwinContext& p, int32_t percent) {
     view_scroll_command(p, pos_field_zoom, scroll_set, percent);
@@ -60,7 +62,7 @@ std::string pdf_file_name(OutputwinContext& p, const std::string& document) {
     const std::string offered = from_qstring(doc.absolutePath() + "/" + doc.completeBaseName() + ".pdf");
     FileChoice choice;
     choice.kind = FileChoice::Kind::save;
-    choice.title = "Print to File";
+    choice.title = std::string(pdf_chooser_title);
     choice.filters = {{"PDF Files(*.pdf)", "*.pdf"}};
     choice.initial_name = "*.pdf";
     choice.directory = offered;
@@ -82,18 +84,29 @@ bool print_now(OutputwinContext& p, Dialog& win) {
     bool named_now = false;
     if (device->writes_file() && device->file_name().empty()) {
         const std::string name = pdf_file_name(p, doc->name);
-        if (name.empty()) return false;
+        // The chooser leaves the question about an earlier file to us.
+        if (name.empty() || !file_ask_replace(pdf_chooser_title, name)) return false;
         device->set_file_name(name);
         named_now = true;
     }
     const int32_t total = copies * print_page_count(layout);
+    // The cancel box takes every key and click while the job runs: the
+    // events processed during a page reach it alone, so nothing changes the
+    // document or the view while they are printed.
     QProgressDialog cancel_box("Printing " + to_qstring(doc->name), "Cancel", 0, total, &win);
     cancel_box.setWindowTitle("Print");
-    cancel_box.setWindowModality(Qt::WindowModal);
+    cancel_box.setWindowModality(Qt::ApplicationModal);
     cancel_box.setMinimumDuration(0);
+    int32_t shown_page = 0;
     const PrintOutcome outcome = print_job(p, *device, copies, layout, doc->name, [&](int32_t page, int32_t) {
-        cancel_box.setLabelText("Printing page " + QString::number(page) + " of " + QString::number(total));
-        cancel_box.setValue(page - 1);
+        if (page != shown_page) {
+            shown_page = page;
+            cancel_box.setLabelText("Printing page " + QString::number(page) + " of " + QString::number(total));
+            cancel_box.setValue(page - 1);
+        }
+        // While a page is drawn: the box and the windows answer, and another
+        // program's requests wait until the print is over.
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
         return !cancel_box.wasCanceled();
     });
     cancel_box.reset();

@@ -4,6 +4,7 @@
 // later print can start, and says what happened.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,13 +20,17 @@ struct PrintOutcome {
     std::string message;  // what stopped the print
 };
 
-// Told before each page (from 1) of total; answers false when the user
-// cancelled.
+// Told before each page (from 1) of total, and again every interval (below)
+// while that page is drawn and while the job is ended, so that the program
+// answers during a long page; answers false when the user cancelled. A
+// cancel during a page draws nothing more of it and abandons the job.
 using PrintProgress = std::function<bool(int32_t page, int32_t total)>;
+inline constexpr std::chrono::milliseconds print_progress_interval{50};
 
 // Prints copies of the layout's pages of the preview's frame under title.
 // Only while the Print dialog is open: the frame is the preview's.
 PrintOutcome print_job(OutputwinContext& p, PrintDevice& device, int32_t copies, int32_t layout,
-                       const std::string& title, const PrintProgress& progress = {});
+                       const std::string& title, const PrintProgress& progress = {},
+                       std::chrono::milliseconds interval = print_progress_interval);
 
 }  // namespace vp

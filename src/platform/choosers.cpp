@@ -28,12 +28,14 @@ std::string choosers_add_extension(const std::string& name, const std::string& p
     return name + pattern.substr(dot);
 }
 
+std::string choosers_name_filter(const std::string& description, const std::string& pattern) {
+    if (description == pattern || description.find('(') != std::string::npos) return description;
+    return description + " (" + pattern + ")";
+}
+
 std::optional<std::string> QtChoosers::choose_file(const FileChoice& choice) {
     QStringList filters;
-    for (const auto& [text, pattern] : choice.filters) {
-        // The description carries its pattern already ("Vorn Files(*.vrn)").
-        filters << to_qstring(text);
-    }
+    for (const auto& [text, pattern] : choice.filters) filters << to_qstring(choosers_name_filter(text, pattern));
     QFileDialog dialog(QApplication::activeWindow(), to_qstring(choice.title), to_qstring(choice.directory));
     dialog.setNameFilters(filters);
     const size_t first = choosers_initial_filter(choice);

@@ -55,6 +55,11 @@ public:
 // The index of the filter selected first: the one whose pattern equals the
 // initial name, else 0.
 size_t choosers_initial_filter(const FileChoice& choice);
+// The filter as the file dialog shows and applies it: a description that
+// does not carry its pattern in parentheses ("Vorn Files(*.vrn)" does) gets
+// it added ("Richtext file (*.rtf)"), so that the dialog lists the files of
+// the pattern rather than those named like the description's words.
+std::string choosers_name_filter(const std::string& description, const std::string& pattern);
 // The name with the extension of the filter pattern ("*.txt" gives ".txt")
 // added when its file part has no extension.
 std::string choosers_add_extension(const std::string& name, const std::string& pattern);

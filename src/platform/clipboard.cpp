@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "formats/codec.h"
+#include "platform/cp1252_input.h"
 #include "platform/screen.h"
 #include "formats/wmf_format.h"
 
@@ -84,10 +85,16 @@ bool clip_has_text() {
     return d && d->hasText();
 }
 
-std::optional<std::string> clip_get_text() {
+std::optional<QString> clip_get_unicode_text() {
     const QMimeData* d = contents();
     if (!d || !d->hasText()) return std::nullopt;
-    return from_qstring(d->text());
+    return d->text();
+}
+
+std::optional<std::string> clip_get_text() {
+    const std::optional<QString> text = clip_get_unicode_text();
+    if (!text || !cp1252_accepts(*text)) return std::nullopt;
+    return from_qstring(*text);
 }
 
 bool clip_set_text(std::string_view text) {

@@ -3,9 +3,14 @@
 // document items ("Vorn format_", carried under a MIME type of its own).
 //
 // Every write replaces the whole contents of the clipboard. Texts cross as
-// the program's Windows-1252 strings. Without a running GUI application there
-// is no clipboard: reads then find nothing and writes fail.
+// the program's Windows-1252 strings, or whole as Unicode where the text is
+// not the document's (rich text, UTF-8 files). A clipboard text holding a
+// character Windows-1252 lacks is never read as '?': the 8-bit read refuses
+// it with the note of cp1252_input.h. Without a running GUI application
+// there is no clipboard: reads then find nothing and writes fail.
 #pragma once
+
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -30,7 +35,11 @@ bool clip_available();
 
 // Plain text.
 bool clip_has_text();
+// The text as the program's 8-bit string; nothing, after the note, when it
+// holds a character Windows-1252 lacks.
 std::optional<std::string> clip_get_text();
+// The text with every character it holds.
+std::optional<QString> clip_get_unicode_text();
 // Replaces the contents by the text alone; false when there is no clipboard.
 bool clip_set_text(std::string_view text);
 

@@ -28,7 +28,7 @@ void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 }
 
 OwnerDrawCombo::OwnerDrawCombo(Dialog* dialog, int control_id, QWidget* parent)
-    : QComboBox(parent), dialog_(dialog), id_(control_id) {
+    : DialogCombo(parent), dialog_(dialog), id_(control_id) {
     setItemDelegate(new OwnerDrawDelegate(dialog, control_id, this));
 }
 

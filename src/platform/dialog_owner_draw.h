@@ -3,8 +3,9 @@
 // handler (Dialog::paint_item).
 #pragma once
 
-#include <QComboBox>
 #include <QStyledItemDelegate>
+
+#include "platform/dialog_widgets.h"
 
 namespace vp {
 
@@ -24,7 +25,7 @@ private:
 
 // A drop-down list whose closed box shows the selected item as the handler
 // paints it.
-class OwnerDrawCombo final : public QComboBox {
+class OwnerDrawCombo final : public DialogCombo {
 public:
     OwnerDrawCombo(Dialog* dialog, int control_id, QWidget* parent);
 

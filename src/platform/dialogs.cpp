@@ -13,13 +13,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "formats/codec.h"
+#include "platform/cp1252_input.h"
 #include "platform/dialog_owner_draw.h"
+#include "platform/dialog_widgets.h"
 #include "platform/event_target.h"
 #include "platform/message_box.h"
 
@@ -69,6 +73,11 @@ DialogField editstr(int id, std::string text) {
 DialogField editstr_mandatory(int id, std::string text) {
     DialogField f = editstr(id, std::move(text));
     f.mandatory = true;
+    return f;
+}
+DialogField editstr_unicode(int id, std::string utf8) {
+    DialogField f = editstr(id, std::move(utf8));
+    f.unicode = true;
     return f;
 }
 DialogField editint(int id, int32_t value) {
@@ -163,7 +172,11 @@ Dialog::Dialog(QWidget* parent, DialogTemplate tmpl, std::vector<DialogField> fi
     quiet_ = true;
     for (const DialogField& f : fields_) fill(f);
     quiet_ = false;
+    guard_text_fields();
+    // As wide as the controls ask, within the screen: Qt would hold a window
+    // to two thirds of the screen's width and cut texts that fit.
     adjustSize();
+    resize(dialog_fit_rect(QRect(pos(), QSize(sizeHint().width(), height())), minimumSize(), dialog_room(*this)).size());
     // Listed among the open dialogs and moved to its remembered place before
     // its handler first sees it.
     if (registry_hooks().opened && !tmpl_.register_at_close)
@@ -183,6 +196,19 @@ Dialog::~Dialog() {
 }
 
 Dialog* Dialog::of(QWidget* w) { return qobject_cast<Dialog*>(w); }
+
+void Dialog::guard_text_fields() {
+    std::set<int> unicode;
+    for (const DialogField& f : fields_)
+        if (f.unicode) unicode.insert(f.id);
+    for (const auto& [id, w] : controls_) {
+        if (unicode.count(id)) continue;
+        // A password is no stored text: its dialog checks it whole at OK.
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->echoMode() == QLineEdit::Password) continue;
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) cp1252_guard(w);
+        else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) cp1252_guard(c->lineEdit());
+    }
+}
 
 void Dialog::build() {
     auto* outer = new QVBoxLayout(this);
@@ -244,7 +270,7 @@ QWidget* Dialog::make_control(const ControlTemplate& c) {
     const QString text = qs(c.text);
     switch (c.kind) {
     case ControlKind::group: w = new QGroupBox(text, this); break;
-    case ControlKind::statictext: w = new QLabel(text, this); break;
+    case ControlKind::statictext: w = new DialogLabel(text, this); break;
     case ControlKind::checkbox: w = new QCheckBox(text, this); break;
     case ControlKind::radio: w = new QRadioButton(text, this); break;
     case ControlKind::edit:
@@ -271,7 +297,7 @@ QWidget* Dialog::make_control(const ControlTemplate& c) {
     }
     case ControlKind::droplist:
     case ControlKind::combo: {
-        auto* combo = c.owner_draw ? new OwnerDrawCombo(this, c.id, this) : new QComboBox(this);
+        auto* combo = c.owner_draw ? new OwnerDrawCombo(this, c.id, this) : new DialogCombo(this);
         combo->setEditable(c.kind == ControlKind::combo);
         if (combo->isEditable()) combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(16);
@@ -329,24 +355,27 @@ std::vector<int> Dialog::control_ids() const {
     return ids;
 }
 
-std::string Dialog::text(int id) const {
+std::string Dialog::text(int id) const { return from_qstring(unicode_text(id)); }
+
+QString Dialog::unicode_text(int id) const {
     QWidget* w = control(id);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return from_qstring(e->text());
-    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return from_qstring(e->toPlainText());
-    if (auto* c = qobject_cast<QComboBox*>(w)) return from_qstring(c->currentText());
-    if (auto* l = qobject_cast<QLabel*>(w)) return from_qstring(l->text());
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return from_qstring(b->text());
-    if (auto* g = qobject_cast<QGroupBox*>(w)) return from_qstring(g->title());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
     if (auto* l = qobject_cast<QListWidget*>(w)) {
         QListWidgetItem* item = l->currentItem();
-        return item && item->isSelected() ? from_qstring(item->text()) : std::string();
+        return item && item->isSelected() ? item->text() : QString();
     }
     return {};
 }
 
-void Dialog::set_text(int id, std::string_view text) {
+void Dialog::set_text(int id, std::string_view text) { set_unicode_text(id, qs(text)); }
+
+void Dialog::set_unicode_text(int id, const QString& t) {
     QWidget* w = control(id);
-    const QString t = qs(text);
     const bool was_quiet = quiet_;
     quiet_ = true;
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
@@ -390,10 +419,14 @@ bool Dialog::is_checked(int id) const {
 }
 
 void Dialog::set_items(int id, const std::vector<std::string>& items) {
-    QWidget* w = control(id);
     QStringList list;
     list.reserve(qsizetype(items.size()));
     for (const std::string& s : items) list.push_back(qs(s));
+    set_item_texts(id, std::move(list));
+}
+
+void Dialog::set_item_texts(int id, QStringList list) {
+    QWidget* w = control(id);
     if (const ControlTemplate* c = tmpl_.find(id); c && c->sorted)
         std::stable_sort(list.begin(), list.end(),
                          [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
@@ -537,6 +570,16 @@ void Dialog::run_modal() {
     if (!ended_) destroy();
 }
 
+void Dialog::showEvent(QShowEvent* event) {
+    // As wide as its controls ask, now that its handler has filled them,
+    // within the screen; then, wherever it was put (beside its parent, or
+    // where it was last closed, perhaps on a larger screen), whole on it.
+    if (!event->spontaneous())
+        resize(std::max(width(), std::min(sizeHint().width(), dialog_room(*this).width())), height());
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) setGeometry(dialog_fit_rect(geometry(), minimumSize(), dialog_room(*this)));
+}
+
 void Dialog::closeEvent(QCloseEvent* event) {
     if (ended_) {
         event->accept();
@@ -579,6 +622,9 @@ void Dialog::fill(const DialogField& f) {
             if (has_control(id)) check(id, id == f.chosen);
         break;
     case FieldKind::editstr:
+        if (f.unicode) set_unicode_text(f.id, from_utf8(f.text));
+        else set_text(f.id, f.text);
+        break;
     case FieldKind::editint:
     case FieldKind::editreal:
     case FieldKind::statictext: set_text(f.id, f.text); break;
@@ -617,7 +663,7 @@ DialogField Dialog::read(const DialogField& f) const {
                 break;
             }
         break;
-    case FieldKind::editstr:
+    case FieldKind::editstr: out.text = f.unicode ? to_utf8(unicode_text(f.id)) : text(f.id); break;
     case FieldKind::statictext: out.text = text(f.id); break;
     case FieldKind::editint: {
         out.text = text(f.id);

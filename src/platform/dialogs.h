@@ -65,10 +65,16 @@
 //
 // On creation and destruction the service calls the dialog registry, so that
 // every dialog is listed while it is open and reopens where it was left.
+//
+// Every dialog stays within its screen: it is as large as its controls ask
+// but no larger than the screen's free area, and shows whole on it wherever
+// it was placed; entries of lists and static texts too wide for it are cut
+// with an ellipsis (dialog_widgets.h).
 #pragma once
 
 #include <QDialog>
 #include <QRect>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -115,6 +121,12 @@ struct DialogField {
     std::string name;
     // A text field that must not be empty at OK.
     bool mandatory = false;
+    // A text field whose text is not the document's (a search through rich
+    // text): given and read as UTF-8 with every character. Every other
+    // editable text field holds Windows-1252 and refuses, with a note, a
+    // character that code page lacks (platform/cp1252_input.h), but a
+    // password, which its dialog checks whole at OK.
+    bool unicode = false;
     std::optional<double> real_value;
     std::vector<std::string> items;
     std::vector<int> positions;  // selected positions of a list, from 0
@@ -126,6 +138,8 @@ DialogField radiobuttongroup(int first_id, int last_id, int chosen_id);
 DialogField editstr(int id, std::string text);
 // A text field that must not be empty at OK.
 DialogField editstr_mandatory(int id, std::string text);
+// A text field of UTF-8 text (see DialogField::unicode).
+DialogField editstr_unicode(int id, std::string utf8);
 DialogField editint(int id, int32_t value);
 // An integer field that must hold a value from lo to hi at OK.
 DialogField editint(int id, int32_t value, int32_t lo, int32_t hi, std::string name);
@@ -189,11 +203,16 @@ public:
     std::vector<int> control_ids() const;
     std::string text(int id) const;
     void set_text(int id, std::string_view text);
+    // The same with every character (the fields of UTF-8 text).
+    QString unicode_text(int id) const;
+    void set_unicode_text(int id, const QString& text);
     void enable(int id, bool on);
     bool is_enabled(int id) const;
     void check(int id, bool on);
     bool is_checked(int id) const;
     void set_items(int id, const std::vector<std::string>& items);
+    // The same with the items' texts already converted (a long result list).
+    void set_item_texts(int id, QStringList items);
     std::vector<std::string> items(int id) const;
     // The selected position of a list, or nothing when none is selected.
     std::optional<int> selected_index(int id) const;
@@ -241,6 +260,7 @@ public:
     static Dialog* of(QWidget* w);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
@@ -248,6 +268,9 @@ private:
     void build();
     QWidget* make_control(const ControlTemplate& c);
     void connect_notifications(const ControlTemplate& c, QWidget* w);
+    // Every editable text control refuses what Windows-1252 lacks, but
+    // those of UTF-8 fields.
+    void guard_text_fields();
     void fill(const DialogField& f);
     void group_radios(const DialogField& f);
     DialogField read(const DialogField& f) const;

@@ -186,7 +186,27 @@ bool DrawContext::supports_raster_ops() const {
     return engine && engine->type() == QPaintEngine::Raster && engine->hasFeature(QPaintEngine::RasterOpModes);
 }
 
+void DrawContext::set_pacer(std::function<void()> pacer, std::chrono::milliseconds interval) {
+    pacer_ = std::move(pacer);
+    pace_interval_ = interval;
+    paced_at_ = std::chrono::steady_clock::now();
+    operations_since_pace_ = 0;
+}
+
+void DrawContext::pace() {
+    // The clock is read at every sixteenth operation only: the operations
+    // between take microseconds each.
+    if (++operations_since_pace_ < 16) return;
+    operations_since_pace_ = 0;
+    if (std::chrono::steady_clock::now() - paced_at_ < pace_interval_) return;
+    // Kept in a local: the pacer may set another one, or none.
+    const std::function<void()> pacer = pacer_;
+    pacer();
+    paced_at_ = std::chrono::steady_clock::now();
+}
+
 bool DrawContext::can_draw() {
+    if (pacer_) pace();
     if (suppressed_) return false;
     begin_if_needed();
     if (!painter_ || !painter_->isActive()) return false;

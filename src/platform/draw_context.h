@@ -46,6 +46,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <memory_resource>
@@ -344,7 +345,16 @@ public:
     void set_drawing_suppressed(bool on) { suppressed_ = on; }
     bool drawing_suppressed() const { return suppressed_; }
 
+    // ---- pacing
+    // While a pacer is set, a drawing operation that begins once the interval
+    // has passed since the pacer last ran (or since it was set) runs it
+    // first: a paint that takes long, as a large diagram on a printer does,
+    // lets the program answer in between, by time and not per item. The
+    // pacer may process events; it must not draw with this context.
+    void set_pacer(std::function<void()> pacer, std::chrono::milliseconds interval);
+
 private:
+    void pace();
     void begin_if_needed();
     bool can_draw();
     void apply_figure_state();
@@ -383,6 +393,10 @@ private:
     // item that reaches into it.
     mutable std::optional<Rct> visible_logical_;
     bool suppressed_ = false;
+    std::function<void()> pacer_;
+    std::chrono::steady_clock::duration pace_interval_{};
+    std::chrono::steady_clock::time_point paced_at_;
+    uint32_t operations_since_pace_ = 0;
     // Whether the owned painter clips to the whole device (see
     // begin_if_needed).
     bool device_clip_ = false;

@@ -31,7 +31,7 @@ enum EventKind : int {
     e_keyup,              // `key`, `modifiers`
     e_vscroll,            // `scroll_code`, `scroll_pos`
     e_hscroll,            // `scroll_code`, `scroll_pos`
-    e_menu,               // a command: `menu_id`
+    e_menu,               // a command: `menu_id`; `key` when a window-wide key gave it
     e_initmenu,           // a menu is about to open
     e_control,            // a control of a dialog: `control_id`, `notify`
     e_timer,              // `timer_id`

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "formats/codec.h"
+#include "platform/cp1252_input.h"
 
 namespace vp {
 
@@ -25,7 +26,10 @@ std::optional<std::string> qt_input_string(const std::string& title, const std::
     d.setLabelText(to_qstring(prompt));
     d.setTextValue(to_qstring(text));
     d.setInputMode(QInputDialog::TextInput);
-    if (QLineEdit* edit = d.findChild<QLineEdit*>()) edit->setMaxLength(int(input_box_max_length));
+    if (QLineEdit* edit = d.findChild<QLineEdit*>()) {
+        edit->setMaxLength(int(input_box_max_length));
+        cp1252_guard(edit);
+    }
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     std::string typed = from_qstring(d.textValue());
     if (typed.size() > input_box_max_length) typed.resize(input_box_max_length);

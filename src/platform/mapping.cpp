@@ -92,8 +92,14 @@ QTransform Mapping::transform() const {
 }
 
 QRect device_rect(const Rct& d) {
-    int l = std::min(d.left, d.right), r = std::max(d.left, d.right);
-    int t = std::min(d.top, d.bottom), b = std::max(d.top, d.bottom);
+    // Corners far beyond every device are brought within device_rect_reach,
+    // so that the last pixel before a corner, the rectangle's size and the
+    // pixel steps its users take from its edges all stay within int: a
+    // rectangle wholly beyond the device stays empty there and one across
+    // it still covers it.
+    const auto near = [](int32_t v) { return std::clamp(v, -device_rect_reach, device_rect_reach); };
+    const int l = near(std::min(d.left, d.right)), r = near(std::max(d.left, d.right));
+    const int t = near(std::min(d.top, d.bottom)), b = near(std::max(d.top, d.bottom));
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
@@ -107,7 +113,12 @@ LevelShift level_shift(int32_t reduce_step, int32_t offset_x, int32_t offset_y, 
 
 Mapping screen_mapping(const ScreenMappingInput& in) {
     const int32_t zp = in.zoom_percent;
-    const int64_t z = std::max<int64_t>(5, int64_t(zp) - in.reduction - (in.slideshow ? 15 : 0));
+    // No level is drawn smaller than 5 %, or than the view's own zoom when
+    // that is smaller: a view zoomed out below 5 % (zoom to fit, a search
+    // that brings a far object into view) shows its level at that zoom, so
+    // that what the fit measured and what the search went to is on screen.
+    const int64_t floor = std::min<int64_t>(screen_min_level_percent, std::max(zp, 1));
+    const int64_t z = std::max<int64_t>(floor, int64_t(zp) - in.reduction - (in.slideshow ? 15 : 0));
     const int32_t s = mul_div_round(400 * 400, 1, z);
     const int32_t zx = mul_div_round(in.offset_x, zp, 100);
     const int32_t zy = mul_div_round(in.offset_y, zp, 100);

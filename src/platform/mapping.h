@@ -87,7 +87,10 @@ struct Mapping {
 // The device rectangle of two device corners, normalised (left <= right,
 // top <= bottom), as a Qt rectangle whose right and bottom edges are the
 // larger coordinates minus one: the pixels from the smaller corner up to but
-// not including the larger one, as the platform fills rectangles.
+// not including the larger one, as the platform fills rectangles. Corners
+// are taken no farther out than device_rect_reach pixels, far beyond any
+// device.
+inline constexpr int32_t device_rect_reach = 1 << 29;
 QRect device_rect(const Rct& device_corners);
 
 // ---- the view window's mapping
@@ -122,9 +125,14 @@ struct ScreenMappingInput {
     int32_t screen_width = 640; // width of the screen in pixels
 };
 
+// The least zoom, in percent, at which the view draws a lower level or a
+// slide show; a view zoomed out further draws every level at its own zoom.
+inline constexpr int32_t screen_min_level_percent = 5;
+
 // The view window's mapping for one level. At 100 % with zero offsets the
 // diagram origin lies at the client centre and 1600 units span the client
-// height, Y upward; no level is drawn below 5 %.
+// height, Y upward; no level is drawn below 5 %, or below the view's zoom
+// when that is smaller.
 Mapping screen_mapping(const ScreenMappingInput& in);
 
 // ---- a printer page's mapping

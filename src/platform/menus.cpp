@@ -346,7 +346,7 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{running_};
-    return sink_(top, *id);
+    return sink_(top, *id, ke->key());
 }
 
 int menu_run_context(int menu_id, QWidget* parent, QPoint screen_point, MenuPlace place) {

@@ -153,13 +153,13 @@ enum class MenuPlace { right_aligned, centred, left_aligned };
 int menu_run_context(int menu_id, QWidget* parent, QPoint screen_point, MenuPlace place);
 
 // Turns the window-wide keys into commands. Installed on the application;
-// a key pressed in a dialog or a menu is left alone. sink(window, id)
-// receives the top-level window the key was pressed in and the command;
-// it answers whether it took the key.
+// a key pressed in a dialog or a menu is left alone. sink(window, id, key)
+// receives the top-level window the key was pressed in, the command and the
+// Qt key that gave it; it answers whether it took the key.
 class WindowKeys : public QObject {
     Q_OBJECT
 public:
-    using Sink = std::function<bool(QWidget* window, int id)>;
+    using Sink = std::function<bool(QWidget* window, int id, int key)>;
     WindowKeys(const AcceleratorTable& accels, Sink sink, QObject* parent = nullptr);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The command of a key press, if it is a window-wide key.

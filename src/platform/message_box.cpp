@@ -76,7 +76,7 @@ int QtMessageBoxes::show(const MsgBox& box) {
     // Texts may hold file names and document contents: never read them as
     // markup.
     mb.setTextFormat(Qt::PlainText);
-    mb.setText(to_qstring(box.text));
+    mb.setText(box.utf8 ? from_utf8(box.text) : to_qstring(box.text));
     mb.setIcon(qt_icon(box.icon));
     mb.setWindowModality(Qt::ApplicationModal);
     if (box.modality == MsgModality::system) mb.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -153,6 +153,12 @@ void msgbox_error(std::string_view text) {
 
 void msgbox_note(std::string_view text) {
     show_box(MsgBox{std::string(msg_note_title), std::string(text), MsgIcon::information});
+}
+
+void msgbox_note_utf8(std::string_view text) {
+    MsgBox box{std::string(msg_note_title), std::string(text), MsgIcon::information};
+    box.utf8 = true;
+    show_box(box);
 }
 
 int msgbox_ask(std::string_view title, std::string_view text, MsgIcon icon, MsgButtons buttons,

@@ -59,6 +59,9 @@ struct MsgBox {
     MsgButtons buttons = MsgButtons::ok;
     int default_button = 0;  // 0 the first button, 1 the second, 2 the third
     MsgModality modality = MsgModality::task;
+    // The text is UTF-8 rather than the program's 8-bit string (a note that
+    // quotes text that is not the document's, such as a search of rich text).
+    bool utf8 = false;
     friend bool operator==(const MsgBox&, const MsgBox&) = default;
 };
 
@@ -117,6 +120,8 @@ bool msgbox_is_up();
 void msgbox_error(std::string_view text);
 // The note box: title "Note", information icon, one OK button.
 void msgbox_note(std::string_view text);
+// The note box with a text in UTF-8.
+void msgbox_note_utf8(std::string_view text);
 // A question box; answers as described above.
 int msgbox_ask(std::string_view title, std::string_view text, MsgIcon icon, MsgButtons buttons,
                int default_button = 0, MsgModality modality = MsgModality::task);

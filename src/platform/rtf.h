@@ -27,7 +27,8 @@
 //
 // A damaged or hostile file is read as far as it can be: unbalanced braces,
 // truncation, huge numbers, deep nesting and binary junk never stop the
-// reader, and nesting depth, numbers, table sizes and the text length are
+// reader, and nesting depth, numbers, table sizes, the changes of format of
+// a paragraph and the text length are
 // limited. A limit that leaves text unread is reported (RtfCut).
 //
 // In the document: bold is font weight 700 (anything above 500 is written as
@@ -76,8 +77,11 @@ std::string rtf_write_range(const QTextDocument& doc, int from, int to);
 // The cursor's selection as RTF.
 std::string rtf_write_selection(const QTextCursor& cursor);
 
-// The cursor's selected text in the form of rtf_plain_text (rtf_text.h).
+// The cursor's selected text in the form of rtf_plain_text (rtf_text.h),
+// and with every character it holds (the plain text a copy puts beside
+// the RTF).
 std::string rtf_selected_text(const QTextCursor& cursor);
+QString rtf_selected_unicode(const QTextCursor& cursor);
 
 // ---- paragraph format in the terms of a rich text window's commands
 // Alignments of the paragraph format.

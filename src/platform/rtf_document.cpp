@@ -314,6 +314,8 @@ std::string rtf_write_selection(const QTextCursor& cursor) {
 
 std::string rtf_selected_text(const QTextCursor& cursor) { return program_text(cursor.selectedText()); }
 
+QString rtf_selected_unicode(const QTextCursor& cursor) { return unicode_program_text(cursor.selectedText()); }
+
 RtfParagraphFormat rtf_paragraph_format(const QTextCursor& cursor) {
     RtfParagraphFormat r;
     const QTextDocument* doc = cursor.document();

@@ -291,19 +291,72 @@ bool seq_arrange_cluster(SequenceContext& p, uint16_t id, uint16_t start_child) 
     return true;
 }
 
+namespace {
+
+// The fingerprint of what a layout changes: the objects' places and the
+// order of the object and link tables.
+uint64_t layout_fingerprint(const Document& d) {
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= uint64_t(v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    for (const JRec& j : d.j.each()) {
+        mix(j.id);
+        mix(j.x);
+        mix(j.y);
+    }
+    mix(-1);
+    for (const BRec& b : d.b.each()) {
+        mix(b.from);
+        mix(b.to);
+        mix(b.route_style);
+    }
+    return h;
+}
+
+}  // namespace
+
+void seq_settle_layout(SequenceContext& p, const std::function<void()>& pass) {
+    // Layouts settle in a pass or two; the bound only keeps a pathological
+    // document from laying out for ever.
+    constexpr size_t max_passes = 64;
+    std::vector<uint64_t> seen{layout_fingerprint(p.doc)};
+    for (size_t n = 0; n < max_passes; ++n) {
+        pass();
+        const uint64_t now = layout_fingerprint(p.doc);
+        if (now == seen.back()) return;
+        const auto again = std::find(seen.begin(), seen.end(), now);
+        if (again == seen.end()) {
+            seen.push_back(now);
+            continue;
+        }
+        // A cycle through the states from again on: go round it to the one
+        // with the smallest fingerprint.
+        const uint64_t chosen = *std::min_element(again, seen.end());
+        for (size_t k = seen.end() - again; k > 0 && layout_fingerprint(p.doc) != chosen; --k) pass();
+        return;
+    }
+}
+
 void seq_arrange_all_clusters(SequenceContext& p) {
     // Only an object whose cluster code lays out its children is arranged:
     // without such a code in the document (most documents, every large one
     // of plain objects) nothing moves, and the objects are not walked. Undo
     // of every move comes here.
     if (!p.doc.c.first([](const CRec& c) { return c.code != cluster_manual && c.code != cluster_arbitrary; })) return;
-    // The ids first: a layout moves the records of the children it places to
-    // the end of the table, where the walk would meet them again.
-    std::vector<uint16_t> ids;
-    std::unordered_set<uint16_t> seen;
-    for (const JRec& j : doc_each_object(p.doc))
-        if (seen.insert(j.id).second) ids.push_back(j.id);
-    for (uint16_t id : ids) seq_arrange_cluster(p, id, 0);
+    seq_settle_layout(p, [&p] {
+        // The ids first: a layout moves the records of the children it
+        // places to the end of the table, where the walk would meet them
+        // again.
+        std::vector<uint16_t> ids;
+        std::unordered_set<uint16_t> seen;
+        for (const JRec& j : doc_each_object(p.doc))
+            if (seen.insert(j.id).second) ids.push_back(j.id);
+        for (uint16_t id : ids) seq_arrange_cluster(p, id, 0);
+    });
 }
 
 bool seq_arrange_parent_cluster(SequenceContext& p, uint16_t id) {

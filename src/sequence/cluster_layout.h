@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -63,7 +64,19 @@ std::optional<uint16_t> seq_cluster_start_child(const SequenceContext& p, int32_
 bool seq_arrange_cluster(SequenceContext& p, uint16_t id, uint16_t start_child);
 
 // Lays out every object's cluster, in object-table order; failures pass.
+// Settled (below): laying out again changes nothing.
 void seq_arrange_all_clusters(SequenceContext& p);
+
+// Runs pass, a layout of clusters, until the places and the table order it
+// gives are those it starts from. One layout places the children by the
+// order of their bearings, and the places it gives can order them otherwise
+// (a column aligns left edges, and bearings are taken from centres), so a
+// second layout could undo part of the first: the sequence and its outline
+// would then depend on how often the layout ran since the document was
+// opened. A settled layout is a function of the document. Should the
+// passes come round in a cycle, the layout stops at the state of the cycle
+// whose fingerprint is smallest, which each later layout reaches again.
+void seq_settle_layout(SequenceContext& p, const std::function<void()>& pass);
 
 // Lays out the cluster of the object's parent (the from-object of the first
 // link into it) starting from the object; true when no link ends at it.

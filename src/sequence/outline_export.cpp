@@ -5,6 +5,7 @@
 
 #include "files/file_io.h"
 #include "files/text_file_window_service.h"
+#include "formats/codec.h"
 #include "formats/facts.h"
 #include "sequence/context.h"
 #include "sequence/numbering.h"
@@ -26,8 +27,8 @@ const std::string separator = "\n" + std::string(43, '=') + "\n\n";
 
 }  // namespace
 
-std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext& p) {
-    seq_start(p);
+std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext& p, bool build) {
+    if (build) seq_start(p);
     Document& d = p.doc;
     // The object of each sequence number (the first entry with it), in
     // the order of the numbers. The numbers come from the file: they are
@@ -63,24 +64,39 @@ std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext&
     return entries;
 }
 
-std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode) {
+namespace {
+
+// The outline of modes 1..3, in the program's 8-bit text or, with utf8, in
+// UTF-8 with every character of the objects' rich texts.
+std::optional<std::string> outline_text(SequenceContext& p, int32_t mode, bool utf8, bool build = true) {
+    // The lines are laid out by the text export.
+    const std::optional<std::vector<OutlineEntry>> entries = export_outline_entries(p, build);
+    if (!entries) return std::nullopt;
+    std::string text;
+    for (const OutlineEntry& e : *entries) {
+        if (!utf8) {
+            const std::string content = doc_get_object_content(p, e.id).value_or(std::string());
+            text += export_outline_line(mode, e.indent, e.number, e.label, content);
+            continue;
+        }
+        const std::string content = to_utf8(doc_get_object_unicode_content(p.doc, e.id).value_or(QString()));
+        text += export_outline_line(mode, e.indent, cp1252_to_utf8(e.number), cp1252_to_utf8(e.label), content);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode, bool build) {
     if (mode == 4) {
-        seq_start(p);
+        if (build) seq_start(p);
         Document& d = p.doc;
         std::string text;
         for (const JRec& obj : doc_each_object(d))
             if (!d.obj_seq.first_with_key(obj.id)) text += obj.id_text + "\n";
         return text;
     }
-    // The lines are laid out by the text export.
-    const std::optional<std::vector<OutlineEntry>> entries = export_outline_entries(p);
-    if (!entries) return std::nullopt;
-    std::string text;
-    for (const OutlineEntry& e : *entries) {
-        const std::string content = doc_get_object_content(p, e.id).value_or(std::string());
-        text += export_outline_line(mode, e.indent, e.number, e.label, content);
-    }
-    return text;
+    return outline_text(p, mode, false, build);
 }
 
 std::vector<std::string> seq_each_object_in_order(SequenceContext& p) {
@@ -108,26 +124,27 @@ std::string export_outline_line(int32_t mode, const std::string& indent, const s
 
 OutlineDocument export_outline_document(SequenceContext& p, const std::string& stamp) {
     OutlineDocument out;
-    out.text = "TITLE: " + doc_get_value(p.doc, value_title) + "\nCONTENTS:\n";
-    const std::optional<std::string> contents = export_write_outline(p, 2);
+    out.text = "TITLE: " + cp1252_to_utf8(doc_get_value(p.doc, value_title)) + "\nCONTENTS:\n";
+    const std::optional<std::string> contents = outline_text(p, 2, true);
     if (!contents) return out;
     out.text += *contents + separator;
-    const std::optional<std::string> outline = export_write_outline(p, 1);
+    const std::optional<std::string> outline = outline_text(p, 1, true);
     if (!outline) return out;
     out.text += *outline;
     const std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return out;
-    out.text += separator + "Vorn File: " + cur->name + "\n" + stamp + "\n";
+    out.text += separator + "Vorn File: " + cp1252_to_utf8(cur->name) + "\n" + cp1252_to_utf8(stamp) + "\n";
     out.complete = true;
     return out;
 }
+
 
 bool export_outline_file(SequenceContext& p, const std::string& name) {
     OutlineDocument made = export_outline_document(p, export_last_modified_text());
     // Every line end becomes CR LF once, whatever the texts held.
     std::erase(made.text, '\r');
     try {
-        file_write_whole_text(name, made.text);
+        file_write_whole_text(name, text_file_bytes(made.text));
     } catch (const FactError& e) {
         dlgs_error("Saving %s", name, e.number());
         return false;

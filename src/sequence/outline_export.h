@@ -1,5 +1,7 @@
 // The outline text export: a document saved under a name holding ".txt" is
-// written as a Windows text file (CR LF line ends) with the document title,
+// written as a Windows text file (CR LF line ends), in Windows-1252 or, when
+// its rich texts hold characters that code page lacks, in UTF-8 (the text
+// window then opens it as UTF-8), with the document title,
 // a table of contents (one line per sequenced object: indent, outline
 // number, label), a separator line of 43 equals signs, the outline with
 // every object's text, and a footer naming the document file and the moment
@@ -27,13 +29,16 @@ struct OutlineEntry {
 };
 // Builds the sequence and numbers its objects; an entry whose object is
 // gone gives nothing. Nothing when the sequence has no numbered entry or
-// cannot be built.
-std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext& p);
+// cannot be built. With build false the sequence is read as it stands: a
+// caller that has just built it (and so has asked for a missing start
+// object already) does not build it, and ask, a second time.
+std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext& p, bool build = true);
 
 // The outline text of the sequence (modes 1..3: with texts, contents,
 // labels), or with mode 4 the ID texts of the objects outside the sequence.
 // Nothing in modes 1..3 when the sequence has no entry or cannot be built.
-std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode);
+// Build as above.
+std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode, bool build = true);
 // Builds the sequence, then one object line per sequence entry in table
 // order (the highest number first).
 std::vector<std::string> seq_each_object_in_order(SequenceContext& p);
@@ -51,7 +56,7 @@ std::string export_outline_line(int32_t mode, const std::string& indent, const s
 // text holds the two title lines alone, without a current document no
 // footer; complete tells whether it is whole.
 struct OutlineDocument {
-    std::string text;  // line feeds, not yet CR LF
+    std::string text;  // UTF-8, line feeds, not yet CR LF
     bool complete = false;
 };
 OutlineDocument export_outline_document(SequenceContext& p, const std::string& stamp);

@@ -254,9 +254,13 @@ size_t id_limit(const std::vector<ObjectView>& objects) {
 }
 
 void arrange_clusters(SequenceContext& p) {
-    std::vector<uint16_t> ids;
-    for (const CRec& c : doc_each_cluster(p.doc)) ids.push_back(c.id);
-    for (uint16_t id : ids) seq_arrange_cluster(p, id, 0);
+    if (p.doc.c.empty()) return;
+    // Settled, so that the sequence is the same however often it was built.
+    seq_settle_layout(p, [&p] {
+        std::vector<uint16_t> ids;
+        for (const CRec& c : doc_each_cluster(p.doc)) ids.push_back(c.id);
+        for (uint16_t id : ids) seq_arrange_cluster(p, id, 0);
+    });
 }
 
 // The objects that may become the target of a temporary link (not the

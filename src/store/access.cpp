@@ -6,6 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "formats/codec.h"
 #include "formats/rtf_text.h"
 #include "store/changed_flag.h"
 #include "store/context.h"
@@ -102,6 +103,13 @@ std::optional<std::string> doc_get_object_content(StoreContext& p, uint16_t id) 
     std::string text = rtf_plain_text(obj->ext);
     d.drop_text.append(DropTextRec{id, text});
     return text;
+}
+
+std::optional<QString> doc_get_object_unicode_content(const Document& d, uint16_t id) {
+    const JRec* obj = doc_first_object(d, id);
+    if (!obj) return std::nullopt;
+    if (obj->action != action_open_richtext) return to_qstring(obj->ext);
+    return rtf_plain_unicode(obj->ext);
 }
 
 std::optional<double> doc_get_object_formula(StoreContext& p, uint16_t id) {

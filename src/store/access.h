@@ -8,6 +8,8 @@
 // alternative. Lookups take the first matching record in list order.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +38,9 @@ std::optional<std::string> doc_get_object_ext(const Document& d, uint16_t id);
 // The content text: for a rich-text object the plain text of its rich text
 // (converted once and kept in drop_text_), else its Ext.
 std::optional<std::string> doc_get_object_content(StoreContext& p, uint16_t id);
+// The same with every character of a rich text (which may hold characters
+// Windows-1252 lacks), for the plain text exports; converted at each call.
+std::optional<QString> doc_get_object_unicode_content(const Document& d, uint16_t id);
 // The numeric value of a value object, from the value cache f_ when it holds
 // one, else computed (a formula through the evaluator, a plain number read
 // from the Ext without its trailing line feeds) and cached at the front of

@@ -325,7 +325,10 @@ bool doc_save_clipboard_picture(const std::string& ext, const std::string& file_
 bool doc_paste(StoreContext& p) {
     // Text wins over everything else and waits for a click in the view.
     if (clip_has_text()) {
-        std::string text = clip_get_text().value_or(std::string());
+        // A text the document cannot hold is refused, with its note.
+        std::optional<std::string> got = clip_get_text();
+        if (!got) return false;
+        std::string text = std::move(*got);
         mark_unmark_all(p);
         if (p.services.view_edit) p.services.view_edit->view_capture_with_cursor(cursor_paste_text);
         p.registry.create_obj_later.clear();

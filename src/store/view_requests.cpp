@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -33,6 +34,20 @@ void view_goto_point(StoreContext& p, int32_t x, int32_t y, int32_t level) {
     QPoint target = drawing->draw_point_to_device(QPoint(x, y));
     QPoint origin = drawing->draw_point_to_device(QPoint(0, 0));
     auto [sx, sy] = view_scroll_offsets(target.x() - origin.x(), target.y() - origin.y(), width);
+    // A point beyond the scroll range at this zoom is brought into it by
+    // zooming out: the offsets shrink with the zoom, so the view zooms out
+    // just as far as the farther offset needs (a search or a jump then shows
+    // its object, not the place the view stood).
+    const int64_t far = std::max(std::abs(int64_t(sx)), std::abs(int64_t(sy)));
+    if (far > pos_offset_max) {
+        const int32_t zoom = view->view_get_position().zoom_percent;
+        const int64_t fit = int64_t(zoom) * pos_offset_max / far;
+        if (fit >= pos_zoom_min / 100 && fit < zoom) {
+            view->view_scroll_command(pos_field_zoom, scroll_set, int32_t(fit));
+            sx = int32_t(round_div(int64_t(sx) * fit, zoom));
+            sy = int32_t(round_div(int64_t(sy) * fit, zoom));
+        }
+    }
     view->view_set_position(level, sx, sy);
 }
 
@@ -43,14 +58,23 @@ std::pair<int32_t, int32_t> view_get_prev_level(const ViewState& v, int32_t leve
 
 int32_t view_fit_zoom(int32_t zoom, int32_t view_height, int32_t view_width, int32_t extent_height,
                       int32_t extent_width) {
-    std::optional<int64_t> fit;
-    if (extent_width > 0) fit = round_div(int64_t(zoom) * view_width, extent_width);
+    std::optional<int64_t> fit, whole;
+    if (extent_width > 0) {
+        fit = round_div(int64_t(zoom) * view_width, extent_width);
+        whole = int64_t(zoom) * view_width / extent_width;
+    }
     if (extent_height > 0) {
         int64_t b = round_div(int64_t(zoom) * view_height, extent_height);
         fit = fit ? std::min(*fit, b) : b;
+        int64_t w = int64_t(zoom) * view_height / extent_height;
+        whole = whole ? std::min(*whole, w) : w;
     }
     if (!fit) return std::max(zoom, 1);
+    // Less 3 %, and at most the whole zoom at which the extent still fits:
+    // at a few percent a rounding up (4.6 % to 5 %) would take more than
+    // the 3 % gives and leave the extent's edges outside.
     int64_t z = round_div(*fit * 97, 100);
+    if (*whole >= 1) z = std::min(z, *whole);
     return int32_t(std::clamp<int64_t>(z, 1, std::numeric_limits<int32_t>::max()));
 }
 

@@ -29,6 +29,11 @@ inline constexpr int32_t scroll_zoom_out = 22;
 inline constexpr int32_t scroll_zoom_in = 23;
 inline constexpr int32_t scroll_set = 24;
 
+// Ranges of the scroll offsets and of the stored zoom (hundredths of a
+// percent).
+inline constexpr int32_t pos_offset_min = -2000, pos_offset_max = 2000;
+inline constexpr int32_t pos_zoom_min = 100, pos_zoom_max = 27500;
+
 struct ViewPosition {
     int32_t x = 0;             // horizontal scroll offset
     int32_t y = 0;             // vertical scroll offset

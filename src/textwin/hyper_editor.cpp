@@ -11,7 +11,7 @@
 #include <QTextDocument>
 
 #include "formats/codec.h"
-#include "platform/message_box.h"
+#include "platform/cp1252_input.h"
 
 namespace vp {
 
@@ -44,6 +44,19 @@ std::string hidden_of(const QTextCharFormat& f) {
 HyperEditor::HyperEditor(bool hypertext, QWidget* parent) : QPlainTextEdit(parent), hypertext_(hypertext) {
     setTabChangesFocus(false);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { stop_field_growth(); });
+    // Every change of the text or of a format comes through here, once
+    // its edit is complete.
+    connect(document(), &QTextDocument::contentsChange, this, [this] { kept_.reset(); });
+}
+
+const HyperEditor::Kept& HyperEditor::kept() const {
+    if (!kept_) {
+        std::vector<HyperRun> r = runs_between(0, document()->characterCount() - 1);
+        std::string stored = hyper_stored(r);
+        HyperPositions pos(r, utf8_);
+        kept_.emplace(Kept{std::move(r), std::move(stored), std::move(pos)});
+    }
+    return *kept_;
 }
 
 bool HyperEditor::set_stored_text(std::string_view stored) {
@@ -106,10 +119,6 @@ std::vector<HyperRun> HyperEditor::runs_between(int from, int to) const {
     }
     return out;
 }
-
-std::vector<HyperRun> HyperEditor::runs() const { return runs_between(0, document()->characterCount() - 1); }
-
-std::string HyperEditor::stored_text() const { return hyper_stored(runs()); }
 
 int HyperEditor::shown_of(int32_t stored) const { return positions().shown_of_stored(stored) - 1; }
 
@@ -378,32 +387,15 @@ std::string HyperEditor::stored_bytes(const QString& shown) const {
     return std::string(b.constData(), size_t(b.size()));
 }
 
-namespace {
-
-// The first character of text that Windows-1252 lacks, as "U+XXXX".
-QString first_unstorable(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t ch = text.at(i).unicode();
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ch = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-        if (ch == empty_field_char || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) continue;
-        if (cp1252_byte(ch) < 0) return QStringLiteral("U+%1").arg(uint(ch), 4, 16, QChar(u'0')).toUpper();
-    }
-    return {};
+QString HyperEditor::unstorable_char() const {
+    if (utf8_) return {};
+    // An empty field's mark is no character of the stored text.
+    QString shown = toPlainText();
+    shown.remove(QChar(empty_field_char));
+    return QString::fromStdString(cp1252_missing_char(shown));
 }
 
-}  // namespace
-
-QString HyperEditor::unstorable_char() const { return utf8_ ? QString() : first_unstorable(toPlainText()); }
-
-bool HyperEditor::accepts(const QString& text) const {
-    if (utf8_) return true;
-    const QString bad = first_unstorable(text);
-    if (bad.isEmpty()) return true;
-    QApplication::beep();
-    msgbox_note("This text holds Windows-1252 characters only: " + from_qstring(bad) + " cannot be typed into it.");
-    return false;
-}
+bool HyperEditor::accepts(const QString& text) const { return utf8_ || cp1252_accepts(text); }
 
 void HyperEditor::keyPressEvent(QKeyEvent* e) {
     if (!isReadOnly() && !e->text().isEmpty() && !accepts(e->text())) {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,7 +43,10 @@ public:
     // Whether the stored text is UTF-8 rather than Windows-1252. Set it
     // before the text.
     bool utf8() const { return utf8_; }
-    void set_utf8(bool on) { utf8_ = on; }
+    void set_utf8(bool on) {
+        utf8_ = on;
+        kept_.reset();
+    }
     // Whether a UTF-8 file began with the byte order mark, which its writing
     // then keeps.
     bool utf8_bom() const { return utf8_bom_; }
@@ -53,9 +57,11 @@ public:
     // Replaces the whole text; the editor is then unmodified, without undo.
     // Answers whether bytes had to be replaced (see hyper_parse).
     bool set_stored_text(std::string_view stored);
-    std::string stored_text() const;
-    std::vector<HyperRun> runs() const;
-    HyperPositions positions() const { return HyperPositions(runs(), utf8_); }
+    std::string stored_text() const { return std::string(stored_view()); }
+    // The stored text without a copy, valid until the text next changes.
+    std::string_view stored_view() const { return kept().stored; }
+    std::vector<HyperRun> runs() const { return kept().runs; }
+    const HyperPositions& positions() const { return kept().positions; }
 
     int32_t caret() const;
     void go_to(int32_t pos);
@@ -120,7 +126,18 @@ private:
     // answers false.
     bool accepts(const QString& text) const;
 
+    // The stored form of the whole text, made again only after the text
+    // (or a format) changed: reading the text, the caret and positions
+    // again and again costs nothing more while the text stays as it is.
+    struct Kept {
+        std::vector<HyperRun> runs;
+        std::string stored;
+        HyperPositions positions;
+    };
+    const Kept& kept() const;
+
     bool hypertext_;
+    mutable std::optional<Kept> kept_;
     bool utf8_ = false;
     bool utf8_bom_ = false;
     int next_field_id_ = 1;

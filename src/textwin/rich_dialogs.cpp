@@ -120,9 +120,12 @@ bool rich_find_text_dialog(TextwinContext& p, QTextEdit& control) {
     const int end = c.selectionEnd();
     const int32_t origin = start == end ? rich_origin_from_cursor : rich_origin_selected_text;
     const FindText0 last = p.textwin.find_text0;
+    // A rich text holds every character: so does its search.
+    DialogField find = field::editstr_unicode(rich_find_text_field, last.text);
+    find.mandatory = true;
     const ModalResult r = dialog_run_modal(
         control.window(), dlg_find_text,
-        {field::editstr_mandatory(rich_find_text_field, last.text),
+        {find,
          field::checkbox(rich_find_case_sensitive, last.case_sensitive != 0),
          field::checkbox(rich_find_whole_words, last.whole_words != 0),
          field::radiobuttongroup(rich_origin_entire_scope, rich_origin_selected_text, origin),

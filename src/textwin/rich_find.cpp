@@ -50,9 +50,9 @@ bool rich_find_text(QTextEdit& control, int sel_start, int sel_end, const std::s
     if (case_sensitive) flags |= QTextDocument::FindCaseSensitively;
     if (whole_words) flags |= QTextDocument::FindWholeWords;
     const std::optional<RichFindRange> range = rich_find_range(origin, direction, sel_start, sel_end);
-    const std::optional<int> at = range ? first_in(*control.document(), to_qstring(text), *range, flags) : std::nullopt;
+    const std::optional<int> at = range ? first_in(*control.document(), from_utf8(text), *range, flags) : std::nullopt;
     if (!at) {
-        msgbox_note(util_format(rich_text_not_found, {text}));
+        msgbox_note_utf8(util_format(rich_text_not_found, {text}));
         return false;
     }
     QTextCursor c = control.textCursor();

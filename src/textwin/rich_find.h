@@ -41,8 +41,8 @@ struct RichFindRange {
 // Nothing for an origin or direction that is none of the buttons.
 std::optional<RichFindRange> rich_find_range(int32_t origin, int32_t direction, int sel_start, int sel_end);
 
-// One search (text in the program's 8-bit form); true when it found the
-// text.
+// One search (text in UTF-8: a rich text holds every character); true when
+// it found the text.
 bool rich_find_text(QTextEdit& control, int sel_start, int sel_end, const std::string& text, int32_t origin,
                     int32_t direction, bool case_sensitive, bool whole_words);
 

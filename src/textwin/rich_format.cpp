@@ -82,7 +82,10 @@ void rich_apply_font(QTextEdit& control, const QFont& font, int dpi_x) {
     if (font.pointSizeF() > 0)
         twips = int32_t(std::lround(font.pointSizeF() * twips_per_point));
     else if (font.pixelSize() > 0 && dpi_x > 0)
-        twips = int32_t(std::lround(font.pixelSize() * 1440.0 / dpi_x));
+        // A font kind of the document, sized in whole points and handed
+        // over in pixels: its own size again, not the fraction the pixels
+        // give (11 points are 15 pixels at 96 per inch, which are 11.25).
+        twips = 20 * int32_t(std::lround(font.pixelSize() * 72.0 / dpi_x));
     apply_whole_font(control, font_effects(int(font.weight()), font.italic(), font.underline(), font.strikeOut()),
                      twips, from_qstring(font.family()));
 }

@@ -71,8 +71,9 @@ void rich_set_charformat(QTextEdit& control, const QTextCharFormat& format);
 // per inch, rounded to the nearest twip; always black and on the base line.
 void rich_apply_font(QTextEdit& control, const FontDesc& font, int dpi_x);
 // The same for a font as Qt gives it (the font dialog, the document's
-// "Hypertext" font): a point size becomes twips exactly, a pixel size
-// through dpi_x.
+// "Hypertext" font): a point size becomes twips exactly; a pixel size (a
+// font kind's, whose sizes are whole points) the nearest whole point at
+// dpi_x.
 void rich_apply_font(QTextEdit& control, const QFont& font, int dpi_x);
 // The font of the selection as the font dialog starts from it: face, size,
 // bold (weight 700, else 400) and italic; never underlined or struck out.

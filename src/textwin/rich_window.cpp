@@ -44,18 +44,31 @@ QMimeData* RichEdit::createMimeDataFromSelection() const {
     const QByteArray bytes(rtf.data(), qsizetype(rtf.size()));
     data->setData(rtf_mime, bytes);
     data->setData(rtf_mime_alt, bytes);
-    data->setText(to_qstring(rtf_selected_text(c)));
+    // The plain text beside it keeps every character, for the programs that
+    // take text alone.
+    data->setText(rtf_selected_unicode(c));
     return data;
 }
 
 bool RichEdit::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasText() || source->hasFormat(rtf_mime) || source->hasFormat(rtf_mime_alt);
+    return source->hasText() || source->hasHtml() || source->hasFormat(rtf_mime) || source->hasFormat(rtf_mime_alt);
 }
 
 void RichEdit::insertFromMimeData(const QMimeData* source) {
     if (isReadOnly()) return;
     QTextCursor c = textCursor();
-    const QByteArray rtf = rtf_of(source);
+    QByteArray rtf = rtf_of(source);
+    // What browsers and office programs offer, HTML, is pasted as the rich
+    // text it is: read by Qt, then written and read by the program's own RTF
+    // writer and reader, so that the window holds only what its files keep.
+    if (rtf.isEmpty() && source->hasHtml()) {
+        QTextDocument html;
+        // What the HTML does not say takes the font the window types in.
+        html.setDefaultFont(currentFont());
+        html.setHtml(source->html());
+        const std::string bytes = rtf_write(html);
+        rtf = QByteArray(bytes.data(), qsizetype(bytes.size()));
+    }
     c.beginEditBlock();
     if (!rtf.isEmpty())
         rtf_insert(c, std::string_view(rtf.constData(), size_t(rtf.size())));

@@ -17,7 +17,8 @@
 //
 // The editor copies and pastes rich text as RTF through the program's own
 // reader and writer (MIME types "text/rtf" and "application/rtf"), with the
-// plain text beside it; plain text is pasted as plain text.
+// plain text beside it, every character kept; HTML alone or beside plain
+// text is pasted as rich text, plain text alone as plain text.
 #pragma once
 
 #include <QTextEdit>

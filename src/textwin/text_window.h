@@ -14,6 +14,7 @@
 #include <QMainWindow>
 
 #include <string>
+#include <utility>
 
 #include "platform/event_target.h"
 
@@ -57,6 +58,11 @@ public:
     bool deliver(const Event& e) override;
     HyperEditor& editor() { return *editor_; }
     CommandMenus& menus() { return *menus_; }
+    // Enter pressed while this window had the keyboard: its release makes
+    // the line break. A release whose press went elsewhere (the Enter that
+    // closed a dialog over the window) makes none.
+    void note_enter_press(bool down) { enter_down_ = down; }
+    bool take_enter_press() { return std::exchange(enter_down_, false); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +71,7 @@ private:
     TextwinContext& p_;
     HyperEditor* editor_ = nullptr;
     CommandMenus* menus_ = nullptr;
+    bool enter_down_ = false;
 };
 
 }  // namespace vp

@@ -26,8 +26,8 @@ struct InsertItem {
 };
 
 // find_text0_: the last search of the rich text windows, kept for the run:
-// the text, the direction button (10050 Forward, 10051 Backward) and the
-// two options.
+// the text (UTF-8, as a rich text holds every character), the direction
+// button (10050 Forward, 10051 Backward) and the two options.
 struct FindText0 {
     std::string text;
     int32_t direction = 10050;

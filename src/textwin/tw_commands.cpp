@@ -77,12 +77,12 @@ bool save_file_as(TextwinContext& p, TextWindow& w) {
 }
 
 // A change the editor refused because the window is read-only.
-bool changed(TextwinContext& p, bool done) {
+bool changed(TextwinContext& p, TextWindow& w, bool done) {
     if (!done) {
         tw_report_read_only();
         return true;
     }
-    file_mark_document_changed(p);
+    tw_note_edit(p, &w);
     return true;
 }
 
@@ -110,39 +110,39 @@ std::optional<bool> own_command(TextwinContext& p, TextWindow& w, int32_t id) {
             return true;
         }
         return std::nullopt;
-    case mid_cut: return changed(p, ed.cut_selection());
+    case mid_cut: return changed(p, w, ed.cut_selection());
     case mid_copy: ed.copy(); return true;
-    case mid_paste: return changed(p, ed.paste_clipboard());
+    case mid_paste: return changed(p, w, ed.paste_clipboard());
     case mid_delete:
         if (!ed.delete_forward()) tw_report_read_only();
         return true;
     case mid_select_texts:
         ed.select(1, int32_t(ed.stored_text().size()) + 1);
-        file_mark_document_changed(p);
+        tw_note_edit(p, &w);
         return true;
     case mid_undo:
-        if (ed.isReadOnly()) return changed(p, false);
+        if (ed.isReadOnly()) return changed(p, w, false);
         ed.undo();
-        return changed(p, true);
+        return changed(p, w, true);
     case mid_redo:
-        if (ed.isReadOnly()) return changed(p, false);
+        if (ed.isReadOnly()) return changed(p, w, false);
         ed.redo();
-        return changed(p, true);
+        return changed(p, w, true);
     case mid_find_text: tw_search_dialog(w); return true;
     case mid_find_next: tw_search_again(w); return true;
     case mid_replace_text:
-        if (ed.isReadOnly()) return changed(p, false);
-        if (tw_replace_dialog(w)) file_mark_document_changed(p);
+        if (ed.isReadOnly()) return changed(p, w, false);
+        if (tw_replace_dialog(w)) tw_note_edit(p, &w);
         return true;
     case mid_promote:
         if (!ed.textCursor().hasSelection() || !object_window) return std::nullopt;
-        if (ed.isReadOnly()) return changed(p, false);
+        if (ed.isReadOnly()) return changed(p, w, false);
         return tw_promote(p, w) ? std::optional<bool>(true) : std::nullopt;
-    case mid_upper_case: return changed(p, ed.upper_case());
-    case mid_lower_case: return changed(p, ed.lower_case());
+    case mid_upper_case: return changed(p, w, ed.upper_case());
+    case mid_lower_case: return changed(p, w, ed.lower_case());
     case mid_sort:
         if (!ed.textCursor().hasSelection()) return std::nullopt;
-        if (ed.isReadOnly()) return changed(p, false);
+        if (ed.isReadOnly()) return changed(p, w, false);
         return tw_sort(p, w) ? std::optional<bool>(true) : std::nullopt;
     case mid_hyperlink_to_object: return tw_hyperlink_to_object(p, w);
     case mid_edit_hyperlink: return tw_edit_hyperlink(p, w) ? std::optional<bool>(true) : std::nullopt;

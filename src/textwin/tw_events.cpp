@@ -43,6 +43,8 @@ constexpr int32_t context_menu_text = 10672;
 
 void announce_focus(TextwinContext& p) { doc_announce(p, change_focus); }
 
+bool is_enter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
 // Case 6: the caret's row, column and position in the status window.
 void show_caret_place(TextwinContext& p, TextWindow& w) {
     FurnitureService* f = p.services.furniture;
@@ -184,11 +186,12 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
     HyperEditor& ed = w.editor();
     switch (e.kind) {
     case e_keydown:  // 2
-        file_set_document_changed(p);
+        // Only an object's text is the document's.
+        if (const TextWindowRec* rec = tw_record_of(p, &w); rec && rec->object_id != 0) file_set_document_changed(p);
         return false;
     case e_keyup:
-        if (e.key == Qt::Key_Return || e.key == Qt::Key_Enter) {  // 3
-            ed.new_line();
+        if (is_enter(e.key)) {  // 3
+            if (w.take_enter_press()) ed.new_line();
             return true;
         }
         if (e.key == Qt::Key_Space && menu_is_checked(p, mid_check_while_typing)) check_typed_word(p, w);  // 4
@@ -216,11 +219,15 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
         }
         return false;
     case e_getfocus:  // 10, 11
+        w.note_enter_press(false);  // a press before the window had the keyboard is not its own
         if (!p.registry.textbox_inst.empty()) app_send_menu_command(p, mid_close_windows);
         p.registry.focused_tw.clear();
         p.registry.focused_tw.append(FocusedTwRec{&w, tw_editor_plain});
         return true;
-    case e_menu: return tw_menu_command(p, w, e);
+    case e_menu:
+        // The Enter key reaches the window as its command at the press.
+        if (is_enter(e.key)) w.note_enter_press(true);
+        return tw_menu_command(p, w, e);
     case e_user:
         if (e.user_code == tw_ev_follow_field) {  // 12
             const std::string text = ed.stored_text();

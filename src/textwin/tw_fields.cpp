@@ -89,7 +89,7 @@ bool tw_hyperlink_to_object(TextwinContext& p, TextWindow& w) {
         return true;
     }
     w.editor().make_field(label);
-    file_mark_document_changed(p);
+    tw_note_edit(p, &w);
     return true;
 }
 
@@ -97,7 +97,7 @@ bool tw_edit_hyperlink(TextwinContext& p, TextWindow& w) {
     HyperEditor& ed = w.editor();
     if (tw_field_last_pos(ed.stored_text(), ed.caret()) == 0) return false;
     if (!tw_edit_hidden_text(p, w)) return false;
-    file_mark_document_changed(p);
+    tw_note_edit(p, &w);
     return true;
 }
 
@@ -109,7 +109,7 @@ bool tw_delete_hyperlink(TextwinContext& p, TextWindow& w) {
     }
     if (ed.caret() == ed.selection().second) ed.caret_left();
     ed.remove_field();
-    file_mark_document_changed(p);
+    tw_note_edit(p, &w);
     return true;
 }
 
@@ -126,7 +126,7 @@ bool tw_delete_all_hyperlinks(TextwinContext& p, TextWindow& w) {
         ed.go_to(int32_t(marker) + 1);
         if (!ed.remove_field()) break;
     }
-    file_mark_document_changed(p);
+    tw_note_edit(p, &w);
     return true;
 }
 
@@ -197,7 +197,7 @@ bool tw_sort(TextwinContext& p, TextWindow& w) {
     const std::vector<std::string> sorted = util_sort_strings(*pieces);
     ed.delete_selection();
     ed.paste_at(start, tw_join_lines(sorted));
-    file_mark_document_changed(p);
+    tw_note_edit(p, &w);
     return true;
 }
 

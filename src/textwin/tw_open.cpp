@@ -208,6 +208,11 @@ const TextWindowRec* tw_record_of(TextwinContext& p, QWidget* window) {
     return nullptr;
 }
 
+void tw_note_edit(TextwinContext& p, QWidget* w) {
+    const TextWindowRec* rec = tw_record_of(p, w);
+    if (rec && rec->object_id != 0) file_mark_document_changed(p);
+}
+
 QFont tw_hypertext_font(TextwinContext& p) {
     if (FontService* f = p.services.fonts) return f->font_get(3, 1);
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -276,7 +281,7 @@ void tw_insert_text(TextwinContext& p, const std::string& text) {
         tw_report_read_only();
         return;
     }
-    file_mark_document_changed(p);
+    tw_note_edit(p, w);
 }
 
 }  // namespace vp

@@ -9,11 +9,16 @@
 
 namespace vp {
 
-std::vector<std::string> util_sort_strings(const std::vector<std::string>& list) {
+QCollator util_sort_collator() {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(false);
     collator.setIgnorePunctuation(false);
+    return collator;
+}
+
+std::vector<std::string> util_sort_strings(const std::vector<std::string>& list) {
+    const QCollator collator = util_sort_collator();
 
     std::vector<QString> texts;
     texts.reserve(list.size());

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+class QCollator;
+
 namespace vp {
 
 template <class T, class U>
@@ -89,5 +91,8 @@ std::vector<T> util_reverse(const std::vector<T>& list, const std::vector<T>& ac
 // every string is kept, duplicates and empty strings included, and strings
 // that compare equal keep their order.
 std::vector<std::string> util_sort_strings(const std::vector<std::string>& list);
+// The comparison util_sort_strings sorts by, for whoever keeps strings in
+// that order (by their sort keys, which compare as the strings do).
+QCollator util_sort_collator();
 
 }  // namespace vp

@@ -82,10 +82,11 @@ size_t text_real_length(std::string_view s) {
 }
 
 std::optional<FrontToken> text_front_token(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
     size_t i = 0;
     while (i < text.size() && char_is_space(text[i])) ++i;
-    if (i == text.size()) return std::nullopt;
+    // No token of any kind goes on over a byte 0, so stopping at the first
+    // one is enough.
+    if (i == text.size() || text[i] == '\0') return std::nullopt;
     const std::string_view from = text.substr(i);
     const char c = from[0];
     size_t n = 1;

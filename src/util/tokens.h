@@ -15,8 +15,11 @@ struct FrontToken {
 };
 
 // The first token of Text, or nothing when Text holds only blanks and line
-// breaks (util/letters.h) up to its end. A byte 0 ends the text. Both views
-// point into Text.
+// breaks (util/letters.h) up to its end. A byte 0 ends the text: no token
+// is taken at or after it. Both views point into Text; the rest runs to
+// Text's end, so that a walk over a long text never looks ahead for its end
+// again at every token (the call on a rest that begins with the byte 0, or
+// with blanks and it, finds nothing).
 //
 // A token is
 // - a name: a letter or "_", then every following letter, digit and "_";

@@ -22,6 +22,9 @@ public:
     virtual bool textbox_open(QWidget* parent, int32_t kind, uint16_t id1, uint16_t id2, bool new_object) = 0;
     // The open box takes the typed text and closes.
     virtual void textbox_finish() = 0;
+    // The open box stops its close delay: another window takes the keyboard,
+    // and the box stays until its text is taken or it is cancelled.
+    virtual void textbox_hold() = 0;
 };
 
 }  // namespace vp

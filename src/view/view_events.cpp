@@ -394,6 +394,14 @@ std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e
         return std::nullopt;
     case e_erasebackground: return 0;
     case e_update: {
+        // A paint on a printer page lets the program answer while it draws,
+        // and it makes the records the window's paint would make: the window
+        // shows its picture as it is until that paint is over, then paints
+        // (view_paint.h, DiagramPaintScope).
+        if (p.view.paints_running > 0) {
+            w.invalidate();
+            return 0;
+        }
         // Pictures that cannot be shown are reported after the paint.
         DeferredReports reports;
         // The diagram is painted in the normal mode, also while a gesture

@@ -45,6 +45,10 @@ struct ViewFacts {
     // How many times the view window's diagram was painted: a paint wipes
     // the passing feedback drawn on its canvas.
     uint64_t paints = 0;
+    // How many paints of the diagram are under way (DiagramPaintScope): a
+    // paint on a printer lets events run while it draws, and the window's
+    // paint waits for it.
+    int32_t paints_running = 0;
     // A paint failed and was reported; the next paint that succeeds clears
     // it, so a failure that every paint meets is reported once.
     bool paint_failure_reported = false;

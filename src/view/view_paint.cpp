@@ -162,7 +162,11 @@ PaintKey paint_key(ViewContext& p, const PaintTarget& target, const std::vector<
 
 }  // namespace
 
+DiagramPaintScope::DiagramPaintScope(ViewContext& p) : count_(p.view.paints_running) { ++count_; }
+DiagramPaintScope::~DiagramPaintScope() { --count_; }
+
 bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place) {
+    const DiagramPaintScope running(p);
     LevelRenderer* r = p.services.renderer;
     const int32_t fill = doc_get_param(p.doc, param_background_pattern);
     if (!view_setup_mapping(p, target, LevelShift{}, place)) {

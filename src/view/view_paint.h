@@ -50,6 +50,22 @@ bool view_setup_mapping(ViewContext& p, PaintTarget& target, const LevelShift& s
 // "display from level" parameter.
 int32_t view_base_level(const ViewContext& p);
 
+// While one of these is alive a paint of the diagram is under way (view_paint
+// makes one; a print job holds one from its first page to its end). Such a
+// paint may let events run while it draws; the view window's own paint
+// meanwhile shows its picture as it is and paints when the other is over,
+// so that the two never work on the paint's records at once.
+class DiagramPaintScope {
+public:
+    explicit DiagramPaintScope(ViewContext& p);
+    ~DiagramPaintScope();
+    DiagramPaintScope(const DiagramPaintScope&) = delete;
+    DiagramPaintScope& operator=(const DiagramPaintScope&) = delete;
+
+private:
+    int32_t& count_;
+};
+
 // Paints the whole diagram into the target. Leaves the base level's mapping
 // in force, also when the base level itself is hidden. False, with nothing
 // drawn, for an unknown kind.

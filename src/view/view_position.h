@@ -13,10 +13,8 @@ namespace vp {
 struct ViewContext;
 class ViewWindow;
 
-// Ranges of the fields.
-inline constexpr int32_t pos_offset_min = -2000, pos_offset_max = 2000;
+// Ranges of the fields (the offsets' and the zoom's are the store's).
 inline constexpr int32_t pos_level_min = -250, pos_level_max = 250;
-inline constexpr int32_t pos_zoom_min = 100, pos_zoom_max = 27500;
 
 // The status-window buttons that show the zoom and the level.
 inline constexpr int32_t status_button_zoom = 5;

@@ -1,6 +1,7 @@
 #include "view/view_redraw.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/draw_context.h"
 #include "store/lookups.h"
@@ -13,8 +14,14 @@ namespace vp {
 
 namespace {
 
-QRect device_box(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    return QRect(left, top, right - left, bottom - top);
+// The pixels from (left, top) up to (right, bottom), which may lie beyond
+// the 32-bit range (a far item's corners with a margin), as device_rect
+// takes them.
+QRect device_box(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    const auto c = [](int64_t v) {
+        return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    };
+    return device_rect(Rct{c(left), c(top), c(right), c(bottom)});
 }
 
 }  // namespace
@@ -32,7 +39,8 @@ bool view_invalidate_rect(ViewContext& p, const Rct& diagram, int32_t margin) {
     const Rct d = w->draw_context().mapping().to_device(diagram);
     const int32_t left = std::min(d.left, d.right), right = std::max(d.left, d.right);
     const int32_t top = std::min(d.top, d.bottom), bottom = std::max(d.top, d.bottom);
-    w->invalidate_rect(device_box(left - margin, top - margin, right + margin, bottom + margin));
+    w->invalidate_rect(device_box(int64_t(left) - margin, int64_t(top) - margin, int64_t(right) + margin,
+                                  int64_t(bottom) + margin));
     return true;
 }
 
@@ -45,7 +53,8 @@ void view_redraw_marked(ViewContext& p) {
             const std::optional<Rct> drawn = cache->drawn_object_rect(m.id);
             if (!drawn) continue;
             if (const std::optional<Pnt> c = cache->drawn_object_device_centre(m.id))
-                w->invalidate_rect(device_box(c->x - 50, c->y - 30, c->x + 50, c->y + 30));
+                w->invalidate_rect(device_box(int64_t(c->x) - 50, int64_t(c->y) - 30, int64_t(c->x) + 50,
+                                              int64_t(c->y) + 30));
             else
                 view_invalidate_rect(p, *drawn, 25);
         }

@@ -32,10 +32,12 @@ bool contains_spaced(std::string_view text, std::string_view word) {
 }
 
 // Whether Word, with one of the ending rules applied, stands as an entry of
-// Text.
+// Text. A candidate longer than the text is not looked for, so that a long
+// word costs no more than a short one.
 bool found_with_rules(std::string_view word, std::string_view text, const FactTable<SpellSuffixRule>& rules) {
     for (const SpellSuffixRule& r : rules.each()) {
         if (!word.ends_with(r.suffix)) continue;
+        if (word.size() - r.suffix.size() + r.replacement.size() + 2 > text.size()) continue;
         std::string candidate(word.substr(0, word.size() - r.suffix.size()));
         candidate += r.replacement;
         if (contains_spaced(text, candidate)) return true;
@@ -91,6 +93,10 @@ void SpellDictionary::load_main() {
     std::optional<std::string> common = file_read_text_file(files_.common_words);
     if (!common) return;  // reported; the next load tries again
     common_ = std::move(*common);
+    // A list that is there but empty would make every word unknown without
+    // a word: it is reported as a damaged one is.
+    for (const std::string* f : {&files_.word_list, &files_.rules, &files_.common_words})
+        file_report_empty_data_file(*f);
     open_word_list();
     try {
         RulesSection::consult(files_.rules, [this](auto&& rec) {
@@ -220,21 +226,65 @@ std::string SpellDictionary::spell_read_slice(uint32_t offset, int32_t length) {
     return bytes.toStdString();
 }
 
-bool SpellDictionary::spell_check_word(std::string_view word) {
-    spell_dictionary(spell_load);
-    if (std::any_of(word.begin(), word.end(), [](char c) { return char_is_digit(c); })) return true;
+bool SpellDictionary::accepted_as_written(std::string_view word, GroupCache& groups) {
     if (word.size() < 3) return true;
-    if (common_ && common_->find(std::string(word) + '\n') != std::string::npos) return true;
+    if (common_ && word.size() < common_->size() && common_->find(std::string(word) + '\n') != std::string::npos)
+        return true;
     const std::string_view key = word.substr(0, 2);
-    for (const SpellIndexRec& r : spell_index_lookup(key))
-        if (found_with_rules(word.substr(2), spell_read_slice(r.offset, r.length), suffixes_)) return true;
+    for (const SpellIndexRec& r : index_.each()) {
+        if (r.key != key) continue;
+        auto group = std::find_if(groups.begin(), groups.end(), [&r](const auto& g) {
+            return g.first.offset == r.offset && g.first.length == r.length;
+        });
+        if (group == groups.end()) group = groups.insert(groups.end(), {r, spell_read_slice(r.offset, r.length)});
+        if (found_with_rules(word.substr(2), group->second, suffixes_)) return true;
+    }
     if (language_words_ && found_with_rules(word, *language_words_, suffixes_)) return true;
     if (std::find(allowed_.begin(), allowed_.end(), word) != allowed_.end()) return true;
-    if (custom_ && custom_->find(word) != std::string::npos) return true;
-    for (const SpellPrefixRule& b : prefixes_.each()) {
-        // An empty prefix would try the same word again without end.
-        if (b.prefix.empty() || !word.starts_with(b.prefix)) continue;
-        if (spell_check_word(word.substr(b.prefix.size()))) return true;
+    return custom_ && word.size() <= custom_->size() && custom_->find(word) != std::string::npos;
+}
+
+bool SpellDictionary::spell_check_word(std::string_view word) {
+    spell_dictionary(spell_load);
+    // A word with a digit anywhere is accepted, and so is every rest of it
+    // up to its last digit.
+    const size_t last_digit = word.find_last_of("0123456789");
+    GroupCache groups;
+    auto accepted_from = [&](size_t at) {
+        return (last_digit != std::string_view::npos && last_digit >= at) ||
+               accepted_as_written(word.substr(at), groups);
+    };
+    if (accepted_from(0)) return true;
+    // A prefix followed by an acceptable rest makes the word acceptable, the
+    // prefixes tried in table order. Whether the rest from a position is
+    // acceptable depends on that position alone, so each is tried once: a
+    // word costs at most one try per position and prefix, however the
+    // prefixes overlap, and the walk keeps its own stack, so no length of
+    // word exhausts the program's.
+    const std::vector<SpellPrefixRule> prefixes = prefixes_.to_vector();
+    std::vector<bool> refused(word.size() + 1, false);
+    struct Step {
+        size_t at;     // where the rest under test begins
+        size_t next;   // the prefix rule to try next there
+    };
+    std::vector<Step> walk{{0, 0}};
+    while (!walk.empty()) {
+        Step& step = walk.back();
+        const std::string_view rest = word.substr(step.at);
+        std::optional<size_t> deeper;
+        while (step.next < prefixes.size() && !deeper) {
+            // An empty prefix would try the same rest again without end.
+            const std::string& b = prefixes[step.next++].prefix;
+            if (b.empty() || !rest.starts_with(b) || refused[step.at + b.size()]) continue;
+            if (accepted_from(step.at + b.size())) return true;
+            deeper = step.at + b.size();
+        }
+        if (deeper) {
+            walk.push_back({*deeper, 0});
+        } else {
+            refused[step.at] = true;
+            walk.pop_back();
+        }
     }
     return false;
 }

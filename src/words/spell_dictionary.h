@@ -136,6 +136,11 @@ public:
     bool word_list_open() const { return word_list_ != nullptr; }
 
 private:
+    // The groups of the word list one word check has read, by index record.
+    using GroupCache = std::vector<std::pair<SpellIndexRec, std::string>>;
+    // Whether the word is accepted by every test but the digits and the
+    // prefixes.
+    bool accepted_as_written(std::string_view word, GroupCache& groups);
     void unload();
     void load_custom();
     void load_main();

@@ -17,7 +17,15 @@ std::string entry(int32_t value, const std::string& word) {
 
 }  // namespace
 
-std::vector<IndexedWord> index_build(std::string_view text, std::string_view common_words) {
+namespace {
+
+// Tokens between two questions to go on.
+constexpr size_t index_step = 4096;
+
+}  // namespace
+
+std::optional<std::vector<IndexedWord>> index_build(std::string_view text, std::string_view common_words,
+                                                    const IndexGoOn& go_on) {
     const std::string lower = text_lower(text);
     // Each word's count and when it was last counted: the last counted
     // comes first.
@@ -28,8 +36,10 @@ std::vector<IndexedWord> index_build(std::string_view text, std::string_view com
     std::unordered_map<std::string, Seen> seen;
     size_t n = 0;
     std::string_view rest = lower;
+    size_t tokens = 0;
     while (const std::optional<FrontToken> t = text_front_token(rest)) {
         rest = t->rest;
+        if (go_on && ++tokens % index_step == 0 && !go_on()) return std::nullopt;
         if (t->token.size() < 2) continue;
         Seen& s = seen[std::string(t->token)];
         ++s.count;
@@ -47,17 +57,21 @@ std::vector<IndexedWord> index_build(std::string_view text, std::string_view com
 
 std::optional<std::vector<std::string>> index_words(int32_t mode, std::string_view text,
                                                     const std::string& common_words_file,
-                                                    const std::function<bool(std::string_view)>& check) {
+                                                    const std::function<bool(std::string_view)>& check,
+                                                    const IndexGoOn& go_on) {
     if (mode < index_by_frequency || mode > index_unknown_words) return std::nullopt;
     const std::optional<std::string> common = file_read_text_file(common_words_file);
     if (!common) return std::nullopt;
+    const std::optional<std::vector<IndexedWord>> words = index_build(text, *common, go_on);
+    if (!words) return std::nullopt;
     std::vector<std::string> entries;
-    for (const IndexedWord& w : index_build(text, *common)) {
+    for (const IndexedWord& w : *words) {
         switch (mode) {
         case index_by_frequency: entries.push_back(entry(w.count, w.word)); break;
         case index_by_length: entries.push_back(entry(int32_t(std::min<size_t>(w.word.size(), 30000)), w.word)); break;
         default:
             if (!check(w.word)) entries.push_back(w.word);
+            if (go_on && !go_on()) return std::nullopt;
             break;
         }
     }

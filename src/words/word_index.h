@@ -19,22 +19,29 @@ enum : int32_t { index_by_frequency = 1, index_by_length = 2, index_unknown_word
 // five digits.
 inline constexpr int32_t index_max_value = 20000;
 
+// Asked between the steps of a long index (every few thousand words, and
+// after every word the spelling check tests): it may let events run, and
+// answers false when the index is to stop.
+using IndexGoOn = std::function<bool()>;
+
 // The counted words of Text: every token of two or more characters, in
 // small letters, with its count, the last counted first; a word that is a
 // piece of CommonWords (a plain substring test) is dropped, so "he" goes
-// when "the" is a common word.
+// when "the" is a common word. Nothing when GoOn stops it.
 struct IndexedWord {
     std::string word;
     int32_t count = 0;
 };
-std::vector<IndexedWord> index_build(std::string_view text, std::string_view common_words);
+std::optional<std::vector<IndexedWord>> index_build(std::string_view text, std::string_view common_words,
+                                                    const IndexGoOn& go_on = nullptr);
 
 // The sorted entries of Text for Mode: 1 "<30000 - count><word>", 2
 // "<30000 - length><word>" (both descending, ties alphabetical), 3 the words
-// that Check refuses, alphabetical. Nothing for any other mode, and when the
-// common words file cannot be read ("Loading %s").
+// that Check refuses, alphabetical. Nothing for any other mode, when the
+// common words file cannot be read ("Loading %s"), and when GoOn stops it.
 std::optional<std::vector<std::string>> index_words(int32_t mode, std::string_view text,
                                                     const std::string& common_words_file,
-                                                    const std::function<bool(std::string_view)>& check);
+                                                    const std::function<bool(std::string_view)>& check,
+                                                    const IndexGoOn& go_on = nullptr);
 
 }  // namespace vp

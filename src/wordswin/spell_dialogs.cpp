@@ -63,7 +63,7 @@ bool word_char(char c) { return char_is_letter(c) || char_is_digit(c) || c == '_
 // Where the search starts: the first character of the word that holds the
 // caret, or the caret itself when it stands on a blank or punctuation
 // (which the search passes over).
-int64_t snap_to_word(const std::string& text, int64_t caret) {
+int64_t snap_to_word(std::string_view text, int64_t caret) {
     int64_t at = std::clamp<int64_t>(caret, 1, int64_t(text.size()));
     if (!word_char(text[size_t(at - 1)])) return caret;
     while (at > 1 && word_char(text[size_t(at - 2)])) --at;
@@ -127,13 +127,15 @@ void spell_show_error(WordswinContext& p, Dialog& win, TextWindow& tw, const Spe
 
 void spell_check_step(WordswinContext& p, Dialog& win) {
     TextWindow* tw = focused_plain_window(p);
-    const std::string text = tw ? tw->editor().stored_text() : std::string();
-    if (!tw || text.empty()) {
+    if (!tw || tw->editor().stored_view().empty()) {
         msgbox_error("No textwindow opened or empty textwindow");
         win.enable(spell_start, true);
         return;
     }
     QPointer<QWidget> window(tw);
+    // The editor keeps its stored text while the text does not change: a
+    // step reads it without a copy.
+    const std::string_view text = tw->editor().stored_view();
     const int64_t start = snap_to_word(text, tw->editor().caret());
     const SpellReport r = spell_next_error(p.speller.dictionary(), start, text);
     spell_show_error(p, win, *tw, r);
@@ -159,7 +161,7 @@ void allow_word(WordswinContext& p, Dialog& win, bool learn) {
     // of the text the window is finished.
     const int64_t target = r->position + int64_t(r->word.size()) + 3;
     int64_t diff = 1;
-    if (target <= int64_t(tw->editor().stored_text().size()) + 1) {
+    if (target <= int64_t(tw->editor().stored_view().size()) + 1) {
         tw->editor().go_to(int32_t(target));
         diff = tw->editor().caret() - target;
     }
@@ -182,11 +184,24 @@ void change_word(WordswinContext& p, Dialog& win) {
     ed.paste_at(int32_t(r->position), corr);
     // After the correction: the next step starts at the following word.
     ed.go_to(int32_t(r->position + int64_t(corr.size())));
-    file_mark_document_changed(p);
+    tw_note_edit(p, tw);
     spell_check_step(p, win);
 }
 
 }  // namespace
+
+void spell_report_forgotten(WordswinContext& p) {
+    std::optional<SpellReportRec> r = std::move(p.spell_check.prev_error);
+    p.spell_check.prev_error.reset();
+    if (!r || r->code == spell_code_end) return;
+    const std::vector<QWidget*> open = app_find_modeless_dialogs(p, dlg_spell_check);
+    Dialog* win = open.empty() ? nullptr : Dialog::of(open.front());
+    // Only while the word is still shown: Start is off and Allow waits.
+    if (!win || win->is_enabled(spell_start) || !win->is_enabled(spell_allow)) return;
+    set_allow_change(*win, false, false);
+    win->enable(spell_start, true);
+    win->set_text(spell_status, spell_press_start);
+}
 
 bool spell_check_dialog(WordswinContext& p, QWidget* parent) {
     if (p.registry.modelessdlg_inst.first([](const DialogInstRec& r) { return r.dlg_id == dlg_spell_check; }))
@@ -198,7 +213,7 @@ bool spell_check_dialog(WordswinContext& p, QWidget* parent) {
     WordswinContext* ctx = &p;
     Dialog* d = dialog_open_modeless(
         parent, dlg_spell_check,
-        {field::editstr(spell_correction, ""), field::editstr(spell_status, "Press Start button"),
+        {field::editstr(spell_correction, ""), field::editstr(spell_status, std::string(spell_press_start)),
          field::editstr(spell_word, ""), field::radiobuttongroup(spell_scope_document, spell_scope_window, where),
          field::radiobuttongroup(spell_us, spell_uk, spell_us + language)},
         [ctx](Dialog& win, const Event& e) { return dlg_spell_check_eh(*ctx, win, e); });
@@ -217,6 +232,7 @@ bool dlg_spell_check_eh(WordswinContext& p, Dialog& win, const Event& e) {
         // The full height, so that the remembered rectangle is the whole
         // dialog's.
         show_rows(win, spell_check_row, true);
+        p.spell_check.prev_error.reset();
         p.speller.spell_dictionary(spell_unload);
         return false;
     case e_control: break;

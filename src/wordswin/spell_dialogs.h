@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -19,6 +20,13 @@ struct Event;
 // is open.
 bool spell_check_dialog(WordswinContext& p, QWidget* parent);
 bool dlg_spell_check_eh(WordswinContext& p, Dialog& win, const Event& e);
+// Forgets the current report, as every unload of the dictionaries does (a
+// text window that closes unloads them). A word still shown in the open
+// dialog goes with it: Allow and Change have nothing left to act on, so
+// Start is enabled again and the status asks for it.
+void spell_report_forgotten(WordswinContext& p);
+
+inline constexpr std::string_view spell_press_start = "Press Start button";
 
 // Runs the Random Words dialog on parent until it closes. Nothing when the
 // remembered choices ("RWord") are not four numbers.

@@ -35,7 +35,7 @@ std::shared_ptr<void> wordswin_install(WordswinContext& p) {
     if (!p.services.spelling) p.services.spelling = &p.speller;
     // The report of the Spell Check dialog belongs to the loaded
     // dictionaries: a text window that closes forgets it.
-    p.speller.on_unload = [&p] { p.spell_check.prev_error.reset(); };
+    p.speller.on_unload = [&p] { spell_report_forgotten(p); };
     return installed;
 }
 

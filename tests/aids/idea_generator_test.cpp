@@ -83,6 +83,33 @@ TEST_F(IdeaGenerator, AnEndlessLoopEndsAfterItsPasses) {
     EXPECT_TRUE(ideas[0] == "A" || ideas[0] == "B");
 }
 
+// S, whose line is "S+S", doubles the idea at every pass: the run ends,
+// once, with a message and the ideas made before, instead of filling the
+// memory.
+TEST_F(IdeaGenerator, AnIdeaThatGrowsTooLongEndsTheRunWithAMessage) {
+    object(1, "S", "S+S");
+    object(2, "Color", "red\nblue");
+    EXPECT_TRUE(run("S", repeat(200)).empty());
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{std::string(gen_too_long_message)});
+    // A line that grows by a word at every pass stays below the bound.
+    object(3, "T", "go+T");
+    const std::vector<std::string> ideas = run("T+Color", repeat(3));
+    ASSERT_EQ(ideas.size(), 3u);
+    EXPECT_EQ(ideas[0].substr(0, 9), "go go go ");
+    EXPECT_EQ(boxes().texts().size(), 1u);
+}
+
+// However many stars stand before one word, the tokens share one pick for
+// the run; a line of 100,000 stars is no deeper to expand than one.
+TEST_F(IdeaGenerator, StarredTokensShareOnePickWhateverTheirNumberOfStars) {
+    object(1, "Color", "red\nblue\ngreen\nyellow");
+    object(2, "Stars", std::string(100000, '*') + "Color");
+    for (const std::string& idea : run("Stars+*Color+**Color", repeat(10))) {
+        const std::string first = idea.substr(0, idea.find(' '));
+        EXPECT_EQ(idea, first + " " + first + " " + first);
+    }
+}
+
 TEST_F(IdeaGenerator, SourceLinesKeepInnerEmptyLinesOnly) {
     EXPECT_EQ(gen_source_lines("\n\nred\n\nblue\n\n"), (std::vector<std::string>{"red", "", "blue"}));
     EXPECT_EQ(gen_source_lines("a\r\nb\r\n"), (std::vector<std::string>{"a", "b"}));

@@ -66,7 +66,8 @@ public:
     bool spell_check_word(const std::string& w) override {
         return std::find(known.begin(), known.end(), w) != known.end();
     }
-    std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string&) override {
+    std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string&,
+                                                             const std::function<bool()>&) override {
         auto it = word_lists.find(mode);
         return it == word_lists.end() ? std::nullopt : std::optional<std::vector<std::string>>(it->second);
     }

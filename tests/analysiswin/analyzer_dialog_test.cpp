@@ -115,6 +115,48 @@ TEST_F(AnalyzerDialogTest, StopKeepsThePartialReportAndTheDialogOpen) {
     });
 }
 
+// The word list of a long text goes into the report while events run:
+// Stop at the first of them ends it.
+TEST_F(AnalyzerDialogTest, StopEndsALongWordList) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "w" + std::to_string(1000 + i) + "x ";
+    write_whole_file(path("comwords.txt"), "the\n");
+    with_analyzer([&](Dialog& d) {
+        prog().analyzer.scope = AnalysisScope{text, 3};
+        QTimer::singleShot(0, &d, [&d] { click(d, analyze_close); });
+        choose(d, analyze_format_list, row_of("Index"));
+        EXPECT_FALSE(d.ended());
+        EXPECT_EQ(d.text(analyze_close), "&Cancel");
+        const std::string report = report_text(d);
+        EXPECT_FALSE(report.empty());
+        EXPECT_LT(std::count(report.begin(), report.end(), '\n'), 100) << report.substr(0, 200);
+    });
+}
+
+// Without a start object F5 asks for one once: the message and the
+// Sequence Settings come before the Analyzer, and not a second time for
+// its scope text.
+TEST_F(AnalyzerDialogTest, WithoutAStartObjectTheAnalyzerAsksOnce) {
+    doc_set_param(prog(), param_seq_start_object, 0);
+    int settings = 0;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        Dialog* d = running_modal();
+        if (!d || d->resource_id() != dlg_sequence_settings) return;
+        ++settings;
+        d->destroy();
+    });
+    closer.start();
+    with_analyzer([&](Dialog& d) {
+        EXPECT_EQ(d.items(analyze_id_list), std::vector<std::string>{"<Entire file>"});
+        EXPECT_EQ(report_text(d), "");
+    });
+    closer.stop();
+    EXPECT_EQ(settings, 1);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Starting Object not defined"});
+}
+
 TEST_F(AnalyzerDialogTest, TheCloseBoxDuringARunClosesOnceTheAnalysisHasReturned) {
     with_analyzer([&](Dialog& d) {
         QPointer<Dialog> guard(&d);

@@ -31,7 +31,6 @@ public:
 constexpr uint16_t obj_a = 1, obj_b = 2, obj_c = 3;
 constexpr uint16_t shape_id = 7;
 
-}  // namespace
 
 class ContextCommandsTest : public CommandsTest {
 protected:
@@ -288,4 +287,5 @@ TEST(ContextRecords, APointsCoordinatesReadBackSigned) {
     EXPECT_EQ(app_word_to_int(0), 0);
 }
 
+}  // namespace
 }  // namespace vp::test

@@ -48,7 +48,6 @@ public:
     std::vector<std::string> texts;
 };
 
-}  // namespace
 
 class ObjectActionsTest : public CommandsTest {
 protected:
@@ -289,4 +288,5 @@ TEST_F(ObjectActionsTest, TrainingCardsOpenSampleDocumentsAndRunTheirCommand) {
     EXPECT_EQ(current(), path("link.vrn"));
 }
 
+}  // namespace
 }  // namespace vp::test

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <sstream>
 
+#include "app/about_window.h"
 #include "app/process_setup.h"
 #include "fakes/file_size_limit.h"
 #include "formats/codec.h"
@@ -55,6 +56,14 @@ TEST(Options, HelpAndVersionAnswerAndEndTheProgram) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("Vornpad ") + VORNPAD_VERSION + "\n");
     EXPECT_EQ(version.err, "");
+}
+
+TEST(Options, VersionPrintsTheReleaseTheAboutWindowShows) {
+    const ProgramRun version = run_program({"--version"});
+    ASSERT_EQ(version.out.rfind("Vornpad ", 0), 0u) << version.out;
+    ASSERT_TRUE(version.out.ends_with("\n")) << version.out;
+    const std::string number = version.out.substr(8, version.out.size() - 9);
+    EXPECT_EQ(std::string(about_release), "Rel " + number);
 }
 
 TEST(Options, AnUnknownOptionIsReportedAndStartsNothing) {

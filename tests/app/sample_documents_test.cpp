@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 
@@ -13,6 +14,13 @@
 #include "app/program_dir.h"
 #include "commands/commands_fixture.h"
 #include "app/help_viewer.h"
+#include "formats/colour_values.h"
+#include "sequence/outline_export.h"
+#include "files/open.h"
+#include "formats/whole_file.h"
+#include "store/document.h"
+#include "store/params.h"
+#include "util/format.h"
 
 namespace vp {
 // A card as a failed test names it: its number and its document.
@@ -61,6 +69,63 @@ TEST_F(ShippedDocuments, EachReadsWithoutAMessageAndHoldsObjects) {
         EXPECT_FALSE(prog().doc.j.empty());
         EXPECT_FALSE(file_document_changed(prog()));
         boxes().shown.clear();
+    }
+}
+
+// How far apart two palette colours stand in lightness: the ratio of their
+// relative luminances, each lifted by 0.05 (1 for the same colour, 21 for
+// black on white).
+constexpr int32_t palette_white = 15;
+
+double contrast(int32_t a, int32_t b) {
+    const auto luminance = [](int32_t index) {
+        const ColourValue c = *default_palette_colour(index);
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(int(c & 0xFF)) + 0.7152 * linear(int((c >> 8) & 0xFF)) +
+               0.0722 * linear(int((c >> 16) & 0xFF));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(ShippedDocuments, TheWritingPlanExportsAsAnOutlineOfThreeLevels) {
+    ASSERT_EQ(file_open_document(prog(), path("writing0.vrn")), OpenResult::opened);
+    const std::optional<std::string> contents = export_write_outline(prog(), 2);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(*contents,
+              "1 A bike path for our town\n"
+              "    1.1 Introduction\n"
+              "        1.1.1 The traffic today\n"
+              "    1.2 Safety\n"
+              "        1.2.1 Children to school\n"
+              "        1.2.2 Fewer accidents\n"
+              "    1.3 Health and money\n"
+              "        1.3.1 Exercise every day\n"
+              "        1.3.2 Cheaper than a car\n"
+              "    1.4 Conclusion\n"
+              "        1.4.1 The cost worry\n"
+              "        1.4.2 Call to action\n");
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{});
+}
+
+// The colour new objects and links take (the current colour each document
+// keeps) stands out on the document's background and on the white page of
+// a print, in every shipped document and in a new one.
+TEST(ShippedDocumentColours, NewObjectsAndLinksStandOutOnTheSheet) {
+    std::vector<std::pair<std::string, std::string>> documents;
+    for (const std::string& f : shipped_documents())
+        documents.emplace_back(f, read_whole_file(data_dir + "/" + f));
+    documents.emplace_back("a new document", util_format(new_document_template, {format_release_current}));
+    for (const auto& [name, text] : documents) {
+        SCOPED_TRACE(name);
+        Document doc;
+        doc.read_text(text);
+        const int32_t colour = doc_get_param(doc, param_current_colour);
+        EXPECT_GE(contrast(colour, doc_get_param(doc, param_background_colour)), 3.0);
+        EXPECT_GE(contrast(colour, palette_white), 3.0);
     }
 }
 

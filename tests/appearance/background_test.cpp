@@ -174,6 +174,28 @@ TEST(WorldMap, TwelvePolygonsWithinTheBoundsEachClosedButTheTenth) {
     EXPECT_EQ(map[9].back(), (Pnt{-515, -115}));
 }
 
+TEST_F(Background, TheWorldMapDrawsEveryContinentAndLeavesTheOceansOpen) {
+    // The whole map at ten units a pixel; a point well inside each continent
+    // is filled, a point in each ocean is not.
+    const QImage image = pattern(level_pattern_world_map, 10);
+    const Mapping m = centred(10);
+    struct Place {
+        const char* name;
+        Pnt point;
+        bool land;
+    };
+    const Place places[] = {
+        {"North America", {-800, 100}, true}, {"South America", {-500, -245}, true},
+        {"Europe", {160, 160}, true},         {"Asia", {645, 140}, true},
+        {"Africa", {110, -140}, true},        {"Australia", {985, -300}, true},
+        {"Antarctica", {-40, -640}, true},    {"Greenland", {-345, 390}, true},
+        {"Atlantic", {-270, -165}, false},    {"Pacific", {-1000, -150}, false},
+        {"Indian Ocean", {560, -300}, false},
+    };
+    for (const Place& p : places)
+        EXPECT_EQ(at(image, m.x_to_device(p.point.x), m.y_to_device(p.point.y)) == green, p.land) << p.name;
+}
+
 TEST_F(Background, TheTenthPolygonOfTheMapIsDrawnClosed) {
     // Filled and outlined: a closed figure covers the middle of its points.
     const std::span<const Pnt> tenth = bg_world_map()[9];

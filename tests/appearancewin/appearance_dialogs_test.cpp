@@ -1,5 +1,6 @@
 // The Font dialog, the Background dialog and the Icon Browser in the started
 // program, opened from their menu commands and driven as a user would.
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "objects/object_labels.h"
 #include "platform/clipboard.h"
 #include "formats/codec.h"
+#include "formats/whole_file.h"
 #include "platform/screen.h"
 #include "store/changed_flag.h"
 #include "store/params.h"
@@ -305,6 +307,29 @@ TEST_F(IconBrowserTest, EditStartsTheImageEditorWithTheFileAsItsArgument) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
     // The picture is loaded afresh after the editor: its file is gone now.
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Cannot open " + file});
+}
+
+TEST_F(IconBrowserTest, AnUnreadableUserIconIsReportedOnceThePageIsPaintedNotWhileItPaints) {
+    // A text file in the place of a user icon: the page's paint cannot read
+    // it. The report waits until no painter is active on any window, so that
+    // its box runs no event loop in the middle of the paint.
+    write_whole_file(path("icon1002.bmp"), "this is no picture");
+    auto painting = [] {
+        const QWidgetList all = QApplication::allWidgets();
+        return std::any_of(all.begin(), all.end(),
+                           [](QWidget* w) { return w->testAttribute(Qt::WA_WState_InPaintEvent); });
+    };
+    std::vector<bool> painting_at_box;
+    boxes().while_up = [&](const MsgBox&) { painting_at_box.push_back(painting()); };
+    browse([&](Dialog& d) {
+        d.control(10483)->repaint();
+        QCoreApplication::processEvents();
+        d.control(10483)->repaint();
+        QCoreApplication::processEvents();
+        click(d, 2);
+    });
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Cannot open " + path("icon1002.bmp")});
+    EXPECT_EQ(painting_at_box, std::vector<bool>{false});
 }
 
 TEST(IconPage, AClickChoosesTheEntryOfItsCell) {

@@ -1,11 +1,14 @@
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "commands/registry_readers.h"
 #include "commands_fixture.h"
+#include "dialogs/dialog_registry.h"
 #include "file_contents.h"
 #include "files/file_io.h"
 #include "files/open.h"
+#include "findwin/find_dialogs.h"
 #include "store/changed_flag.h"
 #include "store/params.h"
 #include "util/format.h"
@@ -249,4 +252,114 @@ TEST_F(CommandsTest, ExitWithAnIncompletelyReadChangedDocumentAsksSaveItAnywayOn
     }
 }
 
+}  // namespace vp::test
+
+namespace vp::test {
+namespace {
+
+// The files written for a document in the program folder, where the
+// program looks for its data files first: a name that would take the place
+// of a shipped data file is written only after the user agrees.
+class DataFileShadowTest : public CommandsTest {
+protected:
+    void SetUp() override {
+        CommandsTest::SetUp();
+        for (const char* name : {"spell.txt", "comwords.txt", "uses.txt"})
+            write_bytes(shipped_.filePath(name), "AB abandon\r\n");
+        prog().shipped_dir = from_qstring(shipped_.path());
+    }
+    static void write_bytes(const QString& name, const std::string& bytes) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), qint64(bytes.size()));
+    }
+    // The document `<stem>.vrn` in the folder (the program folder when
+    // empty): three events, two activities of 20, critical-path mode, the
+    // first event the start of the sequence.
+    void open_document(const std::string& stem, const std::string& folder = "") {
+        const std::string name = path(folder + stem + ".vrn");
+        std::string text = util_format(new_document_template, {format_release_current}) + "\np_(209,2)\np_(216,1)";
+        for (int id = 1; id <= 3; ++id)
+            text += "\nj_(" + std::to_string(id) + ",\"E" + std::to_string(id) + "\",1," + std::to_string(300 * id) +
+                    ",0,15,0,161,15,1,0,0,\"\")";
+        text += "\nb_(1,2,0,0,0,0,\"20\")\nb_(2,3,0,0,0,0,\"20\")\n";
+        file_write_whole_text(name, text);
+        ASSERT_EQ(file_open_document(prog(), name), OpenResult::opened);
+    }
+    // The writers of a file for the document, each as the user runs it: the
+    // outline export to the name chosen in Save as, the critical-path report
+    // and the contents list of Find Objects to the document's name with
+    // ".txt".
+    enum class Writer { outline_export, report, contents };
+    void write_with(Writer w, const std::string& chosen) {
+        switch (w) {
+        case Writer::outline_export:
+            choosers_->files = {chosen};
+            send(mid_save_as);
+            break;
+        case Writer::report: send(mid_recompute); break;
+        case Writer::contents: {
+            send(mid_find_objects);
+            const std::vector<QWidget*> open = dlgs_find_modeless(prog(), dlg_find_objects);
+            ASSERT_EQ(open.size(), 1u);
+            click(*Dialog::of(open.front()), findobj_ctl_contents);
+            Dialog::of(open.front())->destroy();
+            break;
+        }
+        }
+    }
+    QTemporaryDir shipped_;
+};
+
+TEST_F(DataFileShadowTest, AnExportReportOrContentsListAsksBeforeTakingThePlaceOfAShippedDataFile) {
+    struct Case {
+        const char* what;
+        const char* caption;
+        Writer writer;
+        const char* document;  // the open document's stem
+        const char* data;      // the shipped data file the written file would hide
+    };
+    const Case cases[] = {
+        {"the outline export", "Save as", Writer::outline_export, "plan", "comwords.txt"},
+        {"the critical-path report", "Critical Path", Writer::report, "spell", "spell.txt"},
+        {"the contents list of Find Objects", "Find Objects", Writer::contents, "uses", "uses.txt"},
+    };
+    for (const Case& c : cases)
+        for (const int answer : {msg_answer_no, msg_answer_yes}) {
+            SCOPED_TRACE(std::string(c.what) + (answer == msg_answer_yes ? ", Yes" : ", No"));
+            const std::string own = path(c.data);
+            const std::string shipped = from_qstring(shipped_.filePath(c.data));
+            open_document(c.document);
+            boxes().shown.clear();
+            std::vector<MsgBox> asked;
+            boxes().while_up = [&](const MsgBox& b) {
+                if (b.text.find("would take the place") == std::string::npos) return;
+                asked.push_back(b);
+                boxes().answers.push_front(answer);
+            };
+            write_with(c.writer, own);
+            boxes().while_up = nullptr;
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].text,
+                      "File " + own + " would take the place of the program's own " + shipped + ". Write it anyway?");
+            EXPECT_EQ(asked[0].title, c.caption);
+            EXPECT_EQ(asked[0].default_button, 1) << "No is the default";
+            EXPECT_EQ(file_exists(own), answer == msg_answer_yes);
+            EXPECT_EQ(file_program_read_path(prog(), c.data), answer == msg_answer_yes ? own : shipped);
+        }
+    // A Yes holds for the run: the report written at every recompute asks once.
+    open_document("spell");
+    boxes().shown.clear();
+    send(mid_recompute);
+    for (const std::string& t : boxes().texts()) EXPECT_EQ(t.find("would take the place"), std::string::npos);
+    // A document outside the program folder shadows nothing.
+    ASSERT_TRUE(QDir(home_.path()).mkdir("work"));
+    open_document("uses", "work/");
+    boxes().shown.clear();
+    send(mid_recompute);
+    EXPECT_TRUE(file_exists(path("work/uses.txt")));
+    for (const std::string& t : boxes().texts()) EXPECT_EQ(t.find("would take the place"), std::string::npos);
+}
+
+}  // namespace
 }  // namespace vp::test

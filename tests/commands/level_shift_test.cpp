@@ -46,7 +46,7 @@ protected:
     // step's two list positions, presses the buttons in turn and closes it.
     void shift_dialog(int tens, int units, std::vector<int32_t> buttons,
                       std::function<void(int32_t)> after_each = {}) {
-        QTimer::singleShot(0, [=] {
+        QTimer::singleShot(0, [=, this] {
             auto* d = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
             ASSERT_TRUE(d);
             shown_tens = d->selected_index(shift_tens_list).value_or(-1);

@@ -28,7 +28,6 @@ public:
     std::map<int32_t, bool> enabled_;
 };
 
-}  // namespace
 
 // ---- the menu-state service
 
@@ -273,4 +272,5 @@ TEST_F(MenuRefreshTest, AKeyOfAGreyedItemFindsItUpToDate) {
     EXPECT_FALSE(action(10758)->isEnabled());
 }
 
+}  // namespace
 }  // namespace vp::test

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "files/file_io.h"
 #include "files/file_names.h"
@@ -209,6 +211,27 @@ TEST_F(FileHelpersTest, AReportReplacesTheEarlierFileOnlyWhenItIsClosed) {
     EXPECT_TRUE(file_close_output(prog()));
     EXPECT_EQ(read_bytes(path("r.txt")), "new\r\n");
     EXPECT_FALSE(file_close_output(prog()));
+}
+
+TEST_F(FileHelpersTest, AReportIsOnTheDiskOnlyWhenClosedAndClearsWhatKilledWritersLeft) {
+    // A writer killed while it writes leaves nothing: until the close no file
+    // of the report is on the disk. The close goes through the atomic writer,
+    // which removes what writers of the file killed before their end left.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string left = "r.txt.vornpad-save-" + std::to_string(child) + "-a1B2c3";
+    write_bytes(path(left), "a complete report nobody renamed\r\n");
+    const QStringList before = QDir(home_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+
+    ASSERT_TRUE(file_open_output(prog(), path("r.txt")));
+    file_write_output(prog(), "line\r\n");
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+
+    EXPECT_TRUE(file_close_output(prog()));
+    EXPECT_EQ(read_bytes(path("r.txt")), "line\r\n");
+    EXPECT_FALSE(QFileInfo::exists(to_qstring(path(left))));
 }
 
 TEST_F(FileHelpersTest, ARandomLineIsTheLineAfterTheDrawnCharacter) {

@@ -65,7 +65,7 @@ TEST_F(HistoryTest, OpeningAMissingFileAsksToCreateItAndYesWritesTheNewDocument)
     ASSERT_EQ(boxes().texts(), std::vector<std::string>{"File " + name + " does not exist, create it?"});
     EXPECT_EQ(boxes().shown[0].title, "Open File");
     EXPECT_EQ(boxes().shown[0].buttons, MsgButtons::yes_no_cancel);
-    EXPECT_EQ(read_bytes(name), "p_(1,1)\r\np_(350,20010)");
+    EXPECT_EQ(read_bytes(name), "p_(1,1)\r\np_(310,22)\r\np_(350,20010)");
     EXPECT_EQ(current_name(), name);
     EXPECT_TRUE(prog().doc.j.empty());
     EXPECT_EQ(doc_get_param(prog().doc, param_format_release), 20010);

@@ -717,6 +717,22 @@ TEST_F(LoadSave, ANamedPipeOrADeviceIsRefusedAsNoOrdinaryFileWithoutWaiting) {
     }
 }
 
+TEST_F(LoadSave, SavingOverANamedPipeOrALinkToOneIsRefusedAndLeavesThePipe) {
+    const std::string pipe = path("pipe.vrn");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string link = path("link.vrn");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(pipe), QString::fromStdString(link)));
+    for (const std::string& name : {pipe, link}) {
+        SCOPED_TRACE(name);
+        boxes().shown.clear();
+        EXPECT_FALSE(doc_save_or_export(prog(), name));
+        EXPECT_TRUE(any_box_starts_with("Saving " + name + " ErrNo=7005"));
+        struct stat st {};
+        ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+}
+
 TEST_F(LoadSave, FindFileSearchOrder) {
     EXPECT_EQ(file_find_file(prog(), ""), std::nullopt);
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Filename is empty"});

@@ -4,22 +4,36 @@
 // documents of the folder apart from the open one, Contents, and the links
 // of the last paint with the row-to-link map.
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "commands/commands_fixture.h"
 #include "dialog_driver.h"
 #include "dialogs/dialog_registry.h"
 #include "findwin/find_dialogs.h"
+#include "furniture/label_box.h"
+#include "interaction/mark_operations.h"
+#include "textwin/hyper_editor.h"
+#include "textwin/text_window.h"
+#include "textwin/text_windows.h"
 #include "links/links_state.h"
 #include "objects/object_tables.h"
 #include "platform/message_box.h"
+#include "formats/codec.h"
+#include "platform/rtf.h"
 #include "formats/whole_file.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/view_requests.h"
+#include "objects/object_cache.h"
+#include "view/view_events.h"
 #include "view/view_position.h"
+#include "view/view_widget.h"
 
 namespace vp::test {
 namespace {
@@ -100,6 +114,35 @@ TEST_F(FindDialogsTest, ARowOfTheOpenDocumentGoesToItsObjectAndUnsavedEditsSurvi
     EXPECT_EQ(dlgs_find_modeless(prog(), dlg_find_objects).size(), 1u);
 }
 
+// A row of an object beyond the view's scroll range at its zoom: the view
+// zooms out as far as it must and shows the object in its middle.
+TEST_F(FindDialogsTest, ARowOfAnObjectFarFromTheCentreShowsItInTheMiddleOfTheView) {
+    for (auto [id, x, y] : {std::tuple{1, 0, 0}, {2, 25000, 12000}, {3, -25000, -12000}}) {
+        put(uint16_t(id), "Box " + std::to_string(id), 1, x, y);
+        JRec o = *doc_first_object(prog().doc, uint16_t(id));
+        prog().doc.j.remove_all([&](const JRec& r) { return r.id == o.id; });
+        o.shape = obj_shape_box;
+        prog().doc.j.append(o);
+    }
+    window_->resize(900, 700);
+    window_->show();
+    auto* v = dynamic_cast<ViewWidget*>(view_get_view_inst(prog()));
+    ASSERT_TRUE(v);
+    v->client()->grab();
+    Dialog& d = open_finder();
+    for (int id : {2, 3}) {
+        choose(d, findobj_ctl_list, row_ending(d, std::to_string(id) + " index"));
+        v->invalidate();
+        v->client()->grab();
+        const std::optional<Rct> r = obj_get_rect(prog(), uint16_t(id));
+        ASSERT_TRUE(r) << id;
+        const QRect drawn = device_rect(v->draw_context().mapping().to_device(*r));
+        const QPoint middle(v->client_size().width() / 2, v->client_size().height() / 2);
+        EXPECT_LE((drawn.center() - middle).manhattanLength(), 2) << id;
+        EXPECT_LT(view_get_position(prog()).zoom_percent, 100) << id;
+    }
+}
+
 TEST_F(FindDialogsTest, CancelAtTheSaveQuestionOpensNothing) {
     put(1, "Cat", 1, 0, 0);
     file_set_document_changed(prog());
@@ -107,6 +150,75 @@ TEST_F(FindDialogsTest, CancelAtTheSaveQuestionOpensNothing) {
     send(mid_find_objects);
     EXPECT_FALSE(finder());
     EXPECT_TRUE(file_document_changed(prog()));
+}
+
+// The document stays open behind Find Objects: only its own question is
+// asked. No closes and drops nothing; Yes closes the text windows (each
+// edited file asking its own question) and saves, as File > Save does.
+TEST_F(FindDialogsTest, OpeningAsksOnlyTheDocumentAndNoKeepsEveryTextWindow) {
+    for (const int answer : {msg_answer_no, msg_answer_yes}) {
+        SCOPED_TRACE(answer == msg_answer_yes ? "Yes" : "No");
+        prog().doc.j.clear();
+        put(1, "Cat", 1, 0, 0, "a tabby");
+        const std::string notes = path("notes.txt");
+        write_whole_file(notes, "old\r\n");
+        TextFileWindowService& tw = *prog().services.text_file_windows;
+        tw.tw_open(0, notes, 3);
+        tw.tw_open(1, "", 1);
+        const std::vector<TextWindowRec> windows = prog().registry.tw_inst.to_vector();
+        ASSERT_EQ(windows.size(), 2u);
+        for (const TextWindowRec& r : windows) tw_window_of(r.window)->editor().paste_at(1, "new ");
+        file_set_document_changed(prog());
+        boxes().shown.clear();
+        boxes().answers = {answer, msg_answer_yes};  // the document, then the file window
+
+        Dialog& d = open_finder();
+        EXPECT_EQ(boxes().shown[0].text, "File index.vrn has been changed, save it?");
+        if (answer == msg_answer_no) {
+            EXPECT_EQ(boxes().shown.size(), 1u);
+            EXPECT_EQ(prog().registry.tw_inst.to_vector(), windows);
+            for (const TextWindowRec& r : windows)
+                EXPECT_TRUE(tw_window_of(r.window)->editor().stored_text().starts_with("new "));
+            EXPECT_EQ(read_whole_file(notes), "old\r\n");
+            EXPECT_TRUE(file_document_changed(prog()));
+            for (const TextWindowRec& r : windows) {
+                tw_window_of(r.window)->editor().clear_modified();
+                r.window->close();
+            }
+        } else {
+            ASSERT_EQ(boxes().shown.size(), 2u);
+            EXPECT_EQ(boxes().shown[1].text, "Save textfile notes.txt ?");
+            EXPECT_TRUE(prog().registry.tw_inst.empty());
+            EXPECT_EQ(read_whole_file(notes), "new old\r\n");
+            EXPECT_FALSE(file_document_changed(prog()));
+            EXPECT_NE(read_whole_file(current()).find("\"new a tabby\""), std::string::npos);
+        }
+        d.destroy();
+        QApplication::processEvents();
+    }
+}
+
+// Find Objects opened while a new object's label box is open keeps the
+// object: the question and the dialog hold the box, whose close delay no
+// longer runs; Enter or Esc still end it.
+TEST_F(FindDialogsTest, ANewObjectWhoseLabelBoxIsOpenOutlivesTheQuestionAndTheDialog) {
+    const uint16_t id = mark_create_object_at(prog(), "Idea", 0, 0, "", 1);
+    LabelBoxWindow* box = textbox_window(prog());
+    ASSERT_TRUE(box);
+    const int delay = box->timer();
+    ASSERT_NE(delay, 0);
+    ASSERT_TRUE(file_document_changed(prog()));
+    boxes().answers = {msg_answer_no};
+    Dialog& d = open_finder();
+    EXPECT_EQ(boxes().shown.size(), 1u);
+    EXPECT_EQ(rows(d).size(), 1u);
+    // The delay's end changes nothing now.
+    ASSERT_EQ(textbox_window(prog()), box);
+    EXPECT_EQ(box->timer(), 0);
+    box->deliver(Event::timer(delay));
+    QApplication::processEvents();
+    EXPECT_EQ(textbox_window(prog()), box);
+    EXPECT_TRUE(doc_first_object(prog().doc, id));
 }
 
 TEST_F(FindDialogsTest, ARowOfAnotherDocumentOpensItsRealFile) {
@@ -140,6 +252,76 @@ TEST_F(FindDialogsTest, BadDocumentsOfTheFolderAreReportedOnceAndChangeNothing) 
     EXPECT_EQ(current(), path("index.vrn"));
 }
 
+// The first search over the folder reads its documents while the program
+// answers: the caption counts them, a key typed meanwhile has its search run
+// once the reading is done, and closing the dialog meanwhile ends it.
+TEST_F(FindDialogsTest, ReadingTheFolderShowsProgressAndAnswersMeanwhile) {
+    put(1, "Cat one", 1, 0, 0);
+    for (const char* name : {"a.vrn", "b.vrn", "c.vrn"})
+        write_whole_file(path(name), obj_line(1, std::string("Cat in ") + name) + obj_line(2, "Dog"));
+    FindObjectsState s;
+    s.progress_interval_ms = 0;  // after every document
+    ASSERT_TRUE(findobj_dialog(prog(), s, window_.get()));
+    Dialog* d = finder();
+    ASSERT_TRUE(d);
+    std::vector<std::string> captions;
+    QTimer::singleShot(0, [&] {
+        captions.push_back(from_qstring(d->windowTitle()));
+        type(*d, findobj_ctl_search, "cat");
+        QTimer::singleShot(0, [&] { captions.push_back(from_qstring(d->windowTitle())); });
+    });
+    click(*d, findobj_ctl_cur_path);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Find Objects: 1 of 3 documents read",
+                                                  "Find Objects: 2 of 3 documents read"}));
+    EXPECT_EQ(from_qstring(d->windowTitle()), "Find Objects");
+    // The search asked for meanwhile ran with the typed text.
+    EXPECT_EQ(rows(*d).size(), 4u);
+    EXPECT_FALSE(s.searching);
+
+    // Closed while it reads: the search ends, and a new dialog searches again.
+    d->destroy();
+    QApplication::processEvents();
+    write_whole_file(path("d.vrn"), obj_line(1, "Cat four"));
+    write_whole_file(path("e.vrn"), obj_line(1, "Cat five"));
+    ASSERT_TRUE(findobj_dialog(prog(), s, window_.get()));
+    d = finder();
+    ASSERT_TRUE(d);
+    QTimer::singleShot(0, [&] { d->destroy(); });
+    click(*d, findobj_ctl_cur_path);
+    QApplication::processEvents();
+    EXPECT_FALSE(finder());
+    EXPECT_FALSE(s.searching);
+    ASSERT_TRUE(findobj_dialog(prog(), s, window_.get()));
+    d = finder();
+    ASSERT_TRUE(d);
+    click(*d, findobj_ctl_cur_path);
+    EXPECT_EQ(rows(*d).size(), 6u);  // "cat" in the open document and five others
+    d->destroy();
+}
+
+// The list and the rows behind it stand in one order, so that choosing a
+// row shows that row's object, whatever letters the labels hold.
+TEST_F(FindDialogsTest, AChosenRowShowsItsOwnObjectWhateverItsLetters) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Each on a level of its own: the level shown names the object.
+    put(1, "fig", 1, 0, 0);
+    put(2, "\xC9" "clair", 2, 0, 0);
+    put(3, "_under", 3, 0, 0);
+    put(4, "Zed", 4, 0, 0);
+    put(5, "~tilde", 5, 0, 0);
+    Dialog& d = open_finder();
+    const std::vector<std::string> shown = rows(d);
+    ASSERT_EQ(shown.size(), 5u);
+    for (size_t at = 0; at < shown.size(); ++at) {
+        SCOPED_TRACE(shown[at]);
+        choose(d, findobj_ctl_list, int(at));
+        const uint16_t id = findobj_parse_row(shown[at])->id;
+        EXPECT_EQ(view_get_position(prog()).level, doc_first_object(prog().doc, id)->level);
+    }
+    QLocale::setDefault(previous);
+}
+
 TEST_F(FindDialogsTest, ContentsWritesTheListedObjectsAndAsksBeforeReplacing) {
     put(1, "Cat", 1, 0, 0, "line one\nline two");
     put(2, "Dog", 1, 0, 0, "woof");
@@ -165,6 +347,29 @@ TEST_F(FindDialogsTest, ContentsWritesTheListedObjectsAndAsksBeforeReplacing) {
     boxes().answers.push_back(msg_answer_yes);
     click(d, findobj_ctl_contents);
     EXPECT_EQ(read_whole_file(path("index.txt")), "[Dog]\r\nwoof\r\n\r\n");
+}
+
+// The contents of an object's rich text in another script keep their
+// characters: the file is written as UTF-8 (a list of Windows-1252 texts
+// alone stays Windows-1252, above).
+TEST_F(FindDialogsTest, ContentsOfRichTextsInOtherScriptsAreWrittenAsUtf8) {
+    for (const QString& text : {QStringLiteral(u"Привет, мир"), QStringLiteral(u"Καλημέρα κόσμε"),
+                                QStringLiteral(u"Łódź i źdźbło"), QStringLiteral(u"日本語の文章")}) {
+        SCOPED_TRACE(text.toStdString());
+        QTextDocument rich;
+        rich.setPlainText(text);
+        prog().doc.j.clear();
+        put(1, "Caf\xE9", 1, 0, 0, rtf_write(rich));
+        JRec o = *prog().doc.j.first();
+        o.action = 42;
+        prog().doc.j.clear();
+        prog().doc.j.append(o);
+        QFile::remove(to_qstring(path("index.txt")));
+        Dialog& d = open_finder();
+        click(d, findobj_ctl_contents);
+        EXPECT_EQ(from_utf8(read_whole_file(path("index.txt"))), QStringLiteral(u"[Caf\u00e9]\r\n") + text + "\r\n\r\n");
+        d.destroy();
+    }
 }
 
 // ---- Find Links

@@ -45,6 +45,7 @@ TEST(RtfText, TheMessageOfATextReadInPartNamesWhatCutItShort) {
         {RtfCut::depth, std::to_string(rtf::max_depth) + " deep"},
         {RtfCut::paragraphs, std::to_string(rtf::max_paragraphs - 1) + " paragraphs"},
         {RtfCut::length, std::to_string(rtf::max_text) + " characters"},
+        {RtfCut::formats, std::to_string(rtf::max_paragraph_runs) + " times in one paragraph"},
     };
     EXPECT_EQ(rtf_cut_message(RtfCut::none), "");
     for (const Case& c : cases) {

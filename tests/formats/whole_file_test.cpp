@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,17 +152,56 @@ TEST_F(WholeFile, TheTemporariesOfEndedSavesOfEveryFileInAFolderAreRemovedAtOnce
     EXPECT_TRUE(sub.exists());
 }
 
-TEST_F(WholeFile, AFolderInThePlaceOfTheFileIsRefusedAndStays) {
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("plan.vrn"));
-    int number = 0;
-    try {
-        write_whole_file(path("plan.vrn"), "new");
-    } catch (const FactError& e) {
-        number = e.number();
+TEST_F(WholeFile, AnythingButARegularFileInThePlaceOfTheFileIsRefusedAndStays) {
+    // What stands at the name, directly or at the end of a symbolic link:
+    // each is refused as access denied and stays what it was, with nothing
+    // written beside it.
+    enum class Kind { folder, pipe, device };
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool through_link;
+    };
+    const Case cases[] = {
+        {"a folder", Kind::folder, false},
+        {"a symbolic link to a folder", Kind::folder, true},
+        {"a named pipe", Kind::pipe, false},
+        {"a symbolic link to a named pipe", Kind::pipe, true},
+        {"a device", Kind::device, false},
+        {"a symbolic link to a device", Kind::device, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const std::string thing = from_qstring(dir.filePath("thing"));
+        switch (c.kind) {
+        case Kind::folder: ASSERT_TRUE(QDir(dir.path()).mkdir("thing")); break;
+        case Kind::pipe: ASSERT_EQ(::mkfifo(thing.c_str(), 0644), 0); break;
+        case Kind::device:
+            // A node of the null device of our own, in the test's folder:
+            // only a process allowed to make device nodes tries this row.
+            if (::mknod(thing.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) continue;
+            break;
+        }
+        const QString name = c.through_link ? "spell.kba" : "thing";
+        if (c.through_link) ASSERT_TRUE(QFile::link(dir.filePath("thing"), dir.filePath(name)));
+        struct stat before {};
+        ASSERT_EQ(::stat(thing.c_str(), &before), 0);
+        int number = 0;
+        try {
+            write_whole_file(from_qstring(dir.filePath(name)), "new");
+        } catch (const FactError& e) {
+            number = e.number();
+        }
+        EXPECT_EQ(number, 7005);
+        struct stat after {};
+        ASSERT_EQ(::stat(thing.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        if (c.through_link) EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+                  c.through_link ? 2 : 1);
     }
-    EXPECT_EQ(number, 7005);
-    EXPECT_TRUE(QFileInfo(dir_.filePath("plan.vrn")).isDir());
-    EXPECT_TRUE(names().isEmpty());
 }
 
 TEST_F(WholeFile, AMissingFolderIsReportedAsSuch) {

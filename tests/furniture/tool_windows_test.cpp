@@ -18,6 +18,7 @@
 #include "furniture/toolbar_window.h"
 #include "furniture/toolbox_window.h"
 #include "objects/object_labels.h"
+#include "store/current_colour.h"
 #include "store/current_tools.h"
 #include "store/notifier.h"
 #include "store/menu_state.h"
@@ -112,14 +113,16 @@ TEST_F(ToolWindowsTest, TheStoresToolsFollowEveryToolboxActionAndEachChangeIsAnn
     };
     for (const Case& c : cases) {
         const std::optional<CurrentTools> before = doc_current_tools(prog());
+        const CurrentColour colour_before = doc_current_colour(prog());
         int announced = 0;
         StoreSubscription heard(prog().notifier, change_tools, [&](uint32_t, int32_t) { ++announced; });
         c.run();
         EXPECT_EQ(doc_current_tools(prog()), shown()) << c.what;
         EXPECT_EQ(doc_current_tool(prog(), c.group), c.value) << c.what;
         // Each toolbox action sets one tool (reading a document selects three,
-        // one after the other): one announcement per tool that changed.
-        int changed = 0;
+        // one after the other, and takes the document's colour): one
+        // announcement per tool that changed, and one for a new colour.
+        int changed = doc_current_colour(prog()) != colour_before ? 1 : 0;
         for (int32_t group = 1; group <= toolbox_tool_groups; ++group)
             changed += doc_current_tool(prog(), group) != (before ? before->values[size_t(group - 1)] : 0) ? 1 : 0;
         EXPECT_EQ(announced, changed) << c.what;

@@ -7,11 +7,13 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include "output_fixture.h"
 #include "outputwin/context.h"
 #include "outputwin/print_dialog.h"
+#include "outputwin/print_job.h"
 #include "formats/whole_file.h"
 #include "objects/object_tables.h"
 #include "view/view_paint.h"
@@ -181,6 +183,116 @@ TEST_F(PrintTest, APdfHoldsEveryPageOfEveryCopyCopyOneFirst) {
     EXPECT_EQ(dark(pages[1]), 0) << "page 2 the empty right half";
     EXPECT_EQ(pages[2], pages[0]) << "copy 2 repeats copy 1";
     EXPECT_EQ(pages[3], pages[1]);
+}
+
+TEST_F(PrintTest, APdfOfAnExistingNameIsWrittenOnlyAfterTheUserAgrees) {
+    // The chooser leaves an earlier file of the chosen name to the print:
+    // it asks, No keeps the file and the dialog, Yes writes the PDF.
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    QtPrintDevice device(pdf);
+    prog().services.print_device = &device;
+    object_at(1, 0, 0);
+    view();
+    const std::string file = path("index.pdf");
+    const std::string earlier = "the user's own file";
+    struct Case {
+        int answer;
+        bool written;
+    };
+    for (const Case c : {Case{msg_answer_no, false}, Case{msg_answer_yes, true}}) {
+        SCOPED_TRACE(c.written ? "Yes" : "No");
+        write_whole_file(file, earlier);
+        boxes().shown.clear();
+        boxes().answers = {c.answer};
+        Dialog* d = print_dialog() ? print_dialog() : open();
+        ASSERT_TRUE(d);
+        choosers_->files.push_back(file);
+        print(*d, 0, 1);
+        ASSERT_EQ(boxes().shown.size(), 1u);
+        EXPECT_EQ(boxes().shown[0].title, "Print to File");
+        EXPECT_EQ(boxes().shown[0].text, "File " + file + " already exists. Replace it?");
+        EXPECT_EQ(boxes().shown[0].buttons, MsgButtons::yes_no);
+        EXPECT_EQ(boxes().shown[0].default_button, 1) << "No is the default";
+        EXPECT_EQ(read_whole_file(file) == earlier, !c.written);
+        EXPECT_EQ(print_dialog() != nullptr, !c.written) << "a refused name keeps the dialog open";
+    }
+    EXPECT_TRUE(read_whole_file(file).starts_with("%PDF"));
+}
+
+TEST_F(PrintTest, APageTellsItsProgressWhileItIsDrawnAndTheWindowPaintsAfterTheJob) {
+    // Told at every interval while the page is drawn (here at once), so that
+    // the program answers during a long page; what the events then ask of
+    // the view window waits until the job is over, as the page's paint
+    // makes the records the window's paint would make.
+    for (uint16_t id = 1; id <= 40; ++id) object_at(id, 150 * (id % 8) - 600, 150 * (id / 8) - 400);
+    ViewWidget* v = view();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(open());
+    v->client()->repaint();
+    const uint64_t paints = prog().view.paints;
+    std::vector<int32_t> told;
+    const PrintOutcome out = print_job(
+        prog(), printer_, 1, 0, "title",
+        [&](int32_t page, int32_t) {
+            told.push_back(page);
+            v->invalidate();
+            v->client()->repaint();
+            return true;
+        },
+        std::chrono::milliseconds(0));
+    EXPECT_TRUE(out.ok);
+    EXPECT_GT(told.size(), 3u) << "before the page, while it is drawn and while the job ends";
+    EXPECT_EQ(told, std::vector<int32_t>(told.size(), 1));
+    EXPECT_EQ(prog().view.paints, paints) << "the window's paint waited for the job";
+    v->client()->repaint();
+    EXPECT_EQ(prog().view.paints, paints + 1);
+    ASSERT_EQ(printer_.jobs.size(), 1u);
+    EXPECT_GT(dark(printer_.jobs[0][0]), 0);
+}
+
+TEST_F(PrintTest, ACancelWhileAPageIsDrawnStopsItAndAbandonsTheJob) {
+    for (uint16_t id = 1; id <= 40; ++id) object_at(id, 150 * (id % 8) - 600, 150 * (id / 8) - 400);
+    view();
+    ASSERT_TRUE(open());
+    int calls = 0;
+    const PrintOutcome out = print_job(
+        prog(), printer_, 1, 0, "title", [&](int32_t, int32_t) { return ++calls < 3; }, std::chrono::milliseconds(0));
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.message, "Printing cancelled after 0 of 1 pages");
+    EXPECT_EQ(calls, 3) << "nothing is asked once the user cancelled";
+    EXPECT_EQ(printer_.aborted, 1);
+    EXPECT_TRUE(printer_.jobs.empty());
+}
+
+TEST_F(PrintTest, APdfPrintCancelledHalfWayKeepsTheEarlierFileAndADoneOneReplacesIt) {
+    // The PDF is written beside the file and put in its place only when the
+    // job has ended whole.
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    QtPrintDevice device(pdf);
+    prog().services.print_device = &device;
+    for (uint16_t id = 1; id <= 40; ++id) object_at(id, 150 * (id % 8) - 600, 150 * (id / 8) - 400);
+    view();
+    ASSERT_TRUE(open());
+    const std::string file = path("plan.pdf");
+    const std::string earlier = "the user's earlier file";
+    write_whole_file(file, earlier);
+    device.set_file_name(file);
+    const QStringList before = QDir(home_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    int calls = 0;
+    const PrintOutcome cancelled = print_job(
+        prog(), device, 2, 0, "title", [&](int32_t, int32_t) { return ++calls < 4; }, std::chrono::milliseconds(0));
+    EXPECT_FALSE(cancelled.ok);
+    EXPECT_TRUE(read_whole_file(file) == earlier) << "the earlier file stays as it was";
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+    EXPECT_EQ(device.file_name(), file) << "the printer keeps the file's own name";
+
+    const PrintOutcome done = print_job(prog(), device, 2, 0, "title");
+    EXPECT_TRUE(done.ok);
+    EXPECT_TRUE(read_whole_file(file).starts_with("%PDF"));
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+    device.set_file_name({});
 }
 
 TEST_F(PrintTest, UntickingWhiteBackgroundShowsTheDocumentsColour) {

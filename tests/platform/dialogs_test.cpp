@@ -1,12 +1,16 @@
 // The dialog service: templates, fields, notifications and closing.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -14,6 +18,7 @@
 
 #include "dialog_driver.h"
 #include "every_kind_dialog.h"
+#include "platform/dialog_widgets.h"
 #include "platform/dialogs.h"
 #include "platform/platform_fixture.h"
 
@@ -134,6 +139,55 @@ TEST_F(DialogServiceTest, FieldsFillControlsAndOkReturnsTheirValues) {
     EXPECT_EQ(v.text(109), "typed");
     EXPECT_EQ(v.positions(111), (std::vector<int>{0, 2}));
     EXPECT_EQ(v.position(111), std::nullopt);  // more than one selected
+}
+
+// A text field holds the document's Windows-1252 text: what that code page
+// lacks is refused where it is typed or composed, with the note; a field of
+// UTF-8 text (a search through rich text) and a password (checked whole at
+// OK by its dialog) take every character.
+TEST_F(DialogServiceTest, TextFieldsRefuseWhatWindows1252LacksButUnicodeFieldsAndPasswordsKeepIt) {
+    const DialogTemplate t = parse_dialog_template(
+        "dialog 20000 \"A\"\n"
+        "control 4 edit \"\" at 0 0\n"
+        "control 5 edit \"\" at 1 0 multiline\n"
+        "control 6 combo \"\" at 2 0\n"
+        "control 7 edit \"\" at 3 0\n"
+        "control 8 edit \"\" at 4 0 password\n"
+        "control 1 button \"&O K\" default\n",
+        20000);
+    const QString greek = QStringLiteral(u"\u03b1\u03b2");  // the characters refused: U+03B1 first
+    const std::string note = "This text holds Windows-1252 characters only: U+03B1 cannot be typed into it.";
+    struct Case {
+        int id;
+        bool keeps;
+    };
+    for (const Case c : {Case{4, false}, Case{5, false}, Case{6, false}, Case{7, true}, Case{8, true}}) {
+        SCOPED_TRACE(c.id);
+        Dialog d(nullptr, t,
+                 {field::editstr(4, "x"), field::editstr(5, "x"), field::listedit(6, {}, "x"),
+                  field::editstr_unicode(7, "x"), field::editstr(8, "x")},
+                 {}, false);
+        auto& boxes = static_cast<RecordingMessageBoxes&>(message_boxes());
+        boxes.shown.clear();
+        QWidget* w = d.control(c.id);
+        if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) plain->moveCursor(QTextCursor::End);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, greek);
+        QCoreApplication::sendEvent(w, &press);
+        QInputMethodEvent compose;
+        compose.setCommitString(greek);
+        QCoreApplication::sendEvent(w, &compose);
+        const QString typed = c.id == 7 ? d.unicode_text(c.id) : to_qstring(d.text(c.id));
+        if (c.keeps) {
+            EXPECT_EQ(d.unicode_text(c.id), "x" + greek + greek);
+            EXPECT_TRUE(boxes.shown.empty());
+        } else {
+            EXPECT_EQ(typed, "x");
+            EXPECT_EQ(boxes.texts(), (std::vector<std::string>{note, note}));
+        }
+        click(d, 1);
+        if (c.id == 7) EXPECT_EQ(from_utf8(d.result().values.text(7)), "x" + greek + greek);
+    }
 }
 
 TEST_F(DialogServiceTest, ControlNotificationsReachTheHandlerWithTheirIds) {
@@ -258,6 +312,87 @@ TEST_F(DialogServiceTest, HandlerSeesCreateFirstAndDestroyLast) {
     }));
     click(*d, 1);
     EXPECT_EQ(kinds, (std::vector<EventKind>{e_create, e_control, e_destroy}));
+}
+
+TEST_F(DialogServiceTest, LongEntriesAreCutWithAnEllipsisAndTheDialogStaysWithinTheScreen) {
+    // An object's name far wider than the screen, in a combo box, a drop-down
+    // list and a static text, as the aids' dialogs show the document's names.
+    std::string name = "Food and drink for the whole team";
+    while (name.size() < 400) name += ", and " + name;
+    const DialogTemplate t = parse_dialog_template(
+        "dialog 20000 \"Long\"\n"
+        "control 5 combo \"\" at 0 0\n"
+        "control 6 droplist \"\" at 0 1\n"
+        "control 7 button \"&Unknown\" at 0 2\n"
+        "control 8 static \"\" at 1 0 span 1 3\n"
+        "control 9 multilistbox \"\" at 2 0 span 1 3\n"
+        "control 1 button \"&O K\" default\n",
+        20000);
+    const QString ellipsis(QChar(0x2026));
+    // Where Qt puts it, and where it was closed on a larger screen.
+    for (const std::optional<QRect> placed : {std::optional<QRect>(), std::optional<QRect>(QRect(1500, 900, 2400, 300))}) {
+        SCOPED_TRACE(placed ? "placed off the screen" : "placed by the window system");
+        Dialog d(nullptr, t,
+                 {field::listedit(5, {"Tea", name}, name), field::listbutton(6, {"Tea", name}, 1),
+                  field::statictext(8, name), field::listbox(9, {"Tea", name}, {})},
+                 {}, true);
+        if (placed) d.setGeometry(*placed);
+        d.show();
+        QCoreApplication::processEvents();
+        const QRect screen = d.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(d.frameGeometry())) << d.frameGeometry().width() << " x "
+                                                        << d.frameGeometry().height();
+        // Every control shows on the screen, the button beside the lists too.
+        for (int id : d.control_ids())
+            EXPECT_TRUE(screen.contains(QRect(d.control(id)->mapToGlobal(QPoint(0, 0)), d.control(id)->size()))) << id;
+        // The closed drop-down list and the static text show the name cut;
+        // the service reads back the whole of every entry.
+        const QString shown = static_cast<DialogCombo*>(d.control(6))->shown_text();
+        EXPECT_TRUE(shown.endsWith(ellipsis) && shown.startsWith("Food and drink")) << shown.toStdString();
+        EXPECT_TRUE(static_cast<DialogLabel*>(d.control(8))->shown_text().endsWith(ellipsis));
+        EXPECT_EQ(d.text(5), name);
+        EXPECT_EQ(d.text(6), name);
+        EXPECT_EQ(d.text(8), name);
+        EXPECT_EQ(d.items(9)[1], name);
+        d.destroy();
+    }
+}
+
+TEST_F(DialogServiceTest, EntriesThatFitShowWholeAlsoWhenTheHandlerFillsThemAtCreation) {
+    const DialogTemplate t = parse_dialog_template(
+        "dialog 20000 \"Short\"\ncontrol 6 droplist \"\" at 0 0\ncontrol 8 static \"\" at 1 0\n", 20000);
+    const std::string entry = "Travel to the meeting";
+    Dialog d(nullptr, t, {field::statictext(8, "Coffee")}, [&](Dialog& win, const Event& e) {
+        if (e.kind != e_create) return false;
+        win.set_items(6, {"Tea", entry});
+        win.select(6, 1);
+        return true;
+    }, true);
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(from_qstring(static_cast<DialogCombo*>(d.control(6))->shown_text()), entry);
+    EXPECT_EQ(static_cast<DialogLabel*>(d.control(8))->shown_text(), "Coffee");
+    d.destroy();
+}
+
+TEST(DialogFit, AWindowIsKeptWithinTheRoomOfItsScreen) {
+    const QRect room(0, 0, 1280, 1000);
+    struct Case {
+        const char* what;
+        QRect wanted;
+        QSize minimum;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {"inside: unchanged", QRect(100, 50, 400, 300), QSize(200, 100), QRect(100, 50, 400, 300)},
+        {"wider than the room", QRect(100, 50, 1319, 300), QSize(200, 100), QRect(0, 50, 1280, 300)},
+        {"beyond the right and bottom edges", QRect(1000, 900, 400, 300), QSize(200, 100), QRect(880, 700, 400, 300)},
+        {"beyond the left and top edges", QRect(-50, -20, 400, 300), QSize(200, 100), QRect(0, 0, 400, 300)},
+        {"its minimum larger than the room", QRect(300, 50, 900, 300), QSize(1400, 100), QRect(0, 50, 1400, 300)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dialog_fit_rect(c.wanted, c.minimum, room), c.fitted) << c.what;
+    // A room that does not start at the screen's corner (a panel at the top).
+    EXPECT_EQ(dialog_fit_rect(QRect(10, 0, 400, 300), QSize(), QRect(0, 28, 1280, 972)), QRect(10, 28, 400, 300));
 }
 
 TEST_F(DialogServiceTest, AMissingControlIsAnError) {

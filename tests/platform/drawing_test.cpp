@@ -6,6 +6,7 @@
 #include <QSvgGenerator>
 #include <QBuffer>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -56,6 +57,31 @@ TEST(DrawContext, StartsWithThePlatformDefaultsAndKeepsSelections) {
     EXPECT_EQ(im.pixel(5, 10), qRgb(255, 0, 0));
     EXPECT_EQ(im.pixel(5, 20), qRgb(255, 0, 0));
     EXPECT_EQ(dc.current_position(), (Pnt{40, 20}));
+}
+
+TEST(DrawContext, APacerRunsBetweenOperationsOnceItsIntervalHasPassedAndMayStopTheDrawing) {
+    // One-pixel rows, one per operation: what the pacer lets be drawn shows.
+    QImage im = blank(10, 100);
+    DrawContext dc(&im);
+    dc.set_pen({PenStyle::null, 0, 0});
+    dc.set_brush(Brush::solid(colour_black));
+    int runs = 0;
+    dc.set_pacer([&] { ++runs; }, std::chrono::hours(1));
+    for (int32_t y = 0; y < 32; ++y) dc.rectangle({0, y, 10, y + 1});
+    EXPECT_EQ(runs, 0) << "its interval has not passed";
+    // With no interval it runs every sixteenth operation, before it; the
+    // second run stops the drawing there.
+    dc.set_pacer(
+        [&] {
+            if (++runs == 2) dc.set_drawing_suppressed(true);
+        },
+        std::chrono::milliseconds(0));
+    for (int32_t y = 32; y < 96; ++y) dc.rectangle({0, y, 10, y + 1});
+    dc.end();
+    EXPECT_EQ(runs, 4);
+    int drawn = 0;
+    for (int y = 0; y < 100; ++y) drawn += inked(im, 5, y);
+    EXPECT_EQ(drawn, 32 + 31);
 }
 
 TEST(DrawContext, YGrowsUpwardInDiagramUnits) {

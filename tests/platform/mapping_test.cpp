@@ -133,6 +133,33 @@ TEST(Mapping, RectanglesKeepTheirCornerOrder) {
     EXPECT_EQ(device_rect(Rct{700, 600, 100, 0}), QRect(QPoint(100, 0), QPoint(699, 599)));
 }
 
+// Device corners at the ends of the 32-bit range (what the conversion of a
+// far item gives) make a rectangle that is empty where both lie beyond the
+// device on one side and covers the device where they lie on either side of
+// it; its edges stay well within int, so the pixel steps the drawing takes
+// from them cannot overflow.
+TEST(Mapping, DeviceRectanglesOfCornersAtTheEndsOfTheRange) {
+    constexpr int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    struct Case {
+        Rct corners;
+        bool empty, covers;
+    };
+    const Case cases[] = {
+        {{lo, lo, lo, lo}, true, false},  {{hi, hi, hi, hi}, true, false}, {{lo, 10, lo, 20}, true, false},
+        {{hi, 0, hi, 50}, true, false},   {{lo, lo, hi, hi}, false, true}, {{hi, hi, lo, lo}, false, true},
+        {{lo, 0, 100, 50}, false, false}, {{-5, hi, 5, lo}, false, false},
+    };
+    const QRect device(0, 0, 800, 600);
+    for (const Case& c : cases) {
+        const QRect d = device_rect(c.corners);
+        SCOPED_TRACE(std::to_string(c.corners.left) + " " + std::to_string(c.corners.top) + " " +
+                     std::to_string(c.corners.right) + " " + std::to_string(c.corners.bottom));
+        EXPECT_EQ(d.isEmpty(), c.empty);
+        EXPECT_EQ(d.contains(device), c.covers);
+        for (int64_t edge : {d.left(), d.right(), d.top(), d.bottom()}) EXPECT_LT(std::abs(edge), int64_t(hi) / 2);
+    }
+}
+
 TEST(Mapping, TransformAgreesWithTheIntegerConversions) {
     const Mapping maps[] = {view_mapping(640, 480, 100), view_mapping(333, 217, 37),
                             make_mapping({100, 50}, {10, -10}, {-5, 7}, {30, 20})};
@@ -161,6 +188,8 @@ TEST(ScreenMapping, AtFullZoom1600UnitsSpanTheClientHeightAroundItsCentre) {
     EXPECT_EQ(m.x_to_device(800), 700);   // isotropic
 }
 
+// No level is drawn below 5 %, except that a view zoomed out below 5 % draws
+// its levels at its own zoom: what a fit to 4 % measured is then on screen.
 TEST(ScreenMapping, ZoomSlideShowAndTheFivePercentFloor) {
     struct Case {
         int zoom, reduction;
@@ -169,8 +198,10 @@ TEST(ScreenMapping, ZoomSlideShowAndTheFivePercentFloor) {
     };
     const Case cases[] = {
         {100, 0, false, 1600}, {200, 0, false, 800},  {50, 0, false, 3200},  {275, 0, false, 582},
-        {100, 0, true, 1882},  {100, 25, false, 2133}, {10, 25, false, 32000}, {3, 0, false, 32000},
+        {100, 0, true, 1882},  {100, 25, false, 2133}, {10, 25, false, 32000}, {5, 0, false, 32000},
         {100, 95, false, 32000}, {100, 300, false, 32000},
+        {4, 0, false, 40000}, {3, 0, false, 53333}, {1, 0, false, 160000},
+        {3, 25, false, 53333}, {4, 0, true, 40000}, {6, 0, true, 32000},
     };
     for (const Case& c : cases) {
         ScreenMappingInput in;

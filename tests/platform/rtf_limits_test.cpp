@@ -27,6 +27,15 @@ TEST(RtfLimits, TextBeyondALimitIsReportedAsCut) {
         {"300,000 lines of plain text", repeat("line\n", 300000), RtfCut::paragraphs},
         {"more characters than a rich text holds", "{\\rtf1 " + std::string(rtf::max_text + 10, 'a') + "}",
          RtfCut::length},
+        // Laying out one paragraph takes time that grows with the square of
+        // its changes of format: 200,000 took minutes.
+        {"200,000 changes of format in one paragraph", "{\\rtf1\\ansi " + repeat("{\\b a}{\\i b}", 100000) + "\\par}",
+         RtfCut::formats},
+        {"1,000 changes of format in one paragraph", "{\\rtf1\\ansi " + repeat("{\\b a}{\\i b}", 500) + "\\par}",
+         RtfCut::none},
+        {"more changes of format in all than a rich text keeps",
+         "{\\rtf1\\ansi " + repeat(repeat("{\\b a}{\\i b}", 400) + "\\par ", rtf::max_runs / 800 + 1) + "}",
+         RtfCut::formats},
     };
     for (const Case& c : cases) {
         QTextDocument doc;

@@ -111,7 +111,7 @@ TEST_F(Scripts, StartBuildsOnlyTheProgramAndStartsItWithItsArgumentsInTheCallers
     // long the first build takes.
     QDir checkout(tmp_.filePath("checkout"));
     ASSERT_TRUE(checkout.mkpath("scripts") && checkout.mkpath("build"));
-    for (const char* s : {"start", "build", "setup-deps", "jobs"})
+    for (const char* s : {"start", "build", "setup-deps", "jobs", "build-minutes"})
         ASSERT_TRUE(QFile::copy(source_dir + "/scripts/" + s, checkout.filePath(QString("scripts/") + s)));
     const QString program = checkout.filePath("build/vornpad");
     fake("cmake", "echo \"cmake $*\" >> '" + log() + "'\n"
@@ -130,20 +130,79 @@ TEST_F(Scripts, StartBuildsOnlyTheProgramAndStartsItWithItsArgumentsInTheCallers
         // In the folder it was called from, where the document's name leads.
         const std::string started = "vornpad docs/plan.vrn in " + tmp_.path().toStdString() + "\n";
         if (first) {
-            EXPECT_EQ(out.find("Building Vornpad for the first time: this takes about "), 0u) << out;
-            EXPECT_NE(out.find(" minutes on this machine (3 compilations at once)"), std::string::npos) << out;
+            EXPECT_EQ(out.find("Building Vornpad for the first time: this takes "), 0u) << out;
+            EXPECT_NE(out.find(" minutes on this machine (3 compilations at once, "), std::string::npos) << out;
             EXPECT_TRUE(out.ends_with(started)) << out;
         } else {
             EXPECT_EQ(out, started);
         }
         const std::string calls = logged();
-        EXPECT_EQ(calls.find("cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo\ncmake --build build -j3"),
+        EXPECT_EQ(calls.find("cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNPAD_WERROR=OFF\n"
+                             "cmake --build build -j3"),
                   0u)
             << calls;
         EXPECT_TRUE(calls.ends_with(" --target vornpad\n")) << calls;
         EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 2) << calls;
     }
     qunsetenv("VORNPAD_JOBS");
+}
+
+TEST_F(Scripts, BuildMakesANewFolderForNinjaAndKeepsTheGeneratorOfAnEarlierOne) {
+    // A folder made by the user with cmake's default generator (Make) is
+    // built with it, rather than refused for a generator it was not made
+    // with; a warning stops the build only when asked to.
+    QDir checkout(tmp_.filePath("checkout"));
+    ASSERT_TRUE(checkout.mkpath("scripts"));
+    for (const char* s : {"build", "jobs"})
+        ASSERT_TRUE(QFile::copy(source_dir + "/scripts/" + s, checkout.filePath(QString("scripts/") + s)));
+    recorder("cmake");
+    qputenv("VORNPAD_JOBS", "3");
+    auto [status, out] = run(checkout.filePath("scripts/build"), {}, false);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(logged(), "cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNPAD_WERROR=OFF\n"
+                        "cmake --build build -j3\n");
+    QFile::remove(log());
+    ASSERT_TRUE(checkout.mkpath("build"));
+    QFile cache(checkout.filePath("build/CMakeCache.txt"));
+    ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+    cache.write("CMAKE_GENERATOR:INTERNAL=Unix Makefiles\n");
+    cache.close();
+    qputenv("VORNPAD_WERROR", "ON");
+    std::tie(status, out) = run(checkout.filePath("scripts/build"), {"vornpad"}, false);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(logged(), "cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNPAD_WERROR=ON\n"
+                        "cmake --build build -j3 --target vornpad\n");
+    qunsetenv("VORNPAD_WERROR");
+    qunsetenv("VORNPAD_JOBS");
+}
+
+TEST_F(Scripts, TheFirstBuildsTimeFollowsTheFreeCores) {
+    // The program's compiling takes about 8 minutes of one core: the range
+    // runs from that work spread over the cores the build gets to twice it
+    // and a minute more.
+    struct Case {
+        QString jobs, cores, load;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"3", "8", "0.00", "3 to 7 minutes on this machine (3 compilations at once, 8 of 8 cores free)"},
+        {"8", "8", "0.40", "2 to 4 minutes on this machine (8 compilations at once, 8 of 8 cores free)"},
+        // Two cores, both busy with other work: the build gets half of them.
+        {"2", "2", "2.00", "9 to 18 minutes on this machine (2 compilations at once, 0 of 2 cores free)"},
+        // Eight cores under a load of 20: three compilations get one core.
+        {"3", "8", "20.61", "8 to 17 minutes on this machine (3 compilations at once, 0 of 8 cores free)"},
+        {"1", "4", "1.50", "9 to 18 minutes on this machine (1 compilation at once, 3 of 4 cores free)"},
+    };
+    for (const Case& c : cases) {
+        const auto [status, out] = run(source_dir + "/scripts/build-minutes", {c.jobs, c.cores, c.load}, false);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(out, c.said + "\n") << c.jobs.toStdString() << " " << c.cores.toStdString() << " "
+                                       << c.load.toStdString();
+    }
+    // On this machine, with its own cores and load.
+    const auto [status, out] = run(source_dir + "/scripts/build-minutes", {"2"}, false);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find(" minutes on this machine (2 compilations at once, "), std::string::npos) << out;
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/codec.h"
 #include "formats/whole_file.h"
 #include "search/find_links.h"
 #include "search/find_objects.h"
+#include "store/access.h"
 #include "test_support.h"
 #include "util/context.h"
 #include "util/letters.h"
@@ -137,7 +139,11 @@ TEST(FindObjects, RowsKeepTheRealFileAndSortAlphabeticallyWithoutCase) {
     findobj_collect(doc_of(obj(1, "Gamma") + obj(9, "alpha")), "/w/other.vrn", util_parse_query(""), {}, rows);
     findobj_sort(rows);
     std::vector<std::string> texts, paths;
-    for (const FoundObject& r : rows) texts.push_back(r.row.substr(0, 5) + "|" + r.row.substr(20)), paths.push_back(r.path);
+    for (const FoundObject& r : rows) {
+        const std::string row = from_qstring(r.row);
+        texts.push_back(row.substr(0, 5) + "|" + row.substr(20));
+        paths.push_back(from_qstring(r.path));
+    }
     EXPECT_EQ(texts, (std::vector<std::string>{"Alpha|2 my plans", "alpha|3 my plans", "alpha|9 other",
                                                "beta |1 my plans", "Gamma|1 other"}));
     EXPECT_EQ(paths[0], "/w/My Plans.vrn");
@@ -151,9 +157,10 @@ TEST(FindObjects, ContentsEntriesAndName) {
     EXPECT_FALSE(findobj_contents_name("/w/plan.txt"));
     const Doc d = doc_of(obj(1, "a", 1, 0, 0, "plain") +
                               "j_(2,\"r\",1,0,0,0,42,0,0,1,0,0,\"{\\\\rtf1 rich \\\\b words\\\\b0}\")\n");
-    EXPECT_EQ(findobj_object_content(d, 1), "plain");
-    EXPECT_EQ(findobj_object_content(d, 2), "rich words");
-    EXPECT_FALSE(findobj_object_content(d, 3));
+    // The content an entry gives: the plain text of a rich text.
+    EXPECT_EQ(doc_get_object_unicode_content(d, 1), QString("plain"));
+    EXPECT_EQ(doc_get_object_unicode_content(d, 2), QString("rich words"));
+    EXPECT_FALSE(doc_get_object_unicode_content(d, 3));
 }
 
 TEST_F(FindObjectsTest, OtherDocumentsAreReadIntoStoresOfTheirOwnAndBadOnesReportedOnce) {
@@ -189,6 +196,62 @@ TEST_F(FindObjectsTest, OtherDocumentsAreReadIntoStoresOfTheirOwnAndBadOnesRepor
     const Document* again = others.get(dir + "good.vrn");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->j.size(), 3u);
+}
+
+// The kept documents give their rows in the list's order across documents,
+// filtered and matched; a document read again gives only its new objects.
+TEST_F(FindObjectsTest, KeptDocumentsGiveTheirRowsInTheListsOrder) {
+    const std::string dir = path("docs") + "/";
+    QDir().mkpath(QString::fromStdString(dir));
+    write_whole_file(dir + "a.vrn", obj(1, "pear") + obj(2, "Apple", 2) + obj(3, "fig"));
+    write_whole_file(dir + "b.vrn", obj(1, "banana") + obj(2, "apple") + obj(3, "Cherry", 2));
+    write_whole_file(dir + "c.vrn", obj(1, "date"));
+    OtherDocuments others;
+    const std::vector<std::string> files = findobj_folder_documents(dir);
+    for (const std::string& f : files) others.get(f);
+    const auto rows = [&](const std::vector<std::string>& paths, const std::string& search, FindObjectsFilter f) {
+        std::vector<FoundObject> out;
+        others.collect(paths, util_parse_query(search), f, out);
+        std::vector<std::string> texts;
+        for (const FoundObject& r : out) texts.push_back(from_qstring(r.row).substr(0, 6) + from_qstring(r.row).substr(20));
+        return texts;
+    };
+    EXPECT_EQ(rows(files, "", {}),
+              (std::vector<std::string>{"Apple 2 a", "apple 2 b", "banana1 b", "Cherry3 b", "date  1 c", "fig   3 a",
+                                        "pear  1 a"}));
+    // Only the documents asked for, through the filters and the query.
+    FindObjectsFilter level2;
+    level2.cur_level = true;
+    level2.level = 2;
+    EXPECT_EQ(rows({dir + "a.vrn", dir + "b.vrn"}, "", level2), (std::vector<std::string>{"Apple 2 a", "Cherry3 b"}));
+    EXPECT_EQ(rows({dir + "b.vrn", dir + "c.vrn"}, "a", {}),
+              (std::vector<std::string>{"apple 2 b", "banana1 b", "date  1 c"}));
+    // b.vrn changes: read again, its old objects leave the list.
+    QThread::msleep(20);
+    write_whole_file(dir + "b.vrn", obj(1, "elder"));
+    QFile(QString::fromStdString(dir + "b.vrn"))
+        .setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    EXPECT_TRUE(others.needs_reading(dir + "b.vrn"));
+    EXPECT_FALSE(others.needs_reading(dir + "a.vrn"));
+    others.get(dir + "b.vrn");
+    EXPECT_EQ(rows(files, "", {}),
+              (std::vector<std::string>{"Apple 2 a", "date  1 c", "elder 1 b", "fig   3 a", "pear  1 a"}));
+}
+
+// The other documents of the open one's folder leave it out, also where a
+// symbolic link of the folder leads to it.
+TEST_F(FindObjectsTest, TheOtherDocumentsOfAFolderLeaveTheOpenOneOut) {
+    const std::string dir = path("docs") + "/";
+    QDir().mkpath(QString::fromStdString(dir));
+    for (const char* name : {"open.vrn", "b.vrn", "c.vrn"}) write_whole_file(dir + name, obj(1, name));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(dir + "open.vrn"), QString::fromStdString(dir + "alias.vrn")));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(dir), QString::fromStdString(path("through"))));
+    for (const std::string& open : {dir + "open.vrn", path("through") + "/open.vrn", dir + "./open.vrn"}) {
+        SCOPED_TRACE(open);
+        EXPECT_EQ(findobj_other_documents(dir, open), (std::vector<std::string>{dir + "b.vrn", dir + "c.vrn"}));
+    }
+    // A document not yet saved leaves nothing out.
+    EXPECT_EQ(findobj_other_documents(dir, dir + "untitled.vrn").size(), 4u);
 }
 
 // ---- Find Links

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 
+#include "files/load.h"
 #include "sequence/cluster_layout.h"
+#include "sequence/sequence_builder.h"
 #include "sequence_fixture.h"
 #include "store/params.h"
 
@@ -323,6 +327,48 @@ TEST_F(ClusterLayoutTest, ArrangingAllClustersWithoutALaidOutClusterMovesNothing
     doc_set_cluster(prog().doc, 1, 2);
     seq_arrange_all_clusters(prog());
     EXPECT_NE(prog().doc.j.generation(), objects);
+}
+
+// A layout places children by the order of their bearings, and the places it
+// gives may order them otherwise: the layout settles, so that the sequence,
+// its outline and the places are the same however often the layout runs.
+TEST_F(ClusterLayoutTest, TheLayoutAndTheSequenceAreTheSameHoweverOftenTheyAreBuilt) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"nested right trees whose column aligns left edges of different widths (nested-clusters.vrn)",
+         [&] {
+             ASSERT_TRUE(doc_consult_file(prog(), std::string(VORNPAD_FIXTURES) + "/outline/nested-clusters.vrn"));
+             // The widths the view drew the spacecraft in.
+             const int32_t widths[] = {274, 277, 262, 262, 189, 427, 358, 349, 141, 463};
+             for (uint16_t id = 1; id <= 40; ++id) drawn(id, id >= 31 ? widths[id - 31] : 200);
+         }},
+        {"a circle whose children all lie on one side: its start child changes once laid out",
+         [&] {
+             ring(2, {{-87, 492}, {-250, 433}, {-383, 321}, {-470, 171}});
+             doc_set_param(prog(), param_seq_start_object, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prog().doc.clear();
+        prog().objects.objrect.clear();
+        c.make();
+        seq_start(prog());
+        const std::vector<uint16_t> first = sequence();
+        std::map<uint16_t, std::pair<int32_t, int32_t>> places;
+        for (uint16_t id : object_order()) places[id] = {at(id).x, at(id).y};
+        seq_start(prog());
+        EXPECT_EQ(sequence(), first);
+        seq_arrange_all_clusters(prog());
+        seq_start(prog());
+        EXPECT_EQ(sequence(), first);
+        std::map<uint16_t, std::pair<int32_t, int32_t>> again;
+        for (uint16_t id : object_order()) again[id] = {at(id).x, at(id).y};
+        EXPECT_EQ(again, places);
+    }
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(OutlineExportTest, EveryNumberingStyleGivesTheGoldenOutline) {
     open("formats.vrn");
     const OutlineDocument made = export_outline_document(prog(), stamp);
     EXPECT_TRUE(made.complete);
-    EXPECT_EQ(crlf(made.text), bytes_of(fixture("formats.txt")));
+    EXPECT_EQ(crlf(text_file_bytes(made.text)), bytes_of(fixture("formats.txt")));
     EXPECT_EQ(export_write_outline(prog(), 4), std::optional<std::string>(""));
 }
 

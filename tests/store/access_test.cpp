@@ -481,7 +481,9 @@ TEST_F(AccessTest, FitZoomTakesTheTighterAxisLessThreePercent) {
         int32_t zoom, vh, vw, eh, ew, result;
     };
     for (Case c : {Case{100, 400, 800, 200, 1600, 49}, {100, 400, 800, 800, 400, 49}, {50, 300, 300, 300, 300, 49},
-                   {100, 400, 800, 0, 400, 194}, {100, 400, 800, 0, 0, 100}, {1, 10, 10, 1000, 1000, 1}})
+                   {100, 400, 800, 0, 400, 194}, {100, 400, 800, 0, 0, 100}, {1, 10, 10, 1000, 1000, 1},
+                   // At a few percent the fit stays within the whole zoom that fits: 4.54 % gives 4.
+                   {100, 620, 880, 9000, 19375, 4}, {100, 700, 1000, 9000, 38500, 2}, {100, 700, 1000, 9000, 33000, 3}})
         EXPECT_EQ(view_fit_zoom(c.zoom, c.vh, c.vw, c.eh, c.ew), c.result) << c.eh << "x" << c.ew;
 }
 

@@ -267,9 +267,15 @@ TEST_F(RichTextWindowTest, AFileReadOnlyInPartOpensReadOnlyWithAMessageAndIsNeve
     std::string lines = "{\\rtf1 ";
     for (int i = 0; i < 300000; ++i) lines += "line " + std::to_string(i) + "\\par ";
     lines += "}";
+    std::string runs = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 100000; ++i) runs += "{\\b a}{\\i b}";
+    runs += "\\par}";
     const Case cases[] = {
         {"deep.rtf", "{\\rtf1 " + std::string(300, '{') + "deep" + std::string(300, '}') + "\\par after}", RtfCut::depth},
         {"long.rtf", lines, RtfCut::paragraphs},
+        // 200,000 changes of format in one paragraph, which Qt took minutes to
+        // lay out.
+        {"formats.rtf", runs, RtfCut::formats},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -426,6 +432,17 @@ TEST_F(RichTextWindowTest, TheRichtextEditorAndNewOpenAnUntitledFileWindow) {
     // New in a rich window opens another one.
     command(w, mid_new);
     EXPECT_EQ(records().size(), 2u);
+}
+
+TEST_F(RichTextWindowTest, ANewTextIsTypedInTheHypertextFontAtItsOwnWholeSize) {
+    // The document's Hypertext font is 11 points: 15 pixels at 96 per inch,
+    // which are 11.25 points and were written as 11.5.
+    RichWindow* w = open(2);
+    ASSERT_TRUE(w);
+    type(w, 0, "Idea");
+    EXPECT_DOUBLE_EQ(format_at(w, 0).fontPointSize(), 11.0);
+    ASSERT_TRUE(close(w));
+    EXPECT_NE(object_text(2).find("\\fs22\\cf1 Idea"), std::string::npos) << object_text(2);
 }
 
 TEST_F(RichTextWindowTest, SaveInAnObjectWindowWritesNothing) {

@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QFileInfo>
 
@@ -506,6 +508,103 @@ TEST_F(TextWindowTest, EnterInATextWindowMakesOneLineBreakAndReachesTheMainWindo
     QApplication::sendEvent(&w->editor(), &release);
     EXPECT_EQ(w->editor().stored_text(), "a\nb");
     EXPECT_EQ(app_prev_command(prog()), mid_centralize);
+}
+
+// The release of Enter makes the line break only when the window had its
+// press: the Enter that closed a dialog over the window, or that was
+// pressed elsewhere, leaves the text as it is.
+TEST_F(TextWindowTest, AnEnterWhosePressWentElsewhereMakesNoLineBreak) {
+    window_->show();
+    const std::string name = path("Words.txt");
+    write_bytes(name, "one two\r\n");
+    TextWindow* w = open(0, name, tw_kind_text_file);
+    ASSERT_TRUE(w);
+    HyperEditor& ed = w->editor();
+    const auto key = [](QWidget* to, QEvent::Type type) {
+        QKeyEvent k(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(to, &k);
+    };
+    // Find Text closed with Enter: its press goes to the dialog, its
+    // release to the window, where Find Text selected the word found.
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        auto* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_TRUE(edit);
+        edit->setText(QStringLiteral("two"));
+        key(edit, QEvent::KeyPress);
+    });
+    command(w, mid_find_text);
+    key(&ed, QEvent::KeyRelease);
+    EXPECT_EQ(ed.stored_text(), "one two\n");
+    EXPECT_EQ(ed.textCursor().selectedText(), QStringLiteral("two"));
+    EXPECT_FALSE(ed.is_modified());
+    // Pressed over the diagram, released over the window.
+    ed.go_to(4);
+    key(window_.get(), QEvent::KeyPress);
+    key(&ed, QEvent::KeyRelease);
+    EXPECT_EQ(ed.stored_text(), "one two\n");
+    // Pressed in the window, which then lost the keyboard to a box and got
+    // it back before the release.
+    key(&ed, QEvent::KeyPress);
+    focus(w);
+    key(&ed, QEvent::KeyRelease);
+    EXPECT_EQ(ed.stored_text(), "one two\n");
+    // Its own press and release: one line break.
+    key(&ed, QEvent::KeyPress);
+    key(&ed, QEvent::KeyRelease);
+    EXPECT_EQ(ed.stored_text(), "one\n two\n");
+    key(&ed, QEvent::KeyRelease);
+    EXPECT_EQ(ed.stored_text(), "one\n two\n");
+    ed.clear_modified();
+}
+
+// A file window's text is its file's: what is done in it leaves the
+// document as it was. An object window's text is the document's.
+TEST_F(TextWindowTest, EditsInAFileWindowLeaveTheDocumentUnchangedAndInAnObjectWindowChangeIt) {
+    window_->show();
+    const std::string name = path("Notes.txt");
+    write_bytes(name, "notes\r\n");
+    struct Case {
+        const char* what;
+        std::function<void(TextWindow*)> edit;
+    };
+    const auto press = [](TextWindow* w, Qt::Key k, const QString& text) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(&w->editor(), &e);
+    };
+    const Case cases[] = {
+        {"a typed letter", [&](TextWindow* w) { press(w, Qt::Key_X, QStringLiteral("x")); }},
+        {"an arrow key", [&](TextWindow* w) { press(w, Qt::Key_Left, QString()); }},
+        {"Select all Texts", [&](TextWindow* w) { command(w, mid_select_texts); }},
+        {"Paste",
+         [&](TextWindow* w) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+             command(w, mid_paste);
+         }},
+        {"Upper Case",
+         [&](TextWindow* w) {
+             w->editor().select(1, 4);
+             command(w, mid_upper_case);
+         }},
+        {"Insert Date",
+         [&](TextWindow* w) {
+             focus(w);
+             command(w, mid_insert_date);
+         }},
+    };
+    for (const Case& c : cases)
+        for (const bool object_window : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (object_window ? " in an object window" : " in a file window"));
+            TextWindow* w = object_window ? open(3) : open(0, name, tw_kind_text_file);
+            ASSERT_TRUE(w);
+            file_clear_document_changed(prog());
+            c.edit(w);
+            EXPECT_EQ(file_document_changed(prog()), object_window);
+            w->editor().clear_modified();
+            w->close();
+            QApplication::processEvents();
+        }
 }
 
 TEST_F(TextWindowTest, EditHyperlinkGivesTheFieldTheHiddenTextOfTheDialog) {

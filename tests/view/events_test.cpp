@@ -2,6 +2,8 @@
 // vocabulary, the redraw requests and the backup timer.
 #include <QFile>
 
+#include <limits>
+
 #include "files/file_names.h"
 #include "files/settings.h"
 #include "marking/change_property.h"
@@ -284,6 +286,20 @@ TEST_F(Events, RectangleRequestsOrderTheCornersAndAddTheMargin) {
     view_unregister(prog());
     EXPECT_FALSE(view_invalidate_rect(prog(), Rct{}, 0));
     EXPECT_FALSE(view_invalidate(prog()));
+}
+
+// A far item's corners land beyond the 32-bit device range at a large zoom;
+// its request, margin and all, still asks for the pixels between them.
+TEST_F(Events, RectangleRequestsOfItemsAtTheEndsOfTheRange) {
+    view_scroll_command(prog(), pos_field_zoom, scroll_set, 275);
+    handle(Event::update(QRect(0, 0, 800, 600)));
+    window.rects.clear();
+    constexpr int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    ASSERT_TRUE(view_invalidate_rect(prog(), Rct{lo, hi, hi, lo}, 8));
+    ASSERT_TRUE(view_invalidate_rect(prog(), Rct{lo, hi, lo, lo}, 8));  // a line far to the left
+    ASSERT_EQ(window.rects.size(), 2u);
+    EXPECT_TRUE(window.rects[0].contains(QRect(0, 0, 800, 600)));
+    EXPECT_FALSE(window.rects[1].intersects(QRect(0, 0, 800, 600)));
 }
 
 TEST_F(Events, MarkedItemsAreRepaintedWhereTheLastPaintDrewThem) {

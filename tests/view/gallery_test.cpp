@@ -19,6 +19,7 @@
 #include "test_support.h"
 #include "view/context.h"
 #include "view/view_factory.h"
+#include "view/view_position.h"
 #include "view/view_widget.h"
 
 namespace vp::test {
@@ -149,6 +150,32 @@ TEST_F(Gallery, BadPicturesAreReportedAfterThePaintOncePerFile) {
     w->client()->grab();
     QCoreApplication::processEvents();
     EXPECT_EQ(reports.shown.size(), first) << "once per file in a run";
+}
+
+// Documents whose items stand at the ends of the coordinate range (curved
+// shapes from corner to corner of it, objects at its edges) paint in the
+// shown view through its paint event, at the document's zoom and zoomed
+// out to the least zoom, each paint to its end.
+TEST_F(Gallery, ItemsAtTheEndsOfTheCoordinateRangePaintOnTheScreen) {
+    main.resize(640, 480);
+    for (const char* name : {"curved_shapes_extreme.vrn", "objects_far_out.vrn"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(doc_consult_file(prog(), std::string(VORNPAD_FIXTURES) + "/documents/" + name));
+        prog().registry.suspend_consult.append(ViewFlagRec{});
+        auto* w = dynamic_cast<ViewWidget*>(view_create(prog(), &main));
+        ASSERT_NE(w, nullptr);
+        main.show();
+        QCoreApplication::processEvents();
+        for (int32_t zoom : {100, 275, 5, 1}) {
+            view_scroll_command(prog(), pos_field_zoom, scroll_set, zoom);
+            const uint64_t before = prog().view.paints;
+            w->invalidate();
+            w->client()->repaint();
+            EXPECT_GT(prog().view.paints, before) << zoom;
+            EXPECT_FALSE(prog().view.paint_failure_reported) << zoom;
+        }
+        view_destroy(prog());
+    }
 }
 
 }  // namespace

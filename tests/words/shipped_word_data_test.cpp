@@ -8,10 +8,12 @@
 #include <string>
 
 #include "formats/whole_file.h"
+#include "store/document.h"
 #include "test_support.h"
 #include "util/context.h"
 #include "words/spell_check.h"
 #include "words/spell_dictionary.h"
+#include "words/word_index.h"
 
 namespace vp {
 namespace {
@@ -87,6 +89,21 @@ TEST_F(ShippedDictionaries, AcceptAndRefuseTheSampleWords) {
         EXPECT_EQ(r.code == spell_code_end, c.accepted) << c.text << " language " << c.language << ": " << r.word;
     }
     EXPECT_TRUE(boxes().shown.empty());
+}
+
+// The Analyzer's sample is written in the language of the default word
+// list: the Analyzer's Spell Error list of its texts is empty.
+TEST_F(ShippedDictionaries, TheAnalyzerSampleHasNoWordTheDefaultListRefuses) {
+    Document doc;
+    doc.read_text(read_whole_file(data("analyzer.vrn")));
+    ASSERT_FALSE(doc.j.empty());
+    std::string text;
+    for (const JRec& j : doc.j.to_vector()) text += j.id_text + "\n" + j.ext + "\n\n";
+    const std::optional<std::vector<std::string>> refused =
+        index_words(index_unknown_words, text, data("comwords.txt"),
+                    [this](std::string_view word) { return dict.spell_check_word(word); });
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(*refused, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -111,6 +111,24 @@ TEST_F(SpellDictionaryTest, WordCheck) {
     EXPECT_EQ(dict.custom_words(), "\nteaspoon\ngrep");
 }
 
+// A word is tried once per place a prefix leaves off: one made of 50,000
+// prefixes is checked without deep calls, and overlapping prefixes ("a" and
+// "aa" both strip the start of "aaa...") no longer try every way of cutting
+// the word, which doubled the time with every two more letters.
+TEST_F(SpellDictionaryTest, PrefixesAreStrippedOncePerPlaceHoweverManyOrOverlapping) {
+    write("root.kba", std::string(test::fixture_rules) + "b_(\"a\")\r\nb_(\"aa\")\r\n");
+    const std::string as(64, 'a');
+    struct Case { std::string word; bool accepted; };
+    const Case cases[] = {
+        {"unununabandons", true}, {"ununzzzq", false}, {"ununqz", true},  // the rest is shorter than 3
+        {"aabandon", true}, {"aaaabase", true}, {"aazzzq", false}, {"unaaunabase", true},
+        {as + "bandon", true}, {as + "qzq", false}, {as + "unqzq", false}, {as + "unqz", true},
+        {[] { std::string w; for (int i = 0; i < 50000; ++i) w += "un"; return w + "qz"; }(), true},
+        {[] { std::string w; for (int i = 0; i < 50000; ++i) w += "un"; return w + "zzzq"; }(), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dict.spell_check_word(c.word), c.accepted) << c.word.substr(0, 80);
+}
+
 TEST_F(SpellDictionaryTest, WithoutTheRuleOfTheWordItselfOnlyEndingsAreFound) {
     write("root.kba", "e_(\"s\",\"\")\r\n");
     EXPECT_FALSE(dict.spell_check_word("abandon"));
@@ -143,6 +161,26 @@ TEST_F(SpellDictionaryTest, MissingCommonWordsAreReportedAndTriedAgain) {
     EXPECT_EQ(loading_reports("comwords.txt"), 2);
     write("comwords.txt", "of\n");
     EXPECT_TRUE(dict.spell_check_word("abandon"));
+}
+
+TEST_F(SpellDictionaryTest, AnEmptyWordListRulesOrCommonWordsFileIsReportedOncePerLoad) {
+    for (const std::string name : {"spell.txt", "root.kba", "comwords.txt"}) {
+        SCOPED_TRACE(name);
+        SetUp();
+        write(name, "");
+        boxes().shown.clear();
+        SpellDictionary d(files(), [] { return 0; });
+        d.spell_check_word("abandon");
+        d.spell_check_word("zzzq");
+        EXPECT_EQ(loading_reports(name), 1);
+        bool numbered = false;
+        for (const std::string& t : boxes().texts()) numbered |= t == "Loading " + path(name) + " ErrNo=7038";
+        EXPECT_TRUE(numbered) << "the report names the empty file";
+        // The next load looks again.
+        d.spell_dictionary(spell_unload);
+        d.spell_check_word("abandon");
+        EXPECT_EQ(loading_reports(name), 2);
+    }
 }
 
 TEST_F(SpellDictionaryTest, AMissingCustomDictionaryIsCreatedEmpty) {

@@ -55,6 +55,16 @@ protected:
         w->editor().go_to(1);
         return w;
     }
+    // Opens object 1's text window on the text, then Spell Check, and
+    // presses Start: the dialog, with the window.
+    std::pair<Dialog*, TextWindow*> start_check_on(const std::string& text) {
+        TextWindow* w = open_object(1, text);
+        if (!w) return {nullptr, nullptr};
+        send(mid_spell_check);
+        Dialog* d = spell_dialog();
+        if (d) click(*d, spell_start);
+        return {d, w};
+    }
 };
 
 TEST_F(SpellDialogsTest, TheProgramChecksTypedWordsWithItsDictionaries) {
@@ -94,16 +104,33 @@ TEST_F(SpellDialogsTest, AMisspeltWordIsReportedAndChangedThroughTheTextWindow) 
 }
 
 TEST_F(SpellDialogsTest, AllowPassesTheWordAndGoesOn) {
-    TextWindow* w = open_object(1, "zzzq abase zzzx and more");
-    ASSERT_TRUE(w);
-    send(mid_spell_check);
-    Dialog* d = spell_dialog();
-    ASSERT_TRUE(d);
-    click(*d, spell_start);
+    const auto [d, w] = start_check_on("zzzq abase zzzx and more");
+    ASSERT_TRUE(d && w);
     EXPECT_EQ(d->text(spell_word), "zzzq");
     click(*d, spell_allow);
     EXPECT_EQ(d->text(spell_word), "zzzx");
     EXPECT_EQ(w->editor().caret(), 12);
+}
+
+// The text window of a reported word closes: the report goes with it, and
+// the dialog asks for Start again instead of waiting with Start greyed.
+TEST_F(SpellDialogsTest, AReportWhoseWindowClosesGivesStartBack) {
+    const auto [d, w] = start_check_on("the zzzq cat");
+    ASSERT_TRUE(d && w);
+    ASSERT_EQ(d->text(spell_word), "zzzq");
+    ASSERT_FALSE(d->is_enabled(spell_start));
+    ASSERT_TRUE(w->request_close());
+    EXPECT_TRUE(d->is_enabled(spell_start));
+    EXPECT_EQ(d->text(spell_status), "Press Start button");
+    EXPECT_FALSE(d->is_enabled(spell_allow));
+    EXPECT_FALSE(d->is_enabled(spell_change));
+    // Start on no window says so; on a window opened again it checks.
+    click(*d, spell_start);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"No textwindow opened or empty textwindow"});
+    ASSERT_TRUE(open_object(1, "the zzzq cat"));
+    click(*d, spell_start);
+    EXPECT_EQ(d->text(spell_word), "zzzq");
+    EXPECT_TRUE(d->is_enabled(spell_allow));
 }
 
 TEST_F(SpellDialogsTest, WithoutATextWindowStartSaysSo) {

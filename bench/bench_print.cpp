@@ -1,0 +1,172 @@
+// Printing a generated labelled diagram to a PDF file through the program's
+// own print job, in the started program: box objects (shape 161) with their
+// labels on a square grid of one level, a link from every object to the
+// next and a rounded rectangle around every tenth object, the Print dialog
+// open and fitted to the whole diagram, one copy of one page.
+//
+// The figure is the print of 20,000 objects beside the same print of 2,000
+// objects, as a ratio (`ratio`): ten times the objects may cost at most
+// about ten times the time. Absolute times on a shared machine vary by half
+// from run to run, so each round prints both diagrams, one after the other,
+// and the figures are the medians of the rounds (`small_ms`, `large_ms`).
+// `pdf_kb` is the size of the large diagram's file; `load` the machine's
+// one-minute load average when the figures were reported.
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/program.h"
+#include "bench_main.h"
+#include "files/file_io.h"
+#include "files/open.h"
+#include "formats/codec.h"
+#include "formats/facts.h"
+#include "outputwin/context.h"
+#include "outputwin/print_device.h"
+#include "outputwin/print_dialog.h"
+#include "outputwin/print_job.h"
+#include "platform/message_box.h"
+#include "store/params.h"
+#include "store/records.h"
+#include "util/format.h"
+
+namespace vp {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t spacing = 200;
+
+// The document text: objects on a square grid around the origin, each
+// linked to the next, and shapes framing every tenth object.
+std::string generated_document(int objects) {
+    const int side = int(std::ceil(std::sqrt(double(objects))));
+    auto place = [side](int i) { return std::pair{(i % side - side / 2) * spacing, (i / side - side / 2) * spacing}; };
+    std::string text = util_format(new_document_template, {format_release_current});
+    for (int i = 0; i < objects; ++i) {
+        JRec j;
+        j.id = uint16_t(i + 1);
+        j.id_text = "Object " + std::to_string(i + 1);
+        j.level = 1;
+        std::tie(j.x, j.y) = place(i);
+        j.colour = 14;
+        j.shape = 161;
+        j.size = 15;
+        text += "\n" + fact_to_line(j);
+    }
+    for (int i = 0; i < objects; ++i)
+        text += "\n" + fact_to_line(BRec{uint16_t(i + 1), uint16_t((i + 1) % objects + 1), 0, 0, 0, 0, ""});
+    for (int i = 0; i < objects / 10; ++i) {
+        const auto [x, y] = place(i * 10);
+        text += "\n" + fact_to_line(SRec{uint16_t(i + 1), 2, 1, 0, 0, x - 110, y + 60, x + 110, y - 60});
+    }
+    return text + "\n";
+}
+
+// The started program on the generated document, with the Print dialog
+// open over it and the printer writing the PDF file into the program folder.
+class PrintedDiagram {
+public:
+    explicit PrintedDiagram(int objects) : pdf_(from_qstring(home_.filePath("diagram.pdf"))) {
+        qputenv("VORNPAD_HOME", home_.path().toLocal8Bit());
+        Program& p = scope_.get();
+        p.program_dir = from_qstring(home_.path());
+        install_recording_message_boxes();
+        file_write_whole_text(path("index.vrn"), util_format(new_document_template, {format_release_current}));
+        file_write_whole_text(path("diagram.vrn"), generated_document(objects));
+        MainWindowOptions options;
+        options.dde_folder = from_qstring(runtime_.path());
+        window_ = std::make_unique<MainWindow>(p, options);
+        window_->create();
+        window_->resize(1280, 800);
+        window_->show();
+        file_open_document(p, path("diagram.vrn"));
+        device_ = p.services.print_device;
+        if (device_ && device_->writes_file()) device_->set_file_name(pdf_);
+        print_dialog(p, window_.get());
+        QApplication::processEvents();
+    }
+    ~PrintedDiagram() {
+        if (device_) device_->set_file_name({});
+    }
+    bool ready() const { return device_ && device_->writes_file() && !device_->page_size().isEmpty(); }
+
+    // One print of the page; its time in milliseconds, or a negative number
+    // when it failed.
+    double print() {
+        QFile::remove(to_qstring(pdf_));
+        const auto t0 = Clock::now();
+        const PrintOutcome out = print_job(scope_.get(), *device_, 1, 0, "diagram");
+        const auto t1 = Clock::now();
+        if (!out.ok) return -1;
+        return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    }
+    double pdf_kb() const { return double(QFileInfo(to_qstring(pdf_)).size()) / 1024.0; }
+
+private:
+    std::string path(const std::string& name) const { return from_qstring(home_.filePath(to_qstring(name))); }
+
+    QTemporaryDir home_;
+    QTemporaryDir runtime_;
+    ProgramScope scope_;
+    std::unique_ptr<MainWindow> window_;
+    PrintDevice* device_ = nullptr;
+    std::string pdf_;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Each iteration is one round: the small print, then the large one, each
+// in a program of its own.
+void BM_PrintToPdf(benchmark::State& state) {
+    const int large = int(state.range(0)), small = large / 10;
+    std::vector<double> small_ms, large_ms;
+    double kb = 0;
+    for (auto _ : state) {
+        double round[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            PrintedDiagram d(k == 0 ? small : large);
+            if (!d.ready()) {
+                state.SkipWithError("no PDF printer");
+                return;
+            }
+            round[k] = d.print();
+            if (round[k] < 0) {
+                state.SkipWithError("the print failed");
+                return;
+            }
+            if (k == 1) kb = d.pdf_kb();
+        }
+        small_ms.push_back(round[0]);
+        large_ms.push_back(round[1]);
+        state.SetIterationTime(round[1] / 1e3);
+    }
+    const double s = median(small_ms), l = median(large_ms);
+    state.counters["small_objects"] = small;
+    state.counters["large_objects"] = large;
+    state.counters["small_ms"] = s;
+    state.counters["large_ms"] = l;
+    state.counters["ratio"] = s > 0 ? l / s : 0.0;
+    state.counters["pdf_kb"] = kb;
+    state.counters["load"] = bench::load_average();
+}
+
+}  // namespace
+}  // namespace vp
+
+// 2,000 beside 20,000 objects, five rounds.
+BENCHMARK(vp::BM_PrintToPdf)->Arg(20000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return vp::bench::run_benchmarks<QApplication>(argc, argv); }

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Counts what the layering of src/ looks like, so that a change to the
+structure can say what it changed.
+
+Printed, one figure a line:
+  libraries          the folders of src/ that are libraries
+  depth              the longest chain of libraries in the include graph
+  interfaces         classes with a pure virtual function (service interfaces)
+  upward             of those, the ones some library implements that the
+                     declaring library cannot see (does not include, directly
+                     or through others): a lower layer calling up
+  contexts           the inheritances between layer contexts
+  context-only       of those, the ones whose library includes nothing of the
+                     base's library but its context.h: the inheritance is then
+                     the only thing that ties the two libraries
+  view_invalidate    calls of view_invalidate( outside its own definition, and
+                     the number of folders they stand in
+  mark_changed       the same for file_mark_document_changed(
+  null-checks        tests of a service slot for null (`if (p.services.x)`,
+                     `services.x == nullptr`, ...)
+
+Usage: tools/structure_counts.py [SOURCE-ROOT]   (default: src/ of this checkout)
+"""
+import os
+import re
+import sys
+from collections import defaultdict
+
+root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
+root = os.path.normpath(root)
+
+libraries = sorted(d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d)))
+files = {}  # path relative to root -> text
+for lib in libraries:
+    for dirpath, _, names in os.walk(os.path.join(root, lib)):
+        for n in names:
+            if n.endswith((".h", ".cpp")):
+                p = os.path.join(dirpath, n)
+                with open(p, encoding="utf-8", errors="replace") as f:
+                    files[os.path.relpath(p, root)] = f.read()
+
+
+def lib_of(path):
+    return path.split(os.sep)[0]
+
+
+include_re = re.compile(r'^\s*#\s*include\s+"([a-z_0-9]+)/([^"]+)"', re.M)
+
+# The include graph between libraries, and which headers of another library a
+# library includes.
+uses = defaultdict(set)
+headers_used = defaultdict(lambda: defaultdict(set))
+for path, text in files.items():
+    lib = lib_of(path)
+    for m in include_re.finditer(text):
+        other, header = m.group(1), m.group(2)
+        if other != lib and other in libraries:
+            uses[lib].add(other)
+            headers_used[lib][other].add(header)
+
+
+def closure(lib):
+    seen, todo = set(), [lib]
+    while todo:
+        for d in uses[todo.pop()]:
+            if d not in seen:
+                seen.add(d)
+                todo.append(d)
+    return seen
+
+
+sees = {lib: closure(lib) for lib in libraries}
+
+depth_memo = {}
+
+
+def depth(lib, stack=()):
+    if lib in depth_memo:
+        return depth_memo[lib]
+    if lib in stack:  # a cycle: counted once
+        return 0
+    d = 1 + max((depth(u, stack + (lib,)) for u in uses[lib]), default=0)
+    depth_memo[lib] = d
+    return d
+
+
+# Interfaces: classes with a pure virtual member, by the library declaring them.
+class_re = re.compile(r'\b(?:class|struct)\s+([A-Z]\w*)(?:\s+final)?\s*(?::\s*([^{;]*))?\{', re.M)
+interfaces = {}
+implementers = defaultdict(set)
+for path, text in files.items():
+    if not path.endswith(".h"):
+        continue
+    for m in class_re.finditer(text):
+        name = m.group(1)
+        # The body up to the matching brace.
+        i, level = m.end(), 1
+        while i < len(text) and level:
+            level += {"{": 1, "}": -1}.get(text[i], 0)
+            i += 1
+        body = text[m.end():i]
+        if re.search(r'\)\s*(const\s*)?(noexcept\s*)?=\s*0\s*;', body):
+            interfaces[name] = lib_of(path)
+for path, text in files.items():
+    for m in class_re.finditer(text):
+        bases = m.group(2) or ""
+        for b in re.findall(r'(?:public|protected|private)?\s*(?:virtual\s+)?([A-Z]\w*)', bases):
+            implementers[b].add(lib_of(path))
+
+upward = sorted(n for n, lib in interfaces.items()
+                if any(impl != lib and impl not in sees[lib] for impl in implementers.get(n, ())))
+
+# Context inheritances.
+context_re = re.compile(r'struct\s+(\w+Context)\s*:\s*([^{]*)\{')
+context_lib = {}
+inherits = []
+for path, text in files.items():
+    if os.path.basename(path) != "context.h":
+        continue
+    for m in context_re.finditer(text):
+        context_lib[m.group(1)] = lib_of(path)
+        for base in re.findall(r'(\w+Context)\b', m.group(2)):
+            inherits.append((lib_of(path), base))
+context_only = []
+for lib, base in inherits:
+    base_lib = context_lib.get(base)
+    if base_lib is None or base_lib == lib:
+        continue
+    if headers_used[lib][base_lib] <= {"context.h"}:
+        context_only.append(f"{lib} -> {base_lib}")
+
+
+def calls(name):
+    places, folders = 0, set()
+    call = re.compile(r'\b' + name + r'\s*\(')
+    definition = re.compile(r'^\s*(?:virtual\s+)?(?:void|bool|int)\s+(?:\w+::)?' + name + r'\s*\(')
+    for path, text in files.items():
+        for line in text.splitlines():
+            if call.search(line) and not definition.search(line):
+                places += 1
+                folders.add(lib_of(path))
+    return places, len(folders)
+
+
+null_check = re.compile(
+    r'services\.\w+\s*(?:\)|&&|\|\||[!=]=\s*nullptr)'      # if (p.services.x) / x && / x == nullptr
+    r'|!\s*\w+\.services\.\w+\b'                           # !p.services.x
+    r'|=\s*\w+\.services\.\w+\s*\)')                       # if (X* v = p.services.x)
+null_checks = sum(len(null_check.findall(text)) for text in files.values())
+
+print(f"libraries        {len(libraries)}")
+print(f"depth            {max(depth(lib) for lib in libraries)}")
+print(f"interfaces       {len(interfaces)}")
+print(f"upward           {len(upward)}")
+print(f"contexts         {len(inherits)}")
+print(f"context-only     {len(context_only)}  ({', '.join(context_only)})")
+vi = calls("view_invalidate")
+mc = calls("file_mark_document_changed")
+print(f"view_invalidate  {vi[0]} calls in {vi[1]} folders")
+print(f"mark_changed     {mc[0]} calls in {mc[1]} folders")
+print(f"null-checks      {null_checks}")
