@@ -6,6 +6,8 @@
 #include <charconv>
 #include <fstream>
 #include <functional>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -361,6 +363,28 @@ TEST_F(CriticalPathTest, OtherModesDoNothing) {
     EXPECT_EQ(pert_compute(prog(), -1), PertRun::unknown_mode);
     EXPECT_TRUE(before == snapshot());
     EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST(ChartRows, EachActivityTakesTheFirstFreeRowFromItsOwnRowUpward) {
+    // Rows 0 and 40 are never taken; a taken row sends the next activity
+    // that wants it 40 further. The rows taken are those of the plain walk
+    // upward from each wanted row, for many wants that meet.
+    PertNetwork n;
+    EXPECT_EQ(pert_free_row(n, 0), 80);
+    EXPECT_EQ(pert_free_row(n, 40), 120);
+    EXPECT_EQ(pert_free_row(n, -40), -40);
+    EXPECT_EQ(pert_free_row(n, -40), 160);
+    EXPECT_EQ(n.rows, (std::vector<int32_t>{80, 120, -40, 160}));
+    std::mt19937 rng(11);
+    PertNetwork m;
+    std::set<int32_t> taken;
+    for (int i = 0; i < 3000; ++i) {
+        const int32_t y0 = (int32_t(rng() % 41) - 20) * 40 + (rng() % 10 == 0 ? 7 : 0);
+        int32_t y = y0;
+        while (y == 0 || y == 40 || taken.count(y)) y += 40;
+        taken.insert(y);
+        ASSERT_EQ(pert_free_row(m, y0), y) << i;
+    }
 }
 
 TEST(CriticalMark, TheToleranceDecidesWhichFloatsAreCritical) {
