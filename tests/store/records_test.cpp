@@ -85,6 +85,12 @@ TEST_F(Ids, AfterTheWrapEachIdHandedOutIsFree) {
 TEST_F(Ids, NoIdIsHandedOutWhenAllAreInUse) {
     for (uint32_t id = 1; id <= 65535; ++id) prog().doc.j.append(record_object(uint16_t(id)));
     EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 0);
+    EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 0);
+    // An id freed is found at the next call.
+    prog().doc.j.remove_this(doc_first_object(prog().doc, 777));
+    EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 777);
+    prog().doc.j.append(record_object(777));
+    EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 0);
 }
 
 using Lookups = test::ContextTest<StoreContext>;
