@@ -141,10 +141,7 @@ Round run_analysis(Sources& src, int32_t code, const std::string& text) {
     return {end, longest};
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
 // Args: the analysis code and the text's size in bytes.
 void BM_Analyzer(benchmark::State& state) {

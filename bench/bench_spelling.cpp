@@ -56,26 +56,7 @@ const std::string& home() {
     return path;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class Work>
-void against_a_tenth(benchmark::State& state, Work work) {
-    const size_t n = size_t(state.range(0));
-    std::vector<double> big, small;
-    for (auto _ : state)
-        for (int round = 0; round < 5; ++round) {
-            big.push_back(work(n));
-            small.push_back(work(n / 10));
-        }
-    const double tb = median(big), ts = median(small);
-    state.counters["ms"] = tb * 1e3;
-    state.counters["tenth_ms"] = ts * 1e3;
-    state.counters["ratio"] = ts > 0 ? tb / ts : 0;
-    state.counters["load"] = vp::bench::load_average();
-}
+using bench::against_a_tenth;
 
 void BM_WordOfPrefixes(benchmark::State& state) {
     fuzz::running();

@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const vp::RunTimeError&) {
         }
     }
-    if (p.eval.curr_ref || !p.eval.active.empty() || p.eval.link_labels != 0 || p.eval.term_depth != 0) std::abort();
+    if (p.eval.curr_ref || !p.eval.active.empty() || p.eval.link_labels != 0 || p.eval.runs != 0) std::abort();
     if (!p.access.evaluating.empty()) std::abort();
     return 0;
 }

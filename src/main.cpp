@@ -32,5 +32,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (std::optional<int> bad = vp::app_answer_options(arguments_after_path(argc, argv), true, std::cout, std::cerr))
         return *bad;
+    vp::app_watch_event_gaps();
     return vp::app_goal();
 }

@@ -20,6 +20,11 @@ Printed, one figure a line:
   mark_changed       the same for file_mark_document_changed(
   null-checks        tests of a service slot for null (`if (p.services.x)`,
                      `services.x == nullptr`, ...)
+  long functions     function bodies over 60 lines, from the line that names the
+                     function to its closing brace (definitions at the left
+                     margin or one indent in, as the code is laid out), and the
+                     five longest with their lengths
+  files over 400     source files (.h, .cpp) over 400 lines, and over 600 lines
 
 Usage: tools/structure_counts.py [SOURCE-ROOT]   (default: src/ of this checkout)
 """
@@ -150,6 +155,47 @@ null_check = re.compile(
     r'|=\s*\w+\.services\.\w+\s*\)')                       # if (X* v = p.services.x)
 null_checks = sum(len(null_check.findall(text)) for text in files.values())
 
+
+# Function definitions: a line at the left margin or one indent in that names
+# something followed by "(", does not end a declaration, and opens a brace
+# within the next lines; its length runs to the matching closing brace.
+definition_re = re.compile(
+    r'^(?:    )?(?!namespace\b|class\b|struct\b|enum\b|union\b|if\b|for\b|while\b|switch\b|return\b'
+    r'|else\b|case\b|do\b|//|#|\s)[\w:<>,&*~ ]+?\b~?[\w:]+\s*\(.*$')
+name_re = re.compile(r'^[^(]*?(~?\w[\w:]*)\s*\(')
+literal_re = re.compile(r'"(?:\\.|[^"\\])*"|\'(?:\\.|[^\'\\])*\'|//.*')
+
+
+def functions(path, text):
+    lines = text.split("\n")
+    i = 0
+    while i < len(lines):
+        m = definition_re.match(lines[i])
+        if m and not lines[i].rstrip().endswith(";"):
+            j = i
+            while j < min(i + 8, len(lines)) and "{" not in lines[j] and not lines[j].rstrip().endswith(";"):
+                j += 1
+            if j < min(i + 8, len(lines)) and "{" in lines[j]:
+                level, k, opened = 0, j, False
+                while k < len(lines):
+                    s = literal_re.sub("", lines[k])
+                    level += s.count("{") - s.count("}")
+                    opened = opened or "{" in s
+                    if opened and level <= 0:
+                        break
+                    k += 1
+                yield name_re.match(lines[i]).group(1), i + 1, k - i + 1
+                i = k + 1
+                continue
+        i += 1
+
+
+long_functions = sorted(((n, name, f"{path}:{line}") for path, text in files.items()
+                         for name, line, n in functions(path, text) if n > 60), reverse=True)
+file_lines = {path: text.count("\n") + (0 if text.endswith("\n") else 1) for path, text in files.items()}
+over_400 = sum(1 for n in file_lines.values() if n > 400)
+over_600 = sum(1 for n in file_lines.values() if n > 600)
+
 print(f"libraries        {len(libraries)}")
 print(f"depth            {max(depth(lib) for lib in libraries)}")
 print(f"interfaces       {len(interfaces)}")
@@ -161,3 +207,6 @@ mc = calls("file_mark_document_changed")
 print(f"view_invalidate  {vi[0]} calls in {vi[1]} folders")
 print(f"mark_changed     {mc[0]} calls in {mc[1]} folders")
 print(f"null-checks      {null_checks}")
+print(f"long functions   {len(long_functions)} over 60 lines; longest: "
+      + ", ".join(f"{name} {n} ({where})" for n, name, where in long_functions[:5]))
+print(f"files over 400   {over_400} (over 600: {over_600})")

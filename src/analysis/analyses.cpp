@@ -432,21 +432,49 @@ bool analyze_write_word_counts(ReportSink& out, const AnalyzerState& st, const s
 
 namespace {
 
-void run_branch(AnalysisSources& src, AnalyzerState& st, ReportSink& out, int32_t code) {
-    // Statistics and the checklist and link lists read the scope themselves.
+// The analyses that read the whole document or the checklist, whatever
+// the scope: false for the others.
+bool run_document_branch(AnalysisSources& src, AnalyzerState& st, ReportSink& out, int32_t code) {
     switch (code) {
-    case 10: analyze_statistics(out, st, src.id_entries().size()); return;
+    case 10: analyze_statistics(out, st, src.id_entries().size()); return true;
     case 13: {
         const std::string checklist = src.checklist_text();
         st.checklist_items = analyze_chklist_items(checklist);
         if (st.scope) analyze_chklist_freq(out, st, st.scope->text);
-        return;
+        return true;
     }
-    case 16: analyze_id_causes_effects(out, src, 1); return;
-    case 17: analyze_id_causes_effects(out, src, 2); return;
-    default: break;
+    case 16: analyze_id_causes_effects(out, src, 1); return true;
+    case 17: analyze_id_causes_effects(out, src, 2); return true;
+    default: return false;
     }
-    if (!st.scope) return;
+}
+
+// The outline's lines in reverse, sorted.
+void sorted_outline(AnalysisSources& src, ReportSink& out) {
+    std::optional<std::string> t = src.outline(3);
+    if (!t) return;
+    while (!t->empty() && t->back() == '\n') t->pop_back();
+    std::vector<std::string> lines = util_reverse(util_split(*t, '\n'));
+    out.append(util_join(util_sort_strings(lines), "", "\n"));
+}
+
+// The words of the text the spelling dictionary does not know.
+void unknown_words(AnalysisSources& src, AnalyzerState& st, ReportSink& out, const std::string& text,
+                   const std::function<bool()>& go_on) {
+    src.spell_dictionary(1);
+    const std::optional<std::vector<std::string>> words = src.index_word_list(3, text, go_on);
+    if (!words) return;
+    for (const std::string& w : *words) {
+        out.append(w + "\n");
+        out.pump();
+        if (stopped(st)) break;
+    }
+    src.spell_dictionary(0);
+}
+
+void run_branch(AnalysisSources& src, AnalyzerState& st, ReportSink& out, int32_t code) {
+    // Statistics and the checklist and link lists read the scope themselves.
+    if (run_document_branch(src, st, out, code) || !st.scope) return;
     const std::string text = st.scope->text;
     const uint16_t obj_id = st.scope->obj_id;
     // A long word list lets events run while it is made, and Stop ends it.
@@ -460,14 +488,7 @@ void run_branch(AnalysisSources& src, AnalyzerState& st, ReportSink& out, int32_
     case 18:
         if (std::optional<std::string> t = src.outline(code == 2 ? 2 : 4)) out.append(*t);
         break;
-    case 3: {
-        std::optional<std::string> t = src.outline(3);
-        if (!t) break;
-        while (!t->empty() && t->back() == '\n') t->pop_back();
-        std::vector<std::string> lines = util_reverse(util_split(*t, '\n'));
-        out.append(util_join(util_sort_strings(lines), "", "\n"));
-        break;
-    }
+    case 3: sorted_outline(src, out); break;
     case 7:
         st.text_store.push_back(src.strip_hyperfields(text));
         analyze_abstract(out, st, src.common_words());
@@ -483,18 +504,7 @@ void run_branch(AnalysisSources& src, AnalyzerState& st, ReportSink& out, int32_
         if (std::optional<std::vector<std::string>> items = src.index_word_list(code == 11 ? 1 : 2, text, go_on))
             analyze_write_word_counts(out, st, *items);
         break;
-    case 9: {
-        src.spell_dictionary(1);
-        const std::optional<std::vector<std::string>> words = src.index_word_list(3, text, go_on);
-        if (!words) break;
-        for (const std::string& w : *words) {
-            out.append(w + "\n");
-            out.pump();
-            if (stopped(st)) break;
-        }
-        src.spell_dictionary(0);
-        break;
-    }
+    case 9: unknown_words(src, st, out, text, go_on); break;
     case 15: analyze_links(out, src, obj_id); break;
     case 21: analyze_numerics(out, st, text); break;
     case 20:

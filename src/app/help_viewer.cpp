@@ -41,6 +41,26 @@ const HelpTopicRec* topic_of(const HelpData& d, int32_t topic) {
     return d.topics.first([=](const HelpTopicRec& r) { return r.topic == topic; });
 }
 
+// The row of buttons above the pages: Contents, Back and Forward.
+struct HelpButtons {
+    QPushButton* contents;
+    QPushButton* back;
+    QPushButton* forward;
+};
+
+HelpButtons add_buttons(QWidget* window, QVBoxLayout* outer) {
+    auto* buttons = new QHBoxLayout;
+    const HelpButtons row{new QPushButton(HelpViewer::tr("&Contents"), window),
+                          new QPushButton(HelpViewer::tr("&Back"), window),
+                          new QPushButton(HelpViewer::tr("&Forward"), window)};
+    buttons->addWidget(row.contents);
+    buttons->addWidget(row.back);
+    buttons->addWidget(row.forward);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+    return row;
+}
+
 }  // namespace
 
 HelpViewer::HelpViewer(std::vector<std::string> folders, const HelpData& data, std::function<void(int64_t)> card,
@@ -51,15 +71,7 @@ HelpViewer::HelpViewer(std::vector<std::string> folders, const HelpData& data, s
     resize(900, 640);
 
     auto* outer = new QVBoxLayout(this);
-    auto* buttons = new QHBoxLayout;
-    auto* contents_button = new QPushButton(tr("&Contents"), this);
-    auto* back = new QPushButton(tr("&Back"), this);
-    auto* forward = new QPushButton(tr("&Forward"), this);
-    buttons->addWidget(contents_button);
-    buttons->addWidget(back);
-    buttons->addWidget(forward);
-    buttons->addStretch(1);
-    outer->addLayout(buttons);
+    const HelpButtons row = add_buttons(this, outer);
 
     auto* split = new QSplitter(this);
     tabs_ = new QTabWidget(split);
@@ -84,15 +96,15 @@ HelpViewer::HelpViewer(std::vector<std::string> folders, const HelpData& data, s
     fill_contents();
     fill_index({});
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::follow);
-    connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
-    connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
-    connect(browser_, &QTextBrowser::backwardAvailable, back, &QWidget::setEnabled);
-    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QWidget::setEnabled);
-    back->setEnabled(false);
-    forward->setEnabled(false);
+    connect(row.back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(row.forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(browser_, &QTextBrowser::backwardAvailable, row.back, &QWidget::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, row.forward, &QWidget::setEnabled);
+    row.back->setEnabled(false);
+    row.forward->setEnabled(false);
     connect(browser_, &QTextBrowser::sourceChanged, this,
             [this](const QUrl& u) { page_ = from_qstring(QFileInfo(u.toLocalFile()).fileName()); });
-    connect(contents_button, &QPushButton::clicked, this, [this] { show_topic(0); });
+    connect(row.contents, &QPushButton::clicked, this, [this] { show_topic(0); });
     auto open_item = [this](int topic) {
         if (topic > 0) show_topic(topic);
     };

@@ -286,11 +286,71 @@ void DdeServer::answer(Conversation& c, int64_t result) {
     c.socket->flush();
 }
 
+// A connect: asks the program whether it takes the service and topic, and
+// confirms a conversation it took. False when the server is gone.
+bool DdeServer::open_conversation(const ConversationPtr& c, const std::string& service, const std::string& topic) {
+    if (c->connected) {
+        answer(*c, 0);
+        return true;
+    }
+    const std::shared_ptr<bool> alive = alive_;
+    DdeTransaction tx;
+    tx.type = DdeTransactionType::connect;
+    tx.service = service;
+    tx.topic = topic;
+    dispatch_(tx);
+    if (!*alive) return false;
+    bool accepted = tx.answer == dde_accept;
+    if (accepted && !c->dead) {
+        c->connected = true;
+        c->topic = tx.topic;
+    }
+    answer(*c, accepted ? dde_accept : 0);
+    if (accepted && !c->dead) {
+        DdeTransaction confirm;
+        confirm.type = DdeTransactionType::connect_confirm;
+        confirm.service = tx.service;
+        confirm.topic = tx.topic;
+        dispatch_(confirm);
+        if (!*alive) return false;
+    }
+    return true;
+}
+
+// An execute, request, poke or advise of a connected conversation, and its
+// answer. False when the server is gone.
+bool DdeServer::transact(const ConversationPtr& c, char op, std::string data, bool& executed) {
+    const std::shared_ptr<bool> alive = alive_;
+    DdeTransaction tx;
+    tx.service = service_;
+    tx.topic = c->topic;
+    tx.type = op == 'X' ? DdeTransactionType::execute
+            : op == 'R' ? DdeTransactionType::request
+            : op == 'P' ? DdeTransactionType::poke
+                        : DdeTransactionType::advise_start;
+    tx.data = std::move(data);
+    // A command ends at its first zero byte.
+    if (size_t z = tx.data.find('\0'); z != std::string::npos) tx.data.resize(z);
+    const bool execute = tx.type == DdeTransactionType::execute;
+    if (execute) executing_ = true;
+    dispatch_(tx);
+    if (!*alive) return false;
+    if (execute) {
+        executing_ = false;
+        executed = true;
+        // The executes that waited meanwhile take their turns next.
+        if (!waiting_.empty()) QTimer::singleShot(0, this, &DdeServer::run_waiting);
+    }
+    int64_t result = 0;
+    if (tx.type == DdeTransactionType::execute && tx.answer == dde_fack) result = dde_fack;
+    answer(*c, result);
+    return true;
+}
+
 void DdeServer::process(const ConversationPtr& c) {
     // c (a copy of the owner) keeps the conversation for the whole turn, also
     // when the client hangs up inside a transaction's questions.
     if (c->busy || c->dead) return;  // the running transaction takes the rest afterwards
-    const std::shared_ptr<bool> alive = alive_;
     c->busy = true;
     bool executed = false;
     for (;;) {
@@ -320,59 +380,15 @@ void DdeServer::process(const ConversationPtr& c) {
             drop(c);
             return;
         }
-        DdeTransaction tx;
-        tx.service = service_;
         if (op == 'C') {
-            if (c->connected) {
-                answer(*c, 0);
-                continue;
-            }
-            tx.type = DdeTransactionType::connect;
-            tx.service = (*fields)[0];
-            tx.topic = (*fields)[1];
-            dispatch_(tx);
-            if (!*alive) return;
-            bool accepted = tx.answer == dde_accept;
-            if (accepted && !c->dead) {
-                c->connected = true;
-                c->topic = tx.topic;
-            }
-            answer(*c, accepted ? dde_accept : 0);
-            if (accepted && !c->dead) {
-                DdeTransaction confirm;
-                confirm.type = DdeTransactionType::connect_confirm;
-                confirm.service = tx.service;
-                confirm.topic = tx.topic;
-                dispatch_(confirm);
-                if (!*alive) return;
-            }
+            if (!open_conversation(c, (*fields)[0], (*fields)[1])) return;
             continue;
         }
         if (!c->connected) {
             answer(*c, 0);
             continue;
         }
-        tx.topic = c->topic;
-        tx.type = op == 'X' ? DdeTransactionType::execute
-                : op == 'R' ? DdeTransactionType::request
-                : op == 'P' ? DdeTransactionType::poke
-                            : DdeTransactionType::advise_start;
-        tx.data = (*fields)[0];
-        // A command ends at its first zero byte.
-        if (size_t z = tx.data.find('\0'); z != std::string::npos) tx.data.resize(z);
-        const bool execute = tx.type == DdeTransactionType::execute;
-        if (execute) executing_ = true;
-        dispatch_(tx);
-        if (!*alive) return;
-        if (execute) {
-            executing_ = false;
-            executed = true;
-            // The executes that waited meanwhile take their turns next.
-            if (!waiting_.empty()) QTimer::singleShot(0, this, &DdeServer::run_waiting);
-        }
-        int64_t result = 0;
-        if (tx.type == DdeTransactionType::execute && tx.answer == dde_fack) result = dde_fack;
-        answer(*c, result);
+        if (!transact(c, op, std::move((*fields)[0]), executed)) return;
     }
     c->busy = false;
     // Frames that arrived while this turn ran inside a question were

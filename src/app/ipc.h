@@ -108,6 +108,8 @@ private:
     void schedule(const ConversationPtr& c);
     void hung_up(const ConversationPtr& c);
     void process(const ConversationPtr& c);
+    bool open_conversation(const ConversationPtr& c, const std::string& service, const std::string& topic);
+    bool transact(const ConversationPtr& c, char op, std::string data, bool& executed);
     void drop(const ConversationPtr& c);
     void answer(Conversation& c, int64_t result);
     void top_up(Conversation& c);

@@ -76,6 +76,12 @@ private:
     std::optional<std::pair<int32_t, std::string>> current_user_file();
     void edit();
     void remove();
+    // The dialog's controls as it opens.
+    void set_up(Dialog& win);
+    // The pages, categories, Random and Reset; false for another event.
+    bool browse(const Event& e);
+    // The buttons of the user's own icons; false for another event.
+    bool user_icons(Dialog& win, const Event& e);
 
     AppearancewinContext& p_;
     Dialog* win_ = nullptr;
@@ -257,21 +263,20 @@ void Browser::remove() {
     invalidate_page();
 }
 
-bool Browser::handle(Dialog& win, const Event& e) {
-    win_ = &win;
-    if (e.kind == e_create) {
-        QWidget* page = win.control(page_box);
-        page->setFixedSize(8 * cell + 2, 8 * cell + 2);
-        page->installEventFilter(this);
-        QWidget* box = win.control(current_box);
-        box->setFixedSize(cell, cell);
-        box->installEventFilter(this);
-        win.control(user_group)->hide();
-        win.check(first_page, true);
-        build_visible_list();
-        refresh_current();
-        return true;
-    }
+void Browser::set_up(Dialog& win) {
+    QWidget* page = win.control(page_box);
+    page->setFixedSize(8 * cell + 2, 8 * cell + 2);
+    page->installEventFilter(this);
+    QWidget* box = win.control(current_box);
+    box->setFixedSize(cell, cell);
+    box->installEventFilter(this);
+    win.control(user_group)->hide();
+    win.check(first_page, true);
+    build_visible_list();
+    refresh_current();
+}
+
+bool Browser::browse(const Event& e) {
     if (e.is_clicked(first_page) || e.is_clicked(second_page)) {
         page_ = e.is_clicked(first_page) ? 0 : 1;
         invalidate_page();
@@ -296,6 +301,10 @@ bool Browser::handle(Dialog& win, const Event& e) {
         }
         return true;
     }
+    return false;
+}
+
+bool Browser::user_icons(Dialog& win, const Event& e) {
     if (e.is_clicked(advanced_button)) {
         win.control(user_group)->show();
         win.enable(advanced_button, false);
@@ -313,6 +322,16 @@ bool Browser::handle(Dialog& win, const Event& e) {
         remove();
         return true;
     }
+    return false;
+}
+
+bool Browser::handle(Dialog& win, const Event& e) {
+    win_ = &win;
+    if (e.kind == e_create) {
+        set_up(win);
+        return true;
+    }
+    if (browse(e) || user_icons(win, e)) return true;
     // Insert needs an icon: after a Create that wrote nothing none is chosen.
     if (e.is_clicked(1) && icon_current(p_) <= 0) return true;
     if (e.kind == e_destroy) {

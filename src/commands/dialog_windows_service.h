@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "compute/critical_path.h"
+
 class QWidget;
 
 namespace vp {
@@ -49,9 +51,9 @@ class ComputeService {
 public:
     virtual ~ComputeService() = default;
     // Runs the compute mode (0 clears the critical path, 1 evaluates the
-    // formula objects, 2 the critical path); reports its own errors. False,
-    // doing nothing, for any other mode.
-    virtual bool pert_compute(int32_t mode) = 0;
+    // formula objects, 2 the critical path); reports its own errors; does
+    // nothing for any other mode, or when the user cancels it.
+    virtual PertRun pert_compute(int32_t mode) = 0;
     // The modal Plot Points dialog; true when it plotted.
     virtual bool point_plot_dialog(QWidget* parent) = 0;
     // The modal Clear Points dialog; true after OK and after Cancel.

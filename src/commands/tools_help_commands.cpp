@@ -98,16 +98,18 @@ ClauseOutcome cmd_toolbar_editor(CommandsContext& p, int32_t) {
 
 ClauseOutcome cmd_recompute(CommandsContext& p, int32_t) {
     ComputeService* c = p.services.compute;
-    bool ran = false;
+    PertRun run = PertRun::unknown_mode;
     try {
-        ran = c->pert_compute(doc_get_param(p.doc, param_compute_mode));
+        run = c->pert_compute(doc_get_param(p.doc, param_compute_mode));
     } catch (const RunTimeError&) {
         // The error ends the command; the view still shows what was done.
         view_invalidate(p);
         throw;
     }
-    // An unknown mode does nothing: no repaint, no changed mark.
-    if (!ran) return ClauseOutcome::failed;
+    // An unknown mode does nothing: no repaint, no changed mark; nor does a
+    // run the user cancelled.
+    if (run == PertRun::unknown_mode) return ClauseOutcome::failed;
+    if (run == PertRun::cancelled) return ClauseOutcome::handled;
     view_invalidate(p);
     file_mark_document_changed(p);
     return ClauseOutcome::handled;

@@ -3,12 +3,14 @@
 #include <QFile>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
+#include "compute/formula_eval.h"
 #include "compute/formula_syntax.h"
 #include "files/file_io.h"
 #include "files/write_questions.h"
@@ -17,9 +19,11 @@
 #include "platform/message_box.h"
 #include "formats/whole_file.h"
 #include "store/access.h"
+#include "store/changed_flag.h"
 #include "store/current_document.h"
 #include "store/link_flags.h"
 #include "store/params.h"
+#include "store/unmark.h"
 #include "store/view_edit_service.h"
 #include "util/errors.h"
 #include "util/format.h"
@@ -34,8 +38,6 @@ inline constexpr std::string_view label_start = "[ES=";
 inline constexpr int32_t row_height = 40;
 inline constexpr int32_t hatched_bar = shape_fill_back_hatch * 256 + shape_flag_filled;
 inline constexpr int32_t critical_colour = 4;
-inline constexpr int32_t chart_text_x = -1000;
-inline constexpr int32_t chart_text_size = 10;
 
 // The times of the events by object id, kept beside the event list, whose
 // records move while the passes run.
@@ -43,11 +45,14 @@ using Times = std::unordered_map<uint16_t, double>;
 
 // The duration of the first activity from -> to, which serves for every
 // activity between the two.
-using Durations = std::map<std::pair<uint16_t, uint16_t>, double>;
+using Durations = std::unordered_map<uint32_t, double>;
+
+uint32_t pair_key(uint16_t from, uint16_t to) { return uint32_t(from) << 16 | to; }
 
 Durations first_durations(const PertNetwork& n) {
     Durations d;
-    for (const PertActivity& a : n.activities) d.emplace(std::pair{a.from, a.to}, a.dur);
+    d.reserve(n.activities.size());
+    for (const PertActivity& a : n.activities) d.emplace(pair_key(a.from, a.to), a.dur);
     return d;
 }
 
@@ -73,29 +78,101 @@ std::string column8(double v) {
     return c;
 }
 
-// The passes share one walk: the next ready event after the one taken
-// before, around the list; the taken event gets its time and moves to the
-// front of the list.
-template <class Ready, class Time, class Store>
-bool run_pass(PertNetwork& n, Ready ready, Time time, Store store) {
-    size_t pos = 0;
-    for (size_t left = n.events.size(); left > 0; --left) {
-        const size_t count = n.events.size();
-        bool found = false;
-        for (size_t k = 0; k < count && !found; ++k) {
-            const size_t i = (pos + k) % count;
-            if (!ready(n.events[i])) continue;
-            PertEvent e = n.events[i];
-            store(e, time(e.id));
-            n.events.erase(n.events.begin() + ptrdiff_t(i));
-            n.events.push_front(e);
-            // The event that followed the taken one keeps its index.
-            pos = i + 1;
-            found = true;
-        }
-        if (!found) return false;
+// Positions 0 .. n-1, each in or out, where the first position in at or
+// after a given one is found in a step per level: a bit per position, and
+// above it a bit per word of the level below.
+class PositionSet {
+public:
+    explicit PositionSet(size_t n) {
+        size_t words = n;
+        do {
+            words = (words + 63) / 64;
+            levels_.emplace_back(std::max<size_t>(words, 1), 0);
+        } while (words > 1);
     }
-    return true;
+    void insert(size_t i) {
+        for (std::vector<uint64_t>& l : levels_) {
+            l[i / 64] |= uint64_t(1) << (i % 64);
+            i /= 64;
+        }
+    }
+    void erase(size_t i) {
+        for (std::vector<uint64_t>& l : levels_) {
+            l[i / 64] &= ~(uint64_t(1) << (i % 64));
+            if (l[i / 64] != 0) break;
+            i /= 64;
+        }
+    }
+    std::optional<size_t> first_from(size_t i, size_t level = 0) const {
+        if (level == levels_.size()) return std::nullopt;
+        const std::vector<uint64_t>& l = levels_[level];
+        const size_t w = i / 64;
+        if (w >= l.size()) return std::nullopt;
+        if (const uint64_t bits = l[w] & (~uint64_t(0) << (i % 64))) return w * 64 + size_t(std::countr_zero(bits));
+        const std::optional<size_t> next = first_from(w + 1, level + 1);
+        if (!next) return std::nullopt;
+        return *next * 64 + size_t(std::countr_zero(l[*next]));
+    }
+
+private:
+    std::vector<std::vector<uint64_t>> levels_;
+};
+
+// One pass over the events: an event is taken when every event before it
+// (its predecessors in the forward pass, its successors in the backward
+// one) has been taken; the next taken is the first ready one in list order
+// after the one taken before, round the list; a taken event gets its time
+// and moves to the front of the list. `before` gives, for each activity,
+// the event that must come first and the one that waits for it. False,
+// with the events taken so far at the front, when no event is ready before
+// all are taken: the links form a cycle.
+template <class Time>
+bool run_pass(PertNetwork& n, const std::vector<std::pair<uint16_t, uint16_t>>& before, Time time,
+              void (*store)(PertEvent&, double)) {
+    const size_t count = n.events.size();
+    // Per object id: the activities still waiting for their first event,
+    // the events (list positions) of the id, whether it has been taken.
+    std::vector<uint32_t> waiting(65536, 0);
+    std::vector<std::vector<uint16_t>> waiters(65536);
+    for (const auto& [first, then] : before) {
+        ++waiting[then];
+        waiters[first].push_back(then);
+    }
+    std::vector<std::vector<uint32_t>> positions(65536);
+    for (size_t i = 0; i < count; ++i) positions[n.events[i].id].push_back(uint32_t(i));
+    std::vector<bool> taken_id(65536, false), taken(count, false);
+    PositionSet ready(count);
+    for (size_t i = 0; i < count; ++i)
+        if (waiting[n.events[i].id] == 0) ready.insert(i);
+    std::vector<uint32_t> order;
+    order.reserve(count);
+    size_t from = 0;
+    while (order.size() < count) {
+        std::optional<size_t> at = ready.first_from(from);
+        if (!at) at = ready.first_from(0);
+        if (!at) break;
+        const size_t i = *at;
+        ready.erase(i);
+        taken[i] = true;
+        order.push_back(uint32_t(i));
+        PertEvent& e = n.events[i];
+        store(e, time(e.id));
+        from = i + 1;
+        if (taken_id[e.id]) continue;
+        taken_id[e.id] = true;
+        for (uint16_t then : waiters[e.id])
+            if (--waiting[then] == 0)
+                for (uint32_t j : positions[then])
+                    if (!taken[j]) ready.insert(j);
+    }
+    // The taken events stand in front, the last taken first, the others
+    // behind them in their order.
+    std::deque<PertEvent> events;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) events.push_back(n.events[*it]);
+    for (size_t i = 0; i < count; ++i)
+        if (!taken[i]) events.push_back(n.events[i]);
+    n.events = std::move(events);
+    return order.size() == count;
 }
 
 bool ends_with(std::string_view s, std::string_view tail) {
@@ -124,9 +201,10 @@ bool may_replace(const std::string& name) {
 }
 
 // One chart row on level 2: the activity's window as an outline, its
-// earliest schedule as a hatched bar, and its report text at the left.
-void draw_row(ComputeContext& p, int32_t y, const std::string& text, int32_t colour, double dur10, double es10,
-              double lc10, bool critical) {
+// earliest schedule as a hatched bar (both kept in shapes, added together
+// later), and its report text at the left.
+void draw_row(ComputeContext& p, std::vector<SRec>& shapes, int32_t y, const std::string& text, int32_t colour,
+              double dur10, double es10, double lc10, bool critical) {
     const int32_t c = critical ? critical_colour : colour;
     const double x_end = lc10 == es10 ? es10 + 1.0 : lc10;
     auto round = [](double v) { return int32_t(std::lround(v)); };
@@ -138,20 +216,20 @@ void draw_row(ComputeContext& p, int32_t y, const std::string& text, int32_t col
     outline.top = y;
     outline.right = round(x_end);
     outline.bottom = y - row_height;
-    doc_add_shape(p, outline);
+    shapes.push_back(outline);
     SRec bar = outline;
     bar.fill_pen = hatched_bar;
     bar.right = round(es10 + dur10);
-    doc_add_shape(p, bar);
+    shapes.push_back(bar);
     JRec j;
     j.id_text = text;
     j.level = pert_chart_level;
-    j.x = chart_text_x;
+    j.x = pert_chart_text_x;
     j.y = y - 8;
     j.colour = c;
     j.action = action_no_action;
     j.shape = obj_shape_symbol;
-    j.size = chart_text_size;
+    j.size = pert_chart_text_size;
     doc_set_object(p, j);
 }
 
@@ -177,6 +255,8 @@ Times latest(const PertNetwork& n) {
 void report_activities(ComputeContext& p, PertNetwork& n, bool report) {
     const Times es = earliest(n), lc = latest(n);
     const int32_t tolerance = doc_get_param(p.doc, param_pert_option);
+    std::vector<SRec> shapes;
+    shapes.reserve(2 * n.activities.size() + 2);
     for (const PertActivity& a : n.activities) {
         const double es_from = time_of(es, a.from), lc_to = time_of(lc, a.to);
         const std::optional<JRec> from = doc_get_object(p.doc, a.from);
@@ -187,8 +267,8 @@ void report_activities(ComputeContext& p, PertNetwork& n, bool report) {
         const std::string line = pert_report_line(from->id_text, to->id_text, a.dur, es_from, lc_to, a.slack, critical);
         const int32_t y_mid = (from->y + to->y) / 2;
         const int32_t y = pert_free_row(n, (y_mid / 30) * row_height);
-        draw_row(p, y, line.substr(0, pert_report_header.size()), int32_t(link->colour_label_pos % 65536), a.dur * 10,
-                 es_from * 10, lc_to * 10, critical);
+        draw_row(p, shapes, y, line.substr(0, pert_report_header.size()), int32_t(link->colour_label_pos % 65536),
+                 a.dur * 10, es_from * 10, lc_to * 10, critical);
         if (report) {
             file_write_output(p, line);
             file_write_output(p, "\r\n");
@@ -196,8 +276,9 @@ void report_activities(ComputeContext& p, PertNetwork& n, bool report) {
     }
     int32_t top = 0;
     for (int32_t r : n.rows) top = std::max(top, r);
-    draw_row(p, top + 60, std::string(pert_report_header), doc_get_param(p.doc, param_level_pattern_colour), 0.0, 0.0,
-             0.0, false);
+    draw_row(p, shapes, top + 60, std::string(pert_report_header), doc_get_param(p.doc, param_level_pattern_colour),
+             0.0, 0.0, 0.0, false);
+    doc_add_new_shapes(p, shapes);
 }
 
 void report_and_chart(ComputeContext& p, PertNetwork& n) {
@@ -213,28 +294,35 @@ void report_and_chart(ComputeContext& p, PertNetwork& n) {
     if (report && !file_close_output(p)) dlgs_error(pert_msg_unable_to_open, name, 0);
 }
 
-// Mode 0: every link loses its critical mark.
+// Mode 0: every link loses its critical mark where it stands, so that the
+// links keep their order; a link without the mark is not touched. The
+// labels are read as the network is built, for their notes.
 void clear_marks(ComputeContext& p) {
-    PertNetwork n = pert_build_network(p.doc);
-    for (const PertActivity& a : n.activities) pert_mark_link(p, a.from, a.to, false);
+    pert_build_network(p.doc);
+    for (const BRec& b : p.doc.b.each()) {
+        if (!(b.flags & link_flag_critical)) continue;
+        BRec cleared = b;
+        cleared.flags = b.flags & (0xFFFF & ~link_flag_critical);
+        doc_replace_link_in_place(p, b, cleared);
+    }
 }
 
 // Mode 2.
-void critical_path(ComputeContext& p) {
+PertRun critical_path(ComputeContext& p) {
     PertNetwork n = pert_build_network(p.doc);
     if (n.activities.empty()) {
         msgbox_error(pert_msg_no_activity);
-        return;
+        return PertRun::done;
     }
     const std::vector<uint16_t> ends = pert_end_nodes(n);
     if (ends.size() > 1) {
         dlgs_error(pert_msg_end_nodes, std::to_string(ends.size()), 0);
-        return;
+        return PertRun::done;
     }
     // A cycle is found before anything of the document changes.
     if (ends.empty() || !pert_forward_pass(n)) {
         msgbox_error(pert_msg_cycle);
-        return;
+        return PertRun::done;
     }
     double t = 0.0;
     for (const PertEvent& e : n.events)
@@ -242,10 +330,15 @@ void critical_path(ComputeContext& p) {
     if (t <= 10.0) dlgs_error(pert_msg_too_short, general(t, 6), 0);
     if (!pert_backward_pass(n, t)) {
         msgbox_error(pert_msg_cycle);
-        return;
+        return PertRun::done;
     }
+    if (pert_level_holds_own_items(p.doc) &&
+        msgbox_ask(pert_msg_replace_title, pert_msg_clear_level, MsgIcon::question, MsgButtons::ok_cancel, 1) !=
+            msg_answer_ok)
+        return PertRun::cancelled;
     if (p.services.view_edit) p.services.view_edit->view_send(vev_pert_time_axis, 0);
     pert_write_results(p, n);
+    return PertRun::done;
 }
 
 }  // namespace
@@ -294,54 +387,46 @@ std::vector<uint16_t> pert_end_nodes(const PertNetwork& n) {
 bool pert_forward_pass(PertNetwork& n) {
     const Durations dur = first_durations(n);
     std::unordered_map<uint16_t, std::vector<uint16_t>> preds;
-    for (const PertActivity& a : n.activities) preds[a.to].push_back(a.from);
+    std::vector<std::pair<uint16_t, uint16_t>> before;
+    for (const PertActivity& a : n.activities) {
+        preds[a.to].push_back(a.from);
+        before.emplace_back(a.from, a.to);
+    }
     Times es = earliest(n);
-    auto ready = [&](const PertEvent& e) {
-        if (e.es != -1.0) return false;
-        for (uint16_t from : preds[e.id])
-            if (time_of(es, from) == -1.0) return false;
-        return true;
-    };
     auto time = [&](uint16_t id) {
         double best = 0.0;
         for (uint16_t from : preds[id]) {
-            const double c = time_of(es, from) + dur.at({from, id});
+            const double c = time_of(es, from) + dur.at(pair_key(from, id));
             if (c >= best) best = c;
         }
+        es[id] = best;
         return best;
     };
-    auto store = [&](PertEvent& e, double v) {
+    return run_pass(n, before, time, [](PertEvent& e, double v) {
         e.es = v;
         e.lc = -1.0;
-        es[e.id] = v;
-    };
-    return run_pass(n, ready, time, store);
+    });
 }
 
 bool pert_backward_pass(PertNetwork& n, double t) {
     const Durations dur = first_durations(n);
     std::unordered_map<uint16_t, std::vector<uint16_t>> succs;
-    for (const PertActivity& a : n.activities) succs[a.from].push_back(a.to);
+    std::vector<std::pair<uint16_t, uint16_t>> before;
+    for (const PertActivity& a : n.activities) {
+        succs[a.from].push_back(a.to);
+        before.emplace_back(a.to, a.from);
+    }
     Times lc = latest(n);
-    auto ready = [&](const PertEvent& e) {
-        if (e.lc != -1.0) return false;
-        for (uint16_t to : succs[e.id])
-            if (time_of(lc, to) == -1.0) return false;
-        return true;
-    };
     auto time = [&](uint16_t id) {
         double best = t;
         for (uint16_t to : succs[id]) {
-            const double c = time_of(lc, to) - dur.at({id, to});
+            const double c = time_of(lc, to) - dur.at(pair_key(id, to));
             if (c <= best) best = c;
         }
+        lc[id] = best;
         return best;
     };
-    auto store = [&](PertEvent& e, double v) {
-        e.lc = v;
-        lc[e.id] = v;
-    };
-    return run_pass(n, ready, time, store);
+    return run_pass(n, before, time, [](PertEvent& e, double v) { e.lc = v; });
 }
 
 bool pert_critical_mark(double slack, int32_t tolerance) {
@@ -371,10 +456,24 @@ std::string pert_report_line(const std::string& from_text, const std::string& to
 }
 
 int32_t pert_free_row(PertNetwork& n, int32_t y0) {
-    int32_t y = y0;
-    while (y == 0 || y == row_height || std::find(n.rows.begin(), n.rows.end(), y) != n.rows.end()) y += row_height;
-    n.rows.push_back(y);
-    return y;
+    // Rows 0 and 40 are never free. A row that is not free leads on to a
+    // later one to try; every walk shortens the ways it went, so that many
+    // activities that want the same row do not each walk past all the rows
+    // taken before them.
+    if (n.row_after.empty()) {
+        n.row_after[0] = row_height;
+        n.row_after[row_height] = 2 * row_height;
+    }
+    int64_t y = y0;
+    std::vector<int64_t> walked;
+    for (auto it = n.row_after.find(y); it != n.row_after.end(); it = n.row_after.find(y)) {
+        walked.push_back(y);
+        y = it->second;
+    }
+    for (int64_t w : walked) n.row_after[w] = y;
+    n.row_after[y] = y + row_height;
+    n.rows.push_back(int32_t(y));
+    return int32_t(y);
 }
 
 void pert_mark_link(ComputeContext& p, uint16_t from, uint16_t to, bool critical) {
@@ -385,6 +484,7 @@ void pert_mark_link(ComputeContext& p, uint16_t from, uint16_t to, bool critical
 }
 
 void pert_write_results(ComputeContext& p, PertNetwork& n) {
+    ChangedMarks marks(p);
     // Floats. The first activity is handled last, so the list turns by one.
     if (!n.activities.empty()) std::rotate(n.activities.begin(), n.activities.begin() + 1, n.activities.end());
     const Times es = earliest(n), lc = latest(n);
@@ -406,12 +506,47 @@ void pert_write_results(ComputeContext& p, PertNetwork& n) {
     }
 }
 
-bool pert_compute(ComputeContext& p, int32_t mode) {
+bool pert_chart_item(const JRec& j) {
+    if (j.level != pert_chart_level || j.action != action_no_action || j.shape != obj_shape_symbol ||
+        j.size != pert_chart_text_size || !j.ext.empty())
+        return false;
+    if (j.x == pert_chart_text_x) return true;
+    if (j.y != pert_axis_y || j.x % pert_axis_scale != 0) return false;
+    const int32_t t = j.x / pert_axis_scale;
+    return t >= 0 && t <= pert_axis_end && t % pert_axis_step == 0 && j.id_text == std::to_string(t);
+}
+
+bool pert_chart_item(const SRec& s) {
+    return s.level == pert_chart_level && s.kind == shape_kind_rectangle && s.curve_colour < 256 &&
+           (s.fill_pen == 0 || s.fill_pen == hatched_bar) && int64_t(s.top) - s.bottom == row_height;
+}
+
+bool pert_level_holds_own_items(const Document& d) {
+    std::unordered_set<uint16_t> on_level;
+    for (const JRec& j : d.j.each()) {
+        if (j.level != pert_chart_level) continue;
+        if (!pert_chart_item(j)) return true;
+        on_level.insert(j.id);
+    }
+    for (const SRec& s : d.s.each())
+        if (s.level == pert_chart_level && !shape_is_marking(s) && !pert_chart_item(s)) return true;
+    for (const XYRec& x : d.xy.each())
+        if (x.level == pert_chart_level) return true;
+    for (const BRec& b : d.b.each())
+        if (on_level.count(b.from) || on_level.count(b.to)) return true;
+    return false;
+}
+
+PertRun pert_compute(ComputeContext& p, int32_t mode) {
     switch (mode) {
-    case 0: clear_marks(p); return true;
-    case 1: doc_rebuild_formulas(p); return true;
-    case 2: critical_path(p); return true;
-    default: return false;
+    case 0: clear_marks(p); return PertRun::done;
+    case 1: {
+        EvalPass pass(p);
+        doc_rebuild_formulas(p);
+        return PertRun::done;
+    }
+    case 2: return critical_path(p);
+    default: return PertRun::unknown_mode;
     }
 }
 

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "compute/context.h"
@@ -36,6 +37,9 @@ inline constexpr std::string_view pert_msg_cycle =
 inline constexpr std::string_view pert_msg_replace_title = "Critical Path";
 inline constexpr std::string_view pert_msg_replace = "%s is not a critical path report. Replace it?";
 inline constexpr std::string_view pert_msg_unable_to_open = "Unable to open %s";
+inline constexpr std::string_view pert_msg_clear_level =
+    "Level 2 holds objects that are not part of the critical path chart, and the chart clears the level before "
+    "it is drawn. Clear level 2 and draw the chart?";
 
 // The first line of the report.
 inline constexpr std::string_view pert_report_header =
@@ -46,6 +50,15 @@ inline constexpr double pert_duration_limit = 1000.01;
 inline constexpr double pert_max_duration = 1000.0;
 // The level of the chart and of the time axis.
 inline constexpr int32_t pert_chart_level = 2;
+// The time axis: ticks labelled 0, 20, ..., 400 at x = 10 times the label
+// and y = -20; the rows' texts stand at x = -1000. Both are symbols of size
+// 10 without action or text.
+inline constexpr int32_t pert_axis_y = -20;
+inline constexpr int32_t pert_axis_step = 20;
+inline constexpr int32_t pert_axis_end = 400;
+inline constexpr int32_t pert_axis_scale = 10;
+inline constexpr int32_t pert_chart_text_x = -1000;
+inline constexpr int32_t pert_chart_text_size = 10;
 
 struct PertEvent {
     uint16_t id = 0;
@@ -63,8 +76,10 @@ struct PertActivity {
 struct PertNetwork {
     std::deque<PertEvent> events;
     std::deque<PertActivity> activities;
-    // The chart rows taken in this run.
+    // The chart rows taken in this run, and for each row that is not free
+    // (taken, or 0 or 40) a later row to try.
     std::vector<int32_t> rows;
+    std::unordered_map<int64_t, int64_t> row_after;
 };
 
 struct PertDuration {
@@ -109,13 +124,28 @@ int32_t pert_free_row(PertNetwork& n, int32_t y0);
 // Sets or clears bit 2 of the link from -> to, rewriting it.
 void pert_mark_link(ComputeContext& p, uint16_t from, uint16_t to, bool critical);
 
+// Whether a critical-path run made this item of the chart's level: a tick
+// of the time axis, or a row's text, outline or bar.
+bool pert_chart_item(const JRec& j);
+bool pert_chart_item(const SRec& s);
+// Whether the chart's level holds anything a critical-path run did not
+// make, which clearing the level would take: objects or shapes other than
+// the chart's, points, or links of its objects.
+bool pert_level_holds_own_items(const Document& d);
+
 // The floats, event labels, report and chart rows, and link marks of a
 // network whose passes are done. Empties its activity list.
 void pert_write_results(ComputeContext& p, PertNetwork& n);
 
-// Carries out compute mode; false, doing nothing, for a mode other than 0,
-// 1 and 2. Problems of the network are shown to the user and the run ends
-// normally.
-bool pert_compute(ComputeContext& p, int32_t mode);
+enum class PertRun {
+    unknown_mode,  // a mode other than 0, 1 and 2: nothing was done
+    done,          // the mode was carried out (problems were shown to the user)
+    cancelled,     // the user kept the chart's level from being cleared: nothing changed
+};
+
+// Carries out compute mode. Problems of the network are shown to the user
+// and the run ends normally. Before the critical path clears the chart's
+// level of items it did not make, it asks.
+PertRun pert_compute(ComputeContext& p, int32_t mode);
 
 }  // namespace vp

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <stdexcept>
+#include <variant>
 
 #include "compute/real_checks.h"
 #include "links/label_boxes.h"
@@ -18,6 +21,10 @@ namespace {
 
 using Value = std::optional<double>;
 
+// ---- the evaluator's state
+
+bool is_active(const EvalState& s, uint16_t id) { return s.active_count[id] != 0; }
+
 // Makes obj the current object (and, for an object, one whose formula is
 // being evaluated) for its lifetime; gives the previous one back on every
 // way out, a run-time error included.
@@ -25,10 +32,16 @@ class CurrentObject {
 public:
     CurrentObject(EvalState& s, uint16_t obj) : s_(s), previous_(s.curr_ref), pushed_(obj != 0) {
         s_.curr_ref = obj;
-        if (pushed_) s_.active.push_back(obj);
+        if (pushed_) {
+            s_.active.push_back(obj);
+            ++s_.active_count[obj];
+        }
     }
     ~CurrentObject() {
-        if (pushed_) s_.active.pop_back();
+        if (pushed_) {
+            --s_.active_count[s_.active.back()];
+            s_.active.pop_back();
+        }
         s_.curr_ref = previous_;
     }
     CurrentObject(const CurrentObject&) = delete;
@@ -52,10 +65,6 @@ private:
     int& c_;
 };
 
-bool is_active(const EvalState& s, uint16_t id) {
-    return std::find(s.active.begin(), s.active.end(), id) != s.active.end();
-}
-
 std::string id_text_of(const ComputeContext& p, uint16_t id) {
     return doc_get_object_text(p.doc, id).value_or(std::string());
 }
@@ -68,16 +77,401 @@ Value reported(ComputeContext& p, std::string_view format, double value, std::st
 
 bool is_zero(double x) { return rt_comparable(x) == 0.0; }
 
-// The value of an input object: its cached value, or its value computed now.
-// An input whose formula is being evaluated (the formula reaches itself
-// through its inputs) has no value, and the cycle is reported.
-Value input_value(ComputeContext& p, uint16_t id) {
-    if (!doc_first_formula(p.doc, id) && is_active(p.eval, id)) {
-        eval_report_error(p, eval_msg_circular, id_text_of(p, id));
-        return std::nullopt;
+// The kept values of referenced formulas, emptied when what they were
+// computed from has changed since.
+std::unordered_map<uint16_t, double>& reference_values(ComputeContext& p) {
+    EvalState::References& r = p.eval.references;
+    const uint64_t objects = p.doc.j.generation(), links = p.doc.b.generation(),
+                   drawn = p.links.label_pt.generation();
+    if (r.objects != objects || r.links != links || r.drawn != drawn || r.j != p.eval.current_j) {
+        r.values.clear();
+        r.objects = objects;
+        r.links = links;
+        r.drawn = drawn;
+        r.j = p.eval.current_j;
     }
+    return r.values;
+}
+
+// The first object in list order whose ID text is name.
+const JRec* object_named(ComputeContext& p, const std::string& name) {
+    EvalState::Names& n = p.eval.names;
+    if (n.generation != p.doc.j.generation() || n.first.empty()) {
+        n.first.clear();
+        n.first.reserve(p.doc.j.size());
+        for (const JRec& j : p.doc.j.each()) n.first.emplace(j.id_text, &j);
+        n.generation = p.doc.j.generation();
+    }
+    const auto it = n.first.find(name);
+    return it == n.first.end() ? nullptr : it->second;
+}
+
+// ---- the machine
+//
+// Formulas nest: a reference evaluates the referenced formula, an input's
+// value may be computed on demand, a link's label may be a formula. The
+// evaluation of one formula is therefore a tree of steps as deep as the
+// longest chain of formulas (a running total of 65,535 rows), which the
+// machine keeps on a stack of its own instead of the program's: each step
+// (a frame) either answers a value or hands the machine a nested step whose
+// value it waits for.
+
+class Machine;
+
+struct Frame {
+    virtual ~Frame() = default;
+    // Called first with nothing, then with each value the frame waited for.
+    virtual void step(Machine& m, Value got) = 0;
+};
+
+class Machine {
+public:
+    explicit Machine(ComputeContext& p) : p(p) {}
+    // On a run-time error the frames go innermost first, each giving back
+    // what it took (the current object, the objects being evaluated).
+    ~Machine() {
+        next_.reset();
+        while (!stack_.empty()) stack_.pop_back();
+    }
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // Runs the frame to its end; its answer.
+    Value run(std::unique_ptr<Frame> first) {
+        stack_.push_back(std::move(first));
+        stack_.back()->step(*this, std::nullopt);
+        for (;;) {
+            if (next_) {
+                stack_.push_back(std::move(next_));
+                stack_.back()->step(*this, std::nullopt);
+                continue;
+            }
+            // Every step calls a nested one or answers.
+            if (!answered_) throw std::logic_error("a formula's step neither answered nor waited");
+            answered_ = false;
+            const Value v = answer_;
+            stack_.pop_back();
+            if (stack_.empty()) return v;
+            stack_.back()->step(*this, v);
+        }
+    }
+    // The frame's answer: it ends.
+    void answer(Value v) {
+        answered_ = true;
+        answer_ = v;
+    }
+    // The frame waits for the value of f.
+    void call(std::unique_ptr<Frame> f) { next_ = std::move(f); }
+
+    ComputeContext& p;
+
+private:
+    std::vector<std::unique_ptr<Frame>> stack_;
+    std::unique_ptr<Frame> next_;
+    bool answered_ = false;
+    Value answer_;
+};
+
+// A step's answer now, or the nested step it waits for.
+using Start = std::variant<Value, std::unique_ptr<Frame>>;
+
+// Hands the machine the nested step, or answers the value now through done.
+template <class Done>
+void start(Machine& m, Start s, Done done) {
+    if (auto* f = std::get_if<std::unique_ptr<Frame>>(&s)) m.call(std::move(*f));
+    else done(std::get<Value>(s));
+}
+
+// eval_label for one formula: status_out (when given) receives its status.
+class FormulaFrame final : public Frame {
+public:
+    FormulaFrame(std::string text, uint16_t obj, int* status_out = nullptr)
+        : text_(std::move(text)), obj_(obj), status_out_(status_out) {}
+
+    void step(Machine& m, Value got) override;
+
+private:
+    std::string text_;
+    uint16_t obj_;
+    int* status_out_;
+    int status_ = 1;
+    bool started_ = false;
+    std::optional<CurrentObject> current_;
+    ExprTree tree_;
+};
+
+// The value of one term of a formula's tree; depth counts the terms from
+// the formula's root.
+class TermFrame final : public Frame {
+public:
+    TermFrame(const ExprTree& tree, int32_t node, int depth) : tree_(tree), node_(node), depth_(depth) {}
+    void step(Machine& m, Value got) override;
+
+private:
+    void begin(Machine& m);
+    Value two_arguments(ComputeContext& p, Value a, Value b);
+    Value one_argument(ComputeContext& p, Value x);
+
+    enum class Wait { nothing, reference, aggregate, left, right, argument };
+    const ExprTree& tree_;
+    int32_t node_;
+    int depth_;
+    Wait wait_ = Wait::nothing;
+    Value left_;
+    // A referenced formula being evaluated: its object and the effects
+    // counted when it began.
+    uint16_t reference_ = 0;
+    uint64_t effects_at_ = 0;
+};
+
+// The value of an input object whose formula is computed on demand, as the
+// store computes it: kept among the objects being evaluated, then cached.
+class InputFrame final : public Frame {
+public:
+    InputFrame(ComputeContext& p, uint16_t id, std::string text) : p_(p), id_(id), text_(std::move(text)) {
+        p_.access.evaluating.push_back(id_);
+    }
+    ~InputFrame() override { p_.access.evaluating.pop_back(); }
+    void step(Machine& m, Value got) override {
+        if (!started_) {
+            started_ = true;
+            m.call(std::make_unique<FormulaFrame>(std::move(text_), id_));
+            return;
+        }
+        if (got) doc_cache_formula_value(p_, id_, *got);
+        m.answer(got);
+    }
+
+private:
+    ComputeContext& p_;
+    uint16_t id_;
+    std::string text_;
+    bool started_ = false;
+};
+
+// A link label's formula, evaluated for no object.
+class LinkLabelFrame final : public Frame {
+public:
+    LinkLabelFrame(ComputeContext& p, std::string text) : in_label_(p.eval.link_labels), text_(std::move(text)) {}
+    void step(Machine& m, Value got) override {
+        if (!started_) {
+            started_ = true;
+            m.call(std::make_unique<FormulaFrame>(std::move(text_), 0));
+            return;
+        }
+        m.answer(got);
+    }
+
+private:
+    Nested in_label_;
+    std::string text_;
+    bool started_ = false;
+};
+
+// The value of an input object: its cached value, or its value computed
+// now. An input whose formula is being evaluated (the formula reaches
+// itself through its inputs) has no value, and the cycle is reported.
+Start input_value(ComputeContext& p, uint16_t id) {
+    if (const FRec* cached = doc_first_formula(p.doc, id)) return doc_read_value_text(cached->value);
+    if (is_active(p.eval, id)) {
+        eval_report_error(p, eval_msg_circular, id_text_of(p, id));
+        return Value();
+    }
+    // (An object the store is evaluating is active here too.)
+    const JRec* obj = doc_first_object(p.doc, id);
+    if (obj && doc_is_value_action(obj->action) && obj->ext.starts_with("=")) {
+        if (!p.services.evaluator) return Value();
+        return std::make_unique<InputFrame>(p, id, obj->ext);
+    }
+    // A plain number, which the store reads and caches.
     return doc_get_object_formula(p, id);
 }
+
+// The weight of a link from its label (see eval_link_weight).
+Start link_weight(ComputeContext& p, const std::string& label, double default_weight) {
+    if (label.empty()) return Value(default_weight);
+    if (const std::optional<double> v = eval_text_to_number(label)) return Value(*v);
+    if (label.starts_with("=")) return std::make_unique<LinkLabelFrame>(p, label.substr(1));
+    ++p.eval.effects;
+    dlgs_error(eval_msg_label, label, 0);
+    return Value(default_weight);
+}
+
+// An aggregate over the inputs of the current object: one or more walks
+// over the input list, each waiting for the values (and weights) it needs.
+class AggregateFrame final : public Frame {
+public:
+    explicit AggregateFrame(ExprKind kind) : kind_(kind) {}
+
+    void step(Machine& m, Value got) override {
+        switch (wait_) {
+            case Wait::nothing: begin(m); break;
+            case Wait::value:
+                wait_ = Wait::nothing;
+                if (!took_value(m, got)) return;
+                break;
+            case Wait::weight:
+                wait_ = Wait::nothing;
+                if (!took_weight(m, got)) return;
+                break;
+        }
+        walk(m);
+    }
+
+private:
+    // What each walk over the inputs does with an input.
+    enum class Walk { extremes, sum, squares, weighted, weights, all, any, single };
+    enum class Wait { nothing, value, weight };
+
+    void begin(Machine& m) {
+        ComputeContext& p = m.p;
+        inputs_ = eval_input_objects(p);
+        target_ = eval_current_object(p).value_or(0);
+        count_ = double(inputs_.size());
+        switch (kind_) {
+            case ExprKind::max: acc_ = -1e300; walks_ = {Walk::extremes}; break;
+            case ExprKind::min: acc_ = 1e300; walks_ = {Walk::extremes}; break;
+            case ExprKind::sum:
+            case ExprKind::ave: walks_ = {Walk::sum}; break;
+            case ExprKind::count: walks_ = {}; break;
+            case ExprKind::variance: walks_ = count_ == 0.0 ? std::vector<Walk>{} : std::vector<Walk>{Walk::squares, Walk::sum}; break;
+            case ExprKind::wtsum: walks_ = {Walk::weighted}; break;
+            case ExprKind::sumwt: walks_ = {Walk::weights}; break;
+            case ExprKind::and1: acc_ = 1.0; walks_ = {Walk::all}; break;
+            case ExprKind::or1: acc_ = 0.0; walks_ = {Walk::any}; break;
+            case ExprKind::inv: walks_ = inputs_.size() == 1 ? std::vector<Walk>{Walk::single} : std::vector<Walk>{}; break;
+            default: m.answer(std::nullopt); done_ = true; return;
+        }
+    }
+
+    // Goes on over the inputs until a value must be waited for or the
+    // aggregate has its answer.
+    void walk(Machine& m) {
+        if (done_) return;
+        ComputeContext& p = m.p;
+        while (w_ < walks_.size()) {
+            if (i_ == inputs_.size()) {
+                results_.push_back(acc_);
+                ++w_;
+                i_ = 0;
+                acc_ = 0.0;
+                continue;
+            }
+            const uint16_t id = inputs_[i_];
+            if (walks_[w_] == Walk::weights) {
+                if (!ask_weight(m, id, 0.0)) return;
+                continue;
+            }
+            Start s = input_value(p, id);
+            if (auto* f = std::get_if<std::unique_ptr<Frame>>(&s)) {
+                wait_ = Wait::value;
+                m.call(std::move(*f));
+                return;
+            }
+            if (!took_value(m, std::get<Value>(s))) return;
+        }
+        finish(m);
+    }
+
+    // An input's value arrived: folds it in, or asks for its weight. False
+    // when the frame must wait or has answered.
+    bool took_value(Machine& m, Value v) {
+        ComputeContext& p = m.p;
+        const Walk walk = walks_[w_];
+        switch (walk) {
+            case Walk::extremes:
+                if (v) {
+                    const double x = rt_comparable(*v);
+                    if (kind_ == ExprKind::max ? x > acc_ : x < acc_) acc_ = x;
+                }
+                break;
+            case Walk::sum:
+                if (v) acc_ = rt_add(acc_, *v);
+                break;
+            case Walk::squares:
+                if (v) acc_ = rt_add(acc_, rt_mul(*v, *v));
+                break;
+            case Walk::weighted:
+                if (!v) break;
+                value_ = *v;
+                return ask_weight(m, inputs_[i_], 1.0);
+            case Walk::all:
+                if (!v || rt_comparable(*v) < 1.0) return answer(m, 0.0);
+                break;
+            case Walk::any:
+                if (!v || !is_zero(*v)) return answer(m, 1.0);
+                break;
+            case Walk::single:
+                if (v) return answer(m, rt_sub(1.0, *v));
+                return answer(m, reported(p, eval_msg_one_input, 0.0));
+            case Walk::weights: break;
+        }
+        ++i_;
+        return true;
+    }
+
+    // Reads the link from id to the target and asks for its weight. False
+    // when the frame must wait or has answered.
+    bool ask_weight(Machine& m, uint16_t id, double default_weight) {
+        ComputeContext& p = m.p;
+        const BRec* link = doc_first_link(p.doc, id, target_);
+        if (!link) return answer(m, std::nullopt);  // the diagram changed since its last paint
+        Start s = link_weight(p, link->label, default_weight);
+        if (auto* f = std::get_if<std::unique_ptr<Frame>>(&s)) {
+            wait_ = Wait::weight;
+            m.call(std::move(*f));
+            return false;
+        }
+        return took_weight(m, std::get<Value>(s));
+    }
+
+    bool took_weight(Machine& m, Value w) {
+        if (!w) return answer(m, std::nullopt);
+        acc_ = rt_add(acc_, walks_[w_] == Walk::weighted ? rt_mul(*w, value_) : *w);
+        ++i_;
+        return true;
+    }
+
+    bool answer(Machine& m, Value v) {
+        done_ = true;
+        m.answer(v);
+        return false;
+    }
+
+    void finish(Machine& m) {
+        ComputeContext& p = m.p;
+        switch (kind_) {
+            case ExprKind::count: answer(m, count_); return;
+            case ExprKind::ave:
+                // No inputs: 0 / 0, an invalid operation.
+                if (count_ == 0.0) throw RunTimeError(rt_err_invalid);
+                answer(m, rt_div(results_[0], count_));
+                return;
+            case ExprKind::variance: {
+                if (count_ == 0.0) {
+                    answer(m, 0.0);
+                    return;
+                }
+                const double ss = results_[0], s = results_[1];
+                answer(m, rt_div(rt_sub(ss, rt_div(rt_mul(s, s), count_)), count_));
+                return;
+            }
+            case ExprKind::inv: answer(m, reported(p, eval_msg_one_input, 0.0)); return;
+            default: answer(m, results_.empty() ? acc_ : results_[0]); return;
+        }
+    }
+
+    ExprKind kind_;
+    std::vector<uint16_t> inputs_;
+    uint16_t target_ = 0;
+    double count_ = 0;
+    std::vector<Walk> walks_;
+    std::vector<double> results_;
+    size_t w_ = 0, i_ = 0;
+    double acc_ = 0.0, value_ = 0.0;
+    Wait wait_ = Wait::nothing;
+    bool done_ = false;
+};
 
 Value integer_division(ComputeContext& p, ExprKind kind, double a, double b) {
     const int64_t x = eval_to_integer(a);
@@ -88,111 +482,119 @@ Value integer_division(ComputeContext& p, ExprKind kind, double a, double b) {
     return double(kind == ExprKind::div2 ? x / y : x % y);
 }
 
-// ---- aggregates over the inputs
-
-Value aggregate(ComputeContext& p, ExprKind kind) {
-    const std::vector<uint16_t> inputs = eval_input_objects(p);
-    const uint16_t target = eval_current_object(p).value_or(0);
-    auto sum = [&](bool squares) {
-        double acc = 0;
-        for (uint16_t id : inputs)
-            if (Value v = input_value(p, id)) acc = rt_add(acc, squares ? rt_mul(*v, *v) : *v);
-        return acc;
-    };
-    const double count = double(inputs.size());
-    switch (kind) {
-        case ExprKind::max:
-        case ExprKind::min: {
-            double acc = kind == ExprKind::max ? -1e300 : 1e300;
-            for (uint16_t id : inputs) {
-                const Value v = input_value(p, id);
-                if (!v) continue;
-                const double x = rt_comparable(*v);
-                if (kind == ExprKind::max ? x > acc : x < acc) acc = x;
-            }
-            return acc;
-        }
-        case ExprKind::sum: return sum(false);
-        case ExprKind::count: return count;
-        case ExprKind::ave: {
-            const double s = sum(false);
-            // No inputs: 0 / 0, an invalid operation.
-            if (count == 0.0) throw RunTimeError(rt_err_invalid);
-            return rt_div(s, count);
-        }
-        case ExprKind::variance: {
-            if (count == 0.0) return 0.0;
-            const double ss = sum(true);
-            const double s = sum(false);
-            return rt_div(rt_sub(ss, rt_div(rt_mul(s, s), count)), count);
-        }
-        case ExprKind::wtsum:
-        case ExprKind::sumwt: {
-            double acc = 0;
-            for (uint16_t id : inputs) {
-                Value v;
-                if (kind == ExprKind::wtsum) {
-                    v = input_value(p, id);
-                    if (!v) continue;
-                }
-                const std::optional<BRec> link = doc_get_link(p.doc, id, target);
-                if (!link) return std::nullopt;  // the diagram changed since its last paint
-                const Value w = eval_link_weight(p, link->label, kind == ExprKind::wtsum ? 1.0 : 0.0);
-                if (!w) return std::nullopt;
-                acc = rt_add(acc, kind == ExprKind::wtsum ? rt_mul(*w, *v) : *w);
-            }
-            return acc;
-        }
-        case ExprKind::and1:
-            for (uint16_t id : inputs) {
-                const Value v = input_value(p, id);
-                if (!v || rt_comparable(*v) < 1.0) return 0.0;
-            }
-            return 1.0;
-        case ExprKind::or1:
-            for (uint16_t id : inputs) {
-                const Value v = input_value(p, id);
-                if (!v || !is_zero(*v)) return 1.0;
-            }
-            return 0.0;
-        case ExprKind::inv: {
-            if (inputs.size() == 1)
-                if (const Value v = input_value(p, inputs.front())) return rt_sub(1.0, *v);
-            return reported(p, eval_msg_one_input, 0.0);
-        }
-        default: return std::nullopt;
+void FormulaFrame::step(Machine& m, Value got) {
+    ComputeContext& p = m.p;
+    EvalState& s = p.eval;
+    if (started_) {
+        if (got && status_out_) *status_out_ = status_;
+        m.answer(got);
+        return;
     }
+    started_ = true;
+    if (s.suspended) return m.answer(std::nullopt);
+    // A formula that reaches itself again, directly or through others.
+    if (obj_ != 0 && is_active(s, obj_)) {
+        eval_report_error(p, eval_msg_circular, id_text_of(p, obj_));
+        return m.answer(std::nullopt);
+    }
+    std::string_view text = text_;
+    while (text.starts_with("=")) text.remove_prefix(1);
+    std::string_view line = text.substr(0, text.find('\n'));
+    line = line.substr(0, line.find('\0'));
+
+    current_.emplace(s, obj_);
+    const TokenList tokens = eval_tokenize(line);
+    std::optional<ParseResult> parsed = eval_parse(tokens);
+    if (!parsed) return m.answer(std::nullopt);
+    if (parsed->rest < tokens.size()) {
+        status_ = 0;
+        if (!eval_report_error(p, eval_msg_cannot_evaluate, line)) return m.answer(std::nullopt);
+    }
+    tree_ = std::move(parsed->tree);
+    m.call(std::make_unique<TermFrame>(tree_, tree_.root, 1));
 }
 
-// ---- named values
-
-Value named_value(ComputeContext& p, const std::string& name) {
-    if (name == "J") return double(point_current_j(p));
+// A term: a number, a name (a built-in one, else the first object with that
+// ID text, whose formula is evaluated), an aggregate, or a function or
+// operator whose operands come first.
+void TermFrame::begin(Machine& m) {
+    ComputeContext& p = m.p;
+    if (node_ < 0 || size_t(node_) >= tree_.nodes.size()) return m.answer(std::nullopt);
+    if (depth_ > eval_term_depth_cap) {
+        eval_report_error(p, eval_msg_too_deep, "");
+        return m.answer(std::nullopt);
+    }
+    const ExprNode& n = tree_.at(node_);
+    switch (n.kind) {
+        case ExprKind::real: return m.answer(n.number);
+        case ExprKind::var: break;
+        case ExprKind::max:
+        case ExprKind::min:
+        case ExprKind::sum:
+        case ExprKind::wtsum:
+        case ExprKind::sumwt:
+        case ExprKind::count:
+        case ExprKind::ave:
+        case ExprKind::variance:
+        case ExprKind::and1:
+        case ExprKind::or1:
+        case ExprKind::inv:
+            wait_ = Wait::aggregate;
+            return m.call(std::make_unique<AggregateFrame>(n.kind));
+        default:
+            wait_ = n.right >= 0 ? Wait::left : Wait::argument;
+            return m.call(std::make_unique<TermFrame>(tree_, n.left, depth_ + 1));
+    }
+    // A name.
+    const std::string& name = n.name;
+    if (name == "J") return m.answer(double(point_current_j(p)));
     if (name == "Xpos" || name == "Ypos" || name == "Size") {
         const std::optional<JRec> obj = doc_get_object(p.doc, eval_current_object(p).value_or(0));
-        if (!obj) return std::nullopt;
-        return double(name == "Xpos" ? obj->x : name == "Ypos" ? obj->y : obj->size);
+        if (!obj) return m.answer(std::nullopt);
+        return m.answer(double(name == "Xpos" ? obj->x : name == "Ypos" ? obj->y : obj->size));
     }
-    if (name == "Pi") return 3.141592653589793;
-    if (const std::optional<JRec> obj = doc_find_object_by_text(p.doc, name)) {
+    if (name == "Pi") return m.answer(3.141592653589793);
+    if (const JRec* obj = object_named(p, name)) {
         const std::string& text = obj->ext;
         if (text.starts_with("=")) {
-            const std::optional<LabelValue> v = eval_label(p, std::string_view(text).substr(1), obj->id);
-            if (!v) return std::nullopt;
-            return v->value;
+            // Within a pass the formula is computed once and its value kept,
+            // unless computing it did anything a second time would do again.
+            const EvalState& s = p.eval;
+            if (!s.suspended && !is_active(s, obj->id)) {
+                const auto& kept = reference_values(p);
+                if (const auto it = kept.find(obj->id); it != kept.end()) return m.answer(it->second);
+            }
+            wait_ = Wait::reference;
+            reference_ = obj->id;
+            effects_at_ = s.effects;
+            return m.call(std::make_unique<FormulaFrame>(text.substr(1), obj->id));
         }
-        if (text.empty()) return 0.0;
-        if (const std::optional<double> v = eval_text_to_number(text)) return *v;
+        if (text.empty()) return m.answer(0.0);
+        if (const std::optional<double> v = eval_text_to_number(text)) return m.answer(*v);
     }
-    return reported(p, eval_msg_unknown, 0.0, name);
+    m.answer(reported(p, eval_msg_unknown, 0.0, name));
 }
 
-// ---- terms
+void TermFrame::step(Machine& m, Value got) {
+    ComputeContext& p = m.p;
+    switch (wait_) {
+        case Wait::nothing: return begin(m);
+        case Wait::reference:
+            if (got && p.eval.effects == effects_at_) reference_values(p)[reference_] = *got;
+            return m.answer(got);
+        case Wait::aggregate: return m.answer(got);
+        case Wait::left:
+            left_ = got;
+            if (!got) return m.answer(two_arguments(p, left_, std::nullopt));
+            wait_ = Wait::right;
+            return m.call(std::make_unique<TermFrame>(tree_, tree_.at(node_).right, depth_ + 1));
+        case Wait::right: return m.answer(two_arguments(p, left_, got));
+        case Wait::argument: return m.answer(one_argument(p, got));
+    }
+}
 
-Value term(ComputeContext& p, const ExprTree& tree, int32_t node);
-
-Value one_argument(ComputeContext& p, const ExprTree& tree, const ExprNode& n) {
-    const Value x = term(p, tree, n.left);
+Value TermFrame::one_argument(ComputeContext& p, Value x) {
+    const ExprNode& n = tree_.at(node_);
     switch (n.kind) {
         case ExprKind::sqrt:
             if (!x || rt_comparable(*x) < 0.0) return reported(p, eval_msg_sqrt, 0.0);
@@ -218,6 +620,8 @@ Value one_argument(ComputeContext& p, const ExprTree& tree, const ExprNode& n) {
         case ExprKind::random: {
             const double r = std::round(v);  // halves away from zero
             if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw RunTimeError(rt_err_conversion);
+            // Each use draws anew: a formula that draws is never kept.
+            ++p.eval.effects;
             return std::trunc(util_random_real() * r);
         }
         case ExprKind::ln: return rt_call([](double a) { return std::log(a); }, v);
@@ -231,9 +635,8 @@ Value one_argument(ComputeContext& p, const ExprTree& tree, const ExprNode& n) {
     }
 }
 
-Value two_arguments(ComputeContext& p, const ExprTree& tree, const ExprNode& n) {
-    const Value a = term(p, tree, n.left);
-    const Value b = a ? term(p, tree, n.right) : std::nullopt;
+Value TermFrame::two_arguments(ComputeContext& p, Value a, Value b) {
+    const ExprNode& n = tree_.at(node_);
     const bool both = a && b;
     switch (n.kind) {
         case ExprKind::plus: return both ? Value(rt_add(*a, *b)) : std::nullopt;
@@ -261,35 +664,35 @@ Value two_arguments(ComputeContext& p, const ExprTree& tree, const ExprNode& n) 
     }
 }
 
-Value term(ComputeContext& p, const ExprTree& tree, int32_t node) {
-    if (node < 0 || size_t(node) >= tree.nodes.size()) return std::nullopt;
-    Nested depth(p.eval.term_depth);
-    if (p.eval.term_depth > eval_term_depth_cap) {
-        eval_report_error(p, eval_msg_too_deep, "");
-        return std::nullopt;
+// One evaluation under way, outermost or within another (a box's events):
+// outside a compute pass, the values of referenced formulas are kept for
+// the outermost evaluation only.
+class Run {
+public:
+    explicit Run(EvalState& s) : s_(s) {
+        if (s_.runs++ == 0 && s_.passes == 0) s_.references.values.clear();
     }
-    const ExprNode& n = tree.at(node);
-    switch (n.kind) {
-        case ExprKind::real: return n.number;
-        case ExprKind::var: return named_value(p, n.name);
-        case ExprKind::max:
-        case ExprKind::min:
-        case ExprKind::sum:
-        case ExprKind::wtsum:
-        case ExprKind::sumwt:
-        case ExprKind::count:
-        case ExprKind::ave:
-        case ExprKind::variance:
-        case ExprKind::and1:
-        case ExprKind::or1:
-        case ExprKind::inv: return aggregate(p, n.kind);
-        default: break;
+    ~Run() {
+        if (--s_.runs == 0 && s_.passes == 0) s_.references.values.clear();
     }
-    if (n.right >= 0) return two_arguments(p, tree, n);
-    return one_argument(p, tree, n);
-}
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+private:
+    EvalState& s_;
+};
 
 }  // namespace
+
+EvalPass::EvalPass(ComputeContext& p) : s_(p.eval) {
+    ++s_.passes;
+    s_.references.values.clear();
+}
+
+EvalPass::~EvalPass() {
+    --s_.passes;
+    s_.references.values.clear();
+}
 
 std::optional<uint16_t> eval_current_object(const ComputeContext& p) { return p.eval.curr_ref; }
 
@@ -299,6 +702,7 @@ bool eval_report_error(ComputeContext& p, std::string_view format, std::string_v
     EvalState& s = p.eval;
     if (s.suspended) return true;
     s.suspended = true;
+    ++s.effects;
     if (!s.curr_ref) return true;
     std::string name;
     if (*s.curr_ref == 0) {
@@ -324,26 +728,40 @@ int32_t eval_to_integer(double x) {
 }
 
 std::optional<double> eval_link_weight(ComputeContext& p, const std::string& label, double default_weight) {
-    if (label.empty()) return default_weight;
-    if (const std::optional<double> v = eval_text_to_number(label)) return *v;
-    if (label.starts_with("=")) {
-        Nested in_label(p.eval.link_labels);
-        const std::optional<LabelValue> v = eval_label(p, std::string_view(label).substr(1), 0);
-        if (!v) return std::nullopt;
-        return v->value;
-    }
-    dlgs_error(eval_msg_label, label, 0);
-    return default_weight;
+    Start s = link_weight(p, label, default_weight);
+    if (auto* v = std::get_if<Value>(&s)) return *v;
+    Run run(p.eval);
+    Machine m(p);
+    return m.run(std::move(std::get<std::unique_ptr<Frame>>(s)));
 }
 
-std::optional<double> eval_term(ComputeContext& p, const ExprTree& tree, int32_t node) { return term(p, tree, node); }
+std::optional<double> eval_term(ComputeContext& p, const ExprTree& tree, int32_t node) {
+    Run run(p.eval);
+    Machine m(p);
+    return m.run(std::make_unique<TermFrame>(tree, node, 1));
+}
 
 std::vector<uint16_t> eval_input_objects(ComputeContext& p) {
     const uint16_t target = eval_current_object(p).value_or(0);
+    EvalState::Inputs& x = p.eval.inputs;
+    const auto& drawn = p.links.label_pt;
+    if (!x.built || x.generation != drawn.generation()) {
+        // Counted by target, then placed in drawing order.
+        x.start.assign(65537, 0);
+        for (const LabelPtRec& r : drawn.each()) ++x.start[size_t(r.to) + 1];
+        for (size_t t = 1; t < x.start.size(); ++t) x.start[t] += x.start[t - 1];
+        x.from.assign(x.start.back(), 0);
+        std::vector<uint32_t> at(x.start.begin(), x.start.end() - 1);
+        for (const LabelPtRec& r : drawn.each()) x.from[at[r.to]++] = r.from;
+        x.generation = drawn.generation();
+        x.built = true;
+    }
     std::vector<uint16_t> inputs;
-    for (const LabelPtRec& r : link_drawn_geometry(p))
-        if (r.to == target && target != 0) inputs.push_back(r.from);
-    if (inputs.empty()) dlgs_error(eval_msg_no_links, "", 0);
+    if (target != 0) inputs.assign(x.from.begin() + x.start[target], x.from.begin() + x.start[size_t(target) + 1]);
+    if (inputs.empty()) {
+        ++p.eval.effects;
+        dlgs_error(eval_msg_no_links, "", 0);
+    }
     return inputs;
 }
 
@@ -353,32 +771,12 @@ std::optional<LabelValue> eval_label(ComputeContext& p, std::string_view text, u
         s.suspended = false;
         return LabelValue{0.0, 1};
     }
-    if (s.suspended) return std::nullopt;
-    // A formula that reaches itself again, directly or through others.
-    if (obj_id != 0 && is_active(s, obj_id)) {
-        eval_report_error(p, eval_msg_circular, id_text_of(p, obj_id));
-        return std::nullopt;
-    }
-    if (s.active.size() + size_t(s.link_labels) >= eval_nesting_cap) {
-        eval_report_error(p, eval_msg_too_deep, "");
-        return std::nullopt;
-    }
-    while (text.starts_with("=")) text.remove_prefix(1);
-    std::string_view line = text.substr(0, text.find('\n'));
-    line = line.substr(0, line.find('\0'));
-
-    CurrentObject current(s, obj_id);
-    const TokenList tokens = eval_tokenize(line);
-    const std::optional<ParseResult> parsed = eval_parse(tokens);
-    if (!parsed) return std::nullopt;
+    Run run(s);
+    Machine m(p);
     int status = 1;
-    if (parsed->rest < tokens.size()) {
-        status = 0;
-        if (!eval_report_error(p, eval_msg_cannot_evaluate, line)) return std::nullopt;
-    }
-    const std::optional<double> value = term(p, parsed->tree, parsed->tree.root);
-    if (!value) return std::nullopt;
-    return LabelValue{*value, status};
+    const Value v = m.run(std::make_unique<FormulaFrame>(std::string(text), obj_id, &status));
+    if (!v) return std::nullopt;
+    return LabelValue{*v, status};
 }
 
 int32_t point_current_j(const ComputeContext& p) { return p.eval.current_j; }

@@ -42,12 +42,26 @@ inline constexpr std::string_view eval_msg_too_deep = "formula nested too deeply
 inline constexpr std::string_view eval_msg_no_links = "No links to object%s";
 inline constexpr std::string_view eval_msg_label = "Label (%s) not numeric%s";
 
-// Formulas nested within one another (references, input values computed
-// on demand, link labels) beyond this depth are not evaluated.
-inline constexpr size_t eval_nesting_cap = 64;
-// Terms nested beyond this depth, over all nested formulas, are not
-// evaluated.
+// Terms nested beyond this depth within one formula are not evaluated: the
+// formula is refused as nested too deeply. Formulas nested within one
+// another (references, input values computed on demand, link labels) are
+// evaluated however long their chain, without the program's stack.
 inline constexpr int eval_term_depth_cap = 2500;
+
+// A compute pass: while it lasts, a formula referenced by name is computed
+// once and then answered from what the pass keeps, unless computing it did
+// what a second computation would do again (a box, a reported error, a
+// random number). Outside a pass that holds for one evaluation.
+class EvalPass {
+public:
+    explicit EvalPass(ComputeContext& p);
+    ~EvalPass();
+    EvalPass(const EvalPass&) = delete;
+    EvalPass& operator=(const EvalPass&) = delete;
+
+private:
+    EvalState& s_;
+};
 
 // Evaluates the first line of text (leading "=" removed) for object obj_id:
 // its value, with status 0 when tokens were left over (reported as "cannot

@@ -140,10 +140,14 @@ public:
     Parser(const TokenList& tokens, ExprTree& tree) : t_(tokens), tree_(tree) {}
 
     // A level or a primary (lvl 0) parsed from pos at the current depth of
-    // nesting. The answer of each is kept: the fallback of a form that does
-    // not parse goes over the same tokens again, and without the kept
-    // answers nested forms would be parsed over and over, exponentially.
+    // nesting. Inside parentheses the answer of each is kept: the fallback
+    // of a form that does not parse goes over the same tokens again, and
+    // without the kept answers nested forms would be parsed over and over,
+    // exponentially. Outside all parentheses the parse never goes back, so
+    // nothing is kept there (a formula of a million terms in a row keeps
+    // no answer).
     std::optional<Parsed> level(int lvl, size_t pos) {
+        if (depth_ == 0) return lvl == 0 ? parse_primary(pos) : parse_level(lvl, pos);
         const uint64_t key = (uint64_t(pos) << 12) | (uint64_t(depth_) << 2) | uint64_t(lvl);
         if (auto it = memo_.find(key); it != memo_.end()) return it->second;
         std::optional<Parsed> result = lvl == 0 ? parse_primary(pos) : parse_level(lvl, pos);
@@ -379,6 +383,8 @@ std::optional<double> eval_text_to_number(std::string_view s) {
 
 std::optional<ParseResult> eval_parse(const TokenList& tokens) {
     ParseResult out;
+    // A token makes at most one term.
+    out.tree.nodes.reserve(tokens.size());
     Parser parser(tokens, out.tree);
     std::optional<Parsed> p = parser.level(1, 0);
     if (!p) return std::nullopt;

@@ -19,7 +19,7 @@ public:
         if (p_.services.point_dialog == this) p_.services.point_dialog = nullptr;
     }
 
-    bool pert_compute(int32_t mode) override { return vp::pert_compute(p_, mode); }
+    PertRun pert_compute(int32_t mode) override { return vp::pert_compute(p_, mode); }
     bool point_plot_dialog(QWidget* parent) override { return vp::point_plot_dialog(p_, parent); }
     bool point_clear_dialog(QWidget* parent) override {
         vp::point_clear_dialog(p_, parent);

@@ -86,6 +86,96 @@ const ControlTemplate* DialogTemplate::find(int id) const {
     return nullptr;
 }
 
+namespace {
+
+// A "flags" line: the dialog's flags.
+void read_flags(LineReader& r, DialogTemplate& t) {
+    while (!r.done()) {
+        const std::string f = r.word();
+        if (f == "modal") t.modeless = false;
+        else if (f == "modeless") t.modeless = true;
+        else if (f == "register-at-close") t.register_at_close = true;
+        else r.fail("unknown flag '" + f + "'");
+    }
+}
+
+// One option of a "control" line.
+void read_control_option(LineReader& r, ControlTemplate& c) {
+    const std::string opt = r.word();
+    if (opt == "at") {
+        c.row = r.number();
+        c.col = r.number();
+        if (c.row < 0 || c.col < 0) r.fail("a place on the grid counts from 0");
+    } else if (opt == "span") {
+        c.row_span = r.number();
+        c.col_span = r.number();
+        if (c.row_span < 1 || c.col_span < 1) r.fail("a span counts from 1");
+    } else if (opt == "in") {
+        c.group = r.number();
+    } else if (opt == "beside") {
+        c.beside = r.number();
+    } else if (opt == "default") {
+        c.is_default = true;
+    } else if (opt == "disabled") {
+        c.disabled = true;
+    } else if (opt == "ownerdraw") {
+        c.owner_draw = true;
+    } else if (opt == "multiline" || opt == "readonly" || opt == "password") {
+        if (c.kind != ControlKind::edit) r.fail("'" + opt + "' belongs to an edit");
+        (opt == "multiline" ? c.multiline : opt == "readonly" ? c.readonly : c.password) = true;
+    } else if (opt == "sorted") {
+        if (c.kind != ControlKind::listbox && c.kind != ControlKind::multilistbox && c.kind != ControlKind::droplist &&
+            c.kind != ControlKind::combo)
+            r.fail("'sorted' belongs to a list");
+        c.sorted = true;
+    } else if (opt == "items") {
+        while (r.next_is_quoted()) c.items.push_back(r.quoted());
+        if (!r.done()) r.fail("items must come last");
+    } else {
+        r.fail("unknown option '" + opt + "'");
+    }
+}
+
+// A "control" line: the control with its options, checked on its own.
+ControlTemplate read_control(LineReader& r) {
+    ControlTemplate c;
+    c.id = r.number();
+    c.kind = control_kind(r.word(), r);
+    c.text = r.quoted();
+    while (!r.done()) read_control_option(r, c);
+    if (c.beside != 0 && c.row >= 0) r.fail("a control beside another has no place of its own");
+    if (c.row < 0 && c.beside == 0 && c.kind != ControlKind::button) r.fail("only buttons go without a place");
+    if (c.owner_draw && c.kind != ControlKind::listbox && c.kind != ControlKind::droplist)
+        r.fail("only a list or drop-down list is drawn by its owner");
+    return c;
+}
+
+// Once every control is read: a control beside another stands in that
+// one's cell and group box, and every control in a group box names one.
+void place_beside_and_in_groups(DialogTemplate& t) {
+    for (ControlTemplate& c : t.controls) {
+        if (c.beside == 0) continue;
+        const ControlTemplate* a = t.find(c.beside);
+        const std::string name = "control " + std::to_string(c.id);
+        if (!a || a->row < 0 || a->beside != 0)
+            throw DialogError(name + " stands beside " + std::to_string(c.beside) + ", which has no place of its own");
+        if (c.group != 0 && c.group != a->group)
+            throw DialogError(name + " stands beside a control of another group box");
+        c.group = a->group;
+    }
+    for (const ControlTemplate& c : t.controls) {
+        if (c.group == 0) continue;
+        const ControlTemplate* g = t.find(c.group);
+        if (!g || g->kind != ControlKind::group)
+            throw DialogError("control " + std::to_string(c.id) + " sits in " + std::to_string(c.group) +
+                              ", which is no group box");
+        if (c.row < 0 && c.beside == 0)
+            throw DialogError("button " + std::to_string(c.id) + " in a group box needs a place");
+    }
+}
+
+}  // namespace
+
 DialogTemplate parse_dialog_template(std::string_view text, int resource_id) {
     DialogTemplate t;
     t.resource_id = resource_id;
@@ -109,60 +199,12 @@ DialogTemplate parse_dialog_template(std::string_view text, int resource_id) {
             t.caption = r.quoted();
             have_header = true;
         } else if (head == "flags") {
-            while (!r.done()) {
-                const std::string f = r.word();
-                if (f == "modal") t.modeless = false;
-                else if (f == "modeless") t.modeless = true;
-                else if (f == "register-at-close") t.register_at_close = true;
-                else r.fail("unknown flag '" + f + "'");
-            }
+            read_flags(r, t);
         } else if (head == "font") {
             t.font_face = r.quoted();
             t.font_points = r.number();
         } else if (head == "control") {
-            ControlTemplate c;
-            c.id = r.number();
-            c.kind = control_kind(r.word(), r);
-            c.text = r.quoted();
-            while (!r.done()) {
-                const std::string opt = r.word();
-                if (opt == "at") {
-                    c.row = r.number();
-                    c.col = r.number();
-                    if (c.row < 0 || c.col < 0) r.fail("a place on the grid counts from 0");
-                } else if (opt == "span") {
-                    c.row_span = r.number();
-                    c.col_span = r.number();
-                    if (c.row_span < 1 || c.col_span < 1) r.fail("a span counts from 1");
-                } else if (opt == "in") {
-                    c.group = r.number();
-                } else if (opt == "beside") {
-                    c.beside = r.number();
-                } else if (opt == "default") {
-                    c.is_default = true;
-                } else if (opt == "disabled") {
-                    c.disabled = true;
-                } else if (opt == "ownerdraw") {
-                    c.owner_draw = true;
-                } else if (opt == "multiline" || opt == "readonly" || opt == "password") {
-                    if (c.kind != ControlKind::edit) r.fail("'" + opt + "' belongs to an edit");
-                    (opt == "multiline" ? c.multiline : opt == "readonly" ? c.readonly : c.password) = true;
-                } else if (opt == "sorted") {
-                    if (c.kind != ControlKind::listbox && c.kind != ControlKind::multilistbox &&
-                        c.kind != ControlKind::droplist && c.kind != ControlKind::combo)
-                        r.fail("'sorted' belongs to a list");
-                    c.sorted = true;
-                } else if (opt == "items") {
-                    while (r.next_is_quoted()) c.items.push_back(r.quoted());
-                    if (!r.done()) r.fail("items must come last");
-                } else {
-                    r.fail("unknown option '" + opt + "'");
-                }
-            }
-            if (c.beside != 0 && c.row >= 0) r.fail("a control beside another has no place of its own");
-            if (c.row < 0 && c.beside == 0 && c.kind != ControlKind::button) r.fail("only buttons go without a place");
-            if (c.owner_draw && c.kind != ControlKind::listbox && c.kind != ControlKind::droplist)
-                r.fail("only a list or drop-down list is drawn by its owner");
+            ControlTemplate c = read_control(r);
             if (!ids.insert(c.id).second) r.fail("control id " + std::to_string(c.id) + " used twice");
             t.controls.push_back(std::move(c));
         } else {
@@ -170,26 +212,7 @@ DialogTemplate parse_dialog_template(std::string_view text, int resource_id) {
         }
     }
     if (!have_header) throw DialogError("template " + std::to_string(resource_id) + " has no dialog line");
-    // A control beside another stands in that one's cell and group box.
-    for (ControlTemplate& c : t.controls) {
-        if (c.beside == 0) continue;
-        const ControlTemplate* a = t.find(c.beside);
-        const std::string name = "control " + std::to_string(c.id);
-        if (!a || a->row < 0 || a->beside != 0)
-            throw DialogError(name + " stands beside " + std::to_string(c.beside) + ", which has no place of its own");
-        if (c.group != 0 && c.group != a->group)
-            throw DialogError(name + " stands beside a control of another group box");
-        c.group = a->group;
-    }
-    for (const ControlTemplate& c : t.controls) {
-        if (c.group == 0) continue;
-        const ControlTemplate* g = t.find(c.group);
-        if (!g || g->kind != ControlKind::group)
-            throw DialogError("control " + std::to_string(c.id) + " sits in " + std::to_string(c.group) +
-                              ", which is no group box");
-        if (c.row < 0 && c.beside == 0)
-            throw DialogError("button " + std::to_string(c.id) + " in a group box needs a place");
-    }
+    place_beside_and_in_groups(t);
     return t;
 }
 

@@ -2,8 +2,9 @@
 //
 // A table is a list: records are appended at the end or prepended at the
 // front, and its order is the order in which its records are drawn, saved and
-// enumerated. No record is ever changed in place by the program's writers: a
-// change removes the old record and adds the new one.
+// enumerated. As a rule a change removes the old record and adds the new
+// one; a writer that must keep a record's place (and so the drawing order)
+// replaces it in place with the same keys.
 //
 // Enumerations are robust against changes made while they run:
 //   - removing a record moves every enumeration that was about to visit it on
@@ -23,7 +24,8 @@
 // with a key in list order, visiting only them, with the same guarantees
 // under changes as an enumeration of the whole list filtered by that key;
 // list order among records that share a key is kept through a position
-// number that grows for appended records and shrinks for prepended ones.
+// number that grows for appended records and shrinks for prepended ones,
+// with room between two for a record put between them.
 // A record kind may ask for further indexes (FactIndexes below), each with a
 // key function of its own given to the table, e.g. the links by their source
 // and by their target object.
@@ -338,7 +340,7 @@ public:
     Record& prepend(Record rec) {
         check_single();
         settle();
-        Node* n = make_node(std::move(rec), nullptr, head_, --low_);
+        Node* n = make_node(std::move(rec), nullptr, head_, low_ -= order_gap);
         generation_ = fact_next_generation();
         if (head_) head_->prev = n; else tail_ = n;
         head_ = n;
@@ -348,10 +350,55 @@ public:
         return n->rec;
     }
 
+    // Adds rec just before the record at this address (one delivered by
+    // the table), as if it had been there all along: in the list and in
+    // the chain of each key. An enumeration that has passed that place does
+    // not deliver it.
+    Record& insert_before(const Record* at, Record rec) {
+        check_single();
+        settle();
+        Node* next = node_of(at);
+        Node* prev = next->prev;
+        if (!prev) return prepend(std::move(rec));
+        if (next->order - prev->order < 2) renumber();
+        Node* n = make_node(std::move(rec), prev, next, prev->order + (next->order - prev->order) / 2);
+        generation_ = fact_next_generation();
+        prev->next = n;
+        next->prev = n;
+        ++size_;
+        if constexpr (index_count > 0)
+            for (int i = 0; i < index_count; ++i) {
+                if (!keys_[size_t(i)]) continue;
+                KeyLink& link = n->keys[size_t(i)];
+                link.key = keys_[size_t(i)](n->rec);
+                Bucket& bucket = bucket_to_add(i, link.key);
+                // The chain runs in list order: the new node goes before the
+                // first of it that stands after the new node's place.
+                Node* after = bucket.head;
+                while (after && after->order < n->order) after = after->keys[size_t(i)].next;
+                link.next = after;
+                link.prev = after ? after->keys[size_t(i)].prev : bucket.tail;
+                if (link.prev) link.prev->keys[size_t(i)].next = n; else bucket.head = n;
+                if (after) after->keys[size_t(i)].prev = n; else bucket.tail = n;
+            }
+        noted(n);
+        return n->rec;
+    }
+
 private:
+    // The position numbers of the records ascend in list order, with room
+    // between them for records put between two others.
+    static constexpr int64_t order_gap = int64_t(1) << 20;
+    void renumber() {
+        int64_t order = 0;
+        for (Node* n = head_; n; n = n->next) n->order = order += order_gap;
+        low_ = head_ ? head_->order : 0;
+        high_ = order;
+    }
+
     Record& link_at_end(Node* n, bool index_later = false) {
         n->prev = tail_;
-        n->order = ++high_;
+        n->order = high_ += order_gap;
         generation_ = fact_next_generation();
         if (tail_) tail_->next = n; else head_ = n;
         tail_ = n;
@@ -428,6 +475,24 @@ public:
             throw;
         }
         return link_at_end(n);
+    }
+
+    // Puts rec in the place of the record at this address: it keeps its
+    // place in the list and in every key index, so rec must have the keys
+    // of the record it replaces (otherwise std::logic_error, and nothing
+    // changes). Counts as a change of the table, as a removal and an
+    // addition would.
+    Record& replace_in_place(const Record* at, Record rec) {
+        settle();
+        Node* n = node_of(at);
+        if constexpr (index_count > 0)
+            for (int i = 0; i < index_count; ++i)
+                if (keys_[size_t(i)] && keys_[size_t(i)](rec) != n->keys[size_t(i)].key)
+                    throw std::logic_error("FactTable: a record replaced in place must keep its keys");
+        n->rec = std::move(rec);
+        generation_ = fact_next_generation();
+        noted(n);
+        return n->rec;
     }
 
     // Removes every record that satisfies pred; answers how many went.

@@ -398,10 +398,10 @@ private:
         }
     }
 
-    void word(W w, bool has_param, int v) {
+    // The words that open a destination or set the document's font and
+    // colour tables and code pages.
+    bool destination_word(W w, bool has_param, int v) {
         CharState& ch = g_.chr;
-        ParaState& pa = g_.para;
-        bool on = !has_param || v != 0;
         switch (w) {
         case W::skip_dest: g_.dest = Dest::skip; break;
         case W::text_group: break;
@@ -412,18 +412,6 @@ private:
             font_cpg_ = 0;
             break;
         case W::colortbl: g_.dest = Dest::colour_table; red_ = green_ = blue_ = -1; break;
-        case W::pn:
-            g_.dest = Dest::pn;
-            g_.pn_root = true;
-            pn_kind_ = ListKind::none;
-            pn_body_ = false;
-            pn_before_.clear();
-            pn_after_.clear();
-            pn_start_ = 1;
-            break;
-        case W::pntext: g_.dest = Dest::list_text; marker_seen_ = true; marker_.clear(); break;
-        case W::pntxta: if (g_.dest == Dest::pn) g_.dest = Dest::pn_after; break;
-        case W::pntxtb: if (g_.dest == Dest::pn) g_.dest = Dest::pn_before; break;
         case W::deff: deff_ = v; break;
         case W::deftab:
             if (v > 0) out_.default_tab = std::min(v, max_indent);
@@ -451,11 +439,48 @@ private:
         case W::cpg:
             if (g_.dest == Dest::font_table && code_page_known(v)) font_cpg_ = v;
             break;
-        case W::caps: ch.caps = on; break;
-        case W::page:  // a page break ends its paragraph
-            if (!para_.runs.empty()) paragraph_break();
+        case W::red: red_ = std::clamp(v, 0, 255); break;
+        case W::green: green_ = std::clamp(v, 0, 255); break;
+        case W::blue: blue_ = std::clamp(v, 0, 255); break;
+        default: return false;
+        }
+        return true;
+    }
+
+    // The words of the numbering of list paragraphs.
+    bool numbering_word(W w, int v) {
+        switch (w) {
+        case W::pn:
+            g_.dest = Dest::pn;
+            g_.pn_root = true;
+            pn_kind_ = ListKind::none;
+            pn_body_ = false;
+            pn_before_.clear();
+            pn_after_.clear();
+            pn_start_ = 1;
             break;
+        case W::pntext: g_.dest = Dest::list_text; marker_seen_ = true; marker_.clear(); break;
+        case W::pntxta: if (g_.dest == Dest::pn) g_.dest = Dest::pn_after; break;
+        case W::pntxtb: if (g_.dest == Dest::pn) g_.dest = Dest::pn_before; break;
         case W::pnstart: pn_start_ = std::clamp(v, 0, 32767); break;
+        case W::pnlvlblt: pn_kind_ = ListKind::bullet; break;
+        case W::pnlvlbody: pn_body_ = true; break;
+        case W::pndec: pn_kind_ = ListKind::decimal; break;
+        case W::pnucltr: pn_kind_ = ListKind::upper_alpha; break;
+        case W::pnlcltr: pn_kind_ = ListKind::lower_alpha; break;
+        case W::pnucrm: pn_kind_ = ListKind::upper_roman; break;
+        case W::pnlcrm: pn_kind_ = ListKind::lower_roman; break;
+        default: return false;
+        }
+        return true;
+    }
+
+    // The words of character formatting.
+    bool character_word(W w, bool has_param, int v) {
+        CharState& ch = g_.chr;
+        const bool on = !has_param || v != 0;
+        switch (w) {
+        case W::caps: ch.caps = on; break;
         case W::fs: ch.half_points = std::clamp(has_param ? v : default_half_points, 2, max_half_points); break;
         case W::plain: ch = CharState{}; break;
         case W::b: ch.bold = on; break;
@@ -470,9 +495,16 @@ private:
         case W::dn: ch.valign = on ? VAlign::sub : VAlign::normal; break;
         case W::cf: ch.colour = v; break;
         case W::cb: ch.background = v; break;
-        case W::red: red_ = std::clamp(v, 0, 255); break;
-        case W::green: green_ = std::clamp(v, 0, 255); break;
-        case W::blue: blue_ = std::clamp(v, 0, 255); break;
+        case W::v: ch.hidden = on; break;
+        default: return false;
+        }
+        return true;
+    }
+
+    // The words of paragraph formatting.
+    bool paragraph_word(W w, int v) {
+        ParaState& pa = g_.para;
+        switch (w) {
         case W::pard: pa = ParaState{}; break;
         case W::li: pa.left = std::clamp(v, -max_indent, max_indent); break;
         case W::ri: pa.right = std::clamp(v, -max_indent, max_indent); break;
@@ -489,18 +521,21 @@ private:
         case W::tqc: pa.next_tab = TabKind::centre; break;
         case W::tqdec: pa.next_tab = TabKind::decimal; break;
         case W::ls: pa.ls = v; break;
-        case W::pnlvlblt: pn_kind_ = ListKind::bullet; break;
-        case W::pnlvlbody: pn_body_ = true; break;
-        case W::pndec: pn_kind_ = ListKind::decimal; break;
-        case W::pnucltr: pn_kind_ = ListKind::upper_alpha; break;
-        case W::pnlcltr: pn_kind_ = ListKind::lower_alpha; break;
-        case W::pnucrm: pn_kind_ = ListKind::upper_roman; break;
-        case W::pnlcrm: pn_kind_ = ListKind::lower_roman; break;
+        default: return false;
+        }
+        return true;
+    }
+
+    // The words that stand for a character or a break.
+    bool special_word(W w, int v) {
+        switch (w) {
+        case W::page:  // a page break ends its paragraph
+            if (!para_.runs.empty()) paragraph_break();
+            break;
         case W::par: paragraph_break(); break;
         case W::sect:  // a section ends its paragraph, which is mostly ended already
             if (!para_.runs.empty()) paragraph_break();
             break;
-        case W::v: ch.hidden = on; break;
         case W::line: text_char(0x2028); break;
         case W::tab: case W::cell: text_char('\t'); break;
         case W::u:
@@ -527,7 +562,16 @@ private:
         case W::zwnj: text_char(0x200C); break;
         case W::ltrmark: text_char(0x200E); break;
         case W::rtlmark: text_char(0x200F); break;
+        default: return false;
         }
+        return true;
+    }
+
+    void word(W w, bool has_param, int v) {
+        if (destination_word(w, has_param, v) || numbering_word(w, v) || character_word(w, has_param, v) ||
+            paragraph_word(w, v))
+            return;
+        special_word(w, v);
     }
 
     // A character of the text; literal when it stood as itself in the

@@ -119,8 +119,10 @@ void end_object_resize(InteractionContext& p, const DragRec& d) {
     const int32_t margin = object.shape > icon_shapes_above ? icon_resize_margin : 1;
     const double w0 = double(s.right) - s.left - margin, w1 = double(c.right) - c.left - margin;
     // A drag that ends where it began changes nothing and records no step.
+    // The resized object is drawn last; its Undo puts it back where it was
+    // drawn before.
     if (w0 != 0 && w1 != w0) {
-        UndoStep step(p);
+        UndoStep step(p, UndoStep::in_place);
         const double scaled = std::fabs(w1 / w0) * object.size;
         object.size = util_clamp(round_to_int(std::min(scaled, double(object_size_max))), object_size_min,
                                  object_size_max);

@@ -15,6 +15,28 @@ constexpr int64_t side_max = 2048;
 // An item along a path is entered into at most this many cells.
 constexpr size_t cells_per_path_max = 8192;
 
+// The square cells of a grid laid over a box.
+struct CellLayout {
+    int64_t cell, origin_x, origin_y, columns, rows;
+
+    // The columns and rows a box covers; false when they are more than an
+    // item is entered into.
+    bool span(const GridBox& b, int64_t& c0, int64_t& c1, int64_t& r0, int64_t& r1) const {
+        c0 = (b.left - origin_x) / cell, c1 = (b.right - origin_x) / cell;
+        r0 = (b.bottom - origin_y) / cell, r1 = (b.top - origin_y) / cell;
+        return (c1 - c0 + 1) * (r1 - r0 + 1) <= cells_per_item_max;
+    }
+};
+
+// About two cells per item, square, at most side_max a side.
+CellLayout lay_out_cells(const GridBox& all, size_t items) {
+    const double width = double(all.right - all.left) + 1, height = double(all.top - all.bottom) + 1;
+    double cell = std::sqrt(width * height / (2.0 * double(items)));
+    cell = std::max({cell, width / double(side_max), height / double(side_max), 1.0});
+    const int64_t side = int64_t(std::ceil(cell));
+    return {side, all.left, all.bottom, (all.right - all.left) / side + 1, (all.top - all.bottom) / side + 1};
+}
+
 }  // namespace
 
 GridBox GridBox::joined(const GridBox& o) const {
@@ -108,23 +130,15 @@ void HitGrid::finish() {
     }
     GridBox all = entries_.front().box;
     for (const Entry& e : entries_) all = all.joined(e.box);
-    const double width = double(all.right - all.left) + 1, height = double(all.top - all.bottom) + 1;
-    // About two cells per item, square, at most side_max a side.
-    double cell = std::sqrt(width * height / (2.0 * double(entries_.size())));
-    cell = std::max({cell, width / double(side_max), height / double(side_max), 1.0});
-    cell_ = int64_t(std::ceil(cell));
-    origin_x_ = all.left;
-    origin_y_ = all.bottom;
-    columns_ = (all.right - all.left) / cell_ + 1;
-    rows_ = (all.top - all.bottom) / cell_ + 1;
+    const CellLayout grid = lay_out_cells(all, entries_.size());
+    cell_ = grid.cell;
+    origin_x_ = grid.origin_x;
+    origin_y_ = grid.origin_y;
+    columns_ = grid.columns;
+    rows_ = grid.rows;
 
     // Counted, then filled: one flat list of items, cell after cell.
     starts_.assign(size_t(columns_ * rows_) + 1, 0);
-    auto span = [&](const GridBox& b, int64_t& c0, int64_t& c1, int64_t& r0, int64_t& r1) {
-        c0 = (b.left - origin_x_) / cell_, c1 = (b.right - origin_x_) / cell_;
-        r0 = (b.bottom - origin_y_) / cell_, r1 = (b.top - origin_y_) / cell_;
-        return (c1 - c0 + 1) * (r1 - r0 + 1) <= cells_per_item_max;
-    };
     int64_t c0, c1, r0, r1;
     // The cells of the items along paths, found once for both passes; an
     // item whose path passes too many cells is a candidate everywhere.
@@ -140,7 +154,7 @@ void HitGrid::finish() {
             for (uint32_t cell : cells) ++starts_[size_t(cell) + 1];
             continue;
         }
-        if (!span(e.box, c0, c1, r0, r1)) continue;
+        if (!grid.span(e.box, c0, c1, r0, r1)) continue;
         for (int64_t r = r0; r <= r1; ++r)
             for (int64_t c = c0; c <= c1; ++c) ++starts_[size_t(r * columns_ + c) + 1];
     }
@@ -154,7 +168,7 @@ void HitGrid::finish() {
                 for (uint32_t cell : path_cells_of[size_t(e.path)]) items_[fill[cell]++] = e.item;
             continue;
         }
-        if (!span(e.box, c0, c1, r0, r1)) {
+        if (!grid.span(e.box, c0, c1, r0, r1)) {
             everywhere_.push_back(e.item);
             continue;
         }

@@ -252,81 +252,96 @@ const HitGrid& points_grid(const InteractionContext& p, int32_t level) {
     return g.points;
 }
 
-}  // namespace
+// One hit test: the point in diagram units and on the device, the level
+// shown, and the list the steps take their candidates into.
+struct HitQuery {
+    const InteractionContext& p;
+    int32_t x, y, level;
+    QPoint device;
+    std::vector<uint32_t>& near;
+    MouseHit at(int32_t code, int32_t first, int32_t second) const { return answer(code, first, second, x, y, level); }
+};
 
-// Each step takes its candidates from a grid, in the order of the table it
-// scans, and runs the test on them alone: the answer is the one a scan of
-// the whole table gives.
-MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32_t level, QPoint device) {
-    const Document& d = p.doc;
-    std::vector<uint32_t>& near = p.interaction.hit_grids.candidates;
-    // 1. The margin along the edges of the view.
-    if (in_margin(p, device)) return answer(hit_margin, 0, 0, x, y, level);
-
-    // 2. Marked shapes of this level claim their handles and their inside.
-    for (const MarkedIdRec& m : p.registry.marked_shape.each()) {
-        for (const SRec& s : doc_find_shape_on_level(d, m.id, level)) {
-            if (std::optional<int32_t> h = mouse_handle_at(x, y, s.left, s.top, s.right, s.bottom)) {
+// 2. Marked shapes of this level claim their handles and their inside.
+std::optional<MouseHit> marked_shape_at(const HitQuery& q) {
+    for (const MarkedIdRec& m : q.p.registry.marked_shape.each()) {
+        for (const SRec& s : doc_find_shape_on_level(q.p.doc, m.id, q.level)) {
+            if (std::optional<int32_t> h = mouse_handle_at(q.x, q.y, s.left, s.top, s.right, s.bottom)) {
                 const int32_t orientation =
                     sign_or_one(int64_t(s.right) - s.left) * sign_or_one(int64_t(s.top) - s.bottom);
-                return answer(*h, s.id, orientation, x, y, level);
+                return q.at(*h, s.id, orientation);
             }
         }
     }
+    return std::nullopt;
+}
 
-    // 3. Plotted points, each in its cell of a 10-unit grid.
-    points_grid(p, level).candidates(x, y, near);
-    for (uint32_t i : near) {
-        const XYRec& pt = *p.interaction.hit_grids.points_of_level[i];
-        if (pt.x / 10 == x / 10 && pt.y / 10 == y / 10) return answer(hit_point, pt.x, pt.y, x, y, level);
+// 3. Plotted points, each in its cell of a 10-unit grid.
+std::optional<MouseHit> plotted_point_at(const HitQuery& q) {
+    points_grid(q.p, q.level).candidates(q.x, q.y, q.near);
+    for (uint32_t i : q.near) {
+        const XYRec& pt = *q.p.interaction.hit_grids.points_of_level[i];
+        if (pt.x / 10 == q.x / 10 && pt.y / 10 == q.y / 10) return q.at(hit_point, pt.x, pt.y);
     }
+    return std::nullopt;
+}
 
-    // 4. The handles of marked objects of this level.
-    const auto& rects = p.objects.objrect;
-    objects_grid(p).candidates(x, y, near);
-    for (uint32_t i : near) {
-        const ObjRectRec& o = rects.at_slot(i);
-        if (o.level != level || !p.registry.marked_obj.first_with_key(o.id)) continue;
-        const std::optional<int32_t> h = mouse_handle_at(x, y, o.left, o.top, o.right, o.bottom);
-        if (h && *h != hit_shape_inside) return answer(hit_object_handle + *h, o.id, 0, x, y, level);
+// 4. The handles of marked objects of this level, among the candidates of
+// the objects' grid.
+std::optional<MouseHit> object_handle_at(const HitQuery& q) {
+    for (uint32_t i : q.near) {
+        const ObjRectRec& o = q.p.objects.objrect.at_slot(i);
+        if (o.level != q.level || !q.p.registry.marked_obj.first_with_key(o.id)) continue;
+        const std::optional<int32_t> h = mouse_handle_at(q.x, q.y, o.left, o.top, o.right, o.bottom);
+        if (h && *h != hit_shape_inside) return q.at(hit_object_handle + *h, o.id, 0);
     }
+    return std::nullopt;
+}
 
-    // 5. Objects of this level; an object strictly inside another wins.
-    // Every object that holds the point is among the candidates, so the
-    // nesting test looks at them alone.
+// 5. Objects of this level; an object strictly inside another wins. Every
+// object that holds the point is among the candidates of the objects' grid,
+// so the nesting test looks at them alone.
+std::optional<MouseHit> object_hit_at(const HitQuery& q) {
+    const auto& rects = q.p.objects.objrect;
     const auto holds = [&](const ObjRectRec& o) {
-        return o.level == level && util_between(x, o.left, o.right) && util_between(y, o.top, o.bottom);
+        return o.level == q.level && util_between(q.x, o.left, o.right) && util_between(q.y, o.top, o.bottom);
     };
-    for (uint32_t i : near) {
+    for (uint32_t i : q.near) {
         const ObjRectRec& o = rects.at_slot(i);
         if (!holds(o)) continue;
-        const bool inner = std::any_of(near.begin(), near.end(), [&](uint32_t j) {
+        const bool inner = std::any_of(q.near.begin(), q.near.end(), [&](uint32_t j) {
             const ObjRectRec& in = rects.at_slot(j);
             return holds(in) && in.left > o.left && in.top < o.top && in.right < o.right && in.bottom > o.bottom;
         });
         if (inner) continue;
-        return answer(mouse_object_part(p, x, o.left, o.right, o.id), o.id, 0, x, y, level);
+        return q.at(mouse_object_part(q.p, q.x, o.left, o.right, o.id), o.id, 0);
     }
+    return std::nullopt;
+}
 
-    // 6. Objects of levels behind, near their drawn centres (pixels).
-    behind_grid(p).candidates(device.x(), device.y(), near);
-    for (uint32_t i : near) {
-        const ObjRectRec& o = rects.at_slot(i);
-        if (o.level <= level) continue;
-        const std::optional<Pnt> c = obj_get_device_centre(p, o.id);
+// 6. Objects of levels behind, near their drawn centres (pixels).
+std::optional<MouseHit> object_behind_at(const HitQuery& q) {
+    behind_grid(q.p).candidates(q.device.x(), q.device.y(), q.near);
+    for (uint32_t i : q.near) {
+        const ObjRectRec& o = q.p.objects.objrect.at_slot(i);
+        if (o.level <= q.level) continue;
+        const std::optional<Pnt> c = obj_get_device_centre(q.p, o.id);
         if (!c) continue;
-        if (abs_below(device.y(), c->y, 7) && abs_below(device.x(), c->x, 20))
-            return answer(mouse_object_action_code(p, o.id), o.id, 0, x, y, o.level);
+        if (abs_below(q.device.y(), c->y, 7) && abs_below(q.device.x(), c->x, 20))
+            return answer(mouse_object_action_code(q.p, o.id), o.id, 0, q.x, q.y, o.level);
     }
+    return std::nullopt;
+}
 
-    // 7. to 10. Links: start points, end points, lines, labels, each over
-    // all links before the next.
-    const auto& links = p.links.label_pt;
-    links_grid(p).candidates(x, y, near);
+// 7. to 10. Links: start points, end points, lines, labels, each over all
+// links before the next.
+std::optional<MouseHit> link_at(const HitQuery& q) {
+    const int32_t x = q.x, y = q.y;
+    links_grid(q.p).candidates(x, y, q.near);
     for (int32_t scan = 0; scan < 4; ++scan) {
-        for (uint32_t i : near) {
-            const LabelPtRec& l = links.at_slot(i);
-            if (mouse_link_behind(p, l.from, l.to)) continue;
+        for (uint32_t i : q.near) {
+            const LabelPtRec& l = q.p.links.label_pt.at_slot(i);
+            if (mouse_link_behind(q.p, l.from, l.to)) continue;
             bool hit = false;
             int32_t code = 0;
             switch (scan) {
@@ -341,16 +356,20 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
                 code = hit_label;
                 break;
             }
-            if (hit) return answer(code, l.from, l.to, x, y, level);
+            if (hit) return q.at(code, l.from, l.to);
         }
     }
+    return std::nullopt;
+}
 
-    // 11. to 13. Free shapes of this level: upright thin ones, flat thin
-    // ones, then any by its outline.
-    shapes_grid(p, level).candidates(x, y, near);
+// 11. to 13. Free shapes of this level: upright thin ones, flat thin ones,
+// then any by its outline.
+std::optional<MouseHit> free_shape_at(const HitQuery& q) {
+    const int32_t x = q.x, y = q.y;
+    shapes_grid(q.p, q.level).candidates(x, y, q.near);
     for (int32_t scan = 0; scan < 3; ++scan) {
-        for (uint32_t i : near) {
-            const SRec& s = *p.interaction.hit_grids.shapes_of_level[i];
+        for (uint32_t i : q.near) {
+            const SRec& s = *q.p.interaction.hit_grids.shapes_of_level[i];
             bool hit = false;
             switch (scan) {
             case 0:
@@ -366,12 +385,32 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
                       mouse_hit_outline(s.kind, s.curve_colour / 256, x, y, s.left, s.top, s.right, s.bottom);
                 break;
             }
-            if (hit) return answer(hit_shape, s.id, 0, x, y, level);
+            if (hit) return q.at(hit_shape, s.id, 0);
         }
     }
+    return std::nullopt;
+}
 
+}  // namespace
+
+// Each step takes its candidates from a grid, in the order of the table it
+// scans, and runs the test on them alone: the answer is the one a scan of
+// the whole table gives.
+MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32_t level, QPoint device) {
+    const HitQuery q{p, x, y, level, device, p.interaction.hit_grids.candidates};
+    // 1. The margin along the edges of the view.
+    if (in_margin(p, device)) return q.at(hit_margin, 0, 0);
+    if (std::optional<MouseHit> h = marked_shape_at(q)) return *h;
+    if (std::optional<MouseHit> h = plotted_point_at(q)) return *h;
+    // Steps 4 and 5 share the candidates of the objects' grid.
+    objects_grid(p).candidates(x, y, q.near);
+    if (std::optional<MouseHit> h = object_handle_at(q)) return *h;
+    if (std::optional<MouseHit> h = object_hit_at(q)) return *h;
+    if (std::optional<MouseHit> h = object_behind_at(q)) return *h;
+    if (std::optional<MouseHit> h = link_at(q)) return *h;
+    if (std::optional<MouseHit> h = free_shape_at(q)) return *h;
     // 14. Nothing.
-    return answer(hit_nothing, 0, 0, x, y, level);
+    return q.at(hit_nothing, 0, 0);
 }
 
 std::optional<HitCursor> mouse_hit_cursor(int32_t hit_code, int32_t second_id) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "compute/critical_path.h"
 #include "interaction/context.h"
 #include "interaction/level_shift.h"
 #include "interaction/mark_operations.h"
@@ -49,7 +50,6 @@ namespace vp {
 
 namespace {
 
-inline constexpr int32_t time_axis_level = 2;
 inline constexpr int32_t time_axis_pattern = 15;
 
 class ViewCommands final : public ViewCommandService {
@@ -132,20 +132,20 @@ ClauseOutcome create_subwindow(InteractionContext& p, int32_t& answer) {
 }
 
 void time_axis(InteractionContext& p) {
-    level_clear(p, time_axis_level);
-    doc_set_param(p, param_level_pattern_key(time_axis_level), time_axis_pattern);
+    level_clear(p, pert_chart_level);
+    doc_set_param(p, param_level_pattern_key(pert_chart_level), time_axis_pattern);
     const int32_t colour = doc_get_param(p.doc, param_level_pattern_colour);
-    for (int32_t t = 0; t <= 400; t += 20) {
+    for (int32_t t = 0; t <= pert_axis_end; t += pert_axis_step) {
         JRec j;
         j.id = doc_new_object_id(p.doc, p.view_state);
         j.id_text = std::to_string(t);
-        j.level = time_axis_level;
-        j.x = 10 * t;
-        j.y = -20;
+        j.level = pert_chart_level;
+        j.x = pert_axis_scale * t;
+        j.y = pert_axis_y;
         j.colour = colour;
         j.action = action_no_action;
         j.shape = obj_shape_symbol;
-        j.size = 10;
+        j.size = pert_chart_text_size;
         p.doc.j.append(std::move(j));
     }
     // The axis is made outside an undo step: the levels in use follow it here.

@@ -118,102 +118,135 @@ void link_arrowhead_vert(DrawContext& dc, int32_t count, int32_t kind, int32_t y
     if (count == 2) link_draw_head(dc, kind, {x - 7, yb - 35 * s}, {x, yb}, {x + 7, yb - 35 * s});
 }
 
+namespace {
+
+// One link's line as link_draw draws it: its ends, arrows and bends.
+struct LinkLine {
+    DrawContext& dc;
+    int32_t to_arrows, from_arrows, kind, curvature;
+    double inv_len;
+    Pnt e1, e2;
+};
+
+// A vertical leg then a horizontal one (or, turned, the other way).
+void route_corner(const LinkLine& l, bool vertical_first) {
+    const int32_t x1 = l.e1.x, y1 = l.e1.y, x2 = l.e2.x, y2 = l.e2.y;
+    if (vertical_first) {
+        draw_corner_segment(l.dc, l.curvature, l.e2, {x1, y2}, l.e1);
+        link_arrowhead_horz(l.dc, l.to_arrows, l.kind, x1, x2, y2);
+        link_arrowhead_vert(l.dc, l.from_arrows, l.kind, y2, x1, y1);
+    } else {
+        draw_corner_segment(l.dc, l.curvature, l.e1, {x2, y1}, l.e2);
+        link_arrowhead_vert(l.dc, l.to_arrows, l.kind, y1, x2, y2);
+        link_arrowhead_horz(l.dc, l.from_arrows, l.kind, x2, x1, y1);
+    }
+}
+
+// Two bends, meeting halfway: vertical, horizontal, vertical (or, turned,
+// horizontal, vertical, horizontal).
+void route_two_corners(const LinkLine& l, bool vertical_first) {
+    const int32_t x1 = l.e1.x, y1 = l.e1.y, x2 = l.e2.x, y2 = l.e2.y;
+    const Pnt m{half(x1, x2), half(y1, y2)};
+    if (vertical_first) {
+        draw_corner_segment(l.dc, l.curvature, m, {x1, m.y}, l.e1);
+        draw_corner_segment(l.dc, l.curvature, m, {x2, m.y}, l.e2);
+        link_arrowhead_vert(l.dc, l.to_arrows, l.kind, y1, x2, y2);
+        link_arrowhead_vert(l.dc, l.from_arrows, l.kind, y2, x1, y1);
+    } else {
+        draw_corner_segment(l.dc, l.curvature, l.e1, {m.x, y1}, m);
+        draw_corner_segment(l.dc, l.curvature, l.e2, {m.x, y2}, m);
+        link_arrowhead_horz(l.dc, l.to_arrows, l.kind, x1, x2, y2);
+        link_arrowhead_horz(l.dc, l.from_arrows, l.kind, x2, x1, y1);
+    }
+}
+
+void route_curve(const LinkLine& l, int32_t route) {
+    const CurveChord c = link_curve_chord(route, l.inv_len, l.e1, l.e2);
+    const CurveArc arc = draw_curve_arc(l.dc, link_curve_bend(l.curvature), c.p1, c.p2);
+    const double inv_arc = 1.0 / (arc.radius + 0.01);
+    // The head at p2 ends the link at e2 on Curve 1 and at e1 on Curve 2.
+    const bool forward = route == link_route_curve1;
+    link_draw_arrowhead(l.dc, link_head_size, forward ? l.to_arrows : l.from_arrows, l.kind, inv_arc, arc.t2, c.p2);
+    link_draw_arrowhead(l.dc, link_head_size, forward ? l.from_arrows : l.to_arrows, l.kind, inv_arc, arc.t1, c.p1);
+}
+
+// A quarter of an ellipse.
+void route_quarter(const LinkLine& l) {
+    const int32_t x1 = l.e1.x, y1 = l.e1.y, x2 = l.e2.x, y2 = l.e2.y;
+    link_arrowhead_horz(l.dc, l.to_arrows, l.kind, x1, x2, y2);
+    link_arrowhead_vert(l.dc, l.from_arrows, l.kind, y2, x1, y1);
+    const Rct box{x1, y2, int32_t(2 * int64_t(x2) - x1), int32_t(2 * int64_t(y1) - y2)};
+    if (sign_of(int64_t(y2) - y1) * sign_of(int64_t(x2) - x1) < 0)
+        l.dc.arc(box, l.e1, l.e2);
+    else
+        l.dc.arc(box, l.e2, l.e1);
+}
+
+// A wedge from a broad end at e1 to its point at e2.
+void route_tapered(const LinkLine& l) {
+    const int32_t x1 = l.e1.x, y1 = l.e1.y;
+    const int32_t dist = round_to_int(1.0 / l.inv_len - 25);
+    const RealPnt p = link_route_point(0, dist, l.inv_len, l.e1, l.e2);
+    const double ex = p.x - x1, ey = p.y - y1;
+    const Pnt pts[] = {nearest(x1 + ex + ey, y1 + ey - ex), l.e2, nearest(x1 + ex - ey, y1 + ex + ey)};
+    l.dc.polygon(pts);
+    straight(l.dc, link_head_size, l.to_arrows, l.from_arrows, l.kind, l.inv_len, l.e1, l.e2);
+}
+
+// Two parallel lines.
+void route_double(const LinkLine& l) {
+    const int32_t x1 = l.e1.x, y1 = l.e1.y, x2 = l.e2.x, y2 = l.e2.y;
+    const Steps s = steps(l.inv_len, l.e1, l.e2);
+    const Pnt l1 = nearest(x1 + s.ex - s.ey, y1 + s.ex + s.ey), l2 = nearest(x2 + s.dx + s.dy, y2 + s.dy - s.dx);
+    const Pnt r1 = nearest(x1 + s.ex + s.ey, y1 + s.ey - s.ex), r2 = nearest(x2 + s.dx - s.dy, y2 + s.dx + s.dy);
+    l.dc.line(l1.x, l1.y, l2.x, l2.y);
+    l.dc.line(r1.x, r1.y, r2.x, r2.y);
+    straight(l.dc, link_head_size_double, l.to_arrows, l.from_arrows, l.kind, l.inv_len, l.e1, l.e2);
+}
+
+// A slope at 45 degrees and a horizontal leg (or, turned, the leg first).
+void route_slope(const LinkLine& l, bool slope_first) {
+    const int32_t x1 = l.e1.x, y1 = l.e1.y, x2 = l.e2.x, y2 = l.e2.y;
+    const int32_t s = sign_of(int64_t(x2) - x1);
+    const int32_t a = int32_t(std::llabs(int64_t(y2) - y1));
+    if (slope_first) {
+        const Pnt bend{x1 + s * a, y2};
+        draw_corner_segment(l.dc, 0, l.e1, bend, l.e2);
+        link_arrowhead_horz(l.dc, l.to_arrows, l.kind, bend.x, x2, y2);
+        link_draw_arrowhead(l.dc, link_head_size, l.from_arrows, l.kind, 1.0 / (1.4142 * a + 0.01), bend, l.e1);
+    } else {
+        const Pnt bend{x2 - s * a, y1};
+        draw_corner_segment(l.dc, 0, l.e1, bend, l.e2);
+        link_draw_arrowhead(l.dc, link_head_size, l.to_arrows, l.kind, 1.0 / (1.4142 * a + 0.001), bend, l.e2);
+        link_arrowhead_horz(l.dc, l.from_arrows, l.kind, bend.x, x1, y1);
+    }
+}
+
+}  // namespace
+
 void link_draw(DrawContext& dc, int32_t route, int32_t to_arrows, int32_t from_arrows, int32_t kind,
                int32_t curvature, double inv_len, Pnt e1, Pnt e2) {
-    const int32_t x1 = e1.x, y1 = e1.y, x2 = e2.x, y2 = e2.y;
     // An arc whose ends are nearly level is drawn straight.
-    if (route == link_route_arc && std::llabs(int64_t(y1) - y2) < 15) route = link_route_straight;
-
+    if (route == link_route_arc && std::llabs(int64_t(e1.y) - e2.y) < 15) route = link_route_straight;
+    const LinkLine l{dc, to_arrows, from_arrows, kind, curvature, inv_len, e1, e2};
     switch (route) {
     case link_route_straight:
-        dc.line(x1, y1, x2, y2);
+        dc.line(e1.x, e1.y, e2.x, e2.y);
         // A link shorter than 19.99 units is a bare line.
         if (inv_len <= 0.05) straight(dc, link_head_size, to_arrows, from_arrows, kind, inv_len, e1, e2);
         return;
-    case link_route_vert_horz:
-        draw_corner_segment(dc, curvature, e2, {x1, y2}, e1);
-        link_arrowhead_horz(dc, to_arrows, kind, x1, x2, y2);
-        link_arrowhead_vert(dc, from_arrows, kind, y2, x1, y1);
-        return;
-    case link_route_horz_vert:
-        draw_corner_segment(dc, curvature, e1, {x2, y1}, e2);
-        link_arrowhead_vert(dc, to_arrows, kind, y1, x2, y2);
-        link_arrowhead_horz(dc, from_arrows, kind, x2, x1, y1);
-        return;
-    case link_route_vert_horz_vert: {
-        const Pnt m{half(x1, x2), half(y1, y2)};
-        draw_corner_segment(dc, curvature, m, {x1, m.y}, e1);
-        draw_corner_segment(dc, curvature, m, {x2, m.y}, e2);
-        link_arrowhead_vert(dc, to_arrows, kind, y1, x2, y2);
-        link_arrowhead_vert(dc, from_arrows, kind, y2, x1, y1);
-        return;
-    }
-    case link_route_horz_vert_horz: {
-        const Pnt m{half(x1, x2), half(y1, y2)};
-        draw_corner_segment(dc, curvature, e1, {m.x, y1}, m);
-        draw_corner_segment(dc, curvature, e2, {m.x, y2}, m);
-        link_arrowhead_horz(dc, to_arrows, kind, x1, x2, y2);
-        link_arrowhead_horz(dc, from_arrows, kind, x2, x1, y1);
-        return;
-    }
+    case link_route_vert_horz: return route_corner(l, true);
+    case link_route_horz_vert: return route_corner(l, false);
+    case link_route_vert_horz_vert: return route_two_corners(l, true);
+    case link_route_horz_vert_horz: return route_two_corners(l, false);
     case link_route_curve1:
-    case link_route_curve2: {
-        const CurveChord c = link_curve_chord(route, inv_len, e1, e2);
-        const CurveArc arc = draw_curve_arc(dc, link_curve_bend(curvature), c.p1, c.p2);
-        const double inv_arc = 1.0 / (arc.radius + 0.01);
-        // The head at p2 ends the link at e2 on Curve 1 and at e1 on Curve 2.
-        const bool forward = route == link_route_curve1;
-        link_draw_arrowhead(dc, link_head_size, forward ? to_arrows : from_arrows, kind, inv_arc, arc.t2, c.p2);
-        link_draw_arrowhead(dc, link_head_size, forward ? from_arrows : to_arrows, kind, inv_arc, arc.t1, c.p1);
-        return;
-    }
-    case link_route_arc: {
-        link_arrowhead_horz(dc, to_arrows, kind, x1, x2, y2);
-        link_arrowhead_vert(dc, from_arrows, kind, y2, x1, y1);
-        const Rct box{x1, y2, int32_t(2 * int64_t(x2) - x1), int32_t(2 * int64_t(y1) - y2)};
-        if (sign_of(int64_t(y2) - y1) * sign_of(int64_t(x2) - x1) < 0)
-            dc.arc(box, e1, e2);
-        else
-            dc.arc(box, e2, e1);
-        return;
-    }
+    case link_route_curve2: return route_curve(l, route);
+    case link_route_arc: return route_quarter(l);
     case link_route_tapered:
-    case link_route_sequence: {
-        const int32_t dist = round_to_int(1.0 / inv_len - 25);
-        const RealPnt p = link_route_point(0, dist, inv_len, e1, e2);
-        const double ex = p.x - x1, ey = p.y - y1;
-        const Pnt pts[] = {nearest(x1 + ex + ey, y1 + ey - ex), e2, nearest(x1 + ex - ey, y1 + ex + ey)};
-        dc.polygon(pts);
-        straight(dc, link_head_size, to_arrows, from_arrows, kind, inv_len, e1, e2);
-        return;
-    }
-    case link_route_double: {
-        const Steps s = steps(inv_len, e1, e2);
-        const Pnt l1 = nearest(x1 + s.ex - s.ey, y1 + s.ex + s.ey), l2 = nearest(x2 + s.dx + s.dy, y2 + s.dy - s.dx);
-        const Pnt r1 = nearest(x1 + s.ex + s.ey, y1 + s.ey - s.ex), r2 = nearest(x2 + s.dx - s.dy, y2 + s.dx + s.dy);
-        dc.line(l1.x, l1.y, l2.x, l2.y);
-        dc.line(r1.x, r1.y, r2.x, r2.y);
-        straight(dc, link_head_size_double, to_arrows, from_arrows, kind, inv_len, e1, e2);
-        return;
-    }
-    case link_route_slope_horz: {
-        const int32_t s = sign_of(int64_t(x2) - x1);
-        const int32_t a = int32_t(std::llabs(int64_t(y2) - y1));
-        const Pnt bend{x1 + s * a, y2};
-        draw_corner_segment(dc, 0, e1, bend, e2);
-        link_arrowhead_horz(dc, to_arrows, kind, bend.x, x2, y2);
-        link_draw_arrowhead(dc, link_head_size, from_arrows, kind, 1.0 / (1.4142 * a + 0.01), bend, e1);
-        return;
-    }
-    case link_route_horz_slope: {
-        const int32_t s = sign_of(int64_t(x2) - x1);
-        const int32_t a = int32_t(std::llabs(int64_t(y2) - y1));
-        const Pnt bend{x2 - s * a, y1};
-        draw_corner_segment(dc, 0, e1, bend, e2);
-        link_draw_arrowhead(dc, link_head_size, to_arrows, kind, 1.0 / (1.4142 * a + 0.001), bend, e2);
-        link_arrowhead_horz(dc, from_arrows, kind, bend.x, x1, y1);
-        return;
-    }
+    case link_route_sequence: return route_tapered(l);
+    case link_route_double: return route_double(l);
+    case link_route_slope_horz: return route_slope(l, true);
+    case link_route_horz_slope: return route_slope(l, false);
     default: return;
     }
 }

@@ -94,261 +94,341 @@ void view_draw_links_and_objects(LinksContext& p, DrawContext& dc, int32_t level
     if (menu_is_checked(p, mid_sequence_shown)) obj_draw_sequence_numbers(p, target, level);
 }
 
+namespace {
+
+// The look of one link as drawn: its route, pen, colours and label text.
+struct LinkLook {
+    LinkFlags flags;
+    int32_t route = 0;
+    LinkLabelPlace place;
+    Pen pen;
+    ColourValue text_colour = colour_black;
+    std::string_view text;
+    int32_t label_len = 0;  // 0: no label drawn
+    double len = 0;         // distance between the ends
+    double inv = 0;         // 1 / (len + 0.01)
+};
+
+// Draws and lays out the links of one level and phase of a paint, with the
+// document's settings for links read once.
+class LinkPainter {
+public:
+    LinkPainter(LinksContext& p, DrawContext& dc, int32_t level, int32_t phase, const FontDesc& label_font,
+                bool labels_readable)
+        : p_(p), dc_(dc), level_(level), phase_(phase),
+          // How far a label can reach from its anchor, in diagram units: its
+          // cell lies within 190 units of the anchor and its text runs on by
+          // about a character height per character, in any direction once
+          // tilted.
+          label_char_(std::max<int64_t>(std::llabs(int64_t(label_font.height)), 100)),
+          labels_readable_(labels_readable),
+          snap_(doc_get_param(p.doc, param_snap_links)),
+          tilt_long_(doc_get_param(p.doc, param_no_tilt_long_labels) == 0),
+          bg_line_index_(doc_get_param(p.doc, param_level_pattern_colour)),
+          labels_hidden_(menu_is_checked(p, mid_labels_hidden) != 0),
+          show_length_(doc_get_param(p.doc, param_show_link_length)) {}
+
+    // Draws one link between its ends as laid out; records it unless the
+    // paint keeps the last paint's records. Answers the box its drawing can
+    // reach, or nothing when it has no drawing.
+    std::optional<Rct> draw_link(const BRec& link, Pnt e1, Pnt e2, bool record);
+    // Lays out and records one link; answers whether it has a drawing.
+    bool lay_out(const BRec& link, LaidOutLink& laid);
+    // Lays out again the links an edit changed or moved, without drawing
+    // them yet.
+    void bring_patch_up_to_date(LaidOutLinks& laid_out, const LinksPatch& patch);
+    // Lays out and records every link of the level and phase.
+    void lay_out_all(LaidOutLinks& laid_out);
+
+private:
+    std::optional<LinkLook> look_of(const BRec& link, Pnt e1, Pnt e2);
+    // Where a link qualifies for this level and phase: its ends as drawn.
+    std::optional<std::pair<Pnt, Pnt>> ends_of(const BRec& link);
+    // Each end: its anchor on the object's outline when the object lies on
+    // this level, else the centre it was drawn at on its own level.
+    std::optional<Pnt> end_point(const JRec& o, int32_t code, const JRec& other);
+    int32_t label_tilt(const LinkLook& look) const;
+    // Once laid out, the label's place is known: the link reaches no
+    // further than its line and arrows and the text it recorded (with a
+    // character's height about it for the strokes of the glyphs), which
+    // spares the paints that keep this record the links whose label room
+    // meets the visible area while the label itself lies outside.
+    Rct reach_once_laid_out(Pnt e1, Pnt e2, int64_t line_reach) const;
+    void draw_marked_handles(const BRec& link, Pnt e1, Pnt snapped);
+
+    LinksContext& p_;
+    DrawContext& dc_;
+    const int32_t level_, phase_;
+    const int64_t label_char_;
+    const bool labels_readable_;
+    const int32_t snap_;
+    const bool tilt_long_;
+    const int32_t bg_line_index_;
+    const bool labels_hidden_;
+    const int32_t show_length_;
+    std::string text_storage_;
+    // The slot of the link's record, once draw_link has recorded it.
+    uint32_t recorded_ = 0;
+    LinkLabelInput placing_;  // where draw_link records: behind, in front or in place
+};
+
+std::optional<LinkLook> LinkPainter::look_of(const BRec& link, Pnt e1, Pnt e2) {
+    LinkLook look;
+    look.flags = link_flags_of(link.flags);
+    int32_t style = link.route_style % 256;
+    look.route = link.route_style / 256;
+    look.place = link_unpack_label(link.flags, link.colour_label_pos);
+    if (look.flags.critical) {
+        look.place.colour = critical_colour_index;
+        style = link_style_unused;
+    }
+    const std::optional<ColourValue> colour = obj_palette_color(p_, look.place.colour);
+    if (!colour) return std::nullopt;
+    look.pen = link_pen(style, look.flags.thick, link.label, *colour);
+    const double dx = double(e2.x) - e1.x, dy = double(e2.y) - e1.y;
+    look.len = std::sqrt(dx * dx + dy * dy);
+    look.inv = 1.0 / (look.len + 0.01);
+    look.text_colour = *colour;
+    if (look.flags.label_background) {
+        const std::optional<ColourValue> c = obj_palette_color(p_, bg_line_index_);
+        if (!c) return std::nullopt;
+        look.text_colour = *c;
+    }
+    look.text = link.label;
+    if (show_length_ != 0) {
+        const std::optional<std::string> with_length =
+            view_link_label_text(show_length_, link.label, round_to_int(look.len));
+        if (!with_length) return std::nullopt;
+        look.text = text_storage_ = *with_length;
+    }
+    look.label_len = labels_hidden_ ? 0 : int32_t(look.text.size());
+    return look;
+}
+
+int32_t LinkPainter::label_tilt(const LinkLook& look) const {
+    if (look.flags.tilt) return 1;
+    if (look.route >= link_route_vert_horz && look.route <= link_route_horz_vert_horz) return 0;
+    if (tilt_long_) return look.label_len >= 7 ? 1 : 0;
+    return 0;
+}
+
+Rct LinkPainter::reach_once_laid_out(Pnt e1, Pnt e2, int64_t line_reach) const {
+    Rct reached = reach_box(e1.x, e1.y, e2.x, e2.y, line_reach);
+    if (recorded_)
+        if (const std::optional<TextBox>& text = p_.links.label_pt.at_slot(recorded_).text)
+            for (const Pnt& c : text->corners) {
+                const Rct around = reach_box(c.x, c.y, c.x, c.y, label_char_);
+                reached = Rct{std::min(reached.left, around.left), std::max(reached.top, around.top),
+                              std::max(reached.right, around.right), std::min(reached.bottom, around.bottom)};
+            }
+    return reached;
+}
+
+void LinkPainter::draw_marked_handles(const BRec& link, Pnt e1, Pnt snapped) {
+    const std::optional<LabelPtRec> drawn = link_get_drawn_box(p_, link.from, link.to);
+    dc_.set_pen(Pen{PenStyle::solid, 1, colour_black});
+    dc_.set_brush(Brush::solid(colour_white));
+    draw_handle(dc_, e1.x, e1.y);
+    draw_handle(dc_, snapped.x, snapped.y);
+    if (drawn) draw_handle(dc_, drawn->px, drawn->py);
+}
+
+std::optional<Rct> LinkPainter::draw_link(const BRec& link, Pnt e1, Pnt e2, bool record) {
+    recorded_ = 0;
+    const std::optional<LinkLook> look = look_of(link, e1, e2);
+    if (!look) return std::nullopt;
+
+    // A link wholly outside the visible area is recorded but not drawn.
+    // Its reach: the box of its ends, widened by its pen and arrow heads,
+    // by its length for the routes that leave that box (the slopes, the
+    // quarter ellipse) and by seven lengths for the curves, whose circle
+    // has its centre up to 3.2 lengths away and a radius of up to 3.3,
+    // and by its label (centred on its point, tilted or wrapped).
+    int64_t line_reach = 600 + std::llabs(int64_t(look->pen.width)) + int64_t(look->len) + 1;
+    if (look->route == link_route_curve1 || look->route == link_route_curve2) line_reach += 6 * (int64_t(look->len) + 1);
+    const int64_t reach = look->label_len != 0 ? line_reach + 400 + 2 * label_char_ * look->label_len : line_reach;
+    const Rct box = reach_box(e1.x, e1.y, e2.x, e2.y, reach);
+    const bool visible = dc_.rect_visible(box);
+    if (!visible && !record) return box;
+
+    dc_.set_pen(look->pen);
+    dc_.set_text_colour(look->text_colour);
+    dc_.set_brush(link.is_sequence_link() ? Brush::hollow() : Brush::solid(look->text_colour));
+
+    Pnt snapped = e2;
+    if (snap_ != 0 && std::llabs(int64_t(e1.x) - e2.x) <= snap_) snapped.x = e1.x;
+    if (snap_ != 0 && std::llabs(int64_t(e1.y) - e2.y) <= snap_) snapped.y = e1.y;
+    const LinkFlags& flags = look->flags;
+    if (visible)
+        link_draw(dc_, look->route, flags.to_arrows, flags.from_arrows, flags.arrow_kind, flags.curvature, look->inv,
+                  e1, snapped);
+
+    LinkLabelInput in;
+    in.from = link.from;
+    in.to = link.to;
+    in.route = look->route;
+    in.text = look->text;
+    in.label_len = look->label_len;
+    in.len = look->len;
+    in.inv_len = look->inv;
+    in.e1 = e1;
+    in.e2 = e2;
+    in.tilt = label_tilt(*look);
+    in.cell = look->place.cell;
+    in.multiline = flags.multiline ? 1 : 0;
+    in.curvature = flags.curvature;
+    in.draw_label = visible && labels_readable_;
+    in.label_shown = labels_readable_;
+    in.record = record;
+    in.record_in_front = placing_.record_in_front;
+    in.record_into = placing_.record_into;
+    recorded_ = link_store_label_box(p_, dc_, in);
+    const Rct reached = record && look->label_len != 0 ? reach_once_laid_out(e1, e2, line_reach) : box;
+
+    if (visible && doc_is_marked_link(p_.registry, link.from, link.to)) draw_marked_handles(link, e1, snapped);
+    return reached;
+}
+
+std::optional<Pnt> LinkPainter::end_point(const JRec& o, int32_t code, const JRec& other) {
+    if (o.level == level_)
+        return obj_link_anchor(p_, code, o.shape, o.id, o.level, draw_coord(o.y), draw_coord(o.x), draw_coord(other.y),
+                               draw_coord(other.x));
+    const std::optional<Pnt> d = obj_get_device_centre(p_, o.id);
+    if (!d) return std::nullopt;
+    return dc_.mapping().to_logical(*d);
+}
+
+std::optional<std::pair<Pnt, Pnt>> LinkPainter::ends_of(const BRec& link) {
+    const JRec* from = doc_first_object(p_.doc, link.from);
+    const JRec* to = doc_first_object(p_.doc, link.to);
+    if (!from || !to) return std::nullopt;
+    const int32_t lf = end_level(*from), lt = end_level(*to);
+    const bool here = (level_ == lf && lt >= level_) || (level_ == lt && lf > level_);
+    if (!here) return std::nullopt;
+    if ((phase_ == link_phase_same_level) != (lf == lt)) return std::nullopt;
+    if (phase_ != link_phase_same_level && phase_ != link_phase_cross_level) return std::nullopt;
+    if (from->flags & obj_flag_hide_links) return std::nullopt;
+
+    const int32_t route = link.route_style / 256;
+    const int32_t from_code = (link.ends & 0xFF) == 0 ? link_end_auto_from : (link.ends & 0xFF);
+    int32_t to_code = (link.ends >> 8) & 0xFF;
+    if (to_code == 0) {
+        to_code = link_end_auto_to;
+        if (route == link_route_vert_horz || route == link_route_horz_vert_horz || route == link_route_slope_horz ||
+            route == link_route_arc)
+            to_code = link_end_l_or_r;
+        else if (route == link_route_horz_vert || route == link_route_vert_horz_vert)
+            to_code = link_end_t_or_b;
+    }
+    const std::optional<Pnt> p1 = end_point(*from, from_code, *to);
+    const std::optional<Pnt> p2 = end_point(*to, to_code, *from);
+    if (!p1 || !p2) return std::nullopt;
+    return std::pair{*p1, *p2};
+}
+
+bool LinkPainter::lay_out(const BRec& link, LaidOutLink& laid) {
+    const std::optional<std::pair<Pnt, Pnt>> ends = ends_of(link);
+    if (!ends) return false;
+    const std::optional<Rct> reach = draw_link(link, ends->first, ends->second, true);
+    if (!reach) return false;
+    laid = LaidOutLink{link.from, link.to, recorded_, &link, ends->first, ends->second, *reach};
+    return true;
+}
+
+// A changed link's old record goes and its new one stands before or behind
+// the others as its record stands in the table; a link whose object moved
+// keeps its place.
+void LinkPainter::bring_patch_up_to_date(LaidOutLinks& laid_out, const LinksPatch& patch) {
+    const bool suppressed = dc_.drawing_suppressed();
+    dc_.set_drawing_suppressed(true);
+    auto& table = laid_out.links;
+    const auto erase = [&](uint32_t slot) {
+        if (const uint32_t record = table.at_slot(slot).record) p_.links.label_pt.erase(record);
+        table.erase(slot);
+    };
+    for (uint64_t key : patch.keys) {
+        const uint16_t from = uint16_t(key >> 16), to = uint16_t(key & 0xFFFF);
+        while (const uint32_t slot = table.first_slot_with_key(from, [=](const LaidOutLink& l) { return l.to == to; }))
+            erase(slot);
+    }
+    for (const BRec* link : patch.moved) {
+        const uint32_t slot =
+            table.first_slot_with_key(link->from, [&](const LaidOutLink& l) { return l.to == link->to; });
+        if (!slot) continue;
+        placing_.record_into = table.at_slot(slot).record;
+        LaidOutLink laid;
+        if (placing_.record_into && lay_out(*link, laid)) {
+            table.replace(slot, laid);
+        } else {
+            placing_.record_into = 0;
+            erase(slot);
+        }
+        placing_.record_into = 0;
+    }
+    placing_.record_in_front = true;
+    for (auto r = patch.front.rbegin(); r != patch.front.rend(); ++r) {
+        LaidOutLink laid;
+        if (lay_out(**r, laid)) table.prepend(laid);
+    }
+    placing_.record_in_front = false;
+    for (const BRec* link : patch.back) {
+        LaidOutLink laid;
+        if (lay_out(*link, laid)) table.append(laid);
+    }
+    dc_.set_drawing_suppressed(suppressed);
+}
+
+void LinkPainter::lay_out_all(LaidOutLinks& laid_out) {
+    laid_out.links.clear();
+    for (const BRec& link : doc_each_link(p_.doc)) {
+        LaidOutLink laid;
+        if (lay_out(link, laid)) laid_out.links.append(laid);
+    }
+}
+
+// Sets the background of link labels as the document asks: transparent or
+// opaque in the background colour; false when the labels have none that
+// can be drawn (an unknown setting or colour), and then no link is drawn.
+bool set_label_background(LinksContext& p, DrawContext& dc) {
+    const int32_t opaque = doc_get_param(p.doc, param_opaque_labels);
+    if (opaque == 0) {
+        dc.set_background_mode(BackgroundMode::transparent);
+        return true;
+    }
+    if (opaque != 1) return false;
+    const std::optional<ColourValue> bg = obj_palette_color(p, doc_get_param(p.doc, param_background_colour));
+    if (!bg) return false;
+    dc.set_background_colour(*bg);
+    dc.set_background_mode(BackgroundMode::opaque);
+    return true;
+}
+
+}  // namespace
+
 void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t phase) {
     const FontDesc label_font = obj_font(p, font_kind_label);
     dc.set_font(label_font);
     // Labels smaller than about 4 pixels on the device cannot be read and
     // would cost a text layout each; their boxes are recorded all the same.
     const bool labels_readable = dc.device_font_pixels() >= 4;
-    // How far a label can reach from its anchor, in diagram units: its cell
-    // lies within 190 units of the anchor and its text runs on by about a
-    // character height per character, in any direction once tilted.
-    const int64_t label_char = std::max<int64_t>(std::llabs(int64_t(label_font.height)), 100);
-    std::string text_storage;
-    const int32_t opaque = doc_get_param(p.doc, param_opaque_labels);
-    if (opaque == 0) {
-        dc.set_background_mode(BackgroundMode::transparent);
-    } else if (opaque == 1) {
-        const std::optional<ColourValue> bg = obj_palette_color(p, doc_get_param(p.doc, param_background_colour));
-        if (!bg) return;
-        dc.set_background_colour(*bg);
-        dc.set_background_mode(BackgroundMode::opaque);
-    } else {
-        return;
-    }
-    const int32_t snap = doc_get_param(p.doc, param_snap_links);
-    const bool tilt_long = doc_get_param(p.doc, param_no_tilt_long_labels) == 0;
-    const int32_t bg_line_index = doc_get_param(p.doc, param_level_pattern_colour);
-    const bool labels_hidden = menu_is_checked(p, mid_labels_hidden) != 0;
-    const int32_t show_length = doc_get_param(p.doc, param_show_link_length);
-
-    const bool kept = p.objects.records_kept;
-    // Draws one link between its ends as laid out; records it unless the
-    // paint keeps the last paint's records. Answers the box its drawing can
-    // reach, or nothing when it has no drawing.
-    // The slot of the link's record, once draw_link has recorded it.
-    uint32_t recorded = 0;
-    LinkLabelInput placing;  // where draw_link records: behind, in front or in place
-    const auto draw_link = [&](const BRec& link, Pnt e1, Pnt e2, bool record) -> std::optional<Rct> {
-        recorded = 0;
-        const LinkFlags flags = link_flags_of(link.flags);
-        int32_t style = link.route_style % 256;
-        const int32_t route = link.route_style / 256;
-        LinkLabelPlace place = link_unpack_label(link.flags, link.colour_label_pos);
-        if (flags.critical) {
-            place.colour = critical_colour_index;
-            style = link_style_unused;
-        }
-        const std::optional<ColourValue> colour = obj_palette_color(p, place.colour);
-        if (!colour) return std::nullopt;
-        const Pen pen = link_pen(style, flags.thick, link.label, *colour);
-        const double dx = double(e2.x) - e1.x, dy = double(e2.y) - e1.y;
-        const double len = std::sqrt(dx * dx + dy * dy);
-        const double inv = 1.0 / (len + 0.01);
-        ColourValue text_colour = *colour;
-        if (flags.label_background) {
-            const std::optional<ColourValue> c = obj_palette_color(p, bg_line_index);
-            if (!c) return std::nullopt;
-            text_colour = *c;
-        }
-        std::string_view text = link.label;
-        if (show_length != 0) {
-            const std::optional<std::string> with_length = view_link_label_text(show_length, link.label, round_to_int(len));
-            if (!with_length) return std::nullopt;
-            text = text_storage = *with_length;
-        }
-        const int32_t label_len = labels_hidden ? 0 : int32_t(text.size());
-
-        // A link wholly outside the visible area is recorded but not drawn.
-        // Its reach: the box of its ends, widened by its pen and arrow heads,
-        // by its length for the routes that leave that box (the slopes, the
-        // quarter ellipse) and by seven lengths for the curves, whose circle
-        // has its centre up to 3.2 lengths away and a radius of up to 3.3,
-        // and by its label (centred on its point, tilted or wrapped).
-        int64_t line_reach = 600 + std::llabs(int64_t(pen.width)) + int64_t(len) + 1;
-        if (route == link_route_curve1 || route == link_route_curve2) line_reach += 6 * (int64_t(len) + 1);
-        const int64_t reach = label_len != 0 ? line_reach + 400 + 2 * label_char * label_len : line_reach;
-        const Rct box = reach_box(e1.x, e1.y, e2.x, e2.y, reach);
-        const bool visible = dc.rect_visible(box);
-        if (!visible && !record) return box;
-
-        dc.set_pen(pen);
-        dc.set_text_colour(text_colour);
-        dc.set_brush(link.is_sequence_link() ? Brush::hollow() : Brush::solid(text_colour));
-
-        Pnt snapped = e2;
-        if (snap != 0 && std::llabs(int64_t(e1.x) - e2.x) <= snap) snapped.x = e1.x;
-        if (snap != 0 && std::llabs(int64_t(e1.y) - e2.y) <= snap) snapped.y = e1.y;
-        if (visible)
-            link_draw(dc, route, flags.to_arrows, flags.from_arrows, flags.arrow_kind, flags.curvature, inv, e1,
-                      snapped);
-
-        int32_t tilt = 0;
-        if (flags.tilt)
-            tilt = 1;
-        else if (route >= link_route_vert_horz && route <= link_route_horz_vert_horz)
-            tilt = 0;
-        else if (tilt_long)
-            tilt = label_len >= 7 ? 1 : 0;
-
-        LinkLabelInput in;
-        in.from = link.from;
-        in.to = link.to;
-        in.route = route;
-        in.text = text;
-        in.label_len = label_len;
-        in.len = len;
-        in.inv_len = inv;
-        in.e1 = e1;
-        in.e2 = e2;
-        in.tilt = tilt;
-        in.cell = place.cell;
-        in.multiline = flags.multiline ? 1 : 0;
-        in.curvature = flags.curvature;
-        in.draw_label = visible && labels_readable;
-        in.label_shown = labels_readable;
-        in.record = record;
-        in.record_in_front = placing.record_in_front;
-        in.record_into = placing.record_into;
-        recorded = link_store_label_box(p, dc, in);
-        // Once laid out, the label's place is known: the link reaches no
-        // further than its line and arrows and the text it recorded (with a
-        // character's height about it for the strokes of the glyphs), which
-        // spares the paints that keep this record the links whose label
-        // room meets the visible area while the label itself lies outside.
-        Rct reached = box;
-        if (record && label_len != 0) {
-            reached = reach_box(e1.x, e1.y, e2.x, e2.y, line_reach);
-            if (recorded)
-                if (const std::optional<TextBox>& text = p.links.label_pt.at_slot(recorded).text)
-                    for (const Pnt& c : text->corners) {
-                        const Rct around = reach_box(c.x, c.y, c.x, c.y, label_char);
-                        reached = Rct{std::min(reached.left, around.left), std::max(reached.top, around.top),
-                                      std::max(reached.right, around.right), std::min(reached.bottom, around.bottom)};
-                    }
-        }
-
-        if (visible && doc_is_marked_link(p.registry, link.from, link.to)) {
-            const std::optional<LabelPtRec> drawn = link_get_drawn_box(p, link.from, link.to);
-            dc.set_pen(Pen{PenStyle::solid, 1, colour_black});
-            dc.set_brush(Brush::solid(colour_white));
-            draw_handle(dc, e1.x, e1.y);
-            draw_handle(dc, snapped.x, snapped.y);
-            if (drawn) draw_handle(dc, drawn->px, drawn->py);
-        }
-        return reached;
-    };
-
-    // Where a link qualifies for this level and phase: its ends as drawn.
-    const auto ends_of = [&](const BRec& link) -> std::optional<std::pair<Pnt, Pnt>> {
-        const JRec* from = doc_first_object(p.doc, link.from);
-        const JRec* to = doc_first_object(p.doc, link.to);
-        if (!from || !to) return std::nullopt;
-        const int32_t lf = end_level(*from), lt = end_level(*to);
-        const bool here = (level == lf && lt >= level) || (level == lt && lf > level);
-        if (!here) return std::nullopt;
-        if ((phase == link_phase_same_level) != (lf == lt)) return std::nullopt;
-        if (phase != link_phase_same_level && phase != link_phase_cross_level) return std::nullopt;
-        if (from->flags & obj_flag_hide_links) return std::nullopt;
-
-        const int32_t route = link.route_style / 256;
-        const int32_t from_code = (link.ends & 0xFF) == 0 ? link_end_auto_from : (link.ends & 0xFF);
-        int32_t to_code = (link.ends >> 8) & 0xFF;
-        if (to_code == 0) {
-            to_code = link_end_auto_to;
-            if (route == link_route_vert_horz || route == link_route_horz_vert_horz ||
-                route == link_route_slope_horz || route == link_route_arc)
-                to_code = link_end_l_or_r;
-            else if (route == link_route_horz_vert || route == link_route_vert_horz_vert)
-                to_code = link_end_t_or_b;
-        }
-        // Each end: its anchor on the object's outline when the object lies
-        // on this level, else the centre it was drawn at on its own level.
-        auto end_point = [&](const JRec& o, int32_t code, const JRec& other) -> std::optional<Pnt> {
-            if (o.level == level)
-                return obj_link_anchor(p, code, o.shape, o.id, o.level, draw_coord(o.y), draw_coord(o.x),
-                                       draw_coord(other.y), draw_coord(other.x));
-            const std::optional<Pnt> d = obj_get_device_centre(p, o.id);
-            if (!d) return std::nullopt;
-            return dc.mapping().to_logical(*d);
-        };
-        const std::optional<Pnt> p1 = end_point(*from, from_code, *to);
-        const std::optional<Pnt> p2 = end_point(*to, to_code, *from);
-        if (!p1 || !p2) return std::nullopt;
-        return std::pair{*p1, *p2};
-    };
-    // Lays out and records one link; answers whether it has a drawing.
-    const auto lay_out = [&](const BRec& link, LaidOutLink& laid) {
-        const std::optional<std::pair<Pnt, Pnt>> ends = ends_of(link);
-        if (!ends) return false;
-        const std::optional<Rct> reach = draw_link(link, ends->first, ends->second, true);
-        if (!reach) return false;
-        laid = LaidOutLink{link.from, link.to, recorded, &link, ends->first, ends->second, *reach};
-        return true;
-    };
+    if (!set_label_background(p, dc)) return;
+    LinkPainter painter(p, dc, level, phase, label_font, labels_readable);
 
     LaidOutLinks* laid_out = nullptr;
     for (LaidOutLinks& l : p.links.laid_out)
         if (l.level == level && l.phase == phase) laid_out = &l;
-    if (kept && laid_out) {
-        if (const std::optional<LinksPatch>& patch = p.links.patch) {
-            // The links an edit changed or moved are laid out again without
-            // being drawn yet: a changed link's old record goes and its new
-            // one stands before or behind the others as its record stands
-            // in the table; a link whose object moved keeps its place.
-            const bool suppressed = dc.drawing_suppressed();
-            dc.set_drawing_suppressed(true);
-            auto& table = laid_out->links;
-            const auto erase = [&](uint32_t slot) {
-                if (const uint32_t record = table.at_slot(slot).record) p.links.label_pt.erase(record);
-                table.erase(slot);
-            };
-            for (uint64_t key : patch->keys) {
-                const uint16_t from = uint16_t(key >> 16), to = uint16_t(key & 0xFFFF);
-                while (const uint32_t slot =
-                           table.first_slot_with_key(from, [=](const LaidOutLink& l) { return l.to == to; }))
-                    erase(slot);
-            }
-            for (const BRec* link : patch->moved) {
-                const uint32_t slot =
-                    table.first_slot_with_key(link->from, [&](const LaidOutLink& l) { return l.to == link->to; });
-                if (!slot) continue;
-                placing.record_into = table.at_slot(slot).record;
-                LaidOutLink laid;
-                if (placing.record_into && lay_out(*link, laid)) {
-                    table.replace(slot, laid);
-                } else {
-                    placing.record_into = 0;
-                    erase(slot);
-                }
-                placing.record_into = 0;
-            }
-            placing.record_in_front = true;
-            for (auto r = patch->front.rbegin(); r != patch->front.rend(); ++r) {
-                LaidOutLink laid;
-                if (lay_out(**r, laid)) table.prepend(laid);
-            }
-            placing.record_in_front = false;
-            for (const BRec* link : patch->back) {
-                LaidOutLink laid;
-                if (lay_out(*link, laid)) table.append(laid);
-            }
-            dc.set_drawing_suppressed(suppressed);
-        }
+    if (p.objects.records_kept && laid_out) {
+        // The links an edit changed or moved are laid out again first.
+        if (const std::optional<LinksPatch>& patch = p.links.patch) painter.bring_patch_up_to_date(*laid_out, *patch);
         // Only what meets the visible area is drawn, and nothing is
         // recorded: the records of the last paint still hold.
         laid_out->shown.for_each_visible(
             laid_out->links, dc, [](const LaidOutLink& l) { return std::optional<Rct>(l.reach); },
-            [&](const LaidOutLink& l) { draw_link(*l.rec, l.e1, l.e2, false); });
+            [&](const LaidOutLink& l) { painter.draw_link(*l.rec, l.e1, l.e2, false); });
         return;
     }
     if (!laid_out) laid_out = &p.links.laid_out.emplace_back(level, phase);
-    laid_out->links.clear();
-
-    for (const BRec& link : doc_each_link(p.doc)) {
-        LaidOutLink laid;
-        if (lay_out(link, laid)) laid_out->links.append(laid);
-    }
+    painter.lay_out_all(*laid_out);
 }
 
 namespace {

@@ -68,35 +68,54 @@ bool shape_triangle(DrawContext& dc, int32_t direction, const Rct& r) {
     return false;
 }
 
+namespace {
+
+// The kind and rectangle of a shape turned a quarter (rotate 1): the
+// triangles, half ellipses and brackets turn into their other kind.
+void turn_shape(int32_t& kind, Rct& r) {
+    switch (kind) {
+    case shape_kind_triangle1: kind = shape_kind_triangle2; std::swap(r.left, r.right); break;
+    case shape_kind_triangle2: kind = shape_kind_triangle1; std::swap(r.top, r.bottom); break;
+    case shape_kind_semi_ellipse1: kind = shape_kind_semi_ellipse2; std::swap(r.left, r.right); break;
+    case shape_kind_semi_ellipse2: kind = shape_kind_semi_ellipse1; std::swap(r.top, r.bottom); break;
+    case shape_kind_ellip_line1:
+        kind = shape_kind_ellip_line2;
+        std::swap(r.left, r.right);
+        std::swap(r.top, r.bottom);
+        break;
+    case shape_kind_ellip_line2: kind = shape_kind_ellip_line1; std::swap(r.top, r.bottom); break;
+    case shape_kind_bracket1: kind = shape_kind_bracket2; break;
+    case shape_kind_bracket2: kind = shape_kind_bracket1; break;
+    default: break;
+    }
+}
+
+// The dotted frame of a shape being placed.
+void draw_shape_frame(DrawContext& dc, const Rct& r, ColourValue frame_colour) {
+    const Pen kept = dc.pen();
+    dc.set_pen(Pen{PenStyle::dot, 0, frame_colour});
+    dc.rectangle(r);
+    dc.set_pen(kept);
+}
+
+// A straight arrow from the first corner to the second, with a head at the
+// second end and, for the double arrow, at the first.
+void draw_shape_arrow(DrawContext& dc, int32_t kind, const Rct& r) {
+    const double dx = double(r.right) - r.left, dy = double(r.bottom) - r.top;
+    const double inv = 1.0 / (std::sqrt(dx * dx + dy * dy) + 0.01);
+    link_draw(dc, link_route_straight, 1, kind == shape_kind_arrow2 ? 1 : 0, 0, 0, inv, {r.left, r.top},
+              {r.right, r.bottom});
+}
+
+}  // namespace
+
 void shape_draw(DrawContext& dc, int32_t kind, int32_t rotate, int32_t curvature, const Rct& given,
                 ColourValue frame_colour) {
     Rct r = given;
-    if (rotate == 1) {
-        switch (kind) {
-        case shape_kind_triangle1: kind = shape_kind_triangle2; std::swap(r.left, r.right); break;
-        case shape_kind_triangle2: kind = shape_kind_triangle1; std::swap(r.top, r.bottom); break;
-        case shape_kind_semi_ellipse1: kind = shape_kind_semi_ellipse2; std::swap(r.left, r.right); break;
-        case shape_kind_semi_ellipse2: kind = shape_kind_semi_ellipse1; std::swap(r.top, r.bottom); break;
-        case shape_kind_ellip_line1:
-            kind = shape_kind_ellip_line2;
-            std::swap(r.left, r.right);
-            std::swap(r.top, r.bottom);
-            break;
-        case shape_kind_ellip_line2: kind = shape_kind_ellip_line1; std::swap(r.top, r.bottom); break;
-        case shape_kind_bracket1: kind = shape_kind_bracket2; break;
-        case shape_kind_bracket2: kind = shape_kind_bracket1; break;
-        default: break;
-        }
-    }
+    if (rotate == 1) turn_shape(kind, r);
     const int32_t l = r.left, t = r.top, rt = r.right, b = r.bottom;
     switch (kind) {
-    case shape_kind_handle: {
-        const Pen kept = dc.pen();
-        dc.set_pen(Pen{PenStyle::dot, 0, frame_colour});
-        dc.rectangle(r);
-        dc.set_pen(kept);
-        return;
-    }
+    case shape_kind_handle: draw_shape_frame(dc, r, frame_colour); return;
     case shape_kind_rectangle: dc.rectangle(r); return;
     case shape_kind_round_rect: {
         const int32_t corner = int32_t((int64_t(t) - b) / 6);
@@ -125,12 +144,7 @@ void shape_draw(DrawContext& dc, int32_t kind, int32_t rotate, int32_t curvature
     case shape_kind_ellip_line1:
     case shape_kind_ellip_line2: half_ellipse(dc, kind, r, false); return;
     case shape_kind_arrow1:
-    case shape_kind_arrow2: {
-        const double dx = double(rt) - l, dy = double(b) - t;
-        const double inv = 1.0 / (std::sqrt(dx * dx + dy * dy) + 0.01);
-        link_draw(dc, link_route_straight, 1, kind == shape_kind_arrow2 ? 1 : 0, 0, 0, inv, {l, t}, {rt, b});
-        return;
-    }
+    case shape_kind_arrow2: draw_shape_arrow(dc, kind, r); return;
     case shape_kind_bracket1: {
         const Pnt pts[] = {{rt, b}, {l, b}, {l, t}, {rt, t}};
         dc.polyline(pts);

@@ -420,9 +420,36 @@ std::optional<Rct> obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawR
 
 namespace {
 
+// A bar as wide as its label, or as wide as the document's bar width when
+// it has a fixed width.
+void draw_bar(Ctx& c) {
+    const ObjDrawRequest& rq = c.rq;
+    const int32_t bar_width = c.param(param_bar_width);
+    if (!rq.fixed_width || bar_width <= 0)
+        return draw_outlined_rect(c, Rct{c.xt - 15, rq.y + c.hh, c.xt + rq.text_width + 15, rq.y - c.hh}, 0, 1, 0);
+    const int32_t w = 5 * bar_width;
+    const int32_t l = rq.x - w / 2;
+    const Rct r{l, rq.y + c.hh, l + w, rq.y - c.hh};
+    c.black_pen();
+    c.dc.rectangle(r);
+    c.highlight(r);
+    c.record(r, 1, 1);
+    if (rq.show_label) obj_draw_label(c.dc, 1, r, w, rq.line_height, rq.alignment, rq.label);
+    c.reach = union_box(grown(r, reach_margin), label_reach(r, rq.text_width, rq.text_height, rq.line_height));
+}
+
+// A picture from its metafile or bitmap; one that cannot be read is
+// reported and drawn as the icon of a picture in error.
+void draw_picture(Ctx& c) {
+    if (draw_metafile(c)) return;
+    if (draw_bitmap(c)) return;
+    report_picture(c);
+    ObjDrawRequest again = c.rq;
+    again.shape = icon_picture_error;
+    c.reach = draw_shape(c.p, c.t, again);
+}
+
 void draw_kind(Ctx& c) {
-    ObjectsContext& p = c.p;
-    ObjTarget& target = c.t;
     const ObjDrawRequest& rq = c.rq;
     const int32_t code = rq.shape;
 
@@ -438,36 +465,12 @@ void draw_kind(Ctx& c) {
             const int32_t a = 5 * rq.size + 105;
             return draw_ellipse(c, a, a / 2, 0);
         }
-        case obj_shape_bar: {
-            const int32_t bar_width = c.param(param_bar_width);
-            if (rq.fixed_width && bar_width > 0) {
-                const int32_t w = 5 * bar_width;
-                const int32_t l = rq.x - w / 2;
-                const Rct r{l, rq.y + c.hh, l + w, rq.y - c.hh};
-                c.black_pen();
-                c.dc.rectangle(r);
-                c.highlight(r);
-                c.record(r, 1, 1);
-                if (rq.show_label) obj_draw_label(c.dc, 1, r, w, rq.line_height, rq.alignment, rq.label);
-                c.reach = union_box(grown(r, reach_margin), label_reach(r, rq.text_width, rq.text_height, rq.line_height));
-                return;
-            }
-            return draw_outlined_rect(c, Rct{c.xt - 15, rq.y + c.hh, c.xt + rq.text_width + 15, rq.y - c.hh}, 0, 1,
-                                      0);
-        }
+        case obj_shape_bar: return draw_bar(c);
         case obj_shape_circle: {
             const int32_t r = 5 * rq.size + 55;
             return draw_ellipse(c, r, r, 1);
         }
-        case obj_shape_picture: {
-            if (draw_metafile(c)) return;
-            if (draw_bitmap(c)) return;
-            report_picture(c);
-            ObjDrawRequest again = rq;
-            again.shape = icon_picture_error;
-            c.reach = draw_shape(p, target, again);
-            return;
-        }
+        case obj_shape_picture: return draw_picture(c);
         case obj_shape_square: {
             const int32_t r = 5 * rq.size + 45;
             return draw_outlined_rect(c, Rct{rq.x - r, rq.y + r, rq.x + r, rq.y - r}, 1, 1, 1);

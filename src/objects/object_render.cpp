@@ -153,156 +153,207 @@ std::optional<Rct> obj_draw_drop_text(ObjectsContext& p, ObjTarget& target, bool
                column.bottom - 2};
 }
 
-void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t kind) {
-    DrawContext& dc = target.dc;
-    const ColourValue id_white = obj_palette_color(p, 15).value_or(colour_white);
-    const ColourValue id_black = obj_palette_color(p, 0).value_or(colour_black);
-    const int32_t pattern = 2 - draw_size(doc_get_param(p.doc, param_transparent_objects));
-    const ColourValue protrude = doc_get_param(p.doc, param_no_protrude) == 0 ? colour_white : colour_black;
-    const int32_t black_id = doc_get_param(p.doc, param_black_id);
-    const int32_t object_size = doc_get_param(p.doc, param_font_object_size);
-    const int32_t alt_size = doc_get_param(p.doc, param_font_alt_size);
-    const std::string format = "%" + doc_get_value(p.doc, value_decimal_format);
-    const FontDesc object_font = obj_font(p, font_kind_object);
-    const std::optional<ColourValue> background = obj_palette_color(p, doc_get_param(p.doc, param_background_colour));
-    dc.set_font(object_font);
-    dc.set_background_mode(BackgroundMode::transparent);
-    // Level of detail, from the object font's size on the device. Text below
-    // about 4 pixels is an unreadable smear that costs a text layout per
-    // label, so labels are left out; below about 3 pixels an object is a few
-    // pixels across and its 3-D back and raised edge would only blur its
-    // outline. The rectangles are recorded as always.
-    const int font_pixels = dc.device_font_pixels();
-    const bool show_labels = font_pixels >= 4;
-    const bool show_details = font_pixels >= 3;
-    std::string shown_storage;
-    // The palette is asked once per colour and paint, not once per object.
-    std::array<std::optional<std::optional<ColourValue>>, 32> palette;
-    const auto fill_colour = [&](int32_t index) {
-        if (index < 0 || index >= int32_t(palette.size())) return obj_palette_color(p, index);
-        auto& entry = palette[size_t(index)];
-        if (!entry) entry = obj_palette_color(p, index);
-        return *entry;
-    };
+namespace {
+
+// Lays out and draws the objects of one level of a paint, with the
+// document's settings for objects read once.
+class ObjectPainter {
+public:
+    ObjectPainter(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t kind)
+        : p_(p), target_(target), dc_(target.dc), level_(level), kind_(kind),
+          id_white_(obj_palette_color(p, 15).value_or(colour_white)),
+          id_black_(obj_palette_color(p, 0).value_or(colour_black)),
+          pattern_(2 - draw_size(doc_get_param(p.doc, param_transparent_objects))),
+          protrude_(doc_get_param(p.doc, param_no_protrude) == 0 ? colour_white : colour_black),
+          black_id_(doc_get_param(p.doc, param_black_id)),
+          object_size_(doc_get_param(p.doc, param_font_object_size)),
+          alt_size_(doc_get_param(p.doc, param_font_alt_size)),
+          format_("%" + doc_get_value(p.doc, value_decimal_format)), object_font_(obj_font(p, font_kind_object)),
+          background_(obj_palette_color(p, doc_get_param(p.doc, param_background_colour))) {
+        dc_.set_font(object_font_);
+        dc_.set_background_mode(BackgroundMode::transparent);
+        // Level of detail, from the object font's size on the device. Text
+        // below about 4 pixels is an unreadable smear that costs a text
+        // layout per label, so labels are left out; below about 3 pixels an
+        // object is a few pixels across and its 3-D back and raised edge
+        // would only blur its outline. The rectangles are recorded as always.
+        const int font_pixels = dc_.device_font_pixels();
+        show_labels_ = font_pixels >= 4;
+        show_details_ = font_pixels >= 3;
+    }
 
     // Lays out and draws one object; answers whether it has a drawing and
     // the box that drawing can reach (unbounded when unknown).
-    const auto draw_object = [&](const JRec& o, LaidOutObject& laid) {
-        const bool alt = (o.flags & obj_flag_alt_font) != 0;
-        const bool drop = (o.flags & obj_flag_drop_text) != 0;
-        if (alt) dc.set_font(obj_font(p, font_kind_alt));
-        const std::optional<ColourValue> fill = fill_colour(o.colour);
-        if (!fill) {
-            if (alt) dc.set_font(object_font);
-            return false;
-        }
-        dc.set_brush(brush_of_pattern(pattern, *fill));
-        const bool dark = o.colour < 11 || (o.colour >= 16 && o.colour <= 25);
-        dc.set_text_colour(black_id == 0 && dark ? id_white : id_black);
-        if (background) dc.set_background_colour(*background);
+    bool draw_object(const JRec& o, LaidOutObject& laid);
+    // Lays out again the objects an edit changed, without drawing them yet.
+    void bring_patch_up_to_date(LaidOutLevel& laid_out, const ObjectsPatch& patch);
+    // Measures the labels in the object font together, before the walk
+    // asks for them one by one: a first paint of a large diagram has tens
+    // of thousands of labels to measure.
+    void measure_labels();
+    // Lays out, draws and records every object of the level.
+    void lay_out_all(LaidOutLevel& laid_out);
 
-        ObjDrawRequest rq;
-        rq.shape = o.shape;
-        rq.id = o.id;
-        rq.marked = p.registry.marked_obj.first_with_key(o.id) != nullptr;
-        rq.label = obj_shown_text_view(p, (o.flags & obj_flag_hide_id) ? 1 : 0, o.id, o.id_text, o.ext, format,
-                                       shown_storage);
-        rq.level = level;
-        rq.x = draw_coord(o.x);
-        rq.y = draw_coord(o.y);
-        rq.line_height = obj_line_height(alt ? alt_size : object_size);
-        rq.fixed_width = (o.flags & obj_flag_fixed_width) != 0;
-        const Pnt extent = dc.text_extent(rq.label);
-        rq.text_width = std::clamp(extent.x, 0, draw_coord_limit);
-        rq.text_height = std::clamp(extent.y, 0, draw_coord_limit);
-        rq.show_label = show_labels;
-        rq.show_details = show_details;
-        rq.alignment = (o.flags & obj_flag_not_centred) ? obj_align_left : obj_align_centre;
-        rq.size = draw_size(o.size);
-        rq.colour_index = o.colour;
-        rq.edge_colour = protrude;
-        rq.ext = o.ext;
-        std::optional<Rct> reach = obj_draw(p, target, rq);
-        const std::optional<Rct> column = obj_draw_drop_text(p, target, drop, o.colour, o.text_window_place, o.id, format);
-        if (alt || drop) dc.set_font(object_font);
-        // A dropped text is clipped to its column, which the object's box
-        // takes in; one that has no column yet is drawn on every paint.
-        if (reach && drop) {
-            if (column)
-                reach = Rct{std::min({reach->left, reach->right, column->left}), std::max({reach->top, reach->bottom, column->top}),
-                            std::max({reach->left, reach->right, column->right}), std::min({reach->top, reach->bottom, column->bottom})};
-            else
-                reach.reset();
+private:
+    // Whether a printed paint leaves the object out.
+    bool left_out(const JRec& o) const { return kind_ == paint_kind_printer && (o.flags & obj_flag_no_print_seq); }
+    // The palette is asked once per colour and paint, not once per object.
+    std::optional<ColourValue> fill_colour(int32_t index) {
+        if (index < 0 || index >= int32_t(palette_.size())) return obj_palette_color(p_, index);
+        auto& entry = palette_[size_t(index)];
+        if (!entry) entry = obj_palette_color(p_, index);
+        return *entry;
+    }
+    std::string_view shown_label(const JRec& o) {
+        return obj_shown_text_view(p_, (o.flags & obj_flag_hide_id) ? 1 : 0, o.id, o.id_text, o.ext, format_,
+                                   shown_storage_);
+    }
+    ObjDrawRequest request_of(const JRec& o, bool alt);
+
+    ObjectsContext& p_;
+    ObjTarget& target_;
+    DrawContext& dc_;
+    const int32_t level_, kind_;
+    const ColourValue id_white_, id_black_;
+    const int32_t pattern_;
+    const ColourValue protrude_;
+    const int32_t black_id_, object_size_, alt_size_;
+    const std::string format_;
+    const FontDesc object_font_;
+    const std::optional<ColourValue> background_;
+    bool show_labels_ = true, show_details_ = true;
+    std::string shown_storage_;
+    std::array<std::optional<std::optional<ColourValue>>, 32> palette_;
+};
+
+ObjDrawRequest ObjectPainter::request_of(const JRec& o, bool alt) {
+    ObjDrawRequest rq;
+    rq.shape = o.shape;
+    rq.id = o.id;
+    rq.marked = p_.registry.marked_obj.first_with_key(o.id) != nullptr;
+    rq.label = shown_label(o);
+    rq.level = level_;
+    rq.x = draw_coord(o.x);
+    rq.y = draw_coord(o.y);
+    rq.line_height = obj_line_height(alt ? alt_size_ : object_size_);
+    rq.fixed_width = (o.flags & obj_flag_fixed_width) != 0;
+    const Pnt extent = dc_.text_extent(rq.label);
+    rq.text_width = std::clamp(extent.x, 0, draw_coord_limit);
+    rq.text_height = std::clamp(extent.y, 0, draw_coord_limit);
+    rq.show_label = show_labels_;
+    rq.show_details = show_details_;
+    rq.alignment = (o.flags & obj_flag_not_centred) ? obj_align_left : obj_align_centre;
+    rq.size = draw_size(o.size);
+    rq.colour_index = o.colour;
+    rq.edge_colour = protrude_;
+    rq.ext = o.ext;
+    return rq;
+}
+
+bool ObjectPainter::draw_object(const JRec& o, LaidOutObject& laid) {
+    const bool alt = (o.flags & obj_flag_alt_font) != 0;
+    const bool drop = (o.flags & obj_flag_drop_text) != 0;
+    if (alt) dc_.set_font(obj_font(p_, font_kind_alt));
+    const std::optional<ColourValue> fill = fill_colour(o.colour);
+    if (!fill) {
+        if (alt) dc_.set_font(object_font_);
+        return false;
+    }
+    dc_.set_brush(brush_of_pattern(pattern_, *fill));
+    const bool dark = o.colour < 11 || (o.colour >= 16 && o.colour <= 25);
+    dc_.set_text_colour(black_id_ == 0 && dark ? id_white_ : id_black_);
+    if (background_) dc_.set_background_colour(*background_);
+
+    std::optional<Rct> reach = obj_draw(p_, target_, request_of(o, alt));
+    const std::optional<Rct> column = obj_draw_drop_text(p_, target_, drop, o.colour, o.text_window_place, o.id, format_);
+    if (alt || drop) dc_.set_font(object_font_);
+    // A dropped text is clipped to its column, which the object's box takes
+    // in; one that has no column yet is drawn on every paint.
+    if (reach && drop) {
+        if (column)
+            reach = Rct{std::min({reach->left, reach->right, column->left}), std::max({reach->top, reach->bottom, column->top}),
+                        std::max({reach->left, reach->right, column->right}), std::min({reach->top, reach->bottom, column->bottom})};
+        else
+            reach.reset();
+    }
+    laid = LaidOutObject{o.id, &o, reach.value_or(Rct{}), reach.has_value()};
+    return true;
+}
+
+// Their old records go, their new ones stand before or behind the others as
+// their records stand in the table.
+void ObjectPainter::bring_patch_up_to_date(LaidOutLevel& laid_out, const ObjectsPatch& patch) {
+    for (uint16_t id : patch.ids) {
+        laid_out.objects.erase_key(id, [](const LaidOutObject&) { return true; });
+        p_.objects.objrect.erase_key(id, [level = level_](const ObjRectRec& r) { return r.level == level; });
+    }
+    const bool suppressed = dc_.drawing_suppressed();
+    dc_.set_drawing_suppressed(true);
+    auto handles = std::exchange(target_.draw_resize_handles, nullptr);
+    target_.record = true;
+    const auto lay_out = [&](const JRec& o, bool in_front) {
+        if (o.level != level_ || left_out(o)) return;
+        target_.record_in_front = in_front;
+        LaidOutObject laid;
+        if (draw_object(o, laid)) {
+            if (in_front) laid_out.objects.prepend(laid);
+            else laid_out.objects.append(laid);
         }
-        laid = LaidOutObject{o.id, &o, reach.value_or(Rct{}), reach.has_value()};
-        return true;
     };
+    for (auto r = patch.front.rbegin(); r != patch.front.rend(); ++r) lay_out(**r, true);
+    for (const JRec* r : patch.back) lay_out(*r, false);
+    target_.record_in_front = false;
+    target_.draw_resize_handles = std::move(handles);
+    dc_.set_drawing_suppressed(suppressed);
+}
 
+void ObjectPainter::measure_labels() {
+    dc_.keep_text_widths([&](const DrawContext::TextSink& keep) {
+        for (const JRec& o : doc_each_object_on_level(p_.doc, level_)) {
+            if ((o.flags & obj_flag_alt_font) || left_out(o)) continue;
+            keep(shown_label(o));
+        }
+    }, p_.doc.j.size());
+}
+
+void ObjectPainter::lay_out_all(LaidOutLevel& laid_out) {
+    laid_out.objects.clear();
+    target_.record = true;
+    measure_labels();
+    // Drawing may cache values of value objects and content texts, which
+    // changes other tables but never the object list walked here.
+    for (const JRec& o : doc_each_object_on_level(p_.doc, level_)) {
+        if (left_out(o)) continue;
+        LaidOutObject laid;
+        if (draw_object(o, laid)) laid_out.objects.append(laid);
+    }
+}
+
+}  // namespace
+
+void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t kind) {
+    ObjectPainter painter(p, target, level, kind);
     const bool kept = p.objects.records_kept;
     target.record = !kept;
     LaidOutLevel* laid_out = nullptr;
     for (LaidOutLevel& l : p.objects.laid_out)
         if (l.level == level) laid_out = &l;
     if (kept && laid_out) {
-        if (const std::optional<ObjectsPatch>& patch = p.objects.patch) {
-            // The objects an edit changed are laid out again, without being
-            // drawn yet: their old records go, their new ones stand before
-            // or behind the others as their records stand in the table.
-            for (uint16_t id : patch->ids) {
-                laid_out->objects.erase_key(id, [](const LaidOutObject&) { return true; });
-                p.objects.objrect.erase_key(id, [=](const ObjRectRec& r) { return r.level == level; });
-            }
-            const bool suppressed = dc.drawing_suppressed();
-            dc.set_drawing_suppressed(true);
-            auto handles = std::exchange(target.draw_resize_handles, nullptr);
-            target.record = true;
-            const auto lay_out = [&](const JRec& o, bool in_front) {
-                if (o.level != level || (kind == paint_kind_printer && (o.flags & obj_flag_no_print_seq))) return;
-                target.record_in_front = in_front;
-                LaidOutObject laid;
-                if (draw_object(o, laid)) {
-                    if (in_front) laid_out->objects.prepend(laid);
-                    else laid_out->objects.append(laid);
-                }
-            };
-            for (auto r = patch->front.rbegin(); r != patch->front.rend(); ++r) lay_out(**r, true);
-            for (const JRec* r : patch->back) lay_out(*r, false);
-            target.record_in_front = false;
-            target.draw_resize_handles = std::move(handles);
-            dc.set_drawing_suppressed(suppressed);
-        }
+        // The objects an edit changed are laid out again first.
+        if (const std::optional<ObjectsPatch>& patch = p.objects.patch) painter.bring_patch_up_to_date(*laid_out, *patch);
         // Only what meets the visible area is laid out again, and nothing is
         // recorded: the records of the last paint still hold.
         target.record = false;
         LaidOutObject again;
         laid_out->shown.for_each_visible(
-            laid_out->objects, dc,
+            laid_out->objects, target.dc,
             [](const LaidOutObject& o) { return o.bounded ? std::optional<Rct>(o.reach) : std::nullopt; },
-            [&](const LaidOutObject& o) { draw_object(*o.rec, again); });
+            [&](const LaidOutObject& o) { painter.draw_object(*o.rec, again); });
         target.record = true;
         return;
     }
     if (!laid_out) laid_out = &p.objects.laid_out.emplace_back(level);
-    laid_out->objects.clear();
-    target.record = true;
-    // The labels in the object font are measured together before the walk
-    // below asks for them one by one: a first paint of a large diagram has
-    // tens of thousands of labels to measure.
-    dc.keep_text_widths([&](const DrawContext::TextSink& keep) {
-        for (const JRec& o : doc_each_object_on_level(p.doc, level)) {
-            if ((o.flags & obj_flag_alt_font) || (kind == paint_kind_printer && (o.flags & obj_flag_no_print_seq)))
-                continue;
-            keep(obj_shown_text_view(p, (o.flags & obj_flag_hide_id) ? 1 : 0, o.id, o.id_text, o.ext, format,
-                                     shown_storage));
-        }
-    }, p.doc.j.size());
-    // Drawing may cache values of value objects and content texts, which
-    // changes other tables but never the object list walked here.
-    for (const JRec& o : doc_each_object_on_level(p.doc, level)) {
-        if (kind == paint_kind_printer && (o.flags & obj_flag_no_print_seq)) continue;
-        LaidOutObject laid;
-        if (draw_object(o, laid)) laid_out->objects.append(laid);
-    }
+    painter.lay_out_all(*laid_out);
 }
 
 void obj_draw_sequence_numbers(ObjectsContext& p, ObjTarget& target, int32_t level) {

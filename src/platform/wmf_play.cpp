@@ -398,7 +398,8 @@ private:
         return poly;
     }
 
-    void record(const WmfPicture::Record& r) {
+    // The records of the mapping: origins, extents and the mapping mode.
+    bool mapping_record(const WmfPicture::Record& r) {
         const auto& p = r.params;
         Mapping& m = st_.mapping;
         switch (r.function) {
@@ -418,6 +419,16 @@ private:
                 break;
             case fn_scalewindowext: scale_ext(m.window_ext, p); break;
             case fn_scaleviewportext: scale_ext(m.viewport_ext, p); break;
+            default: return false;
+        }
+        return true;
+    }
+
+    // The records of the device context's state: the clip, the text and
+    // fill settings, saved states and the objects selected.
+    bool state_record(const WmfPicture::Record& r) {
+        const auto& p = r.params;
+        switch (r.function) {
             case fn_intersectcliprect: clip_rect(p, false); break;
             case fn_excludecliprect: clip_rect(p, true); break;
             case fn_offsetcliprgn: offset_clip(p); break;
@@ -437,6 +448,28 @@ private:
                 break;
             case fn_selectobject: select(p[0]); break;
             case fn_deleteobject: objects_[p[0]] = std::monostate{}; break;
+            default: return false;
+        }
+        return true;
+    }
+
+    void poly_polygon(const std::vector<uint16_t>& p) {
+        QPainterPath path;
+        path.setFillRule(st_.fill);
+        size_t first = 1 + p[0];
+        for (size_t i = 0; i < p[0]; ++i) {
+            const size_t n = p[1 + i];
+            path.addPolygon(points(p, first, n));
+            path.closeSubpath();
+            first += 2 * n;
+        }
+        painter_.drawPath(path);
+    }
+
+    // The records that draw.
+    void drawing_record(const WmfPicture::Record& r) {
+        const auto& p = r.params;
+        switch (r.function) {
             case fn_moveto: st_.position = QPointF(signed16(p[1]), signed16(p[0])); break;
             case fn_lineto: {
                 const QPointF to(signed16(p[1]), signed16(p[0]));
@@ -448,23 +481,16 @@ private:
             case fn_ellipse: painter_.drawEllipse(rect_of(signed16(p[3]), signed16(p[2]), signed16(p[1]), signed16(p[0]))); break;
             case fn_polygon: painter_.drawPolygon(points(p, 1, p[0]), st_.fill); break;
             case fn_polyline: painter_.drawPolyline(points(p, 1, p[0])); break;
-            case fn_polypolygon: {
-                QPainterPath path;
-                path.setFillRule(st_.fill);
-                size_t first = 1 + p[0];
-                for (size_t i = 0; i < p[0]; ++i) {
-                    const size_t n = p[1 + i];
-                    path.addPolygon(points(p, first, n));
-                    path.closeSubpath();
-                    first += 2 * n;
-                }
-                painter_.drawPath(path);
-                break;
-            }
+            case fn_polypolygon: poly_polygon(p); break;
             case fn_textout: case fn_exttextout: text(r); break;
             case fn_stretchdib: stretch_dib(p); break;
             default: break;
         }
+    }
+
+    void record(const WmfPicture::Record& r) {
+        if (mapping_record(r) || state_record(r)) return;
+        drawing_record(r);
     }
 
     QPainter& painter_;

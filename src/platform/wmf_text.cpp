@@ -110,15 +110,19 @@ double max_text_height(const QRectF& device) {
     return std::clamp(4.0 * std::max(device.width(), device.height()), 64.0, 100000.0);
 }
 
-QPointF draw_text_run(QPainter& painter, FontCache& fonts, const QTransform& to_device, const QTransform& base,
-                      const QRectF& device, const TextState& st, const TextRun& run, QPointF current) {
-    const double sx = std::fabs(to_device.m11()), sy = std::fabs(to_device.m22());
-    if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return current;
-    const LogFont& lf = st.font;
-    const double limit = max_text_height(device);
+namespace {
 
-    // The character height (em) in device pixels; a cell height is turned
-    // into one through the face's own ascent and descent.
+// The font a text record is drawn in and the painter's scale to its exact
+// size: vertical (vs), and horizontal (hs) for an anisotropic font.
+struct RunFont {
+    const FontCache::Entry& found;
+    double vs, hs;
+};
+
+// The character height (em) in device pixels; a cell height is turned into
+// one through the face's own ascent and descent. The font is opened at a
+// whole pixel size and scaled by the painter to the exact size.
+RunFont run_font(FontCache& fonts, const LogFont& lf, double sx, double sy, double limit) {
     double em = lf.height < 0 ? -double(lf.height) * sy : (lf.height == 0 ? default_height : double(lf.height)) * sy;
     if (lf.height > 0) {
         const QFontMetricsF& probe = fonts.get(lf, 100).metrics;
@@ -129,44 +133,55 @@ QPointF draw_text_run(QPainter& painter, FontCache& fonts, const QTransform& to_
     if (!(em > 0)) em = 1e-3;
     const int pixels = std::clamp(int(std::lround(em)), 1, max_font_pixels);
     const FontCache::Entry& found = fonts.get(lf, pixels);
-    const QFont& font = found.font;
-    const QFontMetricsF& fm = found.metrics;
-    const double vs = em / pixels;  // painter scale to the exact size
+    const double vs = em / pixels;
     double hs = vs;
     if (lf.width != 0) {
         // An anisotropic font: its average character width as the record
         // gives it, however the face is proportioned.
-        const double natural = fm.averageCharWidth() * vs;
+        const double natural = found.metrics.averageCharWidth() * vs;
         const double wanted = std::fabs(double(lf.width)) * sx;
         if (natural > 0) hs = vs * std::clamp(wanted / natural, 0.02, 50.0);
     }
+    return {found, vs, hs};
+}
 
-    const QString text = decode(lf, found.symbol_encoding, run.bytes);
-    const qsizetype n = text.size();
-    // With a spacing array or extra spacing each character is placed on
-    // its own: the array's advances first, the face's own (plus the extra)
-    // for characters beyond it. Positions are in the font's pixels.
-    const bool per_char = !run.dx.empty() || st.char_extra != 0;
+// Where each character of a run placed on its own stands (in the font's
+// pixels, from the run's start), and the run's width. With a spacing array
+// or extra spacing each character is placed on its own: the array's
+// advances first, the face's own (plus the extra) for characters beyond it.
+struct RunPlaces {
+    bool per_char = false;
     std::vector<QPointF> at;
     double width = 0;
-    if (per_char) {
-        at.reserve(size_t(n));
-        QPointF pen(0, 0);
-        for (qsizetype i = 0; i < n; ++i) {
-            at.push_back(pen);
-            const size_t k = size_t(i);
-            const double advance = k < run.dx.size() ? run.dx[k] * sx / hs
-                                                     : fm.horizontalAdvance(text[i]) + st.char_extra * sx / hs;
-            const double rise = k < run.dy.size() ? run.dy[k] * to_device.m22() / vs : 0.0;
-            pen += QPointF(advance, rise);
-        }
-        width = pen.x();
-    } else {
-        width = fm.horizontalAdvance(text);
-    }
+};
 
-    const bool update_cp = (st.align & ta_updatecp) != 0;
-    const QPointF ref = to_device.map(update_cp ? current : run.at);
+RunPlaces run_places(const QString& text, const RunFont& f, const TextState& st, const TextRun& run,
+                     const QTransform& to_device, double sx) {
+    const QFontMetricsF& fm = f.found.metrics;
+    RunPlaces places;
+    places.per_char = !run.dx.empty() || st.char_extra != 0;
+    if (!places.per_char) {
+        places.width = fm.horizontalAdvance(text);
+        return places;
+    }
+    const qsizetype n = text.size();
+    places.at.reserve(size_t(n));
+    QPointF pen(0, 0);
+    for (qsizetype i = 0; i < n; ++i) {
+        places.at.push_back(pen);
+        const size_t k = size_t(i);
+        const double advance = k < run.dx.size() ? run.dx[k] * sx / f.hs
+                                                 : fm.horizontalAdvance(text[i]) + st.char_extra * sx / f.hs;
+        const double rise = k < run.dy.size() ? run.dy[k] * to_device.m22() / f.vs : 0.0;
+        pen += QPointF(advance, rise);
+    }
+    places.width = pen.x();
+    return places;
+}
+
+// The run's left end and base line from its reference point, by its
+// alignment, in the font's pixels.
+QPointF run_origin(const TextState& st, const QFontMetricsF& fm, double width) {
     double left = 0;
     switch (st.align & ta_horizontal) {
         case ta_right: left = -width; break;
@@ -179,14 +194,15 @@ QPointF draw_text_run(QPainter& painter, FontCache& fonts, const QTransform& to_
         case ta_baseline: baseline = 0; break;
         default: break;
     }
-    QTransform local;
-    local.translate(ref.x(), ref.y());
-    // The escapement turns the baseline and, as in the compatible graphics
-    // mode metafiles are played in, the glyphs with it; the orientation is
-    // not used.
-    if (lf.escapement != 0) local.rotate(-lf.escapement / 10.0);
-    local.scale(hs, vs);
+    return {left, baseline};
+}
 
+// Draws the run with its opaque or clipping rectangle and background, in
+// the place `local` gives it.
+void paint_run(QPainter& painter, const QTransform& to_device, const QTransform& base, const QTransform& local,
+               const TextState& st, const TextRun& run, const RunFont& f, const QString& text,
+               const RunPlaces& places, QPointF origin) {
+    const QFontMetricsF& fm = f.found.metrics;
     painter.save();
     painter.setTransform(base);
     if (run.rect) {
@@ -195,20 +211,24 @@ QPointF draw_text_run(QPainter& painter, FontCache& fonts, const QTransform& to_
         if (run.options & eto_clipped) painter.setClipRect(r, Qt::IntersectClip);
     }
     painter.setTransform(local * base);
-    if (st.opaque) painter.fillRect(QRectF(left, baseline - fm.ascent(), width, fm.ascent() + fm.descent()), st.background);
-    painter.setFont(font);
+    if (st.opaque)
+        painter.fillRect(QRectF(origin.x(), origin.y() - fm.ascent(), places.width, fm.ascent() + fm.descent()),
+                         st.background);
+    painter.setFont(f.found.font);
     painter.setPen(st.text_colour);
-    if (per_char) {
-        for (qsizetype i = 0; i < n; ++i)
-            painter.drawText(QPointF(left, baseline) + at[size_t(i)], QString(text[i]));
+    if (places.per_char) {
+        for (qsizetype i = 0; i < text.size(); ++i) painter.drawText(origin + places.at[size_t(i)], QString(text[i]));
     } else {
-        painter.drawText(QPointF(left, baseline), text);
+        painter.drawText(origin, text);
     }
     painter.restore();
+}
 
-    if (!update_cp) return current;
-    // The current position moves to the far end of the text from where it
-    // stood: past it for left-aligned text, before it for right-aligned.
+// The current position after a run drawn with the update-current-position
+// alignment: the far end of the text from where it stood, past it for
+// left-aligned text, before it for right-aligned.
+QPointF position_after(const TextState& st, const QTransform& to_device, const QTransform& local, double width,
+                       QPointF current) {
     double along = 0;
     switch (st.align & ta_horizontal) {
         case ta_right: along = -width; break;
@@ -219,6 +239,32 @@ QPointF draw_text_run(QPainter& painter, FontCache& fonts, const QTransform& to_
     const QTransform back = to_device.inverted(&invertible);
     if (!invertible) return current;
     return back.map(local.map(QPointF(along, 0)));
+}
+
+}  // namespace
+
+QPointF draw_text_run(QPainter& painter, FontCache& fonts, const QTransform& to_device, const QTransform& base,
+                      const QRectF& device, const TextState& st, const TextRun& run, QPointF current) {
+    const double sx = std::fabs(to_device.m11()), sy = std::fabs(to_device.m22());
+    if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return current;
+    const LogFont& lf = st.font;
+    const RunFont font = run_font(fonts, lf, sx, sy, max_text_height(device));
+    const QString text = decode(lf, font.found.symbol_encoding, run.bytes);
+    const RunPlaces places = run_places(text, font, st, run, to_device, sx);
+
+    const bool update_cp = (st.align & ta_updatecp) != 0;
+    const QPointF ref = to_device.map(update_cp ? current : run.at);
+    const QPointF origin = run_origin(st, font.found.metrics, places.width);
+    QTransform local;
+    local.translate(ref.x(), ref.y());
+    // The escapement turns the baseline and, as in the compatible graphics
+    // mode metafiles are played in, the glyphs with it; the orientation is
+    // not used.
+    if (lf.escapement != 0) local.rotate(-lf.escapement / 10.0);
+    local.scale(font.hs, font.vs);
+    paint_run(painter, to_device, base, local, st, run, font, text, places, origin);
+    if (!update_cp) return current;
+    return position_after(st, to_device, local, places.width, current);
 }
 
 }  // namespace vp::wmf

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <tuple>
+#include <unordered_map>
 
 #include "formats/codec.h"
 #include "formats/rtf_text.h"
@@ -24,10 +26,19 @@ void remove_with_key(FactTable<R>& table, uint64_t key) {
     while (const R* r = table.first_with_key(key)) table.remove_this(r);
 }
 
-bool same_shape_fields(const SRec& a, const SRec& b) {
-    return a.kind == b.kind && a.level == b.level && a.curve_colour == b.curve_colour && a.fill_pen == b.fill_pen &&
-           a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
+// A shape's fields other than its id: a new shape takes the place of every
+// shape whose fields these are.
+auto shape_fields(const SRec& s) { return std::tuple(s.kind, s.level, s.curve_colour, s.fill_pen, s.left, s.top, s.right, s.bottom); }
+
+bool same_shape_fields(const SRec& a, const SRec& b) { return shape_fields(a) == shape_fields(b); }
+
+struct ShapeFieldsHash {
+    size_t operator()(const decltype(shape_fields(SRec{}))& f) const {
+        uint64_t h = 0;
+        std::apply([&](const auto&... v) { ((h = (h ^ uint64_t(uint32_t(v))) * 0x100000001B3ull), ...); }, f);
+        return size_t(h ^ (h >> 29));
+    }
+};
 
 // Caches the value text of a value object at the front of f_, in place of
 // any value cached meanwhile (an evaluation may have reached the object).
@@ -122,7 +133,7 @@ std::optional<double> doc_get_object_formula(StoreContext& p, uint16_t id) {
         } done{active};
         std::optional<LabelValue> result = eval->eval_label(ext, id);
         if (!result) return std::nullopt;
-        cache_value(p, id, doc_format_value(result->value));
+        doc_cache_formula_value(p, id, result->value);
         return result->value;
     }
 
@@ -132,6 +143,8 @@ std::optional<double> doc_get_object_formula(StoreContext& p, uint16_t id) {
     cache_value(p, id, std::move(stripped));
     return value;
 }
+
+void doc_cache_formula_value(StoreContext& p, uint16_t id, double value) { cache_value(p, id, doc_format_value(value)); }
 
 std::optional<JRec> doc_find_object_by_text(const Document& d, const std::string& id_text) {
     if (const JRec* r = d.j.first([&](const JRec& o) { return o.id_text == id_text; })) return *r;
@@ -188,6 +201,11 @@ bool doc_replace_link(StoreContext& p, uint16_t old_from, uint16_t old_to, const
     return true;
 }
 
+void doc_replace_link_in_place(StoreContext& p, const BRec& at, const BRec& rec) {
+    file_set_document_changed(p);
+    p.doc.b.replace_in_place(&at, rec);
+}
+
 bool doc_add_shape(StoreContext& p, const SRec& rec) {
     Document& d = p.doc;
     file_set_document_changed(p);
@@ -203,6 +221,28 @@ bool doc_add_shape(StoreContext& p, const SRec& rec) {
     }
     d.s.prepend(std::move(shape));
     return true;
+}
+
+size_t doc_add_new_shapes(StoreContext& p, const std::vector<SRec>& shapes) {
+    Document& d = p.doc;
+    // The shapes by their fields, kept up to date as shapes go and come.
+    std::unordered_multimap<decltype(shape_fields(SRec{})), const SRec*, ShapeFieldsHash> by_fields;
+    by_fields.reserve(d.s.size() + shapes.size());
+    for (const SRec& s : d.s.each()) by_fields.emplace(shape_fields(s), &s);
+    size_t added = 0;
+    for (const SRec& rec : shapes) {
+        file_set_document_changed(p);
+        SRec shape = rec;
+        shape.id = doc_new_shape_id(d, p.view_state);
+        if (shape.id == 0) continue;  // every id is in use
+        const auto fields = shape_fields(rec);
+        const auto [first, last] = by_fields.equal_range(fields);
+        for (auto it = first; it != last; ++it) d.s.remove_this(it->second);
+        by_fields.erase(first, last);
+        by_fields.emplace(fields, &d.s.prepend(std::move(shape)));
+        ++added;
+    }
+    return added;
 }
 
 void doc_set_cluster(Document& d, uint16_t id, int32_t code) {
@@ -240,6 +280,7 @@ void doc_rebuild_formulas(StoreContext& p) {
     // Without an evaluator, or when it cannot start afresh, the cached
     // values stay: they could not be computed again.
     LabelEvaluator* eval = p.services.evaluator;
+    ChangedMarks marks(p);
     if (eval && eval->eval_label("Reset~", 0)) {
         p.doc.f.clear();
         for (const JRec& obj : doc_each_object(p.doc)) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/command_ids.h"
 #include "store/document.h"
@@ -45,6 +46,11 @@ std::optional<QString> doc_get_object_unicode_content(const Document& d, uint16_
 // from the Ext without its trailing line feeds) and cached at the front of
 // f_, marking the document changed.
 std::optional<double> doc_get_object_formula(StoreContext& p, uint16_t id);
+// Caches the value an object's formula was computed to, as
+// doc_get_object_formula does after its evaluation: in general format, at
+// the front of f_ in place of any value cached meanwhile, marking the
+// document changed.
+void doc_cache_formula_value(StoreContext& p, uint16_t id, double value);
 // The first object whose ID text equals id_text byte for byte.
 std::optional<JRec> doc_find_object_by_text(const Document& d, const std::string& id_text);
 // The object's cluster code; 0 without c_ record or object.
@@ -72,11 +78,19 @@ bool doc_set_object(StoreContext& p, const JRec& rec);
 // when there is no such link (the changed flag is set all the same). Checks
 // none of the link invariants: the callers keep them.
 bool doc_replace_link(StoreContext& p, uint16_t old_from, uint16_t old_to, const BRec& rec);
+// Puts rec (with the same ends) in the place of the link record at this
+// address: its place in the list, and so the order in which the links are
+// drawn and saved, stays. Sets the changed flag.
+void doc_replace_link_in_place(StoreContext& p, const BRec& at, const BRec& rec);
 // rec.id 0 adds a new shape with a new id at the front of the list, in place
 // of every shape record equal to it in all other fields; otherwise replaces
 // the shape's first record, at the front. False when no shape has the id
 // (the changed flag is set all the same).
 bool doc_add_shape(StoreContext& p, const SRec& rec);
+// Adds each shape as doc_add_shape with id 0 does, one after another, each
+// finding the shapes it replaces without a pass over the shape list.
+// Answers how many were added (fewer when no id is left).
+size_t doc_add_new_shapes(StoreContext& p, const std::vector<SRec>& shapes);
 // The object's cluster code becomes code (0 removes it). Marks nothing.
 void doc_set_cluster(Document& d, uint16_t id, int32_t code);
 // Adds the point at the front of the point list. Marks nothing.

@@ -9,7 +9,10 @@ namespace {
 // out 0 (which means "no item") or an id that is still in use, it then takes
 // the lowest free id, and from then on the next free id after the last one.
 template <class R>
-uint16_t next_id(const FactTable<R>& table, FactTable<RefRec>& ref, uint32_t largest_floor) {
+uint16_t next_id(const FactTable<R>& table, FactTable<RefRec>& ref, uint32_t largest_floor, uint64_t& full_at) {
+    // A table found full stays full until it changes: many ids asked of a
+    // full table (a chart of many rows) cost a look each, not a search.
+    if (full_at == table.generation()) return 0;
     uint32_t next;
     if (const RefRec* r = ref.first()) {
         next = uint32_t(r->id) + 1;
@@ -32,7 +35,10 @@ uint16_t next_id(const FactTable<R>& table, FactTable<RefRec>& ref, uint32_t lar
                 break;
             }
         }
-        if (next == 0) return 0;
+        if (next == 0) {
+            full_at = table.generation();
+            return 0;
+        }
     }
     ref.append(RefRec{uint16_t(next)});
     return uint16_t(next);
@@ -40,8 +46,8 @@ uint16_t next_id(const FactTable<R>& table, FactTable<RefRec>& ref, uint32_t lar
 
 }  // namespace
 
-uint16_t doc_new_object_id(const Document& d, ViewState& v) { return next_id(d.j, v.ref1, 0); }
+uint16_t doc_new_object_id(const Document& d, ViewState& v) { return next_id(d.j, v.ref1, 0, v.objects_full_at); }
 
-uint16_t doc_new_shape_id(const Document& d, ViewState& v) { return next_id(d.s, v.ref2, 1); }
+uint16_t doc_new_shape_id(const Document& d, ViewState& v) { return next_id(d.s, v.ref2, 1, v.shapes_full_at); }
 
 }  // namespace vp

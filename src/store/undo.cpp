@@ -3,6 +3,7 @@
 #include <cassert>
 #include <exception>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -93,6 +94,73 @@ void put_back_in_front(Document& d, const FactTable<DocRecord>& kept, StepTally&
     }
 }
 
+// The key of an object, link or shape by which its table finds it; the
+// other records have no place of their own.
+uint64_t key_of(const JRec& r) { return r.id; }
+uint64_t key_of(const BRec& r) { return link_key(r.from, r.to); }
+uint64_t key_of(const SRec& r) { return r.id; }
+template <class R>
+constexpr bool has_place = std::is_same_v<R, JRec> || std::is_same_v<R, BRec> || std::is_same_v<R, SRec>;
+
+// The records of a step that kept their places go back where they stood
+// when it began: each just before the record that followed it then (a
+// record of the step is put back first), or last; a record whose place is
+// not known goes to the front, the last kept first, as the others do.
+void put_back_in_place(Document& d, const FactTable<DocRecord>& kept, const std::vector<UndoPlace>& places,
+                       StepTally& tally) {
+    std::vector<const DocRecord*> records;
+    for (const DocRecord& r : kept_records(kept)) records.push_back(&r);
+    const size_t n = records.size();
+    // The place of record i, when it is known and belongs to it.
+    const auto place = [&](size_t i) -> const UndoPlace* {
+        if (i >= places.size() || places[i].kind == UndoPlace::Kind::unknown) return nullptr;
+        const bool own = std::visit(
+            [&](const auto& r) {
+                if constexpr (has_place<std::decay_t<decltype(r)>>) return key_of(r) == places[i].key;
+                return false;
+            },
+            *records[i]);
+        return own ? &places[i] : nullptr;
+    };
+    std::vector<const void*> put(n, nullptr);
+    for (size_t i = n; i-- > 0;)
+        if (!place(i)) {
+            insert_front(d, *records[i]);
+            tally.came(*records[i]);
+        }
+    const auto put_back = [&](size_t i) {
+        const UndoPlace& at = *place(i);
+        std::visit(
+            [&](const auto& r) {
+                using R = std::decay_t<decltype(r)>;
+                if constexpr (has_place<R>) {
+                    FactTable<R>& table = d.table<R>();
+                    const R* next = nullptr;
+                    if (at.kind == UndoPlace::Kind::before_kept) next = static_cast<const R*>(put[at.kept]);
+                    if (at.kind == UndoPlace::Kind::before_key) next = table.first_with_key(at.next_key);
+                    if (at.kind == UndoPlace::Kind::last) put[i] = &table.append(r);
+                    else if (next) put[i] = &table.insert_before(next, r);
+                    else put[i] = &table.prepend(r);  // what followed it is gone
+                }
+            },
+            *records[i]);
+        tally.came(*records[i]);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (put[i] || !place(i)) continue;
+        // The kept records that followed this one go back first.
+        std::vector<size_t> chain{i};
+        for (;;) {
+            const UndoPlace& at = *place(chain.back());
+            const size_t j = at.kept;
+            if (at.kind != UndoPlace::Kind::before_kept || j >= n || put[j] || !place(j) || chain.size() > n) break;
+            chain.push_back(j);
+        }
+        for (auto k = chain.rbegin(); k != chain.rend(); ++k)
+            if (!put[*k]) put_back(*k);
+    }
+}
+
 // The effects a step has beyond its records: a moved object re-arranges the
 // clusters, a changed parameter updates the open modeless dialogs.
 void step_effects(StoreContext& p, const LastDoRec& last) {
@@ -155,6 +223,53 @@ void doc_copy_marked_records(const StoreContext& p, FactTable<DocRecord>& to) {
     });
 }
 
+void doc_keep_places(StoreContext& p) {
+    UndoState& u = p.undo;
+    u.before_places.clear();
+    // The records of the step as they stand in their tables, by address.
+    std::vector<const void*> sources;
+    std::unordered_map<const void*, uint32_t> kept;
+    for (const DocRecord& copy : u.before.each()) {
+        const void* source = std::visit(
+            [&](const auto& c) -> const void* {
+                using R = std::decay_t<decltype(c)>;
+                if constexpr (has_place<R>) return p.doc.table<R>().first_with_key(key_of(c), [&](const R& r) { return r == c; });
+                return nullptr;
+            },
+            copy);
+        if (source) kept.emplace(source, uint32_t(sources.size()));
+        sources.push_back(source);
+    }
+    // Where each stood: before what followed it.
+    size_t i = 0;
+    for (const DocRecord& copy : u.before.each()) {
+        const void* source = sources[i++];
+        UndoPlace at;
+        std::visit(
+            [&](const auto& c) {
+                using R = std::decay_t<decltype(c)>;
+                if constexpr (has_place<R>) {
+                    if (!source) return;
+                    const R& r = *static_cast<const R*>(source);
+                    at.key = key_of(r);
+                    const R* next = p.doc.table<R>().next_of(r);
+                    if (!next) {
+                        at.kind = UndoPlace::Kind::last;
+                    } else if (const auto it = kept.find(next); it != kept.end()) {
+                        at.kind = UndoPlace::Kind::before_kept;
+                        at.kept = it->second;
+                    } else {
+                        at.kind = UndoPlace::Kind::before_key;
+                        at.next_key = key_of(*next);
+                    }
+                }
+            },
+            copy);
+        u.before_places.push_back(at);
+    }
+    u.places_of = u.before.generation();
+}
+
 void doc_commit_undo(StoreContext& p, const std::string& name) {
     doc_copy_marked_records(p, p.undo.after);
     level_tally_step_ends(p);
@@ -162,8 +277,9 @@ void doc_commit_undo(StoreContext& p, const std::string& name) {
     doc_announce(p, change_content);
 }
 
-UndoStep::UndoStep(StoreContext& p) : p_(p), exceptions_at_start_(std::uncaught_exceptions()) {
+UndoStep::UndoStep(StoreContext& p, Places places) : p_(p), exceptions_at_start_(std::uncaught_exceptions()) {
     doc_edit_op(p, edit_snapshot);
+    if (places == in_place) doc_keep_places(p);
 }
 
 UndoStep::~UndoStep() {
@@ -202,7 +318,8 @@ void doc_undo(StoreContext& p) {
         break;
     case step_change:
         for (const DocRecord& r : kept_records(u.after)) take_out(p.doc, r, tally);
-        put_back_in_front(p.doc, u.before, tally);
+        if (u.places_of == u.before.generation()) put_back_in_place(p.doc, u.before, u.before_places, tally);
+        else put_back_in_front(p.doc, u.before, tally);
         break;
     default:
         break;

@@ -33,6 +33,10 @@ inline constexpr std::string_view step_name_change_para = "Change Para";
 std::vector<DocRecord> doc_marked_records(const StoreContext& p);
 // Appends the same copies to a table of records.
 void doc_copy_marked_records(const StoreContext& p, FactTable<DocRecord>& to);
+// Notes, right after the snapshot, where each object, link and shape the
+// step keeps stands in its table, so that Undo of the step puts each back
+// in its place instead of at the front of its table.
+void doc_keep_places(StoreContext& p);
 
 // Closes the step opened by the snapshot: appends after_ copies of the marked
 // objects (with their cluster codes), shapes, links and parameters, records
@@ -47,7 +51,11 @@ void doc_commit_undo(StoreContext& p, const std::string& name);
 // the caller, caught in debug builds.
 class UndoStep {
 public:
-    explicit UndoStep(StoreContext& p);
+    // in_place: Undo puts the records back where they stood (a change that
+    // must not alter the drawing order, such as a resize); otherwise at the
+    // front of their tables.
+    enum Places { to_front, in_place };
+    explicit UndoStep(StoreContext& p, Places places = to_front);
     ~UndoStep();
     UndoStep(const UndoStep&) = delete;
     UndoStep& operator=(const UndoStep&) = delete;

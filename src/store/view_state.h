@@ -92,6 +92,10 @@ struct ViewState {
     FactTable<PrevLevelRec> prev_lev;
     FactTable<RefRec> ref1{FactKind::single};
     FactTable<RefRec> ref2{FactKind::single};
+    // The generation of the object and shape tables when every id was last
+    // found in use: until the table changes, no id is free.
+    uint64_t objects_full_at = 0;
+    uint64_t shapes_full_at = 0;
     FactTable<TimerRec> timer{FactKind::single};
     FactTable<TransformRefRec> transform_ref{FactKind::many, [](const TransformRefRec& r) { return uint64_t(r.old_id); }};
 

@@ -55,45 +55,38 @@ bool at_the_ends(const FactTable<Record>& table, Changed changed, size_t count, 
     return front.size() + back.size() == count;
 }
 
-}  // namespace
+// Many changes are laid out faster whole.
+constexpr size_t patch_changes_max = 256;
 
-bool DiagramRenderer::make_patch(const PaintKey& key) {
-    // Only the items of one level drawn at its place: the records of a
-    // level drawn behind another are taken whole.
-    if (key.levels.size() != 1 || key.levels.front().level > key.current_level || !p_.objects.objrect_dp.empty())
-        return false;
-    // Only objects and links (and the shapes and points, which no record
-    // holds) may have changed, and of the parameters only the range of the
-    // levels in use, which every step brings up to date.
-    const std::array<uint64_t, 11> now = table_generations();
+// Whether, since the last paint, only objects and links (and the shapes
+// and points, which no record holds) changed, and of the parameters only
+// the range of the levels in use, which every step brings up to date.
+bool only_items_changed(const std::array<uint64_t, 11>& now, const std::array<uint64_t, 11>& then,
+                        const FactChangeLog& params_changed, uint64_t params_read) {
     for (size_t i = 0; i < now.size(); ++i) {
-        const bool recorded_table = i == 0 || i == 1;  // the objects and the links
+        const bool recorded_table = i == 0 || i == 1;    // the objects and the links
         const bool unrecorded_table = i == 2 || i == 7;  // the shapes and the points
-        if (i == 3 && now[i] != tables_[i]) {
-            const auto params = p_.notifier.params_changed.since(params_read_);
+        if (i == 3 && now[i] != then[i]) {
+            const auto params = params_changed.since(params_read);
             if (!params) return false;
             for (uint64_t k : *params)
                 if (k != uint64_t(param_lowest_level) && k != uint64_t(param_highest_level)) return false;
             continue;
         }
-        if (!recorded_table && !unrecorded_table && now[i] != tables_[i]) return false;
+        if (!recorded_table && !unrecorded_table && now[i] != then[i]) return false;
     }
-    const auto objects = p_.notifier.objects_changed.since(objects_read_);
-    const auto links = p_.notifier.links_changed.since(links_read_);
-    // Many changes are laid out faster whole.
-    constexpr size_t changes_max = 256;
-    if (!objects || !links || objects->size() > changes_max || links->size() > changes_max) return false;
+    return true;
+}
 
-    ObjectsPatch op;
-    for (uint64_t id : *objects) op.ids.push_back(uint16_t(id));
-    std::sort(op.ids.begin(), op.ids.end());
-    op.ids.erase(std::unique(op.ids.begin(), op.ids.end()), op.ids.end());
-    LinksPatch lp;
-    lp.keys.assign(links->begin(), links->end());
-    std::sort(lp.keys.begin(), lp.keys.end());
-    lp.keys.erase(std::unique(lp.keys.begin(), lp.keys.end()), lp.keys.end());
+template <class T>
+void sort_unique(std::vector<T>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
 
-    const Document& d = p_.doc;
+// Whether every record of the changed objects and links stands at the head
+// or the tail of its table (filling the patches' front and back).
+bool changes_at_the_ends(const Document& d, ObjectsPatch& op, LinksPatch& lp) {
     const auto object_changed = [&](const JRec& r) { return std::binary_search(op.ids.begin(), op.ids.end(), r.id); };
     const auto link_changed = [&](const BRec& r) {
         return std::binary_search(lp.keys.begin(), lp.keys.end(), link_key(r.from, r.to));
@@ -103,18 +96,21 @@ bool DiagramRenderer::make_patch(const PaintKey& key) {
         for (const JRec& r : d.j.each_with_key(id)) object_count += (void(r), 1);
     for (uint64_t k : lp.keys)
         for (const BRec& r : d.b.each_with_key(k, link_index_pair)) link_count += (void(r), 1);
-    if (!at_the_ends(d.j, object_changed, object_count, op.front, op.back)) return false;
-    if (!at_the_ends(d.b, link_changed, link_count, lp.front, lp.back)) return false;
+    return at_the_ends(d.j, object_changed, object_count, op.front, op.back) &&
+           at_the_ends(d.b, link_changed, link_count, lp.front, lp.back);
+}
 
-    // The unchanged links of the changed objects are laid out again in
+// The unchanged links of the changed objects are laid out again in their
+// places, which they must have had; without centres of objects drawn
+// behind, a link is drawn only between two objects of the level. False
+// when one of them has no place or they are too many.
+bool find_moved_links(const ViewContext& p, int32_t level, const ObjectsPatch& op, LinksPatch& lp) {
+    const Document& d = p.doc;
     const auto laid_out = [&](const BRec& l) {
-        for (const LaidOutLinks& list : p_.links.laid_out)
+        for (const LaidOutLinks& list : p.links.laid_out)
             if (list.links.first_with_key(l.from, [&](const LaidOutLink& x) { return x.to == l.to; })) return true;
         return false;
     };
-    // their places, which they must have had; without centres of objects
-    // drawn behind, a link is drawn only between two objects of the level.
-    const int32_t level = key.levels.front().level;
     const auto on_level = [&](uint16_t id) {
         const JRec* o = doc_first_object(d, id);
         return o && o->level == level;
@@ -122,14 +118,38 @@ bool DiagramRenderer::make_patch(const PaintKey& key) {
     for (uint16_t id : op.ids)
         for (int index : {link_index_from, link_index_to})
             for (const BRec& l : d.b.each_with_key(id, index)) {
-                if (link_changed(l) || std::find(lp.moved.begin(), lp.moved.end(), &l) != lp.moved.end()) continue;
+                const bool changed = std::binary_search(lp.keys.begin(), lp.keys.end(), link_key(l.from, l.to));
+                if (changed || std::find(lp.moved.begin(), lp.moved.end(), &l) != lp.moved.end()) continue;
                 if (!laid_out(l)) {
                     if (on_level(l.from) && on_level(l.to)) return false;
                     continue;
                 }
-                if (lp.moved.size() >= changes_max) return false;
+                if (lp.moved.size() >= patch_changes_max) return false;
                 lp.moved.push_back(&l);
             }
+    return true;
+}
+
+}  // namespace
+
+bool DiagramRenderer::make_patch(const PaintKey& key) {
+    // Only the items of one level drawn at its place: the records of a
+    // level drawn behind another are taken whole.
+    if (key.levels.size() != 1 || key.levels.front().level > key.current_level || !p_.objects.objrect_dp.empty())
+        return false;
+    if (!only_items_changed(table_generations(), tables_, p_.notifier.params_changed, params_read_)) return false;
+    const auto objects = p_.notifier.objects_changed.since(objects_read_);
+    const auto links = p_.notifier.links_changed.since(links_read_);
+    if (!objects || !links || objects->size() > patch_changes_max || links->size() > patch_changes_max) return false;
+
+    ObjectsPatch op;
+    for (uint64_t id : *objects) op.ids.push_back(uint16_t(id));
+    sort_unique(op.ids);
+    LinksPatch lp;
+    lp.keys.assign(links->begin(), links->end());
+    sort_unique(lp.keys);
+    if (!changes_at_the_ends(p_.doc, op, lp)) return false;
+    if (!find_moved_links(p_, key.levels.front().level, op, lp)) return false;
     p_.objects.patch = std::move(op);
     p_.links.patch = std::move(lp);
     return true;

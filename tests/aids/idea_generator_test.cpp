@@ -10,6 +10,7 @@
 #include "aids_fixture.h"
 #include "store/access.h"
 #include "store/edit.h"
+#include "object_builder.h"
 
 namespace vp::test {
 namespace {
@@ -18,12 +19,7 @@ class IdeaGenerator : public AidsTest {
 protected:
     IdeaGenerator() { prog().hints->fixed_seed = 1234; }
     void object(uint16_t id, const std::string& label, const std::string& text, int32_t action = 0) {
-        JRec j;
-        j.id = id;
-        j.id_text = label;
-        j.ext = text;
-        j.action = action;
-        prog().doc.j.append(j);
+        test::object(id).label(label).level(0).action(action, text).add_to(prog().doc);
     }
     std::vector<std::string> run(const std::string& tmpl, GenRunSettings s) { return gen_generate_lines(prog(), tmpl, s); }
     GenRunSettings repeat(int32_t n) {

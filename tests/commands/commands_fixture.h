@@ -23,6 +23,7 @@
 #include "store/params.h"
 #include "store/undo.h"
 #include "view/view_command_service.h"
+#include "object_builder.h"
 
 namespace vp::test {
 
@@ -61,17 +62,7 @@ private:
 // An object of the small document of the pop-up menu tests: a box of size
 // 40 in colour 15 at (100 * id, 50 * id).
 inline JRec small_document_object(uint16_t id, const std::string& label, int32_t level) {
-    JRec o;
-    o.id = id;
-    o.id_text = label;
-    o.level = level;
-    o.x = 100 * id;
-    o.y = 50 * id;
-    o.size = 40;
-    o.shape = obj_shape_box;
-    o.colour = 15;
-    o.flags = 1;
-    return o;
+    return object(id).label(label).level(level).at(100 * id, 50 * id).size(40).shape(obj_shape_box).colour(15).flags(1);
 }
 
 // The saved text of the small document: the objects, a link from object 1
@@ -116,26 +107,11 @@ protected:
         return c ? c->name : std::string();
     }
     void add_object(uint16_t id, const std::string& label, int32_t level = 1) {
-        JRec o;
-        o.id = id;
-        o.id_text = label;
-        o.level = level;
-        o.x = 10 * id;
-        o.y = 5 * id;
-        o.size = 15;
-        o.flags = 1;
-        prog().doc.j.append(o);
+        object(id).label(label).level(level).at(10 * id, 5 * id).size(15).flags(1).add_to(prog().doc);
     }
     // An object with its ID text "O" and the id, at (x, y) on the level.
     void put_object(uint16_t id, int32_t x, int32_t y, int32_t level = 1) {
-        JRec o;
-        o.id = id;
-        o.id_text = "O" + std::to_string(id);
-        o.level = level;
-        o.x = x;
-        o.y = y;
-        o.size = 15;
-        prog().doc.j.append(o);
+        object(id).level(level).at(x, y).size(15).add_to(prog().doc);
     }
     void put_link(uint16_t from, uint16_t to) {
         BRec b;

@@ -15,6 +15,7 @@
 #include "store/lookups.h"
 #include "store/records.h"
 #include "util/run_time_error.h"
+#include "object_builder.h"
 #include "test_support.h"
 
 namespace vp::test {
@@ -25,16 +26,7 @@ protected:
 
     // Adds an object (action 0) with an ID text and a text; its id.
     uint16_t object(const std::string& id_text, const std::string& text, int32_t x = 0, int32_t y = 0) {
-        JRec r;
-        r.id = ++last_id_;
-        r.id_text = id_text;
-        r.level = 1;
-        r.x = x;
-        r.y = y;
-        r.size = 7;
-        r.ext = text;
-        prog().doc.j.append(r);
-        return r.id;
+        return test::object(++last_id_).label(id_text).at(x, y).size(7).text(text).add_to(prog().doc);
     }
     // A link from -> to with a label; drawn unless told otherwise.
     void link(uint16_t from, uint16_t to, const std::string& label = "", bool drawn = true) {

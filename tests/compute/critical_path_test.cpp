@@ -5,6 +5,9 @@
 
 #include <charconv>
 #include <fstream>
+#include <functional>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,8 +16,13 @@
 #include "compute_support.h"
 #include "files/load.h"
 #include "store/access.h"
+#include "store/changed_flag.h"
 #include "store/current_document.h"
+#include "links/shape_draw.h"
+#include "objects/object_tables.h"
 #include "store/link_flags.h"
+#include "store/lookups.h"
+#include "store/notifier.h"
 #include "store/params.h"
 #include "store/view_edit_service.h"
 #include "util/run_time_error.h"
@@ -99,7 +107,7 @@ TEST(LinkDuration, TheFirstTokenOfTheLabelIsTheDuration) {
 
 TEST_F(CriticalPathTest, TheProjectGetsLabelsMarksReportAndChart) {
     load_project();
-    ASSERT_TRUE(pert_compute(prog(), 2));
+    ASSERT_EQ(pert_compute(prog(), 2), PertRun::done);
     EXPECT_EQ(texts(), std::vector<std::string>{"Duration too short = 6"});
     EXPECT_EQ(text(1), "Start[ES=0  LC=0]");
     EXPECT_EQ(text(2), "Build[ES=2  LC=4]");
@@ -176,7 +184,7 @@ TEST_F(CriticalPathTest, ChecksOfTheNetworkStopTheRunWithNothingChanged) {
         boxes().shown.clear();
         view_.sent.clear();
         const auto before = snapshot();
-        EXPECT_TRUE(pert_compute(prog(), 2));
+        EXPECT_EQ(pert_compute(prog(), 2), PertRun::done);
         EXPECT_EQ(texts(), std::vector<std::string>{c.box});
         EXPECT_TRUE(before == snapshot()) << c.box;
         EXPECT_TRUE(view_.sent.empty());
@@ -207,28 +215,176 @@ TEST_F(CriticalPathTest, LargeDurationsAreCutWithOneNotePerLink) {
     EXPECT_EQ(text(c), "[ES=2000  LC=2000]");
 }
 
-TEST_F(CriticalPathTest, ModeZeroClearsTheMarksKeepsLabelsAndChartAndReversesTheLinks) {
+TEST_F(CriticalPathTest, ModeZeroClearsTheMarksInPlaceAndKeepsLabelsChartAndTheLinksOrder) {
     load_project();
     pert_compute(prog(), 2);
     const std::vector<JRec> chart = level2_objects();
     const auto order = link_order();
-    ASSERT_TRUE(pert_compute(prog(), 0));
-    for (const BRec& b : prog().doc.b.each()) EXPECT_FALSE(b.flags & link_flag_critical);
+    std::vector<BRec> expected = prog().doc.b.to_vector();
+    for (BRec& b : expected) b.flags &= ~link_flag_critical;
+    ASSERT_EQ(pert_compute(prog(), 0), PertRun::done);
+    EXPECT_EQ(prog().doc.b.to_vector(), expected);
     EXPECT_EQ(text(2), "Build[ES=2  LC=4]");
     EXPECT_EQ(level2_objects().size(), chart.size());
-    const std::vector<std::pair<int, int>> reversed(order.rbegin(), order.rend());
-    EXPECT_EQ(link_order(), reversed);
+    // Marks already clear: the link table does not change at all.
+    const uint64_t generation = prog().doc.b.generation();
     pert_compute(prog(), 0);
+    EXPECT_EQ(prog().doc.b.generation(), generation);
     EXPECT_EQ(link_order(), order);
+}
+
+TEST_F(CriticalPathTest, ALevelHoldingTheUsersOwnItemsIsClearedOnlyWhenTheUserAgrees) {
+    // What the chart's level holds besides the chart, and whether the run
+    // asks before it clears the level.
+    struct Case {
+        const char* what;
+        std::function<void()> add;
+        bool asks;
+    };
+    const auto level2_object = [&](int32_t x, int32_t y, const std::string& label, const std::string& text) {
+        JRec j;
+        j.id = uint16_t(50 + prog().doc.j.size());
+        j.id_text = label;
+        j.level = pert_chart_level;
+        j.x = x;
+        j.y = y;
+        j.action = action_no_action;
+        j.shape = obj_shape_symbol;
+        j.size = pert_chart_text_size;
+        j.ext = text;
+        prog().doc.j.append(j);
+        return j.id;
+    };
+    const auto chart_row = [&] {
+        level2_object(pert_chart_text_x, 72, "A   ...", "");
+        SRec outline;
+        outline.id = 60;
+        outline.kind = shape_kind_rectangle;
+        outline.level = pert_chart_level;
+        outline.top = 80;
+        outline.bottom = 40;
+        outline.right = 50;
+        prog().doc.s.append(outline);
+        outline.id = 61;
+        outline.fill_pen = 1025;
+        prog().doc.s.append(outline);
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"an earlier chart", [&] {
+             chart_row();
+             for (int32_t t = 0; t <= pert_axis_end; t += pert_axis_step)
+                 level2_object(pert_axis_scale * t, pert_axis_y, std::to_string(t), "");
+         }, false},
+        {"an object of the user's", [&] { level2_object(100, 100, "Mine", "my notes"); }, true},
+        {"a tick moved by the user", [&] { level2_object(200, 0, "20", ""); }, true},
+        {"a shape of the user's", [&] {
+             SRec e;
+             e.id = 70;
+             e.kind = 2;
+             e.level = pert_chart_level;
+             e.right = 100;
+             e.bottom = -50;
+             prog().doc.s.append(e);
+         }, true},
+        {"a point", [&] { prog().doc.xy.append(XYRec{1, pert_chart_level, 10, 10, 0}); }, true},
+        {"a link to the chart", [&] {
+             chart_row();
+             BRec b;
+             b.from = prog().doc.j.last()->id;
+             b.to = 1;
+             prog().doc.b.append(b);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prog().doc.clear();
+        load_project();
+        c.add();
+        std::remove(path("proj.txt").c_str());
+        for (int answer : {2, 1}) {
+            view_.sent.clear();
+            boxes().shown.clear();
+            boxes().answers = {msg_answer_ok, answer};
+            const auto before = snapshot();
+            const PertRun run = pert_compute(prog(), 2);
+            if (!c.asks) {
+                EXPECT_EQ(texts(), std::vector<std::string>{"Duration too short = 6"});
+                EXPECT_EQ(run, PertRun::done);
+                break;
+            }
+            ASSERT_EQ(boxes().shown.size(), 2u);
+            EXPECT_EQ(boxes().shown[1].text, std::string(pert_msg_clear_level));
+            EXPECT_EQ(boxes().shown[1].buttons, MsgButtons::ok_cancel);
+            EXPECT_EQ(boxes().shown[1].default_button, 1);  // Cancel
+            if (answer == 2) {
+                // Cancel: nothing changes, no report, no labels.
+                EXPECT_EQ(run, PertRun::cancelled);
+                EXPECT_TRUE(before == snapshot());
+                EXPECT_TRUE(view_.sent.empty());
+                EXPECT_FALSE(file_exists(path("proj.txt")));
+                EXPECT_EQ(text(2), "Build");
+            } else {
+                EXPECT_EQ(run, PertRun::done);
+                EXPECT_EQ(view_.sent, (std::vector<std::pair<int32_t, int32_t>>{{vev_pert_time_axis, 0}}));
+                EXPECT_EQ(text(2), "Build[ES=2  LC=4]");
+                EXPECT_TRUE(file_exists(path("proj.txt")));
+            }
+        }
+    }
+}
+
+TEST_F(CriticalPathTest, ARecomputeRefreshesWhatFollowsTheChangedFlagOnce) {
+    // Each value cached and each label written marks the document changed;
+    // what follows the flag (the toolbar's Save button) is told once.
+    load_project();
+    for (uint16_t k = 0; k < 50; ++k) {
+        JRec v;
+        v.id = uint16_t(10 + k);
+        v.id_text = "V" + std::to_string(k);
+        v.ext = "=" + std::to_string(k) + " * 2";
+        prog().doc.j.append(v);
+    }
+    int told = 0;
+    StoreSubscription follower(prog().notifier, change_flag, [&](uint32_t, int32_t) { ++told; });
+    pert_compute(prog(), 1);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(doc_first_formula(prog().doc, 15)->value, "10");
+    told = 0;
+    pert_compute(prog(), 2);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(file_document_changed(prog()));
 }
 
 TEST_F(CriticalPathTest, OtherModesDoNothing) {
     load_project();
     const auto before = snapshot();
-    EXPECT_FALSE(pert_compute(prog(), 3));
-    EXPECT_FALSE(pert_compute(prog(), -1));
+    EXPECT_EQ(pert_compute(prog(), 3), PertRun::unknown_mode);
+    EXPECT_EQ(pert_compute(prog(), -1), PertRun::unknown_mode);
     EXPECT_TRUE(before == snapshot());
     EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST(ChartRows, EachActivityTakesTheFirstFreeRowFromItsOwnRowUpward) {
+    // Rows 0 and 40 are never taken; a taken row sends the next activity
+    // that wants it 40 further. The rows taken are those of the plain walk
+    // upward from each wanted row, for many wants that meet.
+    PertNetwork n;
+    EXPECT_EQ(pert_free_row(n, 0), 80);
+    EXPECT_EQ(pert_free_row(n, 40), 120);
+    EXPECT_EQ(pert_free_row(n, -40), -40);
+    EXPECT_EQ(pert_free_row(n, -40), 160);
+    EXPECT_EQ(n.rows, (std::vector<int32_t>{80, 120, -40, 160}));
+    std::mt19937 rng(11);
+    PertNetwork m;
+    std::set<int32_t> taken;
+    for (int i = 0; i < 3000; ++i) {
+        const int32_t y0 = (int32_t(rng() % 41) - 20) * 40 + (rng() % 10 == 0 ? 7 : 0);
+        int32_t y = y0;
+        while (y == 0 || y == 40 || taken.count(y)) y += 40;
+        taken.insert(y);
+        ASSERT_EQ(pert_free_row(m, y0), y) << i;
+    }
 }
 
 TEST(CriticalMark, TheToleranceDecidesWhichFloatsAreCritical) {

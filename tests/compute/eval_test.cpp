@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "compute/critical_path.h"
 #include "compute/formula_eval.h"
 #include "compute_support.h"
 #include "store/access.h"
@@ -244,19 +245,81 @@ TEST_F(Formulas, ACycleThroughInputsIsReportedInTheComputePass) {
     EXPECT_TRUE(prog().access.evaluating.empty());
 }
 
-TEST_F(Formulas, DeepFormulasEndWithoutOverflowingTheStack) {
+TEST_F(Formulas, AFormulaNestedTooDeeplyIsRefused) {
     const uint16_t t = object("T", "");
     std::string chain = "=1";
     for (int i = 0; i < 100000; ++i) chain += "+1";
     EXPECT_FALSE(value(chain, t));
     EXPECT_EQ(texts(), std::vector<std::string>{"In Variable T, formula nested too deeply"});
-    // A long chain of references between many objects.
-    boxes().shown.clear();
-    uint16_t first = object("R0", "=R1");
-    for (int i = 1; i < 200; ++i) object("R" + std::to_string(i), "=R" + std::to_string(i + 1));
-    object("R200", "1");
-    EXPECT_FALSE(value("=R1", first));
-    EXPECT_EQ(texts().size(), 1u);
+}
+
+// The cached value of object id as the compute pass left it.
+std::string cached(ComputeContext& p, uint16_t id) {
+    const FRec* f = doc_first_formula(p.doc, id);
+    return f ? f->value : "none";
+}
+
+TEST_F(Formulas, ChainsOfReferencesComputeHoweverLongTheyAre) {
+    // A running total of n rows, by name (R1 = R2 + 1, ..., Rn = 1) or
+    // through input links (R1 sums R2, ..., Rn is 1): R1 is n.
+    struct Case {
+        int rows;
+        bool by_name;
+    };
+    for (const Case c : {Case{70, true}, Case{65535, true}, Case{70, false}, Case{65535, false}}) {
+        SCOPED_TRACE(std::to_string(c.rows) + (c.by_name ? " by name" : " through links"));
+        prog().doc.clear();
+        prog().links.label_pt.clear();
+        for (int k = 1; k <= c.rows; ++k) {
+            JRec r;
+            r.id = uint16_t(k);
+            r.id_text = "R" + std::to_string(k);
+            r.ext = k == c.rows ? "=1" : c.by_name ? "=R" + std::to_string(k + 1) + " + 1" : "=sum() + 1";
+            prog().doc.j.append(r);
+            if (!c.by_name && k > 1) link(uint16_t(k), uint16_t(k - 1));
+        }
+        EXPECT_EQ(value("=R1"), double(c.rows));
+        EXPECT_EQ(texts(), std::vector<std::string>{});
+        pert_compute(prog(), 1);
+        EXPECT_EQ(cached(prog(), 1), doc_format_value(c.rows));
+        EXPECT_EQ(cached(prog(), uint16_t(c.rows - 1)), "2");
+        EXPECT_EQ(texts(), std::vector<std::string>{});
+        EXPECT_TRUE(prog().eval.active.empty());
+        EXPECT_TRUE(prog().access.evaluating.empty());
+    }
+}
+
+TEST_F(Formulas, AReferenceSharedWithinAPassIsComputedOnce) {
+    // O1 = O2 + O2, ..., O70 = 1: computed anew at each use, O1 would take
+    // 2^70 evaluations.
+    for (int k = 1; k < 70; ++k)
+        object("O" + std::to_string(k), "=O" + std::to_string(k + 1) + " + O" + std::to_string(k + 1));
+    object("O70", "=1");
+    EXPECT_EQ(value("=O1"), std::ldexp(1.0, 69));
+    pert_compute(prog(), 1);
+    EXPECT_EQ(cached(prog(), 1), "5.90296e+20");
+    EXPECT_EQ(cached(prog(), 68), "4");
+    EXPECT_TRUE(texts().empty());
+}
+
+TEST_F(Formulas, AFormulaThatCanDifferFromUseToUseIsComputedAtEachUse) {
+    // Its box is shown at each use: no inputs.
+    object("Twice", "=Lonely + Lonely");
+    object("Lonely", "=count() + 1");
+    EXPECT_EQ(value("=Twice"), 2.0);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"No links to object", "No links to object"}));
+    // A new number is drawn at each use.
+    object("Diff", "=Dice - Dice");
+    object("Dice", "=random(1000000000)");
+    EXPECT_NE(value("=Diff"), 0.0);
+    // An object changed between two evaluations gives its new value.
+    object("A", "=B * 2");
+    const uint16_t b = object("B", "3");
+    EXPECT_EQ(value("=A"), 6.0);
+    JRec changed = *doc_first_object(prog().doc, b);
+    changed.ext = "5";
+    doc_set_object(prog(), changed);
+    EXPECT_EQ(value("=A"), 10.0);
 }
 
 TEST_F(Formulas, ThePlotIndexIsReadAsJ) {

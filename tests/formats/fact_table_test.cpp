@@ -373,6 +373,67 @@ TEST(FactTable, KeyedEnumerationDeliversWhatAFilteredOneDoesUnderRandomChanges) 
     }
 }
 
+TEST(FactTable, RecordsPutBetweenOthersOrReplacedInPlaceKeepTheListAndEveryIndexInOrder) {
+    // A table and a plain list of the same records take the same random
+    // changes: appends, prepends, removals, records put before another
+    // (many at one place, so that the places between run out), records
+    // replaced where they stand. After each change the table's list is the
+    // plain list, and each index finds for every key what a scan finds.
+    std::mt19937 rng(7);
+    auto table = two_key_table(true);
+    std::vector<TwoKeys> model;
+    int next_value = 0;
+    static const uint64_t bigs[] = {7, 7 + 0x10000, 7 + (uint64_t(1) << 32), 9};
+    auto fresh = [&] { return TwoKeys{bigs[rng() % 4], int(rng() % 3), next_value++}; };
+    auto at = [&](size_t i) {
+        const TwoKeys* r = table->first();
+        while (i-- > 0) r = table->next_of(*r);
+        return r;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const unsigned what = model.empty() ? 0 : rng() % 6;
+        const size_t i = model.empty() ? 0 : size_t(rng() % model.size());
+        const TwoKeys r = fresh();
+        switch (what) {
+        case 0: table->append(r); model.push_back(r); break;
+        case 1: table->prepend(r); model.insert(model.begin(), r); break;
+        case 2: table->remove_this(at(i)); model.erase(model.begin() + std::ptrdiff_t(i)); break;
+        case 3: {
+            // Mostly at one place in the middle.
+            const size_t j = rng() % 4 ? model.size() / 2 : i;
+            table->insert_before(at(j), r);
+            model.insert(model.begin() + std::ptrdiff_t(j), r);
+            break;
+        }
+        default: {
+            TwoKeys changed = model[i];
+            changed.value = r.value;
+            table->replace_in_place(at(i), changed);
+            model[i] = changed;
+            break;
+        }
+        }
+        ASSERT_EQ(table->to_vector(), model) << "step " << step;
+        for (uint64_t k : {uint64_t(7), uint64_t(7 + 0x10000), uint64_t(9)}) {
+            std::vector<int> by_index, by_scan;
+            for (const TwoKeys& x : table->each_with_key(k, 0)) by_index.push_back(x.value);
+            for (const TwoKeys& x : model)
+                if (x.big == k) by_scan.push_back(x.value);
+            ASSERT_EQ(by_index, by_scan) << "step " << step;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const TwoKeys* first = table->first_with_key(uint64_t(k), [](const TwoKeys&) { return true; }, 1);
+            const auto it = std::find_if(model.begin(), model.end(), [&](const TwoKeys& x) { return x.small == k; });
+            ASSERT_EQ(first ? first->value : -1, it == model.end() ? -1 : it->value) << "step " << step;
+        }
+    }
+    // A record replaced in place keeps its keys.
+    TwoKeys other = model.front();
+    other.small = (other.small + 1) % 3;
+    EXPECT_THROW(table->replace_in_place(table->first(), other), std::logic_error);
+    EXPECT_EQ(table->to_vector(), model);
+}
+
 TEST(FactTable, EveryIndexAgreesWithAScanAfterClearsAndRemovalsDuringKeyedEnumerations) {
     // A mark table is emptied, refilled and thinned while keyed lookups run
     // over it; no index may keep an entry of a record that is gone, or miss

@@ -20,6 +20,7 @@
 #include "view/label_box_service.h"
 #include "view/view_events.h"
 #include "view/view_widget.h"
+#include "object_builder.h"
 
 namespace vp::test {
 namespace {
@@ -102,15 +103,7 @@ protected:
         QCoreApplication::processEvents();
     }
     uint16_t object(uint16_t id, const std::string& label, int32_t shape = 162) {
-        JRec j;
-        j.id = id;
-        j.id_text = label;
-        j.level = 1;
-        j.x = 20 * id;
-        j.y = 10;
-        j.shape = shape;
-        prog().doc.j.append(j);
-        return id;
+        return test::object(id).label(label).at(20 * id, 10).shape(shape).add_to(prog().doc);
     }
     // A click on the background makes the object and opens its box.
     uint16_t new_object() {

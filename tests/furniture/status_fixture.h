@@ -13,6 +13,7 @@
 #include "furniture/status_ports.h"
 #include "furniture/status_table.h"
 #include "furniture/status_window.h"
+#include "object_builder.h"
 
 namespace vp::test {
 
@@ -40,14 +41,7 @@ public:
 
 // Puts an object of the level into the document, 30 units apart by id.
 inline void add_object(Program& p, uint16_t id, int32_t level) {
-    JRec o;
-    o.id = id;
-    o.id_text = "o" + std::to_string(id);
-    o.level = level;
-    o.x = 30 * id;
-    o.size = 15;
-    o.flags = 1;
-    p.doc.j.append(o);
+    object(id).label("o" + std::to_string(id)).level(level).at(30 * id, 0).size(15).flags(1).add_to(p.doc);
 }
 
 class StatusTest : public ShellTest {

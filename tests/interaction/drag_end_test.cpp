@@ -3,6 +3,7 @@
 // a Ctrl drag, moved link ends and labels, and panning.
 #include <gtest/gtest.h>
 
+#include "compute/critical_path.h"
 #include "interaction/gesture.h"
 #include "interaction/hit_test.h"
 #include "interaction/mouse_handling.h"
@@ -12,11 +13,13 @@
 #include "links/shape_draw.h"
 #include "mouse_harness.h"
 #include "objects/object_cache.h"
+#include "store/link_flags.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/undo.h"
 #include "store/undo_state.h"
+#include "store/unmark.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
 
@@ -98,6 +101,67 @@ TEST_F(DragEnd, AnObjectsHandleScalesItsSizeByTheWidthsAndAReleaseInPlaceChanges
     EXPECT_EQ(undo_text(), "Undo Change\tCtr+Z");
     doc_undo(prog());
     EXPECT_EQ(doc_first_object(prog().doc, 1)->size, 25);
+}
+
+// Runs Recompute as the program does when a gesture asks for it.
+class RecomputingShell : public RecordingShell {
+public:
+    explicit RecomputingShell(MouseContext& p) : p_(p) {}
+    bool app_send_menu_command(int32_t id) override {
+        if (id == mid_recompute) pert_compute(p_, doc_get_param(p_.doc, param_compute_mode));
+        return RecordingShell::app_send_menu_command(id);
+    }
+
+private:
+    MouseContext& p_;
+};
+
+TEST_F(DragEnd, MovesAndResizesKeepTheLinksOrderAndUndoOfAResizePutsTheObjectBackInItsPlace) {
+    // Computation is automatic and clears the critical marks (mode 0).
+    RecomputingShell recomputing(prog());
+    prog().services.shell = &recomputing;
+    object(1, -300, 0);
+    object(2, 0, 200);
+    object(3, 300, 0);
+    for (auto [from, to] : {std::pair{1, 2}, {2, 3}, {1, 3}}) {
+        BRec b;
+        b.from = uint16_t(from);
+        b.to = uint16_t(to);
+        b.flags = 1 | (from == 2 ? link_flag_critical : 0);
+        b.label = "5";
+        prog().doc.b.append(b);
+    }
+    const auto object_order = [&] {
+        std::vector<uint16_t> ids;
+        for (const JRec& j : prog().doc.j.each()) ids.push_back(j.id);
+        return ids;
+    };
+    std::vector<BRec> links = prog().doc.b.to_vector();
+    links[1].flags = 1;  // the mark cleared where the link stands
+    show();
+    drag(grab(2), moved(grab(2), 0, 100));
+    EXPECT_EQ(recomputing.commands, std::vector<int32_t>{mid_recompute});
+    EXPECT_EQ(prog().doc.b.to_vector(), links);
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 3, 2}));
+    doc_undo(prog());
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{2, 1, 3}));
+    EXPECT_EQ(prog().doc.b.to_vector(), links);
+
+    // A resize takes the object to the end, its Undo back to its place.
+    for (uint16_t id : {1, 2, 3}) prog().doc.j.move_to_end(doc_first_object(prog().doc, id), [](JRec&) {});
+    mark_unmark_all(prog());
+    paint();
+    click(grab(2));
+    paint();
+    const Rct r = obj_get_rect(prog(), 2).value();
+    const int32_t cy = (r.top + r.bottom) / 2;
+    drag(at(r.right, cy), at(r.right + 40, cy));
+    EXPECT_EQ(undo_text(), "Undo Change\tCtr+Z");
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 3, 2}));
+    doc_undo(prog());
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 2, 3}));
+    EXPECT_EQ(doc_first_object(prog().doc, 2)->size, 25);
+    prog().services.shell = &shell;
 }
 
 TEST_F(DragEnd, AGroupsFrameRescalesEveryMemberUnderOneNewId) {

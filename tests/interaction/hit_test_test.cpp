@@ -3,6 +3,7 @@
 #include "interaction/context.h"
 #include "interaction/hit_test.h"
 #include "store/menu_state.h"
+#include "object_builder.h"
 #include "test_support.h"
 #include "view/view_fixture.h"
 
@@ -13,13 +14,7 @@ class HitTest : public test::ContextTest<InteractionContext> {
 protected:
     MouseHit at(int x, int y, int level = 1) { return mouse_hit_test(prog(), x, y, level, QPoint(400, 300)); }
     void object(uint16_t id, int32_t action, const std::string& text = "t") {
-        JRec j;
-        j.id = id;
-        j.id_text = "O";
-        j.level = 1;
-        j.action = action;
-        j.ext = text;
-        prog().doc.j.append(j);
+        test::object(id).label("O").action(action, text).add_to(prog().doc);
     }
     void drawn(uint16_t id, int32_t level, int l, int t, int r, int b) {
         prog().objects.objrect.append(ObjRectRec{id, level, l, t, r, b, 0, 0});

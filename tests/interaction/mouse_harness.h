@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/context.h"
 #include "fakes/current_tools.h"
 #include "fakes/status_follower.h"
 #include "files/furniture_service.h"
@@ -22,6 +23,7 @@
 #include "platform/cursors.h"
 #include "platform/draw_context.h"
 #include "store/shell_service.h"
+#include "object_builder.h"
 #include "test_support.h"
 #include "view/view_factory.h"
 #include "view/view_widget.h"
@@ -112,7 +114,20 @@ public:
     std::vector<int32_t> waits;
 };
 
-class MouseHarness : public ContextTest<InteractionContext> {
+// The interaction's context with the computation's beside it, as the
+// program holds them, so that a test can run Recompute where a gesture asks
+// for it.
+struct MouseServices : virtual InteractionServices, virtual ComputeServices {
+    VP_EACH_SLOT(InteractionServices::each_slot(f); ComputeServices::each_slot(f);)
+};
+
+struct MouseContext : virtual InteractionContext, virtual ComputeContext {
+    MouseContext() : services(bind_services<MouseServices>(UtilContext::services)) {}
+
+    MouseServices& services;
+};
+
+class MouseHarness : public ContextTest<MouseContext> {
 protected:
     MouseHarness() {
         prog().services.shell = &shell;
@@ -182,18 +197,8 @@ protected:
     }
 
     uint16_t object(uint16_t id, int32_t x, int32_t y, int32_t action = 0, int32_t level = 1) {
-        JRec j;
-        j.id = id;
-        j.id_text = "O" + std::to_string(id);
-        j.level = level;
-        j.x = x;
-        j.y = y;
-        j.colour = 3;
-        j.shape = shape_box;
-        j.size = 25;
-        j.action = action;
-        prog().doc.j.append(j);
-        return id;
+        return test::object(id).level(level).at(x, y).colour(3).shape(shape_box).size(25).action(action).add_to(
+            prog().doc);
     }
     void link(uint16_t from, uint16_t to, const std::string& label = "") {
         BRec b;

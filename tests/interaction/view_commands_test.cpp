@@ -9,6 +9,7 @@
 #include "util/mailbox.h"
 #include "view/view_fixture.h"
 #include "view/view_position.h"
+#include "object_builder.h"
 
 namespace vp {
 namespace {
@@ -19,13 +20,7 @@ protected:
     std::shared_ptr<void> commands_ = view_install_commands(prog());
 
     void object(uint16_t id, int32_t level = 1, int32_t x = 0, int32_t y = 0) {
-        JRec j;
-        j.id = id;
-        j.id_text = "O" + std::to_string(id);
-        j.level = level;
-        j.x = x;
-        j.y = y;
-        prog().doc.j.append(j);
+        test::object(id).level(level).at(x, y).add_to(prog().doc);
     }
     std::vector<uint16_t> object_order() {
         std::vector<uint16_t> ids;

@@ -16,6 +16,7 @@
 #include "objects/object_render.h"
 #include "platform/draw_context.h"
 #include "store/records.h"
+#include "object_builder.h"
 #include "test_support.h"
 
 namespace vp::test {
@@ -73,17 +74,7 @@ struct Sketch {
 };
 
 inline JRec object_at(uint16_t id, int32_t x, int32_t y, int32_t level = 1, int32_t shape = 164) {
-    JRec o;
-    o.id = id;
-    o.id_text = "";
-    o.level = level;
-    o.x = x;
-    o.y = y;
-    o.colour = 11;  // silver
-    o.action = 12;
-    o.shape = shape;
-    o.size = 1;
-    return o;
+    return object(id).label("").level(level).at(x, y).colour(11).action(12).shape(shape).size(1);  // 11: silver
 }
 
 inline QColor palette_qcolor(const LinksContext& p, int32_t index) {

@@ -13,6 +13,7 @@
 #include "objects/object_target.h"
 #include "platform/draw_context.h"
 #include "store/records.h"
+#include "object_builder.h"
 
 namespace vp::test {
 
@@ -52,21 +53,12 @@ inline Rendered render_level(ObjectsContext& p, int32_t level, int width = 2200,
     return out;
 }
 
+// An object of level 0 with the Open-Hypertext action, as the drawing tests
+// draw it.
 inline JRec make_object(uint16_t id, int32_t shape, int32_t x, int32_t y, std::string label = "Ab",
                         int32_t colour = 4, int32_t size = 15, uint16_t flags = 0, std::string ext = "") {
-    JRec o;
-    o.id = id;
-    o.id_text = std::move(label);
-    o.level = 0;
-    o.x = x;
-    o.y = y;
-    o.colour = colour;
-    o.action = 12;
-    o.shape = shape;
-    o.size = size;
-    o.flags = flags;
-    o.ext = std::move(ext);
-    return o;
+    return object(id).label(std::move(label)).level(0).at(x, y).colour(colour).action(12).shape(shape).size(size)
+        .flags(flags).text(std::move(ext));
 }
 
 inline std::string fixture(const std::string& name) { return std::string(VORNPAD_FIXTURES) + "/objects/" + name; }

@@ -17,6 +17,7 @@
 #include "formats/whole_file.h"
 #include "objects/object_tables.h"
 #include "view/view_paint.h"
+#include "object_builder.h"
 
 namespace vp::test {
 namespace {
@@ -29,16 +30,7 @@ protected:
     }
     // A labelled object at (x, y) of level 1.
     void object_at(uint16_t id, int32_t x, int32_t y) {
-        JRec o;
-        o.id = id;
-        o.id_text = "Object " + std::to_string(id);
-        o.level = 1;
-        o.x = x;
-        o.y = y;
-        o.size = 40;
-        o.shape = obj_shape_box;
-        o.colour = 0;
-        prog().doc.j.append(o);
+        object(id).label("Object " + std::to_string(id)).at(x, y).size(40).shape(obj_shape_box).add_to(prog().doc);
     }
     QRgb corner() { return canvas().pixel(3, 3); }
     // Prints with the layout and copies chosen in the dialog.

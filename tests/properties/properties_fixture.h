@@ -13,6 +13,7 @@
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "view/view_fixture.h"
+#include "object_builder.h"
 
 namespace vp::test {
 
@@ -21,15 +22,7 @@ protected:
     PropertiesTest() = default;
 
     void add_object(uint16_t id, const std::string& label, int32_t x = 0, int32_t y = 0) {
-        JRec r;
-        r.id = id;
-        r.id_text = label;
-        r.level = 1;
-        r.x = x;
-        r.y = y;
-        r.shape = 161;  // Box
-        r.size = 15;
-        prog().doc.j.append(r);
+        object(id).label(label).at(x, y).shape(161).size(15).add_to(prog().doc);  // 161: a box
     }
     void add_link(uint16_t from, uint16_t to, int32_t flags = 1, int32_t route_style = 0, uint32_t colour_pos = 0) {
         BRec b;

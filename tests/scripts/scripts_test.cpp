@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -18,7 +19,28 @@ const QString source_dir = QDir::cleanPath(QString(VORNPAD_DATA_DIR) + "/..");
 
 class Scripts : public ::testing::Test {
 protected:
-    Scripts() { QDir(tmp_.path()).mkpath("bin"); }
+    // The scripts read VORNPAD_WERROR and VORNPAD_JOBS; the run that builds
+    // these tests may have set them, so each test starts without them.
+    Scripts() : werror_(saved("VORNPAD_WERROR")), jobs_(saved("VORNPAD_JOBS")) {
+        qunsetenv("VORNPAD_WERROR");
+        qunsetenv("VORNPAD_JOBS");
+        QDir(tmp_.path()).mkpath("bin");
+    }
+    ~Scripts() override {
+        restore("VORNPAD_WERROR", werror_);
+        restore("VORNPAD_JOBS", jobs_);
+    }
+    static std::optional<QByteArray> saved(const char* name) {
+        if (!qEnvironmentVariableIsSet(name))
+            return std::nullopt;
+        return qgetenv(name);
+    }
+    static void restore(const char* name, const std::optional<QByteArray>& value) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
 
     QString bin() const { return tmp_.filePath("bin"); }
     QString log() const { return tmp_.filePath("log"); }
@@ -64,6 +86,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
     }
 
+    std::optional<QByteArray> werror_, jobs_;
     QTemporaryDir tmp_;
 };
 

@@ -15,6 +15,7 @@
 #include "store/access.h"
 #include "store/lookups.h"
 #include "view/view_fixture.h"
+#include "object_builder.h"
 
 namespace vp::test {
 
@@ -24,13 +25,7 @@ protected:
     std::shared_ptr<void> installed_ = seq_install(prog());
 
     JRec& object(uint16_t id, int32_t x, int32_t y, int32_t level = 1) {
-        JRec j;
-        j.id = id;
-        j.id_text = "O" + std::to_string(id);
-        j.level = level;
-        j.x = x;
-        j.y = y;
-        return prog().doc.j.append(j);
+        return prog().doc.j.append(test::object(id).at(x, y).level(level));
     }
     void link(uint16_t from, uint16_t to, int32_t style = 0) {
         BRec b;

@@ -18,6 +18,7 @@
 #include "store/label_evaluator.h"
 #include "store/params.h"
 #include "store/view_requests.h"
+#include "object_builder.h"
 #include "test_support.h"
 
 namespace vp {
@@ -28,19 +29,8 @@ using test::RecordingToolbar;
 using test::RecordingView;
 
 JRec object(uint16_t id, std::string label, int32_t action = 12, std::string ext = "") {
-    JRec r;
-    r.id = id;
-    r.id_text = std::move(label);
-    r.level = 1;
-    r.x = 10 * id;
-    r.y = 20;
-    r.colour = 3;
-    r.action = action;
-    r.shape = shape_box;
-    r.size = 15;
-    r.flags = obj_flag_wordwrap;
-    r.ext = std::move(ext);
-    return r;
+    return test::object(id).label(std::move(label)).at(10 * id, 20).colour(3).action(action, std::move(ext))
+        .shape(shape_box).size(15).flags(obj_flag_wordwrap);
 }
 
 SRec shape(uint16_t id, int32_t kind, int32_t left) { return SRec{id, kind, 1, 2, 0, left, 50, left + 40, 10}; }

@@ -12,24 +12,14 @@
 #include "store/context.h"
 #include "store/edit.h"
 #include "store/lookups.h"
+#include "object_builder.h"
 #include "test_support.h"
 
 namespace vp::test {
 
 inline JRec make_object(uint16_t id, int32_t x, int32_t y, int32_t level = 0, std::string label = {}) {
-    JRec r;
-    r.id = id;
-    r.id_text = label.empty() ? "obj" + std::to_string(id) : label;
-    r.level = level;
-    r.x = x;
-    r.y = y;
-    r.colour = 3;
-    r.action = 12;
-    r.shape = 161;
-    r.size = 2;
-    r.flags = 1;
-    r.ext = "text of " + std::to_string(id);
-    return r;
+    return object(id).label(label.empty() ? "obj" + std::to_string(id) : label).level(level).at(x, y).colour(3)
+        .action(12, "text of " + std::to_string(id)).shape(161).size(2).flags(1);
 }
 
 inline BRec make_link(uint16_t from, uint16_t to, std::string label = {}) {

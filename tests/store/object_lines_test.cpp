@@ -6,18 +6,14 @@
 #include "store/document.h"
 #include "store/object_lines.h"
 #include "util/strings.h"
+#include "object_builder.h"
 
 namespace vp {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-JRec lines_object(uint16_t id, std::string label) {
-    JRec r;
-    r.id = id;
-    r.id_text = std::move(label);
-    return r;
-}
+JRec lines_object(uint16_t id, std::string label) { return test::object(id).label(std::move(label)).level(0); }
 
 TEST(ObjectLines, LinesOfDocumentAndIndex) {
     Document d;

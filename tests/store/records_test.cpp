@@ -5,20 +5,14 @@
 #include "store/context.h"
 #include "store/ids.h"
 #include "store/lookups.h"
+#include "object_builder.h"
 #include "test_support.h"
 
 namespace vp {
 namespace {
 
 JRec record_object(uint16_t id, std::string label = "A", int level = 1) {
-    JRec j;
-    j.id = id;
-    j.id_text = std::move(label);
-    j.level = level;
-    j.shape = shape_box;
-    j.size = 15;
-    j.flags = obj_flag_wordwrap;
-    return j;
+    return test::object(id).label(std::move(label)).level(level).shape(shape_box).size(15).flags(obj_flag_wordwrap);
 }
 
 SRec shape(uint16_t id) {
@@ -90,6 +84,12 @@ TEST_F(Ids, AfterTheWrapEachIdHandedOutIsFree) {
 
 TEST_F(Ids, NoIdIsHandedOutWhenAllAreInUse) {
     for (uint32_t id = 1; id <= 65535; ++id) prog().doc.j.append(record_object(uint16_t(id)));
+    EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 0);
+    EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 0);
+    // An id freed is found at the next call.
+    prog().doc.j.remove_this(doc_first_object(prog().doc, 777));
+    EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 777);
+    prog().doc.j.append(record_object(777));
     EXPECT_EQ(doc_new_object_id(prog().doc, prog().view_state), 0);
 }
 

@@ -110,6 +110,68 @@ TEST_F(UndoTest, UndoPutsTheRecordsBackAtTheFrontInTheirOldOrder) {
     }
 }
 
+TEST_F(UndoTest, UndoOfAStepThatKeepsPlacesPutsEachObjectLinkAndShapeBackWhereItStood) {
+    // Each case marks some items of six objects, five links and four
+    // shapes, rewrites them in a step that keeps their places (to the end,
+    // as a resize does; shapes to the front), and may take an unmarked
+    // record away meanwhile.
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> objects;
+        std::vector<std::pair<uint16_t, uint16_t>> links;
+        std::vector<uint16_t> shapes;
+        uint16_t gone = 0;  // an unmarked object removed within the step
+    };
+    const Case cases[] = {
+        {"one in the middle", {3}, {}, {}},
+        {"the last", {6}, {{5, 6}}, {4}},
+        {"the first", {1}, {{1, 2}}, {1}},
+        {"neighbours and others", {2, 3, 5}, {{2, 3}, {3, 4}}, {2, 3}},
+        {"marked in another order", {5, 2, 3}, {{3, 4}, {2, 3}}, {3, 2}},
+        {"everything", {1, 2, 3, 4, 5, 6}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}}, {1, 2, 3, 4}},
+        {"what followed it is gone", {3}, {}, {}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc().clear();
+        marks().marked_obj.clear();
+        marks().marked_link.clear();
+        marks().marked_shape.clear();
+        for (uint16_t id = 1; id <= 6; ++id) doc().j.append(make_object(id, 10 * id, 0));
+        for (uint16_t id = 1; id <= 5; ++id) doc().b.append(make_link(id, uint16_t(id + 1)));
+        for (uint16_t id = 1; id <= 4; ++id) doc().s.append(make_shape(id, 1, 0, 10, 10 * id, 0));
+        for (uint16_t id : c.objects) mark_object(id);
+        for (auto [from, to] : c.links) mark_link(from, to);
+        for (uint16_t id : c.shapes) mark_shape(id);
+        const std::string before = doc().to_text();
+        const auto all = [&] { return std::tuple(doc().j.to_vector(), doc().b.to_vector(), doc().s.to_vector()); };
+        const auto original = all();
+        {
+            UndoStep step(prog(), UndoStep::in_place);
+            for (uint16_t id : c.objects)
+                doc().j.move_to_end(doc_first_object(doc(), id), [](JRec& r) { r.x += 100; });
+            for (auto [from, to] : c.links)
+                doc().b.move_to_end(doc_first_link(doc(), from, to), [](BRec& r) { r.label = "moved"; });
+            for (uint16_t id : c.shapes) {
+                SRec r = *doc_first_shape(doc(), id);
+                r.left -= 5;
+                doc_add_shape(prog(), r);
+            }
+            if (c.gone) doc().j.remove_this(doc_first_object(doc(), c.gone));
+            step.commit("Change");
+        }
+        edit(edit_undo);
+        if (!c.gone) {
+            EXPECT_TRUE(all() == original);
+            EXPECT_EQ(doc().to_text(), before);
+        } else {
+            // The object goes to the front: its place is lost with the one
+            // that followed it.
+            EXPECT_EQ(object_order(), (std::vector<uint16_t>{3, 1, 2, 5, 6}));
+        }
+    }
+}
+
 TEST_F(UndoTest, SetParamUndoIsOneStepNamedChangePara) {
     doc().j.append(make_object(1, 0, 0));
     mark_object(1);

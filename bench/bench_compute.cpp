@@ -1,0 +1,208 @@
+// Recompute over generated documents, each figure beside the same work at a
+// tenth of the size and their ratio: work that grows with its size costs
+// about ten times the time for ten times the size (at most twelve is
+// asked).
+//
+//   SharedReferences   objects O1..On, each "=(O(k+1)+O(k+1))/2", the last
+//                      "=1": every object named twice by the one before it
+//   ReferenceChain     a running total: R1 "=R2+1", ..., Rn "=1"
+//   InputAggregates    n formula objects on a grid, each summing, averaging
+//                      or weighing the objects linked into it (two or
+//                      three links each, all drawn)
+//   CriticalPath       n events, each linked to the next three
+//   SkipChain          n events in a row, each linked to the next and every
+//                      fourth to the one after that, mostly at one height
+//   LongFormula        "=1+1+...+1" of n bytes, refused as nested too deeply
+//
+// Modes 1 and 2 run as Recompute runs them, through pert_compute, with the
+// view's time axis on level 2; the critical path writes its report beside
+// a document named *.vrn in a temporary folder.
+//
+// Each round builds the document afresh (not timed) and times the
+// computation in processor time of this thread, at both sizes; a figure is
+// the median of five rounds (`ms`, `tenth_ms`, `ratio`), with the machine's
+// one-minute load average (`load`).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <stdlib.h>
+#include <time.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench_main.h"
+#include "compute/critical_path.h"
+#include "compute/formula_eval.h"
+#include "compute/formula_evaluator.h"
+#include "formats/codec.h"
+#include "computewin/context.h"
+#include "interaction/view_command_handlers.h"
+#include "platform/message_box.h"
+#include "store/current_document.h"
+#include "store/params.h"
+#include "util/paths.h"
+#include "view/view_services.h"
+
+namespace vp {
+namespace {
+
+// Processor time of this thread: on a shared machine the wall clock counts
+// the other programs' turns too.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// A program of the computation's windows with the evaluator, the view's
+// services and its commands (the time axis) installed, the boxes recorded.
+struct Program {
+    Program() {
+        install_recording_message_boxes();
+        p.program_dir = from_qstring(dir.path());
+        view_install_services(p);
+        keep_evaluator = compute_install(p);
+        keep_commands = view_install_commands(p);
+    }
+    RunningContext<ComputewinContext> scope;
+    ComputewinContext& p = scope.get();
+    QTemporaryDir dir;
+    std::shared_ptr<void> keep_evaluator, keep_commands;
+};
+
+void object(Document& d, int id, const std::string& label, int32_t x, int32_t y, const std::string& text) {
+    JRec j;
+    j.id = uint16_t(id);
+    j.id_text = label;
+    j.level = 1;
+    j.x = x;
+    j.y = y;
+    j.colour = 14;
+    j.shape = 161;
+    j.size = 15;
+    j.flags = 1;
+    j.ext = text;
+    d.j.append(std::move(j));
+}
+
+void link(ComputewinContext& p, int from, int to, const std::string& label = "") {
+    p.doc.b.append(BRec{uint16_t(from), uint16_t(to), 1, 0, 15, 0, label});
+    // Drawn by the last paint, as the inputs of formulas must be.
+    LabelPtRec r;
+    r.from = uint16_t(from);
+    r.to = uint16_t(to);
+    p.links.label_pt.append(r);
+}
+
+// Builds the document of the size and answers the work to time.
+using Setup = std::function<std::function<void()>(ComputewinContext&, int)>;
+
+// Each round at both sizes takes a fresh program and document, built
+// without the clock.
+void growth(benchmark::State& state, const Setup& setup) {
+    bench::against_a_tenth(state, [&](size_t size) {
+        Program program;
+        const std::function<void()> work = setup(program.p, int(size));
+        const double t0 = thread_seconds();
+        work();
+        const double t = thread_seconds() - t0;
+        state.SetIterationTime(t);
+        return t;
+    });
+}
+
+std::function<void()> compute_mode(ComputewinContext& p, int32_t mode) {
+    return [&p, mode] { pert_compute(p, mode); };
+}
+
+void BM_SharedReferences(benchmark::State& state) {
+    growth(state, [](ComputewinContext& p, int n) {
+        for (int k = 1; k < n; ++k)
+            object(p.doc, k, "O" + std::to_string(k), 100 * (k % 200), 100 * (k / 200),
+                   "=(O" + std::to_string(k + 1) + "+O" + std::to_string(k + 1) + ")/2");
+        object(p.doc, n, "O" + std::to_string(n), 0, -200, "=1");
+        return compute_mode(p, 1);
+    });
+}
+
+void BM_ReferenceChain(benchmark::State& state) {
+    growth(state, [](ComputewinContext& p, int n) {
+        for (int k = 1; k < n; ++k)
+            object(p.doc, k, "R" + std::to_string(k), 100 * (k % 200), 100 * (k / 200),
+                   "=R" + std::to_string(k + 1) + "+1");
+        object(p.doc, n, "R" + std::to_string(n), 0, -200, "=1");
+        return compute_mode(p, 1);
+    });
+}
+
+void BM_InputAggregates(benchmark::State& state) {
+    growth(state, [](ComputewinContext& p, int n) {
+        const int side = 100;
+        const char* formulas[] = {"=sum() + 1", "=ave()", "=wtsum() / sumwt()", "=max() - min()", "=count()"};
+        for (int k = 1; k <= n; ++k) {
+            const bool first_row = k <= side;
+            object(p.doc, k, "C" + std::to_string(k), 100 * (k % side), 100 * (k / side),
+                   first_row ? std::to_string(k) : formulas[k % 5]);
+        }
+        for (int k = side + 1; k <= n; ++k) {
+            link(p, k - side, k, "2");
+            link(p, k - side + (k % side == 0 ? -1 : 1), k, "");
+            if (k % 3 == 0) link(p, k - 1, k, "=1+1");
+        }
+        return compute_mode(p, 1);
+    });
+}
+
+// A document named *.vrn in the program's folder, in critical-path mode.
+void name_network(ComputewinContext& p) {
+    file_make_current(p, 1, p.program_dir + "/network.vrn");
+    doc_put_param(p.doc, param_compute_mode, 2);
+}
+
+void BM_CriticalPath(benchmark::State& state) {
+    growth(state, [](ComputewinContext& p, int n) {
+        for (int k = 1; k <= n; ++k) object(p.doc, k, "Event " + std::to_string(k), 100 * (k % 100), 60 * (k / 100), "E");
+        for (int k = 1; k < n; ++k)
+            for (int step = 1; step <= 3 && k + step <= n; ++step)
+                link(p, k, k + step, std::to_string(1 + (k * 7 + step * 3) % 11));
+        name_network(p);
+        return compute_mode(p, 2);
+    });
+}
+
+void BM_SkipChain(benchmark::State& state) {
+    growth(state, [](ComputewinContext& p, int n) {
+        for (int k = 1; k <= n; ++k) object(p.doc, k, "Step " + std::to_string(k), 100 * k, k % 50 == 0 ? 300 : 0, "");
+        for (int k = 1; k < n; ++k) {
+            link(p, k, k + 1, std::to_string(1 + k % 5));
+            if (k % 4 == 0 && k + 2 <= n) link(p, k, k + 2, "3");
+        }
+        name_network(p);
+        return compute_mode(p, 2);
+    });
+}
+
+void BM_LongFormula(benchmark::State& state) {
+    growth(state, [](ComputewinContext& p, int n) {
+        std::string formula = "=1";
+        while (int(formula.size()) < n) formula += "+1";
+        object(p.doc, 1, "Long", 0, 0, formula);
+        return compute_mode(p, 1);
+    });
+}
+
+BENCHMARK(BM_SharedReferences)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceChain)->Arg(65535)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InputAggregates)->Arg(10000)->Arg(60000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CriticalPath)->Arg(5000)->Arg(15000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkipChain)->Arg(8000)->Arg(25000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongFormula)->Arg(2000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vp
+
+int main(int argc, char** argv) { return vp::bench::run_benchmarks<QApplication>(argc, argv); }

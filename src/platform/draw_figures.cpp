@@ -1,0 +1,286 @@
+#include "platform/draw_context.h"
+
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <numbers>
+#include <optional>
+#include <span>
+
+#include "platform/draw_internal.h"
+
+namespace vp {
+
+namespace {
+
+// The device points of a figure, shifted by offset: antialiased figures are
+// drawn through the pixels' centres, so that a one-pixel line covers the same
+// pixels as the aliased one.
+QPolygonF device_polygon(const Mapping& m, std::span<const Pnt> points, double offset) {
+    QPolygonF poly;
+    poly.reserve(int(points.size()));
+    for (const Pnt& p : points) {
+        Pnt d = m.to_device(p);
+        poly.append(QPointF(d.x + offset, d.y + offset));
+    }
+    return poly;
+}
+
+// The visual angle, in degrees, of the parameter of the ellipse in box at
+// which the radial from its centre through p meets it.
+double ellipse_angle(const QRectF& box, QPointF p) {
+    const QPointF c = box.center();
+    const double dx = p.x() - c.x();
+    const double dy = c.y() - p.y();  // device Y grows downward
+    const double a = box.width() / 2.0;
+    const double b = box.height() / 2.0;
+    return std::atan2(a * dy, b * dx) * 180.0 / std::numbers::pi;
+}
+
+}  // namespace
+
+void DrawContext::move_to(int32_t x, int32_t y) { position_ = {x, y}; }
+
+void DrawContext::line_to(int32_t x, int32_t y) {
+    const Pnt start = position_;
+    position_ = {x, y};
+    if (!can_draw()) return;
+    Pnt from = mapping_.to_device(start);
+    Pnt to = mapping_.to_device(position_);
+    // A line of no length on the device leaves every pixel as it is, with
+    // any pen (the 3-D back of a flat box draws one per box): on pixels it is
+    // not drawn at all.
+    if (from == to && raster_op_ == RasterOp::copy_pen && painter_->paintEngine() &&
+        painter_->paintEngine()->type() == QPaintEngine::Raster)
+        return;
+    if (off_device(QRectF(QPointF(from.x, from.y), QPointF(to.x, to.y)))) return;
+    apply_figure_state();
+    // A smooth solid line along an axis costs the painter hundreds of
+    // instructions a pixel; drawn by parts it lands on the same pixels.
+    if (antialiased() && pen_.style == PenStyle::solid && from != to && on_whole_pixels()) {
+        const QPoint ends[2] = {QPoint(from.x, from.y), QPoint(to.x, to.y)};
+        if (axis_polyline_by_parts(*painter_, ends, clipped())) return;
+    }
+    const double o = figure_offset();
+    painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));
+}
+
+void DrawContext::polyline(std::span<const Pnt> points) {
+    if (points.size() < 2 || !can_draw()) return;
+    const QPolygonF device = device_polygon(mapping_, points, figure_offset());
+    if (off_device(device.boundingRect())) return;
+    apply_figure_state();
+    if (points.size() <= 8 && antialiased() && pen_.style == PenStyle::solid && on_whole_pixels()) {
+        // A segment of no length between two turns (the back of a flat box
+        // has one at each end) adds no pixel.
+        QPoint whole[8];
+        size_t n = 0;
+        for (const Pnt& p : points) {
+            const Pnt d = mapping_.to_device(p);
+            if (n == 0 || whole[n - 1] != QPoint(d.x, d.y)) whole[n++] = QPoint(d.x, d.y);
+        }
+        if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(whole, n), clipped())) return;
+    }
+    if (draw_kept_figure(device, false)) return;
+    painter_->drawPolyline(device);
+}
+
+void DrawContext::polygon(std::span<const Pnt> points) {
+    if (points.size() < 2 || !can_draw()) return;
+    const QPolygonF device = device_polygon(mapping_, points, figure_offset());
+    if (off_device(device.boundingRect())) return;
+    apply_figure_state();
+    if (draw_kept_figure(device, true)) return;
+    draw_figure(device.boundingRect(), [&] { painter_->drawPolygon(device, Qt::OddEvenFill); });
+}
+
+// Qt's raster engine hands every batch of 96 spans or more of a patterned
+// fill to its thread pool and waits for the pool to finish: for a hatched
+// figure a hundred rows high that costs more in waking threads than the
+// fill itself, and it stalls the paint. Filled in bands of a few rows, each
+// clipped to its rows, no batch comes near that many spans: the painter
+// covers every pixel as it would in one fill (the clip drops spans, it does
+// not change them), and the outline is stroked after the whole fill, as the
+// painter strokes it after filling. Figures so tall that the bands would
+// cost more than the pool are left to it, as are all others.
+void DrawContext::draw_figure(const QRectF& box, const std::function<void()>& draw) {
+    constexpr int band_rows = 12;
+    constexpr int most_bands = 16;
+    const Qt::BrushStyle pattern = painter_->brush().style();
+    const int top = int(std::floor(box.top())) - 2, bottom = int(std::ceil(box.bottom())) + 2;
+    const int rows = bottom - top + 1;
+    if (pattern < Qt::Dense1Pattern || pattern > Qt::DiagCrossPattern || rows <= band_rows ||
+        rows > band_rows * most_bands || !on_whole_pixels()) {
+        draw();
+        return;
+    }
+    const int left = int(std::floor(box.left())) - 2, width = int(std::ceil(box.right())) + 3 - left;
+    const QPen pen = painter_->pen();
+    const QBrush brush = painter_->brush();
+    painter_->setPen(Qt::NoPen);
+    for (int y = top; y <= bottom; y += band_rows) {
+        painter_->save();
+        painter_->setClipRect(QRect(left, y, width, band_rows), Qt::IntersectClip);
+        draw();
+        painter_->restore();
+    }
+    painter_->setPen(pen);
+    if (pen.style() != Qt::NoPen) {
+        painter_->setBrush(Qt::NoBrush);
+        draw();
+        painter_->setBrush(brush);
+    }
+}
+
+// The device box of a rectangle or an ellipse: the pixels from the smaller
+// corner up to, not including, the larger one. An outline of one pixel lies
+// on those pixels' outer edge.
+QRectF DrawContext::ellipse_box(const Rct& r) const {
+    QRect d = device_rect(mapping_.to_device(r));
+    if (pen_.style != PenStyle::null) d.adjust(0, 0, -1, -1);
+    // Ellipses and arcs are stroked as paths, through the pixels' centres.
+    return QRectF(d).translated(0.5, 0.5);
+}
+
+void DrawContext::rectangle(const Rct& r) {
+    if (!can_draw()) return;
+    QRect d = device_rect(mapping_.to_device(r));
+    if (d.isEmpty() || off_device(QRectF(d))) return;
+    // A box without outline whose corners fall on whole pixels covers those
+    // pixels wholly, antialiased or not: filled as a span of pixels it has
+    // the same pixels at a fraction of the cost of filling its path. (An
+    // outlined box is stroked as a path: its antialiased corners are not
+    // wholly covered.)
+    if (pen_.style == PenStyle::null && brush_.style == BrushStyle::solid && on_whole_pixels()) {
+        apply_common_state();
+        painter_->fillRect(d, to_qcolor(brush_.colour));
+        return;
+    }
+    apply_figure_state();
+    if (pen_.style != PenStyle::null) d.adjust(0, 0, -1, -1);
+    const double o = pen_.style != PenStyle::null ? figure_offset() : 0.0;
+    if (o != 0 && pen_.style == PenStyle::solid && brush_.style == BrushStyle::solid && on_whole_pixels() &&
+        outlined_box_by_parts(*painter_, d, clipped()))
+        return;
+    const QRectF box = QRectF(d).translated(o, o);
+    draw_figure(box, [&] { painter_->drawRect(box); });
+}
+
+void DrawContext::round_rect(const Rct& r, int32_t corner_width, int32_t corner_height) {
+    if (!can_draw()) return;
+    QRectF box = ellipse_box(r);
+    if (box.width() < 0 || box.height() < 0 || off_device(box)) return;
+    apply_figure_state();
+    Pnt corner = mapping_.size_to_device({corner_width, corner_height});
+    draw_figure(box, [&] {
+        painter_->drawRoundedRect(box, magnitude(corner.x) / 2.0, magnitude(corner.y) / 2.0, Qt::AbsoluteSize);
+    });
+}
+
+// The ellipse is drawn as the same path that arcs of it follow, so that an
+// arc drawn over its outline (the highlight of a raised edge) covers exactly
+// the outline's pixels.
+void DrawContext::ellipse(const Rct& r) {
+    if (!can_draw()) return;
+    QRectF box = ellipse_box(r);
+    if (box.width() < 0 || box.height() < 0 || off_device(box)) return;
+    apply_figure_state();
+    QPainterPath path;
+    path.arcMoveTo(box, 0);
+    path.arcTo(box, 0, 360);
+    path.closeSubpath();
+    // A smooth ellipse drawn again at the same place over the same one
+    // colour gives the same pixels again: they are kept from its first
+    // drawing and copied (its curves are not moved anywhere else, where the
+    // painter's rounding could differ).
+    auto* image = dynamic_cast<QImage*>(device_);
+    const bool plain = (pen_.style == PenStyle::solid || pen_.style == PenStyle::null) && brush_.style != BrushStyle::hatched;
+    if (plain && antialiased() && image && image->format() == QImage::Format_RGB32 && painter_->opacity() == 1.0 &&
+        painter_->compositionMode() == QPainter::CompositionMode_SourceOver && on_whole_pixels() && !clipped()) {
+        const int room = painter_->pen().style() == Qt::NoPen ? 2 : painter_->pen().width() + 2;
+        const QRect around = box.toAlignedRect().adjusted(-room, -room, room, room);
+        if (image->rect().contains(around) && int64_t(around.width()) * around.height() <= kept_box_pixels) {
+            if (const std::optional<QRgb> below = one_colour_below(*image, around)) {
+                const QPen& pen = painter_->pen();
+                const QBrush& brush = painter_->brush();
+                FigureKey key = {-1,  // an ellipse
+                                 int32_t(pen.style()), pen.width(), int32_t(pen.color().rgba()),
+                                 int32_t(brush.style()), int32_t(brush.color().rgba()),
+                                 int32_t(2 * box.x()), int32_t(2 * box.y()), int32_t(2 * box.width()),
+                                 int32_t(2 * box.height()), around.x(), around.y(), around.width(), around.height(),
+                                 int32_t(*below)};
+                copy_or_keep(*painter_, *image, around, std::move(key), kept_figures_, kept_pixels_,
+                             [&] { painter_->drawPath(path); });
+                return;
+            }
+        }
+    }
+    draw_figure(box, [&] { painter_->drawPath(path); });
+}
+
+// kind 0 arc, 1 pie, 2 chord.
+void DrawContext::arc_path(const Rct& r, Pnt start, Pnt end, int kind) {
+    if (!can_draw()) return;
+    QRectF box = ellipse_box(r);
+    // A part of the ellipse lies within the ellipse's box (a pie's centre
+    // too).
+    if (box.width() <= 0 || box.height() <= 0 || off_device(box)) return;
+    apply_figure_state();
+    Pnt s = mapping_.to_device(start);
+    Pnt e = mapping_.to_device(end);
+    double a0 = ellipse_angle(box, QPointF(s.x, s.y));
+    double a1 = ellipse_angle(box, QPointF(e.x, e.y));
+    double sweep = std::fmod(a1 - a0, 360.0);
+    if (sweep <= 1e-9) sweep += 360.0;  // counter-clockwise; one radial: whole ellipse
+    QPainterPath path;
+    if (kind == 1) {
+        path.moveTo(box.center());
+        path.arcTo(box, a0, sweep);
+        path.closeSubpath();
+    } else {
+        path.arcMoveTo(box, a0);
+        path.arcTo(box, a0, sweep);
+        if (kind == 2) path.closeSubpath();
+    }
+    if (kind == 0) {
+        painter_->strokePath(path, painter_->pen());
+    } else {
+        draw_figure(box, [&] { painter_->drawPath(path); });
+    }
+}
+
+void DrawContext::arc(const Rct& r, Pnt start, Pnt end) { arc_path(r, start, end, 0); }
+void DrawContext::pie(const Rct& r, Pnt start, Pnt end) { arc_path(r, start, end, 1); }
+void DrawContext::chord(const Rct& r, Pnt start, Pnt end) { arc_path(r, start, end, 2); }
+
+void DrawContext::set_pixel(int32_t x, int32_t y, ColourValue c) {
+    if (!can_draw()) return;
+    apply_common_state();
+    Pnt d = mapping_.to_device(Pnt{x, y});
+    painter_->fillRect(QRect(d.x, d.y, 1, 1), to_qcolor(c));
+}
+
+void DrawContext::fill_rect(const Rct& r, const Brush& brush) {
+    if (!can_draw()) return;
+    apply_common_state();
+    QRect d = device_rect(mapping_.to_device(r));
+    if (d.isEmpty() || brush.style == BrushStyle::hollow) return;
+    // On whole pixels a solid box is filled as spans of pixels, which cover
+    // them as its path does (as in rectangle()).
+    if (brush.style == BrushStyle::solid && on_whole_pixels()) {
+        painter_->fillRect(d, to_qcolor(brush.colour));
+        return;
+    }
+    painter_->setPen(Qt::NoPen);
+    painter_->setBrush(qt_brush(brush));
+    held_ = Held::nothing;
+    draw_figure(QRectF(d), [&] { painter_->drawRect(d); });
+}
+
+}  // namespace vp

@@ -1,0 +1,78 @@
+// What the files of the drawing context (draw_context.cpp, draw_figures.cpp,
+// draw_parts.cpp, draw_kept.cpp, draw_text.cpp) share among themselves; not
+// for its users.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "platform/draw_context.h"
+
+namespace vp {
+
+// The magnitude of a device or logical size, kept within range.
+inline int magnitude(int32_t v) { return v < 0 ? (v == INT32_MIN ? INT32_MAX : -v) : v; }
+
+// The parts of a font description that make its Qt font: the turn of the
+// text (escapement, orientation) is applied when drawing, not by the font.
+inline bool same_qt_font(const FontDesc& a, const FontDesc& b) {
+    return a.height == b.height && a.width == b.width && a.weight == b.weight && a.italic == b.italic &&
+           a.underline == b.underline && a.strike_out == b.strike_out && a.face == b.face;
+}
+
+// Figures drawn by parts that land on the same pixels as the painter's
+// smooth drawing of the whole figure, at a fraction of its cost; false
+// (having drawn nothing) when the figure is not one that can be drawn so.
+// A polyline of axis-aligned segments through the centres of pixels:
+bool axis_polyline_by_parts(QPainter& painter, std::span<const QPoint> pts, bool clipped);
+// A box with a one-pixel outline over a solid fill:
+bool outlined_box_by_parts(QPainter& painter, const QRect& outline, bool clipped);
+
+// Figures kept as pixels (polygons, polylines and ellipses drawn over one
+// colour): the largest box kept, and how many and how many pixels at most.
+inline constexpr int kept_box_pixels = 160 * 160;
+inline constexpr size_t figures_kept = 1024;
+inline constexpr int64_t pixels_kept = int64_t(1) << 22;  // 16 MB of kept pixels at most
+
+// The colour of every pixel of the box, if they are all of one: the box's
+// first row of one colour, and every other row the same as the first.
+inline std::optional<QRgb> one_colour_below(const QImage& image, const QRect& box) {
+    const uchar* first = image.constScanLine(box.top()) + size_t(box.left()) * sizeof(QRgb);
+    const QRgb below = reinterpret_cast<const QRgb*>(first)[0];
+    for (int x = 1; x < box.width(); ++x)
+        if (reinterpret_cast<const QRgb*>(first)[x] != below) return std::nullopt;
+    const size_t row_bytes = size_t(box.width()) * sizeof(QRgb);
+    for (int y = box.top() + 1; y <= box.bottom(); ++y)
+        if (std::memcmp(first + (y - box.top()) * image.bytesPerLine(), first, row_bytes) != 0) return std::nullopt;
+    return below;
+}
+
+// Copies the kept pixels of the figure (key) onto its box, or draws it and
+// keeps the pixels of its box.
+template <class Kept, class Draw>
+void copy_or_keep(QPainter& painter, const QImage& image, const QRect& box, typename Kept::key_type&& key, Kept& kept,
+                  int64_t& kept_pixels, Draw draw) {
+    if (const auto it = kept.find(key); it != kept.end()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(box.topLeft(), it->second);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
+    draw();
+    const int64_t pixels = int64_t(box.width()) * box.height();
+    if (kept.size() >= figures_kept || kept_pixels + pixels > pixels_kept) {
+        kept.clear();
+        kept_pixels = 0;
+    }
+    kept.emplace(std::move(key), image.copy(box));
+    kept_pixels += pixels;
+}
+
+}  // namespace vp
