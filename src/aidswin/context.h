@@ -13,8 +13,7 @@ struct AidswinServices : virtual AidsServices, virtual FurnitureServices {
 };
 
 struct AidswinContext : virtual AidsContext, virtual FurnitureContext {
-    AidswinContext() : services(bind_services<AidswinServices>(UtilContext::services)) {}
-    AidswinServices& services;
+    VP_BOUND_SERVICES(AidswinContext, AidswinServices)
 };
 
 }  // namespace vp

@@ -15,16 +15,14 @@ class WordIndexService;  // analysis/word_index_service.h
 #define VP_SLOTS_ANALYSISWIN(X) X(WordIndexService, word_index)
 
 struct AnalysiswinServices : virtual TextwinServices, virtual AidsServices, virtual WordsServices {
-    VP_SLOTS_ANALYSISWIN(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(TextwinServices::each_slot(f); AidsServices::each_slot(f); WordsServices::each_slot(f);
-                 VP_SLOTS_ANALYSISWIN(VP_VISIT_SLOT))
+    VP_OWN_SLOTS(VP_SLOTS_ANALYSISWIN,
+                 TextwinServices::each_slot(f); AidsServices::each_slot(f); WordsServices::each_slot(f);)
 };
 
 struct AnalysiswinContext : virtual TextwinContext, virtual AidsContext, virtual WordsContext {
-    AnalysiswinContext() : services(bind_services<AnalysiswinServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(AnalysiswinContext, AnalysiswinServices)
 
     AnalyzerState analyzer;
-    AnalysiswinServices& services;
 };
 
 }  // namespace vp

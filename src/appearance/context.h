@@ -12,10 +12,9 @@ struct AppearanceServices : virtual FilesServices {
 };
 
 struct AppearanceContext : virtual FilesContext {
-    AppearanceContext() : services(bind_services<AppearanceServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(AppearanceContext, AppearanceServices)
 
     AppearanceState appearance;
-    AppearanceServices& services;
 };
 
 }  // namespace vp

@@ -21,10 +21,9 @@ struct AppearancewinServices : virtual CommandsServices {
 };
 
 struct AppearancewinContext : virtual CommandsContext {
-    AppearancewinContext() : services(bind_services<AppearancewinServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(AppearancewinContext, AppearancewinServices)
 
     IconBrowserState icon_browser;
-    AppearancewinServices& services;
 };
 
 }  // namespace vp

@@ -41,15 +41,13 @@ class ToolboxService;            // commands/dialog_windows_service.h
     X(ToolboxService, toolbox)
 
 struct CommandsServices : virtual InteractionServices {
-    VP_SLOTS_COMMANDS(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(InteractionServices::each_slot(f); VP_SLOTS_COMMANDS(VP_VISIT_SLOT))
+    VP_OWN_SLOTS(VP_SLOTS_COMMANDS, InteractionServices::each_slot(f);)
 };
 
 struct CommandsContext : virtual InteractionContext {
-    CommandsContext() : services(bind_services<CommandsServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(CommandsContext, CommandsServices)
 
     CommandsState commands;
-    CommandsServices& services;
 };
 
 }  // namespace vp

@@ -12,10 +12,9 @@ struct ComputeServices : virtual LinksServices {
 };
 
 struct ComputeContext : virtual LinksContext {
-    ComputeContext() : services(bind_services<ComputeServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(ComputeContext, ComputeServices)
 
     EvalState eval;
-    ComputeServices& services;
 };
 
 }  // namespace vp

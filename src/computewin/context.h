@@ -13,14 +13,11 @@ class PointDialogService;  // commands/dialog_windows_service.h
 #define VP_SLOTS_COMPUTEWIN(X) X(PointDialogService, point_dialog)
 
 struct ComputewinServices : virtual ComputeServices, virtual CommandsServices {
-    VP_SLOTS_COMPUTEWIN(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(ComputeServices::each_slot(f); CommandsServices::each_slot(f); VP_SLOTS_COMPUTEWIN(VP_VISIT_SLOT))
+    VP_OWN_SLOTS(VP_SLOTS_COMPUTEWIN, ComputeServices::each_slot(f); CommandsServices::each_slot(f);)
 };
 
 struct ComputewinContext : virtual ComputeContext, virtual CommandsContext {
-    ComputewinContext() : services(bind_services<ComputewinServices>(UtilContext::services)) {}
-
-    ComputewinServices& services;
+    VP_BOUND_SERVICES(ComputewinContext, ComputewinServices)
 };
 
 }  // namespace vp

@@ -12,10 +12,9 @@ struct DialogsServices : virtual ObjectsServices {
 };
 
 struct DialogsContext : virtual ObjectsContext {
-    DialogsContext() : services(bind_services<DialogsServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(DialogsContext, DialogsServices)
 
     DialogState dialogs;
-    DialogsServices& services;
 };
 
 }  // namespace vp

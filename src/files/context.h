@@ -32,19 +32,17 @@ class TextFileWindowService;    // files/text_file_window_service.h
     X(TextFileWindowService, text_file_windows)
 
 struct FilesServices : virtual StoreServices {
-    VP_SLOTS_FILES(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(StoreServices::each_slot(f); VP_SLOTS_FILES(VP_VISIT_SLOT))
+    VP_OWN_SLOTS(VP_SLOTS_FILES, StoreServices::each_slot(f);)
 };
 
 struct FilesContext : virtual StoreContext {
-    FilesContext() : services(bind_services<FilesServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(FilesContext, FilesServices)
 
     SettingsState settings;
     FileNamesState file_names;
     HistoryState history;
     DocFileState doc_file;
     FileDialogsState file_dialogs;
-    FilesServices& services;
 };
 
 }  // namespace vp

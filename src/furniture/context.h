@@ -24,18 +24,16 @@ class StatusPorts;    // furniture/status_ports.h
     X(TipPorts, tip_ports)
 
 struct FurnitureServices : virtual CommandsServices {
-    VP_SLOTS_FURNITURE(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(CommandsServices::each_slot(f); VP_SLOTS_FURNITURE(VP_VISIT_SLOT))
+    VP_OWN_SLOTS(VP_SLOTS_FURNITURE, CommandsServices::each_slot(f);)
 };
 
 struct FurnitureContext : virtual CommandsContext {
-    FurnitureContext() : services(bind_services<FurnitureServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(FurnitureContext, FurnitureServices)
 
     StatusState status;
     ToolbarState toolbar;
     ToolboxState toolbox;
     TipState tips;
-    FurnitureServices& services;
 };
 
 }  // namespace vp

@@ -24,8 +24,7 @@ class MouseClock;            // interaction/mouse_ports.h
     X(MouseClock, mouse_clock)
 
 struct InteractionServices : virtual PropertiesServices, virtual SequenceServices {
-    VP_SLOTS_INTERACTION(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(PropertiesServices::each_slot(f); SequenceServices::each_slot(f); VP_SLOTS_INTERACTION(VP_VISIT_SLOT))
+    VP_OWN_SLOTS(VP_SLOTS_INTERACTION, PropertiesServices::each_slot(f); SequenceServices::each_slot(f);)
 };
 
 // The grids that narrow the hit test, built from the caches of the last
@@ -64,10 +63,9 @@ struct InteractionState {
 };
 
 struct InteractionContext : virtual PropertiesContext, virtual SequenceContext {
-    InteractionContext() : services(bind_services<InteractionServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(InteractionContext, InteractionServices)
 
     MouseState mouse;
-    InteractionServices& services;
     // A cache of the hit test, which is a query on a const context.
     mutable InteractionState interaction;
 };

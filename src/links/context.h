@@ -12,10 +12,9 @@ struct LinksServices : virtual ObjectsServices {
 };
 
 struct LinksContext : virtual ObjectsContext {
-    LinksContext() : services(bind_services<LinksServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(LinksContext, LinksServices)
 
     LinksState links;
-    LinksServices& services;
 };
 
 }  // namespace vp

@@ -16,15 +16,13 @@ class PaletteService;  // objects/palette_service.h
     X(PaletteService, palette)
 
 struct ObjectsServices : virtual AppearanceServices {
-    VP_SLOTS_OBJECTS(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(AppearanceServices::each_slot(f); VP_SLOTS_OBJECTS(VP_VISIT_SLOT))
+    VP_OWN_SLOTS(VP_SLOTS_OBJECTS, AppearanceServices::each_slot(f);)
 };
 
 struct ObjectsContext : virtual AppearanceContext {
-    ObjectsContext() : services(bind_services<ObjectsServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(ObjectsContext, ObjectsServices)
 
     ObjectsState objects;
-    ObjectsServices& services;
 };
 
 }  // namespace vp

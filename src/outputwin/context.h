@@ -19,19 +19,17 @@ class PrintDevice;  // outputwin/print_device.h
 #define VP_SLOTS_OUTPUTWIN(X) X(PrintDevice, print_device)
 
 struct OutputwinServices : virtual FurnitureServices {
-    VP_SLOTS_OUTPUTWIN(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(FurnitureServices::each_slot(f); VP_SLOTS_OUTPUTWIN(VP_VISIT_SLOT))
+    VP_OWN_SLOTS(VP_SLOTS_OUTPUTWIN, FurnitureServices::each_slot(f);)
 };
 
 struct OutputwinContext : virtual FurnitureContext {
-    OutputwinContext() : services(bind_services<OutputwinServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(OutputwinContext, OutputwinServices)
 
     // What the Print dialog's preview shows on the view while it is open.
     PrintPreview print_preview;
     // Plays a sound name (util_play_sound); tests record the requests.
     std::function<void(const std::string&)> play_sound;
     PictureBrowserMemory picture_browser;
-    OutputwinServices& services;
 };
 
 }  // namespace vp

@@ -17,14 +17,11 @@ class PictureBrowserService;  // properties/outside_services.h
     X(PictureBrowserService, picture_browser)
 
 struct PropertiesServices : virtual ViewServices, virtual DialogsServices {
-    VP_SLOTS_PROPERTIES(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(ViewServices::each_slot(f); DialogsServices::each_slot(f); VP_SLOTS_PROPERTIES(VP_VISIT_SLOT))
+    VP_OWN_SLOTS(VP_SLOTS_PROPERTIES, ViewServices::each_slot(f); DialogsServices::each_slot(f);)
 };
 
 struct PropertiesContext : virtual ViewContext, virtual DialogsContext {
-    PropertiesContext() : services(bind_services<PropertiesServices>(UtilContext::services)) {}
-
-    PropertiesServices& services;
+    VP_BOUND_SERVICES(PropertiesContext, PropertiesServices)
 };
 
 }  // namespace vp

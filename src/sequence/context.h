@@ -13,14 +13,11 @@ class RichExportService;  // sequence/rich_export_service.h
 #define VP_SLOTS_SEQUENCE(X) X(RichExportService, rich_export)
 
 struct SequenceServices : virtual ViewServices {
-    VP_SLOTS_SEQUENCE(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(ViewServices::each_slot(f); VP_SLOTS_SEQUENCE(VP_VISIT_SLOT))
+    VP_OWN_SLOTS(VP_SLOTS_SEQUENCE, ViewServices::each_slot(f);)
 };
 
 struct SequenceContext : virtual ViewContext {
-    SequenceContext() : services(bind_services<SequenceServices>(UtilContext::services)) {}
-
-    SequenceServices& services;
+    VP_BOUND_SERVICES(SequenceContext, SequenceServices)
 };
 
 }  // namespace vp

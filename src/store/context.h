@@ -51,8 +51,7 @@ class ViewWindowService;        // store/view_window_service.h
     X(ViewWindowService, view_window)
 
 struct StoreServices : virtual UtilServices {
-    VP_SLOTS_STORE(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(UtilServices::each_slot(f); VP_SLOTS_STORE(VP_VISIT_SLOT))
+    VP_OWN_SLOTS(VP_SLOTS_STORE, UtilServices::each_slot(f);)
 };
 
 struct StoreContext : virtual UtilContext {

@@ -12,10 +12,9 @@ struct TextwinServices : virtual FurnitureServices {
 };
 
 struct TextwinContext : virtual FurnitureContext {
-    TextwinContext() : services(bind_services<TextwinServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(TextwinContext, TextwinServices)
 
     TextwinState textwin;
-    TextwinServices& services;
 };
 
 }  // namespace vp

@@ -48,6 +48,18 @@ class ToolTipService;  // util/tool_tip.h
         visits \
     }
 
+// A library's table declares its own slots (its list VP_SLOTS_<LIBRARY>)
+// with VP_OWN_SLOTS, naming the visits of its bases' slots that come first.
+#define VP_OWN_SLOTS(list, base_visits) \
+    list(VP_DECLARE_SLOT) \
+    VP_EACH_SLOT(base_visits list(VP_VISIT_SLOT))
+
+// A library's context holds its table of services, bound when the context
+// is made from the table of the complete context (bind_services, below).
+#define VP_BOUND_SERVICES(Context, Services) \
+    Context() : services(bind_services<Services>(UtilContext::services)) {} \
+    Services& services;
+
 #define VP_SLOTS_UTIL(X) X(ToolTipService, tool_tip)
 
 // The root of the tables: every table of services derives from it, and

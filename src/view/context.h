@@ -21,15 +21,13 @@ class ViewCommandService;   // view/view_command_service.h
     X(ViewCommandService, view_commands)
 
 struct ViewServices : virtual LinksServices {
-    VP_SLOTS_VIEW(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(LinksServices::each_slot(f); VP_SLOTS_VIEW(VP_VISIT_SLOT))
+    VP_OWN_SLOTS(VP_SLOTS_VIEW, LinksServices::each_slot(f);)
 };
 
 struct ViewContext : virtual LinksContext {
-    ViewContext() : services(bind_services<ViewServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(ViewContext, ViewServices)
 
     ViewFacts view;
-    ViewServices& services;
 };
 
 }  // namespace vp

@@ -43,9 +43,8 @@ struct SpellCheckState {
 };
 
 struct WordswinContext : virtual TextwinContext, virtual AidsContext, virtual WordsContext {
-    WordswinContext() : services(bind_services<WordswinServices>(UtilContext::services)) {}
+    VP_BOUND_SERVICES(WordswinContext, WordswinServices)
 
-    WordswinServices& services;
     SpellCheckState spell_check;
 };
 
