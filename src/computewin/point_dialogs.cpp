@@ -1,5 +1,6 @@
 #include "computewin/point_dialogs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "store/changed_flag.h"
 #include "store/current_colour.h"
 #include "store/current_tools.h"
+#include "store/diagram_reach.h"
 #include "util/lists.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
@@ -189,8 +191,11 @@ bool point_properties_dialog(ComputewinContext& p, QWidget* parent, int32_t x, i
     const ModalResult result = dialog_run_modal(parent, dlg_point_properties,
                                                 {
                                                     field::listbutton(point_ctl_shape, names, row->list_index),
-                                                    field::editint(point_ctl_x, x),
-                                                    field::editint(point_ctl_y, y),
+                                                    // Within the diagram's reach, or where the point lies.
+                                                    field::editint(point_ctl_x, x, std::min(x, -diagram_reach),
+                                                                   std::max(x, diagram_reach), "X"),
+                                                    field::editint(point_ctl_y, y, std::min(y, -diagram_reach),
+                                                                   std::max(y, diagram_reach), "Y"),
                                                 },
                                                 [](Dialog&, const Event&) { return false; });
     if (result.button != 1) return false;
@@ -202,6 +207,9 @@ void point_properties_apply(ComputewinContext& p, const DialogValues& values, in
     const std::optional<int> index = values.position(point_ctl_shape);
     const std::optional<int32_t> new_x = values.int_value(point_ctl_x), new_y = values.int_value(point_ctl_y);
     if (!index || !new_x || !new_y || *index < 0 || size_t(*index) >= std::size(point_para)) return;
+    // A point is not moved beyond the diagram's reach, where it could not be
+    // shown; one already beyond it may come inward.
+    if (!reach_allows(x, *new_x) || !reach_allows(y, *new_y)) return report_beyond_reach();
     const int32_t level = current_level(p);
     const std::optional<DeletedPoint> pt = doc_delete_point(p.doc, level, x, y);
     if (!pt) return;

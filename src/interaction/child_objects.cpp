@@ -97,6 +97,7 @@ std::optional<std::vector<std::string>> view_objects_from_lines(InteractionConte
         const std::string text = (line.size() > label_length ? line.substr(label_length) : "") + acc;
         const uint16_t id = mark_create_text_object_at(p, label, r->right + child_offset_x,
                                                        r->bottom - child_pitch_y * count, text);
+        if (id == 0) return std::nullopt;
         let_the_view_repaint();
         mark_create_link(p, parent, id, 0);
         return remaining();

@@ -23,6 +23,7 @@
 #include "formats/rounding.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
+#include "store/diagram_reach.h"
 #include "store/current_tools.h"
 #include "store/edit.h"
 #include "store/ids.h"
@@ -97,6 +98,8 @@ void end_object_move(InteractionContext& p, const DragRec& d) {
     if (distance <= click_limit) return;
     invalidate_if(p, before);
     invalidate_if(p, util_selection_kind(p.registry));
+    // A move that would take an item beyond the diagram's reach moves none.
+    if (!mark_move_within_reach(p, int32_t(dx), int32_t(dy))) return report_beyond_reach();
     UndoStep step(p);
     mark_move_marked(p, int32_t(dx), int32_t(dy));
     seq_arrange_parent_cluster(p, o);
@@ -147,7 +150,9 @@ void end_shape_move(InteractionContext& p, const DragRec& d) {
     // so that the step before stays the one to undo.
     const bool grids =
         doc_get_param(p.doc, param_snap_objects) != 0 || doc_get_param(p.doc, param_snap_shapes) != 0;
-    if (dx != 0 || dy != 0 || grids) {
+    if (!mark_move_within_reach(p, dx, dy)) {
+        report_beyond_reach();
+    } else if (dx != 0 || dy != 0 || grids) {
         UndoStep step(p);
         mark_move_marked(p, dx, dy);
         step.commit("Move Shape");
@@ -164,9 +169,14 @@ void end_frame_resize(InteractionContext& p, const DragRec& d) {
     const MarkedIdRec* g = p.registry.marked_shape.first([&](const MarkedIdRec& m) { return m.id != frame; });
     if (!g) return;
     const uint16_t group = g->id;
-    const Rct c = drag_current_box(d);
+    const Rct c = drag_current_box(d), was = drag_start_box(d);
+    // The group lies within its frame: a frame beyond the diagram's reach
+    // rescales nothing.
+    if (!(reach_allows(was.left, c.left) && reach_allows(was.right, c.right) && reach_allows(was.top, c.top) &&
+          reach_allows(was.bottom, c.bottom)))
+        return report_beyond_reach();
     file_set_document_changed(p);
-    mark_rescale_shape(p, group, drag_start_box(d), c);
+    mark_rescale_shape(p, group, was, c);
     if (const SRec* f = doc_first_shape(p.doc, frame)) {
         SRec copy = *f;
         p.doc.s.remove_this(f);
@@ -174,6 +184,10 @@ void end_frame_resize(InteractionContext& p, const DragRec& d) {
         p.doc.s.append(copy);
     }
     view_invalidate(p);
+}
+
+bool shape_within_reach(const SRec& s) {
+    return within_reach(s.left) && within_reach(s.top) && within_reach(s.right) && within_reach(s.bottom);
 }
 
 bool is_small_drag(int32_t tool, int64_t size) { return (tool == 0 && size < small_region) || size < small_drag; }
@@ -218,6 +232,12 @@ bool create_shape_by_drag(InteractionContext& p, int32_t tool, int64_t size, con
     s.top = b.top;
     s.right = corner.x;
     s.bottom = corner.y;
+    // A shape beyond the diagram's reach could not be shown: none is made
+    // (the rubber band makes nothing and may reach as far as the view).
+    if (tool != shape_kind_marked_region && !shape_within_reach(s)) {
+        report_beyond_reach();
+        return true;
+    }
     if (tool != shape_kind_marked_region) {
         const int32_t fill = std::max(1, doc_current_tool(p, toolbox_group_fill_style));
         const int32_t width = doc_current_tool(p, toolbox_group_thickness);
@@ -256,6 +276,9 @@ void end_shape_resize(InteractionContext& p, const DragRec& d) {
     copy.left = c.left, copy.top = c.top, copy.right = c.right, copy.bottom = c.bottom;
     if (id != 0 && c == s) {
         // Ended where it began: nothing changes, no step is recorded.
+    } else if (id != 0 && !(reach_allows(shape->left, c.left) && reach_allows(shape->right, c.right) &&
+                            reach_allows(shape->top, c.top) && reach_allows(shape->bottom, c.bottom))) {
+        report_beyond_reach();
     } else if (id != 0) {
         UndoStep step(p);
         p.doc.s.remove_this(shape);

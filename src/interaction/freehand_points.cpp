@@ -4,6 +4,7 @@
 #include "store/changed_flag.h"
 #include "store/current_colour.h"
 #include "store/current_tools.h"
+#include "store/diagram_reach.h"
 #include "store/params.h"
 #include "util/numbers.h"
 #include "view/view_redraw.h"
@@ -26,6 +27,9 @@ FreehandPoint mouse_add_points(InteractionContext& p, int32_t d, int32_t level, 
     const UtilRect snapped = util_snap_rect(doc_get_param(p.doc, param_snap_points), UtilRect{x, y, x, y});
     const int32_t sx = snapped.left;
     const int32_t sy = snapped.top;
+    // Points beyond the diagram's reach could not be shown: the pen draws
+    // none there (a report at every step of the drag would stop the drawing).
+    if (!within_reach(sx) || !within_reach(sy)) return {x, y};
     p.doc.xy.remove_all([=](const XYRec& r) { return r.level == level && r.x == sx && r.y == sy; });
     p.doc.xy.prepend(XYRec{symbol, level, sx, sy, colour});
     view_invalidate_rect(p, Rct{sx, sy, sx, sy}, point_repaint_margin);

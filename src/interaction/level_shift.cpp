@@ -5,6 +5,7 @@
 
 #include "interaction/context.h"
 #include "platform/message_box.h"
+#include "store/diagram_reach.h"
 #include "store/undo.h"
 #include "view/view_position.h"
 
@@ -61,6 +62,20 @@ bool leaves_range(const Document& d, Pred which, int32_t dlevel) {
            d.xy.first([&](const XYRec& r) { return leaves(r.level); });
 }
 
+// Whether moving the selected items by (dx, dy) takes one of them beyond
+// the diagram's reach, or farther out where it lies beyond it already.
+template <typename Pred>
+bool leaves_reach(const Document& d, Pred which, int32_t dx, int32_t dy) {
+    auto leaves = [&](int32_t level, int32_t x, int32_t y) {
+        return which(level) && !(reach_allows(x, int64_t(x) + dx) && reach_allows(y, int64_t(y) + dy));
+    };
+    return d.j.first([&](const JRec& r) { return leaves(r.level, r.x, r.y); }) ||
+           d.s.first([&](const SRec& r) {
+               return leaves(r.level, r.left, r.top) || leaves(r.level, r.right, r.bottom);
+           }) ||
+           d.xy.first([&](const XYRec& r) { return leaves(r.level, r.x, r.y); });
+}
+
 // Shifts as one undo step under the name. The marks are set aside
 // meanwhile, so that the step holds exactly the records shifted (points
 // cannot be marked), and come back after.
@@ -102,6 +117,10 @@ bool level_shift_command(InteractionContext& p, int32_t button, int32_t step) {
     if (const std::optional<ShiftOffsets> s = level_shift_step(button, step)) {
         if (leaves_range(d, on_level, s->dlevel)) {
             msgbox_error(level_shift_range_message);
+            return true;
+        }
+        if (leaves_reach(d, on_level, s->dx, s->dy)) {
+            report_beyond_reach();
             return true;
         }
         shift(p, "Shift", on_level, s->dx, s->dy, s->dlevel);

@@ -13,6 +13,7 @@
 #include "properties/outside_services.h"
 #include "store/current_colour.h"
 #include "store/current_tools.h"
+#include "store/diagram_reach.h"
 #include "store/edit.h"
 #include "store/ids.h"
 #include "store/lookups.h"
@@ -118,6 +119,11 @@ static uint16_t create_object(InteractionContext& p, const std::string& label, i
     const int32_t grid = doc_get_param(p.doc, param_snap_objects);
     j.x = snap(spot.x, grid);
     j.y = snap(spot.y, grid);
+    // An object beyond the diagram's reach could not be shown: none is made.
+    if (!within_reach(j.x) || !within_reach(j.y)) {
+        report_beyond_reach();
+        return 0;
+    }
     j.colour = toolbar_colour(p);
     j.action = made.action;
     j.shape = made.shape;

@@ -120,7 +120,8 @@ FileObject mouse_file_object(InteractionContext& p, int32_t tool_shape, int32_t 
 // mouse_file_object makes of file_name. With box_mode 1 the label box opens
 // on it and completes the undo step "Create Object"; without a label box the
 // step is completed here. Answers the new object's id; nothing is marked
-// afterwards.
+// afterwards. A spot beyond the diagram's reach makes nothing: it is
+// reported and the answer is 0.
 uint16_t mark_create_object_at(InteractionContext& p, const std::string& label, int32_t x, int32_t y,
                                const std::string& file_name, int32_t box_mode);
 

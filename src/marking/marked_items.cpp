@@ -8,6 +8,7 @@
 #include "links/context.h"
 #include "objects/object_cache.h"
 #include "formats/rounding.h"
+#include "store/diagram_reach.h"
 #include "store/ids.h"
 #include "store/lookups.h"
 #include "store/notifier.h"
@@ -163,6 +164,27 @@ void mark_move_marked(ObjectsContext& p, int32_t dx, int32_t dy) {
                 s.right = snap(saturate(int64_t(s.right) + dx), shape_grid);
                 s.bottom = snap(saturate(int64_t(s.bottom) + dy), shape_grid);
             });
+}
+
+bool mark_move_within_reach(const ObjectsContext& p, int32_t dx, int32_t dy) {
+    const int32_t object_grid = doc_get_param(p.doc, param_snap_objects);
+    const int32_t shape_grid = doc_get_param(p.doc, param_snap_shapes);
+    const auto allows = [](int32_t v, int32_t d, int32_t grid) {
+        return reach_allows(v, snap(saturate(int64_t(v) + d), grid));
+    };
+    for (const MarkedIdRec& m : p.registry.marked_obj.each())
+        if (const JRec* j = doc_first_object(p.doc, m.id))
+            if (!allows(j->x, dx, object_grid) || !allows(j->y, dy, object_grid)) return false;
+    // The members of a group share one id and each carries a mark: each id
+    // is looked at once.
+    std::set<uint16_t> shapes;
+    for (const MarkedIdRec& m : p.registry.marked_shape.each()) shapes.insert(m.id);
+    for (uint16_t id : shapes)
+        for (const SRec& s : p.doc.s.each_with_key(id))
+            if (!allows(s.left, dx, shape_grid) || !allows(s.right, dx, shape_grid) ||
+                !allows(s.top, dy, shape_grid) || !allows(s.bottom, dy, shape_grid))
+                return false;
+    return true;
 }
 
 void mark_rescale_shape(ObjectsContext& p, uint16_t id, const Rct& o, const Rct& n) {

@@ -50,6 +50,10 @@ Rct mark_shapes_extent(const ObjectsContext& p, int32_t level);
 // object grid, then every marked shape's box moved and snapped to the shape
 // grid; levels and other fields unchanged.
 void mark_move_marked(ObjectsContext& p, int32_t dx, int32_t dy);
+// True when mark_move_marked(dx, dy) leaves every marked item within the
+// diagram's reach, or no farther out than it was (store/diagram_reach.h);
+// a move that fails this is refused as a whole.
+bool mark_move_within_reach(const ObjectsContext& p, int32_t dx, int32_t dy);
 
 // Every shape record with id `id` (a group, or one shape) mapped from the
 // old frame box onto the new one, all under one new shape id that takes

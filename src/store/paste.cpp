@@ -13,6 +13,7 @@
 #include "store/context.h"
 #include "store/current_colour.h"
 #include "store/current_document.h"
+#include "store/diagram_reach.h"
 #include "store/edit.h"
 #include "store/ids.h"
 #include "store/lookups.h"
@@ -202,6 +203,18 @@ void paste_shapes(StoreContext& p) {
     }
 }
 
+bool clipboard_within_reach(const UndoState& u) {
+    for (const DocRecord& rec : doc_each_clipboard_object(u))
+        if (const JRec& j = std::get<JRec>(rec); !within_reach(j.x) || !within_reach(j.y)) return false;
+    for (const DocRecord& rec : doc_each_clipboard_point(u))
+        if (const XYRec& pt = std::get<XYRec>(rec); !within_reach(pt.x) || !within_reach(pt.y)) return false;
+    for (const DocRecord& rec : doc_each_clipboard_shape(u))
+        if (const SRec& s = std::get<SRec>(rec); !within_reach(s.left) || !within_reach(s.right) ||
+                                                  !within_reach(s.top) || !within_reach(s.bottom))
+            return false;
+    return true;
+}
+
 void regroup_shapes(StoreContext& p) {
     if (!any(doc_each_shape_of_kind(p.doc, shape_kind_group_frame))) return;
     if (p.services.shell) p.services.shell->app_send_menu_command(mid_group);
@@ -359,6 +372,12 @@ bool doc_paste(StoreContext& p) {
 
     // Nothing staged: nothing is pasted and the last step stays.
     if (p.undo.clipbd.empty()) return false;
+    // Items beyond the diagram's reach could not be shown where they would
+    // lie: the paste is refused as a whole.
+    if (!clipboard_within_reach(p.undo)) {
+        report_beyond_reach();
+        return false;
+    }
     p.undo.before.clear();
     p.undo.after.clear();
     mark_unmark_all(p);

@@ -14,6 +14,7 @@
 #include "files/settings.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
+#include "store/diagram_reach.h"
 
 namespace vp::test {
 namespace {
@@ -174,6 +175,37 @@ TEST_F(PointDialogsTest, PointPropertiesOpensOnTheShapeAndCancelOnlyBringsThePoi
         });
     EXPECT_EQ(points(), (std::vector<std::array<int32_t, 5>>{{5, 1, -5, 20, 255}, {1, 1, 30, 40, 0}}));
     EXPECT_TRUE(file_document_changed(prog()));
+}
+
+TEST_F(PointDialogsTest, PointPropertiesTakesAPlaceUpToTheDiagramsReachAndKeepsOneBeyondItOpen) {
+    doc_add_point(prog().doc, 1, 10, 20, 7, 255);
+    doc_add_point(prog().doc, 1, 3 * diagram_reach, 40, 1, 0);
+    std::vector<std::string> refused;
+    while_modal(
+        [&](Dialog& d) {
+            d.set_text(point_ctl_x, std::to_string(diagram_reach + 1));
+            click(d, 1);
+            refused = boxes().texts();
+            d.set_text(point_ctl_x, std::to_string(diagram_reach));
+            click(d, 1);
+        },
+        [&] {
+            prog().services.point_dialog->point_properties_dialog(nullptr, 10, 20);
+            return 0;
+        });
+    EXPECT_EQ(refused, std::vector<std::string>{"X: please enter an integer from -250000 to 250000."});
+    EXPECT_EQ(points(), (std::vector<std::array<int32_t, 5>>{{7, 1, diagram_reach, 20, 255}, {1, 1, 3 * diagram_reach, 40, 0}}));
+    // A point beyond the reach keeps its place when only its shape changes.
+    while_modal(
+        [&](Dialog& d) {
+            choose(d, point_ctl_shape, 4);
+            click(d, 1);
+        },
+        [&] {
+            prog().services.point_dialog->point_properties_dialog(nullptr, 3 * diagram_reach, 40);
+            return 0;
+        });
+    EXPECT_EQ(points(), (std::vector<std::array<int32_t, 5>>{{5, 1, 3 * diagram_reach, 40, 0}, {7, 1, diagram_reach, 20, 255}}));
 }
 
 TEST_F(PointDialogsTest, ClearPointsWithAllShapesAndColoursEmptiesEveryLevel) {

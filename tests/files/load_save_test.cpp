@@ -26,6 +26,7 @@
 #include "files/settings.h"
 #include "store/changed_flag.h"
 #include "store/convert.h"
+#include "store/diagram_reach.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/params.h"
@@ -801,6 +802,26 @@ TEST_F(LoadSave, UnmarkAllRemovesMarksAndMarkingShapes) {
     EXPECT_TRUE(prog().registry.marked_link.empty());
     EXPECT_TRUE(prog().registry.marked_para.empty());
     EXPECT_EQ(doc().s.to_vector(), (std::vector<SRec>{{9, 3, 1, 0, 0, 0, 0, 5, 5}}));
+}
+
+// Items beyond the diagram's reach cannot be made or moved there, but a file
+// that holds them (written before, or elsewhere) opens with them where they
+// lie and is saved again byte for byte.
+TEST_F(LoadSave, AFileHoldingItemsBeyondTheReachOpensAndSavesUnchanged) {
+    const int32_t far = diagram_reach + 1, farthest = 2147483000;
+    doc().append(JRec{1, "Far", 1, far, -far, 3, 0, 161, 15, 0, 0, 0, ""});
+    doc().append(JRec{2, "Farthest", 1, -farthest, farthest, 3, 0, 161, 15, 0, 0, 0, ""});
+    doc().append(SRec{5, 23, 1, 4, 0x0201, -farthest, farthest, far, -far});
+    doc().append(XYRec{1, 1, far, farthest, 0x00FF00});
+    const std::string name = path("far.vrn");
+    ASSERT_TRUE(doc_save_or_export(prog(), name));
+    const std::string written = read_bytes(name), tables = doc().to_text();
+    doc().clear();
+    doc_open_document(prog(), name);
+    EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_EQ(doc().to_text(), tables);
+    ASSERT_TRUE(doc_save_or_export(prog(), name));
+    EXPECT_EQ(read_bytes(name), written);
 }
 
 }  // namespace
