@@ -11,7 +11,6 @@
 #include "app/program.h"
 #include "app/shell_outside_services.h"
 #include "view/label_box_service.h"
-#include "commands/find_dialogs_service.h"
 #include "commands/registry_readers.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
@@ -19,6 +18,7 @@
 #include "files/history.h"
 #include "files/open.h"
 #include "files/text_file_window_service.h"
+#include "findwin/find_dialogs.h"
 #include "objects/object_cache.h"
 #include "objects/object_tables.h"
 #include "formats/codec.h"
@@ -198,7 +198,7 @@ bool show_links(Program& p, uint16_t obj) {
     if (!doc_is_marked_object(p.registry, obj))
         p.registry.marked_obj.append(MarkedIdRec{obj});
     view_redraw_marked(p);
-    p.services.find_dialogs->findlink_dialog(action_main_window(p));
+    findlink_dialog(p, action_main_window(p));
     return true;
 }
 

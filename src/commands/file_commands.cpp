@@ -1,7 +1,6 @@
 // The File menu's commands.
 #include <QCoreApplication>
 
-#include "commands/output_dialogs_service.h"
 #include "commands/command_clauses.h"
 #include "commands/context.h"
 #include "commands/registry_readers.h"
@@ -145,11 +144,6 @@ ClauseOutcome cmd_file_print_setup(CommandsContext& p, int32_t) {
     if (!copies) return ClauseOutcome::failed;
     app_print_setup(*copies);
     return ClauseOutcome::handled;
-}
-
-ClauseOutcome cmd_file_print(CommandsContext& p, int32_t) {
-    OutputDialogsService* d = p.services.output_dialogs;
-    return outcome(d->print_dialog(cmd_main_window(p)));
 }
 
 ClauseOutcome cmd_file_recent(CommandsContext& p, int32_t id) {

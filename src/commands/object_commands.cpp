@@ -5,7 +5,6 @@
 // that answer when nothing fitting is marked.
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/dialog_windows_service.h"
 #include "commands/object_commands.h"
 #include "commands/registry_readers.h"
 #include "files/furniture_service.h"
@@ -56,11 +55,6 @@ void cmd_arm_same_as(CommandsContext& p, ViewWindow& view, int32_t kind, int32_t
     hold_view_for_click(view, cursor_same_as_pick);
     p.registry.same_as.clear();
     p.registry.same_as.append(SameAsRec{kind, variant});
-}
-
-ClauseOutcome cmd_spell_check(CommandsContext& p, int32_t) {
-    AnalysisDialogsService* a = p.services.analysis_dialogs;
-    return a->spell_check_dialog(cmd_main_window(p)) ? ClauseOutcome::handled : ClauseOutcome::declined;
 }
 
 ClauseOutcome cmd_toggle_switch(CommandsContext& p, int32_t id) {

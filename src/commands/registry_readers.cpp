@@ -8,6 +8,7 @@
 #include "platform/event_target.h"
 #include "platform/message_box.h"
 #include "store/view_edit_service.h"
+#include "util/readers.h"
 
 namespace vp {
 
@@ -16,10 +17,7 @@ QScreen* app_screen_window(const CommandsContext& p) {
     return r ? r->screen : nullptr;
 }
 
-QWidget* app_main_window(const CommandsContext& p) {
-    const MainInstRec* r = p.registry.main_inst.first();
-    return r ? r->window : nullptr;
-}
+QWidget* app_main_window(const CommandsContext& p) { return util_main_window(p.registry); }
 
 bool app_has_view_window(const CommandsContext& p) { return !p.view.view_inst.empty(); }
 

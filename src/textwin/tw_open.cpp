@@ -284,4 +284,8 @@ void tw_insert_text(TextwinContext& p, const std::string& text) {
     tw_note_edit(p, w);
 }
 
+std::string tw_date_text(int year, int month, int day) {
+    return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
+}
+
 }  // namespace vp
