@@ -5,7 +5,6 @@
 #include "app/object_actions.h"
 #include "app/program.h"
 #include "app/shell_outside_services.h"
-#include "commands/registry_readers.h"
 #include "computewin/point_dialogs.h"
 #include "interaction/item_dialogs_service.h"
 #include "objects/object_cache.h"
@@ -25,6 +24,7 @@
 #include "view/view_position.h"
 #include "view/view_redraw.h"
 #include "view/view_window.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -18,7 +18,6 @@
 #include "app/shell_parts_service.h"
 #include "commands/command_dispatch_service.h"
 #include "commands/menu_refresh.h"
-#include "commands/registry_readers.h"
 #include "files/close_sequence.h"
 #include "files/desktop_setup.h"
 #include "files/file_services.h"
@@ -36,6 +35,7 @@
 #include "view/view_factory.h"
 #include "view/view_window.h"
 #include "util/run_time_error.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -11,7 +11,6 @@
 #include "app/program.h"
 #include "app/shell_outside_services.h"
 #include "view/label_box_service.h"
-#include "commands/registry_readers.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/furniture_service.h"
@@ -34,6 +33,7 @@
 #include "util/strings.h"
 #include "view/view_events.h"
 #include "view/view_redraw.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

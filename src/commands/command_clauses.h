@@ -8,20 +8,13 @@
 #include "commands/command_dispatch.h"
 #include "formats/command_ids.h"
 #include "platform/event.h"
+#include "platform/user_events.h"
 
 class QWidget;
 
 namespace vp {
 
 struct CommandsContext;
-
-// ---- events sent to other windows
-inline constexpr int textbox_ev_accept = 3;
-inline constexpr int textbox_ev_discard = 5;
-inline constexpr int textbox_ev_paste = 47;
-inline constexpr int textbox_ev_copy = 48;
-inline constexpr int rich_ev_promote = 52;
-inline constexpr int tbar_ev_invert = 11;
 
 // ---- dialogs and controls
 inline constexpr int32_t print_invert_box = 10308;

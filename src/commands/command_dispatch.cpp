@@ -6,11 +6,11 @@
 #include "commands/command_clauses.h"
 #include "commands/object_commands.h"
 #include "commands/context.h"
-#include "commands/registry_readers.h"
 #include "dialogs/dialog_registry.h"
 #include "files/file_dialogs.h"
 #include "platform/event_target.h"
 #include "platform/menus.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

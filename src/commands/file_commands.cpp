@@ -3,7 +3,6 @@
 
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/registry_readers.h"
 #include "files/close_sequence.h"
 #include "files/file_dialogs.h"
 #include "files/file_names.h"
@@ -17,6 +16,7 @@
 #include "store/menu_state.h"
 #include "util/strings.h"
 #include "formats/codec.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -4,7 +4,6 @@
 #include "commands/command_clauses.h"
 #include "commands/context.h"
 #include "commands/object_commands.h"
-#include "commands/registry_readers.h"
 #include "dialogs/view_dialogs.h"
 #include "files/open.h"
 #include "files/settings.h"
@@ -16,6 +15,7 @@
 #include "view/view_events.h"
 #include "view/view_factory.h"
 #include "view/view_widget.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -6,7 +6,6 @@
 #include "commands/command_clauses.h"
 #include "commands/context.h"
 #include "commands/object_commands.h"
-#include "commands/registry_readers.h"
 #include "files/furniture_service.h"
 #include "interaction/cursors.h"
 #include "marking/change_property.h"
@@ -21,6 +20,7 @@
 #include "view/view_events.h"
 #include "view/view_redraw.h"
 #include "view/view_window.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -3,7 +3,6 @@
 
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/registry_readers.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/open.h"
@@ -20,6 +19,7 @@
 #include "view/view_factory.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

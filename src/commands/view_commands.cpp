@@ -8,7 +8,6 @@
 
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/registry_readers.h"
 #include "dialogs/shift_dialog.h"
 #include "dialogs/view_dialogs.h"
 #include "platform/dialogs.h"
@@ -21,6 +20,7 @@
 #include "view/view_events.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -14,13 +14,13 @@
 #include "aids/questions.h"
 #include "aidswin/advice_dialogs.h"
 #include "commands/commands_fixture.h"
-#include "commands/registry_readers.h"
 #include "dialog_driver.h"
 #include "fakes/furniture.h"
 #include "furniture/advice_service.h"
 #include "platform/input_boxes.h"
 #include "formats/whole_file.h"
 #include "store/params.h"
+#include "view/window_readers.h"
 
 namespace vp::test {
 namespace {

@@ -13,7 +13,6 @@
 #include "app/object_actions.h"
 #include "app/shell_outside_services.h"
 #include "commands/commands_fixture.h"
-#include "commands/registry_readers.h"
 #include "dialog_driver.h"
 #include "fakes/furniture.h"
 #include "formats/whole_file.h"
@@ -21,6 +20,7 @@
 #include "store/lookups.h"
 #include "store/params.h"
 #include "objects/objects_state.h"
+#include "view/window_readers.h"
 
 namespace vp::test {
 namespace {

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "commands/registry_readers.h"
 #include "dialog_driver.h"
 #include "dialogs/dialog_registry.h"
 #include "store/changed_flag.h"
@@ -15,6 +14,7 @@
 #include "store/view_state.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
+#include "view/window_readers.h"
 
 namespace vp::test {
 

@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "commands/registry_readers.h"
 #include "commands_fixture.h"
+#include "view/window_readers.h"
 
 namespace vp::test {
 
