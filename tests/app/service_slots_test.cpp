@@ -2,6 +2,7 @@
 // filled by its subsystem, and a slot left empty is named.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/service_slots.h"
 #include "app/shell_fixture.h"
 #include "commands/command_dispatch.h"
+#include "findwin/findwin_install.h"
 
 namespace vp::test {
 namespace {
@@ -34,6 +36,8 @@ TEST_F(ServiceSlotsTest, EveryRowOfTheCommandTableIsFilledWhenTheProgramIsMade) 
     const std::vector<CommandRow>& rows = prog().commands.table.rows();
     ASSERT_EQ(rows.size(), cmd_clauses().size());
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_STREQ(rows[i].command, cmd_clauses()[i].command);
+    // A library installed twice is a wiring mistake that stops the start.
+    EXPECT_THROW(findwin_install(prog(), prog().commands.table), std::logic_error);
 }
 
 // The slots named while slot of s is emptied; the slot is filled again after.
