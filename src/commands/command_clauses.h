@@ -26,8 +26,6 @@ inline constexpr const char* lock_question_text = "Also Save file as Locked?";
 inline constexpr const char* no_navigation_object = "Cannot find Object named Next, Back, or Home";
 
 // ---- helpers
-// The main window, or null.
-QWidget* cmd_main_window(const CommandsContext& p);
 // Sends e synchronously to the window's handler; false when it has none or
 // did not handle it.
 bool cmd_send_to_window(QWidget* window, const Event& e);

@@ -245,8 +245,6 @@ PlatformChoosers& cmd_choosers(CommandsContext& p) { return file_choosers(p); }
 
 // ---- helpers
 
-QWidget* cmd_main_window(const CommandsContext& p) { return app_main_window(p); }
-
 bool cmd_send_to_window(QWidget* window, const Event& e) {
     EventTarget* t = event_target_of(window);
     return t && t->deliver(e);

@@ -51,7 +51,7 @@ ClauseOutcome cmd_status_display(CommandsContext& p, int32_t id) {
 }
 
 ClauseOutcome cmd_compute_dialog(CommandsContext& p, int32_t) {
-    return dlgs_compute_dialog(p, cmd_main_window(p)) ? ClauseOutcome::handled : ClauseOutcome::failed;
+    return dlgs_compute_dialog(p, app_main_window(p)) ? ClauseOutcome::handled : ClauseOutcome::failed;
 }
 
 ClauseOutcome cmd_toolbox_off(CommandsContext& p, int32_t) {

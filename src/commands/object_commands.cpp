@@ -65,7 +65,7 @@ ClauseOutcome cmd_toggle_switch(CommandsContext& p, int32_t id) {
 ClauseOutcome cmd_insert_icon(CommandsContext& p, int32_t) {
     if (app_textbox(p)) return ClauseOutcome::failed;
     IconBrowserService* browser = p.services.icon_browser;
-    const std::optional<int32_t> icon = browser->icon_choose_dialog(cmd_main_window(p), icon_current(p));
+    const std::optional<int32_t> icon = browser->icon_choose_dialog(app_main_window(p), icon_current(p));
     if (!icon) return ClauseOutcome::failed;
     icon_set_current(p, *icon);
     select_object_tool(p, tool_icon_object);
@@ -79,7 +79,7 @@ ClauseOutcome cmd_insert_picture(CommandsContext& p, int32_t) {
     if (app_textbox(p)) return ClauseOutcome::failed;
     const std::optional<CurrentDocument> doc = file_current_document(p);
     if (!doc) return ClauseOutcome::failed;
-    const std::optional<std::string> path = obj_choose_picture(p, cmd_main_window(p), 0, doc->name);
+    const std::optional<std::string> path = obj_choose_picture(p, app_main_window(p), 0, doc->name);
     if (!path || path->empty()) return ClauseOutcome::failed;
     ViewWindow* view = view_get_view_inst(p);
     if (!view) return ClauseOutcome::failed;

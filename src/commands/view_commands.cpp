@@ -67,15 +67,15 @@ ClauseOutcome cmd_lock_on_off(CommandsContext& p, int32_t) {
 
 // ---- dialogs of the View menu
 
-ClauseOutcome cmd_zoom_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_zoom_dialog(p, cmd_main_window(p))); }
+ClauseOutcome cmd_zoom_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_zoom_dialog(p, app_main_window(p))); }
 
-ClauseOutcome cmd_level_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_level_dialog(p, cmd_main_window(p))); }
+ClauseOutcome cmd_level_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_level_dialog(p, app_main_window(p))); }
 
-ClauseOutcome cmd_clear_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_clear_level_dialog(p, cmd_main_window(p))); }
+ClauseOutcome cmd_clear_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_clear_level_dialog(p, app_main_window(p))); }
 
-ClauseOutcome cmd_snap_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_snap_dialog(p, cmd_main_window(p))); }
+ClauseOutcome cmd_snap_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_snap_dialog(p, app_main_window(p))); }
 
-ClauseOutcome cmd_shift_dialog(CommandsContext& p, int32_t) { return outcome(level_shift_dialog(p, cmd_main_window(p))); }
+ClauseOutcome cmd_shift_dialog(CommandsContext& p, int32_t) { return outcome(level_shift_dialog(p, app_main_window(p))); }
 
 // ---- the view
 

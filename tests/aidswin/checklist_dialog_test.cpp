@@ -244,7 +244,7 @@ TEST_F(ChecklistDialogTest, TheEditorSavesEditedEntriesFirstAndCancelDiscards) {
             click(e, 2);
         },
         [&] {
-            clist_open_editor(prog(), cmd_main_window(prog()));
+            clist_open_editor(prog(), app_main_window(prog()));
             return 0;
         });
     EXPECT_EQ(clist_names(prog()), (std::vector<std::string>{"Alpha", "Bravo", "Charlie"}));
@@ -258,7 +258,7 @@ TEST_F(ChecklistDialogTest, TheEditorSavesEditedEntriesFirstAndCancelDiscards) {
             click(e, 1);
         },
         [&] {
-            clist_open_editor(prog(), cmd_main_window(prog()));
+            clist_open_editor(prog(), app_main_window(prog()));
             return 0;
         });
     const std::string index = read("clist.kba");
@@ -321,7 +321,7 @@ TEST_F(ChecklistDialogTest, AddNewRefusesANameThatDiffersOnlyInCase) {
             EXPECT_EQ(e.text(cled_description), "Another");
         },
         [&] {
-            clist_open_editor(prog(), cmd_main_window(prog()));
+            clist_open_editor(prog(), app_main_window(prog()));
             return 0;
         });
     EXPECT_EQ(boxes().texts(), (std::vector<std::string>{"Filename B.L already exists"}));
