@@ -21,6 +21,7 @@
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/current_document.h"
+#include "store/diagram_reach.h"
 #include "store/link_flags.h"
 #include "store/params.h"
 #include "store/unmark.h"
@@ -278,6 +279,10 @@ void report_activities(ComputeContext& p, PertNetwork& n, bool report) {
     for (int32_t r : n.rows) top = std::max(top, r);
     draw_row(p, shapes, top + 60, std::string(pert_report_header), doc_get_param(p.doc, param_level_pattern_colour),
              0.0, 0.0, 0.0, false);
+    // A project so long that its bars pass the diagram's reach could not be
+    // shown: the bars are left out, with the report; the rows stay.
+    const auto within = [](const SRec& s) { return within_reach(s.left) && within_reach(s.right); };
+    if (!std::all_of(shapes.begin(), shapes.end(), within)) return report_beyond_reach();
     doc_add_new_shapes(p, shapes);
 }
 

@@ -18,6 +18,7 @@
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/current_document.h"
+#include "store/diagram_reach.h"
 #include "links/shape_draw.h"
 #include "objects/object_tables.h"
 #include "store/link_flags.h"
@@ -213,6 +214,32 @@ TEST_F(CriticalPathTest, LargeDurationsAreCutWithOneNotePerLink) {
     pert_compute(prog(), 2);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Max Duration is 1000.0", "Max Duration is 1000.0"}));
     EXPECT_EQ(text(c), "[ES=2000  LC=2000]");
+}
+
+TEST_F(CriticalPathTest, AChartWhoseBarsPassTheDiagramsReachIsLeftOutWithItsReport) {
+    // A chain of n links of 1000: the last bar ends at 10 * 1000 * n units.
+    for (const int links : {25, 26}) {
+        SCOPED_TRACE(links);
+        prog().doc.clear();
+        boxes().shown.clear();
+        file_make_current(prog(), 1, path("long.vrn"));
+        uint16_t last = object("A", "", 0, 0);
+        for (int i = 0; i < links; ++i) {
+            const uint16_t next = object("E" + std::to_string(i), "", 0, 30 * i);
+            link(last, next, "1000");
+            last = next;
+        }
+        ASSERT_EQ(pert_compute(prog(), 2), PertRun::done);
+        int32_t right = 0;
+        for (const SRec& sh : prog().doc.s.each()) right = std::max(right, sh.right);
+        const bool inside = 10 * 1000 * links <= diagram_reach;
+        EXPECT_EQ(right, inside ? 10 * 1000 * links : 0);
+        const std::vector<std::string> shown = texts();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string(diagram_reach_message)), inside ? 0 : 1);
+        // The rows and the labels are made either way.
+        EXPECT_EQ(level2_objects().size(), size_t(links + 1));
+        EXPECT_EQ(text(last), "[ES=" + std::to_string(1000 * links) + "  LC=" + std::to_string(1000 * links) + "]");
+    }
 }
 
 TEST_F(CriticalPathTest, ModeZeroClearsTheMarksInPlaceAndKeepsLabelsChartAndTheLinksOrder) {

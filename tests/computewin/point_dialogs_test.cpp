@@ -189,7 +189,7 @@ TEST_F(PointDialogsTest, PointPropertiesTakesAPlaceUpToTheDiagramsReachAndKeepsO
             click(d, 1);
         },
         [&] {
-            prog().services.point_dialog->point_properties_dialog(nullptr, 10, 20);
+            point_properties_dialog(prog(), nullptr, 10, 20);
             return 0;
         });
     EXPECT_EQ(refused, std::vector<std::string>{"X: please enter an integer from -250000 to 250000."});
@@ -201,7 +201,7 @@ TEST_F(PointDialogsTest, PointPropertiesTakesAPlaceUpToTheDiagramsReachAndKeepsO
             click(d, 1);
         },
         [&] {
-            prog().services.point_dialog->point_properties_dialog(nullptr, 3 * diagram_reach, 40);
+            point_properties_dialog(prog(), nullptr, 3 * diagram_reach, 40);
             return 0;
         });
     EXPECT_EQ(points(), (std::vector<std::array<int32_t, 5>>{{5, 1, 3 * diagram_reach, 40, 0}, {7, 1, diagram_reach, 20, 255}}));
