@@ -319,3 +319,44 @@ TEST_F(Events, MarkedItemsAreRepaintedWhereTheLastPaintDrewThem) {
 
 }  // namespace
 }  // namespace vp::test
+
+namespace vp::test {
+namespace {
+
+using ViewRepaint = ViewTest;
+
+// The view repaints whole on every announcement that what the diagram
+// shows changed, whoever makes it; marks (which repaint their own areas),
+// edits of the records alone, the changed flag and the events of the
+// windows repaint nothing through it.
+TEST_F(ViewRepaint, FollowsDrawingAnnouncementsNotMarksOrContent) {
+    struct Case {
+        uint32_t what;
+        int repaints;
+    };
+    for (const Case& c : {Case{change_marks, 0}, Case{change_content | change_marks, 0}, Case{change_modified, 0},
+                          Case{change_items | change_layout, 0}, Case{change_drawing, 1},
+                          Case{change_content | change_modified | change_drawing, 1}}) {
+        const int before = window.whole;
+        doc_announce(prog(), c.what);
+        EXPECT_EQ(window.whole - before, c.repaints) << c.what;
+    }
+    const int before = window.whole;
+    gui_announce(prog(), gui_pointer, 3);
+    gui_announce(prog(), gui_focus);
+    EXPECT_EQ(window.whole, before);
+    // Inside a batch the view repaints once, at its end.
+    {
+        StoreAnnounceBatch batch(prog());
+        for (int i = 0; i < 100; ++i) doc_announce(prog(), change_drawing);
+        EXPECT_EQ(window.whole, before);
+    }
+    EXPECT_EQ(window.whole, before + 1);
+    // Without a view window an announcement repaints nothing.
+    view_unregister(prog());
+    doc_announce(prog(), change_drawing);
+    EXPECT_EQ(window.whole, before + 1);
+}
+
+}  // namespace
+}  // namespace vp::test
