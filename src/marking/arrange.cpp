@@ -99,6 +99,7 @@ std::optional<Rct> mark_randomize_area(const ObjectsContext& p, int32_t level) {
 }
 
 void mark_randomize(ObjectsContext& p, int32_t level, const Rct& area) {
+    StoreAnnounceBatch batch(p);  // one announcement for every object moved
     const int32_t w = int32_t(std::min<int64_t>(int64_t(area.right) - area.left, INT32_MAX));
     const int32_t h = int32_t(std::min<int64_t>(int64_t(area.top) - area.bottom, INT32_MAX));
     std::vector<uint16_t> ids;

@@ -6,6 +6,8 @@
 
 #include "files/file_names.h"
 #include "files/settings.h"
+#include "fakes/toolbar.h"
+#include "marking/arrange.h"
 #include "marking/change_property.h"
 #include "store/changed_flag.h"
 #include "store/undo.h"
@@ -356,6 +358,20 @@ TEST_F(ViewRepaint, FollowsDrawingAnnouncementsNotMarksOrContent) {
     view_unregister(prog());
     doc_announce(prog(), change_drawing);
     EXPECT_EQ(window.whole, before + 1);
+}
+
+// Randomizing moves every marked object with one writer call each, and
+// the followers of the document (the toolbar's buttons) hear of it once.
+TEST_F(ViewRepaint, RandomizingManyObjectsAnnouncesOnce) {
+    RecordingToolbar toolbar;
+    toolbar.follow(prog());
+    for (uint16_t id = 1; id <= 2000; ++id) {
+        prog().doc.j.append(JRec{id, "o", 0, id, id});
+        prog().registry.marked_obj.append(MarkedIdRec{id});
+    }
+    mark_randomize(prog(), 0, Rct{0, 1000, 1000, 0});
+    EXPECT_EQ(toolbar.refreshes, 1);
+    EXPECT_TRUE(file_document_changed(prog()));
 }
 
 }  // namespace
