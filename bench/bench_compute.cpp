@@ -38,6 +38,7 @@
 #include "compute/critical_path.h"
 #include "compute/formula_eval.h"
 #include "compute/formula_evaluator.h"
+#include "fakes/stand_ins.h"
 #include "formats/codec.h"
 #include "computewin/context.h"
 #include "interaction/view_command_handlers.h"
@@ -68,7 +69,7 @@ struct Program {
         keep_evaluator = compute_install(p);
         keep_commands = view_install_commands(p);
     }
-    RunningContext<ComputewinContext> scope;
+    vp::test::FilledContext<ComputewinContext> scope;
     ComputewinContext& p = scope.get();
     QTemporaryDir dir;
     std::shared_ptr<void> keep_evaluator, keep_commands;

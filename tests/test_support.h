@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "fakes/stand_ins.h"
 #include "formats/codec.h"
 #include "platform/message_box.h"
 #include "util/context.h"
@@ -32,8 +33,9 @@ protected:
     RecordingMessageBoxes& boxes_;
 };
 
-// The tests of one layer: the layer's own context, without the layers above.
+// The tests of one layer: the layer's own context, without the layers above,
+// its slots filled with stand-ins (fakes/stand_ins.h).
 template <class Context>
-using ContextTest = ScopedTest<RunningContext<Context>>;
+using ContextTest = ScopedTest<FilledContext<Context>>;
 
 }  // namespace vp::test

@@ -15,6 +15,7 @@
 #include "app/furniture_windows_service.h"
 #include "app/program.h"
 #include "app/program_dir.h"
+#include "app/service_slots.h"
 #include "app/shell_parts_service.h"
 #include "commands/command_dispatch.h"
 #include "commands/command_dispatch_service.h"
@@ -305,6 +306,8 @@ std::optional<bool> startup(MainWindow& w) {
     view_create(p, &w);
     // 16. The toolbar buttons.
     doc_announce(p, change_history);
+    // Every part is wired now: one left out stops the start here.
+    app_require_service_slots(p.services);
     // 17. On to the default processing.
     return false;
 }
