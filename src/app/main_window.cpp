@@ -314,7 +314,7 @@ std::optional<bool> startup(MainWindow& w) {
 
 // Clause 3: the command recorder.
 void record_command(Program& p, int id) {
-    if (ToolTipService* tip = p.services.tool_tip) tip->tip_resume();
+    p.services.tool_tip->tip_resume();
     if (id == mid_repeat) return;
     p.registry.prev_cmd.clear();
     p.registry.prev_cmd.append(PrevCmdRec{id});
@@ -438,7 +438,7 @@ bool task_win_eh(MainWindow& w, const Event& e) {
         if (FurnitureWindowsService* f = p.services.furniture_windows) f->tip_tick(e.timer_id);
         return true;
     case e_initmenu: {
-        if (ToolTipService* tip = p.services.tool_tip) tip->tip_hide();
+        p.services.tool_tip->tip_hide();
         if (FurnitureWindowsService* f = p.services.furniture_windows) f->tip_suspend();
         if (const FocusedTwRec* tw = app_focused_tw(p)) {
             // The text window copies the main menu's state into its own.

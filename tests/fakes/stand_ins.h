@@ -46,6 +46,9 @@
 #if __has_include("sequence/rich_export_service.h")
 #include "fakes/stand_ins/sequence.h"
 #endif
+#if __has_include("furniture/advice_service.h")
+#include "fakes/stand_ins/furniture.h"
+#endif
 #if __has_include("commands/command_dispatch_service.h")
 #include "fakes/stand_ins/commands.h"
 #endif
