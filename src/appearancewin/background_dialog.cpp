@@ -58,7 +58,7 @@ int32_t current_level(AppearancewinContext& p) { return view_get_position(p).lev
 
 void set_and_show(AppearancewinContext& p, int32_t key, int32_t value) {
     doc_set_param_undo(p, key, value);
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
 }
 
 void choose_fill(AppearancewinContext& p, Dialog& win) {
@@ -68,7 +68,7 @@ void choose_fill(AppearancewinContext& p, Dialog& win) {
     if (*pos == fill_repeating_icon)
         if (icon_choose_dialog(p, app_main_window(p)))
             doc_set_param(p, param_background_icon, icon_current(p));
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
 }
 
 void browse(AppearancewinContext& p, Dialog& win) {
@@ -81,7 +81,7 @@ void browse(AppearancewinContext& p, Dialog& win) {
     }
     win.set_text(bitmap_box, name);
     doc_set_value(p, value_background_bitmap, name);
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
 }
 
 }  // namespace
@@ -130,9 +130,9 @@ bool bg_dialog(AppearancewinContext& p, QWidget* parent) {
                 return true;
             }
             reset->reset();
-            view_invalidate(p);
+            doc_announce(p, change_drawing);
             view_set_focus(p);
-            file_mark_document_changed(p);
+            doc_announce(p, change_modified);
             return false;
         }
         if (e.is_chosen(fill_list)) {
@@ -169,7 +169,7 @@ bool bg_dialog(AppearancewinContext& p, QWidget* parent) {
             if (*reset) {
                 for (size_t i = 0; i < restored_keys.size(); ++i) doc_set_param(p, restored_keys[i], (**reset)[i]);
                 reset->reset();
-                view_invalidate(p);
+                doc_announce(p, change_drawing);
             }
             return false;
         }
