@@ -74,7 +74,7 @@ int32_t doc_convert_old_format(FilesContext& p, int32_t version, const std::stri
 
 DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     // 1. The closing effect of the document being left.
-    if (p.services.slideshow) p.services.slideshow->bg_closing_effect(doc_get_param(p.doc, param_closing_effect));
+    p.services.slideshow->bg_closing_effect(doc_get_param(p.doc, param_closing_effect));
 
     // 2. Resolve the name. A new untitled document has no file yet: it is
     // opened as it is named, without a report that it cannot be found.
@@ -123,7 +123,7 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     p.doc.drop_text.clear();
     // 7 - 9.
     doc_restart_backup_timer(p);
-    if (p.services.appearance) p.services.appearance->font_create_all();
+    p.services.appearance->font_create_all();
     doc_sync_menu_checks(p);
     // 10.
     doc_unpack_points(p.doc);
@@ -147,7 +147,7 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     p.view_state.prev_lev.clear();
     // 16. The opening sound.
     const std::string sound = doc_get_value(p.doc, value_opening_sound);
-    if (!sound.empty() && p.services.slideshow) p.services.slideshow->slideshow_opening_sound(sound);
+    if (!sound.empty()) p.services.slideshow->slideshow_opening_sound(sound);
     // 17. A converted document asks to be saved.
     file_clear_document_changed(p);
     if (converted == 1) file_set_document_changed(p);

@@ -197,7 +197,7 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
         if (e.key == Qt::Key_Space && menu_is_checked(p, mid_check_while_typing)) check_typed_word(p, w);  // 4
         return false;
     case e_mousemove:  // 5
-        if (ToolTipService* t = p.services.tool_tip) t->tip_hide();
+        p.services.tool_tip->tip_hide();
         return true;
     case e_mousedown:  // 6
         if (e.buttons & mouse_left) show_caret_place(p, w);
@@ -236,7 +236,7 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
         if (e.user_code == tw_ev_initmenu) {  // 13
             menu_apply_to_window(p, &w);
             prepare_menu(p, w);
-            if (ToolTipService* t = p.services.tool_tip) t->tip_resume();
+            p.services.tool_tip->tip_resume();
             return true;
         }
         return false;
@@ -245,7 +245,7 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
         return stays.value_or(false);
     }
     case e_destroy:  // 19
-        if (SpellingService* s = p.services.spelling) s->spell_dictionary(0);
+        p.services.spelling->spell_dictionary(0);
         announce_focus(p);
         p.registry.tw_inst.remove_all([&w](const TextWindowRec& r) { return r.window == &w; });
         p.registry.focused_tw.remove_all([&w](const FocusedTwRec& r) { return r.window == &w; });
