@@ -30,7 +30,7 @@ AidsContext::AidsContext()
       hints(std::make_unique<HintState>()),
       quest(std::make_unique<QuestState>()),
       generator(std::make_unique<GeneratorState>()),
-      services(bind_services<AidsServices>(UtilContext::services)) {}
+      services(bind_services<AidsServices>(*this)) {}
 AidsContext::~AidsContext() = default;
 
 namespace {

@@ -55,7 +55,7 @@ struct StoreServices : virtual UtilServices {
 };
 
 struct StoreContext : virtual UtilContext {
-    StoreContext() : services(bind_services<StoreServices>(UtilContext::services)) {
+    StoreContext() : services(bind_services<StoreServices>(*this)) {
         doc.j.watch(&notifier.objects_changed);
         doc.b.watch(&notifier.links_changed);
         doc.p.watch(&notifier.params_changed);

@@ -57,7 +57,7 @@ class ToolTipService;  // util/tool_tip.h
 // A library's context holds its table of services, bound when the context
 // is made from the table of the complete context (bind_services, below).
 #define VP_BOUND_SERVICES(Context, Services) \
-    Context() : services(bind_services<Services>(UtilContext::services)) {} \
+    Context() : services(bind_services<Services>(*this)) {} \
     Services& services;
 
 #define VP_SLOTS_UTIL(X) X(ToolTipService, tool_tip)
@@ -121,10 +121,12 @@ private:
 };
 
 // A layer's table of services, found from the table the complete context
-// was made with (which holds every table of the layers it contains).
+// was made with (which holds every table of the layers it contains). The
+// complete context makes its UtilContext first, so it is there when a
+// layer's context binds to it.
 template <class Services>
-Services& bind_services(UtilServices& root) {
-    return dynamic_cast<Services&>(root);
+Services& bind_services(UtilContext& root) {
+    return dynamic_cast<Services&>(root.services);
 }
 
 // The table of services of a context type: the type of its services.

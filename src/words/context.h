@@ -12,7 +12,7 @@ struct WordsServices : virtual FilesServices {
 };
 
 struct WordsContext : virtual FilesContext {
-    WordsContext() : services(bind_services<WordsServices>(UtilContext::services)), speller(*this) {}
+    WordsContext() : services(bind_services<WordsServices>(*this)), speller(*this) {}
 
     WordsServices& services;
     Speller speller;

@@ -122,9 +122,7 @@ struct MouseServices : virtual InteractionServices, virtual ComputeServices {
 };
 
 struct MouseContext : virtual InteractionContext, virtual ComputeContext {
-    MouseContext() : services(bind_services<MouseServices>(UtilContext::services)) {}
-
-    MouseServices& services;
+    VP_BOUND_SERVICES(MouseContext, MouseServices)
 };
 
 class MouseHarness : public ContextTest<MouseContext> {
