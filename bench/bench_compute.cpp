@@ -35,11 +35,11 @@
 #include <vector>
 
 #include "bench_main.h"
+#include "commands/context.h"
 #include "compute/critical_path.h"
 #include "compute/formula_eval.h"
 #include "compute/formula_evaluator.h"
 #include "formats/codec.h"
-#include "computewin/context.h"
 #include "interaction/view_command_handlers.h"
 #include "platform/message_box.h"
 #include "store/current_document.h"
@@ -58,7 +58,7 @@ double thread_seconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// A program of the computation's windows with the evaluator, the view's
+// A program of the commands' context (Recompute's) with the evaluator, the view's
 // services and its commands (the time axis) installed, the boxes recorded.
 struct Program {
     Program() {
@@ -68,8 +68,8 @@ struct Program {
         keep_evaluator = compute_install(p);
         keep_commands = view_install_commands(p);
     }
-    RunningContext<ComputewinContext> scope;
-    ComputewinContext& p = scope.get();
+    RunningContext<CommandsContext> scope;
+    CommandsContext& p = scope.get();
     QTemporaryDir dir;
     std::shared_ptr<void> keep_evaluator, keep_commands;
 };
@@ -89,7 +89,7 @@ void object(Document& d, int id, const std::string& label, int32_t x, int32_t y,
     d.j.append(std::move(j));
 }
 
-void link(ComputewinContext& p, int from, int to, const std::string& label = "") {
+void link(CommandsContext& p, int from, int to, const std::string& label = "") {
     p.doc.b.append(BRec{uint16_t(from), uint16_t(to), 1, 0, 15, 0, label});
     // Drawn by the last paint, as the inputs of formulas must be.
     LabelPtRec r;
@@ -99,7 +99,7 @@ void link(ComputewinContext& p, int from, int to, const std::string& label = "")
 }
 
 // Builds the document of the size and answers the work to time.
-using Setup = std::function<std::function<void()>(ComputewinContext&, int)>;
+using Setup = std::function<std::function<void()>(CommandsContext&, int)>;
 
 // Each round at both sizes takes a fresh program and document, built
 // without the clock.
@@ -115,12 +115,12 @@ void growth(benchmark::State& state, const Setup& setup) {
     });
 }
 
-std::function<void()> compute_mode(ComputewinContext& p, int32_t mode) {
+std::function<void()> compute_mode(CommandsContext& p, int32_t mode) {
     return [&p, mode] { pert_compute(p, mode); };
 }
 
 void BM_SharedReferences(benchmark::State& state) {
-    growth(state, [](ComputewinContext& p, int n) {
+    growth(state, [](CommandsContext& p, int n) {
         for (int k = 1; k < n; ++k)
             object(p.doc, k, "O" + std::to_string(k), 100 * (k % 200), 100 * (k / 200),
                    "=(O" + std::to_string(k + 1) + "+O" + std::to_string(k + 1) + ")/2");
@@ -130,7 +130,7 @@ void BM_SharedReferences(benchmark::State& state) {
 }
 
 void BM_ReferenceChain(benchmark::State& state) {
-    growth(state, [](ComputewinContext& p, int n) {
+    growth(state, [](CommandsContext& p, int n) {
         for (int k = 1; k < n; ++k)
             object(p.doc, k, "R" + std::to_string(k), 100 * (k % 200), 100 * (k / 200),
                    "=R" + std::to_string(k + 1) + "+1");
@@ -140,7 +140,7 @@ void BM_ReferenceChain(benchmark::State& state) {
 }
 
 void BM_InputAggregates(benchmark::State& state) {
-    growth(state, [](ComputewinContext& p, int n) {
+    growth(state, [](CommandsContext& p, int n) {
         const int side = 100;
         const char* formulas[] = {"=sum() + 1", "=ave()", "=wtsum() / sumwt()", "=max() - min()", "=count()"};
         for (int k = 1; k <= n; ++k) {
@@ -158,13 +158,13 @@ void BM_InputAggregates(benchmark::State& state) {
 }
 
 // A document named *.vrn in the program's folder, in critical-path mode.
-void name_network(ComputewinContext& p) {
+void name_network(CommandsContext& p) {
     file_make_current(p, 1, p.program_dir + "/network.vrn");
     doc_put_param(p.doc, param_compute_mode, 2);
 }
 
 void BM_CriticalPath(benchmark::State& state) {
-    growth(state, [](ComputewinContext& p, int n) {
+    growth(state, [](CommandsContext& p, int n) {
         for (int k = 1; k <= n; ++k) object(p.doc, k, "Event " + std::to_string(k), 100 * (k % 100), 60 * (k / 100), "E");
         for (int k = 1; k < n; ++k)
             for (int step = 1; step <= 3 && k + step <= n; ++step)
@@ -175,7 +175,7 @@ void BM_CriticalPath(benchmark::State& state) {
 }
 
 void BM_SkipChain(benchmark::State& state) {
-    growth(state, [](ComputewinContext& p, int n) {
+    growth(state, [](CommandsContext& p, int n) {
         for (int k = 1; k <= n; ++k) object(p.doc, k, "Step " + std::to_string(k), 100 * k, k % 50 == 0 ? 300 : 0, "");
         for (int k = 1; k < n; ++k) {
             link(p, k, k + 1, std::to_string(1 + k % 5));
@@ -187,7 +187,7 @@ void BM_SkipChain(benchmark::State& state) {
 }
 
 void BM_LongFormula(benchmark::State& state) {
-    growth(state, [](ComputewinContext& p, int n) {
+    growth(state, [](CommandsContext& p, int n) {
         std::string formula = "=1";
         while (int(formula.size()) < n) formula += "+1";
         object(p.doc, 1, "Long", 0, 0, formula);

@@ -21,7 +21,6 @@
 
 #include "../fuzz/running_program.h"
 #include "bench_main.h"
-#include "commands/registry_readers.h"
 #include "files/text_file_window_service.h"
 #include "formats/codec.h"
 #include "formats/command_ids.h"
@@ -34,6 +33,7 @@
 #include "textwin/textwin_state.h"
 #include "util/letters.h"
 #include "util/tokens.h"
+#include "view/window_readers.h"
 #include "words/spell_dictionary.h"
 #include "wordswin/spell_dialogs.h"
 

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "commands/registry_readers.h"
 #include "files/load.h"
 #include "furniture/label_box.h"
 #include "furniture/label_box_rules.h"
@@ -19,6 +18,7 @@
 #include "formats/command_ids.h"
 #include "running_program.h"
 #include "store/document.h"
+#include "view/window_readers.h"
 
 namespace {
 

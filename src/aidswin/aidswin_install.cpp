@@ -5,28 +5,14 @@
 #include "aidswin/advice_dialogs.h"
 #include "aidswin/checklist_dialogs.h"
 #include "aidswin/context.h"
-#include "commands/command_clauses.h"
-#include "commands/dialog_windows_service.h"
+#include "formats/command_ids.h"
 #include "furniture/advice_service.h"
+#include "util/command_table.h"
+#include "util/readers.h"
 
 namespace vp {
 
 namespace {
-
-class ThinkingAids : public ThinkingAidsService {
-public:
-    explicit ThinkingAids(AidswinContext& p) : p_(p) {}
-    ~ThinkingAids() override {
-        if (p_.services.thinking_aids == this) p_.services.thinking_aids = nullptr;
-    }
-
-    void clist_open(QWidget* parent) override { vp::clist_open(p_, parent); }
-    void quest_open(QWidget* parent) override { vp::quest_open(p_, parent); }
-    void gen_open(QWidget* parent) override { vp::gen_open(p_, parent); }
-
-private:
-    AidswinContext& p_;
-};
 
 // The advice engine as the status window's ticker and context menu reach it.
 class Advice : public AdviceService {
@@ -34,7 +20,7 @@ public:
     explicit Advice(AidswinContext& p) : p_(p) {
         AidswinContext* ctx = &p;
         p.hints->open_checklist = [ctx](const std::string& file) { vp::clist_open_file(*ctx, file); };
-        p.hints->open_answers = [ctx] { vp::hint_open_answers(*ctx, cmd_main_window(*ctx)); };
+        p.hints->open_answers = [ctx] { vp::hint_open_answers(*ctx, util_main_window(ctx->registry)); };
     }
     ~Advice() override {
         if (p_.services.advice == this) p_.services.advice = nullptr;
@@ -54,20 +40,25 @@ private:
     AidswinContext& p_;
 };
 
-struct Installed {
-    std::shared_ptr<ThinkingAids> aids;
-    std::shared_ptr<Advice> advice;
-};
-
 }  // namespace
 
-std::shared_ptr<void> aidswin_install(AidswinContext& p) {
-    auto installed = std::make_shared<Installed>();
-    installed->aids = std::make_shared<ThinkingAids>(p);
-    if (!p.services.thinking_aids) p.services.thinking_aids = installed->aids.get();
-    installed->advice = std::make_shared<Advice>(p);
-    if (!p.services.advice) p.services.advice = installed->advice.get();
-    return installed;
+std::shared_ptr<void> aidswin_install(AidswinContext& p, CommandTable& menu) {
+    auto advice = std::make_shared<Advice>(p);
+    if (!p.services.advice) p.services.advice = advice.get();
+    // The Idea menu's thinking aids.
+    menu.fill("aidswin", mid_checklists, [&p](int32_t) {
+        clist_open(p, util_main_window(p.registry));
+        return ClauseOutcome::handled;
+    });
+    menu.fill("aidswin", mid_questions, [&p](int32_t) {
+        quest_open(p, util_main_window(p.registry));
+        return ClauseOutcome::handled;
+    });
+    menu.fill("aidswin", mid_generator, [&p](int32_t) {
+        gen_open(p, util_main_window(p.registry));
+        return ClauseOutcome::handled;
+    });
+    return advice;
 }
 
 }  // namespace vp

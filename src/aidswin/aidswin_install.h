@@ -1,5 +1,6 @@
-// Installs the thinking aids' windows as the services the main-menu
-// commands and the object actions call.
+// Installs the thinking aids' windows as the service the status window's
+// advice calls, and fills the Idea menu's Checklists, Questions and
+// Generator rows.
 #pragma once
 
 #include <memory>
@@ -7,9 +8,10 @@
 
 namespace vp {
 
+class CommandTable;
 struct AidswinContext;
 
 // The services stay installed while the answer lives.
-std::shared_ptr<void> aidswin_install(AidswinContext& p);
+std::shared_ptr<void> aidswin_install(AidswinContext& p, CommandTable& menu);
 
 }  // namespace vp

@@ -10,7 +10,6 @@
 #include "aids/checklist_state.h"
 #include "aids/checklists.h"
 #include "aidswin/context.h"
-#include "commands/command_clauses.h"
 #include "dialogs/dialog_registry.h"
 #include "files/file_names.h"
 #include "files/furniture_service.h"
@@ -27,6 +26,7 @@
 #include "textwin/textwin_state.h"
 #include "util/errors.h"
 #include "util/paths.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -268,7 +268,7 @@ void switch_kind(AidswinContext& p, Dialog& win, int32_t kind) {
 void advance(AidswinContext& p, Dialog& win) {
     store_marks(p, win);
     clist_save_marks(p);
-    QWidget* main = cmd_main_window(p);
+    QWidget* main = app_main_window(p);
     win.destroy();
     AidswinContext* ctx = &p;
     QTimer::singleShot(0, main ? static_cast<QObject*>(main) : static_cast<QObject*>(&p.report_owner),
@@ -362,7 +362,7 @@ bool clist_open(AidswinContext& p, QWidget* parent) {
 
 bool clist_open_file(AidswinContext& p, const std::string& file) {
     if (!clist_find_for_open(p, file)) return false;
-    return clist_open(p, cmd_main_window(p));
+    return clist_open(p, app_main_window(p));
 }
 
 // ---- the Checklist Editor

@@ -2,9 +2,9 @@
 
 #include "aids/hint_engine.h"
 #include "aidswin/context.h"
-#include "commands/command_clauses.h"
 #include "formats/command_ids.h"
 #include "platform/dialogs.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -49,7 +49,7 @@ void hint_open_answers(AidswinContext& p, QWidget* parent) {
             {field::listbox(answers_list, lines, lines.empty() ? std::vector<int>{} : std::vector<int>{0})},
             [ctx](Dialog& win, const Event& e) { return dlg_answers_eh(*ctx, win, e); });
         if (r.button != answers_reopen) return;
-        parent = cmd_main_window(p);
+        parent = app_main_window(p);
     }
 }
 

@@ -3,7 +3,9 @@
 #include "analysiswin/analyzer_dialog.h"
 #include "analysiswin/context.h"
 #include "analysis/word_index_service.h"
-#include "commands/dialog_windows_service.h"
+#include "formats/command_ids.h"
+#include "util/command_table.h"
+#include "util/readers.h"
 #include "words/speller.h"
 #include "words/word_index.h"
 
@@ -11,17 +13,14 @@ namespace vp {
 
 namespace {
 
-// The Analyzer, and its word lists made by the spelling checker's word
-// index over the program's common words and dictionaries.
-class Analyzer : public AnalyzerService, public WordIndexService {
+// The Analyzer's word lists made by the spelling checker's word index over
+// the program's common words and dictionaries.
+class Analyzer : public WordIndexService {
 public:
     explicit Analyzer(AnalysiswinContext& p) : p_(p) {}
     ~Analyzer() override {
-        if (p_.services.analyzer == this) p_.services.analyzer = nullptr;
         if (p_.services.word_index == this) p_.services.word_index = nullptr;
     }
-
-    void analyze_dialog(QWidget* parent) override { vp::analyze_dialog(p_, parent); }
 
     std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text,
                                                              const std::function<bool()>& go_on) override {
@@ -37,9 +36,12 @@ private:
 
 }  // namespace
 
-std::shared_ptr<void> analysiswin_install(AnalysiswinContext& p) {
+std::shared_ptr<void> analysiswin_install(AnalysiswinContext& p, CommandTable& menu) {
     auto installed = std::make_shared<Analyzer>(p);
-    if (!p.services.analyzer) p.services.analyzer = installed.get();
+    menu.fill("analysiswin", mid_analyzer, [&p](int32_t) {
+        analyze_dialog(p, util_main_window(p.registry));
+        return ClauseOutcome::handled;
+    });
     if (!p.services.word_index) p.services.word_index = installed.get();
     return installed;
 }

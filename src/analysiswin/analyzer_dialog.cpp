@@ -16,7 +16,6 @@
 #include "analysis/word_index_service.h"
 #include "analysiswin/context.h"
 #include "analysiswin/report_edit.h"
-#include "commands/registry_readers.h"
 #include "dialogs/dialog_registry.h"
 #include "files/file_io.h"
 #include "files/save.h"
@@ -40,6 +39,7 @@
 #include "util/paths.h"
 #include "util/strings.h"
 #include "view/view_events.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

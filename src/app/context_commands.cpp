@@ -5,8 +5,7 @@
 #include "app/object_actions.h"
 #include "app/program.h"
 #include "app/shell_outside_services.h"
-#include "commands/dialog_windows_service.h"
-#include "commands/registry_readers.h"
+#include "computewin/point_dialogs.h"
 #include "interaction/item_dialogs_service.h"
 #include "objects/object_cache.h"
 #include "platform/clipboard.h"
@@ -25,6 +24,7 @@
 #include "view/view_position.h"
 #include "view/view_redraw.h"
 #include "view/view_window.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -315,7 +315,7 @@ bool point_item(Program& p, int32_t id) {
     if (!r) return false;
     const int32_t x = app_word_to_int(r->a), y = app_word_to_int(r->b);
     if (id == mid_point_properties) {
-        p.services.point_dialog->point_properties_dialog(main_window(p), x, y);
+        point_properties_dialog(p, main_window(p), x, y);
         return true;
     }
     const int32_t level = current_level(p);

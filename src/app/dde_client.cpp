@@ -4,11 +4,11 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
-#include "commands/registry_readers.h"
 #include "objects/object_tables.h"
 #include "app/ipc.h"
 #include "util/errors.h"
 #include "util/format.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

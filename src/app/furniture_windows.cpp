@@ -38,8 +38,8 @@ struct Installed {
 
 std::shared_ptr<void> app_install_furniture(Program& p) {
     auto installed = std::make_shared<Installed>();
-    installed->furniture = furniture_install(p);
-    installed->tools = tools_install(p);
+    installed->furniture = furniture_install(p, p.commands.table);
+    installed->tools = tools_install(p, p.commands.table);
     if (!p.services.furniture_windows) {
         installed->windows = std::make_shared<FurnitureWindows>(p);
         p.services.furniture_windows = installed->windows.get();

@@ -6,13 +6,13 @@
 #include <QWhatsThis>
 
 #include "app/program.h"
-#include "commands/registry_readers.h"
 #include "formats/codec.h"
 #include "platform/dialogs.h"
 #include "platform/event_target.h"
 #include "app/help_viewer.h"
 #include "util/paths.h"
 #include "util/tool_tip.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -16,10 +16,8 @@
 #include "app/program.h"
 #include "app/program_dir.h"
 #include "app/shell_parts_service.h"
-#include "commands/command_dispatch.h"
 #include "commands/command_dispatch_service.h"
 #include "commands/menu_refresh.h"
-#include "commands/registry_readers.h"
 #include "files/close_sequence.h"
 #include "files/desktop_setup.h"
 #include "files/file_services.h"
@@ -37,6 +35,7 @@
 #include "view/view_factory.h"
 #include "view/view_window.h"
 #include "util/run_time_error.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -280,7 +279,6 @@ std::optional<bool> startup(MainWindow& w) {
     p.services.shell = &w;
     p.services.main_window = &w;
     w.install_document_switch();
-    cmd_install(p);
     // 6. The status window.
     if (FurnitureWindowsService* f = p.services.furniture_windows) f->status_create(&w);
     // 7. The settings, which replay the saved menu state as commands; at the

@@ -11,14 +11,13 @@
 #include "app/program.h"
 #include "app/shell_outside_services.h"
 #include "view/label_box_service.h"
-#include "commands/find_dialogs_service.h"
-#include "commands/registry_readers.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/furniture_service.h"
 #include "files/history.h"
 #include "files/open.h"
 #include "files/text_file_window_service.h"
+#include "findwin/find_dialogs.h"
 #include "objects/object_cache.h"
 #include "objects/object_tables.h"
 #include "formats/codec.h"
@@ -34,6 +33,7 @@
 #include "util/strings.h"
 #include "view/view_events.h"
 #include "view/view_redraw.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -198,7 +198,7 @@ bool show_links(Program& p, uint16_t obj) {
     if (!doc_is_marked_object(p.registry, obj))
         p.registry.marked_obj.append(MarkedIdRec{obj});
     view_redraw_marked(p);
-    p.services.find_dialogs->findlink_dialog(action_main_window(p));
+    findlink_dialog(p, action_main_window(p));
     return true;
 }
 

@@ -4,22 +4,26 @@
 #include <stdexcept>
 
 #include "aidswin/aidswin_install.h"
+#include "app/about_window.h"
 #include "aidswin/checklist_dialogs.h"
 #include "analysiswin/analysiswin_install.h"
 #include "appearancewin/appearancewin_install.h"
 #include "app/desktop_service.h"
 #include "app/furniture_windows.h"
 #include "app/shell_outside_services.h"
+#include "commands/command_dispatch.h"
 #include "compute/formula_evaluator.h"
 #include "computewin/computewin_install.h"
 #include "dialogs/dialog_services.h"
 #include "findwin/findwin_install.h"
+#include "formats/command_ids.h"
 #include "outputwin/outputwin_install.h"
 #include "interaction/mouse_handler.h"
 #include "interaction/view_command_handlers.h"
 #include "store/level_range.h"
 #include "sequence/sequence_services.h"
 #include "textwin/textwin_install.h"
+#include "util/readers.h"
 #include "wordswin/wordswin_install.h"
 
 namespace vp {
@@ -65,16 +69,24 @@ ProgramScope::ProgramScope()
     prog_->installed.push_back(seq_install(*prog_));
     mouse_install(*prog_);
     app_install_shell_parts(*prog_);
+    // The command table first: each window library fills its rows of it.
+    cmd_install(*prog_);
+    CommandTable& menu = prog_->commands.table;
     prog_->installed.push_back(app_install_furniture(*prog_));
-    prog_->installed.push_back(textwin_install(*prog_));
-    prog_->installed.push_back(aidswin_install(*prog_));
-    prog_->installed.push_back(computewin_install(*prog_));
-    prog_->installed.push_back(appearancewin_install(*prog_));
-    prog_->installed.push_back(wordswin_install(*prog_));
-    prog_->installed.push_back(findwin_install(*prog_));
-    prog_->installed.push_back(analysiswin_install(*prog_));
+    prog_->installed.push_back(textwin_install(*prog_, menu));
+    prog_->installed.push_back(aidswin_install(*prog_, menu));
+    computewin_install(*prog_, menu);
+    prog_->installed.push_back(appearancewin_install(*prog_, menu));
+    prog_->installed.push_back(wordswin_install(*prog_, menu));
+    prog_->installed.push_back(findwin_install(*prog_, menu));
+    prog_->installed.push_back(analysiswin_install(*prog_, menu));
     prog_->installed.push_back(install_checklists(*prog_));
-    prog_->installed.push_back(outputwin_install(*prog_));
+    prog_->installed.push_back(outputwin_install(*prog_, menu));
+    Program* p = prog_.get();
+    menu.fill("app", mid_about, [p](int32_t) {
+        app_show_about(*p, util_main_window(p->registry));
+        return ClauseOutcome::handled;
+    });
     auto desktop = std::make_shared<QtDesktop>();
     prog_->services.desktop = desktop.get();
     prog_->installed.push_back(desktop);

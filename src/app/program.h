@@ -19,6 +19,7 @@ namespace vp {
 // that every context binds its own table from it). Program converts to the
 // context of each library, so that it is passed to any library's function.
 struct Program final : virtual ServicesTable<Services>,
+                       CommandsContext,
                        AidswinContext,
                        ComputewinContext,
                        AppearancewinContext,

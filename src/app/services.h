@@ -6,6 +6,7 @@
 #include "aidswin/context.h"
 #include "analysiswin/context.h"
 #include "appearancewin/context.h"
+#include "commands/context.h"
 #include "computewin/context.h"
 #include "outputwin/context.h"
 #include "wordswin/context.h"
@@ -25,14 +26,15 @@ class ShellPartsService;        // app/shell_parts_service.h
     X(DesktopService, desktop) \
     X(HelpAccess, help_access)
 
-struct Services final : virtual AidswinServices,
+struct Services final : virtual CommandsServices,
+                        virtual AidswinServices,
                         virtual ComputewinServices,
                         virtual AppearancewinServices,
                         virtual WordswinServices,
                         virtual OutputwinServices,
                         virtual AnalysiswinServices {
     VP_SLOTS_APP(VP_DECLARE_SLOT)
-    VP_EACH_SLOT(AidswinServices::each_slot(f); ComputewinServices::each_slot(f); AppearancewinServices::each_slot(f);
+    VP_EACH_SLOT(CommandsServices::each_slot(f); AidswinServices::each_slot(f); ComputewinServices::each_slot(f); AppearancewinServices::each_slot(f);
                  WordswinServices::each_slot(f); OutputwinServices::each_slot(f); AnalysiswinServices::each_slot(f);
                  VP_SLOTS_APP(VP_VISIT_SLOT))
 };

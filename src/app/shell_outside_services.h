@@ -1,6 +1,5 @@
 // What the object actions ask of the thinking aids' windows: the
-// checklists (the label box is view/label_box_service.h, the Point
-// Properties dialog commands/dialog_windows_service.h).
+// checklists (the label box is view/label_box_service.h).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 #include "app/shell_parts.h"
 
-#include "app/about_window.h"
 #include "app/context_commands.h"
 #include "app/help_access.h"
 #include "app/object_actions.h"
@@ -11,7 +10,6 @@ namespace vp {
 ShellParts::ShellParts(Program& p) : prog_(p), help_(std::make_unique<HelpAccess>(p)) {
     if (!p.services.help) p.services.help = help_.get();
     if (!p.services.help_access) p.services.help_access = help_.get();
-    if (!p.services.about) p.services.about = this;
 }
 
 ShellParts::~ShellParts() {
@@ -19,7 +17,6 @@ ShellParts::~ShellParts() {
     if (s.help == help_.get()) s.help = nullptr;
     if (s.help_access == help_.get()) s.help_access = nullptr;
     if (s.shell_parts == this) s.shell_parts = nullptr;
-    if (s.about == this) s.about = nullptr;
 }
 
 bool ShellParts::app_context_command(int32_t id) { return vp::app_context_command(prog_, id); }
@@ -33,8 +30,6 @@ void ShellParts::help_quit() { help_->quit(); }
 bool ShellParts::act_perform_object_action(int32_t code, uint16_t obj_id, const std::string& arg) {
     return vp::act_perform_object_action(prog_, code, obj_id, arg);
 }
-
-void ShellParts::app_show_about(QWidget* parent) { vp::app_show_about(prog_, parent); }
 
 void app_install_shell_parts(Program& p) {
     if (p.services.shell_parts) return;

@@ -1,20 +1,18 @@
 // The upper parts of the application shell as the main window and the
 // command clauses call them: the context-menu commands, help access with
-// its training cards, the About window and the object actions. Installed
-// with every program.
+// its training cards and the object actions. Installed with every program.
 #pragma once
 
 #include <memory>
 
 #include "app/shell_parts_service.h"
-#include "commands/dialog_windows_service.h"
 
 namespace vp {
 
 struct Program;
 class HelpAccess;
 
-class ShellParts final : public ShellPartsService, public AboutWindowService {
+class ShellParts final : public ShellPartsService {
 public:
     explicit ShellParts(Program& p);
     ~ShellParts() override;
@@ -23,7 +21,6 @@ public:
     void act_tcard_event(int64_t card) override;
     void help_quit() override;
     bool act_perform_object_action(int32_t code, uint16_t obj_id, const std::string& arg) override;
-    void app_show_about(QWidget* parent) override;
 
 private:
     Program& prog_;

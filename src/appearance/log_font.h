@@ -12,7 +12,7 @@
 
 namespace vp {
 
-class Document;
+struct Document;
 struct AppearanceContext;
 
 // A font record in the layout the documents' parameters describe: heights

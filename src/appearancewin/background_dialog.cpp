@@ -6,7 +6,6 @@
 #include "appearance/background.h"
 #include "appearancewin/context.h"
 #include "appearancewin/icon_browser.h"
-#include "commands/registry_readers.h"
 #include "dialogs/dialog_registry.h"
 #include "files/file_names.h"
 #include "objects/object_labels.h"
@@ -22,6 +21,7 @@
 #include "util/format.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -1,12 +1,12 @@
-// What the appearance windows receive: the commands' context (whose rows
-// they answer, and through it the item dialogs and the appearance core) plus
-// the Icon Browser's state that lasts for the run.
+// What the appearance windows receive: the item dialogs' context (and
+// through it the appearance core) plus the Icon Browser's state that lasts
+// for the run.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "commands/context.h"
+#include "properties/context.h"
 
 namespace vp {
 
@@ -16,11 +16,11 @@ struct IconBrowserState {
     std::optional<uint16_t> mask;
 };
 
-struct AppearancewinServices : virtual CommandsServices {
-    VP_EACH_SLOT(CommandsServices::each_slot(f);)
+struct AppearancewinServices : virtual PropertiesServices {
+    VP_EACH_SLOT(PropertiesServices::each_slot(f);)
 };
 
-struct AppearancewinContext : virtual CommandsContext {
+struct AppearancewinContext : virtual PropertiesContext {
     VP_BOUND_SERVICES(AppearancewinContext, AppearancewinServices)
 
     IconBrowserState icon_browser;

@@ -4,7 +4,6 @@
 // open text windows.
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/registry_readers.h"
 #include "files/close_sequence.h"
 #include "files/history.h"
 #include "files/open.h"
@@ -15,6 +14,7 @@
 #include "view/view_factory.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -8,20 +8,13 @@
 #include "commands/command_dispatch.h"
 #include "formats/command_ids.h"
 #include "platform/event.h"
+#include "platform/user_events.h"
 
 class QWidget;
 
 namespace vp {
 
 struct CommandsContext;
-
-// ---- events sent to other windows
-inline constexpr int textbox_ev_accept = 3;
-inline constexpr int textbox_ev_discard = 5;
-inline constexpr int textbox_ev_paste = 47;
-inline constexpr int textbox_ev_copy = 48;
-inline constexpr int rich_ev_promote = 52;
-inline constexpr int tbar_ev_invert = 11;
 
 // ---- dialogs and controls
 inline constexpr int32_t print_invert_box = 10308;
@@ -33,10 +26,6 @@ inline constexpr const char* lock_question_text = "Also Save file as Locked?";
 inline constexpr const char* no_navigation_object = "Cannot find Object named Next, Back, or Home";
 
 // ---- helpers
-// Handled when the clause's step succeeded, else failed.
-inline ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
-// The main window, or null.
-QWidget* cmd_main_window(const CommandsContext& p);
 // Sends e synchronously to the window's handler; false when it has none or
 // did not handle it.
 bool cmd_send_to_window(QWidget* window, const Event& e);
@@ -56,8 +45,6 @@ bool cmd_changes_may_be_dropped(CommandsContext& p);
 bool app_run_level_object(CommandsContext& p, const std::string& key);
 // The text window kind 1 or 7 pages up (10791) or down (10792).
 bool app_page_text_window(int32_t kind, int32_t id, QWidget* window);
-// Insert Date's text, e.g. "2024-3-7".
-std::string cmd_date_text(int year, int month, int day);
 
 // ---- clauses
 ClauseOutcome cmd_file_new(CommandsContext& p, int32_t id);
@@ -72,7 +59,6 @@ ClauseOutcome cmd_file_back_label_box(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_file_back(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_file_information(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_file_print_setup(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_file_print(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_file_recent(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_file_more_files(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_option_files(CommandsContext& p, int32_t id);
@@ -89,14 +75,10 @@ ClauseOutcome cmd_edit_paste(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_edit_delete_marked(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_edit_select_all(CommandsContext& p, int32_t id);
 
-ClauseOutcome cmd_find_objects_dialog(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_find_links_dialog(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_lock_on_off(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_slideshow_running(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_slideshow_start(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_next_slide_run(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_slideshow_settings_dialog(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_background_dialog(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_zoom_dialog(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_level_dialog(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_clear_dialog(CommandsContext& p, int32_t id);
@@ -116,7 +98,6 @@ ClauseOutcome cmd_align(CommandsContext& p, int32_t id);
 
 ClauseOutcome cmd_statusbar_hide(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_statusbar_show(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_palette_choice(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_invert_palette(CommandsContext& p, int32_t id);
 // Object, Link and Shape menus: the settings dialogs of objects, links and
 // shapes, and Link > Change to default.
@@ -128,8 +109,6 @@ ClauseOutcome cmd_link_change_to_default(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_shape_defaults_dialog(CommandsContext& p, int32_t id);
 
 ClauseOutcome cmd_text_open_windows(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_text_insert_dialog(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_text_insert_date(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_text_promote(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_close_windows_cascade(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_text_multi_windows(CommandsContext& p, int32_t id);

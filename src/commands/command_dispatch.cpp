@@ -6,11 +6,11 @@
 #include "commands/command_clauses.h"
 #include "commands/object_commands.h"
 #include "commands/context.h"
-#include "commands/registry_readers.h"
 #include "dialogs/dialog_registry.h"
 #include "files/file_dialogs.h"
 #include "platform/event_target.h"
 #include "platform/menus.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -18,6 +18,7 @@ namespace {
 
 constexpr Connection C = Connection::connected;
 constexpr Connection I = Connection::interface;
+constexpr Connection W = Connection::installed;
 
 }  // namespace
 
@@ -36,8 +37,8 @@ const std::vector<CommandClause>& cmd_clauses() {
         {mid_back, mid_back, "Back", cmd_file_back, C, "file_go_back_forward"},
         {mid_information, mid_information, "Information", cmd_file_information, C, "file_show_info_dialog"},
         {mid_print_setup, mid_print_setup, "Print Setup", cmd_file_print_setup, C, "print chooser, app_print_setup"},
-        {mid_print, mid_print, "Print", cmd_file_print, I, "OutputDialogsService"},
-        {mid_exit, mid_exit, "Exit", nullptr, Connection::main_window, "task_win_eh close request"},
+        {mid_print, mid_print, "Print", nullptr, W, "print_dialog", "outputwin"},
+        {mid_exit, mid_exit, "Exit", nullptr, Connection::main_window, "task_win_eh close request", nullptr},
         {mid_recent_first, mid_recent_last, "File1 .. File4", cmd_file_recent, C, "file_open_document"},
         {mid_more_files, mid_more_files, "More Files", cmd_file_more_files, C, "file_more_files_dialog"},
         // Edit menu
@@ -53,16 +54,16 @@ const std::vector<CommandClause>& cmd_clauses() {
         {mid_select_objects, mid_select_level, "Select all Objects, Links, Shapes, current Level", cmd_edit_select_all,
          I, "view_send (ViewCommandService)"},
         // Find and View menus, Align
-        {mid_find_objects, mid_find_objects, "Find Objects", cmd_find_objects_dialog, I, "FindDialogsService"},
-        {mid_find_links, mid_find_links, "Find Links", cmd_find_links_dialog, I, "FindDialogsService"},
+        {mid_find_objects, mid_find_objects, "Find Objects", nullptr, W, "findobj_dialog", "findwin"},
+        {mid_find_links, mid_find_links, "Find Links", nullptr, W, "findlink_dialog", "findwin"},
         {mid_lock, mid_lock, "Lock On/Off", cmd_lock_on_off, C, "menu_toggle, doc_set_param, Save"},
         {mid_start_slideshow, mid_start_slideshow, "Start Slideshow (show running)", cmd_slideshow_running, C,
          "Close Windows"},
         {mid_start_slideshow, mid_start_slideshow, "Start Slideshow", cmd_slideshow_start, C, "view_create"},
         {mid_next_slide, mid_next_slide, "Next Slide", cmd_next_slide_run, C, "doc_run_object_action"},
-        {mid_slideshow_settings, mid_slideshow_settings, "Slideshow Settings", cmd_slideshow_settings_dialog, I,
-         "OutputDialogsService"},
-        {mid_background, mid_background, "Background", cmd_background_dialog, I, "AppearanceDialogsService"},
+        {mid_slideshow_settings, mid_slideshow_settings, "Slideshow Settings", nullptr, W, "slideshow_settings_dialog",
+         "outputwin"},
+        {mid_background, mid_background, "Background", nullptr, W, "bg_dialog", "appearancewin"},
         {mid_zoom, mid_zoom, "Zoom", cmd_zoom_dialog, C, "dlgs_zoom_dialog"},
         {mid_level, mid_level, "Level", cmd_level_dialog, C, "dlgs_level_dialog"},
         {mid_clear, mid_clear, "Clear", cmd_clear_dialog, C, "dlgs_clear_level_dialog"},
@@ -83,7 +84,7 @@ const std::vector<CommandClause>& cmd_clauses() {
         {mid_shift, mid_shift, "Shift", cmd_shift_dialog, I, "level_shift_dialog"},
         {mid_align_left, mid_align_bottom, "Align Left .. Bottom", cmd_align, I, "view_send (ViewCommandService)"},
         // Text menu: spelling
-        {mid_spell_check, mid_spell_check, "Spell Check", cmd_spell_check, I, "AnalysisDialogsService"},
+        {mid_spell_check, mid_spell_check, "Spell Check", nullptr, W, "spell_check_dialog", "wordswin"},
         {mid_check_while_typing, mid_check_while_typing, "Check while Typing On/Off", cmd_toggle_switch, C,
          "menu_toggle"},
         // Object menu
@@ -133,28 +134,31 @@ const std::vector<CommandClause>& cmd_clauses() {
          "same_as_"},
         {mid_gravity, mid_gravity, "Gravity On/Off", cmd_gravity, C, "menu_toggle, doc_set_param"},
         // Point menu
-        {mid_plot_points, mid_plot_points, "Plot Points", cmd_plot_points, I, "ComputeService"},
+        {mid_plot_points, mid_plot_points, "Plot Points", nullptr, W, "point_plot_dialog", "computewin"},
         {mid_points_hidden, mid_points_hidden, "Show/Hide Points", cmd_toggle_and_repaint, C,
          "menu_toggle, view_invalidate"},
         {mid_points_show_xy, mid_points_show_xy, "Show/Hide (X,Y)", cmd_points_show_xy, C,
          "menu_toggle, doc_set_param"},
-        {mid_clear_points, mid_clear_points, "Clear Points", cmd_clear_points, I, "ComputeService"},
+        {mid_clear_points, mid_clear_points, "Clear Points", nullptr, W, "point_clear_dialog", "computewin"},
         // Idea menu
         {mid_goal_object, mid_goal_object, "Goal Object", cmd_goal_object, I, "TextFileWindowService"},
         {mid_goal_object, mid_goal_object, "Goal Object (no goal)", cmd_goal_fallback, C, "File Information"},
-        {mid_analyzer, mid_generator, "Analyzer, Checklists, Questions, Random Words, Generator", cmd_idea_dialog, I,
-         "AnalyzerService, AnalysisDialogsService, ThinkingAidsService"},
+        {mid_analyzer, mid_analyzer, "Analyzer", nullptr, W, "analyze_dialog", "analysiswin"},
+        {mid_checklists, mid_checklists, "Checklists", nullptr, W, "clist_open", "aidswin"},
+        {mid_questions, mid_questions, "Questions", nullptr, W, "quest_open", "aidswin"},
+        {mid_random_words, mid_random_words, "Random Words", nullptr, W, "spell_random_words_dialog", "wordswin"},
+        {mid_generator, mid_generator, "Generator", nullptr, W, "gen_open", "aidswin"},
         {mid_todo, mid_todo, "To Do", cmd_todo, C, "file_open_document"},
         // Option menu
-        {mid_fonts, mid_fonts, "Fonts", cmd_fonts, I, "FontDialogService"},
+        {mid_fonts, mid_fonts, "Fonts", nullptr, W, "font_dialog", "appearancewin"},
         {mid_option_files, mid_option_files, "Files", cmd_option_files, C, "file_settings_dialog"},
         {mid_status_commands, mid_mouse_position, "Status Display", cmd_status_display, C, "menu_check_radio"},
-        {mid_preference, mid_preference, "Preference", cmd_preference, I, "StatusPreferenceService"},
+        {mid_preference, mid_preference, "Preference", nullptr, W, "status_open_preference", "furniture"},
         {mid_compute, mid_compute, "Compute", cmd_compute_dialog, C, "dlgs_compute_dialog"},
         // Tools menu
-        {mid_toolbar_left, mid_toolbar_none, "Toolbar On Left, On Top, None", cmd_toolbar_position, I,
-         "ToolbarCommandsService"},
-        {mid_toolbox, mid_toolbox, "Toolbox On/Off (on)", cmd_toolbox_on, I, "ToolboxService"},
+        {mid_toolbar_left, mid_toolbar_none, "Toolbar On Left, On Top, None", nullptr, W, "tbar_set_orientation",
+         "furniture"},
+        {mid_toolbox, mid_toolbox, "Toolbox On/Off (on)", nullptr, W, "menu_toggle, toolbox_create", "furniture"},
         {mid_toolbox, mid_toolbox, "Toolbox On/Off (off)", cmd_toolbox_off, C, "toolbox window"},
         {mid_scrollbars, mid_scrollbars, "Scrollbars On/Off", cmd_scrollbars, C, "view_recreate"},
         {mid_hypertext_editor, mid_hypertext_editor, "Hypertext Editor", cmd_hypertext_editor, I,
@@ -164,8 +168,8 @@ const std::vector<CommandClause>& cmd_clauses() {
         {mid_dictionary_editor, mid_dictionary_editor, "Dictionary Editor", cmd_dictionary_editor, I,
          "TextFileWindowService"},
         {mid_wordwrap, mid_wordwrap, "Wordwrap On/Off", cmd_toggle_switch, C, "menu_toggle"},
-        {mid_toolbar_editor, mid_toolbar_editor, "Toolbar Editor", cmd_toolbar_editor, I, "ToolbarCommandsService"},
-        {mid_recompute, mid_recompute, "Recompute", cmd_recompute, I, "ComputeService"},
+        {mid_toolbar_editor, mid_toolbar_editor, "Toolbar Editor", nullptr, W, "tbar_open_editor", "furniture"},
+        {mid_recompute, mid_recompute, "Recompute", cmd_recompute, C, "pert_compute"},
         {mid_capture_window, mid_capture_window, "Capture Bitmap Window", cmd_capture_window, C, "clipboard"},
         {mid_capture_region, mid_capture_region, "Capture Bitmap Region", cmd_capture_region, C, "clipboard"},
         {mid_capture_region, mid_capture_region, "Mark region to be captured", cmd_guard_mark_region, C,
@@ -173,21 +177,21 @@ const std::vector<CommandClause>& cmd_clauses() {
         {mid_encrypt, mid_encrypt, "Encrypt/Decrypt", cmd_tools_encrypt, C, "file_encrypt_dialog"},
         {mid_statusbar, mid_statusbar, "Statusbar On/Off (shown)", cmd_statusbar_hide, C, "status window"},
         {mid_statusbar, mid_statusbar, "Statusbar On/Off", cmd_statusbar_show, C, "status window"},
-        {mid_palette_1, mid_six_hats, "Palette 1, Palette 2, Six Hats", cmd_palette_choice, I,
-         "PaletteMenuService"},
+        {mid_palette_1, mid_six_hats, "Palette 1, Palette 2, Six Hats", nullptr, W, "tbar_palette_menu",
+         "furniture"},
         {mid_invert, mid_invert, "Invert On/Off", cmd_invert_palette, C, "doc_set_param, the toolbar window"},
         // Help menu
         {mid_help_topics, mid_help_glossary, "Help Topics .. Glossary", cmd_help_topic, I, "HelpTopicService"},
         {mid_open_web, mid_open_web, "Open Vorn Web", cmd_open_web, C, "desktop_open_url"},
         {mid_mail, mid_mail, "Mail to Vorn", cmd_mail, C, "desktop_open_url"},
-        {mid_about, mid_about, "About Vorn", cmd_about, I, "AboutWindowService"},
+        {mid_about, mid_about, "About Vorn", nullptr, W, "app_show_about", "app"},
         // Text menu
         {mid_open_windows, mid_open_windows, "Open Windows", cmd_text_open_windows, I,
          "view_send (ViewCommandService)"},
         {mid_open_connected, mid_open_connected, "Open Connected", cmd_text_open_windows, I,
          "view_send (ViewCommandService)"},
-        {mid_insert, mid_insert, "Insert", cmd_text_insert_dialog, I, "TextCommandsService"},
-        {mid_insert_date, mid_insert_date, "Insert Date", cmd_text_insert_date, I, "TextCommandsService"},
+        {mid_insert, mid_insert, "Insert", nullptr, W, "tw_open_insert_dialog", "textwin"},
+        {mid_insert_date, mid_insert_date, "Insert Date", nullptr, W, "tw_insert_text", "textwin"},
         {mid_promote, mid_promote, "Promote", cmd_text_promote, C, "the rich text window"},
         {mid_close_windows, mid_close_windows, "Close Windows", cmd_close_windows_cascade, C, "label box, Gosub, show, text windows"},
         {mid_multi_windows, mid_multi_windows, "Multi Windows On/Off", cmd_text_multi_windows, C, "menu_toggle"},
@@ -217,22 +221,22 @@ std::vector<int32_t> cmd_later_menu_ids() {
     return ids;
 }
 
-bool cmd_dispatch(CommandsContext& p, int32_t id) {
+CommandTable cmd_make_table(CommandsContext& p) {
+    std::vector<CommandRow> rows;
     for (const CommandClause& c : cmd_clauses()) {
-        if (id < c.first_id || id > c.last_id || !c.run) continue;
-        switch (c.run(p, id)) {
-        case ClauseOutcome::handled: return true;
-        case ClauseOutcome::failed: return false;
-        case ClauseOutcome::declined: break;
-        }
+        CommandRun run;
+        if (ClauseRun f = c.run) run = [&p, f](int32_t id) { return f(p, id); };
+        rows.push_back(CommandRow{c.first_id, c.last_id, c.command, c.owner, std::move(run)});
     }
-    return false;
+    return CommandTable(std::move(rows));
 }
+
+bool cmd_dispatch(CommandsContext& p, int32_t id) { return p.commands.table.dispatch(id); }
 
 bool CommandDispatch::cmd_menu_command(int32_t id) { return cmd_dispatch(prog_, id); }
 
 void cmd_install(CommandsContext& p) {
-    if (p.services.commands) return;
+    p.commands.table = cmd_make_table(p);
     p.commands.dispatch = std::make_shared<CommandDispatch>(p);
     p.services.commands = p.commands.dispatch.get();
 }
@@ -240,8 +244,6 @@ void cmd_install(CommandsContext& p) {
 PlatformChoosers& cmd_choosers(CommandsContext& p) { return file_choosers(p); }
 
 // ---- helpers
-
-QWidget* cmd_main_window(const CommandsContext& p) { return app_main_window(p); }
 
 bool cmd_send_to_window(QWidget* window, const Event& e) {
     EventTarget* t = event_target_of(window);

@@ -3,8 +3,9 @@
 // recorder.
 //
 // The clauses stand in one table. Each row takes a range of command ids
-// and says whether its command is done here or goes to the interface of
-// the subsystem that owns its work. Where one command has several rows, the
+// and says whether its command is done here, through a service of a lower
+// layer, or by the window library that fills the row when the program is
+// made (util/command_table.h). Where one command has several rows, the
 // earlier ones are guards for one case each.
 #pragma once
 
@@ -16,6 +17,7 @@
 
 #include "commands/command_dispatch_service.h"
 #include "util/clause_outcome.h"
+#include "util/command_table.h"
 
 class QWidget;
 
@@ -27,8 +29,9 @@ class PlatformChoosers;
 // How a clause reaches the work it does.
 enum class Connection {
     connected,    // done here and by subsystems in place
-    interface,    // through a service that the owning subsystem installs
-                  // when the program is made
+    interface,    // through a service of a lower layer that the owning
+                  // subsystem installs when the program is made
+    installed,    // the row is filled by the window library that owns it
     main_window,  // taken by the main window's handler before the dispatch
 };
 
@@ -41,6 +44,7 @@ struct CommandClause {
     ClauseRun run;
     Connection connection;
     const char* through;  // the service or entry point it calls
+    const char* owner = "commands";  // the library that fills the row
 };
 
 // The clauses in their order.
@@ -53,7 +57,12 @@ std::vector<int32_t> cmd_menu_ids();
 // Help menus.
 std::vector<int32_t> cmd_later_menu_ids();
 
-// Runs the clauses for id in order; true when one answered.
+// The command table of the clauses: the rows of the commands filled, those
+// of the window libraries empty for them to fill.
+CommandTable cmd_make_table(CommandsContext& p);
+
+// Runs the rows of the program's command table for id in order; true when
+// one answered.
 bool cmd_dispatch(CommandsContext& p, int32_t id);
 
 // The dispatch as the main window's service.
@@ -66,8 +75,8 @@ private:
     CommandsContext& prog_;
 };
 
-// Installs the dispatch as the program's command service, unless one is
-// installed already.
+// Makes the program's command table and installs the dispatch as the
+// program's command service; the window libraries fill their rows after.
 void cmd_install(CommandsContext& p);
 
 // The choosers in use (file_choosers of files/file_dialogs.h): the installed

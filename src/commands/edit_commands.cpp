@@ -1,11 +1,11 @@
 // The Edit menu's commands.
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/registry_readers.h"
 #include "store/edit.h"
 #include "store/notifier.h"
 #include "view/view_events.h"
 #include "view/view_redraw.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

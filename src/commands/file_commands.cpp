@@ -1,10 +1,8 @@
 // The File menu's commands.
 #include <QCoreApplication>
 
-#include "commands/output_dialogs_service.h"
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/registry_readers.h"
 #include "files/close_sequence.h"
 #include "files/file_dialogs.h"
 #include "files/file_names.h"
@@ -18,6 +16,7 @@
 #include "store/menu_state.h"
 #include "util/strings.h"
 #include "formats/codec.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -68,7 +67,7 @@ ClauseOutcome cmd_file_save_untitled(CommandsContext& p, int32_t) {
     if (!cur || cur->name != untitled_name(p)) return ClauseOutcome::declined;
     // Save as runs as a command of the main window's handler, so that Repeat
     // repeats it.
-    EventTarget* main = event_target_of(cmd_main_window(p));
+    EventTarget* main = event_target_of(app_main_window(p));
     bool saved = main ? main->deliver(Event::menu(mid_save_as)) : cmd_dispatch(p, mid_save_as);
     return outcome(saved);
 }
@@ -137,7 +136,7 @@ ClauseOutcome cmd_file_back(CommandsContext& p, int32_t) {
 }
 
 ClauseOutcome cmd_file_information(CommandsContext& p, int32_t) {
-    return outcome(file_show_info_dialog(p, cmd_main_window(p)));
+    return outcome(file_show_info_dialog(p, app_main_window(p)));
 }
 
 ClauseOutcome cmd_file_print_setup(CommandsContext& p, int32_t) {
@@ -145,11 +144,6 @@ ClauseOutcome cmd_file_print_setup(CommandsContext& p, int32_t) {
     if (!copies) return ClauseOutcome::failed;
     app_print_setup(*copies);
     return ClauseOutcome::handled;
-}
-
-ClauseOutcome cmd_file_print(CommandsContext& p, int32_t) {
-    OutputDialogsService* d = p.services.output_dialogs;
-    return outcome(d->print_dialog(cmd_main_window(p)));
 }
 
 ClauseOutcome cmd_file_recent(CommandsContext& p, int32_t id) {
@@ -160,16 +154,16 @@ ClauseOutcome cmd_file_recent(CommandsContext& p, int32_t id) {
 }
 
 ClauseOutcome cmd_file_more_files(CommandsContext& p, int32_t) {
-    file_more_files_dialog(p, cmd_main_window(p));
+    file_more_files_dialog(p, app_main_window(p));
     return ClauseOutcome::handled;
 }
 
 ClauseOutcome cmd_option_files(CommandsContext& p, int32_t) {
-    return outcome(file_settings_dialog(p, cmd_main_window(p)));
+    return outcome(file_settings_dialog(p, app_main_window(p)));
 }
 
 ClauseOutcome cmd_tools_encrypt(CommandsContext& p, int32_t) {
-    return outcome(file_encrypt_dialog(p, cmd_main_window(p)));
+    return outcome(file_encrypt_dialog(p, app_main_window(p)));
 }
 
 }  // namespace vp

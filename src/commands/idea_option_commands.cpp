@@ -3,9 +3,7 @@
 // the status display, the toolbar's place, the toolbox and the scroll bars.
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/dialog_windows_service.h"
 #include "commands/object_commands.h"
-#include "commands/registry_readers.h"
 #include "dialogs/view_dialogs.h"
 #include "files/open.h"
 #include "files/settings.h"
@@ -17,6 +15,7 @@
 #include "view/view_events.h"
 #include "view/view_factory.h"
 #include "view/view_widget.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -25,28 +24,6 @@ namespace {
 inline constexpr int32_t tw_kind_object = 1;
 
 }  // namespace
-
-ClauseOutcome cmd_idea_dialog(CommandsContext& p, int32_t id) {
-    QWidget* main = cmd_main_window(p);
-    if (id == mid_analyzer) {
-        AnalyzerService* a = p.services.analyzer;
-        a->analyze_dialog(main);
-        return ClauseOutcome::handled;
-    }
-    if (id == mid_random_words) {
-        AnalysisDialogsService* a = p.services.analysis_dialogs;
-        a->spell_random_words_dialog(main);
-        return ClauseOutcome::handled;
-    }
-    ThinkingAidsService* aids = p.services.thinking_aids;
-    switch (id) {
-    case mid_checklists: aids->clist_open(main); break;
-    case mid_questions: aids->quest_open(main); break;
-    case mid_generator: aids->gen_open(main); break;
-    default: return ClauseOutcome::declined;
-    }
-    return ClauseOutcome::handled;
-}
 
 ClauseOutcome cmd_goal_object(CommandsContext& p, int32_t) {
     const int32_t goal = doc_get_param(p.doc, param_goal_object);
@@ -68,41 +45,13 @@ ClauseOutcome cmd_todo(CommandsContext& p, int32_t) {
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_fonts(CommandsContext& p, int32_t) {
-    FontDialogService* f = p.services.font_dialog;
-    f->font_dialog(cmd_main_window(p));
-    return ClauseOutcome::handled;
-}
-
 ClauseOutcome cmd_status_display(CommandsContext& p, int32_t id) {
     if (!menu_check_radio(p, mid_status_commands, mid_mouse_position, id)) return ClauseOutcome::declined;
     return ClauseOutcome::handled;
 }
 
-ClauseOutcome cmd_preference(CommandsContext& p, int32_t) {
-    StatusPreferenceService* s = p.services.status_preference;
-    s->status_open_preference(cmd_main_window(p));
-    return ClauseOutcome::handled;
-}
-
 ClauseOutcome cmd_compute_dialog(CommandsContext& p, int32_t) {
-    return dlgs_compute_dialog(p, cmd_main_window(p)) ? ClauseOutcome::handled : ClauseOutcome::failed;
-}
-
-ClauseOutcome cmd_toolbar_position(CommandsContext& p, int32_t id) {
-    if (id < mid_toolbar_left || id > mid_toolbar_none) return ClauseOutcome::declined;
-    ToolbarCommandsService* t = p.services.toolbar_commands;
-    t->tbar_set_orientation(id);
-    return ClauseOutcome::handled;
-}
-
-ClauseOutcome cmd_toolbox_on(CommandsContext& p, int32_t id) {
-    if (menu_toggle(p, id) != 1) return ClauseOutcome::declined;
-    auto* view = dynamic_cast<ViewWidget*>(view_get_view_inst(p));
-    if (!view) return ClauseOutcome::failed;
-    ToolboxService* t = p.services.toolbox;
-    t->toolbox_create(view);
-    return ClauseOutcome::handled;
+    return dlgs_compute_dialog(p, app_main_window(p)) ? ClauseOutcome::handled : ClauseOutcome::failed;
 }
 
 ClauseOutcome cmd_toolbox_off(CommandsContext& p, int32_t) {

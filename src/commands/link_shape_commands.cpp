@@ -4,7 +4,6 @@
 // dialogs.
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/dialog_windows_service.h"
 #include "commands/object_commands.h"
 #include "platform/message_box.h"
 #include "store/menu_state.h"
@@ -100,16 +99,6 @@ ClauseOutcome cmd_gravity(CommandsContext& p, int32_t id) {
     doc_set_param(p, param_snap_shapes, 0);
     msgbox_note(msg_shape_snap_off);
     return ClauseOutcome::handled;
-}
-
-ClauseOutcome cmd_plot_points(CommandsContext& p, int32_t) {
-    ComputeService* c = p.services.compute;
-    return c->point_plot_dialog(cmd_main_window(p)) ? ClauseOutcome::handled : ClauseOutcome::failed;
-}
-
-ClauseOutcome cmd_clear_points(CommandsContext& p, int32_t) {
-    ComputeService* c = p.services.compute;
-    return c->point_clear_dialog(cmd_main_window(p)) ? ClauseOutcome::handled : ClauseOutcome::failed;
 }
 
 }  // namespace vp

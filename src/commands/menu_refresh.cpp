@@ -1,7 +1,6 @@
 #include "commands/menu_refresh.h"
 
 #include "commands/context.h"
-#include "commands/registry_readers.h"
 #include "files/history.h"
 #include "files/main_window_service.h"
 #include "platform/clipboard.h"
@@ -13,6 +12,7 @@
 #include "util/strings.h"
 #include "util/tool_tip.h"
 #include "view/view_position.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

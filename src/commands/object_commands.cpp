@@ -5,9 +5,7 @@
 // that answer when nothing fitting is marked.
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/dialog_windows_service.h"
 #include "commands/object_commands.h"
-#include "commands/registry_readers.h"
 #include "files/furniture_service.h"
 #include "interaction/cursors.h"
 #include "marking/change_property.h"
@@ -22,6 +20,7 @@
 #include "view/view_events.h"
 #include "view/view_redraw.h"
 #include "view/view_window.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -58,11 +57,6 @@ void cmd_arm_same_as(CommandsContext& p, ViewWindow& view, int32_t kind, int32_t
     p.registry.same_as.append(SameAsRec{kind, variant});
 }
 
-ClauseOutcome cmd_spell_check(CommandsContext& p, int32_t) {
-    AnalysisDialogsService* a = p.services.analysis_dialogs;
-    return a->spell_check_dialog(cmd_main_window(p)) ? ClauseOutcome::handled : ClauseOutcome::declined;
-}
-
 ClauseOutcome cmd_toggle_switch(CommandsContext& p, int32_t id) {
     menu_toggle(p, id);
     return ClauseOutcome::handled;
@@ -71,7 +65,7 @@ ClauseOutcome cmd_toggle_switch(CommandsContext& p, int32_t id) {
 ClauseOutcome cmd_insert_icon(CommandsContext& p, int32_t) {
     if (app_textbox(p)) return ClauseOutcome::failed;
     IconBrowserService* browser = p.services.icon_browser;
-    const std::optional<int32_t> icon = browser->icon_choose_dialog(cmd_main_window(p), icon_current(p));
+    const std::optional<int32_t> icon = browser->icon_choose_dialog(app_main_window(p), icon_current(p));
     if (!icon) return ClauseOutcome::failed;
     icon_set_current(p, *icon);
     select_object_tool(p, tool_icon_object);
@@ -85,7 +79,7 @@ ClauseOutcome cmd_insert_picture(CommandsContext& p, int32_t) {
     if (app_textbox(p)) return ClauseOutcome::failed;
     const std::optional<CurrentDocument> doc = file_current_document(p);
     if (!doc) return ClauseOutcome::failed;
-    const std::optional<std::string> path = obj_choose_picture(p, cmd_main_window(p), 0, doc->name);
+    const std::optional<std::string> path = obj_choose_picture(p, app_main_window(p), 0, doc->name);
     if (!path || path->empty()) return ClauseOutcome::failed;
     ViewWindow* view = view_get_view_inst(p);
     if (!view) return ClauseOutcome::failed;

@@ -34,7 +34,6 @@ inline constexpr const char* default_email = "feedback@vornpad.org";
 void cmd_arm_same_as(CommandsContext& p, ViewWindow& view, int32_t kind, int32_t variant);
 
 // ---- Object menu
-ClauseOutcome cmd_spell_check(CommandsContext& p, int32_t id);
 // A switch: its check mark flips; nothing else.
 ClauseOutcome cmd_toggle_switch(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_insert_icon(CommandsContext& p, int32_t id);
@@ -59,20 +58,13 @@ ClauseOutcome cmd_group_shapes(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_guard_mark_shapes(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_same_shape_pick(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_gravity(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_plot_points(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_clear_points(CommandsContext& p, int32_t id);
 
 // ---- Idea, Option and Tools menus
-ClauseOutcome cmd_idea_dialog(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_goal_object(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_goal_fallback(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_todo(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_fonts(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_status_display(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_preference(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_compute_dialog(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_toolbar_position(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_toolbox_on(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_toolbox_off(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_scrollbars(CommandsContext& p, int32_t id);
 
@@ -81,7 +73,6 @@ ClauseOutcome cmd_hypertext_editor(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_richtext_editor(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_source_editor(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_dictionary_editor(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_toolbar_editor(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_recompute(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_capture_window(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_capture_region(CommandsContext& p, int32_t id);
@@ -89,6 +80,5 @@ ClauseOutcome cmd_guard_mark_region(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_help_topic(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_open_web(CommandsContext& p, int32_t id);
 ClauseOutcome cmd_mail(CommandsContext& p, int32_t id);
-ClauseOutcome cmd_about(CommandsContext& p, int32_t id);
 
 }  // namespace vp

@@ -1,12 +1,8 @@
 // The slide-show commands, the status bar and palette commands and the
 // Text menu's commands.
-#include <QDate>
 
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/palette_menu_service.h"
-#include "commands/registry_readers.h"
-#include "commands/text_commands_service.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/open.h"
@@ -23,6 +19,7 @@
 #include "view/view_factory.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -115,13 +112,6 @@ ClauseOutcome cmd_statusbar_show(CommandsContext& p, int32_t) {
     return outcome(view_fit_window(p));
 }
 
-ClauseOutcome cmd_palette_choice(CommandsContext& p, int32_t id) {
-    PaletteMenuService* palette = p.services.palette_menu;
-    if (!palette) return ClauseOutcome::failed;
-    palette->tbar_palette_menu(id);
-    return ClauseOutcome::handled;
-}
-
 ClauseOutcome cmd_invert_palette(CommandsContext& p, int32_t) {
     const int32_t state = menu_toggle(p, mid_invert);
     doc_set_param(p, param_invert_colours, state);
@@ -141,23 +131,6 @@ ClauseOutcome cmd_invert_palette(CommandsContext& p, int32_t) {
 
 ClauseOutcome cmd_text_open_windows(CommandsContext& p, int32_t id) {
     return outcome(view_send(p, vev_open_windows, id == mid_open_windows ? 1 : 4).has_value());
-}
-
-ClauseOutcome cmd_text_insert_dialog(CommandsContext& p, int32_t) {
-    TextCommandsService* t = p.services.text_commands;
-    return outcome(t && t->tw_open_insert_dialog(cmd_main_window(p)));
-}
-
-std::string cmd_date_text(int year, int month, int day) {
-    return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
-}
-
-ClauseOutcome cmd_text_insert_date(CommandsContext& p, int32_t) {
-    TextCommandsService* t = p.services.text_commands;
-    if (!t) return ClauseOutcome::failed;
-    const QDate today = QDate::currentDate();
-    t->tw_insert_text(cmd_date_text(today.year(), today.month(), today.day()));
-    return ClauseOutcome::handled;
 }
 
 ClauseOutcome cmd_text_promote(CommandsContext& p, int32_t) {

@@ -7,7 +7,7 @@
 
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/dialog_windows_service.h"
+#include "compute/critical_path.h"
 #include "commands/object_commands.h"
 #include "files/file_io.h"
 #include "files/open.h"
@@ -90,17 +90,10 @@ ClauseOutcome cmd_dictionary_editor(CommandsContext& p, int32_t) {
     return open_text_window(p, name, tw_kind_dictionary);
 }
 
-ClauseOutcome cmd_toolbar_editor(CommandsContext& p, int32_t) {
-    ToolbarCommandsService* t = p.services.toolbar_commands;
-    t->tbar_open_editor(cmd_main_window(p));
-    return ClauseOutcome::handled;
-}
-
 ClauseOutcome cmd_recompute(CommandsContext& p, int32_t) {
-    ComputeService* c = p.services.compute;
     PertRun run = PertRun::unknown_mode;
     try {
-        run = c->pert_compute(doc_get_param(p.doc, param_compute_mode));
+        run = pert_compute(p, doc_get_param(p.doc, param_compute_mode));
     } catch (const RunTimeError&) {
         // The error ends the command; the view still shows what was done.
         view_invalidate(p);
@@ -179,12 +172,6 @@ ClauseOutcome cmd_mail(CommandsContext& p, int32_t) {
         return ClauseOutcome::handled;
     }
     open_address(text, text);
-    return ClauseOutcome::handled;
-}
-
-ClauseOutcome cmd_about(CommandsContext& p, int32_t) {
-    AboutWindowService* a = p.services.about;
-    a->app_show_about(cmd_main_window(p));
     return ClauseOutcome::handled;
 }
 

@@ -6,12 +6,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "commands/appearance_dialogs_service.h"
-#include "commands/output_dialogs_service.h"
 #include "commands/command_clauses.h"
 #include "commands/context.h"
-#include "commands/find_dialogs_service.h"
-#include "commands/registry_readers.h"
 #include "dialogs/shift_dialog.h"
 #include "dialogs/view_dialogs.h"
 #include "platform/dialogs.h"
@@ -24,6 +20,7 @@
 #include "view/view_events.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -55,18 +52,6 @@ bool app_page_text_window(int32_t kind, int32_t id, QWidget* window) {
     return type_key(window, id == mid_up_level ? Qt::Key_PageUp : Qt::Key_PageDown);
 }
 
-// ---- Find
-
-ClauseOutcome cmd_find_objects_dialog(CommandsContext& p, int32_t) {
-    FindDialogsService* f = p.services.find_dialogs;
-    return outcome(f->findobj_dialog(cmd_main_window(p)));
-}
-
-ClauseOutcome cmd_find_links_dialog(CommandsContext& p, int32_t) {
-    FindDialogsService* f = p.services.find_dialogs;
-    return outcome(f->findlink_dialog(cmd_main_window(p)));
-}
-
 // ---- Lock
 
 ClauseOutcome cmd_lock_on_off(CommandsContext& p, int32_t) {
@@ -82,25 +67,15 @@ ClauseOutcome cmd_lock_on_off(CommandsContext& p, int32_t) {
 
 // ---- dialogs of the View menu
 
-ClauseOutcome cmd_slideshow_settings_dialog(CommandsContext& p, int32_t) {
-    OutputDialogsService* a = p.services.output_dialogs;
-    return outcome(a->slideshow_settings_dialog(cmd_main_window(p)));
-}
+ClauseOutcome cmd_zoom_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_zoom_dialog(p, app_main_window(p))); }
 
-ClauseOutcome cmd_background_dialog(CommandsContext& p, int32_t) {
-    AppearanceDialogsService* a = p.services.appearance_dialogs;
-    return outcome(a->bg_dialog(cmd_main_window(p)));
-}
+ClauseOutcome cmd_level_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_level_dialog(p, app_main_window(p))); }
 
-ClauseOutcome cmd_zoom_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_zoom_dialog(p, cmd_main_window(p))); }
+ClauseOutcome cmd_clear_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_clear_level_dialog(p, app_main_window(p))); }
 
-ClauseOutcome cmd_level_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_level_dialog(p, cmd_main_window(p))); }
+ClauseOutcome cmd_snap_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_snap_dialog(p, app_main_window(p))); }
 
-ClauseOutcome cmd_clear_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_clear_level_dialog(p, cmd_main_window(p))); }
-
-ClauseOutcome cmd_snap_dialog(CommandsContext& p, int32_t) { return outcome(dlgs_snap_dialog(p, cmd_main_window(p))); }
-
-ClauseOutcome cmd_shift_dialog(CommandsContext& p, int32_t) { return outcome(level_shift_dialog(p, cmd_main_window(p))); }
+ClauseOutcome cmd_shift_dialog(CommandsContext& p, int32_t) { return outcome(level_shift_dialog(p, app_main_window(p))); }
 
 // ---- the view
 

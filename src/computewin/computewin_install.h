@@ -1,15 +1,12 @@
-// Installs the computation as the services the main-menu commands and the
-// point context menu call: Recompute, Plot Points, Clear Points and Point
-// Properties.
+// Fills the Point menu's Plot Points and Clear Points rows with the
+// computation's dialogs.
 #pragma once
-
-#include <memory>
 
 namespace vp {
 
+class CommandTable;
 struct ComputewinContext;
 
-// The services stay installed while the answer lives.
-std::shared_ptr<void> computewin_install(ComputewinContext& p);
+void computewin_install(ComputewinContext& p, CommandTable& menu);
 
 }  // namespace vp

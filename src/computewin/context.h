@@ -1,22 +1,17 @@
-// What the computation's windows receive: the computation's core context,
-// the commands' context (whose rows they answer), and the Point Properties
-// slot of the point context menu.
+// What the computation's windows receive: the computation's core context
+// and the item dialogs' context (the help slot, the view).
 #pragma once
 
-#include "commands/context.h"
 #include "compute/context.h"
+#include "properties/context.h"
 
 namespace vp {
 
-class PointDialogService;  // commands/dialog_windows_service.h
-
-#define VP_SLOTS_COMPUTEWIN(X) X(PointDialogService, point_dialog)
-
-struct ComputewinServices : virtual ComputeServices, virtual CommandsServices {
-    VP_OWN_SLOTS(VP_SLOTS_COMPUTEWIN, ComputeServices::each_slot(f); CommandsServices::each_slot(f);)
+struct ComputewinServices : virtual ComputeServices, virtual PropertiesServices {
+    VP_EACH_SLOT(ComputeServices::each_slot(f); PropertiesServices::each_slot(f);)
 };
 
-struct ComputewinContext : virtual ComputeContext, virtual CommandsContext {
+struct ComputewinContext : virtual ComputeContext, virtual PropertiesContext {
     VP_BOUND_SERVICES(ComputewinContext, ComputewinServices)
 };
 

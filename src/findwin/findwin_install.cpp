@@ -1,34 +1,21 @@
 #include "findwin/findwin_install.h"
 
-#include "commands/context.h"
-#include "commands/find_dialogs_service.h"
 #include "findwin/find_dialogs.h"
+#include "formats/command_ids.h"
+#include "properties/context.h"
+#include "util/command_table.h"
+#include "util/readers.h"
 
 namespace vp {
 
-namespace {
-
-class FindDialogs : public FindDialogsService {
-public:
-    explicit FindDialogs(CommandsContext& p) : p_(p) {}
-    ~FindDialogs() override {
-        if (p_.services.find_dialogs == this) p_.services.find_dialogs = nullptr;
-    }
-
-    bool findobj_dialog(QWidget* parent) override { return vp::findobj_dialog(p_, objects_, parent); }
-    bool findlink_dialog(QWidget* parent) override { return vp::findlink_dialog(p_, parent); }
-
-private:
-    CommandsContext& p_;
-    FindObjectsState objects_;
-};
-
-}  // namespace
-
-std::shared_ptr<void> findwin_install(CommandsContext& p) {
-    auto installed = std::make_shared<FindDialogs>(p);
-    if (!p.services.find_dialogs) p.services.find_dialogs = installed.get();
-    return installed;
+std::shared_ptr<void> findwin_install(PropertiesContext& p, CommandTable& menu) {
+    auto objects = std::make_shared<FindObjectsState>();
+    FindObjectsState* s = objects.get();
+    menu.fill("findwin", mid_find_objects,
+              [&p, s](int32_t) { return outcome(findobj_dialog(p, *s, util_main_window(p.registry))); });
+    menu.fill("findwin", mid_find_links,
+              [&p](int32_t) { return outcome(findlink_dialog(p, util_main_window(p.registry))); });
+    return objects;
 }
 
 }  // namespace vp

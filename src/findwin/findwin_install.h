@@ -1,15 +1,15 @@
-// Installs the Find Objects and Find Links dialogs as the service the
-// main-menu commands and the object actions call.
+// Fills the Find menu's Find Objects and Find Links rows with their
+// dialogs.
 #pragma once
 
 #include <memory>
 
 namespace vp {
 
-struct CommandsContext;
+class CommandTable;
+struct PropertiesContext;
 
-// The service stays installed while the answer lives; so does the last
-// search text of Find Objects.
-std::shared_ptr<void> findwin_install(CommandsContext& p);
+// The last search of Find Objects stays while the answer lives.
+std::shared_ptr<void> findwin_install(PropertiesContext& p, CommandTable& menu);
 
 }  // namespace vp

@@ -1,4 +1,4 @@
-// What the window furniture receives: the commands' context plus the state
+// What the window furniture receives: the interaction's context plus the state
 // of the status window, the toolbar, the toolbox and the tool tips, and the
 // services it calls: the advice engine and the question lists (a later
 // subsystem), and the ports through which the status window starts timers
@@ -7,11 +7,11 @@
 // so that no menu blocks a test and no test waits for real time).
 #pragma once
 
-#include "commands/context.h"
 #include "furniture/status_state.h"
 #include "furniture/tool_tip.h"
 #include "furniture/toolbar_model.h"
 #include "furniture/toolbox_table.h"
+#include "interaction/context.h"
 
 namespace vp {
 
@@ -23,11 +23,11 @@ class StatusPorts;    // furniture/status_ports.h
     X(StatusPorts, status_ports) \
     X(TipPorts, tip_ports)
 
-struct FurnitureServices : virtual CommandsServices {
-    VP_OWN_SLOTS(VP_SLOTS_FURNITURE, CommandsServices::each_slot(f);)
+struct FurnitureServices : virtual InteractionServices {
+    VP_OWN_SLOTS(VP_SLOTS_FURNITURE, InteractionServices::each_slot(f);)
 };
 
-struct FurnitureContext : virtual CommandsContext {
+struct FurnitureContext : virtual InteractionContext {
     VP_BOUND_SERVICES(FurnitureContext, FurnitureServices)
 
     StatusState status;

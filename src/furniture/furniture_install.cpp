@@ -1,8 +1,8 @@
 #include "furniture/furniture_install.h"
 
-#include "commands/dialog_windows_service.h"
 #include "files/furniture_service.h"
 #include "files/menu_settings_service.h"
+#include "formats/command_ids.h"
 #include "furniture/context.h"
 #include "furniture/message_queue.h"
 #include "furniture/preference_dialog.h"
@@ -14,6 +14,8 @@
 #include "furniture/toolbox_window.h"
 #include "platform/menus.h"
 #include "store/notifier.h"
+#include "util/command_table.h"
+#include "util/readers.h"
 #include "view/view_position.h"
 
 namespace vp {
@@ -86,35 +88,25 @@ private:
     FurnitureContext& p_;
 };
 
-class StatusPreference : public StatusPreferenceService {
-public:
-    explicit StatusPreference(FurnitureContext& p) : p_(p) {}
-    void status_open_preference(QWidget* parent) override { vp::status_open_preference(p_, parent); }
-
-private:
-    FurnitureContext& p_;
-};
-
 struct Installed {
     std::shared_ptr<Furniture> furniture;
-    std::shared_ptr<StatusPreference> preference;
     std::shared_ptr<FurnitureSettings> settings;
     std::shared_ptr<QtStatusPorts> ports;
 };
 
 }  // namespace
 
-std::shared_ptr<void> furniture_install(FurnitureContext& p) {
+std::shared_ptr<void> furniture_install(FurnitureContext& p, CommandTable& menu) {
     auto installed = std::make_shared<Installed>();
     if (!p.status.tables_made) status_reset(p.status);
     if (!p.services.furniture) {
         installed->furniture = std::make_shared<Furniture>(p);
         p.services.furniture = installed->furniture.get();
     }
-    if (!p.services.status_preference) {
-        installed->preference = std::make_shared<StatusPreference>(p);
-        p.services.status_preference = installed->preference.get();
-    }
+    menu.fill("furniture", mid_preference, [&p](int32_t) {
+        status_open_preference(p, util_main_window(p.registry));
+        return ClauseOutcome::handled;
+    });
     if (!p.services.menu_settings) {
         installed->settings = std::make_shared<FurnitureSettings>(p);
         p.services.menu_settings = installed->settings.get();

@@ -10,10 +10,11 @@
 
 namespace vp {
 
+class CommandTable;
 struct FurnitureContext;
 
-// Installs the services whose slots are empty; answers what holds them,
-// for the program to keep.
-std::shared_ptr<void> furniture_install(FurnitureContext& p);
+// Installs the services whose slots are empty and fills the Preference row
+// of menu; answers what holds them, for the program to keep.
+std::shared_ptr<void> furniture_install(FurnitureContext& p, CommandTable& menu);
 
 }  // namespace vp

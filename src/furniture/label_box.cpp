@@ -8,8 +8,6 @@
 #include <array>
 #include <optional>
 
-#include "commands/command_clauses.h"
-#include "commands/registry_readers.h"
 #include "files/menu_settings_service.h"
 #include "furniture/context.h"
 #include "furniture/label_box_rules.h"
@@ -23,6 +21,7 @@
 #include "platform/clipboard.h"
 #include "platform/cp1252_input.h"
 #include "formats/codec.h"
+#include "platform/user_events.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/drawing_service.h"
@@ -36,6 +35,7 @@
 #include "view/view_redraw.h"
 #include "view/view_widget.h"
 #include "util/run_time_error.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

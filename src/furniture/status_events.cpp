@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "commands/registry_readers.h"
 #include "files/file_io.h"
 #include "files/settings.h"
 #include "files/text_file_window_service.h"
@@ -24,6 +23,7 @@
 #include "view/view_position.h"
 #include "view/view_events.h"
 #include "view/view_window.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -4,8 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "commands/command_clauses.h"
-#include "commands/registry_readers.h"
 #include "files/history.h"
 #include "files/menu_settings_service.h"
 #include "files/settings.h"
@@ -13,6 +11,7 @@
 #include "furniture/context.h"
 #include "furniture/status_window.h"
 #include "platform/menus.h"
+#include "platform/user_events.h"
 #include "properties/outside_services.h"
 #include "store/access.h"
 #include "store/current_colour.h"
@@ -22,6 +21,7 @@
 #include "view/view_factory.h"
 #include "view/view_window.h"
 #include "util/run_time_error.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -350,7 +350,7 @@ void tbar_refresh_buttons(FurnitureContext& p) {
         tbar_set_button_enabled(p, tbar_bitmap_save, file_needs_save(p) ? 1 : 0);
         return;
     }
-    if (EventTarget* main = event_target_of(cmd_main_window(p))) main->deliver(Event::of(e_initmenu));
+    if (EventTarget* main = event_target_of(app_main_window(p))) main->deliver(Event::of(e_initmenu));
     tbar_set_button_enabled(p, tbar_bitmap_save, menu_is_enabled(p, mid_save));
     tbar_set_button_enabled(p, tbar_bitmap_back, menu_is_enabled(p, mid_back));
     tbar_set_button_enabled(p, tbar_bitmap_forward, menu_is_enabled(p, mid_forward));

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "commands/registry_readers.h"
 #include "files/settings.h"
 #include "furniture/button_art.h"
 #include "furniture/context.h"
@@ -18,6 +17,7 @@
 #include "util/readers.h"
 #include "view/view_events.h"
 #include "util/run_time_error.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

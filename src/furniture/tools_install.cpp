@@ -1,50 +1,42 @@
 #include "furniture/tools_install.h"
 
-#include "commands/dialog_windows_service.h"
-#include "commands/palette_menu_service.h"
+#include "formats/command_ids.h"
 #include "furniture/context.h"
 #include "furniture/label_box.h"
 #include "furniture/toolbar_window.h"
 #include "furniture/toolbox_window.h"
 #include "objects/palette_service.h"
+#include "store/menu_state.h"
 #include "store/notifier.h"
+#include "util/command_table.h"
+#include "util/readers.h"
 #include "util/tool_tip.h"
 #include "view/label_box_service.h"
+#include "view/view_events.h"
+#include "view/view_widget.h"
 
 namespace vp {
 
 namespace {
 
-class Toolbar : public PaletteService, public PaletteMenuService, public ToolbarCommandsService {
+class Toolbar : public PaletteService {
 public:
     // The buttons follow every change of what their enabled state shows,
-    // while this is the installed toolbar: the one in the toolbar-commands
-    // slot (a test may put a stand-in there).
+    // while this is the installed toolbar: the one in the palette slot (a
+    // test may put a stand-in there).
     explicit Toolbar(FurnitureContext& p)
         : p_(p), follow_(p.notifier, change_command_state, [this](uint32_t, int32_t) {
-              if (p_.services.toolbar_commands == this) vp::tbar_refresh_buttons(p_);
+              if (p_.services.palette == this) vp::tbar_refresh_buttons(p_);
           }) {}
     std::optional<int32_t> tbar_palette_color(int32_t index) override {
         const std::optional<ColourValue> c = vp::tbar_palette_color(p_.toolbar, index);
         if (!c) return std::nullopt;
         return int32_t(*c);
     }
-    void tbar_palette_menu(int32_t tag) override { vp::tbar_palette_menu(p_, tag); }
-    void tbar_set_orientation(int32_t tag) override { vp::tbar_set_orientation(p_, tag); }
-    void tbar_open_editor(QWidget* parent) override { vp::tbar_open_editor(p_, parent); }
 
 private:
     FurnitureContext& p_;
     StoreSubscription follow_;
-};
-
-class Toolbox : public ToolboxService {
-public:
-    explicit Toolbox(FurnitureContext& p) : p_(p) {}
-    bool toolbox_create(QWidget* view) override { return vp::toolbox_create(p_, view) != nullptr; }
-
-private:
-    FurnitureContext& p_;
 };
 
 class Tips : public ToolTipService {
@@ -77,7 +69,6 @@ private:
 
 struct InstalledTools {
     std::shared_ptr<Toolbar> toolbar;
-    std::shared_ptr<Toolbox> toolbox;
     std::shared_ptr<Tips> tips;
     std::shared_ptr<LabelBox> label_box;
     std::unique_ptr<TipPorts> tip_ports;
@@ -86,18 +77,36 @@ struct InstalledTools {
     StoreSubscription follow_icon;
 };
 
+// The Tools menu's rows of the toolbar and the toolbox.
+void fill_menu_rows(FurnitureContext& p, CommandTable& menu) {
+    menu.fill("furniture", mid_toolbar_left, [&p](int32_t id) {
+        tbar_set_orientation(p, id);
+        return ClauseOutcome::handled;
+    });
+    menu.fill("furniture", mid_toolbox, [&p](int32_t id) {
+        if (menu_toggle(p, id) != 1) return ClauseOutcome::declined;
+        auto* view = dynamic_cast<ViewWidget*>(view_get_view_inst(p));
+        if (!view) return ClauseOutcome::failed;
+        toolbox_create(p, view);
+        return ClauseOutcome::handled;
+    });
+    menu.fill("furniture", mid_toolbar_editor, [&p](int32_t) {
+        tbar_open_editor(p, util_main_window(p.registry));
+        return ClauseOutcome::handled;
+    });
+    menu.fill("furniture", mid_palette_1, [&p](int32_t id) {
+        tbar_palette_menu(p, id);
+        return ClauseOutcome::handled;
+    });
+}
+
 }  // namespace
 
-std::shared_ptr<void> tools_install(FurnitureContext& p) {
+std::shared_ptr<void> tools_install(FurnitureContext& p, CommandTable& menu) {
     auto installed = std::make_shared<InstalledTools>();
     installed->toolbar = std::make_shared<Toolbar>(p);
     if (!p.services.palette) p.services.palette = installed->toolbar.get();
-    if (!p.services.palette_menu) p.services.palette_menu = installed->toolbar.get();
-    if (!p.services.toolbar_commands) p.services.toolbar_commands = installed->toolbar.get();
-    if (!p.services.toolbox) {
-        installed->toolbox = std::make_shared<Toolbox>(p);
-        p.services.toolbox = installed->toolbox.get();
-    }
+    fill_menu_rows(p, menu);
     if (!p.services.tool_tip) {
         installed->tips = std::make_shared<Tips>(p);
         p.services.tool_tip = installed->tips.get();

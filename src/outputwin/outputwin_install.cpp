@@ -1,6 +1,6 @@
 #include "outputwin/outputwin_install.h"
 
-#include "commands/output_dialogs_service.h"
+#include "formats/command_ids.h"
 #include "outputwin/context.h"
 #include "outputwin/print_device.h"
 #include "outputwin/picture_browser.h"
@@ -9,22 +9,20 @@
 #include "platform/printing.h"
 #include "properties/outside_services.h"
 #include "store/slideshow_service.h"
+#include "util/command_table.h"
+#include "util/readers.h"
 #include "view/print_setup_service.h"
 
 namespace vp {
 
 namespace {
 
-class Output : public PrintSetupService,
-               public OutputDialogsService,
-               public SlideshowService,
-               public PictureBrowserService {
+class Output : public PrintSetupService, public SlideshowService, public PictureBrowserService {
 public:
     explicit Output(OutputwinContext& p) : p_(p), device_(program_printer()) {
         auto& s = p_.services;
         if (!s.print_device) s.print_device = &device_;
         if (!s.print_setup) s.print_setup = this;
-        if (!s.output_dialogs) s.output_dialogs = this;
         if (!s.slideshow) s.slideshow = this;
         if (!s.picture_browser) s.picture_browser = this;
     }
@@ -32,7 +30,6 @@ public:
         auto& s = p_.services;
         if (s.print_device == &device_) s.print_device = nullptr;
         if (s.print_setup == this) s.print_setup = nullptr;
-        if (s.output_dialogs == this) s.output_dialogs = nullptr;
         if (s.slideshow == this) s.slideshow = nullptr;
         if (s.picture_browser == this) s.picture_browser = nullptr;
     }
@@ -51,9 +48,6 @@ public:
         return setup;
     }
 
-    bool print_dialog(QWidget* parent) override { return vp::print_dialog(p_, parent); }
-    bool slideshow_settings_dialog(QWidget* parent) override { return vp::slideshow_settings_dialog(p_, parent); }
-
     void bg_closing_effect(int32_t code) override { vp::bg_closing_effect(p_, code); }
     void slideshow_opening_sound(const std::string& name) override { vp::slideshow_opening_sound(p_, name); }
 
@@ -70,6 +64,12 @@ private:
 
 }  // namespace
 
-std::shared_ptr<void> outputwin_install(OutputwinContext& p) { return std::make_shared<Output>(p); }
+std::shared_ptr<void> outputwin_install(OutputwinContext& p, CommandTable& menu) {
+    menu.fill("outputwin", mid_print,
+              [&p](int32_t) { return outcome(print_dialog(p, util_main_window(p.registry))); });
+    menu.fill("outputwin", mid_slideshow_settings,
+              [&p](int32_t) { return outcome(slideshow_settings_dialog(p, util_main_window(p.registry))); });
+    return std::make_shared<Output>(p);
+}
 
 }  // namespace vp

@@ -6,7 +6,6 @@
 
 #include <charconv>
 
-#include "commands/registry_readers.h"
 #include "dialogs/dialog_registry.h"
 #include "files/file_dialogs.h"
 #include "files/write_questions.h"
@@ -26,6 +25,7 @@
 #include "view/view_events.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

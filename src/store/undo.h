@@ -66,7 +66,7 @@ public:
 private:
     StoreContext& p_;
     bool committed_ = false;
-    int exceptions_at_start_;
+    [[maybe_unused]] int exceptions_at_start_;  // read by the assertion alone
 };
 
 // Sets the integer parameter as one undo step named "Change Para". Clears

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QScreen>
 
-#include "commands/registry_readers.h"
 #include "files/file_dialogs.h"
 #include "formats/codec.h"
 #include "formats/command_ids.h"
@@ -30,6 +29,7 @@
 #include "util/strings.h"
 #include "util/tool_tip.h"
 #include "view/view_redraw.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -10,7 +10,6 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include "commands/registry_readers.h"
 #include "files/furniture_service.h"
 #include "objects/font_service.h"
 #include "formats/codec.h"
@@ -29,6 +28,7 @@
 #include "textwin/rich_window.h"
 #include "textwin/text_windows.h"
 #include "util/format.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -12,9 +12,9 @@
 // been changed, save it?"; Cancel keeps it open, and so does a failed write.
 #pragma once
 
-#include "commands/command_clauses.h"
 #include "files/text_file_window_service.h"
 #include "platform/event.h"
+#include "platform/user_events.h"
 
 namespace vp {
 
@@ -22,7 +22,7 @@ struct TextwinContext;
 class RichWindow;
 
 // The requests of a rich window (e_user codes), besides Promote
-// (rich_ev_promote, commands/command_clauses.h).
+// (rich_ev_promote, platform/user_events.h).
 inline constexpr int rich_ev_initmenu = 4;  // a menu of the window is about to open
 inline constexpr int rich_ev_colour = 11;   // the selection takes palette index user_param
 

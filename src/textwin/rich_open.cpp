@@ -5,7 +5,6 @@
 
 #include <array>
 
-#include "commands/registry_readers.h"
 #include "formats/command_ids.h"
 #include "platform/rtf.h"
 #include "store/access.h"
@@ -15,6 +14,7 @@
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 #include "textwin/hyper_editor.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -65,6 +65,8 @@ void tw_store_object(TextwinContext& p, const JRec& obj, const std::string& step
 // Inserts text at the caret of the focused text window; "No Textwindow
 // selected" when none has the focus.
 void tw_insert_text(TextwinContext& p, const std::string& text);
+// Insert Date's text, e.g. "2024-3-7".
+std::string tw_date_text(int year, int month, int day);
 
 // Reports that a read-only text window refused a change (error 6910).
 void tw_report_read_only();

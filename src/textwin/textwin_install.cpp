@@ -1,7 +1,9 @@
 #include "textwin/textwin_install.h"
 
-#include "commands/text_commands_service.h"
+#include <QDate>
+
 #include "files/text_file_window_service.h"
+#include "formats/command_ids.h"
 #include "sequence/rich_export_service.h"
 #include "store/rich_copy_service.h"
 #include "textwin/context.h"
@@ -13,6 +15,8 @@
 #include "textwin/rich_window.h"
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
+#include "util/command_table.h"
+#include "util/readers.h"
 #include "view/text_window_service.h"
 
 namespace vp {
@@ -20,7 +24,6 @@ namespace vp {
 namespace {
 
 class TextWindows : public TextFileWindowService,
-                    public TextCommandsService,
                     public RichCopyService,
                     public RichExportService,
                     public TextWindowService {
@@ -28,7 +31,6 @@ public:
     explicit TextWindows(TextwinContext& p) : p_(p) {}
     ~TextWindows() override {
         if (p_.services.text_file_windows == this) p_.services.text_file_windows = nullptr;
-        if (p_.services.text_commands == this) p_.services.text_commands = nullptr;
         if (p_.services.rich_copy == this) p_.services.rich_copy = nullptr;
         if (p_.services.rich_export == this) p_.services.rich_export = nullptr;
         if (p_.services.text_windows == this) p_.services.text_windows = nullptr;
@@ -63,8 +65,6 @@ public:
     }
     std::optional<std::string> rich_copy_text(uint16_t id) override { return vp::rich_copy_text(p_, id); }
     bool export_rich_text_file(const std::string& name) override { return vp::export_rich_text_file(p_, name); }
-    bool tw_open_insert_dialog(QWidget* parent) override { return vp::tw_open_insert_dialog(p_, parent); }
-    void tw_insert_text(const std::string& text) override { vp::tw_insert_text(p_, text); }
     void view_raise_text_windows() override { tw_raise_all(p_); }
 
 private:
@@ -73,13 +73,19 @@ private:
 
 }  // namespace
 
-std::shared_ptr<void> textwin_install(TextwinContext& p) {
+std::shared_ptr<void> textwin_install(TextwinContext& p, CommandTable& menu) {
     auto installed = std::make_shared<TextWindows>(p);
     if (!p.services.text_file_windows) p.services.text_file_windows = installed.get();
-    if (!p.services.text_commands) p.services.text_commands = installed.get();
     if (!p.services.rich_copy) p.services.rich_copy = installed.get();
     if (!p.services.rich_export) p.services.rich_export = installed.get();
     if (!p.services.text_windows) p.services.text_windows = installed.get();
+    menu.fill("textwin", mid_insert,
+              [&p](int32_t) { return outcome(tw_open_insert_dialog(p, util_main_window(p.registry))); });
+    menu.fill("textwin", mid_insert_date, [&p](int32_t) {
+        const QDate today = QDate::currentDate();
+        tw_insert_text(p, tw_date_text(today.year(), today.month(), today.day()));
+        return ClauseOutcome::handled;
+    });
     return installed;
 }
 

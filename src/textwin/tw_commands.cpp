@@ -3,7 +3,6 @@
 // the rest to the main window.
 #include <QFileInfo>
 
-#include "commands/registry_readers.h"
 #include "files/file_dialogs.h"
 #include "files/file_io.h"
 #include "formats/codec.h"
@@ -23,6 +22,7 @@
 #include "util/paths.h"
 #include "util/format.h"
 #include "util/tool_tip.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QMimeData>
 
-#include "commands/registry_readers.h"
 #include "files/file_io.h"
 #include "files/furniture_service.h"
 #include "files/spelling_service.h"
@@ -33,6 +32,7 @@
 #include "util/numbers.h"
 #include "util/tool_tip.h"
 #include "view/view_redraw.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

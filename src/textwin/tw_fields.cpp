@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "commands/registry_readers.h"
 // seq_create_children: in its own header where the build has one.
 #if __has_include("interaction/child_objects.h")
 #include "interaction/child_objects.h"
@@ -24,6 +23,7 @@
 #include "util/strings.h"
 #include "view/view_events.h"
 #include "view/view_redraw.h"
+#include "view/window_readers.h"
 
 namespace vp {
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "commands/registry_readers.h"
 #include "files/file_io.h"
 #include "files/furniture_service.h"
 #include "furniture/toolbox_window.h"
@@ -32,6 +31,7 @@
 #include "textwin/text_windows.h"
 #include "view/view_events.h"
 #include "view/view_window.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -282,6 +282,10 @@ void tw_insert_text(TextwinContext& p, const std::string& text) {
         return;
     }
     tw_note_edit(p, w);
+}
+
+std::string tw_date_text(int year, int month, int day) {
+    return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
 }
 
 }  // namespace vp

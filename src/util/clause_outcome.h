@@ -10,4 +10,7 @@ enum class ClauseOutcome {
     failed,    // it committed, then a step failed: the event or command stays unhandled
 };
 
+// Handled when the clause's step succeeded, else failed.
+inline ClauseOutcome outcome(bool ok) { return ok ? ClauseOutcome::handled : ClauseOutcome::failed; }
+
 }  // namespace vp

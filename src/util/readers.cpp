@@ -4,8 +4,10 @@
 
 namespace vp {
 
-QWidget* util_main_window() {
-    const MainInstRec* rec = util_context().registry.main_inst.first();
+QWidget* util_main_window() { return util_main_window(util_context().registry); }
+
+QWidget* util_main_window(const Registry& g) {
+    const MainInstRec* rec = g.main_inst.first();
     return rec ? rec->window : nullptr;
 }
 

@@ -13,6 +13,7 @@ namespace vp {
 // The main frame window; nullptr while none is recorded (as before it is
 // created).
 QWidget* util_main_window();
+QWidget* util_main_window(const Registry& g);
 
 // The marked objects, shapes and links, each in the order in which they were
 // marked; ranges for range-for that stay valid while the marks change.

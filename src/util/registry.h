@@ -8,7 +8,7 @@
 // the facts beside the diagram view: the toolbar and toolbox windows, the
 // label box, the open context menu, the pending picks and the Gosub returns;
 // the view's own position and window are the view's state
-// (view/view_facts.h). commands/registry_readers.h reads them all.
+// (view/view_facts.h). view/window_readers.h reads them all.
 #pragma once
 
 #include <QPointer>

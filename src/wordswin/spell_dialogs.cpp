@@ -6,7 +6,6 @@
 #include <array>
 
 #include "aids/checklists.h"
-#include "commands/registry_readers.h"
 #include "files/file_io.h"
 #include "files/settings.h"
 #include "files/text_file_window_service.h"
@@ -24,6 +23,7 @@
 #include "util/letters.h"
 #include "util/lists.h"
 #include "util/random.h"
+#include "view/window_readers.h"
 #include "words/spell_check.h"
 #include "wordswin/context.h"
 

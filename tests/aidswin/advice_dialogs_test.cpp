@@ -14,13 +14,13 @@
 #include "aids/questions.h"
 #include "aidswin/advice_dialogs.h"
 #include "commands/commands_fixture.h"
-#include "commands/registry_readers.h"
 #include "dialog_driver.h"
 #include "fakes/furniture.h"
 #include "furniture/advice_service.h"
 #include "platform/input_boxes.h"
 #include "formats/whole_file.h"
 #include "store/params.h"
+#include "view/window_readers.h"
 
 namespace vp::test {
 namespace {
@@ -80,7 +80,7 @@ TEST_F(PreviousAnswers, ChangeOnTheTopLineReasksTheOldestAndShowsAFreshDialog) {
             click(d, answers_change);
         },
         [&] {
-            prog().services.advice->hint_open_answers(cmd_main_window(prog()));
+            prog().services.advice->hint_open_answers(app_main_window(prog()));
             return 0;
         });
     EXPECT_EQ(inputs.shown.back().title, "What is your Goal?");
@@ -108,7 +108,7 @@ TEST_F(PreviousAnswers, DeleteOnTheGoalLineRemovesTheRuleAndRepeatedUseNeverCras
         click(*d, rounds <= 2 ? answers_delete : answers_change);
     };
     QTimer::singleShot(0, act_again);
-    prog().services.advice->hint_open_answers(cmd_main_window(prog()));
+    prog().services.advice->hint_open_answers(app_main_window(prog()));
     EXPECT_GE(rounds, 3);
     EXPECT_EQ(hint_rule(prog(), 7001), nullptr);
     EXPECT_EQ(hint_rule(prog(), 7102), nullptr);

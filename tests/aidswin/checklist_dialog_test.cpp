@@ -13,7 +13,6 @@
 #include "app/object_actions.h"
 #include "app/shell_outside_services.h"
 #include "commands/commands_fixture.h"
-#include "commands/registry_readers.h"
 #include "dialog_driver.h"
 #include "fakes/furniture.h"
 #include "formats/whole_file.h"
@@ -21,6 +20,7 @@
 #include "store/lookups.h"
 #include "store/params.h"
 #include "objects/objects_state.h"
+#include "view/window_readers.h"
 
 namespace vp::test {
 namespace {
@@ -244,7 +244,7 @@ TEST_F(ChecklistDialogTest, TheEditorSavesEditedEntriesFirstAndCancelDiscards) {
             click(e, 2);
         },
         [&] {
-            clist_open_editor(prog(), cmd_main_window(prog()));
+            clist_open_editor(prog(), app_main_window(prog()));
             return 0;
         });
     EXPECT_EQ(clist_names(prog()), (std::vector<std::string>{"Alpha", "Bravo", "Charlie"}));
@@ -258,7 +258,7 @@ TEST_F(ChecklistDialogTest, TheEditorSavesEditedEntriesFirstAndCancelDiscards) {
             click(e, 1);
         },
         [&] {
-            clist_open_editor(prog(), cmd_main_window(prog()));
+            clist_open_editor(prog(), app_main_window(prog()));
             return 0;
         });
     const std::string index = read("clist.kba");
@@ -321,7 +321,7 @@ TEST_F(ChecklistDialogTest, AddNewRefusesANameThatDiffersOnlyInCase) {
             EXPECT_EQ(e.text(cled_description), "Another");
         },
         [&] {
-            clist_open_editor(prog(), cmd_main_window(prog()));
+            clist_open_editor(prog(), app_main_window(prog()));
             return 0;
         });
     EXPECT_EQ(boxes().texts(), (std::vector<std::string>{"Filename B.L already exists"}));

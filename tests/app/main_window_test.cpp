@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "app/main_window.h"
-#include "commands/registry_readers.h"
 #include "file_contents.h"
 #include "files/file_names.h"
 #include "files/settings.h"
@@ -17,6 +16,7 @@
 #include "shell_fixture.h"
 #include "store/changed_flag.h"
 #include "store/menu_state.h"
+#include "view/window_readers.h"
 
 namespace vp {
 namespace {

@@ -15,12 +15,12 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "commands/command_dispatch_service.h"
-#include "commands/registry_readers.h"
 #include "files/file_io.h"
 #include "files/open.h"
 #include "store/params.h"
 #include "test_support.h"
 #include "util/format.h"
+#include "view/window_readers.h"
 
 namespace vp::test {
 

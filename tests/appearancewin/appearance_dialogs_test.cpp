@@ -11,7 +11,6 @@
 #include "appearancewin/font_dialog.h"
 #include "appearancewin/icon_browser.h"
 #include "commands/commands_fixture.h"
-#include "commands/registry_readers.h"
 #include "dialog_driver.h"
 #include "dialogs/dialog_registry.h"
 #include "files/settings.h"
@@ -25,6 +24,7 @@
 #include "store/undo.h"
 #include "store/undo_state.h"
 #include "view/view_position.h"
+#include "view/window_readers.h"
 
 namespace vp::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <QPointer>
 
-#include "commands/registry_readers.h"
 #include "commands_fixture.h"
 #include "view/view_events.h"
+#include "view/window_readers.h"
 
 namespace vp::test {
 

@@ -4,16 +4,17 @@
 
 #include <functional>
 
-#include "commands/registry_readers.h"
 #include "dialog_driver.h"
 #include "dialogs/dialog_registry.h"
 #include "store/changed_flag.h"
 #include "store/params.h"
+#include "textwin/text_windows.h"
 #include "commands_fixture.h"
 #include "store/access.h"
 #include "store/view_state.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
+#include "view/window_readers.h"
 
 namespace vp::test {
 
@@ -303,8 +304,8 @@ TEST_F(CommandsTest, NextSlideWithoutANavigationObjectShowsTheError) {
 }
 
 TEST(CommandDates, InsertDateWritesPlainNumbers) {
-    EXPECT_EQ(cmd_date_text(2024, 3, 7), "2024-3-7");
-    EXPECT_EQ(cmd_date_text(2024, 12, 15), "2024-12-15");
+    EXPECT_EQ(tw_date_text(2024, 3, 7), "2024-3-7");
+    EXPECT_EQ(tw_date_text(2024, 12, 15), "2024-12-15");
 }
 
 }  // namespace vp::test

@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "commands/registry_readers.h"
 #include "commands_fixture.h"
+#include "view/window_readers.h"
 
 namespace vp::test {
 
@@ -51,6 +51,14 @@ TEST_F(CommandsTest, BackgroundAndPaletteKeepTheDocumentAndEveryInterfaceClauseN
     EXPECT_EQ(current(), before);
     for (const CommandClause& c : cmd_clauses())
         if (c.connection == Connection::interface) EXPECT_NE(std::string(c.through), "") << c.command;
+    // A row a window library fills names the library and what it calls.
+    for (const CommandClause& c : cmd_clauses()) {
+        if (c.connection != Connection::installed) continue;
+        EXPECT_EQ(c.run, nullptr) << c.command;
+        ASSERT_NE(c.owner, nullptr) << c.command;
+        EXPECT_NE(std::string(c.owner), "commands") << c.command;
+        EXPECT_NE(std::string(c.through), "") << c.command;
+    }
 }
 
 }  // namespace vp::test

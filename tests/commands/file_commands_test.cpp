@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "commands/registry_readers.h"
 #include "commands_fixture.h"
 #include "dialogs/dialog_registry.h"
 #include "file_contents.h"
@@ -12,6 +11,7 @@
 #include "store/changed_flag.h"
 #include "store/params.h"
 #include "util/format.h"
+#include "view/window_readers.h"
 
 namespace vp::test {
 

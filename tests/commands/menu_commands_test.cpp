@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "commands/command_dispatch.h"
-#include "commands/dialog_windows_service.h"
 #include "commands_fixture.h"
 #include "fakes/furniture.h"
 #include "files/settings.h"

@@ -9,6 +9,7 @@
 
 #include "commands/menu_refresh.h"
 #include "commands_fixture.h"
+#include "objects/palette_service.h"
 #include "platform/clipboard.h"
 #include "platform/menus.h"
 #include "store/undo.h"
@@ -19,6 +20,12 @@ namespace vp::test {
 namespace {
 
 // A menu that records its look by id.
+// A palette of no colours in the toolbar's slot.
+class NoPalette : public PaletteService {
+public:
+    std::optional<int32_t> tbar_palette_color(int32_t) override { return std::nullopt; }
+};
+
 class RecordingMenu : public MenuBarService {
 public:
     void menu_show_check(int32_t id, bool checked) override { checks[id] = checked; }
@@ -252,8 +259,10 @@ TEST_F(MenuRefreshTest, NoRefreshRunsWhileASlideShowRuns) {
 
 TEST_F(MenuRefreshTest, AKeyOfAGreyedItemFindsItUpToDate) {
     // The toolbar's button refresh after an edit brings the menu up to date
-    // too; without it only the menu and its keys do.
-    prog().services.toolbar_commands = nullptr;
+    // too; without it (a stand-in palette in the toolbar's place) only the
+    // menu and its keys do.
+    static NoPalette palette;  // outlives the program
+    prog().services.palette = &palette;
     open_menu();
     ASSERT_FALSE(action(10758)->isEnabled());
     shape_step("Create Shape");

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "commands/commands_fixture.h"
-#include "commands/dialog_windows_service.h"
 #include "computewin/point_dialogs.h"
 #include "dialog_driver.h"
 #include "fakes/current_tools.h"
@@ -155,7 +154,7 @@ TEST_F(PointDialogsTest, PointPropertiesOpensOnTheShapeAndCancelOnlyBringsThePoi
             click(d, 2);
         },
         [&] {
-            prog().services.point_dialog->point_properties_dialog(nullptr, 10, 20);
+            point_properties_dialog(prog(), nullptr, 10, 20);
             return 0;
         });
     EXPECT_EQ(shown, "Dot (\xB7)");
@@ -169,7 +168,7 @@ TEST_F(PointDialogsTest, PointPropertiesOpensOnTheShapeAndCancelOnlyBringsThePoi
             click(d, 1);
         },
         [&] {
-            prog().services.point_dialog->point_properties_dialog(nullptr, 10, 20);
+            point_properties_dialog(prog(), nullptr, 10, 20);
             return 0;
         });
     EXPECT_EQ(points(), (std::vector<std::array<int32_t, 5>>{{5, 1, -5, 20, 255}, {1, 1, 30, 40, 0}}));

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "commands/commands_fixture.h"
-#include "commands/registry_readers.h"
 #include "dialog_driver.h"
 #include "files/settings.h"
 #include "files/spelling_service.h"
@@ -18,6 +17,7 @@
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 #include "textwin/textwin_state.h"
+#include "view/window_readers.h"
 #include "words/spell_fixture.h"
 #include "wordswin/spell_dialogs.h"
 

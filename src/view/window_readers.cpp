@@ -1,4 +1,4 @@
-#include "commands/registry_readers.h"
+#include "view/window_readers.h"
 
 #include <array>
 #include <utility>
@@ -8,58 +8,56 @@
 #include "platform/event_target.h"
 #include "platform/message_box.h"
 #include "store/view_edit_service.h"
+#include "util/readers.h"
 
 namespace vp {
 
-QScreen* app_screen_window(const CommandsContext& p) {
+QScreen* app_screen_window(const ViewContext& p) {
     const ScreenInstRec* r = p.registry.scr_inst.first();
     return r ? r->screen : nullptr;
 }
 
-QWidget* app_main_window(const CommandsContext& p) {
-    const MainInstRec* r = p.registry.main_inst.first();
-    return r ? r->window : nullptr;
-}
+QWidget* app_main_window(const ViewContext& p) { return util_main_window(p.registry); }
 
-bool app_has_view_window(const CommandsContext& p) { return !p.view.view_inst.empty(); }
+bool app_has_view_window(const ViewContext& p) { return !p.view.view_inst.empty(); }
 
-QWidget* app_toolbar_window(const CommandsContext& p) {
+QWidget* app_toolbar_window(const ViewContext& p) {
     const WindowRec* r = p.registry.tbar_inst.first();
     return r ? r->window : nullptr;
 }
 
-QWidget* app_status_window(const CommandsContext& p) {
+QWidget* app_status_window(const ViewContext& p) {
     const StatusInstRec* r = p.registry.status_inst.first();
     return r ? r->window : nullptr;
 }
 
-QWidget* app_toolbox_window(const CommandsContext& p) {
+QWidget* app_toolbox_window(const ViewContext& p) {
     const WindowRec* r = p.registry.toolbox_inst.first();
     return r ? r->window : nullptr;
 }
 
-const TextboxInstRec* app_textbox(const CommandsContext& p) { return p.registry.textbox_inst.first(); }
+const TextboxInstRec* app_textbox(const ViewContext& p) { return p.registry.textbox_inst.first(); }
 
-std::optional<std::string> app_pending_object_creation(const CommandsContext& p) {
+std::optional<std::string> app_pending_object_creation(const ViewContext& p) {
     const CreateObjLaterRec* r = p.registry.create_obj_later.first();
     if (!r) return std::nullopt;
     return r->text;
 }
 
-const FocusedTwRec* app_focused_tw(const CommandsContext& p) { return p.registry.focused_tw.first(); }
+const FocusedTwRec* app_focused_tw(const ViewContext& p) { return p.registry.focused_tw.first(); }
 
-QWidget* app_focused_text_window(const CommandsContext& p, int32_t kind) {
+QWidget* app_focused_text_window(const ViewContext& p, int32_t kind) {
     const FocusedTwRec* r = p.registry.focused_tw.first([&](const FocusedTwRec& f) { return f.kind == kind; });
     return r ? r->window : nullptr;
 }
 
-std::optional<int32_t> app_prev_command(const CommandsContext& p) {
+std::optional<int32_t> app_prev_command(const ViewContext& p) {
     const PrevCmdRec* r = p.registry.prev_cmd.first();
     if (!r) return std::nullopt;
     return r->id;
 }
 
-std::vector<QWidget*> app_find_modeless_dialogs(const CommandsContext& p, int32_t dlg_id) {
+std::vector<QWidget*> app_find_modeless_dialogs(const ViewContext& p, int32_t dlg_id) {
     std::vector<QWidget*> out;
     for (const DialogInstRec& d : p.registry.modelessdlg_inst.each())
         if (d.dlg_id == dlg_id) out.push_back(d.window);
@@ -110,7 +108,7 @@ std::optional<int32_t> app_popup_to_main(int32_t popup_id) { return lookup(popup
 
 // ---- command sending
 
-bool app_send_menu_command(CommandsContext& p, int32_t id) {
+bool app_send_menu_command(ViewContext& p, int32_t id) {
     QWidget* main = app_main_window(p);
     EventTarget* target = event_target_of(main);
     if (!target) return false;
@@ -118,7 +116,7 @@ bool app_send_menu_command(CommandsContext& p, int32_t id) {
     return true;
 }
 
-bool app_close_popup_then_command(CommandsContext& p, int32_t id) {
+bool app_close_popup_then_command(ViewContext& p, int32_t id) {
     if (p.registry.popup_menu_inst.empty()) return false;
     p.registry.popup_menu_inst.clear();
     return app_send_menu_command(p, id);
@@ -126,7 +124,7 @@ bool app_close_popup_then_command(CommandsContext& p, int32_t id) {
 
 // ---- small operations
 
-int32_t app_count_marked_objects(const CommandsContext& p) { return int32_t(p.registry.marked_obj.size()); }
+int32_t app_count_marked_objects(const ViewContext& p) { return int32_t(p.registry.marked_obj.size()); }
 
 std::string app_strip_after_vrn(std::string_view name) {
     const std::string cut = file_cut_after_document_ending(name);
@@ -137,7 +135,7 @@ void app_print_setup(int32_t copies) {
     if (copies != 1) msgbox_note(app_print_copies_notice);
 }
 
-void app_open_if_not_current(CommandsContext& p, const std::string& name) {
+void app_open_if_not_current(ViewContext& p, const std::string& name) {
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (cur && cur->name == name) return;
     file_open_document(p, name);
