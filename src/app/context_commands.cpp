@@ -88,7 +88,7 @@ bool object_item(Program& p, int32_t id) {
         const std::optional<Rct> rect = obj_get_rect(p, obj);
         if (!rect) return true;
         view_invalidate_rect(p, Rct{rect->left, rect->top, rect->right + 1500, rect->bottom - 800}, 0);
-        file_mark_document_changed(p);
+        doc_announce(p, change_modified);
         return true;
     }
     case mid_object_centralize: {
@@ -253,7 +253,7 @@ bool shape_item(Program& p, int32_t id) {
     case mid_shape_recolor:
         if (!app_popup_mark_shape(p)) return false;
         view_send(p, vev_colour, doc_current_colour(p).index);
-        file_mark_document_changed(p);
+        doc_announce(p, change_modified);
         return true;
     case mid_shape_centralize: {
         if (!app_popup_mark_shape(p)) return false;
@@ -293,8 +293,7 @@ bool background_item(Program& p, int32_t id) {
     case mid_back_recolor:
         if (!take_record(p)) return false;
         doc_set_param(p, param_background_colour, doc_current_colour(p).index);
-        view_invalidate(p);
-        file_mark_document_changed(p);
+        doc_announce(p, change_modified | change_drawing);
         return true;
     case mid_back_paste: return app_close_popup_then_command(p, mid_paste);
     case mid_back_centralize: return app_close_popup_then_command(p, mid_centralize);
@@ -324,7 +323,7 @@ bool point_item(Program& p, int32_t id) {
     if (!old) return false;
     if (id == mid_point_recolor) doc_add_point(p.doc, level, x, y, old->shape, colour);
     view_invalidate_rect(p, Rct{x, y, x, y}, 20);
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified);
     return true;
 }
 

@@ -58,7 +58,7 @@ int32_t current_level(AppearancewinContext& p) { return view_get_position(p).lev
 
 void set_and_show(AppearancewinContext& p, int32_t key, int32_t value) {
     doc_set_param_undo(p, key, value);
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
 }
 
 void choose_fill(AppearancewinContext& p, Dialog& win) {
@@ -68,7 +68,7 @@ void choose_fill(AppearancewinContext& p, Dialog& win) {
     if (*pos == fill_repeating_icon)
         if (icon_choose_dialog(p, app_main_window(p)))
             doc_set_param(p, param_background_icon, icon_current(p));
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
 }
 
 void browse(AppearancewinContext& p, Dialog& win) {
@@ -81,7 +81,7 @@ void browse(AppearancewinContext& p, Dialog& win) {
     }
     win.set_text(bitmap_box, name);
     doc_set_value(p, value_background_bitmap, name);
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
 }
 
 // The values at opening, while Cancel may still put them back.
@@ -110,9 +110,9 @@ bool accept(AppearancewinContext& p, Dialog& win, SavedParams& saved) {
         return true;
     }
     saved.reset();
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
     view_set_focus(p);
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified);
     return false;
 }
 
@@ -157,7 +157,7 @@ void restore(AppearancewinContext& p, SavedParams& saved) {
     if (!saved) return;
     for (size_t i = 0; i < restored_keys.size(); ++i) doc_set_param(p, restored_keys[i], (*saved)[i]);
     saved.reset();
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
 }
 
 bool background_eh(AppearancewinContext& p, SavedParams& saved, Dialog& win, const Event& e) {

@@ -90,8 +90,7 @@ bool font_dialog(AppearancewinContext& p, QWidget* parent) {
         return false;
     });
     if (r.button != 1) return false;
-    file_mark_document_changed(p);
-    view_invalidate(p);
+    doc_announce(p, change_modified | change_drawing);
     return true;
 }
 

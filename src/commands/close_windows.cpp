@@ -53,8 +53,7 @@ ClauseOutcome gosub_return(CommandsContext& p) {
     const int32_t level = obj->level;
     view_scroll_command(p, pos_field_x, scroll_thumb_position, top.x);
     view_scroll_command(p, pos_field_y, scroll_thumb_position, top.y);
-    view_scroll_command(p, pos_field_level, scroll_set, level);
-    view_invalidate(p);
+    view_scroll_command(p, pos_field_level, scroll_set, level);  // repaints the view
     return ClauseOutcome::handled;
 }
 

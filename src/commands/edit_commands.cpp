@@ -15,8 +15,8 @@ namespace {
 // "Objects:Links" button recounts them;
 // without a view window the command stays unhandled.
 ClauseOutcome repaint_and_recount(CommandsContext& p, bool repaint) {
-    if (repaint && !view_invalidate(p)) return ClauseOutcome::failed;
-    doc_announce(p, change_items);
+    if (repaint && !app_has_view_window(p)) return ClauseOutcome::failed;
+    doc_announce(p, change_items | (repaint ? change_drawing : 0u));
     return ClauseOutcome::handled;
 }
 

@@ -137,8 +137,7 @@ ClauseOutcome cmd_arrange_marked(CommandsContext& p, int32_t id) {
     if (id != mid_distribute && id != mid_randomize) return ClauseOutcome::declined;
     if (app_count_marked_objects(p) < 2) return ClauseOutcome::declined;
     view_send(p, vev_arrange, id);
-    view_invalidate(p);
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified | change_drawing);
     return ClauseOutcome::handled;
 }
 

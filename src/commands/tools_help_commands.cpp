@@ -104,7 +104,7 @@ ClauseOutcome cmd_recompute(CommandsContext& p, int32_t) {
     if (run == PertRun::unknown_mode) return ClauseOutcome::failed;
     if (run == PertRun::cancelled) return ClauseOutcome::handled;
     view_invalidate(p);
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified);
     return ClauseOutcome::handled;
 }
 

@@ -85,8 +85,8 @@ ClauseOutcome cmd_view_zoom_to_fit(CommandsContext& p, int32_t) { return outcome
 
 ClauseOutcome cmd_view_zoom_100(CommandsContext& p, int32_t) {
     if (!app_has_view_window(p)) return ClauseOutcome::failed;
-    view_scroll_command(p, pos_field_zoom, scroll_set, 100);
-    return outcome(view_invalidate(p));
+    view_scroll_command(p, pos_field_zoom, scroll_set, 100);  // repaints the view
+    return ClauseOutcome::handled;
 }
 
 ClauseOutcome cmd_align(CommandsContext& p, int32_t id) { return outcome(view_send(p, vev_align, id).has_value()); }

@@ -484,7 +484,7 @@ void pert_mark_link(ComputeContext& p, uint16_t from, uint16_t to, bool critical
 }
 
 void pert_write_results(ComputeContext& p, PertNetwork& n) {
-    ChangedMarks marks(p);
+    StoreAnnounceBatch batch(p);
     // Floats. The first activity is handled last, so the list turns by one.
     if (!n.activities.empty()) std::rotate(n.activities.begin(), n.activities.begin() + 1, n.activities.end());
     const Times es = earliest(n), lc = latest(n);

@@ -150,8 +150,7 @@ void point_plot(ComputewinContext& p, const DialogValues& values, const std::vec
         plot_one(p, symbol, level, colour.colour, *x_obj, *y_obj, range);
     }
     file_set_setting_list(p, point_plot_setting, {*x_pos, *y_pos, *n, *x_min, *x_max, *y_min, *y_max});
-    file_mark_document_changed(p);
-    view_invalidate(p);
+    doc_announce(p, change_modified | change_drawing);
 }
 
 void point_clear_dialog(ComputewinContext& p, QWidget* parent) {
@@ -169,8 +168,7 @@ void point_clear_apply(ComputewinContext& p, const DialogValues& values) {
     const int32_t shape = values.radio_choice(point_ctl_all_shapes) == point_ctl_current_shape ? point_marker(p) : 0;
     const int32_t colour_mode = values.radio_choice(point_ctl_all_colours) == point_ctl_current_colour ? 1 : 0;
     doc_replot_points(p, shape, colour_mode);
-    file_mark_document_changed(p);
-    view_invalidate(p);
+    doc_announce(p, change_modified | change_drawing);
 }
 
 bool point_properties_dialog(ComputewinContext& p, QWidget* parent, int32_t x, int32_t y) {
@@ -210,7 +208,7 @@ void point_properties_apply(ComputewinContext& p, const DialogValues& values, in
     view_invalidate_rect(p, Rct{x, y, x, y}, moved_point_margin);
     view_invalidate_rect(p, Rct{*new_x, *new_y, *new_x, *new_y}, shape.size);
     // The point is part of the document: a changed point must be saved.
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified);
 }
 
 }  // namespace vp

@@ -45,8 +45,7 @@ bool dlg_global_shift_eh(DialogsContext& p, Dialog& win, const Event& e) {
         else
             util_catch();  // no view takes the step: it must not wait for the next press
         p.dialogs.shift10_init = {tens, units};
-        file_mark_document_changed(p);
-        if (ViewService* v = p.services.view) v->view_invalidate();
+        doc_announce(p, change_modified | change_drawing);
         return true;
     }
     return false;

@@ -65,14 +65,9 @@ const std::vector<std::string> compute_formats{"", "-12.0", "-12.2", "-12.6", "8
 
 // ---- the view, when there is one
 
-void invalidate_view(DialogsContext& p) {
-    if (ViewService* v = p.services.view) v->view_invalidate();
-}
-
 void set_zoom(DialogsContext& p, int32_t percent) {
     if (ViewService* v = p.services.view) {
-        v->view_scroll_command(pos_field_zoom, scroll_set, percent);
-        v->view_invalidate();
+        v->view_scroll_command(pos_field_zoom, scroll_set, percent);  // repaints the view
     }
 }
 
@@ -102,7 +97,6 @@ void keep_zoom_item(Dialog& win, int32_t percent) {
     if (edit) edit->setCursorPosition(caret);
 }
 
-void recount_status(DialogsContext& p) { doc_announce(p, change_items); }
 
 // A whole decimal integer, blanks around it allowed.
 std::optional<int32_t> parse_int(std::string_view s) {
@@ -252,8 +246,7 @@ bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
     }
     if (e.is_clicked(level_from_current)) {
         doc_set_param(p, param_display_from_level, 0);
-        file_mark_document_changed(p);
-        invalidate_view(p);
+        doc_announce(p, change_modified | change_drawing);
         return true;
     }
     if (e.kind == e_closerequest || e.is_clicked(2)) {
@@ -264,7 +257,7 @@ bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
         const std::optional<int32_t> q = dlgs_selected_index(win, level_fixed);
         if (!q) return false;
         doc_set_param_undo(p, param_display_from_level, display_from_level_offset + *q - level_list_base);
-        invalidate_view(p);
+        doc_announce(p, change_drawing);
         return true;
     }
     struct LiveList {
@@ -282,7 +275,7 @@ bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
     for (const LiveList& l : live) {
         if (auto pos = chosen(l.id)) {
             doc_set_param_undo(p, l.key, l.value(*pos));
-            invalidate_view(p);
+            doc_announce(p, change_drawing);
             return true;
         }
     }
@@ -293,7 +286,7 @@ bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
 void dlgs_level_apply(DialogsContext& p, const DialogValues& values) {
     if (std::optional<int> pos = values.position(level_after))
         doc_set_param(p, param_subwindow_after_level, *pos - level_list_base);
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified);
 }
 
 bool dlgs_level_reset(DialogsContext& p) {
@@ -308,7 +301,7 @@ bool dlgs_level_reset(DialogsContext& p) {
     doc_set_param(p, param_lower_levels_offset_x, v[4]);
     doc_set_param(p, param_lower_levels_offset_y, v[5]);
     doc_set_param(p, param_display_from_level, v[1]);
-    invalidate_view(p);
+    doc_announce(p, change_drawing);
     return false;
 }
 
@@ -356,8 +349,7 @@ bool dlg_clear_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
     if (e.kind == e_create) return true;
     if (e.is_clicked(clear_entire_file)) {
         doc_edit_op(p, edit_clear);
-        invalidate_view(p);
-        recount_status(p);
+        doc_announce(p, change_items | change_drawing);
         win.destroy();
         return true;
     }
@@ -366,8 +358,7 @@ bool dlg_clear_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
         ViewEditService* edit = p.services.view_edit;
         if (view && edit) {
             edit->view_send(vev_clear_level, view->view_get_position().level);
-            invalidate_view(p);
-            recount_status(p);
+            doc_announce(p, change_items | change_drawing);
         }
         win.destroy();
         return true;

@@ -187,7 +187,7 @@ bool doc_check_locked(FilesContext& p) {
         msg_answer_yes) {
         menu_check(p, mid_lock, 0);
         doc_set_param(p, param_file_locked, 0);
-        file_mark_document_changed(p);
+        doc_announce(p, change_modified);
     }
     return false;
 }

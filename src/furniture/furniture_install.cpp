@@ -13,6 +13,7 @@
 #include "furniture/toolbar_window.h"
 #include "furniture/toolbox_window.h"
 #include "platform/menus.h"
+#include "store/gui_events.h"
 #include "store/notifier.h"
 #include "util/command_table.h"
 #include "util/readers.h"
@@ -27,10 +28,19 @@ public:
     // The status window follows what the store announces, while this is the
     // installed furniture (a stand-in may take its place).
     explicit Furniture(FurnitureContext& p)
-        : p_(p), follow_(p.notifier, change_pointer | change_items | change_zoom | change_view_level | change_level_range,
-                         [this](uint32_t what, int32_t value) {
-                             if (p_.services.furniture == this) follow(what, value);
-                         }) {}
+        : p_(p),
+          follow_(p.notifier, change_items | change_level_range,
+                  [this](uint32_t what, int32_t) {
+                      if (p_.services.furniture != this) return;
+                      if (what & change_items) status_refresh(p_, status_area_counts, 0);
+                      if (what & change_level_range) status_refresh(p_, status_area_level, view_get_position(p_).level);
+                  }),
+          follow_gui_(p.gui, gui_pointer | gui_zoom | gui_view_level, [this](uint32_t what, int32_t value) {
+              if (p_.services.furniture != this) return;
+              if (what & gui_pointer) status_refresh(p_, status_area_description, value);
+              if (what & gui_zoom) status_refresh(p_, status_area_scale, value / 100);
+              if (what & gui_view_level) status_refresh(p_, status_area_level, value);
+          }) {}
 
     void status_show_text(const std::string& text) override { vp::status_show_text(p_, text); }
     bool status_post_message(int32_t kind, ColourValue colour, const std::string& text, int32_t ref) override {
@@ -40,16 +50,9 @@ public:
     void tbar_take_document_colour() override { vp::tbar_take_document_colour(p_); }
 
 private:
-    void follow(uint32_t what, int32_t value) {
-        if (what & change_pointer) status_refresh(p_, status_area_description, value);
-        if (what & change_items) status_refresh(p_, status_area_counts, 0);
-        if (what & change_zoom) status_refresh(p_, status_area_scale, value / 100);
-        if (what & change_view_level) status_refresh(p_, status_area_level, value);
-        if (what & change_level_range) status_refresh(p_, status_area_level, view_get_position(p_).level);
-    }
-
     FurnitureContext& p_;
     StoreSubscription follow_;
+    GuiSubscription follow_gui_;
 };
 
 // The tool-tip settings and the toolbar style, which the settings file

@@ -142,7 +142,7 @@ void commit_object(FurnitureContext& p, LabelBoxWindow& w) {
     obj_set_marked(p, id);
     doc_commit_undo(p, new_object ? "Create Object" : "Change ID");
     mark_unmark_all(p);
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified);
     if (old_rect) {
         view_invalidate_rect(p, *old_rect, 15);
         Rct wider = *old_rect;
@@ -156,7 +156,7 @@ void commit_object(FurnitureContext& p, LabelBoxWindow& w) {
     } else if (!pieces.children.empty()) {
         seq_create_children(p, id, pieces.children);
     }
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
     announce_items(p);
 }
 
@@ -176,8 +176,7 @@ void commit_link(FurnitureContext& p, LabelBoxWindow& w) {
     doc_commit_undo(p, "Change Label");
     mark_unmark_all(p);
     if (textbox_needs_recompute(old_label, new_label)) doc_auto_recompute(p);
-    file_mark_document_changed(p);
-    view_invalidate(p);
+    doc_announce(p, change_modified | change_drawing);
 }
 
 void discard(FurnitureContext& p, LabelBoxWindow& w) {
@@ -187,7 +186,7 @@ void discard(FurnitureContext& p, LabelBoxWindow& w) {
     if (!new_object) return;
     obj_set_marked(p, id);
     view_send(p, vev_delete_marked, 0);
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
     announce_items(p);
 }
 

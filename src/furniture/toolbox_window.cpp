@@ -289,7 +289,7 @@ void run_button(FurnitureContext& p, int32_t group, int32_t slot, int32_t value)
     // The shape tool and the fill style are not kept in the document: with
     // nothing marked to take them, the document stays unchanged.
     const bool kept_in_document = group != toolbox_group_shape_tool && group != toolbox_group_fill_style;
-    if (kept_in_document || anything_marked(p)) file_mark_document_changed(p);
+    if (kept_in_document || anything_marked(p)) doc_announce(p, change_modified);
     const bool objects = !p.registry.marked_obj.empty();
     switch (group) {
     case toolbox_group_shape_tool: {

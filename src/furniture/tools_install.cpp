@@ -6,6 +6,7 @@
 #include "furniture/toolbar_window.h"
 #include "furniture/toolbox_window.h"
 #include "objects/palette_service.h"
+#include "store/gui_events.h"
 #include "store/menu_state.h"
 #include "store/notifier.h"
 #include "util/command_table.h"
@@ -25,9 +26,9 @@ public:
     // while this is the installed toolbar: the one in the palette slot (a
     // test may put a stand-in there).
     explicit Toolbar(FurnitureContext& p)
-        : p_(p), follow_(p.notifier, change_command_state, [this](uint32_t, int32_t) {
-              if (p_.services.palette == this) vp::tbar_refresh_buttons(p_);
-          }) {}
+        : p_(p),
+          follow_(p.notifier, change_command_state, [this](uint32_t, int32_t) { refresh(); }),
+          follow_focus_(p.gui, gui_focus, [this](uint32_t, int32_t) { refresh(); }) {}
     std::optional<int32_t> tbar_palette_color(int32_t index) override {
         const std::optional<ColourValue> c = vp::tbar_palette_color(p_.toolbar, index);
         if (!c) return std::nullopt;
@@ -35,8 +36,13 @@ public:
     }
 
 private:
+    void refresh() {
+        if (p_.services.palette == this) vp::tbar_refresh_buttons(p_);
+    }
+
     FurnitureContext& p_;
     StoreSubscription follow_;
+    GuiSubscription follow_focus_;
 };
 
 class Tips : public ToolTipService {
@@ -74,7 +80,7 @@ struct InstalledTools {
     std::unique_ptr<TipPorts> tip_ports;
     // The current tools follow the current icon, which the Icon button
     // stands for.
-    StoreSubscription follow_icon;
+    GuiSubscription follow_icon;
 };
 
 // The Tools menu's rows of the toolbar and the toolbox.
@@ -119,8 +125,7 @@ std::shared_ptr<void> tools_install(FurnitureContext& p, CommandTable& menu) {
         installed->tip_ports = tip_make_qt_ports(p);
         p.services.tip_ports = installed->tip_ports.get();
     }
-    installed->follow_icon = StoreSubscription(p.notifier, change_current_icon,
-                                               [&p](uint32_t, int32_t) { toolbox_publish_tools(p); });
+    installed->follow_icon = GuiSubscription(p.gui, gui_current_icon, [&p](uint32_t, int32_t) { toolbox_publish_tools(p); });
     toolbox_publish_tools(p);
     return installed;
 }

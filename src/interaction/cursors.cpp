@@ -46,7 +46,7 @@ void mouse_set_cursor(InteractionContext& p, int32_t cursor_no, int32_t text_cod
     p.view_state.cursor0.clear();
     p.view_state.cursor0.append(CursorRec{cursor_no});
     w->set_pointer(cursor_no);
-    doc_announce(p, change_pointer, text_code);
+    gui_announce(p, gui_pointer, text_code);
 }
 
 bool mouse_hover_cursor(InteractionContext& p, int32_t hit_code, int32_t second_id) {

@@ -65,7 +65,7 @@ void remove_crosshair(InteractionContext& p, int32_t handle, const Rct& box) {
 }
 
 void invalidate_if(InteractionContext& p, int32_t selection_kind) {
-    if (selection_kind != selkind_none) view_invalidate(p);
+    if (selection_kind != selkind_none) doc_announce(p, change_drawing);
 }
 
 // After a click on an object, the marking spreads along its links from the
@@ -173,7 +173,7 @@ void end_frame_resize(InteractionContext& p, const DragRec& d) {
         copy.left = c.left, copy.top = c.top, copy.right = c.right, copy.bottom = c.bottom;
         p.doc.s.append(copy);
     }
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
 }
 
 bool is_small_drag(int32_t tool, int64_t size) { return (tool == 0 && size < small_region) || size < small_drag; }
@@ -313,7 +313,7 @@ void mouse_abandon_gesture(InteractionContext& p) {
     mouse_xor_end(p);
     p.doc.s.remove_all([](const SRec& s) { return s.id == 0; });
     p.registry.marked_shape.remove_all([](const MarkedIdRec& m) { return m.id == 0; });
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
 }
 
 }  // namespace vp

@@ -136,7 +136,7 @@ static uint16_t create_object(InteractionContext& p, const std::string& label, i
         doc_commit_undo(p, "Create Object");
         mark_unmark_all(p);
     }
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
     view_refresh_toolbox(p);
     return id;
 }

@@ -121,7 +121,7 @@ void mouse_cross_link_question(InteractionContext& p, int32_t difference) {
         msg_answer_yes)
         return;
     doc_set_param(p, param_lower_levels_count, d);
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
 }
 
 bool seq_link_path_exists(uint16_t from, uint16_t to, const LinkTargetsFn& targets) {
@@ -216,7 +216,7 @@ void mark_align(InteractionContext& p, int32_t menu_id) {
     mark_align_shapes(p, menu_id, extent);
     mark_align_objects(p, menu_id, extent);
     step.commit("Align");
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
 }
 
 void view_connect_marked(InteractionContext& p, int32_t pattern) {

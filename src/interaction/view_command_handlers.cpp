@@ -123,7 +123,7 @@ ClauseOutcome create_subwindow(InteractionContext& p, int32_t& answer) {
             copy.action = action_gosub_level_id;
             copy.ext = text;
             p.doc.j.append(std::move(copy));
-            file_mark_document_changed(p);
+            doc_announce(p, change_modified);
             return done(answer);
         }
     }
@@ -312,7 +312,7 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
         if (param == 0) {
             p.doc.obj_seq.clear();
             remove_sequence_links(p);
-            view_invalidate(p);
+            doc_announce(p, change_drawing);
             return done(answer);
         }
         if (param == 2) seq_resequence_marked(p);

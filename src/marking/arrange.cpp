@@ -78,7 +78,7 @@ void mark_distribute(ObjectsContext& p, int32_t level) {
     const int32_t max_key = std::max_element(list.begin(), list.end(), by_key)->key;
     const int32_t step = int32_t((int64_t(max_key) - anchor.key) / (n - 1));
     mark_distribute_place(p, list, n, axis, step, anchor.x, anchor.y);
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified);
 }
 
 std::optional<Rct> mark_randomize_area(const ObjectsContext& p, int32_t level) {
@@ -99,6 +99,7 @@ std::optional<Rct> mark_randomize_area(const ObjectsContext& p, int32_t level) {
 }
 
 void mark_randomize(ObjectsContext& p, int32_t level, const Rct& area) {
+    StoreAnnounceBatch batch(p);  // one announcement for every object moved
     const int32_t w = int32_t(std::min<int64_t>(int64_t(area.right) - area.left, INT32_MAX));
     const int32_t h = int32_t(std::min<int64_t>(int64_t(area.top) - area.bottom, INT32_MAX));
     std::vector<uint16_t> ids;
@@ -133,7 +134,7 @@ void mark_select_all(ObjectsContext& p, int32_t menu_id, int32_t level) {
         break;
     default: break;
     }
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified);
 }
 
 }  // namespace vp

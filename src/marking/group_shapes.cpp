@@ -56,9 +56,7 @@ void ungroup(ObjectsContext& p) {
 void mark_group_shapes(ObjectsContext& p, int32_t mode) {
     if (mode == 1) group(p);
     if (mode == 0) ungroup(p);
-    if (mode == 0 || mode == 1)
-        if (ViewService* v = p.services.view) v->view_invalidate();
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified | (mode == 0 || mode == 1 ? change_drawing : 0u));
 }
 
 }  // namespace vp

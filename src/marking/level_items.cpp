@@ -85,7 +85,7 @@ void mark_delete(ObjectsContext& p) {
     for (const MarkedIdRec& m : reg.marked_shape.each()) d.s.remove_all_with_key(m.id, [](const SRec&) { return true; });
     for (const MarkedLinkRec& m : reg.marked_link.each()) d.b.remove_all_with_key(link_key(m.from, m.to), any_link);
     mark_unmark_all(p);
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified);
 }
 
 void level_clear(ObjectsContext& p, int32_t level) {

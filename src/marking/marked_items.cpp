@@ -29,10 +29,6 @@ int32_t saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, I
 
 int32_t round_clamped(double v) { return round_to_int(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
 
-void invalidate_view(ObjectsContext& p) {
-    if (ViewService* v = p.services.view) v->view_invalidate();
-}
-
 void redraw_marked(ObjectsContext& p) {
     if (ViewWindowService* v = p.services.view_window) v->view_redraw_marked();
 }
@@ -197,21 +193,21 @@ void mouse_resize_marked_shape(ObjectsContext& p, int32_t variant, int32_t width
         s.right = saturate(int64_t(left) + w);
         s.bottom = saturate(int64_t(top) - h);
     });
-    invalidate_view(p);
+    doc_announce(p, change_drawing);
 }
 
 void mark_set_id_text(ObjectsContext& p, const std::string& text) {
     const std::vector<MarkedIdRec> objects = p.registry.marked_obj.to_vector();
     for (const MarkedIdRec& m : objects)
         rewrite_first(p.doc.j, m.id, [&](JRec& j) { j.id_text = text; });
-    invalidate_view(p);
+    doc_announce(p, change_drawing);
 }
 
 void mark_set_link_label(ObjectsContext& p, const std::string& label) {
     const std::vector<MarkedLinkRec> links = p.registry.marked_link.to_vector();
     for (const MarkedLinkRec& m : links)
         rewrite_first(p.doc.b, link_key(m.from, m.to), [&](BRec& b) { b.label = label; });
-    invalidate_view(p);
+    doc_announce(p, change_drawing);
 }
 
 void mark_object_links(ObjectsContext& p, uint16_t id) {

@@ -54,7 +54,7 @@ int32_t icon_current(const ObjectsContext& p) { return p.objects.current_icon; }
 void icon_set_current(ObjectsContext& p, int32_t icon_no) {
     if (p.objects.current_icon == icon_no) return;
     p.objects.current_icon = icon_no;
-    doc_announce(p, change_current_icon, icon_no);
+    gui_announce(p, gui_current_icon, icon_no);
 }
 
 bool obj_draw_label(DrawContext& dc, int32_t mode, const Rct& r, int32_t text_width, int32_t line_height,

@@ -65,7 +65,7 @@ void obj_draw_dib(ObjTarget& target, const QImage& picture, const Rct& r);
 double obj_picture_scale(const ObjTarget& target);
 
 // The current icon number, and making another one current (announced as
-// change_current_icon when it differs).
+// gui_current_icon when it differs).
 int32_t icon_current(const ObjectsContext& p);
 void icon_set_current(ObjectsContext& p, int32_t icon_no);
 

@@ -37,8 +37,7 @@ constexpr int32_t scale_fit_below = 10;
 constexpr std::string_view pdf_chooser_title = "Print to File";
 
 void set_zoom(OutputwinContext& p, int32_t percent) {
-    view_scroll_command(p, pos_field_zoom, scroll_set, percent);
-    view_invalidate(p);
+    view_scroll_command(p, pos_field_zoom, scroll_set, percent);  // repaints the view
 }
 
 void show_zoom(OutputwinContext& p, Dialog& win) {

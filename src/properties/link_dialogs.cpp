@@ -132,8 +132,7 @@ bool link_apply_properties(PropertiesContext& p, const DialogValues& values) {
         step.commit(step_change_link);
     }
     if (form.set_default) link_save_as_default(p, form, rec.route(), rec.style());
-    file_mark_document_changed(p);
-    view_invalidate(p);
+    doc_announce(p, change_modified | change_drawing);
     mark_unmark_all(p);
     view_set_focus(p);
     return true;
@@ -178,7 +177,7 @@ void link_apply_defaults(PropertiesContext& p, const LinkDefaultsForm& f) {
         tips[always_label_setting] = *f.always_label ? 1 : 0;
         m->tip_set_settings(tips);
     }
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
 }
 
 bool link_open_defaults(PropertiesContext& p, QWidget* parent) {

@@ -300,7 +300,7 @@ bool obj_apply_properties(PropertiesContext& p, const DialogValues& values) {
         UndoStep step(p);
         if (f.cluster != old_cluster) {
             doc_set_cluster(p.doc, id, f.cluster);
-            file_mark_document_changed(p);
+            doc_announce(p, change_modified);
         }
         doc_set_object(p, rec);
         step.commit(step_change_object);
@@ -309,7 +309,7 @@ bool obj_apply_properties(PropertiesContext& p, const DialogValues& values) {
     obj_relayout_clusters(p, id);
     doc_auto_recompute(p);
     mark_unmark_all(p);
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
     return true;
 }
 

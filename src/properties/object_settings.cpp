@@ -148,7 +148,7 @@ bool obj_open_defaults(PropertiesContext& p, QWidget* parent) {
         });
     if (r.button != 1) return false;
     obj_apply_defaults(p, obj_defaults_form_from_values(r.values, tips.has_value()));
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
     return true;
 }
 
@@ -197,7 +197,7 @@ bool obj_cluster_layout_step(PropertiesContext& p, uint16_t id, const std::funct
     {
         UndoStep step(p);
         answer = layout();
-        file_mark_document_changed(p);
+        doc_announce(p, change_modified);
         step.commit(std::string(step_name_cluster_layout));
     }
     p.registry.marked_obj.clear();

@@ -165,7 +165,7 @@ bool shape_apply_properties(PropertiesContext& p, const DialogValues& values) {
         step.commit(step_change_shape);
     }
     view_invalidate_rect(p, rect_of(rec), repaint_margin);
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified);
     view_set_focus(p);
     return true;
 }
@@ -217,7 +217,7 @@ void shape_apply_defaults(PropertiesContext& p, const ShapeDefaultsForm& f) {
         p.links.line_para.clear();
         p.links.line_para.append(LineParaRec{0, f.line_style_radio});
     }
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
 }
 
 bool shape_open_defaults(PropertiesContext& p, QWidget* parent) {
@@ -231,14 +231,14 @@ bool shape_open_defaults(PropertiesContext& p, QWidget* parent) {
             const std::optional<ShapeDashBits> bits = shape_style_bits(e.control_id);
             if (!bits) return false;
             view_send(p, prop_dash_style, bits->dashed + 2 * bits->dotted);
-            view_invalidate(p);
+            doc_announce(p, change_drawing);
             live_change = true;
             return true;
         });
     if (r.button != 1) {
         if (live_change) {
             at_opening.restore(p);
-            view_invalidate(p);
+            doc_announce(p, change_drawing);
         }
         return false;
     }
@@ -289,7 +289,7 @@ bool shape_clone_marked(PropertiesContext& p, const CloneForm& f) {
         p.registry.marked_shape.clear();
         if (p.doc.s.first_with_key(source.id)) p.registry.marked_shape.append(source);
     }
-    view_invalidate(p);
+    doc_announce(p, change_drawing);
     return true;
 }
 

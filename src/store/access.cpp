@@ -45,7 +45,7 @@ struct ShapeFieldsHash {
 void cache_value(StoreContext& p, uint16_t id, std::string text) {
     doc_forget_formula(p.doc, id);
     p.doc.f.prepend(FRec{id, std::move(text)});
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified);
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ bool doc_set_object(StoreContext& p, const JRec& rec) {
         return true;
     }
     if (doc_has_object_record(d, rec)) return true;
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified);
     const JRec* old = doc_first_object(d, rec.id);
     if (!old) return false;
     d.j.remove_this(old);
@@ -280,7 +280,7 @@ void doc_rebuild_formulas(StoreContext& p) {
     // Without an evaluator, or when it cannot start afresh, the cached
     // values stay: they could not be computed again.
     LabelEvaluator* eval = p.services.evaluator;
-    ChangedMarks marks(p);
+    StoreAnnounceBatch batch(p);
     if (eval && eval->eval_label("Reset~", 0)) {
         p.doc.f.clear();
         for (const JRec& obj : doc_each_object(p.doc)) {
@@ -288,7 +288,7 @@ void doc_rebuild_formulas(StoreContext& p) {
             doc_get_object_formula(p, id);
         }
     }
-    file_mark_document_changed(p);
+    doc_announce(p, change_modified);
 }
 
 void doc_auto_recompute(StoreContext& p) {

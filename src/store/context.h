@@ -13,6 +13,7 @@
 #include "store/current_tools.h"
 #include "store/current_document.h"
 #include "store/document.h"
+#include "store/gui_events.h"
 #include "store/level_range.h"
 #include "store/menu_state.h"
 #include "store/notifier.h"
@@ -79,6 +80,8 @@ struct StoreContext : virtual UtilContext {
     std::optional<CurrentTools> current_tools;
     // Announces what changed to those who follow the store.
     StoreNotifier notifier;
+    // Tells what happened in the windows around the document.
+    GuiEvents gui;
     StoreServices& services;
 };
 

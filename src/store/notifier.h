@@ -4,9 +4,11 @@
 // range, the sequence display) subscribes to the kinds it follows, so that
 // no operation calls a list of refreshes by hand.
 //
-// Announcements are delivered at once, in the order the subscriptions were
-// made, before announce returns: a subscriber sees the state the announcer
-// left.
+// Announcements are delivered at once (or at the end of a batch, below), in
+// the order the subscriptions were made, before announce returns: a
+// subscriber sees the state the announcer left. The view repaints on
+// change_drawing and the changed flag follows change_modified, so no
+// operation repaints or marks the document by hand.
 #pragma once
 
 #include <QObject>
@@ -21,6 +23,8 @@ namespace vp {
 struct StoreContext;
 
 // What an announcement says changed; one announcement may name several.
+// The view's level and zoom, the pointer, the focus and the current icon
+// are not the document's: they are GuiEvents (store/gui_events.h).
 enum StoreChange : uint32_t {
     change_content = 1u << 0,      // records or settings of the document were edited
     change_flag = 1u << 1,         // the document-changed flag was set or cleared
@@ -32,25 +36,23 @@ enum StoreChange : uint32_t {
     change_level_range = 1u << 7,  // the level-range parameters were brought up to date
     change_items = 1u << 8,        // objects or links were made or removed
     change_layout = 1u << 9,       // objects were placed, made, removed or linked anew
-    change_view_level = 1u << 10,  // the view shows another level
-    change_zoom = 1u << 11,        // the view's zoom changed
-    change_pointer = 1u << 12,     // the pointer's description changed (value: its code)
-    change_focus = 1u << 13,       // another window became the one that edits
-    change_current_icon = 1u << 14,  // another icon is the current one (value: its number)
-    change_clusters = 1u << 15,      // a cluster's layout begins (value: the parent's id)
+    change_modified = 1u << 10,    // the document now differs from its file: sets the changed flag
+    change_drawing = 1u << 11,     // what the diagram shows changed: the view repaints it whole
+    change_clusters = 1u << 15,    // a cluster's layout begins (value: the parent's id)
 };
 
-// The changes the enabled state of Save, Back and Forward follows.
-inline constexpr uint32_t change_command_state =
-    change_content | change_flag | change_undo | change_history | change_focus;
+// The changes the enabled state of Save, Back and Forward follows (and the
+// focus, a GuiEvent).
+inline constexpr uint32_t change_command_state = change_content | change_flag | change_undo | change_history;
 
 class StoreNotifier : public QObject {
     Q_OBJECT
 
 public:
     // Announces what changed; value carries the one number a kind needs
-    // (the pointer's description code), else 0.
-    void announce(uint32_t what, int32_t value = 0) { emit changed(what, value); }
+    // (a cluster's parent), else 0. While a batch is open, announcements
+    // without a value are gathered and made once, when the batch ends.
+    void announce(uint32_t what, int32_t value = 0);
 
     // Which object and link records changed, by object id and by link key,
     // change by change as the document's tables note them: whoever keeps
@@ -63,7 +65,29 @@ public:
 
 signals:
     void changed(uint32_t what, int32_t value);
+
+private:
+    friend class StoreAnnounceBatch;
+    int batches_ = 0;
+    uint32_t gathered_ = 0;
 };
+
+// While it lasts (batches nest), the notifier gathers the kinds announced
+// and announces them once at the end of the outermost batch: a computation
+// that rewrites thousands of records (a compute pass, the critical path's
+// labels) refreshes its followers once instead of once a record. The
+// changed flag itself is set at once.
+class StoreAnnounceBatch {
+    StoreNotifier& notifier_;
+
+public:
+    explicit StoreAnnounceBatch(StoreContext& p);
+    ~StoreAnnounceBatch();
+    StoreAnnounceBatch(const StoreAnnounceBatch&) = delete;
+    StoreAnnounceBatch& operator=(const StoreAnnounceBatch&) = delete;
+};
+
+class GuiEvents;
 
 // A subscription to the announcements that name at least one kind of mask;
 // it ends when the object goes.
@@ -73,6 +97,8 @@ public:
 
     StoreSubscription() = default;
     StoreSubscription(StoreNotifier& notifier, uint32_t mask, Follower follower);
+    // Follows the events of the windows (store/gui_events.h) instead.
+    StoreSubscription(GuiEvents& events, uint32_t mask, Follower follower);
     ~StoreSubscription();
     StoreSubscription(StoreSubscription&& other) noexcept;
     StoreSubscription& operator=(StoreSubscription&& other) noexcept;
@@ -83,7 +109,12 @@ private:
     QMetaObject::Connection connection_;
 };
 
-// Announces what changed through the context's notifier.
+// A subscription to the events of the windows.
+using GuiSubscription = StoreSubscription;
+
+// Announces what changed through the context's notifier. An announcement
+// naming change_modified sets the document-changed flag first and names
+// change_flag too.
 void doc_announce(StoreContext& p, uint32_t what, int32_t value = 0);
 
 }  // namespace vp

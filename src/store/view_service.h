@@ -53,8 +53,6 @@ public:
     virtual void view_scroll_command(int32_t field, int32_t code, int32_t value) = 0;
     // Gives the keyboard focus to the view window; false when there is none.
     virtual bool view_set_focus() = 0;
-    // Invalidates the whole view window so that it is repainted.
-    virtual void view_invalidate() {}
 };
 
 }  // namespace vp

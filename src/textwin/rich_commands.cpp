@@ -158,8 +158,7 @@ bool promote(TextwinContext& p, RichWindow& w) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     rich_send_edit_message(w.control(), 771);
     app_send_menu_command(p, mid_close_windows);
-    file_mark_document_changed(p);
-    view_invalidate(p);
+    doc_announce(p, change_modified | change_drawing);
     return true;
 }
 

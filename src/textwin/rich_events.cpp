@@ -38,7 +38,7 @@ constexpr uint16_t rich_flag_wordwrap = 0x0001;
 constexpr uint16_t rich_flag_read_only = 0x0008;
 const QRect rich_file_window_rect(QPoint(30, 50), QPoint(429, 299));
 
-void announce_focus(TextwinContext& p) { doc_announce(p, change_focus); }
+void announce_focus(TextwinContext& p) { gui_announce(p, gui_focus); }
 
 int logical_dpi_x(QWidget& w) {
     if (QScreen* s = w.screen()) return int(s->logicalDotsPerInchX());
@@ -94,7 +94,7 @@ bool create(TextwinContext& p, RichWindow& w) {
     // itself reaches the object when the window closes.
     if (w.object_id() != 0 && !w.hidden())
         QObject::connect(control.document(), &QTextDocument::modificationChanged, &w, [&p](bool changed) {
-            if (changed) file_mark_document_changed(p);
+            if (changed) doc_announce(p, change_modified);
         });
     return true;
 }

@@ -41,7 +41,7 @@ namespace {
 constexpr uint16_t flag_drop_text = 0x0400;
 constexpr int32_t context_menu_text = 10672;
 
-void announce_focus(TextwinContext& p) { doc_announce(p, change_focus); }
+void announce_focus(TextwinContext& p) { gui_announce(p, gui_focus); }
 
 bool is_enter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -83,7 +83,7 @@ void recompute_if_value(TextwinContext& p, const std::string& text) {
 // object as one undo step.
 void store_object_text(TextwinContext& p, TextWindow& w, uint16_t obj_id) {
     if (w.editor().is_modified()) {
-        file_mark_document_changed(p);
+        doc_announce(p, change_modified);
         menu_enable(p, mid_save, 1);
     }
     const std::string text = w.editor().stored_text();
@@ -94,7 +94,7 @@ void store_object_text(TextwinContext& p, TextWindow& w, uint16_t obj_id) {
     obj->ext = text;
     tw_store_object(p, *obj, "Change Text");
     recompute_if_value(p, text);
-    if (obj->flags & flag_drop_text) view_invalidate(p);
+    if (obj->flags & flag_drop_text) doc_announce(p, change_drawing);
 }
 
 // Case 17's question, asked by a changed file window.

@@ -184,8 +184,7 @@ bool tw_promote(TextwinContext& p, TextWindow& w) {
     // The window's text, without the promoted lines, goes back into its
     // object as the windows close.
     app_send_menu_command(p, mid_close_windows);
-    file_mark_document_changed(p);
-    view_invalidate(p);
+    doc_announce(p, change_modified | change_drawing);
     return true;
 }
 

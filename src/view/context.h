@@ -1,5 +1,6 @@
 // What the diagram view receives: the links' context (and through it the
-// objects', the appearance's and the document) plus the view's own state (its position and window) and the services the view calls.
+// objects', the appearance's and the document) plus the view's own state (its position and window) and the services the view calls,
+// and its following of the store's drawing announcements.
 #pragma once
 
 #include "links/context.h"
@@ -24,10 +25,17 @@ struct ViewServices : virtual LinksServices {
     VP_OWN_SLOTS(VP_SLOTS_VIEW, LinksServices::each_slot(f);)
 };
 
+struct ViewContext;
+bool view_invalidate(ViewContext& p);  // view/view_redraw.h
+
 struct ViewContext : virtual LinksContext {
     VP_BOUND_SERVICES(ViewContext, ViewServices)
 
     ViewFacts view;
+    // The view repaints whole whenever what the diagram shows changed
+    // (change_drawing), whoever changed it. Edits that only mark items or
+    // change the records without a new picture do not repaint it here.
+    StoreSubscription repaint{notifier, change_drawing, [this](uint32_t, int32_t) { view_invalidate(*this); }};
 };
 
 }  // namespace vp

@@ -101,13 +101,13 @@ bool view_pos_store(ViewContext& p, int32_t field, int32_t value) {
         if (!between(value, pos_level_min, pos_level_max)) return false;
         r.level = value;
         replace(p, r);
-        doc_announce(p, change_view_level, value);
+        gui_announce(p, gui_view_level, value);
         return true;
     case pos_field_zoom:
         if (!between(value, pos_zoom_min, pos_zoom_max)) return true;
         r.zoom = value;
         replace(p, r);
-        doc_announce(p, change_zoom, value);
+        gui_announce(p, gui_zoom, value);
         return true;
     default: return false;
     }
@@ -152,11 +152,11 @@ bool view_pos_apply(ViewContext& p, int32_t field, int32_t delta, int32_t new_va
 bool view_scroll_command(ViewContext& p, int32_t field, int32_t code, int32_t value) {
     if (code == scroll_none) return true;
     if (field == pos_field_zoom) {
-        file_mark_document_changed(p);
+        doc_announce(p, change_modified);
         if (code == scroll_zoom_out || code == scroll_zoom_in) return zoom_step(p, code);
     }
     if (code == scroll_thumb_position || code == scroll_thumb_track) {
-        if (code == scroll_thumb_track && field == pos_field_zoom) file_mark_document_changed(p);
+        if (code == scroll_thumb_track && field == pos_field_zoom) doc_announce(p, change_modified);
         const std::optional<int32_t> old = view_pos_field(p, field);
         if (!old) return false;
         if (!view_pos_store(p, field, value)) return false;

@@ -30,7 +30,7 @@ ViewPosition view_get_position(const ViewContext& p);
 std::optional<int32_t> view_pos_field(const ViewContext& p, int32_t field);
 // Stores one field. X, Y and level outside their ranges and unknown fields
 // are refused (false); a zoom outside its range stores nothing but is not
-// refused. Announces a new level or zoom (change_view_level, change_zoom).
+// refused. Announces a new level or zoom (gui_view_level, gui_zoom).
 bool view_pos_store(ViewContext& p, int32_t field, int32_t value);
 // Whether a change of an offset must repaint the whole view instead of
 // moving the pixels on the screen.

@@ -40,7 +40,6 @@ public:
         w->set_focus();
         return true;
     }
-    void view_invalidate() override { vp::view_invalidate(p_); }
 
     // ViewWindowService
     void view_redraw_marked() override { vp::view_redraw_marked(p_); }

@@ -137,7 +137,7 @@ TEST_F(CloseWindowsTest, ASlideShowIsNotStartedWhenTheAskedForSaveDidNotHappen) 
     boxes().answers = {msg_answer_yes};
     send(10739);  // the untitled document
     add_object(1, "Unsaved");
-    file_mark_document_changed(prog());
+    doc_announce(prog(), change_modified);
     boxes().answers = {msg_answer_yes};
     choosers_->files = {std::nullopt};  // Save as cancelled
     send(10777);

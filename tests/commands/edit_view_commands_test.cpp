@@ -138,7 +138,7 @@ TEST_F(CommandsTest, ACancelledZoomOrLevelDialogLeavesAnUnchangedDocumentUnchang
              send(mid_zoom);
              choose_text(*zoom_dialog(), 10056, "50");
              add_object(9, "Made meanwhile");
-             file_mark_document_changed(prog());
+             doc_announce(prog(), change_modified);
              click(*zoom_dialog(), 2);
          },
          true},
@@ -167,7 +167,7 @@ TEST_F(CommandsTest, ACancelledZoomOrLevelDialogLeavesAnUnchangedDocumentUnchang
         SCOPED_TRACE(c.what);
         view_scroll_command(prog(), pos_field_zoom, scroll_set, 100);
         if (c.changed_before)
-            file_mark_document_changed(prog());
+            doc_announce(prog(), change_modified);
         else
             file_clear_document_changed(prog());
         c.act();

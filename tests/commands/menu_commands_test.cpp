@@ -441,7 +441,7 @@ TEST_F(MenuCommandsTest, HidingLinksStoresItInTheDocumentAndRemovesEveryMark) {
 
 TEST_F(MenuCommandsTest, ScrollbarsMakeANewViewThatKeepsTheUnsavedDocument) {
     add_object(7, "Kept");
-    file_mark_document_changed(prog());
+    doc_announce(prog(), change_modified);
     const std::string name = current();
     QPointer<QWidget> before = dynamic_cast<QWidget*>(view_get_view_inst(prog()));
     ASSERT_TRUE(before);

@@ -32,6 +32,7 @@ protected:
         prog().services.shell = &shell_;
         prog().services.furniture = &furniture_;
         furniture_.follow(prog());
+        view_.follow(prog());
     }
     const PRec* stored(int32_t key) { return prog().doc.p.first([&](const PRec& r) { return r.key == key; }); }
 

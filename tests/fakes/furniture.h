@@ -24,11 +24,9 @@ public:
 
     // Records the status repaints of the store's announcements from now on.
     void follow(StoreContext& p) {
-        follow_ = StoreSubscription(p.notifier, ~0u, [this](uint32_t what, int32_t value) {
-            for (const auto& [button, v] : status_repaints(what, value)) {
-                calls.push_back({0, button, v});
-                status.emplace_back(button, v);
-            }
+        follow_.follow(p, [this](int32_t button, int32_t v) {
+            calls.push_back({0, button, v});
+            status.emplace_back(button, v);
         });
     }
     void toolbox_select(int32_t group, int32_t value) override { calls.push_back({1, group, value}); }
@@ -40,7 +38,7 @@ public:
     std::vector<std::string> descriptions;            // every text shown as the status description
 
 private:
-    StoreSubscription follow_;
+    StatusFollower follow_;
 };
 
 // The furniture, recording also every line posted to the message ticker.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "store/context.h"
+#include "store/gui_events.h"
 #include "store/notifier.h"
 
 namespace vp::test {
@@ -12,12 +13,14 @@ class RecordingToolbar {
 public:
     void follow(StoreContext& p) {
         follow_ = StoreSubscription(p.notifier, change_command_state, [this](uint32_t, int32_t) { ++refreshes; });
+        follow_focus_ = GuiSubscription(p.gui, gui_focus, [this](uint32_t, int32_t) { ++refreshes; });
     }
 
     int refreshes = 0;
 
 private:
     StoreSubscription follow_;
+    GuiSubscription follow_focus_;
 };
 
 }  // namespace vp::test

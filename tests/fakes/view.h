@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "store/context.h"
 #include "store/drawing_service.h"
+#include "store/notifier.h"
 #include "store/view_edit_service.h"
 #include "store/view_service.h"
 #include "store/view_window_service.h"
@@ -35,7 +37,11 @@ public:
         if (field == pos_field_zoom) pos.zoom_percent = value;
     }
     bool view_set_focus() override { return true; }
-    void view_invalidate() override { ++invalidated; }
+    // Counts the whole-view repaints the store's announcements ask for, as
+    // the view does.
+    void follow(StoreContext& p) {
+        follow_ = StoreSubscription(p.notifier, change_drawing, [this](uint32_t, int32_t) { ++invalidated; });
+    }
     QPoint draw_point_to_device(QPoint diagram_point) override {
         return to_device ? to_device(diagram_point) : diagram_point;
     }
@@ -43,8 +49,11 @@ public:
     ViewPosition pos{0, 0, 0, 100};
     int sets = 0;                                              // calls of view_set_position
     std::vector<std::pair<int32_t, int32_t>> scroll_commands;  // (field, value) of every scroll_set
-    int invalidated = 0;
+    int invalidated = 0;  // repaints of the whole view (announcements of change_drawing)
     std::function<QPoint(QPoint)> to_device;  // the mapping; none maps a point to itself
+
+private:
+    StoreSubscription follow_;
 };
 
 class RecordingViewEdit : public ViewEditService {

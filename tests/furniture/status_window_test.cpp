@@ -102,16 +102,16 @@ TEST_F(StatusWindowTest, TheDescriptionShowsTheTextsPostedThroughTheFurniture) {
     EXPECT_EQ(status_description(prog()), "Lev=1  X=10  Y=20");
     f->status_show_text("");
     EXPECT_EQ(status_description(prog()), "Lev=1  X=10  Y=20");
-    doc_announce(prog(), change_pointer, 3);
+    gui_announce(prog(), gui_pointer, 3);
     EXPECT_EQ(status_description(prog()), "Link");
-    doc_announce(prog(), change_pointer, 8);  // a code without a text
+    gui_announce(prog(), gui_pointer, 8);  // a code without a text
     EXPECT_EQ(status_description(prog()), "No text given!!!");
-    doc_announce(prog(), change_pointer, 0);
+    gui_announce(prog(), gui_pointer, 0);
     EXPECT_EQ(status_description(prog()), "Lev=1  X=10  Y=20");
     // During a slide show nothing is stored or shown.
     menu_check(prog(), mid_start_slideshow, 1);
-    doc_announce(prog(), change_pointer, 3);
-    doc_announce(prog(), change_view_level, 9);
+    gui_announce(prog(), gui_pointer, 3);
+    gui_announce(prog(), gui_view_level, 9);
     EXPECT_EQ(status_description(prog()), "Lev=1  X=10  Y=20");
     EXPECT_NE(prog().status.lev, 9);
     menu_check(prog(), mid_start_slideshow, 0);

@@ -52,9 +52,7 @@ public:
 class RecordingFurniture : public FurnitureService {
 public:
     void follow(StoreContext& p) {
-        follow_ = StoreSubscription(p.notifier, ~0u, [this](uint32_t what, int32_t value) {
-            for (const auto& r : test::status_repaints(what, value)) refreshed.push_back(r);
-        });
+        follow_.follow(p, [this](int32_t area, int32_t value) { refreshed.emplace_back(area, value); });
     }
     void status_show_text(const std::string& text) override { texts.push_back(text); }
     void toolbox_select(int32_t, int32_t) override {}
@@ -64,7 +62,7 @@ public:
     std::vector<std::string> texts;
 
 private:
-    StoreSubscription follow_;
+    test::StatusFollower follow_;
 };
 
 // Records each menu shown and answers the command scripted for it (0: the

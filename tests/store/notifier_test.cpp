@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "edit_fixture.h"
+#include "fakes/toolbar.h"
 #include "store/changed_flag.h"
 #include "store/current_colour.h"
 #include "store/current_tools.h"
+#include "store/gui_events.h"
 #include "store/level_range.h"
 #include "store/notifier.h"
 #include "store/params.h"
@@ -55,12 +57,12 @@ TEST_F(NotifierTest, EachChangeAnnouncesWhatChanged) {
     };
     doc().j.append(make_object(1, 0, 0));
     const Case cases[] = {
-        {"the changed flag marked", [&] { file_mark_document_changed(prog()); }, {{change_flag, 0}}},
+        {"the document modified", [&] { doc_announce(prog(), change_modified); }, {{change_modified | change_flag, 0}}},
         {"the changed flag set quietly", [&] { file_set_document_changed(prog()); }, {}},
         {"a parameter set", [&] { doc_set_param(prog(), 7, 3); }, {}},
         {"a step recorded",
          [&] { move_object(5); },
-         {{change_flag, 0}, {change_undo | change_levels, 0}, {change_content, 0}}},
+         {{change_modified | change_flag, 0}, {change_undo | change_levels, 0}, {change_content, 0}}},
         {"Undo", [&] { doc_undo(prog()); }, {{change_undo | change_levels | change_content, 0}}},
         {"Redo", [&] { doc_redo(prog()); }, {{change_undo | change_levels | change_content, 0}}},
         {"every mark removed", [&] { mark_unmark_all(prog()); }, {{change_marks, 0}}},
@@ -129,7 +131,7 @@ TEST_F(NotifierTest, ASubscriptionHearsOnlyItsKindsAndEndsWithItsObject) {
     {
         StoreSubscription follow(prog().notifier, change_command_state,
                                  [&](uint32_t what, int32_t value) { toolbar.emplace_back(what, value); });
-        doc_announce(prog(), change_pointer, 12);
+        doc_announce(prog(), change_tools, 12);
         doc_announce(prog(), change_items | change_flag);
         StoreSubscription moved = std::move(follow);
         doc_announce(prog(), change_history);
@@ -137,8 +139,91 @@ TEST_F(NotifierTest, ASubscriptionHearsOnlyItsKindsAndEndsWithItsObject) {
     doc_announce(prog(), change_flag);
     EXPECT_EQ(toolbar, (Heard{{change_items | change_flag, 0}, {change_history, 0}}));
     // The test's own subscription heard everything, with its value.
-    EXPECT_EQ(heard.front(), (std::pair<uint32_t, int32_t>{change_pointer, 12}));
+    EXPECT_EQ(heard.front(), (std::pair<uint32_t, int32_t>{change_tools, 12}));
     EXPECT_EQ(heard.size(), 4u);
+}
+
+// The changed flag follows the announcements that say the document now
+// differs from its file, and no other: a repaint, a mark, an edit of the
+// records that the writer does not call a modification leave it as it was.
+TEST_F(NotifierTest, ChangedFlagFollowsTheModifiedAnnouncement) {
+    struct Case {
+        uint32_t what;
+        bool changed;
+        Heard heard;
+    };
+    const Case cases[] = {
+        {change_drawing, false, {{change_drawing, 0}}},
+        {change_marks | change_drawing, false, {{change_marks | change_drawing, 0}}},
+        {change_content, false, {{change_content, 0}}},
+        {change_modified, true, {{change_modified | change_flag, 0}}},
+        {change_modified | change_drawing, true, {{change_modified | change_flag | change_drawing, 0}}},
+    };
+    for (const Case& c : cases) {
+        file_clear_document_changed(prog());
+        const uint64_t marks = file_document_change_marks(prog());
+        heard.clear();
+        doc_announce(prog(), c.what);
+        EXPECT_EQ(file_document_changed(prog()), c.changed) << c.what;
+        EXPECT_EQ(file_document_change_marks(prog()), marks + (c.changed ? 1 : 0)) << c.what;
+        EXPECT_EQ(heard, c.heard) << c.what;
+    }
+    // A writer that rewrites an object announces the modification itself.
+    doc().j.append(make_object(1, 0, 0));
+    file_clear_document_changed(prog());
+    heard.clear();
+    JRec r = *doc_first_object(doc(), 1);
+    r.x = 40;
+    doc_set_object(prog(), r);
+    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_EQ(heard, (Heard{{change_modified | change_flag, 0}}));
+}
+
+// Inside a batch (nested or not) the kinds announced are gathered and heard
+// once, at the end of the outermost batch; the changed flag is set at once,
+// and an announcement with a value of its own is heard when it is made.
+TEST_F(NotifierTest, ABatchAnnouncesOnce) {
+    RecordingToolbar toolbar;
+    toolbar.follow(prog());
+    {
+        StoreAnnounceBatch batch(prog());
+        for (int i = 0; i < 1000; ++i) doc_announce(prog(), change_modified);
+        {
+            StoreAnnounceBatch inner(prog());
+            doc_announce(prog(), change_drawing);
+            doc_announce(prog(), change_clusters, 5);
+        }
+        doc_announce(prog(), change_content | change_items);
+        EXPECT_TRUE(file_document_changed(prog()));
+        EXPECT_EQ(heard, (Heard{{change_clusters, 5}}));
+        EXPECT_EQ(toolbar.refreshes, 0);
+    }
+    EXPECT_EQ(heard, (Heard{{change_clusters, 5},
+                            {change_modified | change_flag | change_drawing | change_content | change_items, 0}}));
+    EXPECT_EQ(toolbar.refreshes, 1);
+    // A batch in which nothing is announced announces nothing.
+    heard.clear();
+    { StoreAnnounceBatch quiet(prog()); }
+    EXPECT_EQ(heard, Heard{});
+}
+
+// The events of the windows (the view's level and zoom, the pointer, the
+// focus, the current icon) travel apart from the document's announcements:
+// a follower of the document never hears them and they change no flag; the
+// toolbar still refreshes its buttons when another window edits.
+TEST_F(NotifierTest, GuiEventsAreNotDocumentAnnouncements) {
+    RecordingToolbar toolbar;
+    toolbar.follow(prog());
+    Heard gui;
+    GuiSubscription follow_gui(prog().gui, ~0u, [&](uint32_t what, int32_t value) { gui.emplace_back(what, value); });
+    file_clear_document_changed(prog());
+    heard.clear();
+    const Heard events{{gui_view_level, 3}, {gui_zoom, 12000}, {gui_pointer, 8}, {gui_focus, 0}, {gui_current_icon, 4}};
+    for (const auto& [what, value] : events) gui_announce(prog(), what, value);
+    EXPECT_EQ(gui, events);
+    EXPECT_EQ(heard, Heard{});
+    EXPECT_FALSE(file_document_changed(prog()));
+    EXPECT_EQ(toolbar.refreshes, 1);  // the focus
 }
 
 TEST_F(NotifierTest, TheLevelRangeFollowsEveryStepUndoAndRedo) {

@@ -165,7 +165,7 @@ TEST_F(ParamsTest, FontKindsAndComputedKeys) {
 TEST_F(ParamsTest, ChangedFlagSetMarkAndClear) {
     RecordingToolbar toolbar;
     EXPECT_FALSE(changed());
-    file_mark_document_changed(prog());  // without a toolbar nothing is refreshed
+    doc_announce(prog(), change_modified);  // without a toolbar nothing is refreshed
     EXPECT_TRUE(changed());
     toolbar.follow(prog());
     file_clear_document_changed(prog());
@@ -173,7 +173,7 @@ TEST_F(ParamsTest, ChangedFlagSetMarkAndClear) {
     file_set_document_changed(prog());
     EXPECT_TRUE(changed());
     EXPECT_EQ(toolbar.refreshes, 0);
-    file_mark_document_changed(prog());
+    doc_announce(prog(), change_modified);
     EXPECT_EQ(toolbar.refreshes, 1);
 }
 

@@ -6,6 +6,8 @@
 
 #include "files/file_names.h"
 #include "files/settings.h"
+#include "fakes/toolbar.h"
+#include "marking/arrange.h"
 #include "marking/change_property.h"
 #include "store/changed_flag.h"
 #include "store/undo.h"
@@ -315,6 +317,61 @@ TEST_F(Events, MarkedItemsAreRepaintedWhereTheLastPaintDrewThem) {
     EXPECT_EQ(window.rects[0], QRect(450, 170, 100, 60));
     EXPECT_EQ(window.rects[1], QRect(337, 237, 126, 126));
     EXPECT_EQ(window.rects[2], QRect(394, 256, 50, 50));
+}
+
+}  // namespace
+}  // namespace vp::test
+
+namespace vp::test {
+namespace {
+
+using ViewRepaint = ViewTest;
+
+// The view repaints whole on every announcement that what the diagram
+// shows changed, whoever makes it; marks (which repaint their own areas),
+// edits of the records alone, the changed flag and the events of the
+// windows repaint nothing through it.
+TEST_F(ViewRepaint, FollowsDrawingAnnouncementsNotMarksOrContent) {
+    struct Case {
+        uint32_t what;
+        int repaints;
+    };
+    for (const Case& c : {Case{change_marks, 0}, Case{change_content | change_marks, 0}, Case{change_modified, 0},
+                          Case{change_items | change_layout, 0}, Case{change_drawing, 1},
+                          Case{change_content | change_modified | change_drawing, 1}}) {
+        const int before = window.whole;
+        doc_announce(prog(), c.what);
+        EXPECT_EQ(window.whole - before, c.repaints) << c.what;
+    }
+    const int before = window.whole;
+    gui_announce(prog(), gui_pointer, 3);
+    gui_announce(prog(), gui_focus);
+    EXPECT_EQ(window.whole, before);
+    // Inside a batch the view repaints once, at its end.
+    {
+        StoreAnnounceBatch batch(prog());
+        for (int i = 0; i < 100; ++i) doc_announce(prog(), change_drawing);
+        EXPECT_EQ(window.whole, before);
+    }
+    EXPECT_EQ(window.whole, before + 1);
+    // Without a view window an announcement repaints nothing.
+    view_unregister(prog());
+    doc_announce(prog(), change_drawing);
+    EXPECT_EQ(window.whole, before + 1);
+}
+
+// Randomizing moves every marked object with one writer call each, and
+// the followers of the document (the toolbar's buttons) hear of it once.
+TEST_F(ViewRepaint, RandomizingManyObjectsAnnouncesOnce) {
+    RecordingToolbar toolbar;
+    toolbar.follow(prog());
+    for (uint16_t id = 1; id <= 2000; ++id) {
+        prog().doc.j.append(JRec{id, "o", 0, id, id});
+        prog().registry.marked_obj.append(MarkedIdRec{id});
+    }
+    mark_randomize(prog(), 0, Rct{0, 1000, 1000, 0});
+    EXPECT_EQ(toolbar.refreshes, 1);
+    EXPECT_TRUE(file_document_changed(prog()));
 }
 
 }  // namespace
