@@ -24,6 +24,7 @@
 #include "analysis/analyses.h"
 #include "analysiswin/report_edit.h"
 #include "bench_main.h"
+#include "fakes/stand_ins.h"
 #include "files/context.h"
 #include "formats/codec.h"
 #include "formats/whole_file.h"
@@ -145,7 +146,7 @@ using bench::median;
 
 // Args: the analysis code and the text's size in bytes.
 void BM_Analyzer(benchmark::State& state) {
-    RunningContext<FilesContext> running;
+    vp::test::FilledContext<FilesContext> running;
     running.get().program_dir = own_path("");
     install_recording_message_boxes();
     Sources src;

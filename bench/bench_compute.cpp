@@ -39,6 +39,7 @@
 #include "compute/critical_path.h"
 #include "compute/formula_eval.h"
 #include "compute/formula_evaluator.h"
+#include "fakes/stand_ins.h"
 #include "formats/codec.h"
 #include "interaction/view_command_handlers.h"
 #include "platform/message_box.h"
@@ -68,7 +69,7 @@ struct Program {
         keep_evaluator = compute_install(p);
         keep_commands = view_install_commands(p);
     }
-    RunningContext<CommandsContext> scope;
+    vp::test::FilledContext<CommandsContext> scope;
     CommandsContext& p = scope.get();
     QTemporaryDir dir;
     std::shared_ptr<void> keep_evaluator, keep_commands;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "bench_main.h"
+#include "fakes/stand_ins.h"
 #include "files/context.h"
 #include "files/load.h"
 #include "files/save.h"
@@ -161,7 +162,7 @@ void BM_FindEveryLinkEnd(benchmark::State& state) {
 // 20,000 points, with its own program directory and the file name to use.
 struct BigProgram {
     QTemporaryDir dir;
-    RunningContext<FilesContext> scope;
+    vp::test::FilledContext<FilesContext> scope;
     std::string path;
 
     explicit BigProgram(const benchmark::State& state) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_main.h"
+#include "fakes/stand_ins.h"
 #include "findwin/find_dialogs.h"
 #include "formats/codec.h"
 #include "formats/command_ids.h"
@@ -108,7 +109,7 @@ bool round(PropertiesContext& p, Folder& f, Times& t, size_t& rows) {
 }
 
 void BM_FindObjectsOverAFolder(benchmark::State& state) {
-    RunningContext<PropertiesContext> scope;
+    vp::test::FilledContext<PropertiesContext> scope;
     PropertiesContext& p = scope.get();
     install_recording_message_boxes();
     fill(p.doc, 0);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_main.h"
+#include "fakes/stand_ins.h"
 #include "interaction/context.h"
 #include "marking/marked_items.h"
 #include "platform/message_box.h"
@@ -75,7 +76,7 @@ void BM_MarkedOperations(benchmark::State& state) {
     size_t pasted = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto scope = std::make_unique<RunningContext<InteractionContext>>();
+        auto scope = std::make_unique<vp::test::FilledContext<InteractionContext>>();
         InteractionContext& p = scope->get();
         install_recording_message_boxes();
         generate(p.doc, objects);

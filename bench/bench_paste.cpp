@@ -8,6 +8,7 @@
 #include <QApplication>
 
 #include "bench_main.h"
+#include "fakes/stand_ins.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "store/clipboard.h"
@@ -37,7 +38,7 @@ std::vector<DocRecord> stacked_objects(int n) {
 
 // A program whose document holds the stack once already.
 struct PasteProgram {
-    RunningContext<StoreContext> scope;
+    vp::test::FilledContext<StoreContext> scope;
     std::string block;
     explicit PasteProgram(const std::vector<DocRecord>& records) {
         install_recording_message_boxes();

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench_main.h"
+#include "fakes/stand_ins.h"
 #include "sequence/context.h"
 #include "sequence/sequence_builder.h"
 #include "store/params.h"
@@ -181,7 +182,7 @@ void time_against(benchmark::State& state, SequenceContext& p, int (*baseline_wa
 }
 
 void BM_SequenceOfATree(benchmark::State& state) {
-    RunningContext<SequenceContext> scope;
+    vp::test::FilledContext<SequenceContext> scope;
     SequenceContext& p = scope.get();
     generate(p.doc, int(state.range(0)));
     time_against(state, p, walk);
@@ -190,7 +191,7 @@ void BM_SequenceOfATree(benchmark::State& state) {
 }
 
 void BM_SequenceOfADrawnDocument(benchmark::State& state) {
-    RunningContext<SequenceContext> scope;
+    vp::test::FilledContext<SequenceContext> scope;
     SequenceContext& p = scope.get();
     generate_drawn(p.doc, int(state.range(0)));
     time_against(state, p, walk_all);

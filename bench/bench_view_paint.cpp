@@ -59,6 +59,7 @@
 #include <memory>
 
 #include "bench_main.h"
+#include "fakes/stand_ins.h"
 #include "scene_recorder.h"
 #include "files/load.h"
 #include "interaction/context.h"
@@ -237,7 +238,7 @@ std::string gallery_text() {
 
 // One diagram with its program, its canvas and its two scenes.
 struct Bench {
-    RunningContext<InteractionContext> scope;
+    vp::test::FilledContext<InteractionContext> scope;
     DiagramRenderer renderer{scope.get()};
     Canvas canvas{canvas_size};
     PaintTarget target{canvas.context(), paint_window, canvas_size};
@@ -656,7 +657,7 @@ void BM_HitTestAfterEdit(benchmark::State& state) { hit_tests(state, true); }
 void BM_OpenAndFirstPaint(benchmark::State& state) {
     const int n = int(state.range(0));
     QTemporaryDir dir;
-    RunningContext<InteractionContext> scope;
+    vp::test::FilledContext<InteractionContext> scope;
     InteractionContext& p = scope.get();
     install_recording_message_boxes();
     p.program_dir = from_qstring(dir.path());
@@ -710,7 +711,7 @@ void BM_Memory(benchmark::State& state) {
         // The heap and the big blocks that large tables take beside it.
         const size_t before = mallinfo2().uordblks + big_blocks_in_use();
         {
-            auto b = std::make_unique<RunningContext<InteractionContext>>();
+            auto b = std::make_unique<vp::test::FilledContext<InteractionContext>>();
             InteractionContext& p = b->get();
             generate(p.doc, n);
             DiagramRenderer renderer(p);

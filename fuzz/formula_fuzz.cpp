@@ -15,6 +15,7 @@
 #include "compute/formula_eval.h"
 #include "compute/formula_evaluator.h"
 #include "compute/formula_syntax.h"
+#include "fakes/stand_ins.h"
 #include "fuzz_support.h"
 #include "platform/message_box.h"
 #include "store/access.h"
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_parse(text);
 
     // One context for the run; each input starts from an empty document.
-    static vp::RunningContext<vp::ComputeContext> running;
+    static vp::test::FilledContext<vp::ComputeContext> running;
     static vp::RecordingMessageBoxes& boxes = vp::install_recording_message_boxes();
     static const auto evaluator = vp::compute_install(running.get());
     vp::ComputeContext& p = running.get();

@@ -16,6 +16,7 @@
 #include "aids/context.h"
 #include "aids/hint_state.h"
 #include "aids/idea_generator.h"
+#include "fakes/stand_ins.h"
 #include "fuzz_support.h"
 #include "platform/message_box.h"
 #include "store/document.h"
@@ -31,7 +32,7 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vp::fuzz::app();
-    vp::RunningContext<vp::AidsContext> running;
+    vp::test::FilledContext<vp::AidsContext> running;
     vp::AidsContext& p = running.get();
     p.program_dir = vp::fuzz::home();
     vp::RecordingMessageBoxes& boxes = vp::install_recording_message_boxes();

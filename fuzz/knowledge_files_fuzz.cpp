@@ -10,13 +10,14 @@
 #include "aids/checklist_state.h"
 #include "aids/checklists.h"
 #include "aids/context.h"
+#include "fakes/stand_ins.h"
 #include "fuzz_support.h"
 #include "platform/message_box.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vp::fuzz::app();
     if (size == 0) return 0;
-    vp::RunningContext<vp::AidsContext> running;
+    vp::test::FilledContext<vp::AidsContext> running;
     vp::AidsContext& p = running.get();
     vp::install_recording_message_boxes();
     p.program_dir = vp::fuzz::home();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/stand_ins.h"
 #include "files/context.h"
 #include "fuzz_support.h"
 #include "platform/message_box.h"
@@ -46,7 +47,7 @@ const std::string& dictionaries() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vp::fuzz::app();
-    vp::RunningContext<vp::FilesContext> running;
+    vp::test::FilledContext<vp::FilesContext> running;
     running.get().program_dir = vp::fuzz::home();
     vp::install_recording_message_boxes();
     std::vector<std::string> parts = vp::fuzz::split_input(data, size, '\x01');

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "fakes/stand_ins.h"
 #include "formats/codec.h"
 #include "platform/message_box.h"
 #include "util/context.h"
@@ -32,8 +33,25 @@ protected:
     RecordingMessageBoxes& boxes_;
 };
 
-// The tests of one layer: the layer's own context, without the layers above.
+// Puts a test's fake into a service slot for the guard's life; the slot
+// then holds again what it held (the program's own part, or the stand-in),
+// so that no slot is left empty or holding a fake that is gone.
+template <class T>
+class ScopedSlot {
+public:
+    ScopedSlot(T*& slot, T* fake) : slot_(slot), held_(slot) { slot = fake; }
+    ~ScopedSlot() { slot_ = held_; }
+    ScopedSlot(const ScopedSlot&) = delete;
+    ScopedSlot& operator=(const ScopedSlot&) = delete;
+
+private:
+    T*& slot_;
+    T* held_;
+};
+
+// The tests of one layer: the layer's own context, without the layers above,
+// its slots filled with stand-ins (fakes/stand_ins.h).
 template <class Context>
-using ContextTest = ScopedTest<RunningContext<Context>>;
+using ContextTest = ScopedTest<FilledContext<Context>>;
 
 }  // namespace vp::test

@@ -39,7 +39,7 @@ const HintFactRec* hint_find_fact(const HintState& s, int32_t id) {
 }
 
 void hint_post(AidsContext& p, uint32_t colour, const std::string& text, int32_t rule_no) {
-    if (FurnitureService* f = p.services.furniture) f->status_post_message(0, colour, text, rule_no);
+    p.services.furniture->status_post_message(0, colour, text, rule_no);
 }
 
 // The pairs F = V of a condition, from position from on, count of them.

@@ -276,7 +276,7 @@ void advance(AidswinContext& p, Dialog& win) {
 }
 
 void show_help(AidswinContext& p, int32_t topic) {
-    if (HelpTopicService* h = p.services.help) h->help_show_topic(topic);
+    p.services.help->help_show_topic(topic);
 }
 
 // The buttons of the dialog, by control id; false lets the default
@@ -285,7 +285,7 @@ bool click_button(AidswinContext& p, Dialog& win, int32_t id) {
     switch (id) {
     case clist_random:
         if (p.checklists->curr_file)
-            if (FurnitureService* f = p.services.furniture) f->status_post_message(-2, 0, *p.checklists->curr_file, 0);
+            p.services.furniture->status_post_message(-2, 0, *p.checklists->curr_file, 0);
         return true;
     case clist_advance: advance(p, win); return true;
     case clist_narrow:
@@ -503,7 +503,7 @@ void clist_open_editor(AidswinContext& p, QWidget* parent) {
         parent, dlg_checklist_editor, {field::editstr(cled_index_file, clist_index_path(p))},
         [ctx, &run](Dialog& win, const Event& e) { return dlg_checklist_editor_eh(*ctx, run, win, e); });
     if (!run.edit_path.empty()) {
-        if (TextFileWindowService* tw = p.services.text_file_windows) tw->tw_open(0, run.edit_path, tw_kind_text_file);
+        p.services.text_file_windows->tw_open(0, run.edit_path, tw_kind_text_file);
         return;
     }
     if (r.button == 1) {

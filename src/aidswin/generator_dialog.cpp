@@ -109,7 +109,7 @@ bool dlg_generate_ideas_eh(AidswinContext& p, Dialog& win, const Event& e) {
         return true;
     case gen_copy: dlgs_copy_list(win, gen_list); return true;
     case gen_help:
-        if (HelpTopicService* h = p.services.help) h->help_show_topic(help_topic_generate_ideas);
+        p.services.help->help_show_topic(help_topic_generate_ideas);
         return true;
     case 2: gen_reset_run(p); return false;
     default: return false;

@@ -118,7 +118,7 @@ bool dlg_questions_eh(AidswinContext& p, Dialog& win, const Event& e) {
     case quest_random:
         doc_set_param(p, param_questions_display, int32_t(category_mask(win)));
         doc_set_value(p, value_question_topic, win.text(quest_subject));
-        if (FurnitureService* f = p.services.furniture) f->status_post_message(-2, 0, "question.kba", 0);
+        p.services.furniture->status_post_message(-2, 0, "question.kba", 0);
         return true;
     case quest_copy: dlgs_copy_list(win, quest_list); return true;
     case quest_unknown:
@@ -129,11 +129,11 @@ bool dlg_questions_eh(AidswinContext& p, Dialog& win, const Event& e) {
         const std::optional<std::string> path = file_to_edit(p);
         win.destroy();
         if (path)
-            if (TextFileWindowService* tw = p.services.text_file_windows) tw->tw_open(0, *path, tw_kind_text_file);
+            p.services.text_file_windows->tw_open(0, *path, tw_kind_text_file);
         return true;
     }
     case quest_help:
-        if (HelpTopicService* h = p.services.help) h->help_show_topic(help_topic_questions);
+        p.services.help->help_show_topic(help_topic_questions);
         return true;
     case 2: quest_save_settings(p, win); return false;
     default: return false;

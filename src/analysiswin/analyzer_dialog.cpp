@@ -92,7 +92,7 @@ public:
         return links;
     }
     void spell_dictionary(int32_t mode) override {
-        if (SpellingService* s = p_.services.spelling) s->spell_dictionary(mode);
+        p_.services.spelling->spell_dictionary(mode);
     }
     bool spell_check_word(const std::string& word) override {
         SpellingService* s = p_.services.spelling;
@@ -100,8 +100,7 @@ public:
     }
     std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text,
                                                              const std::function<bool()>& go_on) override {
-        if (WordIndexService* w = p_.services.word_index) return w->index_word_list(mode, text, go_on);
-        return std::nullopt;
+        return p_.services.word_index->index_word_list(mode, text, go_on);
     }
 
 private:
@@ -177,7 +176,7 @@ bool AnalyzerSession::handle(Dialog& d, const Event& e) {
         return true;
     }
     if (e.is_clicked(analyze_help)) {
-        if (HelpTopicService* h = p_.services.help) h->help_show_topic(analyze_help_topic);
+        p_.services.help->help_show_topic(analyze_help_topic);
         return true;
     }
     if (e.is_clicked(analyze_close) && st.processing) {

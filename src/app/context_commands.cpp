@@ -72,7 +72,7 @@ bool object_item(Program& p, int32_t id) {
     }
     case mid_object_properties:
         if (!app_popup_mark_object(p)) return false;
-        if (ItemDialogsService* d = p.services.item_dialogs) d->obj_open_properties();
+        p.services.item_dialogs->obj_open_properties();
         return true;
     case mid_object_subwindow:
         if (!app_popup_mark_object(p)) return false;
@@ -200,7 +200,7 @@ bool link_item(Program& p, int32_t id) {
     }
     case mid_link_properties:
         if (!app_popup_mark_link(p)) return false;
-        if (ItemDialogsService* d = p.services.item_dialogs) d->link_open_properties();
+        p.services.item_dialogs->link_open_properties();
         return true;
     case mid_link_copy_label: {
         if (!app_popup_mark_link(p)) return false;
@@ -248,7 +248,7 @@ bool shape_item(Program& p, int32_t id) {
     switch (id) {
     case mid_shape_properties:
         if (!app_popup_mark_shape(p)) return false;
-        if (ItemDialogsService* d = p.services.item_dialogs) d->shape_open_properties();
+        p.services.item_dialogs->shape_open_properties();
         return true;
     case mid_shape_recolor:
         if (!app_popup_mark_shape(p)) return false;

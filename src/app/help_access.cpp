@@ -22,7 +22,7 @@ constexpr std::string_view help_folder = "help";
 constexpr int native_help_message = 83;
 
 void hide_tip(Program& p) {
-    if (ToolTipService* tip = p.services.tool_tip) tip->tip_hide();
+    p.services.tool_tip->tip_hide();
 }
 
 }  // namespace
@@ -149,11 +149,11 @@ bool HelpAccess::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void help_show_topic(Program& p, int32_t topic) {
-    if (p.services.help_access) p.services.help_access->show_topic(topic);
+    p.services.help_access->show_topic(topic);
 }
 
 void help_show_keyword(Program& p, const std::string& keyword) {
-    if (p.services.help_access) p.services.help_access->show_keyword(keyword);
+    p.services.help_access->show_keyword(keyword);
 }
 
 }  // namespace vp

@@ -15,6 +15,7 @@
 #include "app/furniture_windows_service.h"
 #include "app/program.h"
 #include "app/program_dir.h"
+#include "app/service_slots.h"
 #include "app/shell_parts_service.h"
 #include "commands/command_dispatch_service.h"
 #include "commands/menu_refresh.h"
@@ -144,8 +145,7 @@ bool MainWindow::window_wide_key(QWidget* window, int id, int key) {
 bool MainWindow::app_send_menu_command(int32_t id) { return vp::app_send_menu_command(prog_, id); }
 
 bool MainWindow::act_perform_object_action(int32_t code, uint16_t obj_id, const std::string& arg) {
-    ShellPartsService* parts = prog_.services.shell_parts;
-    return parts && parts->act_perform_object_action(code, obj_id, arg);
+    return prog_.services.shell_parts->act_perform_object_action(code, obj_id, arg);
 }
 
 void MainWindow::app_set_caption(const std::string& text) { setWindowTitle(to_qstring(text)); }
@@ -280,13 +280,13 @@ std::optional<bool> startup(MainWindow& w) {
     p.services.main_window = &w;
     w.install_document_switch();
     // 6. The status window.
-    if (FurnitureWindowsService* f = p.services.furniture_windows) f->status_create(&w);
+    p.services.furniture_windows->status_create(&w);
     // 7. The settings, which replay the saved menu state as commands; at the
     // first start in the program directory its first-use files come first.
     if (!file_exists(file_settings_path(p))) file_first_run_setup(p);
     file_load_settings(p);
     // 8. The toolbar.
-    if (FurnitureWindowsService* f = p.services.furniture_windows) f->tbar_create(&w);
+    p.services.furniture_windows->tbar_create(&w);
     // 9. Repeat starts empty, whatever the replay ran.
     p.registry.prev_cmd.clear();
     // 10, 11. The screen's size, after the pending events ran.
@@ -303,13 +303,15 @@ std::optional<bool> startup(MainWindow& w) {
     view_create(p, &w);
     // 16. The toolbar buttons.
     doc_announce(p, change_history);
+    // Every part is wired now: one left out stops the start here.
+    app_require_service_slots(p.services);
     // 17. On to the default processing.
     return false;
 }
 
 // Clause 3: the command recorder.
 void record_command(Program& p, int id) {
-    if (ToolTipService* tip = p.services.tool_tip) tip->tip_resume();
+    p.services.tool_tip->tip_resume();
     if (id == mid_repeat) return;
     p.registry.prev_cmd.clear();
     p.registry.prev_cmd.append(PrevCmdRec{id});
@@ -318,9 +320,9 @@ void record_command(Program& p, int id) {
 bool native_message(Program& p, const Event& e) {
     switch (e.user_code) {
     case native_help:
-        return p.services.shell_parts && p.services.shell_parts->help_context_popup(e.user_param);
+        return p.services.shell_parts->help_context_popup(e.user_param);
     case native_tcard:
-        if (e.control_id != native_tcard_data || !p.services.shell_parts) return false;
+        if (e.control_id != native_tcard_data) return false;
         p.services.shell_parts->act_tcard_event(e.user_param);
         return true;
     case native_enter_menu_loop:
@@ -355,7 +357,7 @@ bool close_request(MainWindow& w) {
     file_set_setting_list(p, "Window", {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     file_save_settings(p, 1);
     QCoreApplication::processEvents();
-    if (ShellPartsService* parts = p.services.shell_parts) parts->help_quit();
+    p.services.shell_parts->help_quit();
     // On Yes the question has saved the document already; saving it a
     // second time would ask again about a file not read completely.
     return false;
@@ -396,17 +398,15 @@ bool window_event(MainWindow& w, const Event& e) {
         return true;
     case e_size:
         view_fit_window(p);
-        if (FurnitureWindowsService* f = p.services.furniture_windows) {
-            f->tbar_layout();
-            f->status_layout();
-        }
+        p.services.furniture_windows->tbar_layout();
+        p.services.furniture_windows->status_layout();
         return true;
     case e_timer:
-        if (FurnitureWindowsService* f = p.services.furniture_windows) f->tip_tick(e.timer_id);
+        p.services.furniture_windows->tip_tick(e.timer_id);
         return true;
     case e_initmenu: {
-        if (ToolTipService* tip = p.services.tool_tip) tip->tip_hide();
-        if (FurnitureWindowsService* f = p.services.furniture_windows) f->tip_suspend();
+        p.services.tool_tip->tip_hide();
+        p.services.furniture_windows->tip_suspend();
         if (const FocusedTwRec* tw = app_focused_tw(p)) {
             // The text window copies the main menu's state into its own.
             if (EventTarget* t = event_target_of(tw->window)) t->deliver(Event::user(4, 0));
@@ -419,7 +419,7 @@ bool window_event(MainWindow& w, const Event& e) {
     case e_closerequest: return close_request(w);
     case e_destroy:
         w.stop_dde();
-        if (FurnitureWindowsService* f = p.services.furniture_windows) f->tbar_destroy();
+        p.services.furniture_windows->tbar_destroy();
         view_destroy(p);
         return true;
     default: return false;
@@ -447,7 +447,7 @@ bool task_win_eh(MainWindow& w, const Event& e) {
         if (e.menu_id == mid_exit) return file_exit(w);
         if (CommandDispatchService* cmd = p.services.commands; cmd && cmd->cmd_menu_command(e.menu_id)) return true;
         // 6. The context-menu commands.
-        if (ShellPartsService* parts = p.services.shell_parts; parts && parts->app_context_command(e.menu_id))
+        if (p.services.shell_parts->app_context_command(e.menu_id))
             return true;
         return false;
     }

@@ -1,6 +1,7 @@
 #include "app/service_slots.h"
 
 #include <set>
+#include <stdexcept>
 
 #include "app/services.h"
 
@@ -15,6 +16,14 @@ std::vector<std::string> app_empty_service_slots(const Services& s) {
         if (seen.insert(&slot).second && !slot) empty.push_back(name);
     });
     return empty;
+}
+
+void app_require_service_slots(const Services& s) {
+    const std::vector<std::string> empty = app_empty_service_slots(s);
+    if (empty.empty()) return;
+    std::string names;
+    for (const std::string& name : empty) names += (names.empty() ? "" : ", ") + name;
+    throw std::logic_error("service slots left empty after the wiring: " + names);
 }
 
 }  // namespace vp

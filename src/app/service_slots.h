@@ -13,4 +13,10 @@ struct Services;
 // the tables below first.
 std::vector<std::string> app_empty_service_slots(const Services& s);
 
+// Raises std::logic_error naming the empty slots of s, if any. The main
+// window's start-up asks it once every part is wired, so that a part left
+// out of the wiring stops the start at once instead of failing at the first
+// call through its slot.
+void app_require_service_slots(const Services& s);
+
 }  // namespace vp

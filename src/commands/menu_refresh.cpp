@@ -44,7 +44,7 @@ void menu_refresh(CommandsContext& p) {
         for (int32_t tag : {mid_zoom, mid_zoom_to_fit, mid_zoom_100}) menu_disable(p, tag);
     // No part of the program handles these.
     for (int32_t tag : {mid_open_hold, mid_network_session, mid_network_settings}) menu_disable(p, tag);
-    if (ToolTipService* tip = p.services.tool_tip) tip->tip_resume();
+    p.services.tool_tip->tip_resume();
 }
 
 }  // namespace vp

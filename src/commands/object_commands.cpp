@@ -46,7 +46,7 @@ void arm_insertion(CommandsContext& p, ViewWindow& view, std::string text) {
 }
 
 void select_object_tool(CommandsContext& p, int32_t tool) {
-    if (FurnitureService* f = p.services.furniture) f->toolbox_select(toolbox_group_object_shape, tool);
+    p.services.furniture->toolbox_select(toolbox_group_object_shape, tool);
 }
 
 }  // namespace

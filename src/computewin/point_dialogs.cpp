@@ -57,7 +57,7 @@ bool dlg_plot_eh(ComputewinContext& p, Dialog& d, const Event& e) {
         return true;
     }
     if (e.is_clicked(point_ctl_help)) {
-        if (HelpTopicService* help = p.services.help) help->help_show_topic(point_plot_help_topic);
+        p.services.help->help_show_topic(point_plot_help_topic);
         return true;
     }
     return false;

@@ -22,7 +22,7 @@ namespace vp {
 // ---- the registry
 
 void dlgs_dialog_opened(DialogsContext& p, QWidget* win, int32_t dlg_id, int32_t kind) {
-    if (ToolTipService* tip = p.services.tool_tip) tip->tip_hide();
+    p.services.tool_tip->tip_hide();
     if (win && dlg_id != dlg_icon_browser) {
         if (std::optional<QRect> r = dlgs_saved_rect(p, dlg_id, kind)) win->setGeometry(*r);
     }

@@ -108,7 +108,7 @@ DesktopToolResult file_run_desktop_tool(const std::string& tool, const std::vect
 
 void file_first_run_setup(FilesContext& p) {
     file_create_if_missing(file_program_dir_path(p, user_checklist_index), "");
-    if (SpellingService* spelling = p.services.spelling) spelling->spell_dictionary(spell_build_index);
+    p.services.spelling->spell_dictionary(spell_build_index);
 }
 
 std::string file_fill_desktop_entry(std::string_view text, const std::string& program, const std::string& icon) {

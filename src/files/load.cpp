@@ -129,7 +129,7 @@ void show_document(FilesContext& p) {
 
 DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     // 1. The closing effect of the document being left.
-    if (p.services.slideshow) p.services.slideshow->bg_closing_effect(doc_get_param(p.doc, param_closing_effect));
+    p.services.slideshow->bg_closing_effect(doc_get_param(p.doc, param_closing_effect));
 
     // 2. Resolve the name.
     const std::optional<std::string> found = document_path(p, name);
@@ -158,7 +158,7 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     p.doc.drop_text.clear();
     // 7 - 9.
     doc_restart_backup_timer(p);
-    if (p.services.appearance) p.services.appearance->font_create_all();
+    p.services.appearance->font_create_all();
     doc_sync_menu_checks(p);
     // 10.
     doc_unpack_points(p.doc);
@@ -166,7 +166,7 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     show_document(p);
     // 16. The opening sound.
     const std::string sound = doc_get_value(p.doc, value_opening_sound);
-    if (!sound.empty() && p.services.slideshow) p.services.slideshow->slideshow_opening_sound(sound);
+    if (!sound.empty()) p.services.slideshow->slideshow_opening_sound(sound);
     // 17. A converted document asks to be saved.
     file_clear_document_changed(p);
     if (converted == 1) file_set_document_changed(p);

@@ -44,7 +44,7 @@ void close_open_menus(FilesContext& p) {
 // sequence.
 void close_document_windows(FilesContext& p) {
     close_open_menus(p);
-    if (DocumentDialogsService* d = p.services.document_dialogs) d->dlgs_cancel_document_dialogs();
+    p.services.document_dialogs->dlgs_cancel_document_dialogs();
     p.registry.focused_tw.clear();
     file_forget_missing_reports(p);
     while (const TextboxInstRec* r = p.registry.textbox_inst.first()) {

@@ -32,7 +32,7 @@ namespace vp {
 namespace {
 
 void set_cursor(FilesContext& p, int32_t cursor_no) {
-    if (p.services.mouse) p.services.mouse->mouse_set_cursor(cursor_no, status_text_empty);
+    p.services.mouse->mouse_set_cursor(cursor_no, status_text_empty);
 }
 
 // The name with "vrn" at its end (in any case) replaced by ending; nothing
@@ -146,9 +146,9 @@ bool doc_save_or_export(FilesContext& p, const std::string& name) {
     // one of the program's own data files.
     if ((ending == ".txt" || ending == ".rtf") && !file_ask_shadowing(p, "Save as", name)) return false;
     if (ending == ".txt")
-        return p.services.exports && p.services.exports->export_outline_file(name);
+        return p.services.exports->export_outline_file(name);
     if (ending == ".rtf")
-        return p.services.exports && p.services.exports->export_rich_text_file(name);
+        return p.services.exports->export_rich_text_file(name);
     msgbox_error("File extension not .vrn, .txt or .rtf");
     return true;
 }

@@ -68,7 +68,7 @@ bool findobj_dialog(PropertiesContext& p, FindObjectsState& s, QWidget* parent) 
     if (!file_current_document(p)) return false;
     // The question and then the dialog take the keyboard from an open label
     // box: its close delay must not remove the new object it names meanwhile.
-    if (LabelBoxService* box = p.services.label_box) box->textbox_hold();
+    p.services.label_box->textbox_hold();
     // The document stays open: only its own question is asked, and only Yes
     // closes the text windows and saves it.
     if (file_ask_save_staying(p) == msg_answer_cancel) return false;
@@ -257,7 +257,7 @@ bool findobj_contents(PropertiesContext& p, FindObjectsState& s, Dialog&) {
         dlgs_error("Unable to open %s", *name, e.number());
         return false;
     }
-    if (TextFileWindowService* tw = p.services.text_file_windows) tw->tw_open(0, *name, 3);
+    p.services.text_file_windows->tw_open(0, *name, 3);
     return true;
 }
 

@@ -33,7 +33,7 @@ namespace {
 inline constexpr int32_t tw_kind_text_file = 3;
 
 void hide_tip(FurnitureContext& p) {
-    if (ToolTipService* tip = p.services.tool_tip) tip->tip_hide();
+    p.services.tool_tip->tip_hide();
 }
 
 bool on_create(FurnitureContext& p, StatusWindow& w) {
@@ -51,8 +51,8 @@ bool on_mouse_move(FurnitureContext& p, StatusWindow& w, const Event& e) {
     const std::optional<StatusHit> hit = status_hit_test(p.status, w.width(), e.point.x());
     if (!hit) return false;
     const StatusButtonRec* row = status_area(p.status, hit->id);
-    if (ToolTipService* tip = p.services.tool_tip; tip && row)
-        tip->tip_start(QRect(w.mapToGlobal(hit->rect.topLeft()), hit->rect.size()), row->label, row->tip);
+    if (row)
+        p.services.tool_tip->tip_start(QRect(w.mapToGlobal(hit->rect.topLeft()), hit->rect.size()), row->label, row->tip);
     return true;
 }
 
@@ -61,9 +61,8 @@ bool on_right_down(FurnitureContext& p, StatusWindow& w, const Event& e) {
     const int32_t was_running = status_pause(p);
     p.registry.popup_menu_inst.clear();
     p.registry.popup_menu_inst.append(PopupMenuRec{0, 0});
-    int32_t chosen = 0;
-    if (StatusPorts* ports = p.services.status_ports)
-        chosen = ports->popup_menu(menu_status_context, w.mapToGlobal(QPoint(e.point.x(), e.point.y() - status_menu_raise)));
+    const int32_t chosen = p.services.status_ports->popup_menu(
+        menu_status_context, w.mapToGlobal(QPoint(e.point.x(), e.point.y() - status_menu_raise)));
     if (!chosen)
         // A menu closed without a choice is closed: the ticker does not
         // wait for a command that never comes.

@@ -32,7 +32,7 @@ int32_t start_timer(FurnitureContext& p, int32_t ms) {
 }
 
 void kill_timer(FurnitureContext& p, int32_t id) {
-    if (StatusPorts* ports = p.services.status_ports; ports && id != 0) ports->kill_timer(id);
+    if (id != 0) p.services.status_ports->kill_timer(id);
 }
 
 TickerTimerRec replace_timer(FurnitureContext& p, TickerTimerRec rec) {
@@ -99,7 +99,7 @@ FeedHooks feed_hooks(FurnitureContext& p, StatusWindow& w) {
         }
     };
     hooks.hint_step = [&p] {
-        if (AdviceService* advice = p.services.advice) advice->hint_step();
+        p.services.advice->hint_step();
     };
     return hooks;
 }

@@ -40,7 +40,7 @@ void cancel_timer(FurnitureContext& p) {
     if (!p.tips.pending) return;
     const int32_t id = p.tips.pending->timer_id;
     p.tips.pending.reset();
-    if (p.services.tip_ports) p.services.tip_ports->kill_timer(id);
+    p.services.tip_ports->kill_timer(id);
 }
 
 bool modal_dialog_open(const FurnitureContext& p) { return !p.registry.modaldlg_inst.empty(); }
@@ -101,7 +101,7 @@ void tip_tick(FurnitureContext& p, int32_t timer_id) {
     const PendingTip tip = *p.tips.pending;
     p.tips.pending.reset();
     if (!tip.status.empty())
-        if (FurnitureService* f = p.services.furniture) f->status_show_text(tip.status);
+        p.services.furniture->status_show_text(tip.status);
     TipPorts* ports = p.services.tip_ports;
     if (ports) ports->kill_timer(timer_id);
     if (modal_dialog_open(p)) return;

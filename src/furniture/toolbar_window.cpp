@@ -251,8 +251,7 @@ bool win_toolbar_eh(FurnitureContext& p, ToolbarWindow& w, const Event& e) {
         const PopupMenuRec* r = p.registry.popup_menu_inst.first();
         const bool button = r && r->a == 0;
         p.registry.popup_menu_inst.clear();
-        if (HelpTopicService* help = p.services.help)
-            help->help_show_topic(button ? help_toolbar_button : help_toolbar_palette);
+        p.services.help->help_show_topic(button ? help_toolbar_button : help_toolbar_palette);
         return true;
     }
     default: return false;

@@ -208,7 +208,7 @@ bool win_shapebar_eh(FurnitureContext& p, ToolboxWindow& w, const Event& e) {
     case e_menu:
         if (e.menu_id != mid_whats_this) return false;
         p.registry.popup_menu_inst.clear();
-        if (HelpTopicService* help = p.services.help) help->help_show_topic(toolbox_help_topic);
+        p.services.help->help_show_topic(toolbox_help_topic);
         return true;
     case e_destroy: {
         if (w.closed) return true;

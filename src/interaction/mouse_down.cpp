@@ -231,7 +231,7 @@ void mouse_down(InteractionContext& p, int32_t hit, int32_t keys, int32_t button
     if (plain && hit == hit_object_action) {
         if (const JRec* o = doc_first_object(p.doc, a)) {
             const JRec object = *o;
-            if (ShellService* shell = p.services.shell) shell->act_perform_object_action(object.action, a, object.ext);
+            p.services.shell->act_perform_object_action(object.action, a, object.ext);
             return;
         }
     }

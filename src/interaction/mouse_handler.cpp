@@ -147,7 +147,7 @@ bool mouse_double_click(InteractionContext& p, const MouseHit& hit, int32_t keys
 bool mouse_slideshow_running(const InteractionContext& p) { return menu_is_checked(p, mid_start_slideshow) != 0; }
 
 void mouse_send_command(InteractionContext& p, int32_t id) {
-    if (ShellService* shell = p.services.shell) shell->app_send_menu_command(id);
+    p.services.shell->app_send_menu_command(id);
 }
 
 std::optional<LabelPtRec> mouse_drawn_link(const InteractionContext& p, uint16_t from, uint16_t to) {

@@ -242,8 +242,7 @@ void mouse_show_tip(InteractionContext& p, int32_t hit, int32_t id1) {
 
 void mouse_show_position(InteractionContext& p, int32_t show, int32_t level, int32_t x, int32_t y) {
     if (show != 1) return;
-    if (FurnitureService* f = p.services.furniture)
-        f->status_show_text(util_format("Lev=%  X=%  Y=%", {level, x, y}));
+    p.services.furniture->status_show_text(util_format("Lev=%  X=%  Y=%", {level, x, y}));
 }
 
 }  // namespace vp

@@ -100,7 +100,7 @@ bool restack(FactTable<Rec>& table, const FactTable<MarkedIdRec>& marks, bool to
 }
 
 void run_object_action(InteractionContext& p, int32_t action, uint16_t id, const std::string& text) {
-    if (ShellService* shell = p.services.shell) shell->act_perform_object_action(action, id, text);
+    p.services.shell->act_perform_object_action(action, id, text);
 }
 
 bool opens_window(const JRec& o) {

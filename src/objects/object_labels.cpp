@@ -42,12 +42,9 @@ std::optional<QImage> obj_builtin_cat_picture() { return icon_render_art(QString
 std::optional<ColourValue> obj_palette_color(const ObjectsContext& p, int32_t index) {
     for (const auto& c : six_hats_colours)
         if (c.id == index) return c.colour;
-    if (p.services.palette) {
-        const auto c = p.services.palette->tbar_palette_color(index);
-        if (!c) return std::nullopt;
-        return ColourValue(*c);
-    }
-    return default_palette_colour(index);
+    const std::optional<int32_t> c = p.services.palette->tbar_palette_color(index);
+    if (!c) return std::nullopt;
+    return ColourValue(*c);
 }
 
 int32_t icon_current(const ObjectsContext& p) { return p.objects.current_icon; }

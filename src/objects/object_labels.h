@@ -25,9 +25,8 @@ struct ObjectsContext;
 inline constexpr int32_t obj_align_centre = 2;
 inline constexpr int32_t obj_align_left = 5;
 
-// The colour of a palette index: 0..31 from the toolbar's palette (its
-// starting table while no toolbar is installed), 100..105 the six extra
-// colours; nothing for any other index.
+// The colour of a palette index: 0..31 from the toolbar's palette,
+// 100..105 the six extra colours; nothing for any other index.
 std::optional<ColourValue> obj_palette_color(const ObjectsContext& p, int32_t index);
 
 // Draws label in r. Mode 0: one line, vertically centred. Mode 1: one line

@@ -40,11 +40,9 @@ public:
         PrintPageSetup setup;
         setup.parts_position = preview.layout;
         setup.white_background = preview.white_background;
-        if (PrintDevice* d = p_.services.print_device) {
-            const QSize page = d->page_size();
-            setup.page_width = page.width();
-            setup.page_height = page.height();
-        }
+        const QSize page = p_.services.print_device->page_size();
+        setup.page_width = page.width();
+        setup.page_height = page.height();
         return setup;
     }
 

@@ -213,7 +213,7 @@ bool press_button(OutputwinContext& p, Dialog& win, const Event& e) {
         return true;
     }
     if (e.is_clicked(print_help_button)) {
-        if (HelpTopicService* h = p.services.help) h->help_show_topic(print_help_topic);
+        p.services.help->help_show_topic(print_help_topic);
         return true;
     }
     if (e.is_clicked(1)) {

@@ -55,10 +55,8 @@ void link_save_as_default(PropertiesContext& p, const LinkForm& f, int32_t route
     rec.from_end = f.from_end >= 0 ? f.from_end : old.from_end;
     rec.to_end = f.to_end >= 0 ? f.to_end : old.to_end;
     link_store_defaults(p, rec);
-    if (FurnitureService* t = p.services.furniture) {
-        t->toolbox_select(toolbox_group_link_route, route);
-        if (f.thick >= 0) t->toolbox_select(toolbox_group_thickness, f.thick);
-    }
+    p.services.furniture->toolbox_select(toolbox_group_link_route, route);
+    if (f.thick >= 0) p.services.furniture->toolbox_select(toolbox_group_thickness, f.thick);
     doc_set_param(p, param_link_default_style, style);
 }
 

@@ -118,8 +118,8 @@ void browse(PropertiesContext& p, Dialog& win) {
 // Browser, "Picture*" the Picture Browser in the document's folder.
 void shape_chosen(PropertiesContext& p, Dialog& win, int32_t shape) {
     if (shape == obj_shape_icon) {
-        if (IconBrowserService* b = p.services.icon_browser)
-            if (std::optional<int32_t> icon = b->icon_choose_dialog(&win, icon_current(p))) icon_set_current(p, *icon);
+        if (std::optional<int32_t> icon = p.services.icon_browser->icon_choose_dialog(&win, icon_current(p)))
+            icon_set_current(p, *icon);
         return;
     }
     if (shape != obj_shape_picture) return;
@@ -224,7 +224,7 @@ void obj_save_as_default(PropertiesContext& p, uint16_t id) {
     const std::optional<JRec> o = doc_get_object(p.doc, id);
     if (!o) return;
     obj_store_defaults(p, ObjDefaultsRec{o->id_text, o->action, o->size, o->flags});
-    if (FurnitureService* f = p.services.furniture) f->toolbox_select(toolbox_group_object_shape, o->shape);
+    p.services.furniture->toolbox_select(toolbox_group_object_shape, o->shape);
 }
 
 bool dlg_object_eh(PropertiesContext& p, Dialog& win, const Event& e, uint16_t id, bool& links_chosen) {

@@ -302,7 +302,7 @@ bool obj_open_sequence_settings(PropertiesContext& p, QWidget* parent) {
             }
             if (prop_paint_swatch(p, win, e, seq_ctl_colour)) return true;
             if (e.is_clicked(seq_ctl_help)) {
-                if (HelpTopicService* h = p.services.help) h->help_show_topic(seq_help_topic);
+                p.services.help->help_show_topic(seq_help_topic);
                 return true;
             }
             return false;

@@ -150,7 +150,7 @@ bool export_outline_file(SequenceContext& p, const std::string& name) {
         return false;
     }
     if (!made.complete) return false;
-    if (TextFileWindowService* tw = p.services.text_file_windows) tw->tw_open(0, name, tw_kind_text_file);
+    p.services.text_file_windows->tw_open(0, name, tw_kind_text_file);
     return true;
 }
 

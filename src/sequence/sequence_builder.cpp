@@ -446,7 +446,7 @@ void seq_start(SequenceContext& p) {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!start_exists()) {
         msgbox_note("Starting Object not defined");
-        if (ShellService* shell = p.services.shell) shell->app_send_menu_command(mid_sequence_settings);
+        p.services.shell->app_send_menu_command(mid_sequence_settings);
         return;
     }
     const uint16_t start = uint16_t(doc_get_param(d, param_seq_start_object));

@@ -83,7 +83,7 @@ void clear_document(StoreContext& p) {
     doc_record_step(p, step_clear, step_name_clear);
     p.view_state.ref1.clear();
     p.view_state.ref2.clear();
-    if (p.services.appearance) p.services.appearance->font_create_all();
+    p.services.appearance->font_create_all();
     doc_sync_menu_checks(p);
     doc_announce(p, change_content);
 }

@@ -34,7 +34,6 @@ std::string export_last_modified_text() {
 std::optional<ExportTransfer> export_rich_text_object(StoreContext& p, int32_t action, uint16_t id,
                                                       const std::string& text) {
     if (action == action_open_richtext) {
-        if (!p.services.rich_copy) return std::nullopt;
         std::optional<std::string> rich = p.services.rich_copy->rich_copy_text(id);
         if (!rich) return std::nullopt;
         return ExportTransfer{true, std::move(*rich)};

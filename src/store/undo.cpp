@@ -168,7 +168,7 @@ void step_effects(StoreContext& p, const LastDoRec& last) {
     if (last.name == step_name_move_object) {
         if (p.services.view_edit) p.services.view_edit->view_send(vev_relayout, 0);
     } else if (last.name == step_name_change_para) {
-        if (p.services.document_dialogs) p.services.document_dialogs->dlgs_update_modeless();
+        p.services.document_dialogs->dlgs_update_modeless();
     }
 }
 

@@ -167,7 +167,7 @@ bool promote(TextwinContext& p, RichWindow& w) {
 bool rich_menu_command(TextwinContext& p, RichWindow& w, const Event& e) {
     const int32_t id = e.menu_id;
     // 1. The recorder.
-    if (ToolTipService* t = p.services.tool_tip) t->tip_resume();
+    p.services.tool_tip->tip_resume();
     if (id != mid_repeat) {
         p.registry.prev_cmd.clear();
         p.registry.prev_cmd.append(PrevCmdRec{id});

@@ -188,9 +188,8 @@ bool parent_notify(TextwinContext& p, RichWindow& w) {
     }
     RichEdit& control = w.control();
     const RichSelection sel = rich_get_selection(control);
-    if (FurnitureService* f = p.services.furniture)
-        f->status_show_text("Line=" + std::to_string(line_of_position(control, sel.start) + 1) +
-                            "  Pos=" + std::to_string(sel.start));
+    p.services.furniture->status_show_text("Line=" + std::to_string(line_of_position(control, sel.start) + 1) +
+                                           "  Pos=" + std::to_string(sel.start));
     announce_focus(p);
     control.setFocus();
     return false;

@@ -221,7 +221,7 @@ bool on_user(TextwinContext& p, TextWindow& w, const Event& e) {
     if (e.user_code == tw_ev_initmenu) {
         menu_apply_to_window(p, &w);
         prepare_menu(p, w);
-        if (ToolTipService* t = p.services.tool_tip) t->tip_resume();
+        p.services.tool_tip->tip_resume();
         return true;
     }
     return false;
@@ -229,7 +229,7 @@ bool on_user(TextwinContext& p, TextWindow& w, const Event& e) {
 
 // Case 19: the window forgets itself everywhere.
 void on_destroy(TextwinContext& p, TextWindow& w) {
-    if (SpellingService* s = p.services.spelling) s->spell_dictionary(0);
+    p.services.spelling->spell_dictionary(0);
     announce_focus(p);
     p.registry.tw_inst.remove_all([&w](const TextWindowRec& r) { return r.window == &w; });
     p.registry.focused_tw.remove_all([&w](const FocusedTwRec& r) { return r.window == &w; });
@@ -246,7 +246,7 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
         return false;
     case e_keyup: return on_key_up(p, w, e);  // 3, 4
     case e_mousemove:  // 5
-        if (ToolTipService* t = p.services.tool_tip) t->tip_hide();
+        p.services.tool_tip->tip_hide();
         return true;
     case e_mousedown:  // 6
         if (e.buttons & mouse_left) show_caret_place(p, w);

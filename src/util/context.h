@@ -11,9 +11,13 @@
 // services. A function takes the context of its own library (or only the
 // part it needs, such as the Document); a library never sees the context of
 // one it does not use. The services are narrow interfaces, each declared in
-// the folder of the lowest library that calls it and implemented above;
-// while a pointer is null, callers skip what the service would have done
-// (nothing visible happens) and never pretend it was done.
+// the folder of the lowest library that calls it and implemented above.
+// The program fills every slot when it is made (its main window's start
+// checks that none is left empty), and a layer's tests fill the slots they
+// do not fill themselves with stand-ins, so callers call through a slot
+// without testing it. The slots of the main window and of the view are
+// filled only while these stand: their callers that may run without them
+// test the slot and then skip what the service would have done.
 #pragma once
 
 #include <QObject>

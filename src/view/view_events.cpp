@@ -42,10 +42,10 @@ bool send_menu_command(ViewContext& p, int32_t id) {
 }
 
 void tip_hide(ViewContext& p) {
-    if (ToolTipService* t = p.services.tool_tip) t->tip_hide();
+    p.services.tool_tip->tip_hide();
 }
 void tip_resume(ViewContext& p) {
-    if (ToolTipService* t = p.services.tool_tip) t->tip_resume();
+    p.services.tool_tip->tip_resume();
 }
 
 // Paints the view. Nothing a document holds may end the program in a paint:
@@ -95,9 +95,7 @@ void on_create(ViewContext& p, ViewWindow& w) {
 }
 
 std::optional<MouseHit> locate(ViewContext& p, const Event& e) {
-    MouseService* mouse = p.services.mouse;
-    if (!mouse) return std::nullopt;
-    return mouse->mouse_locate(e.point);
+    return p.services.mouse->mouse_locate(e.point);
 }
 
 // The mouse handling numbers the buttons 0 left, 1 right, 2 middle.
@@ -110,7 +108,6 @@ int32_t button_code(int buttons) {
 std::optional<int32_t> on_mouse_move(ViewContext& p, const Event& e) {
     p.registry.block_new_obj.clear();
     MouseService* mouse = p.services.mouse;
-    if (!mouse) return 0;
     // A move without a button held ends a gesture whose release the view
     // never saw.
     if (e.buttons == 0) mouse->mouse_release_lost();
@@ -137,13 +134,12 @@ std::optional<int32_t> on_mouse_down(ViewContext& p, ViewWindow& w, const Event&
     }
     if (view_has_textbox(p)) {
         w.release_mouse();
-        if (LabelBoxService* box = p.services.label_box) box->textbox_finish();
+        p.services.label_box->textbox_finish();
         return 0;
     }
     tip_hide(p);
     tip_resume(p);
     MouseService* mouse = p.services.mouse;
-    if (!mouse) return 0;
     const std::optional<MouseHit> hit = locate(p, e);
     if (!hit) return std::nullopt;
     mouse->mouse_down(hit->hit_code, e.modifiers, button_code(e.buttons), hit->first_id, hit->second_id, hit->x,
@@ -227,7 +223,6 @@ std::optional<int32_t> on_mouse_wheel(ViewContext& p, ViewWindow& w, const Event
 
 std::optional<int32_t> on_mouse_double_click(ViewContext& p, const Event& e) {
     MouseService* mouse = p.services.mouse;
-    if (!mouse) return std::nullopt;
     // What would swallow a press (a context menu's record, a closed menu of
     // the menu bar, the label box) leaves the double click alone too.
     if (!p.registry.popup_menu_inst.empty() || !p.registry.block_new_obj.empty() || view_has_textbox(p))
@@ -239,16 +234,15 @@ std::optional<int32_t> on_mouse_double_click(ViewContext& p, const Event& e) {
 
 std::optional<int32_t> on_mouse_up(ViewContext& p, ViewWindow& w, const Event& e) {
     tip_hide(p);
-    if (MouseService* mouse = p.services.mouse) {
-        const std::optional<MouseHit> hit = locate(p, e);
-        if (!hit) return std::nullopt;
-        mouse->mouse_xor_end();
-        if (!mouse->mouse_up(hit->hit_code, e.modifiers, button_code(e.buttons), hit->first_id, hit->second_id,
-                             hit->x, hit->y))
-            return std::nullopt;
-    }
+    const std::optional<MouseHit> hit = locate(p, e);
+    if (!hit) return std::nullopt;
+    MouseService* mouse = p.services.mouse;
+    mouse->mouse_xor_end();
+    if (!mouse->mouse_up(hit->hit_code, e.modifiers, button_code(e.buttons), hit->first_id, hit->second_id, hit->x,
+                         hit->y))
+        return std::nullopt;
     w.release_mouse();
-    if (TextWindowService* t = p.services.text_windows) t->view_raise_text_windows();
+    p.services.text_windows->view_raise_text_windows();
     // The gesture may have edited the document and marked items.
     doc_announce(p, change_content | change_marks);
     return 0;

@@ -23,8 +23,7 @@ namespace {
 constexpr int32_t colour_index_white = 15;
 
 ColourValue palette_colour(ViewContext& p, int32_t index) {
-    if (PaletteService* pal = p.services.palette)
-        if (std::optional<int32_t> c = pal->tbar_palette_color(index)) return ColourValue(*c);
+    if (std::optional<int32_t> c = p.services.palette->tbar_palette_color(index)) return ColourValue(*c);
     return default_palette_colour(index).value_or(colour_black);
 }
 
@@ -32,9 +31,7 @@ ColourValue palette_colour(ViewContext& p, int32_t index) {
 
 std::optional<PrintPageSetup> view_print_preview(const ViewContext& p) {
     if (!view_has_modeless_dlg(p, dlg_print)) return std::nullopt;
-    PrintSetupService* print = p.services.print_setup;
-    if (!print) return std::nullopt;
-    return print->print_page_setup();
+    return p.services.print_setup->print_page_setup();
 }
 
 int32_t view_background_colour(const ViewContext& p) {

@@ -89,7 +89,7 @@ void spell_next_object(WordswinContext& p, Dialog& win) {
     for (const JRec& o : p.doc.j.each()) {
         if (std::find(done.begin(), done.end(), o.id) != done.end()) continue;
         if (o.action != 0 || o.ext.size() <= 3) continue;
-        if (TextFileWindowService* tw = p.services.text_file_windows) tw->tw_open(o.id, "", tw_kind_object_text);
+        p.services.text_file_windows->tw_open(o.id, "", tw_kind_object_text);
         win.set_text(spell_start, "Cont...");
         return;
     }

@@ -1,5 +1,6 @@
 // The program's table of services when the program is made: every slot is
 // filled by its subsystem, and a slot left empty is named.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -62,6 +63,21 @@ TEST_F(ServiceSlotsTest, ASlotLeftEmptyIsNamed) {
     EXPECT_EQ(named_while_empty(s, &Services::checklist), std::vector<std::string>{"checklist"});
     EXPECT_EQ(named_while_empty(s, &Services::tool_tip), std::vector<std::string>{"tool_tip"});
     EXPECT_EQ(app_empty_service_slots(s), std::vector<std::string>{});
+}
+
+TEST_F(ServiceSlotsTest, AStartWithASlotLeftEmptyStopsAndNamesIt) {
+    // A part left out of the wiring stops the start at once, named, instead
+    // of failing at the first call through its slot.
+    Services& s = prog().services;
+    LabelBoxService* const held = s.label_box;
+    s.label_box = nullptr;
+    try {
+        start();
+        ADD_FAILURE() << "the start went on with an empty slot";
+    } catch (const std::logic_error& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("label_box"));
+    }
+    s.label_box = held;
 }
 
 }  // namespace

@@ -54,9 +54,6 @@ public:
 
 class CriticalPathTest : public test::ComputeTest {
 protected:
-    CriticalPathTest() { prog().services.view_edit = &view_; }
-    ~CriticalPathTest() override { prog().services.view_edit = nullptr; }
-
     // proj.vrn: A -> B "2", B -> D "2", A -> C "5", C -> D "1", and an
     // object without links.
     void load_project(const std::string& as = "proj.vrn") {
@@ -83,6 +80,7 @@ protected:
     auto snapshot() { return std::tuple(prog().doc.j.to_vector(), prog().doc.b.to_vector(), prog().doc.s.to_vector()); }
 
     RecordingViewEdit view_;
+    test::ScopedSlot<ViewEditService> view_slot_{prog().services.view_edit, &view_};
 };
 
 TEST(LinkDuration, TheFirstTokenOfTheLabelIsTheDuration) {

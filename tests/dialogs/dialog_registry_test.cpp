@@ -189,7 +189,7 @@ public:
 
 TEST_F(DialogRegistryTest, SwatchIsFilledWithThePaletteColour) {
     TwoColourPalette palette;
-    prog().services.palette = &palette;
+    test::ScopedSlot<PaletteService> in_slot(prog().services.palette, &palette);
     QImage img(20, 20, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter painter(&img);
@@ -200,7 +200,6 @@ TEST_F(DialogRegistryTest, SwatchIsFilledWithThePaletteColour) {
     painter.end();
     EXPECT_EQ(img.pixelColor(5, 5), QColor(0, 0, 255));
     EXPECT_EQ(img.pixelColor(15, 15), QColor(Qt::white));
-    prog().services.palette = nullptr;
 }
 
 TEST_F(DialogServiceTest, OpenDialogsAreListedUntilTheyClose) {

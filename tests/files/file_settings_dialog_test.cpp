@@ -231,7 +231,7 @@ TEST_F(FileSettingsTest, AStoredKeySurvivesTheSettingsFile) {
         click(d, 1);
     });
     file_save_settings(prog(), 1);
-    RunningContext<FilesContext> next;
+    vp::test::FilledContext<FilesContext> next;
     next.get().program_dir = prog().program_dir;
     install_recording_message_boxes();
     RecordingMainWindow window;

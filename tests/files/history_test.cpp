@@ -43,7 +43,7 @@ TEST_F(HistoryTest, TheNextStartReopensTheLastDocument) {
     ASSERT_EQ(file_open_document(prog(), path("a.vrn")), OpenResult::opened);
     file_save_settings(prog(), 1);
 
-    RunningContext<FilesContext> next;
+    vp::test::FilledContext<FilesContext> next;
     next.get().program_dir = prog().program_dir;
     install_recording_message_boxes();
     RecordingMainWindow window;
@@ -235,7 +235,7 @@ TEST_F(HistoryTest, GosubCaptionNamesThePendingReturnsOldestFirst) {
 }
 
 TEST(EnsureVrnExtension, GivesDocumentNamesTheirExtension) {
-    RunningContext<FilesContext> scope;
+    vp::test::FilledContext<FilesContext> scope;
     RecordingMessageBoxes& boxes = install_recording_message_boxes();
     struct Case {
         const char* in;

@@ -427,7 +427,7 @@ TEST_F(LoadSave, ANamesLastSuffixAloneDecidesBetweenSaveAndExport) {
         }
         std::vector<std::string> outlines, rich;
     } exports;
-    prog().services.exports = &exports;
+    test::ScopedSlot<ExportService> in_slot(prog().services.exports, &exports);
     file_make_current(prog(), 1, path("old.vrn"));
     ASSERT_TRUE(QDir().mkpath(to_qstring(path("proj.vrn.d"))));
     const std::vector<std::string> outlines = {path("plan.vrn.txt"), path("proj.vrn.d/outline.txt"),
@@ -443,7 +443,6 @@ TEST_F(LoadSave, ANamesLastSuffixAloneDecidesBetweenSaveAndExport) {
     ASSERT_TRUE(doc_save_or_export(prog(), path("proj.vrn.d/Inner.VRN")));
     EXPECT_TRUE(contains(read_bytes(path("proj.vrn.d/Inner.VRN")), "p_(350,20010)\r\n"));
     EXPECT_EQ(file_current_document(prog())->name, path("proj.vrn.d/Inner.VRN"));
-    prog().services.exports = nullptr;
 }
 
 TEST_F(LoadSave, UnknownExtensionWritesNothing) {

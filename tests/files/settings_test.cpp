@@ -80,7 +80,7 @@ TEST_F(SettingsTest, TheFileRoundTrips) {
     file_set_setting_list(prog(), "Hint", {});
     file_write_settings(prog(), path("copy.ini"));
 
-    RunningContext<FilesContext> other;
+    vp::test::FilledContext<FilesContext> other;
     file_read_settings(other.get(), path("copy.ini"));
     EXPECT_EQ(other.get().settings.i1.to_vector(), prog().settings.i1.to_vector());
     EXPECT_EQ(other.get().settings.i2.to_vector(), prog().settings.i2.to_vector());
@@ -96,7 +96,7 @@ TEST_F(SettingsTest, TheMenuStateIsReplayedAtStartAndStoredAtTheClose) {
 
     menu_.style = 2;
     file_save_settings(prog(), 1);
-    RunningContext<FilesContext> next;
+    vp::test::FilledContext<FilesContext> next;
     file_read_settings(next.get(), path("vornmind.ini"));
     EXPECT_EQ(file_get_setting_list(next.get(), "Menu", {}), (std::vector<int32_t>{2, 0, 2, 1, 2, 0, 1, 1, 1, 4, 7, 1}));
 }
@@ -112,7 +112,7 @@ TEST_F(SettingsTest, MenuSwitchesNoHandlerTookAreWrittenBackAsTheyWereRead) {
         file_load_settings(prog());
         const std::vector<int32_t> expected = file_get_setting_list(prog(), "Menu", setting_menu_default);
         file_save_settings(prog(), 1);
-        RunningContext<FilesContext> next;
+        vp::test::FilledContext<FilesContext> next;
         file_read_settings(next.get(), path("vornmind.ini"));
         EXPECT_EQ(file_get_setting_list(next.get(), "Menu", {}), expected);
     }
@@ -124,7 +124,7 @@ TEST_F(SettingsTest, TheRecentDocumentsAreStoredAtTheClose) {
     file_load_settings(prog());
     file_open_document(prog(), path("a.vrn"));
     file_save_settings(prog(), 1);
-    RunningContext<FilesContext> next;
+    vp::test::FilledContext<FilesContext> next;
     file_read_settings(next.get(), path("vornmind.ini"));
     EXPECT_EQ(file_get_setting_string(next.get(), "File1", "-"), path("a.vrn"));
     EXPECT_EQ(file_get_setting_string(next.get(), "File2", "-"), path("index.vrn"));
@@ -159,7 +159,7 @@ TEST_F(SettingsTest, AnUnreadableFileIsNotOverwrittenAndIndexIsStillCurrent) {
 TEST_F(SettingsTest, ABadMenuValueIsIgnoredInFavourOfTheDefault) {
     for (const char* menu : {"[1,1,0,0,1,1,0,1,0,2,0]", "[1,1,0,0,1,1,0,1,0,2,0,0,0]", "[1,2,0,0,1,1,0,1,0,2,0,0]",
                              "[1,1,0,1,1,1,0,2,0,2,0,0]", "[1,1,0,0,3,1,0,1,0,2,0,0]", "[1,1,0,0,1,1,9,1,0,2,0,0]"}) {
-        RunningContext<FilesContext> run;
+        vp::test::FilledContext<FilesContext> run;
         run.get().program_dir = prog().program_dir;
         install_recording_message_boxes();
         RecordingShell shell;

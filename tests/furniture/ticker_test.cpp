@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 
+#include "fakes/stand_ins/furniture.h"
 #include "files/furniture_service.h"
 #include "files/settings.h"
 #include "furniture/message_queue.h"
@@ -26,7 +27,8 @@ bool post(Program& p, const std::string& text, ColourValue colour = red, int32_t
 
 TEST_F(TickerTest, TheTickerTicksOnceASecondUntilAMessageIsQueued) {
     // Without the advice engine, whose steps would queue messages of their own.
-    prog().services.advice = nullptr;
+    QuietAdvice advice;
+    ScopedSlot<AdviceService> in_slot(prog().services.advice, &advice);
     ASSERT_EQ(ports.live.size(), 1u);
     EXPECT_EQ(period(), 1000);
     ASSERT_TRUE(tick());

@@ -265,7 +265,7 @@ TEST_F(DrawCases, ExtraColoursAndUnknownIndexes) {
 }
 
 TEST(ObjectHelpers, BoxDepthAndPolygonPoints) {
-    RunningContext<ObjectsContext> scope;
+    vp::test::FilledContext<ObjectsContext> scope;
     ObjectsContext& p = scope.get();
     const std::pair<size_t, int32_t> depths[] = {{0, 0}, {399, 19}, {400, 20}, {999, 29}, {1000, 30}, {1199, 30}, {1200, 31}};
     for (auto [n, d] : depths) EXPECT_EQ(obj_box_depth(p, 0, std::string(n, 'a')), d) << n;

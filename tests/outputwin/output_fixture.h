@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/commands_fixture.h"
@@ -73,12 +74,14 @@ class OutputTest : public CommandsTest {
 protected:
     void SetUp() override {
         CommandsTest::SetUp();
-        prog().services.print_device = &printer_;
+        held_device_ = std::exchange(prog().services.print_device, &printer_);
     }
     void TearDown() override {
         while (Dialog* d = print_dialog()) d->destroy();
-        prog().services.print_device = nullptr;
+        // The program's own device again, as the program holds it.
+        prog().services.print_device = held_device_;
     }
+    PrintDevice* held_device_ = nullptr;
     // The open Print dialog, or null.
     Dialog* print_dialog() {
         const std::vector<QWidget*> open = app_find_modeless_dialogs(prog(), dlg_print);

@@ -27,15 +27,12 @@ public:
 class SequenceBuilderTest : public test::SequenceTest {
 protected:
     SequenceBuilderTest() {
-        prog().services.shell = &shell;
         doc_set_current_colour(prog(), CurrentColour{9, 0x00FF00});
         doc_set_param(prog(), param_seq_direction, 8);  // None: the table order counts
     }
-    ~SequenceBuilderTest() override {
-        prog().services.shell = nullptr;
-    }
     void start(uint16_t id) { doc_set_param(prog(), param_seq_start_object, id); }
     RecordingShell shell;
+    test::ScopedSlot<ShellService> shell_slot{prog().services.shell, &shell};
 };
 
 TEST_F(SequenceBuilderTest, ALoneObjectBecomesTheStartObjectAndNumberOne) {

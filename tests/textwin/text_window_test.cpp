@@ -785,7 +785,7 @@ public:
 
 TEST_F(TextWindowTest, CheckWhileTypingMarksARejectedWordWhenItsBlankIsReleased) {
     OneWordSpelling spelling;
-    prog().services.spelling = &spelling;
+    ScopedSlot<SpellingService> in_slot(prog().services.spelling, &spelling);
     menu_check(prog(), mid_check_while_typing, 1);
     set_text(1, "");
     TextWindow* w = open(1);
@@ -808,7 +808,6 @@ TEST_F(TextWindowTest, CheckWhileTypingMarksARejectedWordWhenItsBlankIsReleased)
     menu_check(prog(), mid_check_while_typing, 0);
     type_blank();
     EXPECT_EQ(spelling.asked.size(), 2u);
-    prog().services.spelling = nullptr;
 }
 
 struct RectCase {

@@ -168,12 +168,12 @@ TEST_F(ErrorReport, ReportsKeptDuringAPaintAreShownFromTheEventLoop) {
 
 TEST(DeferredReportsOfAnEndedProgram, NeverReachTheNextProgram) {
     {
-        RunningContext<UtilContext> first;
+        vp::test::FilledContext<UtilContext> first;
         install_recording_message_boxes();
         DeferredReports reports;
         dlgs_error("Loading %s", "icon 250", 0);
     }
-    RunningContext<UtilContext> next;
+    vp::test::FilledContext<UtilContext> next;
     RecordingMessageBoxes& boxes = install_recording_message_boxes();
     QCoreApplication::processEvents();
     EXPECT_TRUE(boxes.shown.empty());

@@ -37,7 +37,7 @@ TEST_F(MailboxTest, EntriesWaitUntilCaught) {
 }
 
 TEST(MailboxFreshProgram, StartsEmpty) {
-    RunningContext<UtilContext> scope;
+    vp::test::FilledContext<UtilContext> scope;
     EXPECT_TRUE(scope.get().util.stone.empty());
 }
 

@@ -231,14 +231,13 @@ public:
 
 TEST_F(Events, AButtonReleaseFreesTheMouseAndBringsTheTextWindowsToTheTop) {
     RaisingTextWindows texts;
-    prog().services.text_windows = &texts;
+    ScopedSlot<TextWindowService> in_slot(prog().services.text_windows, &texts);
     EXPECT_EQ(handle(Event::of(e_mousedown)), 0);
     EXPECT_TRUE(window.captured);
     EXPECT_EQ(texts.raised, 0);
     EXPECT_EQ(handle(Event::of(e_mouseup)), 0);
     EXPECT_FALSE(window.captured);
     EXPECT_EQ(texts.raised, 1);
-    prog().services.text_windows = nullptr;
 }
 
 TEST_F(Events, AMoveClearsTheBlockOnNewObjects) {

@@ -114,7 +114,7 @@ TEST_F(Position, ScrollingRepaintsWholeWhenThePixelsCannotBeMoved) {
         {"print dialog", [](ViewContext& p) { p.registry.modelessdlg_inst.append(DialogInstRec{nullptr, dlg_print}); }},
     };
     for (const Case& c : cases) {
-        RunningContext<ViewContext> scope;
+        vp::test::FilledContext<ViewContext> scope;
         ViewContext& p = scope.get();
         view_register(p, &window);
         c.set(p);
