@@ -279,6 +279,42 @@ void show_help(AidswinContext& p, int32_t topic) {
     p.services.help->help_show_topic(topic);
 }
 
+// The buttons of the dialog, by control id; false lets the default
+// processing run (Close closes the dialog).
+bool click_button(AidswinContext& p, Dialog& win, int32_t id) {
+    switch (id) {
+    case clist_random:
+        if (p.checklists->curr_file)
+            p.services.furniture->status_post_message(-2, 0, *p.checklists->curr_file, 0);
+        return true;
+    case clist_advance: advance(p, win); return true;
+    case clist_narrow:
+        if (!win.control(clist_narrow)->isHidden()) set_wide(win, false);
+        return true;
+    case clist_widen:
+        if (win.control(clist_narrow)->isHidden()) set_wide(win, true);
+        return true;
+    case clist_back: go_back(p, win); return true;
+    case clist_select_all:
+        tick_all(win, true);
+        store_marks(p, win);
+        update_count(win);
+        return true;
+    case clist_clear_all:
+        if (!p.checklists->curr_file) return true;
+        tick_all(win, false);
+        store_marks(p, win);
+        clist_save_marks(p);
+        show_file(p, win, *p.checklists->curr_file);
+        return true;
+    case clist_copy: dlgs_copy_list(win, clist_lines); return true;
+    case clist_promote: promote(p, win); return true;
+    case clist_help: show_help(p, help_topic_checklist); return true;
+    case 2: store_at_close(p, win); return false;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 bool dlg_clist_eh(AidswinContext& p, Dialog& win, const Event& e) {
@@ -311,37 +347,7 @@ bool dlg_clist_eh(AidswinContext& p, Dialog& win, const Event& e) {
         change_filter(p, win);
         return true;
     }
-    switch (id) {
-    case clist_random:
-        if (p.checklists->curr_file)
-            p.services.furniture->status_post_message(-2, 0, *p.checklists->curr_file, 0);
-        return true;
-    case clist_advance: advance(p, win); return true;
-    case clist_narrow:
-        if (!win.control(clist_narrow)->isHidden()) set_wide(win, false);
-        return true;
-    case clist_widen:
-        if (win.control(clist_narrow)->isHidden()) set_wide(win, true);
-        return true;
-    case clist_back: go_back(p, win); return true;
-    case clist_select_all:
-        tick_all(win, true);
-        store_marks(p, win);
-        update_count(win);
-        return true;
-    case clist_clear_all:
-        if (!p.checklists->curr_file) return true;
-        tick_all(win, false);
-        store_marks(p, win);
-        clist_save_marks(p);
-        show_file(p, win, *p.checklists->curr_file);
-        return true;
-    case clist_copy: dlgs_copy_list(win, clist_lines); return true;
-    case clist_promote: promote(p, win); return true;
-    case clist_help: show_help(p, help_topic_checklist); return true;
-    case 2: store_at_close(p, win); return false;
-    default: return false;
-    }
+    return click_button(p, win, id);
 }
 
 bool clist_open(AidswinContext& p, QWidget* parent) {

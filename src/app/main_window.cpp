@@ -374,37 +374,9 @@ void synthesize_click_at_pointer() {
                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
-}  // namespace
-
-bool task_win_eh(MainWindow& w, const Event& e) {
+// Focus, keys, sizes, timers, menus, close and destroy.
+bool window_event(MainWindow& w, const Event& e) {
     Program& p = w.prog();
-    // 1, 2. Start-up, or the year refusal.
-    if (e.kind == e_create) {
-        std::optional<bool> started = startup(w);
-        if (started) return *started;
-        msgbox_error(year_refusal);
-        w.destroy_window();
-        return true;
-    }
-    // 3. Every command passes the recorder first.
-    if (e.kind == e_menu) record_command(p, e.menu_id);
-    // 4. Native messages.
-    if (e.kind == e_native) return native_message(p, e);
-    if (e.kind == e_menu) {
-        // 5. The main-menu commands.
-        if (e.menu_id == mid_exit) return file_exit(w);
-        if (CommandDispatchService* cmd = p.services.commands; cmd && cmd->cmd_menu_command(e.menu_id)) return true;
-        // 6. The context-menu commands.
-        if (p.services.shell_parts->app_context_command(e.menu_id))
-            return true;
-        return false;
-    }
-    // 7. The inter-process service.
-    if (e.kind == e_dde) {
-        DdeTransaction* tx = w.current_dde();
-        return tx && app_dde_transaction(p, *tx);
-    }
-    // 8. Focus, keys, sizes, timers, menus, close and destroy.
     switch (e.kind) {
     case e_getfocus:
         // A plain editor shows its caret by itself once it has the focus.
@@ -452,6 +424,40 @@ bool task_win_eh(MainWindow& w, const Event& e) {
         return true;
     default: return false;
     }
+}
+
+}  // namespace
+
+bool task_win_eh(MainWindow& w, const Event& e) {
+    Program& p = w.prog();
+    // 1, 2. Start-up, or the year refusal.
+    if (e.kind == e_create) {
+        std::optional<bool> started = startup(w);
+        if (started) return *started;
+        msgbox_error(year_refusal);
+        w.destroy_window();
+        return true;
+    }
+    // 3. Every command passes the recorder first.
+    if (e.kind == e_menu) record_command(p, e.menu_id);
+    // 4. Native messages.
+    if (e.kind == e_native) return native_message(p, e);
+    if (e.kind == e_menu) {
+        // 5. The main-menu commands.
+        if (e.menu_id == mid_exit) return file_exit(w);
+        if (CommandDispatchService* cmd = p.services.commands; cmd && cmd->cmd_menu_command(e.menu_id)) return true;
+        // 6. The context-menu commands.
+        if (p.services.shell_parts->app_context_command(e.menu_id))
+            return true;
+        return false;
+    }
+    // 7. The inter-process service.
+    if (e.kind == e_dde) {
+        DdeTransaction* tx = w.current_dde();
+        return tx && app_dde_transaction(p, *tx);
+    }
+    // 8. Focus, keys, sizes, timers, menus, close and destroy.
+    return window_event(w, e);
 }
 
 // ---- the goal

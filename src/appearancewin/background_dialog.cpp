@@ -84,6 +84,103 @@ void browse(AppearancewinContext& p, Dialog& win) {
     doc_announce(p, change_drawing);
 }
 
+// The values at opening, while Cancel may still put them back.
+using SavedParams = std::optional<std::array<int32_t, 6>>;
+
+std::vector<DialogField> background_fields(AppearancewinContext& p, int32_t fill, int32_t pattern_at) {
+    const std::vector<std::string> colours = dlgs_number_list(0, 31, 1);
+    const int32_t sequence = doc_get_param(p.doc, param_shapes_behind_objects);
+    return {
+        field::listbutton(fill_list, fill_names(), fill),
+        field::listbutton(colour_list, colours, doc_get_param(p.doc, param_background_colour)),
+        field::listbutton(second_colour_list, colours, doc_get_param(p.doc, param_pattern_colour)),
+        field::editstr(bitmap_box, doc_get_value(p.doc, value_background_bitmap)),
+        field::listbutton(pattern_list, pattern_names(), pattern_at),
+        field::listbutton(pattern_colour_list, colours, doc_get_param(p.doc, param_level_pattern_colour)),
+        field::listbutton(size_list, dlgs_number_list(20, 190, 10), doc_get_param(p.doc, param_level_pattern_percent)),
+        field::radiobuttongroup(objects_behind, shapes_behind, sequence == 0 ? objects_behind : shapes_behind),
+    };
+}
+
+// OK: a user bitmap needs its file; otherwise the values stay and the
+// dialog closes.
+bool accept(AppearancewinContext& p, Dialog& win, SavedParams& saved) {
+    if (win.selected_index(fill_list) == fill_user_bitmap && win.text(bitmap_box).empty()) {
+        msgbox_note("Bitmap File must be specified");
+        return true;
+    }
+    saved.reset();
+    doc_announce(p, change_drawing);
+    view_set_focus(p);
+    doc_announce(p, change_modified);
+    return false;
+}
+
+// A value chosen, browsed for or typed: it takes effect at once. False when
+// e is none of these.
+bool change_value(AppearancewinContext& p, Dialog& win, const Event& e) {
+    if (e.is_chosen(fill_list)) {
+        choose_fill(p, win);
+        return true;
+    }
+    if (e.is_chosen(pattern_list)) {
+        if (std::optional<int> pos = win.selected_index(pattern_list); pos && *pos < int(level_pattern_rows.size()))
+            set_and_show(p, param_level_pattern_key(current_level(p)), level_pattern_rows[size_t(*pos)].code);
+        return true;
+    }
+    for (auto [list, key] : {std::pair{colour_list, param_background_colour},
+                             std::pair{second_colour_list, param_pattern_colour},
+                             std::pair{pattern_colour_list, param_level_pattern_colour},
+                             std::pair{size_list, param_level_pattern_percent}})
+        if (e.is_chosen(list)) {
+            if (std::optional<int> pos = win.selected_index(list)) set_and_show(p, key, *pos);
+            return true;
+        }
+    if (e.is_clicked(browse_button)) {
+        browse(p, win);
+        return true;
+    }
+    if (e.is_edited(bitmap_box)) {
+        doc_set_value(p, value_background_bitmap, ascii_lower(win.text(bitmap_box)));
+        return true;
+    }
+    if (e.is_clicked(objects_behind) || e.is_clicked(shapes_behind)) {
+        const bool shapes_first = win.is_checked(shapes_behind);
+        set_and_show(p, param_shapes_behind_objects, shapes_first ? 1 : 0);
+        return true;
+    }
+    return false;
+}
+
+// Cancel or the close box: the values at opening come back.
+void restore(AppearancewinContext& p, SavedParams& saved) {
+    if (!saved) return;
+    for (size_t i = 0; i < restored_keys.size(); ++i) doc_set_param(p, restored_keys[i], (*saved)[i]);
+    saved.reset();
+    doc_announce(p, change_drawing);
+}
+
+bool background_eh(AppearancewinContext& p, SavedParams& saved, Dialog& win, const Event& e) {
+    if (e.kind == e_create) {
+        win.set_text(level_group, "Lev 1 Pattern");
+        return true;
+    }
+    if (e.kind == e_update) {
+        const int32_t level = current_level(p);
+        win.set_text(level_group, util_format("Lev % Pattern", {level}));
+        win.select(pattern_list, level_pattern_position(doc_get_param(p.doc, param_level_pattern_key(level))));
+        return false;
+    }
+    if (e.kind == e_ownerdraw) {
+        QPainter* painter = win.owner_painter();
+        return painter && dlgs_paint_swatch(p, e.item, *painter, e.rect);
+    }
+    if (e.is_clicked(1)) return accept(p, win, saved);
+    if (change_value(p, win, e)) return true;
+    if (e.is_clicked(2) || e.kind == e_closerequest) restore(p, saved);
+    return false;
+}
+
 }  // namespace
 
 bool bg_check_bitmap_name(std::string_view name) { return ascii_lower(name).ends_with(".bmp"); }
@@ -94,88 +191,10 @@ bool bg_dialog(AppearancewinContext& p, QWidget* parent) {
     if (fill < 0 || fill >= int32_t(fill_kind_names.size())) return false;
     const int32_t pattern_at = level_pattern_position(doc_get_param(p.doc, param_level_pattern_key(current_level(p))));
     if (pattern_at < 0) return false;
-    auto reset = std::make_shared<std::optional<std::array<int32_t, 6>>>(std::array<int32_t, 6>{});
-    for (size_t i = 0; i < restored_keys.size(); ++i) (**reset)[i] = doc_get_param(p.doc, restored_keys[i]);
-    const std::vector<std::string> colours = dlgs_number_list(0, 31, 1);
-    const int32_t sequence = doc_get_param(p.doc, param_shapes_behind_objects);
-    std::vector<DialogField> fields{
-        field::listbutton(fill_list, fill_names(), fill),
-        field::listbutton(colour_list, colours, doc_get_param(p.doc, param_background_colour)),
-        field::listbutton(second_colour_list, colours, doc_get_param(p.doc, param_pattern_colour)),
-        field::editstr(bitmap_box, doc_get_value(p.doc, value_background_bitmap)),
-        field::listbutton(pattern_list, pattern_names(), pattern_at),
-        field::listbutton(pattern_colour_list, colours, doc_get_param(p.doc, param_level_pattern_colour)),
-        field::listbutton(size_list, dlgs_number_list(20, 190, 10), doc_get_param(p.doc, param_level_pattern_percent)),
-        field::radiobuttongroup(objects_behind, shapes_behind, sequence == 0 ? objects_behind : shapes_behind),
-    };
-    auto handler = [c = &p, reset](Dialog& win, const Event& e) -> bool {
-        AppearancewinContext& p = *c;
-        if (e.kind == e_create) {
-            win.set_text(level_group, "Lev 1 Pattern");
-            return true;
-        }
-        if (e.kind == e_update) {
-            const int32_t level = current_level(p);
-            win.set_text(level_group, util_format("Lev % Pattern", {level}));
-            win.select(pattern_list, level_pattern_position(doc_get_param(p.doc, param_level_pattern_key(level))));
-            return false;
-        }
-        if (e.kind == e_ownerdraw) {
-            QPainter* painter = win.owner_painter();
-            return painter && dlgs_paint_swatch(p, e.item, *painter, e.rect);
-        }
-        if (e.is_clicked(1)) {
-            if (win.selected_index(fill_list) == fill_user_bitmap && win.text(bitmap_box).empty()) {
-                msgbox_note("Bitmap File must be specified");
-                return true;
-            }
-            reset->reset();
-            doc_announce(p, change_drawing);
-            view_set_focus(p);
-            doc_announce(p, change_modified);
-            return false;
-        }
-        if (e.is_chosen(fill_list)) {
-            choose_fill(p, win);
-            return true;
-        }
-        if (e.is_chosen(pattern_list)) {
-            if (std::optional<int> pos = win.selected_index(pattern_list); pos && *pos < int(level_pattern_rows.size()))
-                set_and_show(p, param_level_pattern_key(current_level(p)), level_pattern_rows[size_t(*pos)].code);
-            return true;
-        }
-        for (auto [list, key] : {std::pair{colour_list, param_background_colour},
-                                 std::pair{second_colour_list, param_pattern_colour},
-                                 std::pair{pattern_colour_list, param_level_pattern_colour},
-                                 std::pair{size_list, param_level_pattern_percent}})
-            if (e.is_chosen(list)) {
-                if (std::optional<int> pos = win.selected_index(list)) set_and_show(p, key, *pos);
-                return true;
-            }
-        if (e.is_clicked(browse_button)) {
-            browse(p, win);
-            return true;
-        }
-        if (e.is_edited(bitmap_box)) {
-            doc_set_value(p, value_background_bitmap, ascii_lower(win.text(bitmap_box)));
-            return true;
-        }
-        if (e.is_clicked(objects_behind) || e.is_clicked(shapes_behind)) {
-            const bool shapes_first = win.is_checked(shapes_behind);
-            set_and_show(p, param_shapes_behind_objects, shapes_first ? 1 : 0);
-            return true;
-        }
-        if (e.is_clicked(2) || e.kind == e_closerequest) {
-            if (*reset) {
-                for (size_t i = 0; i < restored_keys.size(); ++i) doc_set_param(p, restored_keys[i], (**reset)[i]);
-                reset->reset();
-                doc_announce(p, change_drawing);
-            }
-            return false;
-        }
-        return false;
-    };
-    return dialog_open_modeless(parent, dlg_background, std::move(fields), handler) != nullptr;
+    auto saved = std::make_shared<SavedParams>(std::array<int32_t, 6>{});
+    for (size_t i = 0; i < restored_keys.size(); ++i) (**saved)[i] = doc_get_param(p.doc, restored_keys[i]);
+    auto handler = [c = &p, saved](Dialog& win, const Event& e) { return background_eh(*c, *saved, win, e); };
+    return dialog_open_modeless(parent, dlg_background, background_fields(p, fill, pattern_at), handler) != nullptr;
 }
 
 }  // namespace vp

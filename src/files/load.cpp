@@ -72,33 +72,28 @@ int32_t doc_convert_old_format(FilesContext& p, int32_t version, const std::stri
     return 1;
 }
 
-DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
-    // 1. The closing effect of the document being left.
-    p.services.slideshow->bg_closing_effect(doc_get_param(p.doc, param_closing_effect));
+namespace {
 
-    // 2. Resolve the name. A new untitled document has no file yet: it is
-    // opened as it is named, without a report that it cannot be found.
-    std::string path;
+// The file of the document name: a new untitled document has no file yet,
+// it is opened as it is named, without a report that it cannot be found.
+// Nothing when no file of the name is found.
+std::optional<std::string> document_path(FilesContext& p, const std::string& name) {
     const std::string normal = file_normalize_name(name);
-    if (is_untitled_path(normal) && !file_exists(normal)) {
-        path = file_is_absolute(normal) ? normal : file_program_dir_path(p, normal);
-    } else {
-        std::optional<std::string> found = file_find_file(p, name);
-        if (!found) {
-            // When the current document already bears this name (given on the
-            // command line or kept from the last run), the document in memory
-            // is not that file: saving under the name asks first.
-            const std::optional<CurrentDocument> cur = file_current_document(p);
-            if (cur && cur->name == name && file_exists(normal)) p.doc_file.incomplete_read = normal;
-            return DocOpenResult::not_found;
-        }
-        path = *found;
+    if (is_untitled_path(normal) && !file_exists(normal))
+        return file_is_absolute(normal) ? normal : file_program_dir_path(p, normal);
+    std::optional<std::string> found = file_find_file(p, name);
+    if (!found) {
+        // When the current document already bears this name (given on the
+        // command line or kept from the last run), the document in memory
+        // is not that file: saving under the name asks first.
+        const std::optional<CurrentDocument> cur = file_current_document(p);
+        if (cur && cur->name == name && file_exists(normal)) p.doc_file.incomplete_read = normal;
     }
+    return found;
+}
 
-    // Saves into the document's folder that a killed run left unfinished.
-    remove_stale_save_temporaries(from_qstring(QFileInfo(to_qstring(path)).absolutePath()));
-
-    // 3. Empty the document and what belongs to it.
+// Empties the document and what belongs to it.
+void empty_document(FilesContext& p) {
     p.doc.clear();
     p.view_state.ref1.clear();
     p.view_state.ref2.clear();
@@ -106,6 +101,46 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     mark_unmark_all(p);
     p.undo.can_undo.clear();
     p.undo.can_redo.clear();
+}
+
+// The status window, the zoom, the toolbar's colour and the toolbox take
+// the document's values; the view shows level 1 at the diagram's origin.
+void show_document(FilesContext& p) {
+    FurnitureService* furniture = p.services.furniture;
+    doc_announce(p, change_items);
+    if (p.services.view) p.services.view->view_scroll_command(pos_field_zoom, scroll_set, doc_get_param(p.doc, param_zoom_percent));
+    if (furniture) {
+        furniture->tbar_take_document_colour();
+        furniture->toolbox_select(4, doc_get_param(p.doc, param_current_object_kind));
+        furniture->toolbox_select(5, doc_get_param(p.doc, param_current_link_kind));
+        // The document keeps the point symbol one below the toolbox's number;
+        // the largest number has no symbol after it and chooses none.
+        const int32_t symbol = doc_get_param(p.doc, param_current_point_symbol);
+        if (symbol < std::numeric_limits<int32_t>::max()) furniture->toolbox_select(3, symbol + 1);
+    }
+    // Leaving the level the previous document showed remembers a place of
+    // that document: it is forgotten, so that every level of this one
+    // starts at its origin.
+    view_goto_point(p, 0, 0, 1);
+    p.view_state.prev_lev.clear();
+}
+
+}  // namespace
+
+DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
+    // 1. The closing effect of the document being left.
+    p.services.slideshow->bg_closing_effect(doc_get_param(p.doc, param_closing_effect));
+
+    // 2. Resolve the name.
+    const std::optional<std::string> found = document_path(p, name);
+    if (!found) return DocOpenResult::not_found;
+    const std::string& path = *found;
+
+    // Saves into the document's folder that a killed run left unfinished.
+    remove_stale_save_temporaries(from_qstring(QFileInfo(to_qstring(path)).absolutePath()));
+
+    // 3. Empty the document and what belongs to it.
+    empty_document(p);
 
     // 4. Read the file. After a bad line the document holds what was read
     // before it; that file must not be overwritten without asking.
@@ -127,24 +162,8 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     doc_sync_menu_checks(p);
     // 10.
     doc_unpack_points(p.doc);
-    // 11 - 14: status window, zoom, toolbar colour and toolbox.
-    FurnitureService* furniture = p.services.furniture;
-    doc_announce(p, change_items);
-    if (p.services.view) p.services.view->view_scroll_command(pos_field_zoom, scroll_set, doc_get_param(p.doc, param_zoom_percent));
-    if (furniture) {
-        furniture->tbar_take_document_colour();
-        furniture->toolbox_select(4, doc_get_param(p.doc, param_current_object_kind));
-        furniture->toolbox_select(5, doc_get_param(p.doc, param_current_link_kind));
-        // The document keeps the point symbol one below the toolbox's number;
-        // the largest number has no symbol after it and chooses none.
-        const int32_t symbol = doc_get_param(p.doc, param_current_point_symbol);
-        if (symbol < std::numeric_limits<int32_t>::max()) furniture->toolbox_select(3, symbol + 1);
-    }
-    // 15. Level 1 with the diagram's origin in view. Leaving the level the
-    // previous document showed remembers a place of that document: it is
-    // forgotten, so that every level of this one starts at its origin.
-    view_goto_point(p, 0, 0, 1);
-    p.view_state.prev_lev.clear();
+    // 11 - 15: status window, zoom, toolbar colour and toolbox; level 1.
+    show_document(p);
     // 16. The opening sound.
     const std::string sound = doc_get_value(p.doc, value_opening_sound);
     if (!sound.empty()) p.services.slideshow->slideshow_opening_sound(sound);

@@ -176,15 +176,29 @@ void start_provisional_shape(InteractionContext& p, Pnt press) {
     mouse_down(p, dragcode_new_shape_corner, keys_none, mouse_button_left, 0, 0, at.x, at.y);
 }
 
+// Which button and keys a press is: left alone, with Shift, with Ctrl.
+struct PressKeys {
+    bool left, plain, shift, ctrl;
+};
+
+PressKeys press_keys(int32_t keys, int32_t button) {
+    const bool left = button == mouse_button_left;
+    return {left, keys == keys_none && left, keys == keys_shift && left, keys == keys_ctrl && left};
+}
+
+// The clauses of a press after those of objects, in their order: the
+// point tools and shapes, then links, labels and empty space.
+void press_tool_or_shape(InteractionContext& p, int32_t hit, int32_t keys, int32_t button, int32_t id1, int32_t id2,
+                         int32_t x, int32_t y);
+void press_link_label_or_space(InteractionContext& p, int32_t hit, int32_t keys, int32_t button, int32_t id1,
+                               int32_t id2, int32_t x, int32_t y);
+
 }  // namespace
 
 void mouse_down(InteractionContext& p, int32_t hit, int32_t keys, int32_t button, int32_t id1, int32_t id2, int32_t x,
                 int32_t y) {
-    const bool left = button == mouse_button_left;
-    const bool plain = keys == keys_none && left;
-    const bool shift = keys == keys_shift && left;
-    const bool ctrl = keys == keys_ctrl && left;
-    const uint16_t a = uint16_t(id1), b = uint16_t(id2);
+    const auto [left, plain, shift, ctrl] = press_keys(keys, button);
+    const uint16_t a = uint16_t(id1);
     const Pnt press{x, y};
 
     // A pending object creation or same-as pick: the release does the work.
@@ -226,6 +240,16 @@ void mouse_down(InteractionContext& p, int32_t hit, int32_t keys, int32_t button
         return;
     }
     if (plain && is_object_handle(hit) && start_object_resize(p, hit, a, press)) return;
+    press_tool_or_shape(p, hit, keys, button, id1, id2, x, y);
+}
+
+namespace {
+
+void press_tool_or_shape(InteractionContext& p, int32_t hit, int32_t keys, int32_t button, int32_t id1, int32_t id2,
+                         int32_t x, int32_t y) {
+    const auto [left, plain, shift, ctrl] = press_keys(keys, button);
+    const uint16_t a = uint16_t(id1);
+    const Pnt press{x, y};
     const int32_t tool = plain ? doc_current_tool(p, toolbox_group_shape_tool) : 0;
     if (plain && tool == tool_point) {
         mouse_set_cursor(p, cursor_pencil, status_none);
@@ -268,6 +292,14 @@ void mouse_down(InteractionContext& p, int32_t hit, int32_t keys, int32_t button
         return;
     }
     if (plain && is_shape_handle(hit) && start_shape_resize(p, hit, a, press)) return;
+    press_link_label_or_space(p, hit, keys, button, id1, id2, x, y);
+}
+
+void press_link_label_or_space(InteractionContext& p, int32_t hit, int32_t keys, int32_t button, int32_t id1,
+                               int32_t id2, int32_t x, int32_t y) {
+    const auto [left, plain, shift, ctrl] = press_keys(keys, button);
+    const uint16_t a = uint16_t(id1), b = uint16_t(id2);
+    const Pnt press{x, y};
     if (plain && is_link_hit(hit) && !link_marked(p, a, b)) {
         p.registry.marked_link.append(MarkedLinkRec{a, b});
         mouse_invalidate_link_marks(p, a, b);
@@ -317,5 +349,7 @@ void mouse_down(InteractionContext& p, int32_t hit, int32_t keys, int32_t button
     }
     if (plain && util_selection_kind(p.registry) == selkind_none) start_provisional_shape(p, press);
 }
+
+}  // namespace
 
 }  // namespace vp

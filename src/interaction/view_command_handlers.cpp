@@ -204,6 +204,51 @@ ClauseOutcome arrange(InteractionContext& p, int32_t param, int32_t& answer) {
     return done(answer);
 }
 
+// Send Behind and Bring in Front: the marked objects (kind 1) or shapes
+// (kind 3) to the end of the drawing order; false when none moved.
+bool restack_marked(InteractionContext& p, bool behind, int32_t kind) {
+    const Registry& reg = p.registry;
+    return kind == 1   ? restack(p.doc.j, reg.marked_obj, behind)
+           : kind == 3 ? restack(p.doc.s, reg.marked_shape, behind)
+                       : false;
+}
+
+// Open Windows: the text windows of the level's objects (param 1), or of
+// the objects the marked ones link to.
+void open_windows(InteractionContext& p, int32_t param) {
+    std::vector<JRec> targets;
+    if (param == 1) {
+        const int32_t level = current_level(p);
+        for (const JRec& o : doc_each_object_on_level(p.doc, level))
+            if (opens_window(o)) targets.push_back(o);
+    } else {
+        for (const MarkedIdRec& m : p.registry.marked_obj.each())
+            for (const BRec& b : doc_each_link_from(p.doc, m.id))
+                if (const JRec* o = doc_first_object(p.doc, b.to); o && opens_window(*o)) targets.push_back(*o);
+    }
+    for (const JRec& o : targets) run_object_action(p, o.action, o.id, o.ext);
+}
+
+// Group Shapes: two marked shapes at least.
+void group_marked_shapes(InteractionContext& p, int32_t param) {
+    if (marked_item_shapes(p) < 2) {
+        msgbox_note("First mark 2 or more Shapes");
+        return;
+    }
+    mark_group_shapes(p, param);
+}
+
+// Lays out every cluster (param 0) or the cluster of the object param;
+// false, with nothing changed, when that cluster cannot be laid out.
+bool relayout(InteractionContext& p, int32_t param) {
+    if (param == 0)
+        seq_arrange_all_clusters(p);
+    else if (!seq_arrange_cluster(p, uint16_t(param), 0))
+        return false;
+    doc_announce(p, change_layout);
+    return true;
+}
+
 }  // namespace
 
 void link_change_to_default(InteractionContext& p, int32_t menu_id) {
@@ -230,29 +275,17 @@ std::shared_ptr<void> view_install_commands(InteractionContext& p) {
 }
 
 ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t param, int32_t& answer) {
-    Registry& reg = p.registry;
     switch (code) {
     case vev_activate_object:
         if (!doc_run_object_action(p, uint16_t(param))) return ClauseOutcome::failed;
         return done(answer);
     case vev_align: mark_align(p, param); return done(answer);
     case vev_send_behind:
-    case vev_bring_in_front: {
-        const bool behind = code == vev_send_behind;
-        const bool moved = param == 1   ? restack(p.doc.j, reg.marked_obj, behind)
-                           : param == 3 ? restack(p.doc.s, reg.marked_shape, behind)
-                                        : false;
-        if (!moved) return ClauseOutcome::declined;
+    case vev_bring_in_front:
+        if (!restack_marked(p, code == vev_send_behind, param)) return ClauseOutcome::declined;
         return done(answer);
-    }
     case vev_delete_marked: mark_delete(p); return done(answer);
-    case vev_group_shapes:
-        if (marked_item_shapes(p) < 2) {
-            msgbox_note("First mark 2 or more Shapes");
-            return done(answer);
-        }
-        mark_group_shapes(p, param);
-        return done(answer);
+    case vev_group_shapes: group_marked_shapes(p, param); return done(answer);
     case vev_select_all:
         mark_unmark_all(p);
         mark_select_all(p, param, current_level(p));
@@ -267,32 +300,14 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
         return done(answer);
     case vev_link_default: link_change_to_default(p, param); return done(answer);
     case vev_relayout:
-        if (param == 0)
-            seq_arrange_all_clusters(p);
-        else if (!seq_arrange_cluster(p, uint16_t(param), 0))
-            return ClauseOutcome::failed;
-        doc_announce(p, change_layout);
+        if (!relayout(p, param)) return ClauseOutcome::failed;
         return done(answer);
     case vev_connect_marked: view_connect_marked(p, param); return done(answer);
     case vev_create_subwindow: return create_subwindow(p, answer);
     case vev_clear_level: level_clear(p, param); return done(answer);
     case vev_pert_time_axis: time_axis(p); return done(answer);
     case vev_arrange: return arrange(p, param, answer);
-    case vev_open_windows:
-        if (param == 1) {
-            const int32_t level = current_level(p);
-            std::vector<JRec> targets;
-            for (const JRec& o : doc_each_object_on_level(p.doc, level))
-                if (opens_window(o)) targets.push_back(o);
-            for (const JRec& o : targets) run_object_action(p, o.action, o.id, o.ext);
-        } else {
-            std::vector<JRec> targets;
-            for (const MarkedIdRec& m : reg.marked_obj.each())
-                for (const BRec& b : doc_each_link_from(p.doc, m.id))
-                    if (const JRec* o = doc_first_object(p.doc, b.to); o && opens_window(*o)) targets.push_back(*o);
-            for (const JRec& o : targets) run_object_action(p, o.action, o.id, o.ext);
-        }
-        return done(answer);
+    case vev_open_windows: open_windows(p, param); return done(answer);
     case vev_sequence: {
         if (param == 0) {
             p.doc.obj_seq.clear();

@@ -183,66 +183,80 @@ Rct obj_draw_icon(ObjectsContext& p, ObjTarget& target, int32_t icon_no, int32_t
     return r;
 }
 
+namespace {
+
+// Today's day of the month on the calendar.
+void draw_calendar_day(DrawContext& dc, const Rct& r) {
+    const ColourValue old = dc.text_colour();
+    dc.set_text_colour(colour_black);
+    const std::string day = std::to_string(util_local_minute().day);
+    obj_draw_label(dc, 0, r, 0, 0, obj_align_centre, day);
+    dc.set_text_colour(old);
+}
+
+// The clock's hands at the time of day, moved by the hours its text gives.
+void draw_clock_hands(DrawContext& dc, const Rct& r, std::string_view ext) {
+    const int32_t w = r.right - r.left;
+    const int32_t cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    dc.set_pen(Pen{PenStyle::solid, 1, colour_black});
+    int64_t offset = 0;
+    if (auto v = util_text_to_real(ext); v && std::isfinite(*v) && std::fabs(*v) < 1e6) offset = round_to_int(60 * *v);
+    const UtilLocalMinute now = util_local_minute();
+    int64_t t = (60 * int64_t(now.hour) + now.minute + offset + 1440) % 1440;
+    if (t < 0) t += 1440;  // offsets of more than a day back still give a time of day
+    const int64_t h = t / 60, m = t % 60;
+    const auto hand = [&](int32_t len, double angle) {
+        dc.line(cx, cy, cx + round_to_int(len * std::sin(angle)), cy + round_to_int(len * std::cos(angle)));
+    };
+    hand(w / 3, double(m) * 0.1047197);
+    hand(w / 4, (double(h) + double(m) * 0.0166667) * 0.5235987);
+}
+
+// The scale's mark at the object's value, 0 at its left end, 1 at its right.
+void draw_scale_mark(ObjectsContext& p, DrawContext& dc, const Rct& r, uint16_t id) {
+    const auto v = doc_get_object_formula(p, id);
+    if (!v || !std::isfinite(*v)) return;
+    const int32_t w = r.right - r.left;
+    dc.set_pen(Pen{PenStyle::solid, 1, rgb_value(255, 0, 0)});
+    const int32_t q = w / 9;
+    const double xn = q + r.left + (w - 2.0 * q) * *v;
+    if (std::fabs(xn) > 2.0e9) return;  // a value far outside the scale has no place on the target
+    const int32_t x = round_to_int(xn);
+    dc.line(x, r.top - 2 * q, x, r.bottom + 2 * q);
+}
+
+// The traffic light's lamp: red at 0, green at 1, yellow otherwise.
+void draw_traffic_lamp(ObjectsContext& p, DrawContext& dc, const Rct& r, uint16_t id) {
+    const auto v = doc_get_object_formula(p, id);
+    if (!v) return;
+    const int32_t w = r.right - r.left;
+    const int32_t cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    ColourValue lamp = rgb_value(255, 255, 0);
+    int32_t k = 0;
+    if (*v == 0.0) {
+        lamp = rgb_value(255, 0, 0);
+        k = 1;
+    } else if (*v == 1.0) {
+        lamp = rgb_value(0, 255, 0);
+        k = -1;
+    }
+    const int32_t rad = (w + 1) / 8;
+    dc.set_pen(Pen{PenStyle::solid, 1, colour_white});
+    dc.set_brush(Brush::solid(lamp));
+    dc.ellipse(Rct{cx - rad, cy - rad + 2 * rad * k, cx + rad, cy + rad + 2 * rad * k});
+}
+
+}  // namespace
+
 void obj_draw_icon_overlay(ObjectsContext& p, int32_t icon_no, ObjTarget& target, const Rct& r, std::string_view ext,
                            uint16_t id) {
     DrawContext& dc = target.dc;
-    const int32_t w = r.right - r.left;
-    const int32_t cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     switch (icon_no) {
-        case icon_calendar: {
-            const ColourValue old = dc.text_colour();
-            dc.set_text_colour(colour_black);
-            const std::string day = std::to_string(util_local_minute().day);
-            obj_draw_label(dc, 0, r, 0, 0, obj_align_centre, day);
-            dc.set_text_colour(old);
-            return;
-        }
-        case icon_clock: {
-            dc.set_pen(Pen{PenStyle::solid, 1, colour_black});
-            int64_t offset = 0;
-            if (auto v = util_text_to_real(ext); v && std::isfinite(*v) && std::fabs(*v) < 1e6)
-                offset = round_to_int(60 * *v);
-            const UtilLocalMinute now = util_local_minute();
-            int64_t t = (60 * int64_t(now.hour) + now.minute + offset + 1440) % 1440;
-            if (t < 0) t += 1440;  // offsets of more than a day back still give a time of day
-            const int64_t h = t / 60, m = t % 60;
-            const auto hand = [&](int32_t len, double angle) {
-                dc.line(cx, cy, cx + round_to_int(len * std::sin(angle)), cy + round_to_int(len * std::cos(angle)));
-            };
-            hand(w / 3, double(m) * 0.1047197);
-            hand(w / 4, (double(h) + double(m) * 0.0166667) * 0.5235987);
-            return;
-        }
-        case icon_scale: {
-            const auto v = doc_get_object_formula(p, id);
-            if (!v || !std::isfinite(*v)) return;
-            dc.set_pen(Pen{PenStyle::solid, 1, rgb_value(255, 0, 0)});
-            const int32_t q = w / 9;
-            const double xn = q + r.left + (w - 2.0 * q) * *v;
-            if (std::fabs(xn) > 2.0e9) return;  // a value far outside the scale has no place on the target
-            const int32_t x = round_to_int(xn);
-            dc.line(x, r.top - 2 * q, x, r.bottom + 2 * q);
-            return;
-        }
-        case icon_traffic_light: {
-            const auto v = doc_get_object_formula(p, id);
-            if (!v) return;
-            ColourValue lamp = rgb_value(255, 255, 0);
-            int32_t k = 0;
-            if (*v == 0.0) {
-                lamp = rgb_value(255, 0, 0);
-                k = 1;
-            } else if (*v == 1.0) {
-                lamp = rgb_value(0, 255, 0);
-                k = -1;
-            }
-            const int32_t rad = (w + 1) / 8;
-            dc.set_pen(Pen{PenStyle::solid, 1, colour_white});
-            dc.set_brush(Brush::solid(lamp));
-            dc.ellipse(Rct{cx - rad, cy - rad + 2 * rad * k, cx + rad, cy + rad + 2 * rad * k});
-            return;
-        }
-        default: return;
+    case icon_calendar: draw_calendar_day(dc, r); return;
+    case icon_clock: draw_clock_hands(dc, r, ext); return;
+    case icon_scale: draw_scale_mark(p, dc, r, id); return;
+    case icon_traffic_light: draw_traffic_lamp(p, dc, r, id); return;
+    default: return;
     }
 }
 

@@ -147,17 +147,23 @@ bool print_dialog(OutputwinContext& p, QWidget* parent) {
     return d != nullptr;
 }
 
-bool dlg_print_eh(OutputwinContext& p, Dialog& win, const Event& e) {
+namespace {
+
+// The preview takes the page's settings; Print stays greyed without a
+// printer.
+void on_print_create(OutputwinContext& p, Dialog& win) {
     PrintPreview& preview = p.print_preview;
-    if (e.kind == e_create) {
-        preview.open = true;
-        preview.origin = PreviewOrigin{menu_is_checked(p, mid_invert) != 0, view_get_position(p).zoom_percent};
-        print_apply_scale(p, doc_get_param(p.doc, param_print_scale));
-        show_zoom(p, win);
-        if (PrintDevice* d = p.services.print_device; !d || d->page_size().isEmpty())
-            win.enable(print_print_button, false);
-        return true;
-    }
+    preview.open = true;
+    preview.origin = PreviewOrigin{menu_is_checked(p, mid_invert) != 0, view_get_position(p).zoom_percent};
+    print_apply_scale(p, doc_get_param(p.doc, param_print_scale));
+    show_zoom(p, win);
+    if (PrintDevice* d = p.services.print_device; !d || d->page_size().isEmpty()) win.enable(print_print_button, false);
+}
+
+// A setting of the page changed: the preview shows it at once. False when
+// e changes none.
+bool change_setting(OutputwinContext& p, Dialog& win, const Event& e) {
+    PrintPreview& preview = p.print_preview;
     if (e.is_clicked(print_invert_check)) {
         app_send_menu_command(p, mid_invert);
         return true;
@@ -185,6 +191,11 @@ bool dlg_print_eh(OutputwinContext& p, Dialog& win, const Event& e) {
         view_invalidate(p);
         return true;
     }
+    return false;
+}
+
+// Print, Fit, Help and OK. False when e is none of them.
+bool press_button(OutputwinContext& p, Dialog& win, const Event& e) {
     if (e.is_clicked(print_print_button)) {
         if (!print_now(p, win)) return true;
         print_store_settings(p, win);
@@ -211,12 +222,23 @@ bool dlg_print_eh(OutputwinContext& p, Dialog& win, const Event& e) {
         win.end(1);
         return true;
     }
+    return false;
+}
+
+}  // namespace
+
+bool dlg_print_eh(OutputwinContext& p, Dialog& win, const Event& e) {
+    if (e.kind == e_create) {
+        on_print_create(p, win);
+        return true;
+    }
+    if (change_setting(p, win, e) || press_button(p, win, e)) return true;
     if (e.is_clicked(2) || e.kind == e_closerequest) {
         print_restore_view(p, win);
         return false;  // the default processing closes the dialog
     }
     if (e.kind == e_destroy) {
-        preview = PrintPreview{};
+        p.print_preview = PrintPreview{};
         view_invalidate(p);
         return true;
     }

@@ -86,30 +86,33 @@ bool changed(TextwinContext& p, TextWindow& w, bool done) {
     return true;
 }
 
+// Save and Save As: a file window writes its file (an untitled one asks
+// for a name), an object's window says its text is saved with the
+// document; nothing when the command goes on to the main window.
+std::optional<bool> save_command(TextwinContext& p, TextWindow& w, int32_t id) {
+    const TextWindowRec* rec = tw_record_of(p, &w);
+    const bool file_window = rec && rec->object_id == 0;
+    const bool object_window = rec && rec->object_id != 0;
+    if (id == mid_save && file_window && w.title().ends_with("untitled.txt"))
+        return w.deliver(Event::menu(mid_save_as));
+    if (file_window) return id == mid_save ? save_file(w) : save_file_as(p, w);
+    if (object_window) {
+        msgbox_note(close_before_save);
+        return true;
+    }
+    return std::nullopt;
+}
+
 // The window's own commands (cases 4 and 5); nothing when the command
 // goes on to the main window.
 std::optional<bool> own_command(TextwinContext& p, TextWindow& w, int32_t id) {
     HyperEditor& ed = w.editor();
     const TextWindowRec* rec = tw_record_of(p, &w);
-    const bool file_window = rec && rec->object_id == 0;
     const bool object_window = rec && rec->object_id != 0;
     switch (id) {
     case mid_new: app_send_menu_command(p, mid_hypertext_editor); return true;
     case mid_save:
-        if (file_window && w.title().ends_with("untitled.txt")) return w.deliver(Event::menu(mid_save_as));
-        if (file_window) return save_file(w);
-        if (object_window) {
-            msgbox_note(close_before_save);
-            return true;
-        }
-        return std::nullopt;
-    case mid_save_as:
-        if (file_window) return save_file_as(p, w);
-        if (object_window) {
-            msgbox_note(close_before_save);
-            return true;
-        }
-        return std::nullopt;
+    case mid_save_as: return save_command(p, w, id);
     case mid_cut: return changed(p, w, ed.cut_selection());
     case mid_copy: ed.copy(); return true;
     case mid_paste: return changed(p, w, ed.paste_clipboard());

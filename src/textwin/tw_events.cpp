@@ -180,6 +180,61 @@ void prepare_menu(TextwinContext& p, TextWindow& w) {
         menu_tw_enable(p, id, selected);
 }
 
+// Case 3: Enter makes a new line, once for the press the window took;
+// case 4: a space ends a word, which is checked while typing.
+bool on_key_up(TextwinContext& p, TextWindow& w, const Event& e) {
+    if (is_enter(e.key)) {
+        if (w.take_enter_press()) w.editor().new_line();
+        return true;
+    }
+    if (e.key == Qt::Key_Space && menu_is_checked(p, mid_check_while_typing)) check_typed_word(p, w);
+    return false;
+}
+
+// Case 7: the right button opens the context menu; case 8: the left one
+// tells the others which window edits.
+bool on_mouse_up(TextwinContext& p, TextWindow& w, const Event& e) {
+    if (e.buttons & mouse_right) {
+        const QPoint at = w.editor().viewport()->mapToGlobal(e.point);
+        const int id = menu_run_context(context_menu_text, &w, at, MenuPlace::right_aligned);
+        if (id) w.deliver(Event::menu(id));
+        return true;
+    }
+    announce_focus(p);
+    return false;
+}
+
+// Cases 10, 11: the window edits now; a label box open meanwhile closes.
+void on_get_focus(TextwinContext& p, TextWindow& w) {
+    w.note_enter_press(false);  // a press before the window had the keyboard is not its own
+    if (!p.registry.textbox_inst.empty()) app_send_menu_command(p, mid_close_windows);
+    p.registry.focused_tw.clear();
+    p.registry.focused_tw.append(FocusedTwRec{&w, tw_editor_plain});
+}
+
+// Case 12: follow the field at the caret; case 13: the menu is about to open.
+bool on_user(TextwinContext& p, TextWindow& w, const Event& e) {
+    if (e.user_code == tw_ev_follow_field) {
+        const std::string text = w.editor().stored_text();
+        return tw_follow_field(p, w, tw_field_hidden(text, w.editor().caret()));
+    }
+    if (e.user_code == tw_ev_initmenu) {
+        menu_apply_to_window(p, &w);
+        prepare_menu(p, w);
+        p.services.tool_tip->tip_resume();
+        return true;
+    }
+    return false;
+}
+
+// Case 19: the window forgets itself everywhere.
+void on_destroy(TextwinContext& p, TextWindow& w) {
+    p.services.spelling->spell_dictionary(0);
+    announce_focus(p);
+    p.registry.tw_inst.remove_all([&w](const TextWindowRec& r) { return r.window == &w; });
+    p.registry.focused_tw.remove_all([&w](const FocusedTwRec& r) { return r.window == &w; });
+}
+
 }  // namespace
 
 bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
@@ -189,28 +244,14 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
         // Only an object's text is the document's.
         if (const TextWindowRec* rec = tw_record_of(p, &w); rec && rec->object_id != 0) file_set_document_changed(p);
         return false;
-    case e_keyup:
-        if (is_enter(e.key)) {  // 3
-            if (w.take_enter_press()) ed.new_line();
-            return true;
-        }
-        if (e.key == Qt::Key_Space && menu_is_checked(p, mid_check_while_typing)) check_typed_word(p, w);  // 4
-        return false;
+    case e_keyup: return on_key_up(p, w, e);  // 3, 4
     case e_mousemove:  // 5
         p.services.tool_tip->tip_hide();
         return true;
     case e_mousedown:  // 6
         if (e.buttons & mouse_left) show_caret_place(p, w);
         return false;
-    case e_mouseup:
-        if (e.buttons & mouse_right) {  // 7
-            const QPoint at = ed.viewport()->mapToGlobal(e.point);
-            const int id = menu_run_context(context_menu_text, &w, at, MenuPlace::right_aligned);
-            if (id) w.deliver(Event::menu(id));
-            return true;
-        }
-        announce_focus(p);  // 8
-        return false;
+    case e_mouseup: return on_mouse_up(p, w, e);  // 7, 8
     case e_size:  // 9
         if (ed.stored_text().size() < 2) {
             p.textwin.default_width = w.frameGeometry().width();
@@ -218,38 +259,17 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
             return true;
         }
         return false;
-    case e_getfocus:  // 10, 11
-        w.note_enter_press(false);  // a press before the window had the keyboard is not its own
-        if (!p.registry.textbox_inst.empty()) app_send_menu_command(p, mid_close_windows);
-        p.registry.focused_tw.clear();
-        p.registry.focused_tw.append(FocusedTwRec{&w, tw_editor_plain});
-        return true;
+    case e_getfocus: on_get_focus(p, w); return true;  // 10, 11
     case e_menu:
         // The Enter key reaches the window as its command at the press.
         if (is_enter(e.key)) w.note_enter_press(true);
         return tw_menu_command(p, w, e);
-    case e_user:
-        if (e.user_code == tw_ev_follow_field) {  // 12
-            const std::string text = ed.stored_text();
-            return tw_follow_field(p, w, tw_field_hidden(text, ed.caret()));
-        }
-        if (e.user_code == tw_ev_initmenu) {  // 13
-            menu_apply_to_window(p, &w);
-            prepare_menu(p, w);
-            p.services.tool_tip->tip_resume();
-            return true;
-        }
-        return false;
+    case e_user: return on_user(p, w, e);  // 12, 13
     case e_closerequest: {  // 15 - 18
         const std::optional<bool> stays = close_request(p, w);
         return stays.value_or(false);
     }
-    case e_destroy:  // 19
-        p.services.spelling->spell_dictionary(0);
-        announce_focus(p);
-        p.registry.tw_inst.remove_all([&w](const TextWindowRec& r) { return r.window == &w; });
-        p.registry.focused_tw.remove_all([&w](const FocusedTwRec& r) { return r.window == &w; });
-        return false;
+    case e_destroy: on_destroy(p, w); return false;  // 19
     default: return false;
     }
 }

@@ -369,46 +369,98 @@ std::optional<int32_t> view_send(ViewContext& p, int32_t code, int32_t param) {
     return win_view_eh(p, *w, Event::user(code, int64_t(param))).value_or(0);
 }
 
+namespace {
+
+// Esc closes the windows, Delete deletes.
+std::optional<int32_t> on_char(ViewContext& p, const Event& e) {
+    if (e.character == view_key_escape) {
+        send_menu_command(p, mid_close_windows);
+        return 0;
+    }
+    if (e.character == view_key_delete) {
+        send_menu_command(p, mid_delete);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> on_update(ViewContext& p, ViewWindow& w) {
+    // A paint on a printer page lets the program answer while it draws,
+    // and it makes the records the window's paint would make: the window
+    // shows its picture as it is until that paint is over, then paints
+    // (view_paint.h, DiagramPaintScope).
+    if (p.view.paints_running > 0) {
+        w.invalidate();
+        return 0;
+    }
+    // Pictures that cannot be shown are reported after the paint.
+    DeferredReports reports;
+    // The diagram is painted in the normal mode, also while a gesture
+    // keeps the window's drawing in the inverting mode of its feedback.
+    DrawContext& dc = w.draw_context();
+    const RasterOp feedback = dc.raster_op();
+    dc.set_raster_op(RasterOp::copy_pen);
+    PaintTarget target{dc, paint_window, w.client_size()};
+    paint_guarded(p, target);
+    ++p.view.paints;
+    dc.set_raster_op(feedback);
+    return 0;
+}
+
+// The wheel, files dropped on the view, and Enter let go while a pick waits.
+std::optional<int32_t> on_native(ViewContext& p, ViewWindow& w, const Event& e) {
+    if (e.user_code == native_mouse_wheel) return on_mouse_wheel(p, w, e);
+    if (e.user_code == native_drop_files) {
+        if (ViewCommandService* commands = p.services.view_commands)
+            commands->view_drop_files(w.dropped_files(), w.pointer_position());
+        return std::nullopt;
+    }
+    if (e.user_code == native_key_up && e.user_param == view_key_enter &&
+        (view_has_same_as(p) || view_has_create_obj_later(p))) {
+        // A full click at the pointer makes the pending pick.
+        w.synthetic_mouse(2, 0, 0);
+        w.synthetic_mouse(4, 0, 0);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// The scrolling keys (which move the pointer while a pick waits), the
+// keypad's zoom keys and "=".
+std::optional<int32_t> on_key_down(ViewContext& p, ViewWindow& w, const Event& e) {
+    const KeyToSbar* row = find_key_to_sbar(e.key);
+    if (row && (view_has_same_as(p) || view_has_create_obj_later(p))) {
+        w.synthetic_mouse(int32_t(row->mouse_flags), row->dx, row->dy);
+        return 0;
+    }
+    if (row) {
+        if (view_scroll_command(p, row->field, row->code, 0)) return 0;
+        return std::nullopt;
+    }
+    if ((e.key == view_key_keypad_plus || e.key == view_key_keypad_minus) && !view_has_modeless_dlg(p, dlg_print)) {
+        const int32_t code = e.key == view_key_keypad_plus ? scroll_zoom_in : scroll_zoom_out;
+        if (view_scroll_command(p, pos_field_zoom, code, 0)) return 0;
+        return std::nullopt;
+    }
+    if (e.key == view_key_equals) {
+        send_menu_command(p, mid_zoom_100);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 // ---- the handler
 
 std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e) {
     switch (e.kind) {
-    case e_char:
-        if (e.character == view_key_escape) {
-            send_menu_command(p, mid_close_windows);
-            return 0;
-        }
-        if (e.character == view_key_delete) {
-            send_menu_command(p, mid_delete);
-            return 0;
-        }
-        return std::nullopt;
+    case e_char: return on_char(p, e);
     case e_create:
         on_create(p, w);
         return std::nullopt;
     case e_erasebackground: return 0;
-    case e_update: {
-        // A paint on a printer page lets the program answer while it draws,
-        // and it makes the records the window's paint would make: the window
-        // shows its picture as it is until that paint is over, then paints
-        // (view_paint.h, DiagramPaintScope).
-        if (p.view.paints_running > 0) {
-            w.invalidate();
-            return 0;
-        }
-        // Pictures that cannot be shown are reported after the paint.
-        DeferredReports reports;
-        // The diagram is painted in the normal mode, also while a gesture
-        // keeps the window's drawing in the inverting mode of its feedback.
-        DrawContext& dc = w.draw_context();
-        const RasterOp feedback = dc.raster_op();
-        dc.set_raster_op(RasterOp::copy_pen);
-        PaintTarget target{dc, paint_window, w.client_size()};
-        paint_guarded(p, target);
-        ++p.view.paints;
-        dc.set_raster_op(feedback);
-        return 0;
-    }
+    case e_update: return on_update(p, w);
     case e_size: w.invalidate(); return 0;
     case e_getfocus:
         // Keys now go to the diagram, not to the text window focused last.
@@ -425,44 +477,9 @@ std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e
         if (view_scroll_command(p, field, e.scroll_code, signed16(e.scroll_pos))) return 0;
         return std::nullopt;
     }
-    case e_native:
-        if (e.user_code == native_mouse_wheel) return on_mouse_wheel(p, w, e);
-        if (e.user_code == native_drop_files) {
-            if (ViewCommandService* commands = p.services.view_commands)
-                commands->view_drop_files(w.dropped_files(), w.pointer_position());
-            return std::nullopt;
-        }
-        if (e.user_code == native_key_up && e.user_param == view_key_enter &&
-            (view_has_same_as(p) || view_has_create_obj_later(p))) {
-            // A full click at the pointer makes the pending pick.
-            w.synthetic_mouse(2, 0, 0);
-            w.synthetic_mouse(4, 0, 0);
-            return 0;
-        }
-        return std::nullopt;
+    case e_native: return on_native(p, w, e);
     case e_user: return view_user_event(p, e.user_code, int32_t(e.user_param));
-    case e_keydown: {
-        const KeyToSbar* row = find_key_to_sbar(e.key);
-        if (row && (view_has_same_as(p) || view_has_create_obj_later(p))) {
-            w.synthetic_mouse(int32_t(row->mouse_flags), row->dx, row->dy);
-            return 0;
-        }
-        if (row) {
-            if (view_scroll_command(p, row->field, row->code, 0)) return 0;
-            return std::nullopt;
-        }
-        if ((e.key == view_key_keypad_plus || e.key == view_key_keypad_minus) &&
-            !view_has_modeless_dlg(p, dlg_print)) {
-            const int32_t code = e.key == view_key_keypad_plus ? scroll_zoom_in : scroll_zoom_out;
-            if (view_scroll_command(p, pos_field_zoom, code, 0)) return 0;
-            return std::nullopt;
-        }
-        if (e.key == view_key_equals) {
-            send_menu_command(p, mid_zoom_100);
-            return 0;
-        }
-        return std::nullopt;
-    }
+    case e_keydown: return on_key_down(p, w, e);
     case e_destroy: return on_destroy(p, w);
     default: return std::nullopt;
     }
