@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "bench_main.h"
+#include "object_builder.h"
 #include "commands/context.h"
 #include "compute/critical_path.h"
 #include "compute/formula_eval.h"
@@ -76,18 +77,7 @@ struct Program {
 };
 
 void object(Document& d, int id, const std::string& label, int32_t x, int32_t y, const std::string& text) {
-    JRec j;
-    j.id = uint16_t(id);
-    j.id_text = label;
-    j.level = 1;
-    j.x = x;
-    j.y = y;
-    j.colour = 14;
-    j.shape = 161;
-    j.size = 15;
-    j.flags = 1;
-    j.ext = text;
-    d.j.append(std::move(j));
+    test::object(uint16_t(id)).label(label).at(x, y).colour(14).shape(161).size(15).flags(1).text(text).add_to(d);
 }
 
 void link(CommandsContext& p, int from, int to, const std::string& label = "") {

@@ -14,6 +14,7 @@
 
 #include "compute/critical_path.h"
 #include "compute_support.h"
+#include "object_builder.h"
 #include "files/load.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
@@ -267,18 +268,15 @@ TEST_F(CriticalPathTest, ALevelHoldingTheUsersOwnItemsIsClearedOnlyWhenTheUserAg
         bool asks;
     };
     const auto level2_object = [&](int32_t x, int32_t y, const std::string& label, const std::string& text) {
-        JRec j;
-        j.id = uint16_t(50 + prog().doc.j.size());
-        j.id_text = label;
-        j.level = pert_chart_level;
-        j.x = x;
-        j.y = y;
-        j.action = action_no_action;
-        j.shape = obj_shape_symbol;
-        j.size = pert_chart_text_size;
-        j.ext = text;
-        prog().doc.j.append(j);
-        return j.id;
+        return test::object(uint16_t(50 + prog().doc.j.size()))
+            .label(label)
+            .level(pert_chart_level)
+            .at(x, y)
+            .action(action_no_action)
+            .shape(obj_shape_symbol)
+            .size(pert_chart_text_size)
+            .text(text)
+            .add_to(prog().doc);
     };
     const auto chart_row = [&] {
         level2_object(pert_chart_text_x, 72, "A   ...", "");
