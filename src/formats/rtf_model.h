@@ -122,6 +122,7 @@ public:
         int number = 0;        // the paragraph's number in its list
         size_t level = 0;      // 1-based: how many lists are open, its own the innermost
         bool new_list = false; // whether the paragraph begins its list
+        int start = 0;         // the first number of its list, which it may continue
     };
     Place next(const ParaProps& p);
     void interrupt() { interrupted_ = !open_.empty(); }

@@ -151,18 +151,19 @@ const char* list_word(ListKind kind) {
 }
 
 // The bullet or number of a list paragraph: its text for readers without
-// lists, then its definition.
-void list_words(Out& o, const ParaProps& p, int number) {
+// lists, then its definition, with the first number of the list the
+// paragraph stands in (a paragraph that continues a list keeps its start).
+void list_words(Out& o, const ParaProps& p, const ListLevels::Place& place) {
     if (p.list == ListKind::bullet) {
         o.raw("{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}");
         return;
     }
     o.raw("{");
     o.word("pntext");
-    o.text(p.before + list_number(p.list, number) + p.after);
+    o.text(p.before + list_number(p.list, place.number) + p.after);
     o.word("tab");
     o.raw("}{\\*\\pn\\pnlvlbody\\pnindent0");
-    o.word("pnstart", p.start);
+    o.word("pnstart", place.start);
     o.word(list_word(p.list));
     if (!p.before.isEmpty()) {
         o.raw("{");
@@ -205,13 +206,13 @@ ListLevels::Place ListLevels::next(const ParaProps& p) {
         Open& top = open_.back();
         const bool follows = p.number == 0 ? !interrupted : p.number == top.number + 1;
         if (same_list(top.props, p) && (follows || (p.list == ListKind::bullet && !interrupted)))
-            return {++top.number, open_.size(), false};
+            return {++top.number, open_.size(), false, top.props.start};
         open_.pop_back();
     }
     if (interrupted && open_.empty()) reset();
     const int first = p.list == ListKind::bullet ? 1 : p.number > 0 ? p.number : p.start;
     open_.push_back({p, first});
-    return {open_.back().number, open_.size(), true};
+    return {open_.back().number, open_.size(), true, p.start};
 }
 
 std::string serialize(const Text& text) {
@@ -245,7 +246,7 @@ std::string serialize(const Text& text) {
     ListLevels levels;
     for (const Paragraph& p : text.paragraphs) {
         para_words(o, p.para);
-        if (p.para.list != ListKind::none) list_words(o, p.para, levels.next(p.para).number);
+        if (p.para.list != ListKind::none) list_words(o, p.para, levels.next(p.para));
         else levels.interrupt();
         char_words(o, t, p.mark);
         for (const Run& r : p.runs) {

@@ -184,6 +184,15 @@ TEST(RtfWriter, WhatItWritesOfEveryFixtureIsAFixedPoint) {
     }
 }
 
+TEST(RtfWriter, WhatItWritesOfOddListMarksIsAFixedPoint) {
+    // Found by fuzzing: list marks with no list text, or a number text in a
+    // paragraph whose list has no kind.
+    for (const char* rtf : {"{\\rtf{\\pn{\\pndec}}\\par{\\pntext\xb8" "1\\pn\\pnlvl\\pnstart}"}) {
+        SCOPED_TRACE(rtf);
+        expect_writer_fixed_point(rtf);
+    }
+}
+
 TEST(RtfWriter, EmptyDocumentAndEmptyParagraphsKeepTheirMarks) {
     QTextDocument empty;
     QTextDocument back;
