@@ -188,11 +188,20 @@ ListKind guess_list(const QString& marker, QString& before, QString& after) {
 }
 
 // The number a list paragraph's marker text shows ("3.", "c)", "iv"), or 0.
-int marker_number(const QString& marker, ListKind kind) {
+// The texts around the number are the paragraph's own where its marker
+// shows them (a "1." before the number or a "301t." after it hold digits of
+// their own), else what the marker itself suggests.
+int marker_number(const QString& marker, const ParaProps& p) {
+    const ListKind kind = p.list;
+    if (kind == ListKind::none || kind == ListKind::bullet) return 0;
+    const QString m = clean_name(marker);
     QString before, after;
-    if (kind == ListKind::none || kind == ListKind::bullet || guess_list(marker, before, after) == ListKind::bullet)
+    if (m.size() > p.before.size() + p.after.size() && m.startsWith(p.before) && m.endsWith(p.after)) {
+        before = p.before;
+        after = p.after;
+    } else if (guess_list(marker, before, after) == ListKind::bullet) {
         return 0;
-    QString m = clean_name(marker);
+    }
     QString core = m.mid(before.size(), m.size() - before.size() - after.size());
     int n = 0;
     switch (kind) {
@@ -662,7 +671,7 @@ private:
                 p.after.clear();
             }
         }
-        if (marker_seen_) p.number = marker_number(marker_, p.list);
+        if (marker_seen_) p.number = marker_number(marker_, p);
         para_.mark = resolve(g_.chr);
         out_.paragraphs.push_back(std::move(para_));
         para_ = Paragraph{};

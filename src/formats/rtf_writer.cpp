@@ -5,6 +5,7 @@
 // into the same paragraphs and runs.
 #include <QHash>
 
+#include <algorithm>
 #include <string>
 
 #include "formats/codec.h"
@@ -114,9 +115,12 @@ QString roman(int n, bool upper) {
                                                         {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
                                                         {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
                                                         {1, "i"}};
+    // List numbers stop at 32767, whose numeral (32 thousands and seven
+    // more letters) is written whole, so that it reads back as the number.
+    n = std::clamp(n, 0, 32767);
     QString out;
     for (auto [value, letters] : parts) {
-        while (n >= value && out.size() < 32) {
+        while (n >= value) {
             out += QLatin1String(letters);
             n -= value;
         }

@@ -224,7 +224,13 @@ void build(QTextCursor& c, const Text& t) {
         if (own && p.para.list != ListKind::none) {
             ListLevels::Place place = levels.next(p.para);
             lists.resize(place.level);
-            if (place.new_list) lists.back() = c.createList(list_format(p.para));
+            if (place.new_list) {
+                // A list starts at the number its first paragraph shows,
+                // which may differ from the start its definition names.
+                ParaProps first = p.para;
+                first.start = place.number;
+                lists.back() = c.createList(list_format(first));
+            }
             else lists.back()->add(c.block());
         } else if (own) {
             levels.interrupt();

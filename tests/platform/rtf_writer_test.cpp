@@ -185,9 +185,19 @@ TEST(RtfWriter, WhatItWritesOfEveryFixtureIsAFixedPoint) {
 }
 
 TEST(RtfWriter, WhatItWritesOfOddListMarksIsAFixedPoint) {
-    // Found by fuzzing: list marks with no list text, or a number text in a
-    // paragraph whose list has no kind.
-    for (const char* rtf : {"{\\rtf{\\pn{\\pndec}}\\par{\\pntext\xb8" "1\\pn\\pnlvl\\pnstart}"}) {
+    // Found by fuzzing: a paragraph of another start joined to the list
+    // above, texts around the number that hold digits or letters of their
+    // own, a list that begins at another number than its definition names,
+    // and roman numerals of many thousands.
+    for (const char* rtf : {"{\\rtf{\\pn{\\pndec}}\\par{\\pntext\xb8" "1\\pn\\pnlvl\\pnstart}",
+                            "{\\rtf{\\listtext\\18 301t.}\\par\\listtext\\18 301t.",
+                            "{\\rtf{\\pntext 2.}\\par\\pntext 2.",
+                            "{\\rtf{\\pn\\pnstart\\pndec}\\\n{\\pntext 2}\\\nB",
+                            "{\\rtf{\\pn{\\pntxtb 1.}\\pndec}\\\na",
+                            "{\\rtf{\\pn\\pnlvl{\\pntxtb:l}}\\par\\pntext 1",
+                            "{\\rtf{\\pn\\pnlvl\\pntxtb.B}\\\\pntext 1",
+                            "{\\rtf\\pntext<MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM",
+                            "{\\rtf\\pntext1llDDDDDDDDDDDDDDDDDDDiDDDDDDDDDDDDDDDDDDDDDDDDiDDDDD"}) {
         SCOPED_TRACE(rtf);
         expect_writer_fixed_point(rtf);
     }
