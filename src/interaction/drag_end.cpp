@@ -172,9 +172,7 @@ void end_frame_resize(InteractionContext& p, const DragRec& d) {
     const Rct c = drag_current_box(d), was = drag_start_box(d);
     // The group lies within its frame: a frame beyond the diagram's reach
     // rescales nothing.
-    if (!(reach_allows(was.left, c.left) && reach_allows(was.right, c.right) && reach_allows(was.top, c.top) &&
-          reach_allows(was.bottom, c.bottom)))
-        return report_beyond_reach();
+    if (!box_reach_allows(was, c)) return report_beyond_reach();
     file_set_document_changed(p);
     mark_rescale_shape(p, group, was, c);
     if (const SRec* f = doc_first_shape(p.doc, frame)) {
@@ -184,10 +182,6 @@ void end_frame_resize(InteractionContext& p, const DragRec& d) {
         p.doc.s.append(copy);
     }
     doc_announce(p, change_drawing);
-}
-
-bool shape_within_reach(const SRec& s) {
-    return within_reach(s.left) && within_reach(s.top) && within_reach(s.right) && within_reach(s.bottom);
 }
 
 bool is_small_drag(int32_t tool, int64_t size) { return (tool == 0 && size < small_region) || size < small_drag; }
@@ -234,7 +228,7 @@ bool create_shape_by_drag(InteractionContext& p, int32_t tool, int64_t size, con
     s.bottom = corner.y;
     // A shape beyond the diagram's reach could not be shown: none is made
     // (the rubber band makes nothing and may reach as far as the view).
-    if (tool != shape_kind_marked_region && !shape_within_reach(s)) {
+    if (tool != shape_kind_marked_region && !box_within_reach(s)) {
         report_beyond_reach();
         return true;
     }
@@ -276,8 +270,7 @@ void end_shape_resize(InteractionContext& p, const DragRec& d) {
     copy.left = c.left, copy.top = c.top, copy.right = c.right, copy.bottom = c.bottom;
     if (id != 0 && c == s) {
         // Ended where it began: nothing changes, no step is recorded.
-    } else if (id != 0 && !(reach_allows(shape->left, c.left) && reach_allows(shape->right, c.right) &&
-                            reach_allows(shape->top, c.top) && reach_allows(shape->bottom, c.bottom))) {
+    } else if (id != 0 && !box_reach_allows(*shape, c)) {
         report_beyond_reach();
     } else if (id != 0) {
         UndoStep step(p);

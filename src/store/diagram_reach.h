@@ -38,6 +38,18 @@ constexpr bool reach_allows(int64_t was, int64_t to) {
     return within_reach(to) || (to < 0 ? -to : to) <= (was < 0 ? -was : was);
 }
 
+// The same two answers for a box (a shape record or a rectangle: anything
+// with left, top, right and bottom), edge by edge.
+template <class Box>
+constexpr bool box_within_reach(const Box& b) {
+    return within_reach(b.left) && within_reach(b.top) && within_reach(b.right) && within_reach(b.bottom);
+}
+template <class Was, class To>
+constexpr bool box_reach_allows(const Was& was, const To& to) {
+    return reach_allows(was.left, to.left) && reach_allows(was.top, to.top) && reach_allows(was.right, to.right) &&
+           reach_allows(was.bottom, to.bottom);
+}
+
 // Reports a refused place.
 inline void report_beyond_reach() { dlgs_error("%s", diagram_reach_message, 0); }
 

@@ -209,9 +209,7 @@ bool clipboard_within_reach(const UndoState& u) {
     for (const DocRecord& rec : doc_each_clipboard_point(u))
         if (const XYRec& pt = std::get<XYRec>(rec); !within_reach(pt.x) || !within_reach(pt.y)) return false;
     for (const DocRecord& rec : doc_each_clipboard_shape(u))
-        if (const SRec& s = std::get<SRec>(rec); !within_reach(s.left) || !within_reach(s.right) ||
-                                                  !within_reach(s.top) || !within_reach(s.bottom))
-            return false;
+        if (!box_within_reach(std::get<SRec>(rec))) return false;
     return true;
 }
 
