@@ -9,7 +9,9 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "bench_main.h"
 #include "fakes/stand_ins.h"
@@ -18,6 +20,8 @@
 #include "files/save.h"
 #include "formats/codec.h"
 #include "platform/message_box.h"
+#include "store/access.h"
+#include "store/changed_flag.h"
 #include "store/document.h"
 
 namespace {
@@ -194,6 +198,47 @@ void BM_SaveDocument(benchmark::State& state) {
     state.counters["load"] = vp::bench::load_average();
 }
 
+// The changed flag after an edit of the last object: the object table
+// compared with the digests of its records taken when the document was
+// opened (the edit leaves every record but the last as it was, so the
+// whole table is read), beside the same comparison with a copy of the
+// records kept in memory.
+void BM_ChangedFlagAfterAnEdit(benchmark::State& state) {
+    BigProgram big(state);
+    FilesContext& p = big.scope.get();
+    file_clear_document_changed(p);
+    const std::vector<JRec> kept = p.doc.j.to_vector();
+    double ours = 0, base = 0;
+    int32_t step = 1;
+    for (auto _ : state) {
+        JRec last = *p.doc.j.last();
+        last.x += step;
+        step = -step;
+        doc_set_object(p, last);
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool changed = file_document_changed(p);
+        const auto t1 = std::chrono::steady_clock::now();
+        bool differs = false;
+        size_t i = 0;
+        for (const JRec& r : p.doc.j.each()) {
+            if (i >= kept.size() || !(r == kept[i])) {
+                differs = true;
+                break;
+            }
+            ++i;
+        }
+        const auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(changed);
+        benchmark::DoNotOptimize(differs);
+        const double a = std::chrono::duration<double>(t1 - t0).count();
+        ours += a;
+        base += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(a);
+    }
+    state.counters["x"] = ours / base;
+    state.counters["load"] = vp::bench::load_average();
+}
+
 #define SIZES ->Args({1000, 200})->Args({20000, 3000})->Args({65535, 10000})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_WriteText) SIZES;
 BENCHMARK(BM_ReadText) SIZES->UseManualTime();
@@ -201,6 +246,7 @@ BENCHMARK(BM_SaveFile) SIZES;
 BENCHMARK(BM_LoadFile) SIZES;
 BENCHMARK(BM_OpenDocument) SIZES;
 BENCHMARK(BM_SaveDocument) SIZES;
+BENCHMARK(BM_ChangedFlagAfterAnEdit) SIZES->UseManualTime();
 BENCHMARK(BM_FindEveryLinkEnd)->Arg(1000)->Arg(20000)->Arg(65000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,11 +15,18 @@ Printed, one figure a line:
   context-only       of those, the ones whose library includes nothing of the
                      base's library but its context.h: the inheritance is then
                      the only thing that ties the two libraries
-  view_invalidate    calls of view_invalidate( outside its own definition, and
-                     the number of folders they stand in
-  mark_changed       the same for file_mark_document_changed(
+  hand announcements announcements of what an edit wrote to the document,
+                     made by hand: doc_announce( naming change_modified or
+                     change_drawing (the tables announce their own writes)
+  hand marks         the document marked changed by hand, not by its tables:
+                     calls of file_set_document_changed( and
+                     file_mark_document_changed(, and the folders they stand in
+  hand repaints      the view repainted by hand: calls of view_invalidate(,
+                     view_invalidate_rect( and view_redraw_marked(, and the
+                     folders they stand in
   null-checks        tests of a service slot for null (`if (p.services.x)`,
-                     `services.x == nullptr`, ...)
+                     `services.x == nullptr`, ...), also through a local copy
+                     (`X* v = p.services.x;` then `if (v)`, `v &&`, `!v`, ...)
   long functions     function bodies over 60 lines, from the line that names the
                      function to its closing brace (definitions at the left
                      margin or one indent in, as the code is laid out), and the
@@ -137,23 +144,52 @@ for lib, base in inherits:
         context_only.append(f"{lib} -> {base_lib}")
 
 
-def calls(name):
+def calls(*names):
     places, folders = 0, set()
-    call = re.compile(r'\b' + name + r'\s*\(')
-    definition = re.compile(r'^\s*(?:virtual\s+)?(?:void|bool|int)\s+(?:\w+::)?' + name + r'\s*\(')
-    for path, text in files.items():
-        for line in text.splitlines():
-            if call.search(line) and not definition.search(line):
-                places += 1
-                folders.add(lib_of(path))
+    for name in names:
+        call = re.compile(r'\b' + name + r'\s*\(')
+        definition = re.compile(r'^\s*(?:virtual\s+)?(?:void|bool|int)\s+(?:\w+::)?' + name + r'\s*\(')
+        for path, text in files.items():
+            for line in text.splitlines():
+                if call.search(line) and not definition.search(line) and not line.lstrip().startswith("//"):
+                    places += 1
+                    folders.add(lib_of(path))
     return places, len(folders)
+
+
+# doc_announce( calls whose kinds name change_modified or change_drawing.
+announce_re = re.compile(r'\bdoc_announce\s*\(([^;]*?)\)\s*;', re.S)
+hand_announcements = sum(1 for text in files.values() for m in announce_re.finditer(text)
+                         if re.search(r'\bchange_(?:modified|drawing)\b', m.group(1)))
 
 
 null_check = re.compile(
     r'services\.\w+\s*(?:\)|&&|\|\||[!=]=\s*nullptr)'      # if (p.services.x) / x && / x == nullptr
     r'|!\s*\w+\.services\.\w+\b'                           # !p.services.x
     r'|=\s*\w+\.services\.\w+\s*\)')                       # if (X* v = p.services.x)
-null_checks = sum(len(null_check.findall(text)) for text in files.values())
+# A slot copied into a local pointer and that pointer tested for null in the
+# lines that follow (within the same function, as far as 40 lines reach).
+local_copy = re.compile(r'\b\w+\s*\*\s*(\w+)\s*=\s*\w+(?:\.|->)services\.\w+\s*;')
+
+
+def local_null_checks(text):
+    count = 0
+    lines = text.split("\n")
+    for i, line in enumerate(lines):
+        m = local_copy.search(line)
+        if not m:
+            continue
+        v = re.escape(m.group(1))
+        test = re.compile(r'(?:if\s*\(\s*!?\s*' + v + r'\s*\)|!\s*' + v + r'\b(?!\s*->)|\b' + v + r'\s*(?:&&|\|\||\?)'
+                          r'|(?:&&|\|\|)\s*' + v + r'\b(?!\s*->)|\b' + v + r'\s*[!=]=\s*nullptr)')
+        for later in lines[i + 1:i + 41]:
+            if local_copy.search(later) and local_copy.search(later).group(1) == m.group(1):
+                break
+            count += len(test.findall(later))
+    return count
+
+
+null_checks = sum(len(null_check.findall(text)) + local_null_checks(text) for text in files.values())
 
 
 # Function definitions: a line at the left margin or one indent in that names
@@ -202,10 +238,11 @@ print(f"interfaces       {len(interfaces)}")
 print(f"upward           {len(upward)}")
 print(f"contexts         {len(inherits)}")
 print(f"context-only     {len(context_only)}  ({', '.join(context_only)})")
-vi = calls("view_invalidate")
-mc = calls("file_mark_document_changed")
-print(f"view_invalidate  {vi[0]} calls in {vi[1]} folders")
-print(f"mark_changed     {mc[0]} calls in {mc[1]} folders")
+hm = calls("file_set_document_changed", "file_mark_document_changed")
+hr = calls("view_invalidate", "view_invalidate_rect", "view_redraw_marked")
+print(f"hand announcements {hand_announcements}")
+print(f"hand marks       {hm[0]} calls in {hm[1]} folders")
+print(f"hand repaints    {hr[0]} calls in {hr[1]} folders")
 print(f"null-checks      {null_checks}")
 print(f"long functions   {len(long_functions)} over 60 lines; longest: "
       + ", ".join(f"{name} {n} ({where})" for n, name, where in long_functions[:5]))

@@ -13,7 +13,6 @@
 #include "platform/message_box.h"
 #include "formats/whole_file.h"
 #include "store/access.h"
-#include "store/changed_flag.h"
 #include "store/current_document.h"
 #include "store/params.h"
 #include "store/shell_service.h"
@@ -319,9 +318,7 @@ void hint_step(AidsContext& p) {
     const int32_t now = hint_now(p) + 1;
     s.now = now;
     s.hot.clear();
-    const bool was_changed = file_document_changed(p);
     hint_refresh_facts(p);
-    if (!was_changed) file_clear_document_changed(p);
     hint_rearm(p, now);
     hint_match_class(p, 3);
     if (s.hot.empty()) hint_match_class(p, 2);

@@ -20,7 +20,6 @@
 #include "platform/message_box.h"
 #include "formats/whole_file.h"
 #include "properties/outside_services.h"
-#include "store/changed_flag.h"
 #include "store/params.h"
 #include "store/undo.h"
 #include "textwin/textwin_state.h"
@@ -245,14 +244,12 @@ void rebuild(AidswinContext& p, Dialog& win) {
 void change_filter(AidswinContext& p, Dialog& win) {
     store_marks(p, win);
     doc_set_param(p, param_checklist_option, int32_t(topic_mask_of(win, clist_first_topic, clist_last_topic)));
-    doc_announce(p, change_modified);
     rebuild(p, win);
 }
 
 void switch_kind(AidswinContext& p, Dialog& win, int32_t kind) {
     store_marks(p, win);
     doc_set_param_undo(p, param_checklist_kind, kind);
-    doc_announce(p, change_modified);
     clist_drop_index(p);
     clist_load_index(p);
     doc_set_param(p, param_checklist_option, int32_t(topic_mask_of(win, clist_first_topic, clist_last_topic)));

@@ -12,7 +12,6 @@
 #include "platform/colours.h"
 #include "platform/message_box.h"
 #include "store/access.h"
-#include "store/changed_flag.h"
 #include "store/current_colour.h"
 #include "store/params.h"
 #include "store/undo.h"
@@ -79,16 +78,8 @@ bool object_item(Program& p, int32_t id) {
         view_send(p, vev_create_subwindow, 6);
         return true;
     case mid_object_recolor: {
-        const PopupMenuRec* r = p.registry.popup_menu_inst.first();
-        const uint16_t obj = r ? r->a : 0;
         if (!app_popup_mark_object(p)) return false;
         view_send(p, vev_colour, doc_current_colour(p).index);
-        const std::optional<JRec> o = doc_get_object(p.doc, obj);
-        if (!o || !(o->flags & flag_drop_text)) return true;
-        const std::optional<Rct> rect = obj_get_rect(p, obj);
-        if (!rect) return true;
-        view_invalidate_rect(p, Rct{rect->left, rect->top, rect->right + 1500, rect->bottom - 800}, 0);
-        doc_announce(p, change_modified);
         return true;
     }
     case mid_object_centralize: {
@@ -253,7 +244,6 @@ bool shape_item(Program& p, int32_t id) {
     case mid_shape_recolor:
         if (!app_popup_mark_shape(p)) return false;
         view_send(p, vev_colour, doc_current_colour(p).index);
-        doc_announce(p, change_modified);
         return true;
     case mid_shape_centralize: {
         if (!app_popup_mark_shape(p)) return false;
@@ -293,7 +283,6 @@ bool background_item(Program& p, int32_t id) {
     case mid_back_recolor:
         if (!take_record(p)) return false;
         doc_set_param(p, param_background_colour, doc_current_colour(p).index);
-        doc_announce(p, change_modified | change_drawing);
         return true;
     case mid_back_paste: return app_close_popup_then_command(p, mid_paste);
     case mid_back_centralize: return app_close_popup_then_command(p, mid_centralize);
@@ -322,8 +311,6 @@ bool point_item(Program& p, int32_t id) {
     const std::optional<DeletedPoint> old = doc_delete_point(p.doc, level, x, y);
     if (!old) return false;
     if (id == mid_point_recolor) doc_add_point(p.doc, level, x, y, old->shape, colour);
-    view_invalidate_rect(p, Rct{x, y, x, y}, 20);
-    doc_announce(p, change_modified);
     return true;
 }
 

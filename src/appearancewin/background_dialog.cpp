@@ -14,7 +14,6 @@
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
 #include "properties/object_dialog.h"
-#include "store/changed_flag.h"
 #include "store/params.h"
 #include "store/undo.h"
 #include "store/view_requests.h"
@@ -58,7 +57,6 @@ int32_t current_level(AppearancewinContext& p) { return view_get_position(p).lev
 
 void set_and_show(AppearancewinContext& p, int32_t key, int32_t value) {
     doc_set_param_undo(p, key, value);
-    doc_announce(p, change_drawing);
 }
 
 void choose_fill(AppearancewinContext& p, Dialog& win) {
@@ -68,7 +66,6 @@ void choose_fill(AppearancewinContext& p, Dialog& win) {
     if (*pos == fill_repeating_icon)
         if (icon_choose_dialog(p, app_main_window(p)))
             doc_set_param(p, param_background_icon, icon_current(p));
-    doc_announce(p, change_drawing);
 }
 
 void browse(AppearancewinContext& p, Dialog& win) {
@@ -81,7 +78,6 @@ void browse(AppearancewinContext& p, Dialog& win) {
     }
     win.set_text(bitmap_box, name);
     doc_set_value(p, value_background_bitmap, name);
-    doc_announce(p, change_drawing);
 }
 
 // The values at opening, while Cancel may still put them back.
@@ -110,9 +106,7 @@ bool accept(AppearancewinContext& p, Dialog& win, SavedParams& saved) {
         return true;
     }
     saved.reset();
-    doc_announce(p, change_drawing);
     view_set_focus(p);
-    doc_announce(p, change_modified);
     return false;
 }
 
@@ -157,7 +151,6 @@ void restore(AppearancewinContext& p, SavedParams& saved) {
     if (!saved) return;
     for (size_t i = 0; i < restored_keys.size(); ++i) doc_set_param(p, restored_keys[i], (*saved)[i]);
     saved.reset();
-    doc_announce(p, change_drawing);
 }
 
 bool background_eh(AppearancewinContext& p, SavedParams& saved, Dialog& win, const Event& e) {

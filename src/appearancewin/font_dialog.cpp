@@ -14,7 +14,6 @@
 #include "formats/command_ids.h"
 #include "platform/dialogs.h"
 #include "platform/screen.h"
-#include "store/changed_flag.h"
 #include "store/params.h"
 #include "view/view_redraw.h"
 
@@ -89,9 +88,7 @@ bool font_dialog(AppearancewinContext& p, QWidget* parent) {
         if (e.is_clicked(1)) store_choices(p, pending);
         return false;
     });
-    if (r.button != 1) return false;
-    doc_announce(p, change_modified | change_drawing);
-    return true;
+    return r.button == 1;
 }
 
 }  // namespace vp

@@ -11,12 +11,12 @@ namespace vp {
 
 namespace {
 
-// The whole view is repainted and the items announced, so that the
-// "Objects:Links" button recounts them;
-// without a view window the command stays unhandled.
+// The items are announced, so that the "Objects:Links" button recounts
+// them (the view repaints what the step changed); without a view window the
+// command stays unhandled.
 ClauseOutcome repaint_and_recount(CommandsContext& p, bool repaint) {
     if (repaint && !app_has_view_window(p)) return ClauseOutcome::failed;
-    doc_announce(p, change_items | (repaint ? change_drawing : 0u));
+    doc_announce(p, change_items);
     return ClauseOutcome::handled;
 }
 

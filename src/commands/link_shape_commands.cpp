@@ -50,23 +50,18 @@ ClauseOutcome cmd_links_show_hide(CommandsContext& p, int32_t id) {
         // nothing stays marked.
         view_send(p, vev_select_all, mid_select_links);
         mark_unmark_all(p);
-        // Whatever the marking reached, no link is left on the screen.
-        doc_announce(p, change_drawing);
-    } else {
-        doc_announce(p, change_drawing);
     }
     return ClauseOutcome::handled;
 }
 
 ClauseOutcome cmd_toggle_and_repaint(CommandsContext& p, int32_t id) {
     menu_toggle(p, id);
-    doc_announce(p, change_drawing);
+    view_invalidate(p);
     return ClauseOutcome::handled;
 }
 
 ClauseOutcome cmd_points_show_xy(CommandsContext& p, int32_t id) {
     doc_set_param(p, param_points_show_xy, menu_toggle(p, id));
-    doc_announce(p, change_drawing);
     return ClauseOutcome::handled;
 }
 

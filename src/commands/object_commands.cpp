@@ -13,7 +13,6 @@
 #include "platform/message_box.h"
 #include "properties/object_dialog.h"
 #include "properties/outside_services.h"
-#include "store/changed_flag.h"
 #include "store/current_document.h"
 #include "store/current_tools.h"
 #include "store/menu_state.h"
@@ -137,7 +136,6 @@ ClauseOutcome cmd_arrange_marked(CommandsContext& p, int32_t id) {
     if (id != mid_distribute && id != mid_randomize) return ClauseOutcome::declined;
     if (app_count_marked_objects(p) < 2) return ClauseOutcome::declined;
     view_send(p, vev_arrange, id);
-    doc_announce(p, change_modified | change_drawing);
     return ClauseOutcome::handled;
 }
 

@@ -119,7 +119,6 @@ ClauseOutcome cmd_invert_palette(CommandsContext& p, int32_t) {
     if (!toolbar) return ClauseOutcome::failed;
     cmd_send_to_window(toolbar, Event::user(tbar_ev_invert, 1));
     doc_announce(p, change_content);
-    doc_announce(p, change_drawing);
     std::vector<QWidget*> print = app_find_modeless_dialogs(p, dlg_print);
     Dialog* dialog = print.empty() ? nullptr : Dialog::of(print.front());
     if (!dialog) return ClauseOutcome::failed;  // the full effect is had

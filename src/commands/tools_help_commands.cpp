@@ -18,7 +18,6 @@
 #include "platform/draw_context.h"
 #include "platform/message_box.h"
 #include "properties/outside_services.h"
-#include "store/changed_flag.h"
 #include "store/current_document.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
@@ -90,22 +89,11 @@ ClauseOutcome cmd_dictionary_editor(CommandsContext& p, int32_t) {
     return open_text_window(p, name, tw_kind_dictionary);
 }
 
+// What the run writes to the document marks it and is repainted; an error
+// ends the command with what was done up to it.
 ClauseOutcome cmd_recompute(CommandsContext& p, int32_t) {
-    PertRun run = PertRun::unknown_mode;
-    try {
-        run = pert_compute(p, doc_get_param(p.doc, param_compute_mode));
-    } catch (const RunTimeError&) {
-        // The error ends the command; the view still shows what was done.
-        view_invalidate(p);
-        throw;
-    }
-    // An unknown mode does nothing: no repaint, no changed mark; nor does a
-    // run the user cancelled.
-    if (run == PertRun::unknown_mode) return ClauseOutcome::failed;
-    if (run == PertRun::cancelled) return ClauseOutcome::handled;
-    view_invalidate(p);
-    doc_announce(p, change_modified);
-    return ClauseOutcome::handled;
+    const PertRun run = pert_compute(p, doc_get_param(p.doc, param_compute_mode));
+    return run == PertRun::unknown_mode ? ClauseOutcome::failed : ClauseOutcome::handled;
 }
 
 ClauseOutcome cmd_capture_window(CommandsContext& p, int32_t) {

@@ -19,7 +19,6 @@
 #include "platform/message_box.h"
 #include "formats/whole_file.h"
 #include "store/access.h"
-#include "store/changed_flag.h"
 #include "store/current_document.h"
 #include "store/diagram_reach.h"
 #include "store/link_flags.h"

@@ -10,7 +10,6 @@
 #include "links/shape_draw.h"
 #include "properties/outside_services.h"
 #include "store/access.h"
-#include "store/changed_flag.h"
 #include "store/current_colour.h"
 #include "store/current_tools.h"
 #include "store/diagram_reach.h"
@@ -22,7 +21,6 @@ namespace vp {
 namespace {
 
 // The repainted margin around the place a point left.
-inline constexpr int32_t moved_point_margin = 20;
 inline constexpr size_t item_name_width = 20;
 
 int32_t point_marker(ComputewinContext& p) {
@@ -152,7 +150,6 @@ void point_plot(ComputewinContext& p, const DialogValues& values, const std::vec
         plot_one(p, symbol, level, colour.colour, *x_obj, *y_obj, range);
     }
     file_set_setting_list(p, point_plot_setting, {*x_pos, *y_pos, *n, *x_min, *x_max, *y_min, *y_max});
-    doc_announce(p, change_modified | change_drawing);
 }
 
 void point_clear_dialog(ComputewinContext& p, QWidget* parent) {
@@ -170,7 +167,6 @@ void point_clear_apply(ComputewinContext& p, const DialogValues& values) {
     const int32_t shape = values.radio_choice(point_ctl_all_shapes) == point_ctl_current_shape ? point_marker(p) : 0;
     const int32_t colour_mode = values.radio_choice(point_ctl_all_colours) == point_ctl_current_colour ? 1 : 0;
     doc_replot_points(p, shape, colour_mode);
-    doc_announce(p, change_modified | change_drawing);
 }
 
 bool point_properties_dialog(ComputewinContext& p, QWidget* parent, int32_t x, int32_t y) {
@@ -213,10 +209,6 @@ void point_properties_apply(ComputewinContext& p, const DialogValues& values, in
     if (!pt) return;
     const PointShape& shape = point_para[*index];
     doc_add_point(p.doc, level, *new_x, *new_y, shape.shape, pt->colour);
-    view_invalidate_rect(p, Rct{x, y, x, y}, moved_point_margin);
-    view_invalidate_rect(p, Rct{*new_x, *new_y, *new_x, *new_y}, shape.size);
-    // The point is part of the document: a changed point must be saved.
-    doc_announce(p, change_modified);
 }
 
 }  // namespace vp

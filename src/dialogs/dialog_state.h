@@ -40,21 +40,9 @@ struct ShiftInitRec {
     friend bool operator==(const ShiftInitRec&, const ShiftInitRec&) = default;
 };
 
-// The Zoom dialog's share of the document-changed marks: whether the
-// document was unchanged when the dialog opened, the count of marks then,
-// and how many marks since were the dialog's own zoom changes. Cancel puts
-// the zoom back and, when no other change came between, the document is
-// unchanged again.
-struct ZoomMarks {
-    bool unchanged_at_open = false;
-    uint64_t at_open = 0;
-    uint64_t own = 0;
-};
-
 struct DialogState {
     FactTable<DlgRectRec> dlg_rect;
     FactTable<RestoreParaRec> restore_para;
-    ZoomMarks zoom_marks;
     FactTable<ResetLevParaRec> reset_lev_para;
     ShiftInitRec shift10_init;
 };

@@ -3,7 +3,6 @@
 #include "dialogs/context.h"
 #include "dialogs/dialog_registry.h"
 #include "formats/command_ids.h"
-#include "store/changed_flag.h"
 #include "store/view_edit_service.h"
 #include "store/view_service.h"
 #include "util/mailbox.h"
@@ -45,7 +44,6 @@ bool dlg_global_shift_eh(DialogsContext& p, Dialog& win, const Event& e) {
         else
             util_catch();  // no view takes the step: it must not wait for the next press
         p.dialogs.shift10_init = {tens, units};
-        doc_announce(p, change_modified | change_drawing);
         return true;
     }
     return false;

@@ -10,7 +10,6 @@
 #include "dialogs/dialog_registry.h"
 #include "platform/message_box.h"
 #include "store/access.h"
-#include "store/changed_flag.h"
 #include "store/edit.h"
 #include "store/menu_state.h"
 #include "store/notifier.h"
@@ -71,20 +70,6 @@ void set_zoom(DialogsContext& p, int32_t percent) {
     }
 }
 
-// The document is unchanged again: the toolbar's Save button shows it.
-void clear_changed(DialogsContext& p) {
-    file_clear_document_changed(p);
-    doc_announce(p, change_flag);
-}
-
-// A zoom the Zoom dialog sets, counting the marks it gives the document as
-// the dialog's own.
-void dialog_zoom(DialogsContext& p, int32_t percent) {
-    const uint64_t before = file_document_change_marks(p);
-    set_zoom(p, percent);
-    p.dialogs.zoom_marks.own += file_document_change_marks(p) - before;
-}
-
 // Keeps the Zoom list's position on the item of the zoom its text shows, so
 // that the arrow keys step from there; the caret stays where it was.
 void keep_zoom_item(Dialog& win, int32_t percent) {
@@ -131,7 +116,6 @@ bool dlgs_zoom_dialog(DialogsContext& p, QWidget* parent) {
     if (!view) return false;
     const int32_t zoom = view->view_get_position().zoom_percent;
     p.dialogs.restore_para.append({zoom});
-    p.dialogs.zoom_marks = {!file_document_changed(p), file_document_change_marks(p), 0};
     Dialog* d = dialog_open_modeless(
         parent, dlg_zoom,
         {field::listedit(zoom_box, dlgs_number_list(zoom_min_percent, zoom_max_percent, 1), std::to_string(zoom))},
@@ -145,7 +129,7 @@ bool dlg_zoom_eh(DialogsContext& p, Dialog& win, const Event& e) {
     if (e.is_chosen(zoom_box)) {
         const std::optional<int32_t> pos = dlgs_selected_index(win, zoom_box);
         if (!pos) return false;
-        dialog_zoom(p, *pos + 1);
+        set_zoom(p, *pos + 1);
         return true;
     }
     if (e.is_edited(zoom_box)) {
@@ -156,9 +140,7 @@ bool dlg_zoom_eh(DialogsContext& p, Dialog& win, const Event& e) {
         if (const RestoreParaRec* r = p.dialogs.restore_para.first()) {
             const int32_t zoom = r->zoom_percent;
             p.dialogs.restore_para.remove_this(r);
-            dialog_zoom(p, zoom);
-            const ZoomMarks& m = p.dialogs.zoom_marks;
-            if (m.unchanged_at_open && file_document_change_marks(p) == m.at_open + m.own) clear_changed(p);
+            set_zoom(p, zoom);
         }
         return false;  // the default processing closes the dialog
     }
@@ -172,7 +154,7 @@ bool dlg_zoom_eh(DialogsContext& p, Dialog& win, const Event& e) {
 void dlgs_zoom_typed(DialogsContext& p, Dialog& win) {
     const std::optional<int32_t> n = parse_int(dlgs_control_text(win, zoom_box));
     if (n && *n >= zoom_min_percent && *n <= zoom_max_percent) {
-        dialog_zoom(p, *n);
+        set_zoom(p, *n);
         if (dlgs_control_text(win, zoom_box) == std::to_string(*n)) keep_zoom_item(win, *n);
         return;
     }
@@ -200,9 +182,6 @@ bool dlgs_level_dialog(DialogsContext& p, QWidget* parent) {
     const int32_t oy = doc_get_param(d, param_lower_levels_offset_y);
     p.dialogs.reset_lev_para.append({{lev, df, n, r, ox, oy}});
     const int32_t after = doc_get_param(d, param_subwindow_after_level);
-    // Cancel puts every value back: a document unchanged before is unchanged
-    // again. Nothing but the dialog changes the document while it is open.
-    const bool unchanged_at_open = !file_document_changed(p);
 
     const ModalResult result = dialog_run_modal(
         parent, dlg_level,
@@ -216,12 +195,7 @@ bool dlgs_level_dialog(DialogsContext& p, QWidget* parent) {
             field::listbutton(level_offset_y, dlgs_number_list(-20, 20, 1), oy / 10 + 20),
             field::radiobuttongroup(level_from_current, level_from_fixed, dlgs_level_radio(df)),
         },
-        [c = &p, unchanged_at_open](Dialog& win, const Event& e) {
-            const bool had_values = !c->dialogs.reset_lev_para.empty();
-            const bool handled = dlg_level_eh(*c, win, e);
-            if ((e.kind == e_closerequest || e.is_clicked(2)) && had_values && unchanged_at_open) clear_changed(*c);
-            return handled;
-        });
+        [c = &p](Dialog& win, const Event& e) { return dlg_level_eh(*c, win, e); });
 
     const bool ok = result.button == 1;
     if (ok) {
@@ -246,7 +220,6 @@ bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
     }
     if (e.is_clicked(level_from_current)) {
         doc_set_param(p, param_display_from_level, 0);
-        doc_announce(p, change_modified | change_drawing);
         return true;
     }
     if (e.kind == e_closerequest || e.is_clicked(2)) {
@@ -257,7 +230,6 @@ bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
         const std::optional<int32_t> q = dlgs_selected_index(win, level_fixed);
         if (!q) return false;
         doc_set_param_undo(p, param_display_from_level, display_from_level_offset + *q - level_list_base);
-        doc_announce(p, change_drawing);
         return true;
     }
     struct LiveList {
@@ -275,7 +247,6 @@ bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
     for (const LiveList& l : live) {
         if (auto pos = chosen(l.id)) {
             doc_set_param_undo(p, l.key, l.value(*pos));
-            doc_announce(p, change_drawing);
             return true;
         }
     }
@@ -286,7 +257,6 @@ bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
 void dlgs_level_apply(DialogsContext& p, const DialogValues& values) {
     if (std::optional<int> pos = values.position(level_after))
         doc_set_param(p, param_subwindow_after_level, *pos - level_list_base);
-    doc_announce(p, change_modified);
 }
 
 bool dlgs_level_reset(DialogsContext& p) {
@@ -301,7 +271,6 @@ bool dlgs_level_reset(DialogsContext& p) {
     doc_set_param(p, param_lower_levels_offset_x, v[4]);
     doc_set_param(p, param_lower_levels_offset_y, v[5]);
     doc_set_param(p, param_display_from_level, v[1]);
-    doc_announce(p, change_drawing);
     return false;
 }
 
@@ -349,7 +318,7 @@ bool dlg_clear_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
     if (e.kind == e_create) return true;
     if (e.is_clicked(clear_entire_file)) {
         doc_edit_op(p, edit_clear);
-        doc_announce(p, change_items | change_drawing);
+        doc_announce(p, change_items);
         win.destroy();
         return true;
     }
@@ -358,7 +327,7 @@ bool dlg_clear_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
         ViewEditService* edit = p.services.view_edit;
         if (view && edit) {
             edit->view_send(vev_clear_level, view->view_get_position().level);
-            doc_announce(p, change_items | change_drawing);
+            doc_announce(p, change_items);
         }
         win.destroy();
         return true;

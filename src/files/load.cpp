@@ -66,7 +66,6 @@ bool doc_consult_file(FilesContext& p, const std::string& path) {
 int32_t doc_convert_old_format(FilesContext& p, int32_t version, const std::string& path) {
     if (path.find(untitled_name) != std::string::npos || version >= format_release_current) return 0;
     msgbox_note("File " + path + " will be converted to Vornmind format");
-    file_set_document_changed(p);
     doc_convert_links(p.doc);
     doc_convert_shapes(p.doc);
     return 1;
@@ -110,12 +109,16 @@ void show_document(FilesContext& p) {
     doc_announce(p, change_items);
     if (p.services.view) p.services.view->view_scroll_command(pos_field_zoom, scroll_set, doc_get_param(p.doc, param_zoom_percent));
     if (furniture) {
+        // Read before the first choice: each choice writes the toolbox's
+        // tools back to the document.
+        const int32_t object_kind = doc_get_param(p.doc, param_current_object_kind);
+        const int32_t link_kind = doc_get_param(p.doc, param_current_link_kind);
+        const int32_t symbol = doc_get_param(p.doc, param_current_point_symbol);
         furniture->tbar_take_document_colour();
-        furniture->toolbox_select(4, doc_get_param(p.doc, param_current_object_kind));
-        furniture->toolbox_select(5, doc_get_param(p.doc, param_current_link_kind));
+        furniture->toolbox_select(4, object_kind);
+        furniture->toolbox_select(5, link_kind);
         // The document keeps the point symbol one below the toolbox's number;
         // the largest number has no symbol after it and chooses none.
-        const int32_t symbol = doc_get_param(p.doc, param_current_point_symbol);
         if (symbol < std::numeric_limits<int32_t>::max()) furniture->toolbox_select(3, symbol + 1);
     }
     // Leaving the level the previous document showed remembers a place of
@@ -167,9 +170,10 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     // 16. The opening sound.
     const std::string sound = doc_get_value(p.doc, value_opening_sound);
     if (!sound.empty()) p.services.slideshow->slideshow_opening_sound(sound);
-    // 17. A converted document asks to be saved.
+    // 17. The document as read is the one in its file; a converted document
+    // asks to be saved.
     file_clear_document_changed(p);
-    if (converted == 1) file_set_document_changed(p);
+    if (converted == 1) file_mark_document_changed(p);
     return DocOpenResult::loaded;
 }
 

@@ -115,7 +115,6 @@ SaveResult doc_save(FilesContext& p, const std::string& name) {
     doc_unpack_points(p.doc);
     if (overwrites_incomplete) p.doc_file.incomplete_read.clear();
     file_clear_document_changed(p);
-    doc_announce(p, change_flag);
     set_cursor(p, cursor_view_normal);
     return SaveResult::written;
 }
@@ -187,7 +186,6 @@ bool doc_check_locked(FilesContext& p) {
         msg_answer_yes) {
         menu_check(p, mid_lock, 0);
         doc_set_param(p, param_file_locked, 0);
-        doc_announce(p, change_modified);
     }
     return false;
 }

@@ -120,13 +120,24 @@ public:
         }
         keys_.push_back(key);
         ++next_;
+        if (listener_) listener_(listener_context_);
     }
     void lose() {
         keys_.clear();
         first_kept_ = ++next_;
+        if (listener_) listener_(listener_context_);
+    }
+    // Calls listener(context) after every change the log takes in, so that
+    // whoever follows the table learns that there is something to read
+    // (none: no longer). The listener must not change the table.
+    void listen(void (*listener)(void*), void* context) {
+        listener_ = listener;
+        listener_context_ = context;
     }
 
 private:
+    void (*listener_)(void*) = nullptr;
+    void* listener_context_ = nullptr;
     uint64_t next_ = 0, first_kept_ = 0;
     std::vector<uint64_t> keys_;
 };

@@ -23,7 +23,6 @@
 #include "formats/codec.h"
 #include "platform/user_events.h"
 #include "store/access.h"
-#include "store/changed_flag.h"
 #include "store/drawing_service.h"
 #include "store/edit.h"
 #include "store/lookups.h"
@@ -136,19 +135,11 @@ void commit_object(FurnitureContext& p, LabelBoxWindow& w) {
     obj.id_text = pieces.id_text;
     obj.x = textbox_x_after_rename(obj.x, obj.shape, old_width, new_width);
     doc_set_object(p, obj);
-    const std::optional<Rct> old_rect = obj_get_rect(p, id);
     w.close_box();
     mark_unmark_all(p);
     obj_set_marked(p, id);
     doc_commit_undo(p, new_object ? "Create Object" : "Change ID");
     mark_unmark_all(p);
-    doc_announce(p, change_modified);
-    if (old_rect) {
-        view_invalidate_rect(p, *old_rect, 15);
-        Rct wider = *old_rect;
-        wider.right += new_width - old_width;
-        view_invalidate_rect(p, wider, 15);
-    }
     // Only the box's own new object goes for keeping the default label: a
     // renamed object that existed before stays whatever it is called.
     if (new_object && pieces.id_text == obj_get_defaults(p).label) {
@@ -156,7 +147,6 @@ void commit_object(FurnitureContext& p, LabelBoxWindow& w) {
     } else if (!pieces.children.empty()) {
         seq_create_children(p, id, pieces.children);
     }
-    doc_announce(p, change_drawing);
     announce_items(p);
 }
 
@@ -176,7 +166,6 @@ void commit_link(FurnitureContext& p, LabelBoxWindow& w) {
     doc_commit_undo(p, "Change Label");
     mark_unmark_all(p);
     if (textbox_needs_recompute(old_label, new_label)) doc_auto_recompute(p);
-    doc_announce(p, change_modified | change_drawing);
 }
 
 void discard(FurnitureContext& p, LabelBoxWindow& w) {
@@ -186,7 +175,6 @@ void discard(FurnitureContext& p, LabelBoxWindow& w) {
     if (!new_object) return;
     obj_set_marked(p, id);
     view_send(p, vev_delete_marked, 0);
-    doc_announce(p, change_drawing);
     announce_items(p);
 }
 

@@ -11,7 +11,6 @@
 #include "platform/cursors.h"
 #include "platform/menus.h"
 #include "properties/outside_services.h"
-#include "store/changed_flag.h"
 #include "store/current_tools.h"
 #include "store/menu_state.h"
 #include "util/readers.h"
@@ -286,10 +285,6 @@ void run_button(FurnitureContext& p, int32_t group, int32_t slot, int32_t value)
         move_groups(p, {toolbox_group_fill_style, toolbox_group_link_route});
         return;
     }
-    // The shape tool and the fill style are not kept in the document: with
-    // nothing marked to take them, the document stays unchanged.
-    const bool kept_in_document = group != toolbox_group_shape_tool && group != toolbox_group_fill_style;
-    if (kept_in_document || anything_marked(p)) doc_announce(p, change_modified);
     const bool objects = !p.registry.marked_obj.empty();
     switch (group) {
     case toolbox_group_shape_tool: {

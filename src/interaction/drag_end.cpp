@@ -22,7 +22,6 @@
 #include "interaction/mark_operations.h"
 #include "formats/rounding.h"
 #include "store/access.h"
-#include "store/changed_flag.h"
 #include "store/diagram_reach.h"
 #include "store/current_tools.h"
 #include "store/edit.h"
@@ -65,8 +64,9 @@ void remove_crosshair(InteractionContext& p, int32_t handle, const Rct& box) {
     mouse_xor_end(p);
 }
 
+// The marks are shown anew when there were or are any.
 void invalidate_if(InteractionContext& p, int32_t selection_kind) {
-    if (selection_kind != selkind_none) doc_announce(p, change_drawing);
+    if (selection_kind != selkind_none) view_invalidate(p);
 }
 
 // After a click on an object, the marking spreads along its links from the
@@ -173,7 +173,6 @@ void end_frame_resize(InteractionContext& p, const DragRec& d) {
     // The group lies within its frame: a frame beyond the diagram's reach
     // rescales nothing.
     if (!box_reach_allows(was, c)) return report_beyond_reach();
-    file_set_document_changed(p);
     mark_rescale_shape(p, group, was, c);
     if (const SRec* f = doc_first_shape(p.doc, frame)) {
         SRec copy = *f;
@@ -181,7 +180,6 @@ void end_frame_resize(InteractionContext& p, const DragRec& d) {
         copy.left = c.left, copy.top = c.top, copy.right = c.right, copy.bottom = c.bottom;
         p.doc.s.append(copy);
     }
-    doc_announce(p, change_drawing);
 }
 
 bool is_small_drag(int32_t tool, int64_t size) { return (tool == 0 && size < small_region) || size < small_drag; }
@@ -329,7 +327,6 @@ void mouse_abandon_gesture(InteractionContext& p) {
     mouse_xor_end(p);
     p.doc.s.remove_all([](const SRec& s) { return s.id == 0; });
     p.registry.marked_shape.remove_all([](const MarkedIdRec& m) { return m.id == 0; });
-    doc_announce(p, change_drawing);
 }
 
 }  // namespace vp

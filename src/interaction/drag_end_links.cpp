@@ -14,7 +14,6 @@
 #include "links/label_boxes.h"
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"
-#include "store/changed_flag.h"
 #include "store/lookups.h"
 #include "store/notifier.h"
 #include "store/object_defaults.h"
@@ -56,7 +55,6 @@ void reattach(InteractionContext& p, uint16_t from, uint16_t to, uint16_t new_fr
 
 void end_reattach(InteractionContext& p, const DragRec& d, uint16_t new_from, uint16_t new_to) {
     reattach(p, d.id1, d.id2, new_from, new_to);
-    file_set_document_changed(p);
     announce_layout(p);
     view_invalidate_rect(p, drag_start_box(d), link_redraw_margin);
     view_invalidate_rect(p, drag_current_box(d), link_redraw_margin);
@@ -112,7 +110,6 @@ void end_label_move(InteractionContext& p, const DragRec& d, int32_t x, int32_t 
     step.commit("Move Label");
     view_redraw_marked(p);
     mark_unmark_all(p);
-    file_set_document_changed(p);
 }
 
 // The view moves by what the pointer moved since the press, in pixels.

@@ -1,7 +1,6 @@
 #include "interaction/freehand_points.h"
 
 #include "interaction/context.h"
-#include "store/changed_flag.h"
 #include "store/current_colour.h"
 #include "store/current_tools.h"
 #include "store/diagram_reach.h"
@@ -33,7 +32,6 @@ FreehandPoint mouse_add_points(InteractionContext& p, int32_t d, int32_t level, 
     p.doc.xy.remove_all([=](const XYRec& r) { return r.level == level && r.x == sx && r.y == sy; });
     p.doc.xy.prepend(XYRec{symbol, level, sx, sy, colour});
     view_invalidate_rect(p, Rct{sx, sy, sx, sy}, point_repaint_margin);
-    file_set_document_changed(p);
     return {x, y};
 }
 

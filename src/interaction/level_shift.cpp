@@ -14,20 +14,33 @@ namespace vp {
 namespace {
 
 // Changes every record of the table that `which` selects, keeping the
-// order of the table; the open undo step keeps a copy of each before and
-// after.
+// order of the table; the open undo step keeps a copy of each after.
 template <typename Rec, typename Pred, typename F>
 void rewrite(FactTable<Rec>& table, UndoState& undo, Pred which, F change) {
     std::vector<Rec> all = table.to_vector();
     table.clear();
     for (Rec& r : all) {
         if (which(r.level)) {
-            undo.before.append(r);
             change(r);
             undo.after.append(r);
         }
         table.append(std::move(r));
     }
+}
+
+// The open undo step keeps a copy of every object, shape and point that
+// `which` selects as it stands, with its place, so that Undo puts each
+// back there.
+template <typename Pred>
+void keep_before(StoreContext& p, Pred which) {
+    const auto keep = [&](const auto& table) {
+        for (const auto& r : table.each())
+            if (which(r.level)) p.undo.before.append(r);
+    };
+    keep(p.doc.j);
+    keep(p.doc.s);
+    keep(p.doc.xy);
+    doc_keep_places(p);
 }
 
 // Moves every object, shape and point that `which` selects by (dx, dy) and
@@ -87,6 +100,7 @@ void shift(InteractionContext& p, const std::string& name, Pred which, int32_t d
     const std::vector<MarkedParaRec> paras = reg.marked_para.to_vector();
     reg.marked_obj.clear(), reg.marked_shape.clear(), reg.marked_link.clear(), reg.marked_para.clear();
     UndoStep step(p);
+    keep_before(p, which);
     move_items(p.doc, p.undo, which, dx, dy, dlevel);
     step.commit(name);
     for (const MarkedIdRec& m : objects) reg.marked_obj.append(m);

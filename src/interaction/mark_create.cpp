@@ -142,7 +142,6 @@ static uint16_t create_object(InteractionContext& p, const std::string& label, i
         doc_commit_undo(p, "Create Object");
         mark_unmark_all(p);
     }
-    doc_announce(p, change_drawing);
     view_refresh_toolbox(p);
     return id;
 }
@@ -163,18 +162,29 @@ uint16_t mark_create_text_object_at(InteractionContext& p, const std::string& la
 
 void seq_resequence_marked(InteractionContext& p) {
     const std::vector<MarkedIdRec> marked = p.registry.marked_obj.to_vector();
+    if (marked.empty()) return;
+    // The first link into each marked object moves with it: marked while
+    // the step is recorded, so that Undo puts it back too.
+    const std::vector<MarkedLinkRec> link_marks = p.registry.marked_link.to_vector();
     for (const MarkedIdRec& m : marked)
-        if (const BRec* in = p.doc.b.first([&](const BRec& b) { return b.to == m.id; })) {
-            BRec copy = *in;
-            p.doc.b.remove_this(in);
-            p.doc.b.append(std::move(copy));
+        for (const BRec& in : doc_each_link_to(p.doc, m.id)) {
+            if (!doc_is_marked_link(p.registry, in.from, in.to)) p.registry.marked_link.append(MarkedLinkRec{in.from, in.to});
+            break;
         }
-    for (const MarkedIdRec& m : marked)
-        if (const JRec* o = doc_first_object(p.doc, m.id)) {
-            JRec copy = *o;
-            p.doc.j.remove_this(o);
-            p.doc.j.append(std::move(copy));
-        }
+    {
+        UndoStep step(p);
+        for (const MarkedIdRec& m : marked)
+            for (const BRec& in : doc_each_link_to(p.doc, m.id)) {
+                p.doc.b.move_to_end(&in, [](BRec&) {});
+                break;
+            }
+        for (const MarkedIdRec& m : marked)
+            if (const JRec* o = doc_first_object(p.doc, m.id)) p.doc.j.move_to_end(o, [](JRec&) {});
+        step.commit("Re-sequence Marked");
+    }
+    p.registry.marked_link.clear();
+    for (const MarkedLinkRec& m : link_marks) p.registry.marked_link.append(m);
+    doc_announce(p, change_layout);
 }
 
 }  // namespace vp

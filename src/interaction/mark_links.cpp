@@ -15,7 +15,6 @@
 #include "objects/object_cache.h"
 #include "formats/command_ids.h"
 #include "platform/message_box.h"
-#include "store/changed_flag.h"
 #include "store/current_tools.h"
 #include "store/link_flags.h"
 #include "store/lookups.h"
@@ -121,7 +120,6 @@ void mouse_cross_link_question(InteractionContext& p, int32_t difference) {
         msg_answer_yes)
         return;
     doc_set_param(p, param_lower_levels_count, d);
-    doc_announce(p, change_drawing);
 }
 
 bool seq_link_path_exists(uint16_t from, uint16_t to, const LinkTargetsFn& targets) {
@@ -170,7 +168,6 @@ bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t
         b.ends = d.to_end * 256 + d.from_end;
         b.label = d.label;
         p.doc.b.append(std::move(b));
-        file_set_document_changed(p);
         added = true;
         const JRec* f = doc_first_object(p.doc, from);
         const JRec* t = doc_first_object(p.doc, to);
@@ -216,7 +213,6 @@ void mark_align(InteractionContext& p, int32_t menu_id) {
     mark_align_shapes(p, menu_id, extent);
     mark_align_objects(p, menu_id, extent);
     step.commit("Align");
-    doc_announce(p, change_drawing);
 }
 
 void view_connect_marked(InteractionContext& p, int32_t pattern) {

@@ -134,7 +134,8 @@ uint16_t mark_create_text_object_at(InteractionContext& p, const std::string& la
 // ---- order
 
 // Moves the first link into each marked object, then each marked object, to
-// the end of its table, in marking order. No undo step.
+// the end of its table, in marking order, as one undo step ("Re-sequence
+// Marked"); the marks stay as they were.
 void seq_resequence_marked(InteractionContext& p);
 
 }  // namespace vp

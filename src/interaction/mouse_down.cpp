@@ -19,7 +19,6 @@
 #include "marking/marked_items.h"
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"
-#include "store/changed_flag.h"
 #include "store/current_tools.h"
 #include "store/ids.h"
 #include "store/lookups.h"
@@ -259,7 +258,6 @@ void press_tool_or_shape(InteractionContext& p, int32_t hit, int32_t keys, int32
     }
     if (plain && tool == tool_eraser) {
         mouse_set_cursor(p, cursor_eraser, status_none);
-        file_set_document_changed(p);
         start_point_gesture(p, dragkind_erase_points, press);
         return;
     }

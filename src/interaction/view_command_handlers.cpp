@@ -25,7 +25,6 @@
 #include "sequence/cluster_layout.h"
 #include "sequence/sequence_builder.h"
 #include "store/access.h"
-#include "store/changed_flag.h"
 #include "store/edit.h"
 #include "store/ids.h"
 #include "store/lookups.h"
@@ -123,7 +122,6 @@ ClauseOutcome create_subwindow(InteractionContext& p, int32_t& answer) {
             copy.action = action_gosub_level_id;
             copy.ext = text;
             p.doc.j.append(std::move(copy));
-            doc_announce(p, change_modified);
             return done(answer);
         }
     }
@@ -312,7 +310,6 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
         if (param == 0) {
             p.doc.obj_seq.clear();
             remove_sequence_links(p);
-            doc_announce(p, change_drawing);
             return done(answer);
         }
         if (param == 2) seq_resequence_marked(p);

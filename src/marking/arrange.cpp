@@ -7,7 +7,6 @@
 #include "objects/context.h"
 #include "formats/command_ids.h"
 #include "store/access.h"
-#include "store/changed_flag.h"
 #include "store/lookups.h"
 #include "util/random.h"
 
@@ -78,7 +77,6 @@ void mark_distribute(ObjectsContext& p, int32_t level) {
     const int32_t max_key = std::max_element(list.begin(), list.end(), by_key)->key;
     const int32_t step = int32_t((int64_t(max_key) - anchor.key) / (n - 1));
     mark_distribute_place(p, list, n, axis, step, anchor.x, anchor.y);
-    doc_announce(p, change_modified);
 }
 
 std::optional<Rct> mark_randomize_area(const ObjectsContext& p, int32_t level) {
@@ -134,7 +132,7 @@ void mark_select_all(ObjectsContext& p, int32_t menu_id, int32_t level) {
         break;
     default: break;
     }
-    doc_announce(p, change_modified);
+    doc_announce(p, change_marks);
 }
 
 }  // namespace vp

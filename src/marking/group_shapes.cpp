@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "objects/context.h"
-#include "store/changed_flag.h"
 #include "store/ids.h"
 #include "store/view_service.h"
 #include "util/numbers.h"
@@ -56,7 +55,6 @@ void ungroup(ObjectsContext& p) {
 void mark_group_shapes(ObjectsContext& p, int32_t mode) {
     if (mode == 1) group(p);
     if (mode == 0) ungroup(p);
-    doc_announce(p, change_modified | (mode == 0 || mode == 1 ? change_drawing : 0u));
 }
 
 }  // namespace vp

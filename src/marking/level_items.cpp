@@ -5,7 +5,6 @@
 
 #include "objects/context.h"
 #include "objects/object_cache.h"
-#include "store/changed_flag.h"
 #include "store/edit.h"
 #include "store/lookups.h"
 #include "store/undo.h"
@@ -85,7 +84,6 @@ void mark_delete(ObjectsContext& p) {
     for (const MarkedIdRec& m : reg.marked_shape.each()) d.s.remove_all_with_key(m.id, [](const SRec&) { return true; });
     for (const MarkedLinkRec& m : reg.marked_link.each()) d.b.remove_all_with_key(link_key(m.from, m.to), any_link);
     mark_unmark_all(p);
-    doc_announce(p, change_modified);
 }
 
 void level_clear(ObjectsContext& p, int32_t level) {

@@ -215,21 +215,18 @@ void mouse_resize_marked_shape(ObjectsContext& p, int32_t variant, int32_t width
         s.right = saturate(int64_t(left) + w);
         s.bottom = saturate(int64_t(top) - h);
     });
-    doc_announce(p, change_drawing);
 }
 
 void mark_set_id_text(ObjectsContext& p, const std::string& text) {
     const std::vector<MarkedIdRec> objects = p.registry.marked_obj.to_vector();
     for (const MarkedIdRec& m : objects)
         rewrite_first(p.doc.j, m.id, [&](JRec& j) { j.id_text = text; });
-    doc_announce(p, change_drawing);
 }
 
 void mark_set_link_label(ObjectsContext& p, const std::string& label) {
     const std::vector<MarkedLinkRec> links = p.registry.marked_link.to_vector();
     for (const MarkedLinkRec& m : links)
         rewrite_first(p.doc.b, link_key(m.from, m.to), [&](BRec& b) { b.label = label; });
-    doc_announce(p, change_drawing);
 }
 
 void mark_object_links(ObjectsContext& p, uint16_t id) {

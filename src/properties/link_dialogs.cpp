@@ -11,7 +11,6 @@
 #include "properties/form_support.h"
 #include "properties/link_form.h"
 #include "store/access.h"
-#include "store/changed_flag.h"
 #include "store/current_tools.h"
 #include "store/lookups.h"
 #include "store/params.h"
@@ -130,7 +129,6 @@ bool link_apply_properties(PropertiesContext& p, const DialogValues& values) {
         step.commit(step_change_link);
     }
     if (form.set_default) link_save_as_default(p, form, rec.route(), rec.style());
-    doc_announce(p, change_modified | change_drawing);
     mark_unmark_all(p);
     view_set_focus(p);
     return true;
@@ -175,7 +173,6 @@ void link_apply_defaults(PropertiesContext& p, const LinkDefaultsForm& f) {
         tips[always_label_setting] = *f.always_label ? 1 : 0;
         m->tip_set_settings(tips);
     }
-    doc_announce(p, change_drawing);
 }
 
 bool link_open_defaults(PropertiesContext& p, QWidget* parent) {

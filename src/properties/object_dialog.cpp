@@ -23,7 +23,6 @@
 #include "properties/object_text.h"
 #include "properties/outside_services.h"
 #include "store/access.h"
-#include "store/changed_flag.h"
 #include "store/current_document.h"
 #include "store/current_tools.h"
 #include "store/object_defaults.h"
@@ -298,10 +297,7 @@ bool obj_apply_properties(PropertiesContext& p, const DialogValues& values) {
     rec.ext = *text;
     {
         UndoStep step(p);
-        if (f.cluster != old_cluster) {
-            doc_set_cluster(p.doc, id, f.cluster);
-            doc_announce(p, change_modified);
-        }
+        if (f.cluster != old_cluster) doc_set_cluster(p.doc, id, f.cluster);
         doc_set_object(p, rec);
         step.commit(step_change_object);
     }
@@ -309,7 +305,6 @@ bool obj_apply_properties(PropertiesContext& p, const DialogValues& values) {
     obj_relayout_clusters(p, id);
     doc_auto_recompute(p);
     mark_unmark_all(p);
-    doc_announce(p, change_drawing);
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "properties/outside_services.h"
 #include "store/notifier.h"
 #include "store/object_lines.h"
-#include "store/changed_flag.h"
 #include "store/lookups.h"
 #include "store/params.h"
 #include "store/undo.h"
@@ -148,7 +147,6 @@ bool obj_open_defaults(PropertiesContext& p, QWidget* parent) {
         });
     if (r.button != 1) return false;
     obj_apply_defaults(p, obj_defaults_form_from_values(r.values, tips.has_value()));
-    doc_announce(p, change_drawing);
     return true;
 }
 
@@ -197,7 +195,6 @@ bool obj_cluster_layout_step(PropertiesContext& p, uint16_t id, const std::funct
     {
         UndoStep step(p);
         answer = layout();
-        doc_announce(p, change_modified);
         step.commit(std::string(step_name_cluster_layout));
     }
     p.registry.marked_obj.clear();

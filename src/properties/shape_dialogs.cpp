@@ -15,7 +15,6 @@
 #include "properties/form_support.h"
 #include "properties/shape_form.h"
 #include "store/access.h"
-#include "store/changed_flag.h"
 #include "store/params.h"
 #include "store/shell_service.h"
 #include "store/undo.h"
@@ -32,8 +31,6 @@ constexpr const char* step_change_shape = "Change Shape";
 constexpr const char* step_flip_lr = "Flip L-R";
 constexpr const char* step_flip_ud = "Flip U-D";
 constexpr const char* step_clone = "Clone";
-constexpr int32_t repaint_margin = 100;
-constexpr int32_t flip_margin = 4;
 constexpr int32_t copies_highest = 100;
 constexpr int shapedef_buttons = 3;
 
@@ -42,8 +39,6 @@ const SRec* first_marked_shape(const PropertiesContext& p) {
     if (!m) return nullptr;
     return p.doc.s.first_with_key(m->id);
 }
-
-Rct rect_of(const SRec& s) { return Rct{s.left, s.top, s.right, s.bottom}; }
 
 // What the Shape Properties dialog ended with besides its buttons.
 enum class ShapeExit { none, flipped, clone };
@@ -97,8 +92,7 @@ std::optional<std::vector<SRec>> clone_copies(const SRec& src, const CloneForm& 
 }
 
 // What a click on a line-style button of Shape Defaults changes at once,
-// kept at opening to be put back on Cancel: the shapes, the undo step and
-// the changed flag.
+// kept at opening to be put back on Cancel: the shapes and the undo step.
 template <class R>
 void put_back(FactTable<R>& table, const std::vector<R>& rows) {
     table.clear();
@@ -107,8 +101,7 @@ void put_back(FactTable<R>& table, const std::vector<R>& rows) {
 struct LiveShapeChanges {
     explicit LiveShapeChanges(const PropertiesContext& p)
         : shapes(p.doc.s.to_vector()), last_do(p.undo.last_do.to_vector()), can_undo(p.undo.can_undo.to_vector()),
-          can_redo(p.undo.can_redo.to_vector()), after(p.undo.after.to_vector()), before(p.undo.before.to_vector()),
-          changed(file_document_changed(p)) {}
+          can_redo(p.undo.can_redo.to_vector()), after(p.undo.after.to_vector()), before(p.undo.before.to_vector()) {}
     void restore(PropertiesContext& p) const {
         put_back(p.doc.s, shapes);
         put_back(p.undo.last_do, last_do);
@@ -116,13 +109,11 @@ struct LiveShapeChanges {
         put_back(p.undo.can_redo, can_redo);
         put_back(p.undo.after, after);
         put_back(p.undo.before, before);
-        if (!changed) file_clear_document_changed(p);
     }
     std::vector<SRec> shapes;
     std::vector<LastDoRec> last_do;
     std::vector<FlagRec> can_undo, can_redo;
     std::vector<DocRecord> after, before;
-    bool changed;
 };
 
 }  // namespace
@@ -147,7 +138,6 @@ bool shape_flip(PropertiesContext& p, bool horizontal) {
         step.commit(horizontal ? step_flip_lr : step_flip_ud);
     }
     mark_unmark_all(p);
-    view_invalidate_rect(p, rect_of(old), flip_margin);
     return true;
 }
 
@@ -164,8 +154,6 @@ bool shape_apply_properties(PropertiesContext& p, const DialogValues& values) {
         if (rec != *s) doc_add_shape(p, rec);
         step.commit(step_change_shape);
     }
-    view_invalidate_rect(p, rect_of(rec), repaint_margin);
-    doc_announce(p, change_modified);
     view_set_focus(p);
     return true;
 }
@@ -217,7 +205,6 @@ void shape_apply_defaults(PropertiesContext& p, const ShapeDefaultsForm& f) {
         p.links.line_para.clear();
         p.links.line_para.append(LineParaRec{0, f.line_style_radio});
     }
-    doc_announce(p, change_drawing);
 }
 
 bool shape_open_defaults(PropertiesContext& p, QWidget* parent) {
@@ -231,15 +218,11 @@ bool shape_open_defaults(PropertiesContext& p, QWidget* parent) {
             const std::optional<ShapeDashBits> bits = shape_style_bits(e.control_id);
             if (!bits) return false;
             view_send(p, prop_dash_style, bits->dashed + 2 * bits->dotted);
-            doc_announce(p, change_drawing);
             live_change = true;
             return true;
         });
     if (r.button != 1) {
-        if (live_change) {
-            at_opening.restore(p);
-            doc_announce(p, change_drawing);
-        }
+        if (live_change) at_opening.restore(p);
         return false;
     }
     shape_apply_defaults(p, shape_defaults_form_from_values(r.values));
@@ -289,7 +272,6 @@ bool shape_clone_marked(PropertiesContext& p, const CloneForm& f) {
         p.registry.marked_shape.clear();
         if (p.doc.s.first_with_key(source.id)) p.registry.marked_shape.append(source);
     }
-    doc_announce(p, change_drawing);
     return true;
 }
 

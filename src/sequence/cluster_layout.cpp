@@ -289,7 +289,6 @@ bool seq_arrange_cluster(SequenceContext& p, uint16_t id, uint16_t start_child) 
         layout_ring(p, code, px, py, *start, keys);
     else
         layout_tree(p, code, px, py, *start, keys);
-    doc_announce(p, change_drawing);
     return true;
 }
 

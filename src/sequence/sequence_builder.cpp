@@ -461,7 +461,6 @@ void seq_start(SequenceContext& p) {
     LinkIndex links(d, id_limit(objects));
     add_temporary_links(p, start, objects, links);
     build_link_sequence(p, start, objects, links);
-    doc_announce(p, change_drawing);
 }
 
 void seq_refresh_if_shown(SequenceContext& p) {

@@ -8,7 +8,6 @@
 
 #include "formats/codec.h"
 #include "formats/rtf_text.h"
-#include "store/changed_flag.h"
 #include "store/context.h"
 #include "store/current_colour.h"
 #include "store/label_evaluator.h"
@@ -45,7 +44,6 @@ struct ShapeFieldsHash {
 void cache_value(StoreContext& p, uint16_t id, std::string text) {
     doc_forget_formula(p.doc, id);
     p.doc.f.prepend(FRec{id, std::move(text)});
-    doc_announce(p, change_modified);
 }
 
 }  // namespace
@@ -173,7 +171,6 @@ std::optional<SRec> doc_get_shape(const Document& d, uint16_t id) {
 bool doc_set_object(StoreContext& p, const JRec& rec) {
     Document& d = p.doc;
     if (rec.id == 0) {
-        file_set_document_changed(p);
         uint16_t id = doc_new_object_id(d, p.view_state);
         if (id == 0) return false;  // every id is in use
         JRec fresh = rec;
@@ -182,7 +179,6 @@ bool doc_set_object(StoreContext& p, const JRec& rec) {
         return true;
     }
     if (doc_has_object_record(d, rec)) return true;
-    doc_announce(p, change_modified);
     const JRec* old = doc_first_object(d, rec.id);
     if (!old) return false;
     d.j.remove_this(old);
@@ -193,7 +189,6 @@ bool doc_set_object(StoreContext& p, const JRec& rec) {
 
 bool doc_replace_link(StoreContext& p, uint16_t old_from, uint16_t old_to, const BRec& rec) {
     Document& d = p.doc;
-    file_set_document_changed(p);
     const BRec* old = doc_first_link(d, old_from, old_to);
     if (!old) return false;
     d.b.remove_this(old);
@@ -202,13 +197,11 @@ bool doc_replace_link(StoreContext& p, uint16_t old_from, uint16_t old_to, const
 }
 
 void doc_replace_link_in_place(StoreContext& p, const BRec& at, const BRec& rec) {
-    file_set_document_changed(p);
     p.doc.b.replace_in_place(&at, rec);
 }
 
 bool doc_add_shape(StoreContext& p, const SRec& rec) {
     Document& d = p.doc;
-    file_set_document_changed(p);
     SRec shape = rec;
     if (rec.id == 0) {
         shape.id = doc_new_shape_id(d, p.view_state);
@@ -231,7 +224,6 @@ size_t doc_add_new_shapes(StoreContext& p, const std::vector<SRec>& shapes) {
     for (const SRec& s : d.s.each()) by_fields.emplace(shape_fields(s), &s);
     size_t added = 0;
     for (const SRec& rec : shapes) {
-        file_set_document_changed(p);
         SRec shape = rec;
         shape.id = doc_new_shape_id(d, p.view_state);
         if (shape.id == 0) continue;  // every id is in use
@@ -288,7 +280,6 @@ void doc_rebuild_formulas(StoreContext& p) {
             doc_get_object_formula(p, id);
         }
     }
-    doc_announce(p, change_modified);
 }
 
 void doc_auto_recompute(StoreContext& p) {

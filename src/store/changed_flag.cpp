@@ -1,18 +1,201 @@
 #include "store/changed_flag.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <type_traits>
+
 #include "store/context.h"
+#include "store/notifier.h"
+#include "store/params.h"
+#include "store/unmark.h"
 
 namespace vp {
 
-void file_set_document_changed(StoreContext& p) {
-    p.document_changed.changed = true;
-    ++p.document_changed.marks;
+namespace {
+
+// A 64-bit digest of a record's fields, each in turn: two records with
+// equal fields have equal digests, and records that differ in any field
+// differ in theirs but for a chance of one in 2^64.
+class Digest {
+public:
+    void add(uint64_t v) {
+        h_ ^= v + 0x9E3779B97F4A7C15ull + (h_ << 6) + (h_ >> 2);
+        h_ *= 0xBF58476D1CE4E5B9ull;
+        h_ ^= h_ >> 31;
+    }
+    void add(const std::string& s) {
+        add(uint64_t(s.size()));
+        uint64_t word = 0;
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            std::memcpy(&word, s.data() + i, 8);
+            add(word);
+        }
+        word = 0;
+        std::memcpy(&word, s.data() + i, s.size() - i);
+        add(word);
+    }
+    template <class T>
+    void add(const std::vector<T>& v) {
+        add(uint64_t(v.size()));
+        for (const T& x : v) add(uint64_t(x));
+    }
+    template <class T>
+        requires std::is_integral_v<T>
+    void add(T v) {
+        add(uint64_t(int64_t(v)));
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 0x84222325CBF29CE4ull;
+};
+
+template <class R>
+uint64_t digest_of(const R& rec) {
+    Digest d;
+    std::apply([&](const auto&... field) { (d.add(field), ...); }, rec.fields());
+    return d.value();
 }
 
-void file_clear_document_changed(StoreContext& p) { p.document_changed.changed = false; }
+// Whether a save writes the record as it stands in memory: a save drops some
+// records, and computes some parameters afresh from the records.
+bool written_as_is(const BRec& r) { return !r.is_sequence_link(); }
+bool written_as_is(const SRec& r) { return !shape_is_marking(r); }
+bool written_as_is(const PRec& r) {
+    return !doc_param_removed_at_save(r) && !doc_is_count_param(r.key) && r.key != param_format_release &&
+           r.key != param_lowest_level && r.key != param_highest_level;
+}
+bool written_as_is(const QRec& r) { return !doc_value_removed_at_save(r); }
+bool written_as_is(const CRec& r) { return r.code != 0; }
+template <class R>
+bool written_as_is(const R&) {
+    return true;
+}
 
-bool file_document_changed(const StoreContext& p) { return p.document_changed.changed; }
+// Calls fn(index, table) with each table a save writes, in the order of
+// SavedImage.
+template <class Doc, class Fn>
+void each_saved_table(Doc& d, Fn&& fn) {
+    fn(0, d.j);
+    fn(1, d.b);
+    fn(2, d.s);
+    fn(3, d.p);
+    fn(4, d.q);
+    fn(5, d.f);
+    fn(6, d.x);
+    fn(7, d.xy);
+    fn(8, d.c);
+}
+
+// Parameters are found by their keys and points by their places, never by
+// where they stand in their lists: a parameter set and set back, one put
+// back by Undo, or a point brought to the front by its dialog, stands
+// elsewhere with nothing changed. Their digests are compared as a set.
+template <class R>
+constexpr bool found_by_key =
+    std::is_same_v<R, PRec> || std::is_same_v<R, QRec> || std::is_same_v<R, XRec> || std::is_same_v<R, XYRec>;
+
+template <class R>
+std::vector<uint64_t> digests(const FactTable<R>& t) {
+    std::vector<uint64_t> out;
+    out.reserve(t.size());
+    for (const R& r : t.each())
+        if (written_as_is(r)) out.push_back(digest_of(r));
+    if constexpr (found_by_key<R>) std::sort(out.begin(), out.end());
+    return out;
+}
+
+template <class R>
+bool same_as_saved(const FactTable<R>& t, const std::vector<uint64_t>& saved) {
+    if constexpr (found_by_key<R>) return digests(t) == saved;
+    size_t i = 0;
+    for (const R& r : t.each()) {
+        if (!written_as_is(r)) continue;
+        if (i >= saved.size() || saved[i] != digest_of(r)) return false;
+        ++i;
+    }
+    return i == saved.size();
+}
+
+// The latest change of any table the diagram reads (all but the plain-text
+// cache, which the drawing itself fills).
+uint64_t drawn_generation(const Document& d) {
+    uint64_t g = 0;
+    d.for_each_table([&](const auto& t) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(t)>, FactTable<DropTextRec>>) g = std::max(g, t.generation());
+    });
+    return g;
+}
+
+// Announces change_flag when the flag is not what was last announced.
+void announce_flag(StoreContext& p) {
+    const bool now = file_document_changed(p);
+    if (now == p.document_changed.announced) return;
+    p.document_changed.announced = now;
+    if (now) ++p.document_changed.marks;
+    p.notifier.announce(change_flag);
+}
+
+}  // namespace
+
+SavedImage doc_saved_image(const Document& d) {
+    SavedImage image;
+    each_saved_table(d, [&](size_t i, const auto& t) {
+        image.tables[i].records = digests(t);
+        image.tables[i].compared_generation = t.generation();
+    });
+    return image;
+}
+
+void file_clear_document_changed(StoreContext& p) {
+    p.document_changed.saved = doc_saved_image(p.doc);
+    p.document_changed.marked = false;
+    announce_flag(p);
+}
+
+void file_mark_document_changed(StoreContext& p) {
+    p.document_changed.marked = true;
+    announce_flag(p);
+}
+
+bool file_document_changed(const StoreContext& p) {
+    const DocumentChangedFlag& f = p.document_changed;
+    bool differs = f.marked;
+    each_saved_table(p.doc, [&](size_t i, const auto& t) {
+        SavedImage::Table& saved = f.saved.tables[i];
+        if (saved.compared_generation != t.generation()) {
+            saved.differs = !same_as_saved(t, saved.records);
+            saved.compared_generation = t.generation();
+        }
+        differs = differs || saved.differs;
+    });
+    return differs;
+}
 
 uint64_t file_document_change_marks(const StoreContext& p) { return p.document_changed.marks; }
+
+void doc_settle_changes(StoreContext& p) {
+    p.document_changed.settle_pending = false;
+    announce_flag(p);
+    const uint64_t drawn = drawn_generation(p.doc);
+    if (drawn != p.notifier.settled_generation) {
+        p.notifier.settled_generation = drawn;
+        p.notifier.announce(change_drawing);
+    }
+}
+
+void doc_note_table_change(StoreContext& p) {
+    if (p.document_changed.settle_pending || !QCoreApplication::instance()) return;
+    p.document_changed.settle_pending = true;
+    QTimer::singleShot(0, &p.notifier, [&p] {
+        if (p.document_changed.settle_pending) doc_settle_changes(p);
+    });
+}
 
 }  // namespace vp

@@ -1,29 +1,89 @@
 // The document-changed flag: whether the open document differs from its
-// file. An announcement of change_modified sets it (store/notifier.h);
-// saving and loading clear it.
+// file. It is not set by the edits: it follows the document's tables. The
+// document counts as changed exactly when the records a save would write
+// differ from those it was loaded with or last saved (objects, links,
+// shapes, points, formula values, clusters and the parameters that are the
+// document's content), so that no edit can forget to mark it, a write that
+// leaves a record as it was marks nothing, and an edit taken back by hand
+// or by Undo leaves the document unchanged again. Not compared: what a save
+// drops (the sequence entries and links, the plain-text cache, zero cluster
+// codes, the transient parameters, font faces equal to their defaults, the
+// rubber band and group frames of the marks) and
+// the parameters the program computes afresh from the records (the format
+// release, the range of levels in use, the counts of objects and links).
+// Parameters and points are compared as sets: they are found by key and by
+// place, and where they stand in their lists carries nothing.
+//
+// Two changes are not in the tables yet and mark the document by hand
+// (file_mark_document_changed): the typing in an object's text window,
+// whose text reaches the object only when the window closes, and a file
+// converted from an older format, which asks to be saved.
+//
+// The tables signal every write (store/notifier.h); after the event that
+// wrote them the store compares what changed and announces change_flag when
+// the flag turned, and change_drawing for the view (doc_settle_changes).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace vp {
 
+struct Document;
 struct StoreContext;
 
-struct DocumentChangedFlag {
-    bool changed = false;
-    // How often the flag was set: a dialog that takes its own changes back
-    // on Cancel tells by it whether anything else marked the document too.
-    uint64_t marks = 0;
+// What the flag compares with: for each table a save writes, a digest of
+// each record it writes, in table order, as the document was loaded or
+// last saved, and the last comparison of the table.
+struct SavedImage {
+    static constexpr size_t table_count = 9;  // j b s p q f x xy c
+    struct Table {
+        std::vector<uint64_t> records;
+        uint64_t compared_generation = 0;  // the table's generation at the last comparison
+        bool differs = false;
+    };
+    std::array<Table, table_count> tables;
 };
 
-// Sets the flag and announces nothing: the quiet writers (a drag, a
-// freehand point, loading) repaint what they changed themselves.
-void file_set_document_changed(StoreContext& p);
-// Clears the flag; refreshes nothing.
+struct DocumentChangedFlag {
+    // The document as it was loaded or last saved (mutable: a comparison
+    // is brought up to date when the flag is read).
+    mutable SavedImage saved;
+    // A change the tables do not hold yet (file_mark_document_changed).
+    bool marked = false;
+    // The value last announced.
+    bool announced = false;
+    // How often the flag turned from clear to set.
+    uint64_t marks = 0;
+    // A comparison waits for the event loop.
+    bool settle_pending = false;
+};
+
+// Takes the document as it stands as the one in its file: after a load,
+// a save, or a write of the document's file from elsewhere. Clears the flag
+// and announces change_flag when it turned.
 void file_clear_document_changed(StoreContext& p);
-// Whether the flag is set.
+// Marks the document changed by a change its tables do not hold yet (see
+// above), until it is saved or loaded again; announces change_flag.
+void file_mark_document_changed(StoreContext& p);
+// Whether the document differs from its file: compares the tables written
+// since the last comparison.
 bool file_document_changed(const StoreContext& p);
-// How many times the flag has been set in this run.
+// How many times the flag has turned from clear to set in this run.
 uint64_t file_document_change_marks(const StoreContext& p);
+
+// Compares the tables written since the last comparison and announces what
+// followers need: change_flag when the flag turned, change_drawing when a
+// table the diagram shows was written. Runs after every event that wrote
+// the document; a test without an event loop may call it.
+void doc_settle_changes(StoreContext& p);
+// Called by the tables' change logs: makes sure doc_settle_changes runs
+// once the current event is over.
+void doc_note_table_change(StoreContext& p);
+
+// The digests of the records of each table a save writes, in table order
+// (exposed for the tests and the benchmarks).
+SavedImage doc_saved_image(const Document& d);
 
 }  // namespace vp

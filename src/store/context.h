@@ -59,7 +59,21 @@ struct StoreContext : virtual UtilContext {
     StoreContext() : services(bind_services<StoreServices>(*this)) {
         doc.j.watch(&notifier.objects_changed);
         doc.b.watch(&notifier.links_changed);
+        doc.s.watch(&notifier.shapes_changed);
         doc.p.watch(&notifier.params_changed);
+        doc.q.watch(&notifier.values_changed);
+        doc.f.watch(&notifier.formulas_changed);
+        doc.x.watch(&notifier.points_changed);
+        doc.xy.watch(&notifier.points_changed);
+        doc.obj_seq.watch(&notifier.sequence_changed);
+        doc.c.watch(&notifier.clusters_changed);
+        // Every write of a table is followed, once the event that wrote it
+        // is over, by the comparison that sets the changed flag and by the
+        // view's repaint (store/changed_flag.h).
+        for (FactChangeLog* log : {&notifier.objects_changed, &notifier.links_changed, &notifier.shapes_changed,
+                                   &notifier.params_changed, &notifier.values_changed, &notifier.formulas_changed,
+                                   &notifier.points_changed, &notifier.sequence_changed, &notifier.clusters_changed})
+            log->listen([](void* p) { doc_note_table_change(*static_cast<StoreContext*>(p)); }, this);
     }
 
     Document doc;

@@ -28,6 +28,9 @@ CurrentColour doc_current_colour(StoreContext& p) {
 void doc_set_current_colour(StoreContext& p, std::optional<CurrentColour> colour) {
     if (p.current_colour == colour) return;
     p.current_colour = colour;
+    // The document keeps the colour as a save records it, so that choosing
+    // another is a change of the document.
+    if (colour) doc_set_param(p, param_current_colour, colour->index);
     doc_announce(p, change_tools);
 }
 

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/clipboard.h"
 #include "store/appearance_service.h"
-#include "store/changed_flag.h"
 #include "store/clipboard.h"
 #include "store/context.h"
 #include "store/level_range.h"
@@ -106,21 +107,64 @@ bool copy(StoreContext& p) {
     return true;
 }
 
+// The records delete_marked keeps in the undo record, where they stand,
+// in the order it keeps them: each marked object's records and its cluster
+// codes, the points inside the marked regions, the records of the marked
+// shapes and of the marked links (an item marked twice is taken once).
+std::vector<PlacedRecord> records_to_delete(const StoreContext& p) {
+    const Document& d = p.doc;
+    const Registry& g = p.registry;
+    std::vector<PlacedRecord> out;
+    std::vector<bool> object_seen(65536), shape_seen(65536);
+    const auto first = [](std::vector<bool>& seen, uint16_t id) {
+        if (seen[id]) return false;
+        seen[id] = true;
+        return true;
+    };
+    for (const MarkedIdRec& m : g.marked_obj.each()) {
+        if (!first(object_seen, m.id)) continue;
+        for (const JRec& j : doc_find_object(d, m.id)) out.emplace_back(&j);
+        for (const CRec& c : doc_find_cluster(d, m.id)) {
+            (void)c;
+            out.emplace_back(std::monostate{});
+        }
+    }
+    std::unordered_set<const XYRec*> points;
+    for (const SRec& region : marked_regions(d))
+        for (const XYRec& r : doc_each_point_on_level(d, region.level))
+            if (point_inside(r, region.level, region.left, region.top, region.right, region.bottom) && points.insert(&r).second)
+                out.emplace_back(std::monostate{});
+    for (const MarkedIdRec& m : g.marked_shape.each()) {
+        if (!first(shape_seen, m.id)) continue;
+        for (const SRec& s : doc_find_shape(d, m.id))
+            if (!is_region(s)) out.emplace_back(&s);
+    }
+    std::unordered_set<uint64_t> links_seen;
+    for (const MarkedLinkRec& m : g.marked_link.each())
+        if (links_seen.insert(link_key(m.from, m.to)).second)
+            for (const BRec& b : doc_find_link(d, m.from, m.to)) out.emplace_back(&b);
+    return out;
+}
+
 void delete_marked(StoreContext& p) {
     UndoState& u = p.undo;
     Registry& g = p.registry;
     u.before.clear();
     u.after.clear();
-    // Objects, with their links marked for the link pass below. The cluster
-    // code goes into the undo record with its object, so that Undo restores
-    // the object's layout too. The marks go together once their objects
-    // are taken (nothing below reads or adds object marks). The link marks'
-    // buckets are sized once, for about two marks per marked object and at
-    // most one per link, rather than doubled as the marks come.
+    // The links of the marked objects are marked for the link pass below.
+    // The link marks' buckets are sized once, for about two marks per marked
+    // object and at most one per link, rather than doubled as the marks come.
     g.marked_link.reserve(g.marked_link.size() + std::min(p.doc.b.size(), 2 * g.marked_obj.size()));
+    for (const MarkedIdRec& m : g.marked_obj.each()) doc_mark_object_links(p, m.id);
+    // Where each record stands before any goes, so that Undo puts it back
+    // there.
+    std::vector<UndoPlace> places = doc_places_of(p.doc, records_to_delete(p));
+    // Objects. The cluster code goes into the undo record with its object,
+    // so that Undo restores the object's layout too. The marks go together
+    // once their objects are taken (nothing below reads or adds object
+    // marks).
     for (const MarkedIdRec& m : g.marked_obj.each()) {
         const uint16_t id = m.id;
-        doc_mark_object_links(p, id);
         // Each record moves from its table into the undo record.
         for (const JRec& j : doc_find_object(p.doc, id))
             u.before.append_built([&](DocRecord& r) { r.emplace<JRec>(p.doc.j.take_this(&j)); });
@@ -143,6 +187,8 @@ void delete_marked(StoreContext& p) {
         for (const BRec& b : doc_find_link(p.doc, m.from, m.to))
             u.before.append_built([&](DocRecord& r) { r.emplace<BRec>(p.doc.b.take_this(&b)); });
     g.marked_link.clear();
+    u.before_places = std::move(places);
+    u.places_of = u.before.generation();
     doc_record_step(p, step_delete, step_name_delete);
     doc_announce(p, change_content | change_layout);
 }
@@ -175,14 +221,12 @@ void doc_take_level_points(StoreContext& p, bool keep_in_undo, int32_t level, in
     }
 }
 
-// Every code sets the document-changed flag first, except where nothing
-// changes: Cut, Copy and Delete with nothing marked do nothing at all (no
-// step, the clipboard keeps what it holds) and answer false, and a Paste
-// with nothing to paste leaves the flag as it was.
+// Cut, Copy and Delete with nothing marked do nothing at all (no step, the
+// clipboard keeps what it holds) and answer false. The document-changed
+// flag follows what the codes write to the document's tables: Copy marks
+// nothing, and a Paste with nothing to paste leaves the flag as it was.
 bool doc_edit_op(StoreContext& p, int32_t code) {
     if ((code == edit_cut || code == edit_copy || code == edit_delete) && nothing_marked(p)) return false;
-    const bool was_changed = file_document_changed(p);
-    file_set_document_changed(p);
     switch (code) {
     case edit_cut:
         // Items that did not reach the clipboard are not removed.
@@ -194,10 +238,7 @@ bool doc_edit_op(StoreContext& p, int32_t code) {
     case edit_copy:
         return copy(p);
     case edit_paste:
-        if (doc_paste(p)) return true;
-        // A Paste that added nothing leaves the document as it was.
-        if (!was_changed) file_clear_document_changed(p);
-        return false;
+        return doc_paste(p);
     case edit_delete:
         delete_marked(p);
         return true;
@@ -206,6 +247,7 @@ bool doc_edit_op(StoreContext& p, int32_t code) {
         return true;
     case edit_snapshot:
         snapshot(p);
+        doc_keep_places(p);
         return true;
     case edit_undo:
         doc_undo(p);

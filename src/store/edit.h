@@ -2,8 +2,9 @@
 // change, Cut, Copy, Paste, Delete, Undo, Redo and Clear of the whole
 // document, all through one entry selected by a code.
 //
-// Every code first sets the document-changed flag (the toolbar is not
-// refreshed). Copy puts the marked items on the clipboard in the private
+// The codes mark the document changed by what they write to its tables
+// (store/changed_flag.h): Copy, which writes nothing there, marks nothing.
+// Copy puts the marked items on the clipboard in the private
 // format (store/clipboard.h) and nothing else; Cut and Delete remove them
 // and keep them in the undo record; Clear moves the whole document into the
 // undo record. Paste is in store/paste.h, Undo, Redo and the commit that

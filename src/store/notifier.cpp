@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "store/changed_flag.h"
 #include "store/context.h"
 #include "store/gui_events.h"
 
@@ -50,13 +49,7 @@ StoreSubscription& StoreSubscription::operator=(StoreSubscription&& other) noexc
     return *this;
 }
 
-void doc_announce(StoreContext& p, uint32_t what, int32_t value) {
-    if (what & change_modified) {
-        file_set_document_changed(p);
-        what |= change_flag;
-    }
-    p.notifier.announce(what, value);
-}
+void doc_announce(StoreContext& p, uint32_t what, int32_t value) { p.notifier.announce(what, value); }
 
 void gui_announce(StoreContext& p, uint32_t what, int32_t value) { p.gui.announce(what, value); }
 

@@ -6,9 +6,14 @@
 //
 // Announcements are delivered at once (or at the end of a batch, below), in
 // the order the subscriptions were made, before announce returns: a
-// subscriber sees the state the announcer left. The view repaints on
-// change_drawing and the changed flag follows change_modified, so no
-// operation repaints or marks the document by hand.
+// subscriber sees the state the announcer left.
+//
+// Two kinds are never announced by an operation: the document's tables
+// signal every write through their change logs (below), and once the event
+// that wrote them is over the store announces change_flag when the
+// document-changed flag turned and change_drawing when a table the diagram
+// shows was written (store/changed_flag.h). No operation marks the document
+// or repaints the view for what it wrote to the document.
 #pragma once
 
 #include <QObject>
@@ -36,8 +41,7 @@ enum StoreChange : uint32_t {
     change_level_range = 1u << 7,  // the level-range parameters were brought up to date
     change_items = 1u << 8,        // objects or links were made or removed
     change_layout = 1u << 9,       // objects were placed, made, removed or linked anew
-    change_modified = 1u << 10,    // the document now differs from its file: sets the changed flag
-    change_drawing = 1u << 11,     // what the diagram shows changed: the view repaints it whole
+    change_drawing = 1u << 11,     // tables the diagram shows were written: the change logs tell which records
     change_clusters = 1u << 15,    // a cluster's layout begins (value: the parent's id)
 };
 
@@ -54,14 +58,23 @@ public:
     // without a value are gathered and made once, when the batch ends.
     void announce(uint32_t what, int32_t value = 0);
 
-    // Which object and link records changed, by object id and by link key,
-    // change by change as the document's tables note them: whoever keeps
-    // something built from those records (the view's layout) brings up to
-    // date only what these name.
+    // Which records of the document's tables changed, by the key each table
+    // finds its records by (object and shape ids, link keys, parameter
+    // keys; 0 for the points), change by change as the tables note them:
+    // whoever keeps something built from those records (the view's layout
+    // and its repaint) brings up to date only what these name. The
+    // plain-text cache of rich-text objects has none.
     FactChangeLog objects_changed;
     FactChangeLog links_changed;
-    // The parameters changed, by key.
+    FactChangeLog shapes_changed;
     FactChangeLog params_changed;
+    FactChangeLog values_changed;
+    FactChangeLog formulas_changed;
+    FactChangeLog points_changed;  // the points and their packed runs
+    FactChangeLog sequence_changed;
+    FactChangeLog clusters_changed;
+    // The latest table change announced as change_drawing.
+    uint64_t settled_generation = 0;
 
 signals:
     void changed(uint32_t what, int32_t value);
@@ -75,8 +88,7 @@ private:
 // While it lasts (batches nest), the notifier gathers the kinds announced
 // and announces them once at the end of the outermost batch: a computation
 // that rewrites thousands of records (a compute pass, the critical path's
-// labels) refreshes its followers once instead of once a record. The
-// changed flag itself is set at once.
+// labels) refreshes its followers once instead of once a record.
 class StoreAnnounceBatch {
     StoreNotifier& notifier_;
 
@@ -112,9 +124,7 @@ private:
 // A subscription to the events of the windows.
 using GuiSubscription = StoreSubscription;
 
-// Announces what changed through the context's notifier. An announcement
-// naming change_modified sets the document-changed flag first and names
-// change_flag too.
+// Announces what changed through the context's notifier.
 void doc_announce(StoreContext& p, uint32_t what, int32_t value = 0);
 
 }  // namespace vp

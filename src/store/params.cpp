@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "store/changed_flag.h"
 #include "store/context.h"
 #include "store/lookups.h"
 
@@ -88,16 +87,16 @@ void store_param(Document& d, int32_t key, int32_t value) {
 
 void doc_set_param(StoreContext& p, int32_t key, int32_t value) {
     if (!param_store_changes(p.doc, key, value)) return;
-    file_set_document_changed(p);
     store_param(p.doc, key, value);
 }
+
+bool doc_is_count_param(int32_t key) { return key == param_object_count || key == param_link_count; }
 
 void doc_put_param(Document& d, int32_t key, int32_t value) {
     if (param_store_changes(d, key, value)) store_param(d, key, value);
 }
 
 void doc_set_value(StoreContext& p, int32_t key, std::string text) {
-    file_set_document_changed(p);
     // Every earlier record of the key goes, so that the key reads the text
     // just stored even in a document that held the key twice.
     remove_key(p.doc.q, key);

@@ -273,18 +273,18 @@ std::string doc_get_value(const Document& d, int32_t key);
 
 // Stores an integer parameter: a value equal to the key's default, or 0 for
 // a key without a default, removes the key's records; any other value
-// replaces them with one record at the end of the list. Sets the
-// document-changed flag (without refreshing the toolbar) unless the key
-// already held exactly this value in a stored record.
+// replaces them with one record at the end of the list. Nothing is written
+// when the key already held exactly this value in a stored record.
 void doc_set_param(StoreContext& p, int32_t key, int32_t value);
-// Stores an integer parameter as doc_set_param does, without setting the
-// document-changed flag: for values the program records about the document
-// (its counts), not changes the user made.
+// Stores an integer parameter as doc_set_param does, for values the program
+// records about the document (its counts), not changes the user made: the
+// document-changed flag does not compare them (store/changed_flag.h).
 void doc_put_param(Document& d, int32_t key, int32_t value);
+// Whether the key is one of the counts doc_put_param records.
+bool doc_is_count_param(int32_t key);
 
 // Stores a string parameter, always (even when it equals the default or is
-// empty), at the end of the list in place of the key's records, and always
-// sets the document-changed flag.
+// empty), at the end of the list in place of the key's records.
 void doc_set_value(StoreContext& p, int32_t key, std::string text);
 
 }  // namespace vp

@@ -223,36 +223,27 @@ void doc_copy_marked_records(const StoreContext& p, FactTable<DocRecord>& to) {
     });
 }
 
-void doc_keep_places(StoreContext& p) {
-    UndoState& u = p.undo;
-    u.before_places.clear();
+std::vector<UndoPlace> doc_places_of(const Document& d, const std::vector<PlacedRecord>& records) {
+    std::vector<UndoPlace> places(records.size());
     // The records of the step as they stand in their tables, by address.
-    std::vector<const void*> sources;
     std::unordered_map<const void*, uint32_t> kept;
-    for (const DocRecord& copy : u.before.each()) {
-        const void* source = std::visit(
-            [&](const auto& c) -> const void* {
-                using R = std::decay_t<decltype(c)>;
-                if constexpr (has_place<R>) return p.doc.table<R>().first_with_key(key_of(c), [&](const R& r) { return r == c; });
-                return nullptr;
-            },
-            copy);
-        if (source) kept.emplace(source, uint32_t(sources.size()));
-        sources.push_back(source);
-    }
-    // Where each stood: before what followed it.
-    size_t i = 0;
-    for (const DocRecord& copy : u.before.each()) {
-        const void* source = sources[i++];
-        UndoPlace at;
+    for (size_t i = 0; i < records.size(); ++i)
         std::visit(
-            [&](const auto& c) {
-                using R = std::decay_t<decltype(c)>;
-                if constexpr (has_place<R>) {
-                    if (!source) return;
-                    const R& r = *static_cast<const R*>(source);
-                    at.key = key_of(r);
-                    const R* next = p.doc.table<R>().next_of(r);
+            [&](const auto& r) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(r)>, std::monostate>)
+                    if (r) kept.emplace(r, uint32_t(i));
+            },
+            records[i]);
+    // Where each stood: before what followed it.
+    for (size_t i = 0; i < records.size(); ++i)
+        std::visit(
+            [&](const auto& r) {
+                using P = std::remove_cv_t<std::remove_pointer_t<std::decay_t<decltype(r)>>>;
+                if constexpr (has_place<P>) {
+                    if (!r) return;
+                    UndoPlace& at = places[i];
+                    at.key = key_of(*r);
+                    const P* next = d.table<P>().next_of(*r);
                     if (!next) {
                         at.kind = UndoPlace::Kind::last;
                     } else if (const auto it = kept.find(next); it != kept.end()) {
@@ -264,9 +255,24 @@ void doc_keep_places(StoreContext& p) {
                     }
                 }
             },
-            copy);
-        u.before_places.push_back(at);
-    }
+            records[i]);
+    return places;
+}
+
+void doc_keep_places(StoreContext& p) {
+    UndoState& u = p.undo;
+    // Each copy's record where it stands in its table.
+    std::vector<PlacedRecord> records;
+    records.reserve(u.before.size());
+    for (const DocRecord& copy : u.before.each())
+        records.push_back(std::visit(
+            [&](const auto& c) -> PlacedRecord {
+                using R = std::decay_t<decltype(c)>;
+                if constexpr (has_place<R>) return p.doc.table<R>().first_with_key(key_of(c), [&](const R& r) { return r == c; });
+                return std::monostate{};
+            },
+            copy));
+    u.before_places = doc_places_of(p.doc, records);
     u.places_of = u.before.generation();
 }
 
@@ -278,8 +284,8 @@ void doc_commit_undo(StoreContext& p, const std::string& name) {
 }
 
 UndoStep::UndoStep(StoreContext& p, Places places) : p_(p), exceptions_at_start_(std::uncaught_exceptions()) {
-    doc_edit_op(p, edit_snapshot);
-    if (places == in_place) doc_keep_places(p);
+    doc_edit_op(p, edit_snapshot);  // keeps the places
+    if (places == to_front) p.undo.before_places.clear();
 }
 
 UndoStep::~UndoStep() {
@@ -310,6 +316,9 @@ void doc_undo(StoreContext& p) {
     switch (last.code) {
     case step_delete:
     case step_cut:
+        if (u.places_of == u.before.generation()) put_back_in_place(p.doc, u.before, u.before_places, tally);
+        else put_back_in_front(p.doc, u.before, tally);
+        break;
     case step_clear:
         put_back_in_front(p.doc, u.before, tally);
         break;

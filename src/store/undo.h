@@ -13,12 +13,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "store/records.h"
+#include "store/undo_state.h"
 
 namespace vp {
 
+struct Document;
 struct StoreContext;
 struct UndoState;
 
@@ -37,6 +40,12 @@ void doc_copy_marked_records(const StoreContext& p, FactTable<DocRecord>& to);
 // step keeps stands in its table, so that Undo of the step puts each back
 // in its place instead of at the front of its table.
 void doc_keep_places(StoreContext& p);
+// A record a step keeps, where it stands in its table; none for the kinds
+// that have no place of their own (only objects, links and shapes have).
+using PlacedRecord = std::variant<std::monostate, const JRec*, const BRec*, const SRec*>;
+// Where each of the records stands, in the form Undo puts them back by:
+// before another of them, before a record with a key, or last.
+std::vector<UndoPlace> doc_places_of(const Document& d, const std::vector<PlacedRecord>& records);
 
 // Closes the step opened by the snapshot: appends after_ copies of the marked
 // objects (with their cluster codes), shapes, links and parameters, records
@@ -51,11 +60,11 @@ void doc_commit_undo(StoreContext& p, const std::string& name);
 // the caller, caught in debug builds.
 class UndoStep {
 public:
-    // in_place: Undo puts the records back where they stood (a change that
-    // must not alter the drawing order, such as a resize); otherwise at the
+    // in_place: Undo puts the records back where they stood, so that the
+    // drawing order and the file are as before the step; to_front: at the
     // front of their tables.
     enum Places { to_front, in_place };
-    explicit UndoStep(StoreContext& p, Places places = to_front);
+    explicit UndoStep(StoreContext& p, Places places = in_place);
     ~UndoStep();
     UndoStep(const UndoStep&) = delete;
     UndoStep& operator=(const UndoStep&) = delete;

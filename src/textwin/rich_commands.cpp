@@ -11,7 +11,6 @@
 #include "interaction/child_objects.h"
 #include "platform/choosers.h"
 #include "platform/message_box.h"
-#include "store/changed_flag.h"
 #include "store/current_colour.h"
 #include "store/current_document.h"
 #include "store/menu_state.h"
@@ -158,7 +157,6 @@ bool promote(TextwinContext& p, RichWindow& w) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     rich_send_edit_message(w.control(), 771);
     app_send_menu_command(p, mid_close_windows);
-    doc_announce(p, change_modified | change_drawing);
     return true;
 }
 

@@ -94,7 +94,7 @@ bool create(TextwinContext& p, RichWindow& w) {
     // itself reaches the object when the window closes.
     if (w.object_id() != 0 && !w.hidden())
         QObject::connect(control.document(), &QTextDocument::modificationChanged, &w, [&p](bool changed) {
-            if (changed) doc_announce(p, change_modified);
+            if (changed) file_mark_document_changed(p);
         });
     return true;
 }
@@ -132,7 +132,6 @@ void close_object_window(TextwinContext& p, RichWindow& w, uint16_t obj_id) {
     const std::string text = rich_stream_out(modified, w.control(), obj->ext);
     const uint32_t layout = tw_window_layout(p, w);
     if (!rich_text_changed(modified, obj->text_window_place, layout)) return;
-    file_set_document_changed(p);
     obj->text_window_place = layout;
     obj->ext = text;
     tw_store_object(p, *obj, "Change RichText");

@@ -81,9 +81,10 @@ void tw_raise_all(TextwinContext& p);
 
 // The registry record of the window, or null.
 const TextWindowRec* tw_record_of(TextwinContext& p, QWidget* window);
-// An edit in window w: the document counts as changed (with the toolbar's
-// refresh) when w shows an object's text, which is the document's; a file
-// window's text is its file's, and the document stays as it was.
+// After an edit in window w: the document counts as changed (with the
+// toolbar's refresh) when w shows an object's text, which is the
+// document's, and the edit changed it; a file window's text is its file's,
+// and the document stays as it was.
 void tw_note_edit(TextwinContext& p, QWidget* w);
 // The document's "Hypertext" font, in which text windows show their text.
 QFont tw_hypertext_font(TextwinContext& p);

@@ -9,7 +9,6 @@
 #include "formats/command_ids.h"
 #include "formats/facts.h"
 #include "platform/message_box.h"
-#include "store/changed_flag.h"
 #include "store/current_document.h"
 #include "textwin/context.h"
 #include "textwin/hyper_editor.h"
@@ -121,7 +120,6 @@ std::optional<bool> own_command(TextwinContext& p, TextWindow& w, int32_t id) {
         return true;
     case mid_select_texts:
         ed.select(1, int32_t(ed.stored_text().size()) + 1);
-        tw_note_edit(p, &w);
         return true;
     case mid_undo:
         if (ed.isReadOnly()) return changed(p, w, false);

@@ -82,10 +82,7 @@ void recompute_if_value(TextwinContext& p, const std::string& text) {
 // Case 18: an object's window gives its text and rectangle back to the
 // object as one undo step.
 void store_object_text(TextwinContext& p, TextWindow& w, uint16_t obj_id) {
-    if (w.editor().is_modified()) {
-        doc_announce(p, change_modified);
-        menu_enable(p, mid_save, 1);
-    }
+    if (w.editor().is_modified()) menu_enable(p, mid_save, 1);
     const std::string text = w.editor().stored_text();
     const uint32_t rect = tw_window_layout(p, w);
     std::optional<JRec> obj = doc_get_object(p.doc, obj_id);
@@ -94,7 +91,6 @@ void store_object_text(TextwinContext& p, TextWindow& w, uint16_t obj_id) {
     obj->ext = text;
     tw_store_object(p, *obj, "Change Text");
     recompute_if_value(p, text);
-    if (obj->flags & flag_drop_text) doc_announce(p, change_drawing);
 }
 
 // Case 17's question, asked by a changed file window.
@@ -241,8 +237,9 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
     HyperEditor& ed = w.editor();
     switch (e.kind) {
     case e_keydown:  // 2
-        // Only an object's text is the document's.
-        if (const TextWindowRec* rec = tw_record_of(p, &w); rec && rec->object_id != 0) file_set_document_changed(p);
+        // A key that edits an object's text marks the document through the
+        // editor's modification (tw_open.cpp); one that only moves the
+        // cursor changes nothing.
         return false;
     case e_keyup: return on_key_up(p, w, e);  // 3, 4
     case e_mousemove:  // 5

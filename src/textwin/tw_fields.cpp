@@ -13,7 +13,6 @@
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
 #include "store/access.h"
-#include "store/changed_flag.h"
 #include "textwin/context.h"
 #include "textwin/hyper_editor.h"
 #include "textwin/text_window.h"
@@ -184,7 +183,6 @@ bool tw_promote(TextwinContext& p, TextWindow& w) {
     // The window's text, without the promoted lines, goes back into its
     // object as the windows close.
     app_send_menu_command(p, mid_close_windows);
-    doc_announce(p, change_modified | change_drawing);
     return true;
 }
 

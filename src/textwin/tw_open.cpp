@@ -147,7 +147,7 @@ bool open_object_window(TextwinContext& p, uint16_t obj_id) {
     // the text was changed, so that leaving the document asks to save it;
     // the text itself reaches the object when the window closes.
     QObject::connect(ed.document(), &QTextDocument::modificationChanged, w, [&p](bool changed) {
-        if (changed) doc_announce(p, change_modified);
+        if (changed) file_mark_document_changed(p);
     });
     tw_place_window(*w, main, client);
     p.registry.tw_inst.append(TextWindowRec{w, obj_id, tw_kind_object_text});
@@ -210,7 +210,8 @@ const TextWindowRec* tw_record_of(TextwinContext& p, QWidget* window) {
 
 void tw_note_edit(TextwinContext& p, QWidget* w) {
     const TextWindowRec* rec = tw_record_of(p, w);
-    if (rec && rec->object_id != 0) doc_announce(p, change_modified);
+    auto* window = dynamic_cast<TextWindow*>(w);
+    if (rec && rec->object_id != 0 && window && window->editor().is_modified()) file_mark_document_changed(p);
 }
 
 QFont tw_hypertext_font(TextwinContext& p) {

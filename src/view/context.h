@@ -26,16 +26,15 @@ struct ViewServices : virtual LinksServices {
 };
 
 struct ViewContext;
-bool view_invalidate(ViewContext& p);  // view/view_redraw.h
+void view_follow_tables(ViewContext& p);  // view/view_redraw.h
 
 struct ViewContext : virtual LinksContext {
     VP_BOUND_SERVICES(ViewContext, ViewServices)
 
     ViewFacts view;
-    // The view repaints whole whenever what the diagram shows changed
-    // (change_drawing), whoever changed it. Edits that only mark items or
-    // change the records without a new picture do not repaint it here.
-    StoreSubscription repaint{notifier, change_drawing, [this](uint32_t, int32_t) { view_invalidate(*this); }};
+    // The view repaints what the document's tables say changed
+    // (change_drawing), whoever changed them.
+    StoreSubscription repaint{notifier, change_drawing, [this](uint32_t, int32_t) { view_follow_tables(*this); }};
 };
 
 }  // namespace vp

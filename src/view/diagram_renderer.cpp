@@ -217,4 +217,18 @@ std::optional<Rct> DiagramRenderer::drawn_link_ends(uint16_t from, uint16_t to) 
     return Rct{box->x1, box->y1, box->x2, box->y2};
 }
 
+std::optional<Rct> DiagramRenderer::drawn_link_area(uint16_t from, uint16_t to) const {
+    const std::optional<LabelPtRec> box = link_get_drawn_box(p_, from, to);
+    if (!box || box->curvature != 0) return std::nullopt;
+    Rct r{std::min(box->x1, box->x2), std::max(box->y1, box->y2), std::max(box->x1, box->x2), std::min(box->y1, box->y2)};
+    if (box->text)
+        for (const Pnt& c : box->text->corners) {
+            r.left = std::min(r.left, c.x);
+            r.right = std::max(r.right, c.x);
+            r.top = std::max(r.top, c.y);
+            r.bottom = std::min(r.bottom, c.y);
+        }
+    return r;
+}
+
 }  // namespace vp

@@ -31,6 +31,7 @@ public:
     std::optional<Rct> drawn_object_rect(uint16_t id) const override;
     std::optional<Pnt> drawn_object_device_centre(uint16_t id) const override;
     std::optional<Rct> drawn_link_ends(uint16_t from, uint16_t to) const override;
+    std::optional<Rct> drawn_link_area(uint16_t from, uint16_t to) const override;
 
 private:
     // The palette's colours, for the background painter.

@@ -84,6 +84,10 @@ public:
     virtual std::optional<Rct> drawn_object_rect(uint16_t id) const = 0;
     virtual std::optional<Pnt> drawn_object_device_centre(uint16_t id) const = 0;
     virtual std::optional<Rct> drawn_link_ends(uint16_t from, uint16_t to) const = 0;
+    // The rectangle that holds a link's drawn line and label (corners in
+    // any order); nothing when the link was not drawn, or when its line may
+    // bend beyond its ends (a curve).
+    virtual std::optional<Rct> drawn_link_area(uint16_t from, uint16_t to) const = 0;
 };
 
 }  // namespace vp

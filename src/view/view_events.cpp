@@ -404,6 +404,7 @@ std::optional<int32_t> on_update(ViewContext& p, ViewWindow& w) {
     paint_guarded(p, target);
     ++p.view.paints;
     dc.set_raster_op(feedback);
+    view_show_changed_places(p);
     return 0;
 }
 

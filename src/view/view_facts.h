@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "formats/command_ids.h"
 #include "formats/fact_table.h"
@@ -34,6 +36,16 @@ struct ViewInstRec {
     friend bool operator==(const ViewInstRec&, const ViewInstRec&) = default;
 };
 
+// What the view has taken of the changes of the document's tables: the
+// positions of their change logs it has read up to, and the objects and
+// links whose new places the next paint finds.
+struct TableFollow {
+    uint64_t objects = 0, links = 0, shapes = 0, params = 0, values = 0, formulas = 0, points = 0, sequence = 0,
+             clusters = 0;
+    std::vector<uint16_t> objects_to_show;
+    std::vector<std::pair<uint16_t, uint16_t>> links_to_show;
+};
+
 struct ViewFacts {
     FactTable<PosRec> pos{FactKind::single};
     FactTable<ViewInstRec> view_inst{FactKind::single};
@@ -52,6 +64,7 @@ struct ViewFacts {
     // A paint failed and was reported; the next paint that succeeds clears
     // it, so a failure that every paint meets is reported once.
     bool paint_failure_reported = false;
+    TableFollow follow;
     // The view window, owned here: view_destroy ends it at once, before its
     // parent, the main window's client area, would.
     OwnedWidget<QWidget> window;

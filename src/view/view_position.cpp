@@ -1,7 +1,6 @@
 #include "view/view_position.h"
 
 #include "platform/mapping.h"
-#include "store/changed_flag.h"
 #include "store/menu_state.h"
 #include "store/notifier.h"
 #include "store/params.h"
@@ -107,6 +106,9 @@ bool view_pos_store(ViewContext& p, int32_t field, int32_t value) {
         if (!between(value, pos_zoom_min, pos_zoom_max)) return true;
         r.zoom = value;
         replace(p, r);
+        // The document keeps its zoom as a save records it, so that zooming
+        // is a change of the document and zooming back is none.
+        doc_set_param(p, param_zoom_percent, value / 100);
         gui_announce(p, gui_zoom, value);
         return true;
     default: return false;
@@ -151,12 +153,8 @@ bool view_pos_apply(ViewContext& p, int32_t field, int32_t delta, int32_t new_va
 
 bool view_scroll_command(ViewContext& p, int32_t field, int32_t code, int32_t value) {
     if (code == scroll_none) return true;
-    if (field == pos_field_zoom) {
-        doc_announce(p, change_modified);
-        if (code == scroll_zoom_out || code == scroll_zoom_in) return zoom_step(p, code);
-    }
+    if (field == pos_field_zoom && (code == scroll_zoom_out || code == scroll_zoom_in)) return zoom_step(p, code);
     if (code == scroll_thumb_position || code == scroll_thumb_track) {
-        if (code == scroll_thumb_track && field == pos_field_zoom) doc_announce(p, change_modified);
         const std::optional<int32_t> old = view_pos_field(p, field);
         if (!old) return false;
         if (!view_pos_store(p, field, value)) return false;

@@ -213,6 +213,10 @@ void ViewWidget::invalidate_rect(const QRect& device) {
     else client_->update(device);
 }
 
+void ViewWidget::show_area(const QRect& device) {
+    if (!device.isEmpty()) client_->update(device);
+}
+
 void ViewWidget::show_feedback() { client_->update(); }
 
 void ViewWidget::scroll_pixels(int32_t dx, int32_t dy) {

@@ -36,6 +36,10 @@ public:
     // The whole client area, or a device rectangle of it, is to be repainted.
     virtual void invalidate() = 0;
     virtual void invalidate_rect(const QRect& device) = 0;
+    // A device rectangle of the picture just painted is to be shown again,
+    // without painting it anew: what the last paint drew there replaces
+    // what the screen still shows.
+    virtual void show_area(const QRect& device) = 0;
     // The drawing context was drawn on outside a paint (passing feedback in
     // the inverting mode): the window shows its picture as it now is,
     // without painting the diagram again.

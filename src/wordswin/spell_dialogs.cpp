@@ -14,7 +14,6 @@
 #include "formats/command_ids.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
-#include "store/changed_flag.h"
 #include "store/params.h"
 #include "textwin/hyper_editor.h"
 #include "textwin/text_window.h"

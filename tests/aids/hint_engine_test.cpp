@@ -172,7 +172,7 @@ TEST_F(HintSteps, ACleanDocumentStaysCleanAfterAStep) {
     file_clear_document_changed(prog());
     hint_step(prog());
     EXPECT_FALSE(file_document_changed(prog()));
-    file_set_document_changed(prog());
+    file_mark_document_changed(prog());
     hint_step(prog());
     EXPECT_TRUE(file_document_changed(prog()));
 }

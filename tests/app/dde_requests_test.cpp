@@ -140,7 +140,7 @@ protected:
     // An edit of the current document: object 3 "New".
     void edit_document() {
         add_object(3, "New");
-        file_set_document_changed(prog());
+        file_mark_document_changed(prog());
     }
     // a.vrn as it was written, loaded and unchanged; no asker connected.
     void start_on_a() {
@@ -222,7 +222,7 @@ TEST_F(DdeRequestsTest, AnEditInAnObjectsTextWindowIsSavedOnYesWhenTheAskerHangs
         TextWindow* w = tw_window_of(r->window);
         ASSERT_TRUE(w);
         ASSERT_TRUE(w->editor().paste_at(1, "Written in the window"));
-        file_set_document_changed(prog());
+        file_mark_document_changed(prog());
         run_request(msg_answer_yes, stays);
         EXPECT_EQ(current(), b_);
         EXPECT_TRUE(prog().registry.tw_inst.empty());

@@ -165,7 +165,7 @@ TEST_F(DdeTest, OpensSentWhileABoxIsUpWaitAndRunOneAtATime) {
     };
     const std::string a_text = write_doc("a.vrn", "In A"), b_text = write_doc("b.vrn", "In B");
     const std::string index_text = file_read_whole(current_);
-    file_set_document_changed(prog());
+    file_mark_document_changed(prog());
 
     const std::string folder = runtime_dir();
     std::optional<int64_t> answers[2];

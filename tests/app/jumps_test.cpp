@@ -46,6 +46,7 @@ protected:
         add_object(2, "Blue Sky", 3);
         add_object(3, "Wonders", 7);
         add_object(4, "Only2", 2);
+        file_clear_document_changed(prog());  // the document as opened
     }
     ViewPosition where() { return view_get_position(prog()); }
     bool act(int32_t code, uint16_t obj, const std::string& target) {

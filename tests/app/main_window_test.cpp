@@ -127,7 +127,7 @@ TEST_F(ShellTest, CloseOnAChangedDocumentAsksAndCancelKeepsRunning) {
     auto w = start();
     w->show();
     file_make_current(prog(), 1, path("plan.vrn"));
-    file_set_document_changed(prog());
+    file_mark_document_changed(prog());
     boxes().shown.clear();
     boxes().answers = {3};  // Cancel
     EXPECT_FALSE(w->close());
@@ -149,7 +149,7 @@ TEST_F(ShellTest, FileExitClosesThroughTheCloseRequest) {
     auto w = start();
     w->show();
     file_make_current(prog(), 1, path("plan.vrn"));
-    file_set_document_changed(prog());
+    file_mark_document_changed(prog());
     boxes().answers = {3};
     app_send_menu_command(prog(), 10751);
     EXPECT_FALSE(w->is_destroyed());

@@ -75,13 +75,15 @@ TEST_F(FontDialogTest, ChangeTwiceKeepsTheSecondChoiceAndACancelledChooserKeepsI
     EXPECT_EQ(choosers_->fonts_asked[1].family(), "Liberation Mono");
 }
 
-TEST_F(FontDialogTest, OkWithoutAChangeWritesNoParameterYetMarksTheDocumentChanged) {
+// OK with nothing changed writes nothing: leaving the document asks
+// nothing.
+TEST_F(FontDialogTest, OkWithoutAChangeWritesNoParameterAndLeavesTheDocumentUnchanged) {
     file_clear_document_changed(prog());
     const size_t before = prog().doc.p.size(), values = prog().doc.q.size();
     while_modal([&](Dialog& d) { click(d, 1); }, [&] { return font_dialog(prog(), nullptr); });
     EXPECT_EQ(prog().doc.p.size(), before);
     EXPECT_EQ(prog().doc.q.size(), values);
-    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_FALSE(file_document_changed(prog()));
 }
 
 TEST_F(FontDialogTest, FontsDoesNothingWhileInsertTextIsOpen) {

@@ -65,18 +65,18 @@ TEST_F(ArrangeCommandsTest, SelectAllMarksEveryItemOfItsKindAndOnlyThat) {
         EXPECT_EQ(ids(prog().registry.marked_obj), c.objects) << c.menu;
         EXPECT_EQ(ids(prog().registry.marked_shape), c.shapes) << c.menu;
         EXPECT_EQ(links(prog().registry.marked_link), c.links) << c.menu;
-        EXPECT_TRUE(file_document_changed(prog())) << c.menu;
+        EXPECT_FALSE(file_document_changed(prog())) << c.menu;  // marks are not the document
         EXPECT_EQ(undo_name(), "-") << c.menu;
     }
 }
 
-TEST_F(ArrangeCommandsTest, SelectAllOnAnEmptyDocumentMarksNothingButChangesTheDocument) {
+TEST_F(ArrangeCommandsTest, SelectAllOnAnEmptyDocumentMarksNothingAndChangesNothing) {
     for (int32_t menu : {mid_select_objects, mid_select_links, mid_select_shapes, mid_select_level}) {
         file_clear_document_changed(prog());
         send(menu);
         EXPECT_TRUE(prog().registry.marked_obj.empty() && prog().registry.marked_link.empty() &&
                     prog().registry.marked_shape.empty());
-        EXPECT_TRUE(file_document_changed(prog())) << menu;
+        EXPECT_FALSE(file_document_changed(prog())) << menu;
     }
 }
 

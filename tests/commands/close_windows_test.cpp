@@ -1,5 +1,6 @@
 #include <QPointer>
 
+#include "store/changed_flag.h"
 #include "commands_fixture.h"
 #include "view/view_events.h"
 #include "view/window_readers.h"
@@ -137,7 +138,7 @@ TEST_F(CloseWindowsTest, ASlideShowIsNotStartedWhenTheAskedForSaveDidNotHappen) 
     boxes().answers = {msg_answer_yes};
     send(10739);  // the untitled document
     add_object(1, "Unsaved");
-    doc_announce(prog(), change_modified);
+    file_mark_document_changed(prog());
     boxes().answers = {msg_answer_yes};
     choosers_->files = {std::nullopt};  // Save as cancelled
     send(10777);

@@ -138,7 +138,7 @@ TEST_F(CommandsTest, ACancelledZoomOrLevelDialogLeavesAnUnchangedDocumentUnchang
              send(mid_zoom);
              choose_text(*zoom_dialog(), 10056, "50");
              add_object(9, "Made meanwhile");
-             doc_announce(prog(), change_modified);
+             file_mark_document_changed(prog());
              click(*zoom_dialog(), 2);
          },
          true},
@@ -161,13 +161,21 @@ TEST_F(CommandsTest, ACancelledZoomOrLevelDialogLeavesAnUnchangedDocumentUnchang
              });
          },
          false},
-        {"level OK", false, [&] { send_modal(mid_level, [&](Dialog& d) { click(d, 1); }); }, true},
+        {"level OK without a change", false, [&] { send_modal(mid_level, [&](Dialog& d) { click(d, 1); }); }, false},
+        {"level OK with a level chosen for new subwindows", false,
+         [&] {
+             send_modal(mid_level, [&](Dialog& d) {
+                 choose_text(d, 10614, "7");
+                 click(d, 1);
+             });
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         view_scroll_command(prog(), pos_field_zoom, scroll_set, 100);
         if (c.changed_before)
-            doc_announce(prog(), change_modified);
+            file_mark_document_changed(prog());
         else
             file_clear_document_changed(prog());
         c.act();

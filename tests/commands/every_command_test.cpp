@@ -31,6 +31,9 @@ TEST_F(CommandsTest, EveryMenuCommandRunsOnASmallDocumentWithoutHanging) {
     ids.push_back(10751);
     for (int32_t id : ids) {
         ASSERT_FALSE(window_->is_destroyed()) << id;
+        // The commands changed the document (Links Hidden, for one): Exit
+        // asks to save it, and No ends the program.
+        if (id == mid_exit) boxes().answers.push_back(msg_answer_no);
         send(id);
     }
     EXPECT_TRUE(window_->is_destroyed());

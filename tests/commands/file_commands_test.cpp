@@ -41,7 +41,7 @@ TEST_F(CommandsTest, SaveOfTheUntitledDocumentBecomesSaveAsAndRepeatRepeatsSaveA
     send(10739);
     const std::string untitled_before = read_text(path("untitled.vrn"));
     add_object(1, "Alpha");
-    doc_announce(prog(), change_modified);
+    file_mark_document_changed(prog());
     choosers_->files = {std::nullopt};  // cancelled
     send(10746);
     ASSERT_EQ(choosers_->asked.size(), 1u);
@@ -98,7 +98,7 @@ TEST_F(CommandsTest, TheFirstSaveOfTheUntitledDocumentAsksBeforeReplacingAFile) 
 
 TEST_F(CommandsTest, SaveWritesTheCurrentDocumentUnderItsName) {
     add_object(4, "Delta");
-    doc_announce(prog(), change_modified);
+    file_mark_document_changed(prog());
     send(10746);
     EXPECT_TRUE(choosers_->asked.empty());
     EXPECT_NE(read_text(path("index.vrn")).find("Delta"), std::string::npos);
@@ -172,7 +172,7 @@ TEST_F(CommandsTest, SaveAsAndOpenCountOnlyTheNamesLastSuffix) {
 
 TEST_F(CommandsTest, ReloadDropsTheChangesAfterNoAndKeepsThemAfterCancel) {
     add_object(2, "Beta");
-    doc_announce(prog(), change_modified);
+    file_mark_document_changed(prog());
     boxes().answers = {msg_answer_cancel};
     send(10742);
     EXPECT_TRUE(has_object(2));
@@ -212,7 +212,7 @@ TEST_F(CommandsTest, PrintSetupNotesCopiesOtherThanOne) {
 
 TEST_F(CommandsTest, ExitKeepsRunningAfterCancelAndEndsAnUnchangedDocument) {
     add_object(3, "Gamma");
-    doc_announce(prog(), change_modified);
+    file_mark_document_changed(prog());
     boxes().answers = {msg_answer_cancel};
     send(10751);
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File index.vrn has been changed, save it?"});
@@ -240,7 +240,7 @@ TEST_F(CommandsTest, ExitWithAnIncompletelyReadChangedDocumentAsksSaveItAnywayOn
         file_open_document(prog(), name);
         ASSERT_EQ(current(), name);
         add_object(2, "Added");
-        doc_announce(prog(), change_modified);
+        file_mark_document_changed(prog());
         boxes().shown.clear();
         boxes().answers = {msg_answer_yes, anyway};
         send(10751);

@@ -202,7 +202,8 @@ TEST_F(LevelShiftTest, DeletingALevelThatHoldsAnItemIsRefused) {
             EXPECT_EQ(prog().doc.xy.first()->level, 4);
             EXPECT_EQ(level_of(5), 4);
         }
-        EXPECT_TRUE(file_document_changed(prog())) << c.level;
+        // A refused shift changes nothing, so the document stays unchanged.
+        EXPECT_EQ(file_document_changed(prog()), !c.refused) << c.level;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "store/changed_flag.h"
 #include "commands/command_dispatch.h"
 #include "commands_fixture.h"
 #include "fakes/furniture.h"
@@ -441,7 +442,7 @@ TEST_F(MenuCommandsTest, HidingLinksStoresItInTheDocumentAndRemovesEveryMark) {
 
 TEST_F(MenuCommandsTest, ScrollbarsMakeANewViewThatKeepsTheUnsavedDocument) {
     add_object(7, "Kept");
-    doc_announce(prog(), change_modified);
+    file_mark_document_changed(prog());
     const std::string name = current();
     QPointer<QWidget> before = dynamic_cast<QWidget*>(view_get_view_inst(prog()));
     ASSERT_TRUE(before);

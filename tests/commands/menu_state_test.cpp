@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "store/changed_flag.h"
 #include "commands/menu_refresh.h"
 #include "commands_fixture.h"
 #include "objects/palette_service.h"
@@ -181,11 +182,11 @@ TEST_F(MenuRefreshTest, ItemsFollowTheSituationWhenAMenuOpens) {
          {{10761, true}, {10762, true}, {10764, true}, {10797, true}}},
         {"a link marked", [this] { prog().registry.marked_link.append(MarkedLinkRec{1, 2}); },
          {{10761, true}, {10764, true}}},
-        {"a changed document", [this] { doc_announce(prog(), change_modified); }, {{10746, true}}},
+        {"a changed document", [this] { file_mark_document_changed(prog()); }, {{10746, true}}},
         {"a changed, locked document",
          [this] {
              doc_set_param(prog(), param_file_locked, 1);
-             doc_announce(prog(), change_modified);
+             file_mark_document_changed(prog());
          },
          {{10746, false}}},
         {"a remembered command", [this] { prog().registry.prev_cmd.append(PrevCmdRec{10789}); },

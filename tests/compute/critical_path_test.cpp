@@ -358,8 +358,9 @@ TEST_F(CriticalPathTest, ALevelHoldingTheUsersOwnItemsIsClearedOnlyWhenTheUserAg
 }
 
 TEST_F(CriticalPathTest, ARecomputeRefreshesWhatFollowsTheChangedFlagOnce) {
-    // Each value cached and each label written marks the document changed;
-    // what follows the flag (the toolbar's Save button) is told once.
+    // Each value cached and each label written changes the document; what
+    // follows the flag (the toolbar's Save button) is told once, when the
+    // run is over.
     load_project();
     for (uint16_t k = 0; k < 50; ++k) {
         JRec v;
@@ -368,13 +369,18 @@ TEST_F(CriticalPathTest, ARecomputeRefreshesWhatFollowsTheChangedFlagOnce) {
         v.ext = "=" + std::to_string(k) + " * 2";
         prog().doc.j.append(v);
     }
+    file_clear_document_changed(prog());
     int told = 0;
     StoreSubscription follower(prog().notifier, change_flag, [&](uint32_t, int32_t) { ++told; });
     pert_compute(prog(), 1);
+    EXPECT_EQ(told, 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(told, 1);
     EXPECT_EQ(doc_first_formula(prog().doc, 15)->value, "10");
+    file_clear_document_changed(prog());  // saved
     told = 0;
     pert_compute(prog(), 2);
+    QCoreApplication::processEvents();
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(file_document_changed(prog()));
 }

@@ -185,6 +185,7 @@ TEST_F(ViewDialogsTest, LevelListsStoreTheirParametersAtOnce) {
             click(d, 1);
         },
         [&] { return dlgs_level_dialog(prog(), nullptr); });
+    QCoreApplication::processEvents();  // the parameters written repaint the view
     EXPECT_GT(view_.invalidated, 0);
 }
 
@@ -311,7 +312,10 @@ TEST_F(ViewDialogsTest, ClearCurrentLevelSendsTheClearEventForThatLevelOnly) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(view_edit_.sent, (std::vector<std::pair<int32_t, int32_t>>{{vev_clear_level, 3}}));
     EXPECT_EQ(furniture_.status, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
-    EXPECT_GT(view_.invalidated, 0);
+    // The view clears the level; the repaint follows what that writes to the
+    // document (the recording view here writes nothing, so none follows).
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view_.invalidated, 0);
     EXPECT_TRUE(prog().registry.modaldlg_inst.empty());
 }
 

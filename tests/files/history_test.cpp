@@ -177,7 +177,7 @@ TEST_F(HistoryTest, BackWithOnlyForgottenDocumentsKeepsTheCurrentOne) {
 
 TEST_F(HistoryTest, AChangedDocumentAsksToBeSavedAndCancelKeepsItOpenAndChanged) {
     start({"a.vrn"});
-    file_set_document_changed(prog());
+    file_mark_document_changed(prog());
     boxes().answers = {msg_answer_cancel};
     EXPECT_EQ(file_open_document(prog(), path("a.vrn")), OpenResult::cancelled);
     ASSERT_EQ(boxes().texts(), std::vector<std::string>{"File index.vrn has been changed, save it?"});
@@ -191,7 +191,7 @@ TEST_F(HistoryTest, AChangedDocumentAsksToBeSavedAndCancelKeepsItOpenAndChanged)
 
 TEST_F(HistoryTest, AnsweringYesClosesTheTextWindowsAndSavesFirst) {
     start({"a.vrn"});
-    file_set_document_changed(prog());
+    file_mark_document_changed(prog());
     boxes().answers = {msg_answer_yes};
     shell_.commands.clear();
     EXPECT_EQ(file_open_document(prog(), path("a.vrn")), OpenResult::opened);
@@ -203,7 +203,7 @@ TEST_F(HistoryTest, AnsweringYesClosesTheTextWindowsAndSavesFirst) {
 
 TEST_F(HistoryTest, NoQuestionForALockedDocumentOrDuringASlideShow) {
     start({"a.vrn"});
-    file_set_document_changed(prog());
+    file_mark_document_changed(prog());
     menu_check(prog(), mid_start_slideshow, 1);
     EXPECT_EQ(file_ask_save_changes(prog()), save_answer_no);
     menu_check(prog(), mid_start_slideshow, 0);

@@ -86,7 +86,7 @@ TEST_F(LoadSave, DocumentWrittenAndReadBackGivesTheSameTables) {
     EXPECT_TRUE(contains(file, "x_(1,1,65280,0,[5,6])\r\nx_(2,1,255,0,[7,8])\r\nc_(1,3)\r\n"));
     EXPECT_FALSE(contains(file, "xy_"));
 
-    file_set_document_changed(prog());
+    file_mark_document_changed(prog());
     doc().clear();
     doc_open_document(prog(), name);
     EXPECT_EQ(doc().to_text(), saved);
@@ -129,7 +129,7 @@ TEST_F(LoadSave, OlderFileIsConvertedWithANoteAndCountsAsChanged) {
 TEST_F(LoadSave, CurrentFileIsNeitherConvertedNorChanged) {
     const std::string name = path("new.vrn");
     write_bytes(name, "p_(350,20010)\r\nb_(1,2,16384,1286,0,0,\"\")\r\n");
-    file_set_document_changed(prog());
+    file_mark_document_changed(prog());
     doc_open_document(prog(), name);
     EXPECT_TRUE(boxes().shown.empty());
     EXPECT_FALSE(file_document_changed(prog()));
@@ -153,7 +153,7 @@ TEST_F(LoadSave, OpeningADocumentRemovesWhatAKilledSaveLeftInItsFolder) {
 TEST_F(LoadSave, MissingUntitledDocumentLoadsEmptyWithoutAMessage) {
     for (const std::string& name : {path("untitled.vrn"), std::string("untitled.vrn")}) {
         fill_sample();
-        file_set_document_changed(prog());
+        file_mark_document_changed(prog());
         doc_open_document(prog(), name);
         EXPECT_EQ(doc().to_text(), "p_(1,1)\r\n") << name;
         EXPECT_TRUE(boxes().shown.empty()) << name;
@@ -249,7 +249,7 @@ TEST_F(LoadSave, FailedWriteLeavesTheOldFileWhole) {
     const std::string old = read_bytes(name);
     for (uint16_t id = 10; id < 400; ++id)
         doc().append(JRec{id, "an object with a long enough label", 1, id, id, 0, 0, 161, 15, 1, 0, 0, "text"});
-    file_set_document_changed(prog());
+    file_mark_document_changed(prog());
 
     bool ok = true;
     {
@@ -457,7 +457,7 @@ TEST_F(LoadSave, UnknownExtensionWritesNothing) {
 TEST_F(LoadSave, OpenTextWindowsRefuseTheSave) {
     fill_sample();
     file_make_current(prog(), 1, path("old.vrn"));
-    file_set_document_changed(prog());
+    file_mark_document_changed(prog());
     prog().registry.tw_inst.append(TextWindowRec{nullptr, 1, 0});
     EXPECT_TRUE(doc_save_or_export(prog(), path("plan.vrn")));
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Close all Textwindows before Save"});

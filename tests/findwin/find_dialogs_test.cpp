@@ -84,13 +84,14 @@ protected:
         o.flags = 1;
         o.ext = std::move(ext);
         prog().doc.j.append(o);
+        file_clear_document_changed(prog());  // the document as opened
     }
 };
 
 TEST_F(FindDialogsTest, ARowOfTheOpenDocumentGoesToItsObjectAndUnsavedEditsSurvive) {
     put(1, "Cat", 3, 400, -200, "a tabby");
     put(2, "Dog", 1, 0, 0);
-    file_set_document_changed(prog());
+    file_mark_document_changed(prog());
     write_whole_file(path("other.vrn"), obj_line(1, "cat in other", 1));
     const std::vector<std::string> before = record_lines();
 
@@ -145,7 +146,7 @@ TEST_F(FindDialogsTest, ARowOfAnObjectFarFromTheCentreShowsItInTheMiddleOfTheVie
 
 TEST_F(FindDialogsTest, CancelAtTheSaveQuestionOpensNothing) {
     put(1, "Cat", 1, 0, 0);
-    file_set_document_changed(prog());
+    file_mark_document_changed(prog());
     boxes().answers.push_back(msg_answer_cancel);
     send(mid_find_objects);
     EXPECT_FALSE(finder());
@@ -168,7 +169,7 @@ TEST_F(FindDialogsTest, OpeningAsksOnlyTheDocumentAndNoKeepsEveryTextWindow) {
         const std::vector<TextWindowRec> windows = prog().registry.tw_inst.to_vector();
         ASSERT_EQ(windows.size(), 2u);
         for (const TextWindowRec& r : windows) tw_window_of(r.window)->editor().paste_at(1, "new ");
-        file_set_document_changed(prog());
+        file_mark_document_changed(prog());
         boxes().shown.clear();
         boxes().answers = {answer, msg_answer_yes};  // the document, then the file window
 

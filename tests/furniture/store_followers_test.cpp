@@ -58,12 +58,15 @@ TEST_F(StoreFollowersTest, TheToolbarTheCountsAndTheLevelRangeFollowEveryEditUnd
         const char* what;
         int32_t command;
         int32_t objects, highest;
+        bool saved;  // the document as in its file
     };
     prog().registry.marked_obj.append(MarkedIdRec{2});
-    for (const Case& c : {Case{"Delete", mid_delete, 1, 1}, {"Undo", mid_undo, 2, 5}, {"Redo", mid_redo, 1, 1}}) {
+    for (const Case& c : {Case{"Delete", mid_delete, 1, 1, false}, {"Undo", mid_undo, 2, 5, true},
+                          {"Redo", mid_redo, 1, 1, false}}) {
         ASSERT_TRUE(app_send_menu_command(prog(), c.command)) << c.what;
+        QCoreApplication::processEvents();
         EXPECT_EQ(save_disabled(), menu_is_enabled(prog(), mid_save) == 0) << c.what;
-        EXPECT_FALSE(save_disabled()) << c.what;
+        EXPECT_EQ(save_disabled(), c.saved) << c.what;
         EXPECT_EQ(param(param_object_count), c.objects) << c.what;
         EXPECT_EQ(param(param_highest_level), c.highest) << c.what;
     }

@@ -116,7 +116,7 @@ private:
     MouseContext& p_;
 };
 
-TEST_F(DragEnd, MovesAndResizesKeepTheLinksOrderAndUndoOfAResizePutsTheObjectBackInItsPlace) {
+TEST_F(DragEnd, MovesAndResizesKeepTheLinksOrderAndTheirUndoPutsTheObjectBackInItsPlace) {
     // Computation is automatic and clears the critical marks (mode 0).
     RecomputingShell recomputing(prog());
     prog().services.shell = &recomputing;
@@ -143,8 +143,8 @@ TEST_F(DragEnd, MovesAndResizesKeepTheLinksOrderAndUndoOfAResizePutsTheObjectBac
     EXPECT_EQ(recomputing.commands, std::vector<int32_t>{mid_recompute});
     EXPECT_EQ(prog().doc.b.to_vector(), links);
     EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 3, 2}));
-    doc_undo(prog());
-    EXPECT_EQ(object_order(), (std::vector<uint16_t>{2, 1, 3}));
+    doc_undo(prog());  // the move's Undo puts the object back in its place too
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 2, 3}));
     EXPECT_EQ(prog().doc.b.to_vector(), links);
 
     // A resize takes the object to the end, its Undo back to its place.

@@ -24,6 +24,7 @@
 #include "platform/draw_context.h"
 #include "store/shell_service.h"
 #include "object_builder.h"
+#include "object_points.h"
 #include "test_support.h"
 #include "view/view_factory.h"
 #include "view/view_widget.h"
@@ -156,19 +157,10 @@ protected:
 
     // A point of an object's grab band (the left part of its box, clear of
     // its handles) and of its action area (its middle).
-    QPoint grab(uint16_t id) {
-        const Rct r = obj_get_rect(prog(), id).value();
-        return at(r.left + std::min(12, (r.right - r.left) / 6), r.top - (r.top - r.bottom) / 4);
-    }
-    QPoint middle(uint16_t id) {
-        const Rct r = obj_get_rect(prog(), id).value();
-        return at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
+    QPoint grab(uint16_t id) { return grab_point(prog(), *view, id); }
+    QPoint middle(uint16_t id) { return middle_point(prog(), *view, id); }
 
-    QPoint at(int32_t x, int32_t y) const {
-        const Pnt d = view->draw_context().mapping().to_device(Pnt{x, y});
-        return QPoint(d.x, d.y);
-    }
+    QPoint at(int32_t x, int32_t y) const { return view_point(*view, x, y); }
 
     void send(QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m) {
         QMouseEvent e(t, QPointF(p), QPointF(client()->mapToGlobal(p)), b, held, m);

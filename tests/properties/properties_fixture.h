@@ -60,7 +60,7 @@ protected:
         const std::string name = path("saved.vrn");
         const bool changed = file_document_changed(prog());
         doc_save(prog(), name);
-        if (changed) file_set_document_changed(prog());
+        if (changed) file_mark_document_changed(prog());
         QFile f(to_qstring(name));
         if (!f.open(QIODevice::ReadOnly)) return {};
         return f.readAll().toStdString();

@@ -96,7 +96,8 @@ TEST_F(ClusterLayoutTest, CircleStepsForwardAntiClockwiseAndBackClockwise) {
     EXPECT_EQ(offset(11), polar(std::hypot(s.x, s.y), 120));
     EXPECT_EQ(offset(12), polar(std::hypot(s.x, s.y), 210));
     EXPECT_EQ(offset(13), polar(std::hypot(s.x, s.y), 300));
-    EXPECT_GT(window.whole, 0);
+    QCoreApplication::processEvents();  // the view repaints what the layout moved
+    EXPECT_GT(window.whole + int(window.rects.size()), 0);
 }
 
 TEST_F(ClusterLayoutTest, CircleClockwiseTakesThePreviousKeysFirst) {

@@ -66,6 +66,8 @@ protected:
     Document& doc() { return prog().doc; }
     bool changed() { return file_document_changed(prog()); }
     void add(const JRec& r) { doc().j.append(r); }
+    // The document as built so far is the one in its file.
+    void opened() { file_clear_document_changed(prog()); }
 };
 
 // ---- objects
@@ -85,6 +87,7 @@ TEST_F(AccessTest, ObjectZeroIsANewObject) {
 TEST_F(AccessTest, SetObjectWithTheStoredValuesChangesNothing) {
     add(object(1, "A"));
     add(object(2, "B"));
+    opened();
     EXPECT_TRUE(doc_set_object(prog(), object(1, "A")));
     EXPECT_EQ(ids(doc().j), (std::vector<uint16_t>{1, 2}));
     EXPECT_FALSE(changed());
@@ -96,20 +99,23 @@ TEST_F(AccessTest, SetObjectWithAChangeMovesItToTheEnd) {
     add(object(1, "A"));
     add(object(2, "B"));
     doc().drop_text.append(DropTextRec{1, "old"});
+    opened();
+    toolbar.refreshes = 0;
     JRec recoloured = object(1, "A");
     recoloured.colour = 9;
     EXPECT_TRUE(doc_set_object(prog(), recoloured));
     EXPECT_EQ(ids(doc().j), (std::vector<uint16_t>{2, 1}));
     EXPECT_EQ(doc_get_object(doc(), 1)->colour, 9);
     EXPECT_TRUE(changed());
+    QCoreApplication::processEvents();  // the toolbar hears once the event is over
     EXPECT_EQ(toolbar.refreshes, 1);
     EXPECT_TRUE(doc().drop_text.empty());
 }
 
-TEST_F(AccessTest, SetObjectOfAMissingIdFailsButMarksChanged) {
+TEST_F(AccessTest, SetObjectOfAMissingIdFailsAndChangesNothing) {
     EXPECT_FALSE(doc_set_object(prog(), object(7, "A")));
     EXPECT_TRUE(doc().j.empty());
-    EXPECT_TRUE(changed());
+    EXPECT_FALSE(changed());
 }
 
 TEST_F(AccessTest, NewObjectsGetConsecutiveIdsAtTheEnd) {
@@ -146,7 +152,7 @@ TEST_F(AccessTest, ReplaceLinkTurnsALinkAroundAtTheEnd) {
 
     file_clear_document_changed(prog());
     EXPECT_FALSE(doc_replace_link(prog(), 5, 6, BRec{5, 6, 0, 0, 0, 0, ""}));
-    EXPECT_TRUE(changed());
+    EXPECT_FALSE(changed());
     EXPECT_EQ(doc().b.size(), 2u);
 }
 
@@ -184,7 +190,7 @@ TEST_F(AccessTest, ChangedShapeMovesToTheFrontGroupMembersStay) {
 
     file_clear_document_changed(prog());
     EXPECT_FALSE(doc_add_shape(prog(), shape(9, 1, 0)));
-    EXPECT_TRUE(changed());
+    EXPECT_FALSE(changed());
     EXPECT_EQ(doc_get_shape(doc(), 9), std::nullopt);
 }
 
@@ -211,6 +217,8 @@ TEST_F(AccessTest, PointsAreAddedAtTheFrontAndDeletedFirstFirst) {
     EXPECT_EQ(gone->shape, 3);
     EXPECT_EQ(gone->colour, 0x0000FF);
     EXPECT_EQ(doc().xy.size(), 1u);
+    EXPECT_TRUE(changed());  // the point the document now holds
+    opened();
     EXPECT_EQ(doc_delete_point(doc(), 2, 5, 5), std::nullopt);
     EXPECT_FALSE(changed());
 }
@@ -232,6 +240,7 @@ TEST_F(AccessTest, ClearPointsSelectsBySymbolAndColourOnEveryLevel) {
         EXPECT_TRUE(doc_replot_points(prog(), c.shape_sel, c.colour_mode));
         EXPECT_EQ(doc().xy.size(), c.left) << c.shape_sel << "/" << c.colour_mode;
     }
+    opened();
     EXPECT_FALSE(doc_replot_points(prog(), 0, 2));
     EXPECT_EQ(doc().xy.size(), 3u);
     EXPECT_FALSE(changed());
@@ -277,8 +286,11 @@ TEST_F(AccessTest, ComputingAValueMarksTheDocumentChanged) {
     RecordingToolbar toolbar;
     toolbar.follow(prog());
     add(object(1, "v", 0, "4"));
+    opened();
+    toolbar.refreshes = 0;
     ASSERT_TRUE(doc_get_object_formula(prog(), 1));
     EXPECT_TRUE(changed());
+    QCoreApplication::processEvents();
     EXPECT_EQ(toolbar.refreshes, 1);
     file_clear_document_changed(prog());
     ASSERT_TRUE(doc_get_object_formula(prog(), 1));  // from the cache
@@ -308,6 +320,7 @@ TEST_F(AccessTest, FormulaWithoutEvaluationGivesNoValue) {
     prog().services.evaluator = &eval;
     doc().j.clear();
     add(object(1, "f", 0, "=oops"));
+    opened();
     EXPECT_EQ(doc_get_object_formula(prog(), 1), std::nullopt);
     EXPECT_TRUE(doc().f.empty());
     EXPECT_FALSE(changed());

@@ -205,13 +205,15 @@ TEST_F(EditOpTest, SnapshotCopiesMarkedItemsButNotParametersAtTheirDefault) {
     EXPECT_FALSE(doc_can_undo(undo()));  // the step is not recorded yet
 }
 
-TEST_F(EditOpTest, EveryCodeMarksTheDocumentChangedAndUnknownCodesFail) {
+// Copy writes nothing to the document and codes without an operation
+// fail: neither marks it changed (closing it asks nothing).
+TEST_F(EditOpTest, CopyAndUnknownCodesLeaveTheDocumentUnchanged) {
     doc().j.append(make_object(1, 0, 0));
     mark_object(1);  // something for Copy to take
     for (int32_t code : {2, 6, 8, 0, 11}) {
         file_clear_document_changed(prog());
         EXPECT_EQ(edit(code), code == edit_copy) << code;
-        EXPECT_TRUE(file_document_changed(prog())) << code;
+        EXPECT_FALSE(file_document_changed(prog())) << code;
     }
 }
 

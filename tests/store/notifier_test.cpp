@@ -53,24 +53,34 @@ TEST_F(NotifierTest, EachChangeAnnouncesWhatChanged) {
     struct Case {
         const char* what;
         std::function<void()> change;
-        Heard heard;
+        Heard heard;          // as the change is made
+        Heard settled;        // once the event that made it is over
     };
     doc().j.append(make_object(1, 0, 0));
+    file_clear_document_changed(prog());
     const Case cases[] = {
-        {"the document modified", [&] { doc_announce(prog(), change_modified); }, {{change_modified | change_flag, 0}}},
-        {"the changed flag set quietly", [&] { file_set_document_changed(prog()); }, {}},
-        {"a parameter set", [&] { doc_set_param(prog(), 7, 3); }, {}},
+        {"a parameter set", [&] { doc_set_param(prog(), 7, 3); }, {}, {{change_flag, 0}, {change_drawing, 0}}},
+        {"the same parameter set again", [&] { doc_set_param(prog(), 7, 3); }, {}, {}},
         {"a step recorded",
          [&] { move_object(5); },
-         {{change_modified | change_flag, 0}, {change_undo | change_levels, 0}, {change_content, 0}}},
-        {"Undo", [&] { doc_undo(prog()); }, {{change_undo | change_levels | change_content, 0}}},
-        {"Redo", [&] { doc_redo(prog()); }, {{change_undo | change_levels | change_content, 0}}},
-        {"every mark removed", [&] { mark_unmark_all(prog()); }, {{change_marks, 0}}},
+         {{change_undo | change_levels, 0}, {change_content, 0}},
+         {{change_drawing, 0}}},
+        {"Undo", [&] { doc_undo(prog()); }, {{change_undo | change_levels | change_content, 0}}, {{change_drawing, 0}}},
+        {"Redo", [&] { doc_redo(prog()); }, {{change_undo | change_levels | change_content, 0}}, {{change_drawing, 0}}},
+        {"every mark removed", [&] { mark_unmark_all(prog()); }, {{change_marks, 0}}, {}},
+        {"the parameter set back", [&] { doc_set_param(prog(), 7, 0); }, {}, {{change_drawing, 0}}},
+        {"the object moved back", [&] { move_object(0); }, {{change_undo | change_levels, 0}, {change_content, 0}},
+         {{change_flag, 0}, {change_drawing, 0}}},
+        {"a text window's edit", [&] { file_mark_document_changed(prog()); }, {{change_flag, 0}}, {}},
+        {"the document saved", [&] { file_clear_document_changed(prog()); }, {{change_flag, 0}}, {}},
     };
     for (const Case& c : cases) {
         heard.clear();
         c.change();
         EXPECT_EQ(heard, c.heard) << c.what;
+        heard.clear();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(heard, c.settled) << c.what;
     }
 }
 
@@ -96,7 +106,9 @@ TEST_F(NotifierTest, TheCurrentColourComesFromTheDocumentOnceAndEachChangeIsAnno
         doc_set_current_colour(prog(), c.set);
         EXPECT_EQ(heard, c.heard);
     }
-    EXPECT_EQ(doc_current_colour(prog()), (CurrentColour{5, 128}));  // the document's again
+    // The colour chosen is the document's now, as a save would record it.
+    EXPECT_EQ(doc_get_param(doc(), param_current_colour), 7);
+    EXPECT_EQ(doc_current_colour(prog()).index, 7);
     doc_set_current_colour(prog(), std::nullopt);
     doc_set_param(prog(), param_current_colour, 40);
     EXPECT_FALSE(doc_find_current_colour(prog()).has_value());
@@ -143,63 +155,93 @@ TEST_F(NotifierTest, ASubscriptionHearsOnlyItsKindsAndEndsWithItsObject) {
     EXPECT_EQ(heard.size(), 4u);
 }
 
-// The changed flag follows the announcements that say the document now
-// differs from its file, and no other: a repaint, a mark, an edit of the
-// records that the writer does not call a modification leave it as it was.
-TEST_F(NotifierTest, ChangedFlagFollowsTheModifiedAnnouncement) {
+// The changed flag follows the records a save would write, compared with
+// those of the document as loaded or saved: whatever writes them, and
+// however they come back to what they were. No announcement sets it.
+TEST_F(NotifierTest, TheChangedFlagFollowsTheRecordsASaveWouldWrite) {
+    const auto open_document = [&] {
+        doc().clear();
+        doc().j.append(make_object(1, 0, 0));
+        doc().j.append(make_object(2, 10, 0));
+        doc().p.append(PRec{7, 3});
+        doc().p.append(PRec{8, 4});
+        doc().q.append(QRec{22, "Title"});
+        doc().q.append(QRec{23, "Other"});
+        file_clear_document_changed(prog());
+    };
+    open_document();
+    const JRec first = *doc_first_object(doc(), 1);
+    auto moved = [&](int32_t x) {
+        JRec r = first;
+        r.x = x;
+        doc_set_object(prog(), r);
+    };
     struct Case {
-        uint32_t what;
+        const char* what;
+        std::function<void()> change;
         bool changed;
-        Heard heard;
     };
     const Case cases[] = {
-        {change_drawing, false, {{change_drawing, 0}}},
-        {change_marks | change_drawing, false, {{change_marks | change_drawing, 0}}},
-        {change_content, false, {{change_content, 0}}},
-        {change_modified, true, {{change_modified | change_flag, 0}}},
-        {change_modified | change_drawing, true, {{change_modified | change_flag | change_drawing, 0}}},
+        {"announcements alone", [&] { doc_announce(prog(), change_drawing | change_marks | change_content | change_items); }, false},
+        {"an object moved", [&] { moved(40); }, true},
+        // Moved back by hand, the object is drawn on top of the others now.
+        {"an object moved and back", [&] { moved(40), moved(0); }, true},
+        {"an object written as it was", [&] { doc_set_object(prog(), first); }, false},
+        {"an object drawn on top of the others", [&] { doc().j.move_to_end(doc_first_object(doc(), 1), [](JRec&) {}); }, true},
+        {"a parameter changed", [&] { doc_set_param(prog(), 7, 9); }, true},
+        {"a parameter changed and back, now last of its list", [&] { doc_set_param(prog(), 7, 9), doc_set_param(prog(), 7, 3); }, false},
+        {"a title stored as it was", [&] { doc_set_value(prog(), 22, "Title"); }, false},
+        {"a title changed", [&] { doc_set_value(prog(), 22, "Plan"); }, true},
+        {"the counts and the level range written", [&] {
+             doc_put_param(doc(), param_object_count, 40);
+             doc_set_param(prog(), param_lowest_level, -3);
+         }, false},
+        {"what a save drops", [&] {
+             doc().obj_seq.append(ObjSeqRec{1, 1, " 1 "});
+             doc().drop_text.append(DropTextRec{1, "text"});
+             doc().c.append(CRec{1, 0});
+             doc().s.append(SRec{0, shape_kind_marked_region, 1, 0, 0, 0, 10, 10, 0});
+             BRec sequence;
+             sequence.from = 1, sequence.to = 2, sequence.route_style = route_style_sequence;
+             doc().b.append(sequence);
+         }, false},
+        {"a point added", [&] { doc_add_point(doc(), 1, 5, 5, 2, 0); }, true},
+        {"a link added", [&] { doc().b.append(BRec{1, 2, 0, 0, 0, 0, "L"}); }, true},
+        {"a text window's edit, not yet in the object", [&] { file_mark_document_changed(prog()); }, true},
     };
     for (const Case& c : cases) {
-        file_clear_document_changed(prog());
+        open_document();
         const uint64_t marks = file_document_change_marks(prog());
-        heard.clear();
-        doc_announce(prog(), c.what);
+        ASSERT_FALSE(file_document_changed(prog())) << c.what;
+        c.change();
         EXPECT_EQ(file_document_changed(prog()), c.changed) << c.what;
+        QCoreApplication::processEvents();
         EXPECT_EQ(file_document_change_marks(prog()), marks + (c.changed ? 1 : 0)) << c.what;
-        EXPECT_EQ(heard, c.heard) << c.what;
+        // The document saved: unchanged until the next write that differs.
+        file_clear_document_changed(prog());
+        EXPECT_FALSE(file_document_changed(prog())) << c.what;
     }
-    // A writer that rewrites an object announces the modification itself.
-    doc().j.append(make_object(1, 0, 0));
-    file_clear_document_changed(prog());
-    heard.clear();
-    JRec r = *doc_first_object(doc(), 1);
-    r.x = 40;
-    doc_set_object(prog(), r);
-    EXPECT_TRUE(file_document_changed(prog()));
-    EXPECT_EQ(heard, (Heard{{change_modified | change_flag, 0}}));
 }
 
 // Inside a batch (nested or not) the kinds announced are gathered and heard
-// once, at the end of the outermost batch; the changed flag is set at once,
-// and an announcement with a value of its own is heard when it is made.
+// once, at the end of the outermost batch, and an announcement with a value
+// of its own is heard when it is made.
 TEST_F(NotifierTest, ABatchAnnouncesOnce) {
     RecordingToolbar toolbar;
     toolbar.follow(prog());
     {
         StoreAnnounceBatch batch(prog());
-        for (int i = 0; i < 1000; ++i) doc_announce(prog(), change_modified);
+        for (int i = 0; i < 1000; ++i) doc_announce(prog(), change_content);
         {
             StoreAnnounceBatch inner(prog());
-            doc_announce(prog(), change_drawing);
+            doc_announce(prog(), change_layout);
             doc_announce(prog(), change_clusters, 5);
         }
-        doc_announce(prog(), change_content | change_items);
-        EXPECT_TRUE(file_document_changed(prog()));
+        doc_announce(prog(), change_undo | change_items);
         EXPECT_EQ(heard, (Heard{{change_clusters, 5}}));
         EXPECT_EQ(toolbar.refreshes, 0);
     }
-    EXPECT_EQ(heard, (Heard{{change_clusters, 5},
-                            {change_modified | change_flag | change_drawing | change_content | change_items, 0}}));
+    EXPECT_EQ(heard, (Heard{{change_clusters, 5}, {change_content | change_layout | change_undo | change_items, 0}}));
     EXPECT_EQ(toolbar.refreshes, 1);
     // A batch in which nothing is announced announces nothing.
     heard.clear();

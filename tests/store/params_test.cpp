@@ -48,6 +48,7 @@ TEST_F(ParamsTest, StoredRecordWinsOverTheDefault) {
 
 TEST_F(ParamsTest, SettingTheDefaultRemovesTheStoredRecord) {
     doc().p.append(PRec{21, 150});
+    file_clear_document_changed(prog());  // as opened
     doc_set_param(prog(), 21, 100);
     EXPECT_EQ(doc_get_param(doc(), 21), 100);
     EXPECT_TRUE(params().empty());
@@ -77,14 +78,15 @@ TEST_F(ParamsTest, SettingTheSameValueTwiceMarksChangedOnce) {
     EXPECT_EQ(toolbar.refreshes, 0);
 }
 
-TEST_F(ParamsTest, SettingTheDefaultWithoutRecordStoresNothingButMarksChanged) {
+// A default set where none is stored writes nothing: the document is as
+// it was.
+TEST_F(ParamsTest, SettingTheDefaultWithoutRecordStoresNothingAndChangesNothing) {
     doc_set_param(prog(), 1, 2);
     EXPECT_TRUE(params().empty());
-    EXPECT_TRUE(changed());
-    file_clear_document_changed(prog());
+    EXPECT_FALSE(changed());
     doc_set_param(prog(), 9, 0);
     EXPECT_TRUE(params().empty());
-    EXPECT_TRUE(changed());
+    EXPECT_FALSE(changed());
 }
 
 TEST_F(ParamsTest, ChangedValueMovesToTheEndOfTheList) {
@@ -106,11 +108,17 @@ TEST_F(ParamsTest, SettingAValueHeldOnlyByALaterDuplicateTakesEffect) {
     EXPECT_TRUE(changed());
 }
 
-TEST_F(ParamsTest, SetValueAlwaysStoresAndMarks) {
+// A text is always stored; the document counts as changed when what a
+// save writes differs: a font face at its default is dropped by the save.
+TEST_F(ParamsTest, SetValueAlwaysStoresAndMarksWhatASaveWrites) {
     doc_set_value(prog(), 2, "Arial");
     EXPECT_EQ(values(), (std::vector<QRec>{{2, "Arial"}}));
+    EXPECT_FALSE(changed());
+    doc_set_value(prog(), 2, "Courier");
     EXPECT_TRUE(changed());
     file_clear_document_changed(prog());
+    doc_set_value(prog(), 2, "Courier");
+    EXPECT_FALSE(changed());
     doc_set_value(prog(), 2, "Arial");
     EXPECT_TRUE(changed());
     EXPECT_EQ(values(), (std::vector<QRec>{{2, "Arial"}}));
@@ -162,19 +170,29 @@ TEST_F(ParamsTest, FontKindsAndComputedKeys) {
     EXPECT_EQ(param_richtext_colour_key(4), 5);
 }
 
-TEST_F(ParamsTest, ChangedFlagSetMarkAndClear) {
+// A parameter written marks the document at once and refreshes the toolbar
+// once the event is over; one set back to what the file holds leaves it
+// unchanged, and the toolbar hears only when the flag turns.
+TEST_F(ParamsTest, ChangedFlagFollowsTheParametersAndTheToolbarHearsWhenItTurns) {
     RecordingToolbar toolbar;
-    EXPECT_FALSE(changed());
-    doc_announce(prog(), change_modified);  // without a toolbar nothing is refreshed
-    EXPECT_TRUE(changed());
     toolbar.follow(prog());
-    file_clear_document_changed(prog());
     EXPECT_FALSE(changed());
-    file_set_document_changed(prog());
+    doc_set_param(prog(), 7, 3);
     EXPECT_TRUE(changed());
     EXPECT_EQ(toolbar.refreshes, 0);
-    doc_announce(prog(), change_modified);
+    doc_settle_changes(prog());
     EXPECT_EQ(toolbar.refreshes, 1);
+    file_clear_document_changed(prog());  // saved
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(toolbar.refreshes, 2);
+    doc_set_param(prog(), 7, 0);
+    doc_set_param(prog(), 7, 3);
+    doc_settle_changes(prog());
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(toolbar.refreshes, 2);
+    file_mark_document_changed(prog());
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(toolbar.refreshes, 3);
 }
 
 TEST_F(ParamsTest, StoredValuesOutsideTheirRangeReadAsTheNearestEnd) {

@@ -34,7 +34,7 @@ protected:
     size_t records_of_key(int32_t key) { return doc().p.count_where([key](const PRec& r) { return r.key == key; }); }
 };
 
-TEST_F(UndoTest, ChangeStepUndoesToTheFrontAndRedoesToTheEnd) {
+TEST_F(UndoTest, ChangeStepUndoesToItsPlaceAndRedoesToTheEnd) {
     doc().j.append(make_object(1, 0, 0));
     doc().j.append(make_object(2, 10, 0));
     doc().j.append(make_object(3, 20, 0));
@@ -43,7 +43,7 @@ TEST_F(UndoTest, ChangeStepUndoesToTheFrontAndRedoesToTheEnd) {
     EXPECT_EQ(last_step(), "8 Change Object");
 
     edit(edit_undo);
-    EXPECT_EQ(object_order(), (std::vector<uint16_t>{2, 1, 3}));
+    EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 2, 3}));
     EXPECT_EQ(doc_first_object(doc(), 2)->x, 10);
     EXPECT_EQ(doc().j.size(), 3u);
 
@@ -74,20 +74,28 @@ TEST_F(UndoTest, ANewStepEndsTheChanceToRedo) {
     EXPECT_EQ(doc().j.size(), 2u);
 }
 
-TEST_F(UndoTest, UndoPutsTheRecordsBackAtTheFrontInTheirOldOrder) {
-    // Delete, Cut and a change step alike: the records come back ahead of
-    // the rest, drawn in the order they had among themselves.
+TEST_F(UndoTest, UndoPutsTheRecordsBackWhereTheyStood) {
+    // Delete, Cut and a change step alike: the records come back where they
+    // stood, so that the diagram is drawn and saved as before the step; a
+    // step that asks for it puts them back ahead of the rest, in the order
+    // they had among themselves.
     struct Case {
         const char* step;
         int32_t code;
+        UndoStep::Places places;
+        std::vector<uint16_t> undone;
     };
-    for (const Case& c : {Case{"Delete", edit_delete}, Case{"Cut", edit_cut}, Case{"Change", edit_snapshot}}) {
+    const std::vector<uint16_t> in_place{1, 2, 3, 4, 5}, to_front{2, 3, 4, 1, 5};
+    for (const Case& c : {Case{"Delete", edit_delete, UndoStep::in_place, in_place},
+                          Case{"Cut", edit_cut, UndoStep::in_place, in_place},
+                          Case{"Change", edit_snapshot, UndoStep::in_place, in_place},
+                          Case{"Change", edit_snapshot, UndoStep::to_front, to_front}}) {
         doc().j.clear();
         marks().marked_obj.clear();
         for (uint16_t id : {1, 2, 3, 4, 5}) doc().j.append(make_object(id, id, 0));
         for (uint16_t id : {2, 3, 4}) mark_object(id);
         if (c.code == edit_snapshot) {
-            UndoStep step(prog());
+            UndoStep step(prog(), c.places);
             for (uint16_t id : {2, 3, 4}) {
                 JRec r = *doc_first_object(doc(), id);
                 doc().j.remove_this(doc_first_object(doc(), id));
@@ -101,7 +109,7 @@ TEST_F(UndoTest, UndoPutsTheRecordsBackAtTheFrontInTheirOldOrder) {
             EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 5})) << c.step;
         }
         edit(edit_undo);
-        EXPECT_EQ(object_order(), (std::vector<uint16_t>{2, 3, 4, 1, 5})) << c.step;
+        EXPECT_EQ(object_order(), c.undone) << c.step;
         EXPECT_EQ(doc_first_object(doc(), 3)->x, 3) << c.step;
         edit(edit_redo);
         EXPECT_EQ(object_order(), (c.code == edit_snapshot ? std::vector<uint16_t>{1, 5, 2, 3, 4}

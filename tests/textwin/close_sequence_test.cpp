@@ -235,7 +235,7 @@ TEST_P(CloseSequenceTable, EachEditedWindowAndTheDocumentAreAnsweredInTurn) {
     }
     case Kind::document:
         add_object(2, typed);
-        doc_announce(prog(), change_modified);
+        file_mark_document_changed(prog());
         break;
     }
     const QPointer<QWidget> guard(window);
@@ -294,7 +294,7 @@ TEST_F(CloseSequenceTest, ExitAnsweredNoThenCancelAtAWindowKeepsTheMainWindowAnd
     TextWindow* w = open_plain(0, file, tw_kind_text_file);
     ASSERT_TRUE(w);
     w->editor().paste_at(1, typed);
-    doc_announce(prog(), change_modified);
+    file_mark_document_changed(prog());
     boxes().answers = {msg_answer_no, msg_answer_cancel};
     EXPECT_FALSE(act(Action::quit));
     EXPECT_EQ(titles(3), (std::vector<std::string>{"Save File", "File Changed"}));
@@ -321,7 +321,7 @@ TEST_F(CloseSequenceTest, YesToTheDocumentThenCancelAtAWindowOpensAndSavesNothin
     ASSERT_TRUE(w);
     type(w, typed);
     add_object(2, "Diagram edit");
-    doc_announce(prog(), change_modified);
+    file_mark_document_changed(prog());
     const std::string saved = read_bytes(document);
     boxes().answers = {msg_answer_yes, msg_answer_cancel};
     EXPECT_EQ(file_open_document(prog(), path("other.vrn")), OpenResult::cancelled);

@@ -559,7 +559,9 @@ TEST_F(TextWindowTest, AnEnterWhosePressWentElsewhereMakesNoLineBreak) {
 }
 
 // A file window's text is its file's: what is done in it leaves the
-// document as it was. An object window's text is the document's.
+// document as it was. An object window's text is the document's: an edit
+// of it changes the document, a key that only moves the caret or selects
+// does not.
 TEST_F(TextWindowTest, EditsInAFileWindowLeaveTheDocumentUnchangedAndInAnObjectWindowChangeIt) {
     window_->show();
     const std::string name = path("Notes.txt");
@@ -567,30 +569,34 @@ TEST_F(TextWindowTest, EditsInAFileWindowLeaveTheDocumentUnchangedAndInAnObjectW
     struct Case {
         const char* what;
         std::function<void(TextWindow*)> edit;
+        bool edits;
     };
     const auto press = [](TextWindow* w, Qt::Key k, const QString& text) {
         QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, text);
         QApplication::sendEvent(&w->editor(), &e);
     };
     const Case cases[] = {
-        {"a typed letter", [&](TextWindow* w) { press(w, Qt::Key_X, QStringLiteral("x")); }},
-        {"an arrow key", [&](TextWindow* w) { press(w, Qt::Key_Left, QString()); }},
-        {"Select all Texts", [&](TextWindow* w) { command(w, mid_select_texts); }},
+        {"a typed letter", [&](TextWindow* w) { press(w, Qt::Key_X, QStringLiteral("x")); }, true},
+        {"an arrow key", [&](TextWindow* w) { press(w, Qt::Key_Left, QString()); }, false},
+        {"Select all Texts", [&](TextWindow* w) { command(w, mid_select_texts); }, false},
         {"Paste",
          [&](TextWindow* w) {
              QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
              command(w, mid_paste);
-         }},
+         },
+         true},
         {"Upper Case",
          [&](TextWindow* w) {
              w->editor().select(1, 4);
              command(w, mid_upper_case);
-         }},
+         },
+         true},
         {"Insert Date",
          [&](TextWindow* w) {
              focus(w);
              command(w, mid_insert_date);
-         }},
+         },
+         true},
     };
     for (const Case& c : cases)
         for (const bool object_window : {false, true}) {
@@ -599,7 +605,7 @@ TEST_F(TextWindowTest, EditsInAFileWindowLeaveTheDocumentUnchangedAndInAnObjectW
             ASSERT_TRUE(w);
             file_clear_document_changed(prog());
             c.edit(w);
-            EXPECT_EQ(file_document_changed(prog()), object_window);
+            EXPECT_EQ(file_document_changed(prog()), object_window && c.edits);
             w->editor().clear_modified();
             w->close();
             QApplication::processEvents();

@@ -2,12 +2,16 @@
 // vocabulary, the redraw requests and the backup timer.
 #include <QFile>
 
+#include <functional>
 #include <limits>
 
 #include "files/file_names.h"
 #include "files/settings.h"
 #include "fakes/toolbar.h"
 #include "marking/arrange.h"
+#include "object_builder.h"
+#include "store/access.h"
+#include "store/params.h"
 #include "marking/change_property.h"
 #include "store/changed_flag.h"
 #include "store/undo.h"
@@ -326,41 +330,85 @@ namespace {
 
 using ViewRepaint = ViewTest;
 
-// The view repaints whole on every announcement that what the diagram
-// shows changed, whoever makes it; marks (which repaint their own areas),
-// edits of the records alone, the changed flag and the events of the
-// windows repaint nothing through it.
-TEST_F(ViewRepaint, FollowsDrawingAnnouncementsNotMarksOrContent) {
-    struct Case {
-        uint32_t what;
-        int repaints;
+// The view repaints what the document's tables say changed, once the event
+// that wrote them is over, whoever wrote them: where an object moved, the
+// area the last paint drew it in and, after the next paint, the area that
+// paint drew it in; where anything else the diagram shows changed (a
+// shape, a parameter it shows, many objects), the whole view. An
+// announcement alone, a parameter the diagram does not show and the events
+// of the windows repaint nothing.
+TEST_F(ViewRepaint, FollowsWhatTheDocumentsTablesSayChanged) {
+    for (uint16_t id = 1; id <= 100; ++id) object(id).at(200 * id, 0).add_to(prog().doc);
+    renderer.object_rects = {{1, Rct{180, 20, 220, -20}}};
+    const auto move = [&](uint16_t id, int32_t dx) {
+        JRec r = *doc_first_object(prog().doc, id);
+        r.x += dx;
+        doc_set_object(prog(), r);
     };
-    for (const Case& c : {Case{change_marks, 0}, Case{change_content | change_marks, 0}, Case{change_modified, 0},
-                          Case{change_items | change_layout, 0}, Case{change_drawing, 1},
-                          Case{change_content | change_modified | change_drawing, 1}}) {
-        const int before = window.whole;
-        doc_announce(prog(), c.what);
-        EXPECT_EQ(window.whole - before, c.repaints) << c.what;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int whole;
+        size_t rects;
+    };
+    const Case cases[] = {
+        {"announcements alone", [&] {
+             doc_announce(prog(), change_marks | change_content | change_items | change_layout);
+             gui_announce(prog(), gui_pointer, 3);
+             gui_announce(prog(), gui_focus);
+         }, 0, 0},
+        {"the current colour and the counts", [&] {
+             doc_set_param(prog(), param_current_colour, 5);
+             doc_put_param(prog().doc, param_object_count, 9);
+         }, 0, 0},
+        {"an object moved", [&] { move(1, 100); }, 0, 1},
+        {"the background colour", [&] { doc_set_param(prog(), param_background_colour, 5); }, 1, 0},
+        {"a shape drawn", [&] { prog().doc.s.append(SRec{9, 1, 1, 0, 0, 0, 10, 10, 0}); }, 1, 0},
+        {"a hundred objects moved", [&] {
+             for (uint16_t id = 1; id <= 100; ++id) move(id, 10);
+         }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        QCoreApplication::processEvents();
+        window.whole = 0;
+        window.rects.clear();
+        window.shown.clear();
+        c.change();
+        EXPECT_EQ(window.whole + int(window.rects.size()), 0) << c.what << ": before the event is over";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.whole, c.whole) << c.what;
+        EXPECT_EQ(window.rects.size(), c.rects) << c.what;
     }
-    const int before = window.whole;
-    gui_announce(prog(), gui_pointer, 3);
-    gui_announce(prog(), gui_focus);
-    EXPECT_EQ(window.whole, before);
-    // Inside a batch the view repaints once, at its end.
-    {
-        StoreAnnounceBatch batch(prog());
-        for (int i = 0; i < 100; ++i) doc_announce(prog(), change_drawing);
-        EXPECT_EQ(window.whole, before);
-    }
-    EXPECT_EQ(window.whole, before + 1);
-    // Without a view window an announcement repaints nothing.
+    // The moved object's area: where it was drawn, and after the next paint
+    // where that paint drew it.
+    const QRect client(QPoint(0, 0), window.client_size());
+    QCoreApplication::processEvents();
+    window.rects.clear();
+    move(1, 100);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.rects.size(), 1u);
+    const Rct was = window.draw_context().mapping().to_device(Rct{180, 20, 220, -20});
+    EXPECT_TRUE(window.rects[0].contains(QRect(QPoint(was.left, was.top), QPoint(was.right, was.bottom))));
+    EXPECT_LT(window.rects[0].width(), client.width() / 2);
+    renderer.object_rects = {{1, Rct{380, 20, 420, -20}}};
+    view_show_changed_places(prog());
+    ASSERT_EQ(window.shown.size(), 1u);
+    const Rct now = window.draw_context().mapping().to_device(Rct{380, 20, 420, -20});
+    EXPECT_TRUE(window.shown[0].contains(QRect(QPoint(now.left, now.top), QPoint(now.right, now.bottom))));
+    view_show_changed_places(prog());
+    EXPECT_EQ(window.shown.size(), 1u);  // shown once
+    // Without a view window a change repaints nothing.
     view_unregister(prog());
-    doc_announce(prog(), change_drawing);
-    EXPECT_EQ(window.whole, before + 1);
+    window.whole = 0;
+    doc_set_param(prog(), param_background_colour, 7);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.whole, 0);
+    view_register(prog(), &window);
 }
 
 // Randomizing moves every marked object with one writer call each, and
-// the followers of the document (the toolbar's buttons) hear of it once.
+// the followers of the document (the toolbar's buttons, the view) hear of
+// it once, when the event is over.
 TEST_F(ViewRepaint, RandomizingManyObjectsAnnouncesOnce) {
     RecordingToolbar toolbar;
     toolbar.follow(prog());
@@ -368,9 +416,16 @@ TEST_F(ViewRepaint, RandomizingManyObjectsAnnouncesOnce) {
         prog().doc.j.append(JRec{id, "o", 0, id, id});
         prog().registry.marked_obj.append(MarkedIdRec{id});
     }
+    file_clear_document_changed(prog());
+    QCoreApplication::processEvents();
+    toolbar.refreshes = 0;
+    window.whole = 0;
     mark_randomize(prog(), 0, Rct{0, 1000, 1000, 0});
-    EXPECT_EQ(toolbar.refreshes, 1);
     EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_EQ(toolbar.refreshes, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toolbar.refreshes, 1);
+    EXPECT_EQ(window.whole, 1);
 }
 
 }  // namespace

@@ -68,18 +68,22 @@ TEST_F(Position, ZoomIsSeenAsTruncatedPercent) {
     EXPECT_EQ(view_get_position(prog()).zoom_percent, 99);
 }
 
-TEST_F(Position, SettingTheZoomInPercentRepaintsAndMarksTheDocumentChanged) {
+// The zoom is kept in the document as a save records it: a zoom that
+// changes marks the document, one refused (outside 1 to 275 %) does not.
+TEST_F(Position, SettingTheZoomInPercentRepaintsAndMarksTheDocumentWhenItChanges) {
     struct Case {
         int32_t value, zoom;
+        bool changed;
     };
-    const Case cases[] = {{150, 15000}, {0, 15000}, {276, 15000}, {1, 100}, {275, 27500}};
+    const Case cases[] = {{150, 15000, true}, {0, 15000, false}, {276, 15000, false}, {1, 100, true}, {275, 27500, true}};
     for (const Case& c : cases) {
         file_clear_document_changed(prog());
         const int whole = window.whole;
         EXPECT_TRUE(view_scroll_command(prog(), pos_field_zoom, scroll_set, c.value));
         EXPECT_EQ(pos().zoom, c.zoom) << c.value;
         EXPECT_EQ(window.whole, whole + 1);
-        EXPECT_TRUE(file_document_changed(prog()));
+        EXPECT_EQ(file_document_changed(prog()), c.changed) << c.value;
+        EXPECT_EQ(doc_get_param(prog().doc, param_zoom_percent), c.zoom / 100) << c.value;
     }
 }
 

@@ -27,6 +27,7 @@ public:
     DrawContext& draw_context() override { return canvas_.context(); }
     void invalidate() override { ++whole; }
     void invalidate_rect(const QRect& r) override { rects.push_back(r); }
+    void show_area(const QRect& r) override { shown.push_back(r); }
     void show_feedback() override { ++feedback_shown; }
     void scroll_pixels(int32_t dx, int32_t dy) override { scrolls.push_back({dx, dy}); }
     void set_scroll_range(bool vertical, int32_t min, int32_t max) override {
@@ -52,6 +53,7 @@ public:
     int whole = 0;
     int feedback_shown = 0;
     std::vector<QRect> rects;
+    std::vector<QRect> shown;
     std::vector<std::pair<int, int>> scrolls;
     std::vector<std::vector<int>> ranges;
     std::vector<std::vector<int>> synthetic;
@@ -89,6 +91,7 @@ public:
         return std::nullopt;
     }
     std::optional<Rct> drawn_link_ends(uint16_t, uint16_t) const override { return std::nullopt; }
+    std::optional<Rct> drawn_link_area(uint16_t, uint16_t) const override { return std::nullopt; }
 
     void log(DrawContext& dc, const std::string& what) {
         calls.push_back(what);
