@@ -4,9 +4,11 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "files/context.h"
+#include "files/furniture_service.h"
 #include "files/history.h"
 #include "files/open.h"
 #include "files/text_file_window_service.h"
@@ -57,26 +59,51 @@ void forget_window(FilesContext& p, QWidget* window) {
     p.registry.focused_tw.remove_all([window](const FocusedTwRec& r) { return r.window == window; });
 }
 
-// Steps 2 to 4 for every open text window. wrote_document is set when a
-// window held the document's own file and wrote it.
-CloseResult close_text_windows(FilesContext& p, bool& wrote_document) {
-    TextFileWindowService* service = p.services.text_file_windows;
-    const std::vector<QPointer<QWidget>> windows = open_text_windows(p);
-    // 2. Every question first: a Cancel leaves everything as it was.
+// The open text windows with their answers to their close questions.
+struct AskedWindows {
+    std::vector<QPointer<QWidget>> windows;
     std::vector<TwCloseAnswer> answers;
-    for (const QPointer<QWidget>& w : windows) {
-        const TwCloseAnswer a = w && service ? service->tw_close_question(w) : TwCloseAnswer::nothing_to_ask;
-        if (a == TwCloseAnswer::cancel) return CloseResult::stopped;
-        answers.push_back(a);
+};
+
+// Step 2: every text window's question; nothing when one was answered
+// Cancel. Nothing is written or closed.
+std::optional<AskedWindows> ask_text_windows(FilesContext& p) {
+    TextFileWindowService* service = p.services.text_file_windows;
+    AskedWindows asked{open_text_windows(p), {}};
+    for (const QPointer<QWidget>& w : asked.windows) {
+        const TwCloseAnswer a = w ? service->tw_close_question(w) : TwCloseAnswer::nothing_to_ask;
+        if (a == TwCloseAnswer::cancel) return std::nullopt;
+        asked.answers.push_back(a);
     }
-    // 3. The files answered Yes; a failed write keeps every window open.
+    return asked;
+}
+
+// Step 3 before a save of the document: the open label box takes its text
+// as Enter makes it do, whatever made its object, so that the save holds
+// what was typed. A box that could not take its text is asked about; false
+// when that question was cancelled, with the box still open.
+bool label_box_taken(FilesContext& p) {
+    if (p.registry.textbox_inst.empty()) return true;
+    p.services.furniture->textbox_take_text();
+    if (p.registry.textbox_inst.empty()) return true;
+    return msgbox_ask(save_question_title, label_box_kept_question, MsgIcon::question, MsgButtons::ok_cancel, 1) ==
+           msg_answer_ok;
+}
+
+// Steps 4 and 5 for every text window asked. wrote_document is set when a
+// window held the document's own file and wrote it.
+CloseResult close_text_windows(FilesContext& p, const AskedWindows& asked, bool& wrote_document) {
+    TextFileWindowService* service = p.services.text_file_windows;
+    const std::vector<QPointer<QWidget>>& windows = asked.windows;
+    const std::vector<TwCloseAnswer>& answers = asked.answers;
+    // 4. The files answered Yes; a failed write keeps every window open.
     for (size_t i = 0; i < windows.size(); ++i) {
         if (answers[i] != TwCloseAnswer::yes || !windows[i]) continue;
         const TwCloseWrite written = service->tw_close_write(windows[i]);
         if (written == TwCloseWrite::failed) return CloseResult::stopped;
         if (written == TwCloseWrite::wrote_document) wrote_document = true;
     }
-    // 4. The windows close; those answered No drop their changes first, so
+    // 5. The windows close; those answered No drop their changes first, so
     // that they close without asking again.
     for (size_t i = 0; i < windows.size(); ++i)
         if (answers[i] == TwCloseAnswer::no && windows[i]) service->tw_close_discard(windows[i]);
@@ -109,9 +136,13 @@ CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* docu
         if (answer == save_answer_cancel) return CloseResult::stopped;
         if (scope == CloseScope::document_stays && answer != save_answer_yes) return CloseResult::proceed;
     }
-    // 2 - 4. The text windows.
+    // 2. The text windows' questions.
+    const std::optional<AskedWindows> asked = ask_text_windows(p);
+    // 3. The label box, when the document is to be saved.
+    const bool stopped = !asked || (answer == save_answer_yes && !label_box_taken(p));
+    // 4 - 5. The text windows.
     bool wrote_document = false;
-    const CloseResult windows = close_text_windows(p, wrote_document);
+    const CloseResult windows = stopped ? CloseResult::stopped : close_text_windows(p, *asked, wrote_document);
     if (windows == CloseResult::stopped && document_answer) *document_answer = save_answer_cancel;
     if (wrote_document) {
         // The document's own file was written from its source window: the
@@ -122,7 +153,7 @@ CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* docu
         return windows;
     }
     if (windows == CloseResult::stopped) return CloseResult::stopped;
-    // 5. The document, saved through File > Save (which turns into Save as
+    // 6. The document, saved through File > Save (which turns into Save as
     // for the untitled document). A save that did not happen stops.
     if (answer == save_answer_yes) {
         send_command(p, mid_save);

@@ -9,10 +9,13 @@
 //  2. each text window's own question, in the order the windows opened
 //     (only windows holding changes of their file ask; an object's window
 //     gives its text back to the object when it closes);
-//  3. the files of the windows answered Yes are written;
-//  4. the windows close (object windows store their text into the
+//  3. when the document was answered Yes, an open label box takes its text
+//     as Enter makes it do, so that the save holds what was typed; a box
+//     that cannot take it is asked about (OK saves without it);
+//  4. the files of the windows answered Yes are written;
+//  5. the windows close (object windows store their text into the
 //     document);
-//  5. the document is saved when it was answered Yes.
+//  6. the document is saved when it was answered Yes.
 //
 // Nothing is written or closed before every question has been answered: a
 // Cancel anywhere stops the sequence with every window open and nothing
@@ -20,14 +23,20 @@
 // still open. A document save that does not happen (it failed, or its Save
 // as was cancelled) stops it with the text windows closed and their text in
 // the document, which stays open and changed. The caller goes on (opens,
-// quits) only on CloseResult::proceed.
+// quits) only on CloseResult::proceed. A label box open when the document is
+// not saved is left to the caller, which drops it with what was typed.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace vp {
 
 struct FilesContext;
+
+// The question of step 3, titled as the document's question.
+inline constexpr std::string_view label_box_kept_question =
+    "The label box holds text that cannot be stored. Save without it?";
 
 enum class CloseScope {
     text_windows,  // Close Windows: the document stays

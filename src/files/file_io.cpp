@@ -36,7 +36,8 @@ std::string file_text_with_crlf(std::string_view text) {
 namespace {
 
 // Keeps an existing target as its ".BAK" copy, then writes the new
-// contents atomically.
+// contents atomically. The copy takes the place of an earlier ".BAK" in one
+// step, so that a backup stands at every moment.
 void write_keeping_bak(const std::string& name, std::string_view bytes) {
     const std::string path = file_normalize_name(name);
     QFileInfo info(to_qstring(path));
@@ -46,10 +47,7 @@ void write_keeping_bak(const std::string& name, std::string_view bytes) {
         const std::string bak = file_bak_name(path);
         // A file named as its own backup keeps no backup: clearing the way
         // for one would remove the file itself.
-        if (bak != path) {
-            QFile::remove(to_qstring(bak));
-            copy_regular_file(path, bak);
-        }
+        if (bak != path) copy_as_backup(path, bak);
     }
     write_whole_file(path, bytes);
 }

@@ -1,5 +1,5 @@
 // What the store asks of the window furniture: the status window, the
-// toolbox and the toolbar's palette. (The main menu's refresh is the
+// toolbox, the toolbar's palette and the in-place label box. (The main menu's refresh is the
 // commands' menu_refresh, commands/menu_refresh.h; what the status window
 // shows of the document follows the store's announcements.)
 #pragma once
@@ -31,6 +31,11 @@ public:
     // The toolbar takes the document's current colour index as its drawing
     // colour and repaints its palette.
     virtual void tbar_take_document_colour() = 0;
+    // The open label box takes its text as Enter makes it do (its object or
+    // link gets the label, a new object left with the default label goes);
+    // nothing when no box is open. The box's record is gone once it has
+    // taken the text.
+    virtual void textbox_take_text() = 0;
 };
 
 }  // namespace vp

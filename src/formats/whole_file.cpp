@@ -7,19 +7,23 @@
 // is complete (O_TMPFILE), so a save killed half-way leaves nothing behind.
 // Elsewhere it is named "<file>.vornpad-save-<pid>-<random>"; a save killed
 // before its rename leaves such a file (so does one killed between naming an
-// unnamed file and its rename). The next save of the same file removes it
-// once the process that wrote it is gone, and so does the program's start in
-// the folders it writes to. The pattern is ours alone, so no file of the
-// user's can be taken for one.
+// unnamed file and its rename, and a printer killed while it writes a file
+// beside its target). Every write into a folder removes the temporary files
+// there that no running process can be writing, of whatever file they were
+// made for, and so does the program's start in the folders it writes to.
+// The pattern is ours alone, so no file of the user's can be taken for one.
 #include "formats/whole_file.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,22 +52,70 @@ std::string replaced_file(const std::string& path) {
 
 bool process_alive(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
 
-// Removes the named temporary files that saves left in the folder when they
-// were killed before they ended: of the file named file_name, or of every
-// file when it is empty. A temporary file of a process that still runs may
-// be a save in progress and stays.
-void remove_stale_temporaries(const QString& dir, const QString& file_name) {
+// The time of the clock given, in nanoseconds.
+int64_t clock_ns(clockid_t clock) {
+    struct timespec t {};
+    ::clock_gettime(clock, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// When the process now running under pid began, in nanoseconds of the wall
+// clock; nothing when the system does not tell.
+std::optional<int64_t> process_start(long pid) {
+    std::string stat;
+    try {
+        stat = read_whole_file("/proc/" + std::to_string(pid) + "/stat");
+    } catch (const FactError&) {
+        return std::nullopt;
+    }
+    // The fields after the command name, which is in parentheses and may
+    // hold anything: the state is the third field, the start time (in clock
+    // ticks since the machine started) the twenty-second.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    const QList<QByteArray> fields = QByteArray::fromStdString(stat.substr(close + 1)).simplified().split(' ');
+    constexpr int start_field = 22 - 3;
+    bool number = false;
+    const qulonglong ticks = fields.size() > start_field ? fields[start_field].toULongLong(&number) : 0;
+    const long per_second = ::sysconf(_SC_CLK_TCK);
+    if (!number || per_second <= 0) return std::nullopt;
+    const int64_t machine_start = clock_ns(CLOCK_REALTIME) - clock_ns(CLOCK_BOOTTIME);
+    return machine_start + int64_t(ticks) * (1000000000 / per_second);
+}
+
+// Whether the temporary file at path, named for process pid, may be a write
+// in progress: its process still runs and began before the file was last
+// written. A process that began after that got the number of one that has
+// ended (the numbers are given again, and start afresh when the machine
+// starts). The minute's margin covers the coarse clocks the times come from.
+bool maybe_in_progress(const QString& path, long pid) {
+    if (!process_alive(pid)) return false;
+    const std::optional<int64_t> began = process_start(pid);
+    struct stat st {};
+    if (!began || ::stat(QFile::encodeName(path).constData(), &st) != 0) return true;
+    constexpr int64_t margin = int64_t(60) * 1000000000;
+    const int64_t written = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return written + margin >= *began;
+}
+
+// Removes the named temporary files that writes left in the folder when
+// they were killed before they ended, of every file. A temporary file that
+// may be a write in progress stays. Only the names of our pattern are read.
+void remove_stale_temporaries(const QString& dir) {
     const QString marker = QLatin1String(temp_marker);
-    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries) {
-        const qsizetype at = file_name.isEmpty() ? entry.lastIndexOf(marker) : file_name.size();
-        if (at <= 0 || !entry.startsWith(file_name) || entry.mid(at, marker.size()) != marker) continue;
+    QDirIterator it(dir, {QLatin1String("*") + marker + QLatin1String("*")},
+                    QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString entry = it.nextFileInfo().fileName();
+        const qsizetype at = entry.lastIndexOf(marker);
+        if (at <= 0) continue;
         const QString rest = entry.mid(at + marker.size());  // "<pid>-<random>"
         const qsizetype dash = rest.indexOf('-');
         bool number = false;
         const long pid = dash > 0 ? rest.left(dash).toLong(&number) : 0;
-        if (!number || rest.size() - dash - 1 != 6 || process_alive(pid)) continue;
-        QFile::remove(dir + '/' + entry);
+        if (!number || rest.size() - dash - 1 != 6) continue;
+        const QString path = dir + '/' + entry;
+        if (!maybe_in_progress(path, pid)) QFile::remove(path);
     }
 }
 
@@ -123,6 +175,43 @@ bool write_protected(const std::string& file, const struct stat& st) {
     return (st.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0;
 }
 
+// Writes bytes as a new file in the folder of file and renames it over
+// file, after flushing both to the disk; whatever stands at the name itself
+// is replaced. mode: the new file's permissions (< 0: the default ones).
+// Stale temporary files of the folder go first. Raises FactError naming
+// path.
+void write_and_rename(const std::string& path, const std::string& file, std::string_view bytes, int mode) {
+    const QFileInfo info(to_qstring(file));
+    const std::string dir = from_qstring(info.absolutePath());
+    const std::string absolute = from_qstring(info.absoluteFilePath());
+    remove_stale_temporaries(info.absolutePath());
+
+    std::string named;
+    const int fd = open_temporary(dir, absolute, &named);
+    if (fd < 0) fail(path, errno);
+    auto give_up = [&](int e) {
+        ::close(fd);
+        if (!named.empty()) ::unlink(named.c_str());
+        fail(path, e);
+    };
+    if (mode >= 0) (void)::fchmod(fd, mode_t(mode));
+    errno = 0;
+    if (!write_all(fd, bytes)) give_up(errno);
+    if (::fsync(fd) != 0) give_up(errno);
+    if (named.empty() && !link_unnamed(fd, absolute, &named)) give_up(errno);
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(named.c_str());
+        fail(path, e);
+    }
+    if (::rename(named.c_str(), file.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(named.c_str());
+        fail(path, e);
+    }
+    sync_folder(dir);
+}
+
 }  // namespace
 
 bool open_file_for_reading(QFile& file, const std::string& path) {
@@ -146,7 +235,7 @@ void copy_regular_file(const std::string& from, const std::string& to) {
 }
 
 void remove_stale_save_temporaries(const std::string& folder) {
-    if (!folder.empty()) remove_stale_temporaries(to_qstring(folder), QString());
+    if (!folder.empty()) remove_stale_temporaries(to_qstring(folder));
 }
 
 bool file_write_protected(const std::string& path) {
@@ -156,7 +245,9 @@ bool file_write_protected(const std::string& path) {
 }
 
 std::string temporary_name_beside(const std::string& path) {
-    return temporary_name(from_qstring(QFileInfo(to_qstring(replaced_file(path))).absoluteFilePath()));
+    const QFileInfo info(to_qstring(replaced_file(path)));
+    remove_stale_temporaries(info.absolutePath());
+    return temporary_name(from_qstring(info.absoluteFilePath()));
 }
 
 void put_in_place(const std::string& temporary, const std::string& path) {
@@ -182,10 +273,6 @@ void put_in_place(const std::string& temporary, const std::string& path) {
 
 void write_whole_file(const std::string& path, std::string_view bytes, int mode) {
     const std::string file = replaced_file(path);
-    const QFileInfo info(to_qstring(file));
-    const std::string dir = from_qstring(info.absolutePath());
-    remove_stale_temporaries(info.absolutePath(), info.fileName());
-
     struct stat old {};
     const bool replacing = ::stat(file.c_str(), &old) == 0;
     // Only a regular file is replaced: a folder, a device, a named pipe or a
@@ -194,35 +281,16 @@ void write_whole_file(const std::string& path, std::string_view bytes, int mode)
     // expect the device or pipe.
     if (replacing && !S_ISREG(old.st_mode)) fail(path, S_ISDIR(old.st_mode) ? EISDIR : EACCES);
     if (replacing && write_protected(file, old)) fail(path, EACCES);
-
-    std::string named;
-    const int fd = open_temporary(dir, from_qstring(info.absoluteFilePath()), &named);
-    if (fd < 0) fail(path, errno);
-    auto give_up = [&](int e) {
-        ::close(fd);
-        if (!named.empty()) ::unlink(named.c_str());
-        fail(path, e);
-    };
     // The new file keeps the permissions of the one it replaces.
-    if (replacing)
-        (void)::fchmod(fd, old.st_mode & 07777);
-    else if (mode >= 0)
-        (void)::fchmod(fd, mode_t(mode));
-    errno = 0;
-    if (!write_all(fd, bytes)) give_up(errno);
-    if (::fsync(fd) != 0) give_up(errno);
-    if (named.empty() && !link_unnamed(fd, from_qstring(info.absoluteFilePath()), &named)) give_up(errno);
-    if (::close(fd) != 0) {
-        const int e = errno;
-        ::unlink(named.c_str());
-        fail(path, e);
-    }
-    if (::rename(named.c_str(), file.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(named.c_str());
-        fail(path, e);
-    }
-    sync_folder(dir);
+    write_and_rename(path, file, bytes, replacing ? int(old.st_mode & 07777) : mode);
+}
+
+void copy_as_backup(const std::string& from, const std::string& backup) {
+    const int fd = facts_detail::open_regular_file(from);
+    struct stat st {};
+    ::fstat(fd, &st);
+    ::close(fd);
+    write_and_rename(backup, backup, read_whole_file(from), int(st.st_mode & 0777));
 }
 
 }  // namespace vp

@@ -46,6 +46,14 @@ void put_in_place(const std::string& temporary, const std::string& path);
 // through the opener and the writer. Raises FactError.
 void copy_regular_file(const std::string& from, const std::string& to);
 
+// Copies the regular file from to backup, with from's permissions, in one
+// step: the copy is written whole beside backup and renamed over that name,
+// so that an earlier backup stands until the new one takes its place. What
+// stands at backup is replaced itself: a symbolic link there is not
+// followed, a write-protected backup is replaced too; a folder is refused.
+// Raises FactError.
+void copy_as_backup(const std::string& from, const std::string& backup);
+
 // Whether the file exists and must not be written: its own permissions
 // (those of a symbolic link's target) refuse this user, or grant writing to
 // nobody at all. The second holds back also a user whom the system would let
@@ -53,9 +61,11 @@ void copy_regular_file(const std::string& from, const std::string& to);
 // folder allows replacing it by a rename; these checks keep such a file.
 bool file_write_protected(const std::string& path);
 
-// Removes from the folder the temporary files of saves whose process has
-// ended (a save killed before it completed); those of running processes
-// stay. Files of other names are never touched.
+// Removes from the folder the temporary files of writes killed before they
+// completed: those whose process has ended, or whose process number now
+// belongs to a process that began after they were last written. Those of
+// running writes stay; files of other names are never touched. Every write
+// of the atomic writer, and temporary_name_beside, does this in its folder.
 void remove_stale_save_temporaries(const std::string& folder);
 
 }  // namespace vp

@@ -4,6 +4,7 @@
 #include "files/menu_settings_service.h"
 #include "formats/command_ids.h"
 #include "furniture/context.h"
+#include "furniture/label_box.h"
 #include "furniture/message_queue.h"
 #include "furniture/preference_dialog.h"
 #include "furniture/status_events.h"
@@ -48,6 +49,7 @@ public:
     }
     void toolbox_select(int32_t group, int32_t value) override { toolbox_choose(p_, group, value); }
     void tbar_take_document_colour() override { vp::tbar_take_document_colour(p_); }
+    void textbox_take_text() override { textbox_finish(p_); }
 
 private:
     FurnitureContext& p_;

@@ -19,7 +19,7 @@ class RecordingFurniture : public FurnitureService {
 public:
     // What calls records: {0, button, value} a status refresh, {1, group,
     // value} a toolbox selection, {2, 0, 0} the toolbar taking the
-    // document's colour.
+    // document's colour, {3, 0, 0} the label box asked to take its text.
     using Call = std::array<int32_t, 3>;
 
     // Records the status repaints of the store's announcements from now on.
@@ -31,6 +31,7 @@ public:
     }
     void toolbox_select(int32_t group, int32_t value) override { calls.push_back({1, group, value}); }
     void tbar_take_document_colour() override { calls.push_back({2, 0, 0}); }
+    void textbox_take_text() override { calls.push_back({3, 0, 0}); }
     void status_show_text(const std::string& text) override { descriptions.push_back(text); }
 
     std::vector<Call> calls;

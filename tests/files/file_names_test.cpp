@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "fakes/file_size_limit.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/settings.h"
@@ -168,6 +169,22 @@ TEST_F(FileHelpersTest, ReplacingAFileKeepsTheOldOneAsItsBakCopy) {
         EXPECT_THROW(file_write_whole_text(path("doc.txt"), "x"), FactError);
         EXPECT_EQ(read_bytes(path("doc.txt")), std::string("\n\0", 2));
     }
+}
+
+TEST_F(FileHelpersTest, ABackupCopyThatFailsHalfWayLeavesTheEarlierBackupAndTheFile) {
+    const std::string current(4000, 'c');
+    write_bytes(path("doc.txt"), current);
+    write_bytes(path("doc.BAK"), "older");
+    {
+        // The copy of the current file to its backup fails after writing
+        // part of it.
+        FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_THROW(file_write_whole_text(path("doc.txt"), "new"), FactError);
+    }
+    EXPECT_EQ(read_bytes(path("doc.BAK")), "older");
+    EXPECT_EQ(read_bytes(path("doc.txt")), current);
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden).filter("vornpad-save"), QStringList());
 }
 
 TEST_F(FileHelpersTest, ReplacingAFileNamedAsItsOwnBakCopyWritesItInsteadOfRemovingIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "file_contents.h"
@@ -52,13 +54,16 @@ TEST_F(WholeFile, ReplacesTheFileWholeKeepsItsPermissionsAndLeavesNothingBeside)
     EXPECT_EQ(names(), QStringList{"plan.vrn"});
 }
 
-TEST_F(WholeFile, ASaveRemovesOnlyTheTemporariesThatEndedSavesOfThatFileLeft) {
+TEST_F(WholeFile, AWriteRemovesTheTemporariesEndedWritesLeftInItsFolderOfEveryFile) {
     const QString dead = QString::number(ended_process());
     const QString alive = QString::number(long(::getpid()));
-    const QStringList stale = {"plan.vrn.vornpad-save-" + dead + "-a1B2c3"};
+    const QStringList stale = {
+        "plan.vrn.vornpad-save-" + dead + "-a1B2c3",
+        "other.vrn.vornpad-save-" + dead + "-a1B2c3",    // another document's
+        "report.pdf.vornpad-save-" + dead + "-Qq12Zz",  // a printer's, killed in its job
+    };
     const QStringList kept = {
         "plan.vrn.vornpad-save-" + alive + "-x9Y8z7",  // a save that may still run
-        "other.vrn.vornpad-save-" + dead + "-a1B2c3",  // another document's
         "plan.vrn.backup",                             // the user's own files
         "plan.vrn.vornpad-save-notes",
         "plan.vrn.vornpad-save-" + dead + "-toolongname",
@@ -71,6 +76,91 @@ TEST_F(WholeFile, ASaveRemovesOnlyTheTemporariesThatEndedSavesOfThatFileLeft) {
     EXPECT_EQ(test::file_contents(path("plan.vrn")), "new");
     for (const QString& n : stale) EXPECT_FALSE(QFileInfo::exists(dir_.filePath(n))) << from_qstring(n);
     for (const QString& n : kept) EXPECT_TRUE(QFileInfo::exists(dir_.filePath(n))) << from_qstring(n);
+}
+
+TEST_F(WholeFile, APrinterWritingIntoAFolderClearsItOfTheTemporariesOfEndedWrites) {
+    // A print to a file in a folder no document is in: the temporary a
+    // killed print job left there goes when the next job takes its name.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("out"));
+    const QString dead = QString::number(ended_process());
+    put("out/report.pdf.vornpad-save-" + dead + "-a1B2c3", "%PDF- half a job");
+    put("out/report.pdf", "the last whole job");
+
+    const std::string temporary = temporary_name_beside(path("out/report.pdf"));
+
+    EXPECT_EQ(QFileInfo(to_qstring(temporary)).dir().entryList(QDir::Files | QDir::Hidden),
+              QStringList{"report.pdf"});
+    EXPECT_TRUE(QFileInfo(to_qstring(temporary)).fileName().startsWith("report.pdf.vornpad-save-"));
+}
+
+TEST_F(WholeFile, ATemporaryOlderThanTheProcessNowHoldingItsNumberIsStale) {
+    // Process numbers are given again (and start afresh when the machine
+    // starts): a temporary last written before the process now running under
+    // its number began cannot be that process's write.
+    const QString alive = QString::number(long(::getpid()));
+    struct Case {
+        const char* what;
+        QString name;
+        qint64 seconds_ago;
+        bool removed;
+    };
+    const qint64 before_this_process = 24 * 3600;
+    const Case cases[] = {
+        {"written before the process began", "plan.vrn.vornpad-save-" + alive + "-a1B2c3", before_this_process, true},
+        {"written while the process runs", "plan.vrn.vornpad-save-" + alive + "-x9Y8z7", 0, false},
+    };
+    for (const Case& c : cases) {
+        put(c.name, "complete but never renamed");
+        QFile f(dir_.filePath(c.name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-c.seconds_ago), QFileDevice::FileModificationTime));
+    }
+
+    remove_stale_save_temporaries(from_qstring(dir_.path()));
+
+    for (const Case& c : cases) EXPECT_EQ(QFileInfo::exists(dir_.filePath(c.name)), !c.removed) << c.what;
+}
+
+TEST_F(WholeFile, ABackupCopyTakesThePlaceOfWhateverFileHasItsNameInOneStep) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"no backup yet", [] {}},
+        {"an earlier backup", [&] { put("plan.BAK", "older"); }},
+        {"a write-protected backup",
+         [&] {
+             put("plan.BAK", "older");
+             ::chmod(path("plan.BAK").c_str(), 0444);
+         }},
+        {"a symbolic link, which is replaced and not followed",
+         [&] {
+             put("elsewhere.txt", "not a backup");
+             QFile::link(dir_.filePath("elsewhere.txt"), dir_.filePath("plan.BAK"));
+         }},
+    };
+    put("plan.txt", "current");
+    ASSERT_EQ(::chmod(path("plan.txt").c_str(), 0640), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        copy_as_backup(path("plan.txt"), path("plan.BAK"));
+        EXPECT_FALSE(QFileInfo(dir_.filePath("plan.BAK")).isSymLink());
+        EXPECT_EQ(test::file_contents(path("plan.BAK")), "current");
+        struct stat st {};
+        ASSERT_EQ(::stat(path("plan.BAK").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        if (QFileInfo::exists(dir_.filePath("elsewhere.txt")))
+            EXPECT_EQ(test::file_contents(path("elsewhere.txt")), "not a backup");
+        EXPECT_EQ(names().filter("vornpad-save"), QStringList());
+        QFile::remove(dir_.filePath("plan.BAK"));
+    }
+    // A folder of that name stays, and the copy is refused.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("plan.BAK"));
+    EXPECT_THROW(copy_as_backup(path("plan.txt"), path("plan.BAK")), FactError);
+    EXPECT_TRUE(QFileInfo(dir_.filePath("plan.BAK")).isDir());
+    EXPECT_EQ(names().filter("vornpad-save"), QStringList());
 }
 
 TEST_F(WholeFile, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {

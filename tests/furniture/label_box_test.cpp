@@ -1,17 +1,29 @@
 // The in-place label box: where it stands, how it splits an object label
 // into children, and what Enter, Esc, Back, the close delay and a click in
-// the view do to new and to existing objects and to links.
+// the view do to new and to existing objects and to links, and what File >
+// Exit answered Yes saves of an open box.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <sstream>
+
 #include "fakes/cluster_layout.h"
+#include "fakes/furniture.h"
+#include "file_contents.h"
+#include "files/close_sequence.h"
+#include "store/current_document.h"
+#include "store/drawing_service.h"
 #include "furniture/label_box.h"
 #include "furniture/label_box_rules.h"
 #include "interaction/mark_operations.h"
+#include "objects/object_cache.h"
 #include "formats/codec.h"
 #include "store/access.h"
 #include "store/lookups.h"
@@ -308,6 +320,169 @@ TEST_F(LabelBoxTest, CopyAndPasteTakeTheWholeText) {
     new_object();
     menu(mid_paste);
     EXPECT_EQ(box()->text(), "Copied");
+}
+
+// ---- the box when the program quits
+
+class LabelBoxAtExitTest : public LabelBoxTest {
+protected:
+    void SetUp() override {
+        LabelBoxTest::SetUp();
+        file_make_current(prog(), 1, path("plan.vrn"));
+        start_ = mark_create_object_at(prog(), "Start", 100, 10, "", 0);
+        paint();
+    }
+    QWidget* client() { return dynamic_cast<ViewWidget*>(view_get_view_inst(prog()))->client(); }
+    QPoint device(int32_t x, int32_t y) { return prog().services.drawing->draw_point_to_device(QPoint(x, y)); }
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held, Qt::KeyboardModifiers keys = {}) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        // The pointer is where the event says: some steps read it.
+        QCursor::setPos(client()->mapToGlobal(at));
+        QMouseEvent e(type, QPointF(at), QPointF(client()->mapToGlobal(at)), button, held, keys);
+        QCoreApplication::sendEvent(client(), &e);
+    }
+    // A point on the body of the object as it was last drawn.
+    QPoint grab(uint16_t id) {
+        const Rct r = obj_get_rect(prog(), id).value();
+        return device(r.left + std::min(12, (r.right - r.left) / 6), r.top - (r.top - r.bottom) / 4);
+    }
+    void click(QPoint at) {
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {}) {
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, keys);
+        mouse(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, keys);
+        mouse(QEvent::MouseMove, to, Qt::LeftButton, keys);
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton, keys);
+    }
+    // File > Exit with its questions answered as given; true when the
+    // program ended.
+    bool exit(std::deque<int> answers) {
+        boxes().shown.clear();
+        boxes().answers = std::move(answers);
+        menu(mid_exit);
+        QCoreApplication::processEvents();
+        return window_->is_destroyed();
+    }
+    std::vector<std::string> saved_lines() {
+        std::vector<std::string> lines;
+        std::istringstream in(file_contents(path("plan.vrn")).value_or(""));
+        for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find('\r')));
+        return lines;
+    }
+    bool saved() { return file_contents(path("plan.vrn")).has_value(); }
+    // The ID texts of the saved objects, in their order.
+    std::vector<std::string> saved_ids() {
+        std::vector<std::string> ids;
+        for (const std::string& line : saved_lines())
+            if (line.rfind("j_(", 0) == 0) {
+                const size_t open = line.find('"'), close = line.find('"', open + 1);
+                ids.push_back(line.substr(open + 1, close - open - 1));
+            }
+        return ids;
+    }
+    size_t saved_links() {
+        size_t n = 0;
+        for (const std::string& line : saved_lines()) n += line.rfind("b_(", 0) == 0;
+        return n;
+    }
+
+    uint16_t start_ = 0;
+};
+
+enum class Made { click, small_drag, link_to_empty_spot, placed_insert };
+
+class LabelBoxOfEveryNewObjectAtExit : public LabelBoxAtExitTest, public ::testing::WithParamInterface<Made> {
+protected:
+    void make(Made way) {
+        switch (way) {
+        case Made::click: click(device(0, 0)); break;
+        case Made::small_drag: drag(device(-40, 20), device(40, -20)); break;
+        case Made::link_to_empty_spot: drag(grab(start_), device(400, 300), Qt::ControlModifier); break;
+        case Made::placed_insert:
+            // Insert (Icon, Picture): the object waits for the click that
+            // places it at the pointer.
+            prog().registry.create_obj_later.append(CreateObjLaterRec{""});
+            click(device(0, 0));
+            break;
+        }
+    }
+};
+
+TEST_P(LabelBoxOfEveryNewObjectAtExit, ExitAnsweredYesSavesWhatTheBoxHoldsAsEnterStoresIt) {
+    make(GetParam());
+    ASSERT_TRUE(box());
+    ASSERT_TRUE(box()->new_object());
+    type("Newone");
+    EXPECT_TRUE(exit({msg_answer_yes}));
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File plan.vrn has been changed, save it?"});
+    EXPECT_EQ(saved_ids(), (std::vector<std::string>{"Start", "Newone"}));
+    EXPECT_EQ(saved_links(), GetParam() == Made::link_to_empty_spot ? 1u : 0u);
+    EXPECT_FALSE(box());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LabelBoxOfEveryNewObjectAtExit,
+                         ::testing::Values(Made::click, Made::small_drag, Made::link_to_empty_spot,
+                                           Made::placed_insert));
+
+TEST_F(LabelBoxAtExitTest, PiecesTypedIntoTheBoxAreSavedAsTheObjectAndItsLinkedChildren) {
+    new_object();
+    paint();  // the view shows the new object while the user types
+    type("Plan;Cost");
+    EXPECT_TRUE(exit({msg_answer_yes}));
+    EXPECT_EQ(saved_ids(), (std::vector<std::string>{"Start", "Plan", "Cost"}));
+    EXPECT_EQ(saved_links(), 1u);
+}
+
+TEST_F(LabelBoxAtExitTest, ANewObjectLeftWithTheDefaultLabelIsNotSaved) {
+    new_object();
+    EXPECT_TRUE(exit({msg_answer_yes}));
+    EXPECT_EQ(saved_ids(), std::vector<std::string>{"Start"});
+}
+
+TEST_F(LabelBoxAtExitTest, AnObjectBeingRenamedIsSavedWithItsNewName) {
+    // Another change makes the document ask.
+    mark_create_object_at(prog(), "Other", 300, 300, "", 0);
+    paint();
+    ASSERT_TRUE(open_existing(start_));
+    type("Renamed");
+    EXPECT_TRUE(exit({msg_answer_yes}));
+    std::vector<std::string> ids = saved_ids();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::string>{"Other", "Renamed"}));
+}
+
+TEST_F(LabelBoxAtExitTest, ExitAnsweredCancelOrNoStoresNothingOfTheBox) {
+    new_object();
+    type("Newone");
+    // Cancel: the program runs on, with the box and its text.
+    EXPECT_FALSE(exit({msg_answer_cancel}));
+    ASSERT_TRUE(box());
+    EXPECT_EQ(box()->text(), "Newone");
+    EXPECT_FALSE(saved());
+    // No: nothing is written.
+    EXPECT_TRUE(exit({msg_answer_no}));
+    EXPECT_FALSE(saved());
+}
+
+TEST_F(LabelBoxAtExitTest, ABoxThatCannotTakeItsTextIsAskedAboutAndCancelKeepsTheProgramRunning) {
+    new_object();
+    type("Newone");
+    // A box that keeps its text when asked to take it.
+    RecordingFurniture keeps;
+    ScopedSlot<FurnitureService> slot(prog().services.furniture, &keeps);
+    EXPECT_FALSE(exit({msg_answer_yes, 2}));
+    EXPECT_EQ(boxes().texts(), (std::vector<std::string>{"File plan.vrn has been changed, save it?",
+                                                         std::string(label_box_kept_question)}));
+    EXPECT_EQ(boxes().shown[1].buttons, MsgButtons::ok_cancel);
+    EXPECT_EQ(keeps.calls, (std::vector<RecordingFurniture::Call>{{3, 0, 0}}));
+    ASSERT_TRUE(box());
+    EXPECT_EQ(box()->text(), "Newone");
+    EXPECT_FALSE(saved());
+    // OK saves without the box's text.
+    EXPECT_TRUE(exit({msg_answer_yes, msg_answer_ok}));
+    EXPECT_EQ(saved_ids(), (std::vector<std::string>{"Start", "Idea"}));
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ public:
     void status_show_text(const std::string& text) override { texts.push_back(text); }
     void toolbox_select(int32_t, int32_t) override {}
     void tbar_take_document_colour() override {}
+    void textbox_take_text() override {}
 
     std::vector<std::pair<int32_t, int32_t>> refreshed;
     std::vector<std::string> texts;

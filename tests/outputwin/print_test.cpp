@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "output_fixture.h"
@@ -39,6 +41,18 @@ protected:
         choose(d, print_copies_list, copies - 1);
         click(d, print_print_button);
     }
+};
+
+// The printer writes PDF files, as it does without a system printer.
+class PdfPrintTest : public PrintTest {
+protected:
+    void SetUp() override {
+        PrintTest::SetUp();
+        pdf_.setOutputFormat(QPrinter::PdfFormat);
+        prog().services.print_device = &device_;
+    }
+    QPrinter pdf_{QPrinter::HighResolution};
+    QtPrintDevice device_{pdf_};
 };
 
 TEST_F(PrintTest, OpeningShowsAWhiteLandscapePreviewFittedToTheFrame) {
@@ -140,12 +154,8 @@ TEST_F(PrintTest, AFailureOnPageTwoAbortsTheJobSaysSoAndKeepsTheDialog) {
     EXPECT_FALSE(print_dialog());
 }
 
-TEST_F(PrintTest, APdfHoldsEveryPageOfEveryCopyCopyOneFirst) {
+TEST_F(PdfPrintTest, APdfHoldsEveryPageOfEveryCopyCopyOneFirst) {
     // Without a system printer the printer writes a PDF, named when printing.
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    QtPrintDevice device(pdf);
-    prog().services.print_device = &device;
     doc_set_param(prog(), param_print_scale, 100);
     object_at(1, -300, 0);  // in the left half of the double frame
     view();
@@ -157,7 +167,7 @@ TEST_F(PrintTest, APdfHoldsEveryPageOfEveryCopyCopyOneFirst) {
     EXPECT_FALSE(print_dialog());
     ASSERT_FALSE(choosers_->asked.empty());
     EXPECT_EQ(QFileInfo(to_qstring(choosers_->asked.back().directory)).fileName(), "index.pdf");
-    EXPECT_TRUE(device.file_name().empty()) << "a name chosen for one print is asked again next time";
+    EXPECT_TRUE(device_.file_name().empty()) << "a name chosen for one print is asked again next time";
 
     QProcess info;
     info.start("pdfinfo", {to_qstring(file)});
@@ -177,13 +187,9 @@ TEST_F(PrintTest, APdfHoldsEveryPageOfEveryCopyCopyOneFirst) {
     EXPECT_EQ(pages[3], pages[1]);
 }
 
-TEST_F(PrintTest, APdfOfAnExistingNameIsWrittenOnlyAfterTheUserAgrees) {
+TEST_F(PdfPrintTest, APdfOfAnExistingNameIsWrittenOnlyAfterTheUserAgrees) {
     // The chooser leaves an earlier file of the chosen name to the print:
     // it asks, No keeps the file and the dialog, Yes writes the PDF.
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    QtPrintDevice device(pdf);
-    prog().services.print_device = &device;
     object_at(1, 0, 0);
     view();
     const std::string file = path("index.pdf");
@@ -257,34 +263,49 @@ TEST_F(PrintTest, ACancelWhileAPageIsDrawnStopsItAndAbandonsTheJob) {
     EXPECT_TRUE(printer_.jobs.empty());
 }
 
-TEST_F(PrintTest, APdfPrintCancelledHalfWayKeepsTheEarlierFileAndADoneOneReplacesIt) {
+TEST_F(PdfPrintTest, APdfPrintCancelledHalfWayKeepsTheEarlierFileAndADoneOneReplacesIt) {
     // The PDF is written beside the file and put in its place only when the
     // job has ended whole.
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    QtPrintDevice device(pdf);
-    prog().services.print_device = &device;
     for (uint16_t id = 1; id <= 40; ++id) object_at(id, 150 * (id % 8) - 600, 150 * (id / 8) - 400);
     view();
     ASSERT_TRUE(open());
     const std::string file = path("plan.pdf");
     const std::string earlier = "the user's earlier file";
     write_whole_file(file, earlier);
-    device.set_file_name(file);
+    device_.set_file_name(file);
     const QStringList before = QDir(home_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     int calls = 0;
     const PrintOutcome cancelled = print_job(
-        prog(), device, 2, 0, "title", [&](int32_t, int32_t) { return ++calls < 4; }, std::chrono::milliseconds(0));
+        prog(), device_, 2, 0, "title", [&](int32_t, int32_t) { return ++calls < 4; }, std::chrono::milliseconds(0));
     EXPECT_FALSE(cancelled.ok);
     EXPECT_TRUE(read_whole_file(file) == earlier) << "the earlier file stays as it was";
     EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
-    EXPECT_EQ(device.file_name(), file) << "the printer keeps the file's own name";
+    EXPECT_EQ(device_.file_name(), file) << "the printer keeps the file's own name";
 
-    const PrintOutcome done = print_job(prog(), device, 2, 0, "title");
+    const PrintOutcome done = print_job(prog(), device_, 2, 0, "title");
     EXPECT_TRUE(done.ok);
     EXPECT_TRUE(read_whole_file(file).starts_with("%PDF"));
     EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
-    device.set_file_name({});
+    device_.set_file_name({});
+}
+
+TEST_F(PdfPrintTest, APdfPrintedIntoAFolderNoDocumentIsInClearsItOfWhatAKilledPrintLeftThere) {
+    object_at(1, 0, 0);
+    view();
+    ASSERT_TRUE(open());
+    // A print job killed before its end left its temporary file.
+    const pid_t killed = ::fork();
+    if (killed == 0) ::_exit(0);
+    ::waitpid(killed, nullptr, 0);
+    QTemporaryDir elsewhere;
+    const QString leftover = elsewhere.filePath("plan.pdf.vornpad-save-" + QString::number(killed) + "-a1B2c3");
+    write_whole_file(from_qstring(leftover), "%PDF- half a job");
+    device_.set_file_name(from_qstring(elsewhere.filePath("plan.pdf")));
+
+    EXPECT_TRUE(print_job(prog(), device_, 1, 0, "title").ok);
+
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"plan.pdf"});
+    device_.set_file_name({});
 }
 
 TEST_F(PrintTest, UntickingWhiteBackgroundShowsTheDocumentsColour) {

@@ -35,6 +35,7 @@ public:
     void status_show_text(const std::string&) override {}
     void toolbox_select(int32_t, int32_t) override {}
     void tbar_take_document_colour() override {}
+    void textbox_take_text() override {}
 };
 
 class QuietMainWindow : public MainWindowService {
