@@ -18,6 +18,7 @@
 #include "platform/draw_context.h"
 #include "platform/message_box.h"
 #include "properties/outside_services.h"
+#include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/current_document.h"
 #include "store/lookups.h"
@@ -92,8 +93,9 @@ ClauseOutcome cmd_dictionary_editor(CommandsContext& p, int32_t) {
 
 ClauseOutcome cmd_recompute(CommandsContext& p, int32_t) {
     PertRun run = PertRun::unknown_mode;
+    const int32_t mode = doc_get_param(p.doc, param_compute_mode);
     try {
-        run = pert_compute(p, doc_get_param(p.doc, param_compute_mode));
+        run = pert_compute(p, mode);
     } catch (const RunTimeError&) {
         // The error ends the command; the view still shows what was done.
         view_invalidate(p);
@@ -105,6 +107,10 @@ ClauseOutcome cmd_recompute(CommandsContext& p, int32_t) {
     if (run == PertRun::cancelled) return ClauseOutcome::handled;
     view_invalidate(p);
     doc_announce(p, change_modified);
+    // The user who asks for a computation where none is set learns how to
+    // set one; the Recomputes that follow edits and the Compute dialog do
+    // not ask.
+    if (mode == 0 && !doc_recompute_is_follow_up(p)) msgbox_note(pert_msg_computation_off);
     return ClauseOutcome::handled;
 }
 

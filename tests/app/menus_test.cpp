@@ -77,8 +77,8 @@ const Item main_menu_items[] = {
     {10898, "So&urce Editor"}, {10899, "&Dictionary Editor"}, {10900, "&Wordwrap On/Off"},
     {10901, "T&oolbar Editor..."}, {10903, "Window"}, {10904, "Region"}, {10905, "&Encrypt/Decrypt..."},
     {10906, "Reco&mpute"},
-    {10908, "Hel&p Topics\tF1"}, {10909, "&New in Vornmind"}, {10910, "&Tutorial"}, {10911, "&How To"},
-    {10912, "&Glossary"}, {10915, "Open Vorn &Web"}, {10917, "&About Vorn"},
+    {10908, "Hel&p Topics\tF1"}, {10909, "&New in Vornpad"}, {10910, "&Tutorial"}, {10911, "&How To"},
+    {10912, "&Glossary"}, {10915, "Open Vornpad &Web"}, {10917, "&About Vornpad"},
 };
 
 // Every action of a menu and its submenus, by id.
