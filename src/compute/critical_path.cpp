@@ -216,7 +216,9 @@ bool may_replace(const std::string& name) {
 
 // One chart row on level 2: the activity's window as an outline, its
 // earliest schedule as a hatched bar (both kept in shapes, added together
-// later), and its report text at the left.
+// later), in the link's colour or the critical one, and its report text at
+// the left, in the colour of the time axis, which the level's pattern
+// shows on the sheet's background.
 void draw_row(ComputeContext& p, std::vector<SRec>& shapes, int32_t y, const std::string& text, int32_t colour,
               double dur10, double es10, double lc10, bool critical) {
     const int32_t c = critical ? critical_colour : colour;
@@ -240,7 +242,7 @@ void draw_row(ComputeContext& p, std::vector<SRec>& shapes, int32_t y, const std
     j.level = pert_chart_level;
     j.x = pert_chart_text_x;
     j.y = y - 8;
-    j.colour = c;
+    j.colour = doc_get_param(p.doc, param_level_pattern_colour);
     j.action = action_no_action;
     j.shape = obj_shape_symbol;
     j.size = pert_chart_text_size;

@@ -135,7 +135,11 @@ TEST_F(CriticalPathTest, TheProjectGetsLabelsMarksReportAndChart) {
     // the top (A -> C and A -> B start at 0, in report order), and the
     // header row above them.
     std::vector<std::tuple<int32_t, std::string>> rows;
-    for (const JRec& j : level2_objects()) rows.emplace_back(j.y + 8, j.id_text.substr(0, 22));
+    for (const JRec& j : level2_objects()) {
+        rows.emplace_back(j.y + 8, j.id_text.substr(0, 22));
+        // Written in the time axis's colour, as the header row is.
+        EXPECT_EQ(j.colour, 15);
+    }
     EXPECT_EQ(rows, (std::vector<std::tuple<int32_t, std::string>>{{80, "C" + pad + " D"},
                                                                    {120, "B" + pad + " D"},
                                                                    {160, "A" + pad + " B"},
