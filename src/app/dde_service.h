@@ -17,7 +17,7 @@ inline constexpr std::string_view dde_topic_system = "System";
 inline constexpr std::string_view dde_topic_open = "Open";
 inline constexpr std::string_view dde_open_prefix = "[open(\"";
 inline constexpr std::string_view dde_open_terminator = "\")]";
-inline constexpr std::string_view dde_more_than_one = "Running more than 1 Vorn";
+inline constexpr std::string_view dde_more_than_one = "Running more than 1 Vornpad";
 
 // Answers one transaction: accepts conversations on the two topics, carries
 // out the open command, refuses everything else (answer 0). True when the

@@ -152,6 +152,8 @@ void MainWindow::app_set_caption(const std::string& text) { setWindowTitle(to_qs
 
 void MainWindow::app_set_menu_text(int32_t id, const std::string& text) { menus_->menu_set_text(id, text); }
 
+void MainWindow::app_show_menu_item(int32_t id, bool shown) { menus_->menu_show(id, shown); }
+
 void MainWindow::install_document_switch() {
     if (prog_.services.document_switch) return;
     document_switch_ = std::make_unique<FileServices>(prog_);

@@ -99,6 +99,7 @@ public:
     // MainWindowService
     void app_set_caption(const std::string& text) override;
     void app_set_menu_text(int32_t id, const std::string& text) override;
+    void app_show_menu_item(int32_t id, bool shown) override;
 
     // Parts of the start-up and shut-down the handler runs. The document
     // files' service is installed for the view's creation, unless one is.

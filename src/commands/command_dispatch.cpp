@@ -182,9 +182,9 @@ const std::vector<CommandClause>& cmd_clauses() {
         {mid_invert, mid_invert, "Invert On/Off", cmd_invert_palette, C, "doc_set_param, the toolbar window"},
         // Help menu
         {mid_help_topics, mid_help_glossary, "Help Topics .. Glossary", cmd_help_topic, I, "HelpTopicService"},
-        {mid_open_web, mid_open_web, "Open Vorn Web", cmd_open_web, C, "desktop_open_url"},
-        {mid_mail, mid_mail, "Mail to Vorn", cmd_mail, C, "desktop_open_url"},
-        {mid_about, mid_about, "About Vorn", nullptr, W, "app_show_about", "app"},
+        {mid_open_web, mid_open_web, "Open Vornpad Web", cmd_open_web, C, "desktop_open_url"},
+        {mid_mail, mid_mail, "Mail to Vornpad", cmd_mail, C, "desktop_open_url"},
+        {mid_about, mid_about, "About Vornpad", nullptr, W, "app_show_about", "app"},
         // Text menu
         {mid_open_windows, mid_open_windows, "Open Windows", cmd_text_open_windows, I,
          "view_send (ViewCommandService)"},

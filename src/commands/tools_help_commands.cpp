@@ -18,6 +18,7 @@
 #include "platform/draw_context.h"
 #include "platform/message_box.h"
 #include "properties/outside_services.h"
+#include "store/access.h"
 #include "store/current_document.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
@@ -92,8 +93,14 @@ ClauseOutcome cmd_dictionary_editor(CommandsContext& p, int32_t) {
 // What the run writes to the document marks it and is repainted; an error
 // ends the command with what was done up to it.
 ClauseOutcome cmd_recompute(CommandsContext& p, int32_t) {
-    const PertRun run = pert_compute(p, doc_get_param(p.doc, param_compute_mode));
-    return run == PertRun::unknown_mode ? ClauseOutcome::failed : ClauseOutcome::handled;
+    const int32_t mode = doc_get_param(p.doc, param_compute_mode);
+    const PertRun run = pert_compute(p, mode);
+    if (run == PertRun::unknown_mode) return ClauseOutcome::failed;
+    // The user who asks for a computation where none is set learns how to
+    // set one; the Recomputes that follow edits and the Compute dialog do
+    // not ask.
+    if (run != PertRun::cancelled && mode == 0 && !doc_recompute_is_follow_up(p)) msgbox_note(pert_msg_computation_off);
+    return ClauseOutcome::handled;
 }
 
 ClauseOutcome cmd_capture_window(CommandsContext& p, int32_t) {

@@ -6,6 +6,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -43,17 +44,29 @@ inline constexpr int32_t critical_colour = 4;
 // records move while the passes run.
 using Times = std::unordered_map<uint16_t, double>;
 
-// The duration of the first activity from -> to, which serves for every
-// activity between the two.
+// The duration between two events: of parallel activities from -> to
+// (two links between the same objects), the longest, since the critical
+// path is the longest way through the network.
 using Durations = std::unordered_map<uint32_t, double>;
 
 uint32_t pair_key(uint16_t from, uint16_t to) { return uint32_t(from) << 16 | to; }
 
-Durations first_durations(const PertNetwork& n) {
+Durations longest_durations(const PertNetwork& n) {
     Durations d;
     d.reserve(n.activities.size());
-    for (const PertActivity& a : n.activities) d.emplace(pair_key(a.from, a.to), a.dur);
+    for (const PertActivity& a : n.activities) {
+        const auto [at, fresh] = d.emplace(pair_key(a.from, a.to), a.dur);
+        if (!fresh) at->second = std::max(at->second, a.dur);
+    }
     return d;
+}
+
+// How many activities run between each two events.
+std::unordered_map<uint32_t, size_t> activities_per_pair(const PertNetwork& n) {
+    std::unordered_map<uint32_t, size_t> count;
+    count.reserve(n.activities.size());
+    for (const PertActivity& a : n.activities) ++count[pair_key(a.from, a.to)];
+    return count;
 }
 
 // %g with the precision, independent of the locale.
@@ -202,7 +215,9 @@ bool may_replace(const std::string& name) {
 
 // One chart row on level 2: the activity's window as an outline, its
 // earliest schedule as a hatched bar (both kept in shapes, added together
-// later), and its report text at the left.
+// later), in the link's colour or the critical one, and its report text at
+// the left, in the colour of the time axis, which the level's pattern
+// shows on the sheet's background.
 void draw_row(ComputeContext& p, std::vector<SRec>& shapes, int32_t y, const std::string& text, int32_t colour,
               double dur10, double es10, double lc10, bool critical) {
     const int32_t c = critical ? critical_colour : colour;
@@ -226,7 +241,7 @@ void draw_row(ComputeContext& p, std::vector<SRec>& shapes, int32_t y, const std
     j.level = pert_chart_level;
     j.x = pert_chart_text_x;
     j.y = y - 8;
-    j.colour = c;
+    j.colour = doc_get_param(p.doc, param_level_pattern_colour);
     j.action = action_no_action;
     j.shape = obj_shape_symbol;
     j.size = pert_chart_text_size;
@@ -250,13 +265,42 @@ Times latest(const PertNetwork& n) {
     return t;
 }
 
-// The report lines and the chart rows, in activity order, and the header
-// row above them. The report is written only when report is open.
+// After the activities, a line for each two events joined by more than one
+// link, in the order the first of them was reported: between them only the
+// longest duration counts.
+void report_parallel_links(ComputeContext& p, const PertNetwork& n) {
+    const std::unordered_map<uint32_t, size_t> count = activities_per_pair(n);
+    const Durations longest = longest_durations(n);
+    std::unordered_set<uint32_t> written;
+    for (const PertActivity& a : n.activities) {
+        const uint32_t key = pair_key(a.from, a.to);
+        if (count.at(key) < 2 || !written.insert(key).second) continue;
+        const std::optional<JRec> from = doc_get_object(p.doc, a.from);
+        const std::optional<JRec> to = doc_get_object(p.doc, a.to);
+        if (!from || !to) continue;
+        file_write_output(p, util_format(pert_report_parallel, {from->id_text, to->id_text, general(longest.at(key), 6)}));
+        file_write_output(p, "\r\n");
+    }
+}
+
+// One activity's row of the chart.
+struct ChartRow {
+    std::string text;
+    int32_t colour = 0;
+    double dur10 = 0.0, es10 = 0.0, lc10 = 0.0;
+    bool critical = false;
+};
+
+// The report lines, in activity order, and the chart: its rows listed by
+// start time under the header row, the earliest at the top (activities
+// that start together in activity order). Rows are taken from the time
+// axis upward, so the latest start takes the lowest free row. The report
+// is written only when report is open.
 void report_activities(ComputeContext& p, PertNetwork& n, bool report) {
     const Times es = earliest(n), lc = latest(n);
     const int32_t tolerance = doc_get_param(p.doc, param_pert_option);
-    std::vector<SRec> shapes;
-    shapes.reserve(2 * n.activities.size() + 2);
+    std::vector<ChartRow> rows;
+    rows.reserve(n.activities.size());
     for (const PertActivity& a : n.activities) {
         const double es_from = time_of(es, a.from), lc_to = time_of(lc, a.to);
         const std::optional<JRec> from = doc_get_object(p.doc, a.from);
@@ -265,14 +309,22 @@ void report_activities(ComputeContext& p, PertNetwork& n, bool report) {
         if (!from || !to || !link) continue;
         const bool critical = pert_critical_mark(a.slack, tolerance);
         const std::string line = pert_report_line(from->id_text, to->id_text, a.dur, es_from, lc_to, a.slack, critical);
-        const int32_t y_mid = (from->y + to->y) / 2;
-        const int32_t y = pert_free_row(n, (y_mid / 30) * row_height);
-        draw_row(p, shapes, y, line.substr(0, pert_report_header.size()), int32_t(link->colour_label_pos % 65536),
-                 a.dur * 10, es_from * 10, lc_to * 10, critical);
+        rows.push_back(ChartRow{line.substr(0, pert_report_header.size()), int32_t(link->colour_label_pos % 65536),
+                                a.dur * 10, es_from * 10, lc_to * 10, critical});
         if (report) {
             file_write_output(p, line);
             file_write_output(p, "\r\n");
         }
+    }
+    if (report) report_parallel_links(p, n);
+    std::vector<size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rows[a].es10 < rows[b].es10; });
+    std::vector<SRec> shapes;
+    shapes.reserve(2 * rows.size() + 2);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const ChartRow& r = rows[*it];
+        draw_row(p, shapes, pert_free_row(n, 0), r.text, r.colour, r.dur10, r.es10, r.lc10, r.critical);
     }
     int32_t top = 0;
     for (int32_t r : n.rows) top = std::max(top, r);
@@ -389,7 +441,7 @@ std::vector<uint16_t> pert_end_nodes(const PertNetwork& n) {
 }
 
 bool pert_forward_pass(PertNetwork& n) {
-    const Durations dur = first_durations(n);
+    const Durations dur = longest_durations(n);
     std::unordered_map<uint16_t, std::vector<uint16_t>> preds;
     std::vector<std::pair<uint16_t, uint16_t>> before;
     for (const PertActivity& a : n.activities) {
@@ -413,7 +465,7 @@ bool pert_forward_pass(PertNetwork& n) {
 }
 
 bool pert_backward_pass(PertNetwork& n, double t) {
-    const Durations dur = first_durations(n);
+    const Durations dur = longest_durations(n);
     std::unordered_map<uint16_t, std::vector<uint16_t>> succs;
     std::vector<std::pair<uint16_t, uint16_t>> before;
     for (const PertActivity& a : n.activities) {
@@ -501,12 +553,24 @@ void pert_write_results(ComputeContext& p, PertNetwork& n) {
         doc_set_object(p, *j);
     }
     report_and_chart(p, n);
-    // Link marks.
+    // Link marks. Links between the same two events are all marked when
+    // the first of their activities comes, each by the float of its own
+    // duration: each rewrite takes the first of them and puts it last.
     const int32_t tolerance = doc_get_param(p.doc, param_pert_option);
+    std::unordered_map<uint32_t, size_t> unmarked = activities_per_pair(n);
     while (!n.activities.empty()) {
         const PertActivity a = n.activities.front();
         n.activities.pop_front();
-        pert_mark_link(p, a.from, a.to, pert_critical_mark(a.slack, tolerance));
+        size_t& links = unmarked[pair_key(a.from, a.to)];
+        if (links == 1) pert_mark_link(p, a.from, a.to, pert_critical_mark(a.slack, tolerance));
+        if (links > 1)
+            for (size_t k = 0; k < links; ++k) {
+                const std::optional<BRec> b = doc_get_link(p.doc, a.from, a.to);
+                if (!b) break;
+                const double slack = time_of(lc, a.to) - time_of(es, a.from) - pert_link_duration(b->label).value;
+                pert_mark_link(p, a.from, a.to, pert_critical_mark(slack, tolerance));
+            }
+        links = 0;
     }
 }
 

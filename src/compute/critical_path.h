@@ -34,9 +34,18 @@ inline constexpr std::string_view pert_msg_too_short = "Duration too short = %s"
 inline constexpr std::string_view pert_msg_max_duration = "Max Duration is 1000.0";
 inline constexpr std::string_view pert_msg_cycle =
     "The links form a cycle: no critical path can be computed. Nothing was changed.";
+// The user's Recompute in a document set to compute nothing.
+inline constexpr std::string_view pert_msg_computation_off =
+    "This document is set to \"No Computation\": Recompute computes nothing here and only takes the critical "
+    "path's marks off the links.\n\nTo compute the formula objects, choose Option > Compute..., select \"Compute "
+    "Objects\" in its list and press OK (\"Critical Path\" computes the critical path).";
 inline constexpr std::string_view pert_msg_replace_title = "Critical Path";
 inline constexpr std::string_view pert_msg_replace = "%s is not a critical path report. Replace it?";
 inline constexpr std::string_view pert_msg_unable_to_open = "Unable to open %s";
+// A line of the report after the activities, for two events joined by more
+// than one link.
+inline constexpr std::string_view pert_report_parallel =
+    "Parallel links from %s to %s: only the longest of their durations, %s, counts.";
 inline constexpr std::string_view pert_msg_clear_level =
     "Level 2 holds objects that are not part of the critical path chart, and the chart clears the level before "
     "it is drawn. Clear level 2 and draw the chart?";

@@ -35,9 +35,10 @@ struct EvalState {
     int passes = 0;
     int runs = 0;
     // Grows at everything an evaluation does that a second evaluation of
-    // the same formula would do again: a box shown, an error reported, a
-    // random number drawn. A formula whose evaluation left it unchanged
-    // gives the same value each time within a pass.
+    // the same formula would do again or see otherwise: a box shown, an
+    // error reported, a random number drawn, an input's value computed
+    // that the cache keeps shortened. A formula whose evaluation left it
+    // unchanged gives the same value each time within a pass.
     uint64_t effects = 0;
 
     // The values of referenced formulas computed in this pass or

@@ -238,7 +238,14 @@ public:
             m.call(std::make_unique<FormulaFrame>(std::move(text_), id_));
             return;
         }
-        if (got) doc_cache_formula_value(p_, id_, *got);
+        if (got) {
+            doc_cache_formula_value(p_, id_, *got);
+            // The value answered now is the formula's own; every later use
+            // reads the value as the cache keeps it, with six digits. A
+            // formula that took this value would give another one when
+            // computed again: it is not kept.
+            if (doc_read_value_text(doc_format_value(*got)) != *got) ++p_.eval.effects;
+        }
         m.answer(got);
     }
 

@@ -14,7 +14,6 @@
 #include "store/menu_state.h"
 #include "store/notifier.h"
 #include "store/params.h"
-#include "store/shell_service.h"
 #include "store/undo.h"
 #include "store/view_edit_service.h"
 #include "store/view_requests.h"
@@ -300,7 +299,7 @@ bool dlgs_compute_apply(DialogsContext& p, const DialogValues& values) {
     if (modes.size() != 1) return false;
     doc_set_param(p, param_compute_mode, modes.front());
     doc_set_value(p, value_decimal_format, values.text(compute_format));
-    if (ShellService* shell = p.services.shell) shell->app_send_menu_command(mid_recompute);
+    doc_follow_up_recompute(p);
     return true;
 }
 

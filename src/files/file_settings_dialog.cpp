@@ -22,8 +22,8 @@
 namespace vp {
 
 const FileSettingsRow file_settings_rows[10] = {
-    {"Vorn Email=", "VornEmail", ""},
-    {"Vorn Web=", "VornWeb", "*.htm"},
+    {"Vornpad Email=", "VornEmail", ""},
+    {"Vornpad Web=", "VornWeb", "*.htm"},
     {"Checklist Index(Std)=", "Checklist", "*.kba"},
     {"Checklist Index(User)=", "ChecklistUser", "*.kba"},
     {"Custom Dictionary=", "CustDictionary", "*.kba"},
@@ -41,7 +41,7 @@ PlatformChoosers& file_choosers(FilesContext& p) {
 
 namespace {
 
-constexpr std::string_view first_row_label = "Vorn Email=";
+constexpr std::string_view first_row_label = "Vornpad Email=";
 constexpr std::string_view project_path_label = "Project Path=";
 constexpr std::string_view project_path_key = "ProjDir";
 constexpr std::string_view temp_file_key = "TempFile";

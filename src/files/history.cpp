@@ -177,9 +177,13 @@ void file_rebuild_recent_menu(FilesContext& p) {
     h.file4.clear();
     for (int i = 0; i < recent_item_count; ++i)
         h.file4.append(RecentItemRec{mid_recent_first + i, first[size_t(i)].seq});
+    // An item that stands for no document (fewer documents opened so far) is
+    // hidden rather than shown as its bare number.
     if (MainWindowService* win = p.services.main_window)
-        for (int i = 0; i < recent_item_count; ++i)
+        for (int i = 0; i < recent_item_count; ++i) {
             win->app_set_menu_text(mid_recent_first + i, util_format(recent_item_format, {i + 1, first[size_t(i)].name}));
+            win->app_show_menu_item(mid_recent_first + i, !first[size_t(i)].name.empty());
+        }
 }
 
 bool file_rename_current(FilesContext& p, const std::string& name) {

@@ -65,7 +65,7 @@ bool doc_consult_file(FilesContext& p, const std::string& path) {
 
 int32_t doc_convert_old_format(FilesContext& p, int32_t version, const std::string& path) {
     if (path.find(untitled_name) != std::string::npos || version >= format_release_current) return 0;
-    msgbox_note("File " + path + " will be converted to Vornmind format");
+    msgbox_note("File " + path + " will be converted to Vornpad format");
     doc_convert_links(p.doc);
     doc_convert_shapes(p.doc);
     return 1;

@@ -1,5 +1,5 @@
 // What the document files ask of the main window: its caption and the
-// texts of its menu items (the recent-file items).
+// texts of its menu items (the recent-file items), and which of them show.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,8 @@ public:
     virtual void app_set_caption(const std::string& text) = 0;
     // Sets the text (mnemonic included) of the main-menu item id.
     virtual void app_set_menu_text(int32_t id, const std::string& text) = 0;
+    // Shows or hides the main-menu item id.
+    virtual void app_show_menu_item(int32_t id, bool shown) = 0;
 };
 
 }  // namespace vp

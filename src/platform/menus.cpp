@@ -297,6 +297,10 @@ void CommandMenus::menu_set_text(int32_t id, const std::string& text) {
     if (QAction* a = action(id)) a->setText(to_qstring(text));
 }
 
+void CommandMenus::menu_show(int32_t id, bool shown) {
+    if (QAction* a = action(id)) a->setVisible(shown);
+}
+
 MenuBarService* menu_bar_of_window(QWidget* window) {
     if (!window) return nullptr;
     for (QMenuBar* bar : window->findChildren<QMenuBar*>())

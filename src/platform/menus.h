@@ -117,6 +117,8 @@ public:
     void menu_enable(int32_t id, bool enabled) override;
     // Sets the text of item id (mnemonic and "\t" label included).
     void menu_set_text(int32_t id, const std::string& text);
+    // Shows or hides item id.
+    void menu_show(int32_t id, bool shown);
 
 signals:
     // A menu of the menu bar opens (entered) or closes (left).

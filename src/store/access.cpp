@@ -284,8 +284,20 @@ void doc_rebuild_formulas(StoreContext& p) {
 
 void doc_auto_recompute(StoreContext& p) {
     if (doc_get_param(p.doc, param_compute_manual) != 0) return;
-    if (p.services.shell) p.services.shell->app_send_menu_command(mid_recompute);
+    doc_follow_up_recompute(p);
 }
+
+void doc_follow_up_recompute(StoreContext& p) {
+    if (!p.services.shell) return;
+    struct Count {
+        int& n;
+        explicit Count(int& c) : n(++c) {}
+        ~Count() { --n; }
+    } sending(p.access.follow_up_recomputes);
+    p.services.shell->app_send_menu_command(mid_recompute);
+}
+
+bool doc_recompute_is_follow_up(const StoreContext& p) { return p.access.follow_up_recomputes > 0; }
 
 bool doc_run_object_action(StoreContext& p, uint16_t id) {
     const JRec* obj = doc_first_object(p.doc, id);

@@ -112,6 +112,12 @@ void doc_forget_formula(Document& d, uint16_t id);
 void doc_rebuild_formulas(StoreContext& p);
 // Issues the Recompute command when computation is automatic.
 void doc_auto_recompute(StoreContext& p);
+// Issues the Recompute command on the program's own account, as an edit or
+// the Compute dialog does, not as the user's asking for it: such a
+// Recompute says nothing when the document is set to compute nothing.
+void doc_follow_up_recompute(StoreContext& p);
+// Whether the Recompute command under way was issued that way.
+bool doc_recompute_is_follow_up(const StoreContext& p);
 // Performs the object's action; false when the object does not exist or the
 // action fails.
 bool doc_run_object_action(StoreContext& p, uint16_t id);

@@ -246,7 +246,7 @@ TEST_F(ShellTest, ASecondInstanceWarnsOnceAndStarts) {
     ASSERT_TRUE(first.started());
     auto second = start();
     EXPECT_FALSE(second->is_destroyed());
-    EXPECT_EQ(boxes().texts(), std::vector<std::string>({"Running more than 1 Vorn"}));
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>({"Running more than 1 Vornpad"}));
     EXPECT_EQ(boxes().shown[0].title, "Note");
 }
 

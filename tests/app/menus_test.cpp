@@ -77,8 +77,8 @@ const Item main_menu_items[] = {
     {10898, "So&urce Editor"}, {10899, "&Dictionary Editor"}, {10900, "&Wordwrap On/Off"},
     {10901, "T&oolbar Editor..."}, {10903, "Window"}, {10904, "Region"}, {10905, "&Encrypt/Decrypt..."},
     {10906, "Reco&mpute"},
-    {10908, "Hel&p Topics\tF1"}, {10909, "&New in Vornmind"}, {10910, "&Tutorial"}, {10911, "&How To"},
-    {10912, "&Glossary"}, {10915, "Open Vorn &Web"}, {10917, "&About Vorn"},
+    {10908, "Hel&p Topics\tF1"}, {10909, "&New in Vornpad"}, {10910, "&Tutorial"}, {10911, "&How To"},
+    {10912, "&Glossary"}, {10915, "Open Vornpad &Web"}, {10917, "&About Vornpad"},
 };
 
 // Every action of a menu and its submenus, by id.
@@ -122,6 +122,13 @@ TEST_F(ShellTest, EveryMainMenuCommandExistsOnceWithItsText) {
             EXPECT_EQ(from_qstring(actions.find(item.id)->second->text()), item.text);
     }
     EXPECT_EQ(from_qstring(w->menus().action(10752)->text()), "&1 " + path("index.vrn"));
+    // The File menu shows its items with their shortcut labels; a fresh
+    // program folder has opened one document, so the other recent-file
+    // items are hidden rather than shown as bare numbers.
+    for (int id : {10739, 10740, 10746, 10747, 10748, 10751, 10752})
+        EXPECT_TRUE(w->menus().action(id)->isVisible()) << id;
+    EXPECT_EQ(from_qstring(w->menus().action(10747)->text()), "Save &as...\tF12");
+    for (int id : {10753, 10754, 10755}) EXPECT_FALSE(w->menus().action(id)->isVisible()) << id;
     // Only the e-mail item, whose text is the program's own, is not listed.
     EXPECT_EQ(actions.size(), std::size(main_menu_items) + 1);
     EXPECT_EQ(actions.count(10916), 1u);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -130,24 +131,77 @@ TEST_F(CriticalPathTest, TheProjectGetsLabelsMarksReportAndChart) {
         "C" + pad + " D" + pad + "        1        5        6        5        6        0 CP\r\n";
     EXPECT_EQ(read_bytes(path("proj.txt")), expected);
 
-    // One row per activity, in the rows their objects' heights ask for, and
-    // the header row above them; critical rows in colour 4.
-    std::vector<std::tuple<int32_t, int32_t, std::string>> rows;
-    for (const JRec& j : level2_objects()) rows.emplace_back(j.y + 8, j.colour, j.id_text.substr(0, 3));
-    EXPECT_EQ(rows, (std::vector<std::tuple<int32_t, int32_t, std::string>>{
-                        {-120, 4, "A  "}, {120, 0, "B  "}, {160, 3, "A  "}, {-80, 4, "C  "}, {220, 15, "EVE"}}));
-    // A -> C: its window from ES(A) to LC(C), its bar as long as it lasts.
+    // One row per activity above the time axis, listed by start time from
+    // the top (A -> C and A -> B start at 0, in report order), and the
+    // header row above them.
+    std::vector<std::tuple<int32_t, std::string>> rows;
+    for (const JRec& j : level2_objects()) {
+        rows.emplace_back(j.y + 8, j.id_text.substr(0, 22));
+        // Written in the time axis's colour, as the header row is.
+        EXPECT_EQ(j.colour, 15);
+    }
+    EXPECT_EQ(rows, (std::vector<std::tuple<int32_t, std::string>>{{80, "C" + pad + " D"},
+                                                                   {120, "B" + pad + " D"},
+                                                                   {160, "A" + pad + " B"},
+                                                                   {200, "A" + pad + " C"},
+                                                                   {260, "EVENT1               E"}}));
+    // A -> C: its window from ES(A) to LC(C), its bar as long as it lasts,
+    // critical in colour 4.
     std::vector<SRec> shapes;
     for (const SRec& s : prog().doc.s.each())
-        if (s.left == 0 && s.top == -120) shapes.push_back(s);
+        if (s.left == 0 && s.top == 200) shapes.push_back(s);
     ASSERT_EQ(shapes.size(), 2u);
     for (const SRec& s : shapes) {
         EXPECT_EQ(s.level, 2);
         EXPECT_EQ(s.curve_colour, 4);
         EXPECT_EQ(s.right, 50);
-        EXPECT_EQ(s.bottom, -160);
+        EXPECT_EQ(s.bottom, 160);
     }
     EXPECT_EQ(shapes[0].fill_pen + shapes[1].fill_pen, 1025);
+}
+
+TEST_F(CriticalPathTest, ParallelLinksCountTheLongestDurationAndAreNamedInTheReport) {
+    // A -> B twice, B -> C 5: the project lasts the longer A -> B and 5;
+    // each A -> B link is marked by its own float.
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* label_b;
+        const char* label_c;
+        bool first_critical, second_critical;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"8", "3", "[ES=8  LC=8]", "[ES=13  LC=13]", true, false, "8"},
+        {"3", "8", "[ES=8  LC=8]", "[ES=13  LC=13]", false, true, "8"},
+        {"6 days", "6", "[ES=6  LC=6]", "[ES=11  LC=11]", true, true, "6"},
+        {"2000", "7", "[ES=1000  LC=1000]", "[ES=1005  LC=1005]", true, false, "1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " and " + c.second);
+        prog().doc.clear();
+        boxes().shown.clear();
+        file_make_current(prog(), 1, path("parallel.vrn"));
+        const uint16_t a = object("A", "", -400, 0);
+        const uint16_t b = object("B", "", 0, 0);
+        const uint16_t cc = object("C", "", 400, 0);
+        link(a, b, c.first);
+        link(b, cc, "5");
+        link(a, b, c.second);
+        ASSERT_EQ(pert_compute(prog(), 2), PertRun::done);
+        EXPECT_EQ(text(b), c.label_b);
+        EXPECT_EQ(text(cc), c.label_c);
+        std::map<std::string, bool> marks;
+        for (const BRec& l : prog().doc.b.each())
+            if (l.from == a && l.to == b) marks[l.label] = (l.flags & link_flag_critical) != 0;
+        EXPECT_EQ(marks, (std::map<std::string, bool>{{c.first, c.first_critical}, {c.second, c.second_critical}}));
+        EXPECT_TRUE(critical(b, cc));
+        const std::string report = read_bytes(path("parallel.txt"));
+        const std::string note =
+            std::string("Parallel links from A to B: only the longest of their durations, ") + c.note + ", counts.\r\n";
+        EXPECT_TRUE(report.ends_with(note)) << report;
+        EXPECT_EQ(report.find("Parallel"), report.rfind("Parallel"));
+    }
 }
 
 TEST_F(CriticalPathTest, ASecondRunReplacesTheLabelsAndKeepsTheTextBeforeThem) {

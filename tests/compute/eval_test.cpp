@@ -302,6 +302,37 @@ TEST_F(Formulas, AReferenceSharedWithinAPassIsComputedOnce) {
     EXPECT_TRUE(texts().empty());
 }
 
+TEST_F(Formulas, AReferenceWhoseInputWasFirstComputedInItIsComputedAgainWithTheCachedInput) {
+    // A refers to R first: R's sum computes its input X on the way, whose
+    // value the cache keeps with six digits. B refers to R after that and
+    // gets R computed from the cached X, as every later use of X reads it.
+    struct Case {
+        const char* b;
+        const char* cached_b;
+    };
+    const Case cases[] = {
+        {"=R*3", "0.999999"},
+        {"=int(R*3)", "0"},
+        {"=R*3 = 1", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.b);
+        prog().doc.clear();
+        prog().links.label_pt.clear();
+        const uint16_t a = object("A", "=R");
+        const uint16_t b = object("B", c.b);
+        const uint16_t r = object("R", "=sum()");
+        const uint16_t x = object("X", "=1/3");
+        link(x, r);
+        pert_compute(prog(), 1);
+        EXPECT_EQ(cached(prog(), a), "0.333333");
+        EXPECT_EQ(cached(prog(), b), c.cached_b);
+        EXPECT_EQ(cached(prog(), r), "0.333333");
+        EXPECT_EQ(cached(prog(), x), "0.333333");
+        EXPECT_TRUE(texts().empty());
+    }
+}
+
 TEST_F(Formulas, AFormulaThatCanDifferFromUseToUseIsComputedAtEachUse) {
     // Its box is shown at each use: no inputs.
     object("Twice", "=Lonely + Lonely");

@@ -49,11 +49,11 @@ TEST_F(FileSettingsTest, OpensOnTheEmailRowWithTheDefaultsSortedByLabel) {
         ASSERT_EQ(lines.size(), 10u);
         // Sorted by label, case not counting.
         EXPECT_TRUE(lines[0].starts_with("Checklist Index(Std)=")) << lines[0];
-        EXPECT_TRUE(lines[9].starts_with("Vorn Web=")) << lines[9];
+        EXPECT_TRUE(lines[9].starts_with("Vornpad Web=")) << lines[9];
         EXPECT_EQ(lines[size_t(line_of(d, "Home File="))], "Home File=" + path("index.vrn"));
         EXPECT_EQ(lines[size_t(line_of(d, "To Do File="))], "To Do File=" + path("todo.vrn"));
         EXPECT_EQ(lines[size_t(line_of(d, "Project Path="))], "Project Path=" + path(""));
-        EXPECT_EQ(d.selected_index(fileset_list), line_of(d, "Vorn Email="));
+        EXPECT_EQ(d.selected_index(fileset_list), line_of(d, "Vornpad Email="));
         EXPECT_EQ(d.text(fileset_edit), std::string(setting_vornemail_default));
         EXPECT_FALSE(d.is_enabled(fileset_browse));
         // The default interval index 4 shows as 5 minutes.
@@ -101,9 +101,9 @@ TEST_F(FileSettingsTest, ARowLeftAndChosenAgainShowsItsTypedValueAndIsStored) {
 
 TEST_F(FileSettingsTest, OnlyTheFirstEqualsSignEndsTheLabel) {
     run([&](Dialog& d) {
-        edit_row(d, "Vorn Web=", "https://example.org/?page=a=b");
+        edit_row(d, "Vornpad Web=", "https://example.org/?page=a=b");
         choose(d, fileset_list, line_of(d, "Home File="));
-        choose(d, fileset_list, line_of(d, "Vorn Web="));
+        choose(d, fileset_list, line_of(d, "Vornpad Web="));
         EXPECT_EQ(d.text(fileset_edit), "https://example.org/?page=a=b");
         click(d, 1);
     });
@@ -144,7 +144,7 @@ TEST_F(FileSettingsTest, AnUnusableValueIsRefusedAndTheDialogStaysOpenOnItsRow) 
         const bool ran = run([&](Dialog& d) {
             edit_row(d, c.label, c.value);
             // Leave the row, so that the refusal has to find it again.
-            choose(d, fileset_list, line_of(d, "Vorn Email="));
+            choose(d, fileset_list, line_of(d, "Vornpad Email="));
             click(d, 1);
             EXPECT_FALSE(d.ended()) << c.label;
             EXPECT_EQ(d.selected_index(fileset_list), line_of(d, c.label));

@@ -27,10 +27,12 @@ class RecordingMainWindow : public MainWindowService {
 public:
     void app_set_caption(const std::string& text) override { captions.push_back(text); }
     void app_set_menu_text(int32_t id, const std::string& text) override { menu_texts[id] = text; }
+    void app_show_menu_item(int32_t id, bool shown) override { menu_shown[id] = shown; }
     std::string caption() const { return captions.empty() ? std::string() : captions.back(); }
 
     std::vector<std::string> captions;
     std::map<int32_t, std::string> menu_texts;
+    std::map<int32_t, bool> menu_shown;
 };
 
 // The menu commands the document files rely on, as the main menu carries

@@ -117,7 +117,7 @@ TEST_F(LoadSave, OlderFileIsConvertedWithANoteAndCountsAsChanged) {
     write_bytes(name, "b_(1,2,16384,1286,0,0,\"\")\r\np_(1,4)\r\n");
     doc_open_document(prog(), name);
     ASSERT_EQ(boxes().shown.size(), 1u);
-    EXPECT_EQ(boxes().shown[0].text, "File " + name + " will be converted to Vornmind format");
+    EXPECT_EQ(boxes().shown[0].text, "File " + name + " will be converted to Vornpad format");
     EXPECT_EQ(boxes().shown[0].title, "Note");
     EXPECT_EQ(boxes().shown[0].icon, MsgIcon::information);
     EXPECT_TRUE(file_document_changed(prog()));

@@ -42,6 +42,7 @@ class QuietMainWindow : public MainWindowService {
 public:
     void app_set_caption(const std::string&) override {}
     void app_set_menu_text(int32_t, const std::string&) override {}
+    void app_show_menu_item(int32_t, bool) override {}
 };
 
 // A mouse with nothing under it: every point is the bare background, and a
