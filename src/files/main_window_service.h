@@ -1,5 +1,6 @@
 // What the document files ask of the main window: its caption and the
-// texts of its menu items (the recent-file items).
+// texts of its menu items (the recent-file items). Both texts are UTF-8, as
+// they name files (formats/codec.h).
 #pragma once
 
 #include <cstdint>

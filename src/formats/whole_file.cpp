@@ -37,13 +37,18 @@ constexpr const char* temp_marker = ".vornpad-save-";
     throw FactError(file_error_number(path, posix_errno ? posix_errno : EIO, true));
 }
 
-// The file the save replaces: the target of a symbolic link, so that the
-// link itself stays a link.
+// Names as the system calls below take them: as Qt gives them to the
+// system. Every name of this file past the public functions is such a name.
+std::string native(const QString& name) { return QFile::encodeName(name).toStdString(); }
+QString from_native(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+
+// The file the save replaces, as the system names it: the target of a
+// symbolic link, so that the link itself stays a link.
 std::string replaced_file(const std::string& path) {
-    const QFileInfo info(to_qstring(path));
-    if (!info.isSymLink()) return path;
+    const QFileInfo info(path_to_qstring(path));
+    if (!info.isSymLink()) return native(info.filePath());
     const QString canonical = info.canonicalFilePath();
-    return from_qstring(canonical.isEmpty() ? info.symLinkTarget() : canonical);
+    return native(canonical.isEmpty() ? info.symLinkTarget() : canonical);
 }
 
 bool process_alive(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
@@ -146,7 +151,7 @@ void copy_regular_file(const std::string& from, const std::string& to) {
 }
 
 void remove_stale_save_temporaries(const std::string& folder) {
-    if (!folder.empty()) remove_stale_temporaries(to_qstring(folder), QString());
+    if (!folder.empty()) remove_stale_temporaries(path_to_qstring(folder), QString());
 }
 
 bool file_write_protected(const std::string& path) {
@@ -156,11 +161,12 @@ bool file_write_protected(const std::string& path) {
 }
 
 std::string temporary_name_beside(const std::string& path) {
-    return temporary_name(from_qstring(QFileInfo(to_qstring(replaced_file(path))).absoluteFilePath()));
+    return temporary_name(path_from_qstring(QFileInfo(from_native(replaced_file(path))).absoluteFilePath()));
 }
 
-void put_in_place(const std::string& temporary, const std::string& path) {
+void put_in_place(const std::string& temporary_path, const std::string& path) {
     const std::string file = replaced_file(path);
+    const std::string temporary = native(path_to_qstring(temporary_path));
     auto give_up = [&](int e) {
         ::unlink(temporary.c_str());
         fail(path, e);
@@ -177,13 +183,13 @@ void put_in_place(const std::string& temporary, const std::string& path) {
     ::close(fd);
     if (!synced) give_up(e);
     if (::rename(temporary.c_str(), file.c_str()) != 0) give_up(errno);
-    sync_folder(from_qstring(QFileInfo(to_qstring(file)).absolutePath()));
+    sync_folder(native(QFileInfo(from_native(file)).absolutePath()));
 }
 
 void write_whole_file(const std::string& path, std::string_view bytes, int mode) {
     const std::string file = replaced_file(path);
-    const QFileInfo info(to_qstring(file));
-    const std::string dir = from_qstring(info.absolutePath());
+    const QFileInfo info(from_native(file));
+    const std::string dir = native(info.absolutePath());
     remove_stale_temporaries(info.absolutePath(), info.fileName());
 
     struct stat old {};
@@ -196,7 +202,7 @@ void write_whole_file(const std::string& path, std::string_view bytes, int mode)
     if (replacing && write_protected(file, old)) fail(path, EACCES);
 
     std::string named;
-    const int fd = open_temporary(dir, from_qstring(info.absoluteFilePath()), &named);
+    const int fd = open_temporary(dir, native(info.absoluteFilePath()), &named);
     if (fd < 0) fail(path, errno);
     auto give_up = [&](int e) {
         ::close(fd);
@@ -211,7 +217,7 @@ void write_whole_file(const std::string& path, std::string_view bytes, int mode)
     errno = 0;
     if (!write_all(fd, bytes)) give_up(errno);
     if (::fsync(fd) != 0) give_up(errno);
-    if (named.empty() && !link_unnamed(fd, from_qstring(info.absoluteFilePath()), &named)) give_up(errno);
+    if (named.empty() && !link_unnamed(fd, native(info.absoluteFilePath()), &named)) give_up(errno);
     if (::close(fd) != 0) {
         const int e = errno;
         ::unlink(named.c_str());

@@ -29,6 +29,7 @@
 #include <QKeySequence>
 #include <QPoint>
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -117,6 +118,8 @@ public:
     void menu_enable(int32_t id, bool enabled) override;
     // Sets the text of item id (mnemonic and "\t" label included).
     void menu_set_text(int32_t id, const std::string& text);
+    // The same with every character.
+    void menu_set_unicode_text(int32_t id, const QString& text);
 
 signals:
     // A menu of the menu bar opens (entered) or closes (left).
