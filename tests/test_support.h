@@ -21,12 +21,12 @@ template <class Scope>
 class ScopedTest : public ::testing::Test {
 protected:
     ScopedTest() : boxes_(install_recording_message_boxes()) {
-        prog().program_dir = from_qstring(home_.path());
+        prog().program_dir = path_from_qstring(home_.path());
         qputenv("VORNPAD_HOME", home_.path().toLocal8Bit());
     }
     auto& prog() { return scope_.get(); }
     RecordingMessageBoxes& boxes() { return boxes_; }
-    std::string path(const std::string& name) const { return from_qstring(home_.path()) + "/" + name; }
+    std::string path(const std::string& name) const { return path_from_qstring(home_.path()) + "/" + name; }
 
     QTemporaryDir home_;
     Scope scope_;

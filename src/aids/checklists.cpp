@@ -41,7 +41,7 @@ std::string index_setting_value(const AidsContext& p) {
 }
 
 bool is_regular_file(const std::string& path) {
-    const QFileInfo info(QString::fromUtf8(to_native_path(path)));
+    const QFileInfo info(path_to_qstring(path));
     return info.isFile();
 }
 
@@ -66,7 +66,7 @@ bool write_atomically(const std::string& path, const std::string& text) {
         write_whole_file(path, text);
         return true;
     } catch (const FactError& e) {
-        dlgs_error("Saving %s", path, e.number());
+        dlgs_error_utf8("Saving %s", path, e.number());
         return false;
     }
 }
@@ -118,7 +118,7 @@ void clist_load_index(AidsContext& p) {
         ClistIndexSection::consult(path, Sink{c});
     } catch (const FactError& e) {
         c.index_unreadable = path;
-        dlgs_error("Loading %s", path, e.number());
+        dlgs_error_utf8("Loading %s", path, e.number());
     }
 }
 
@@ -186,18 +186,18 @@ std::optional<std::string> clist_file_in_folder(const std::string& folder, const
     const std::string full = file_normalize_name(exact);
     const std::string dir = file_directory_part(full);
     const std::string want = ascii_lower(file_file_part(full));
-    const QDir qdir(QString::fromUtf8(to_native_path(dir)));
+    const QDir qdir(path_to_qstring(dir));
     if (!qdir.exists()) return std::nullopt;
     QStringList entries = qdir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& e : entries) {
-        const std::string n = from_native_path(QFile::encodeName(e));
+        const std::string n = path_from_qstring(e);
         if (ascii_lower(n) == want) return dir + n;
     }
     return std::nullopt;
 }
 
 std::optional<std::string> clist_find_list_file(const AidsContext& p, const std::string& file) {
-    const std::string name = file_normalize_name(file);
+    const std::string name = file_normalize_name(path_from_stored(file));
     if (name.empty()) return std::nullopt;
     if (file_is_absolute(name)) {
         if (is_regular_file(name)) return name;
@@ -239,7 +239,7 @@ void clist_load_marks(AidsContext& p) {
         ClistMarksSection::consult(path, [&](ClistChecksRec&& r) { c.checks.append(std::move(r)); });
     } catch (const FactError& e) {
         c.marks_unreadable = true;
-        dlgs_error("Loading %s", path, e.number());
+        dlgs_error_utf8("Loading %s", path, e.number());
     }
 }
 
@@ -352,12 +352,12 @@ ClistAddAnswer clist_add_entry(AidsContext& p, const std::string& name, const st
         return ClistAddAnswer::bad_name;
     }
     p.checklists->index.prepend(ClistIndexRec{file, description, 0, 0});
-    const std::string path = file_make_absolute(file_program_dir_path(p, ""), normal);
+    const std::string path = file_make_absolute(file_program_dir_path(p, ""), path_from_stored(normal));
     if (!file_exists(path)) {
         try {
             write_whole_file(path, "");
         } catch (const FactError& e) {
-            dlgs_error("Saving %s", path, e.number());
+            dlgs_error_utf8("Saving %s", path, e.number());
             return ClistAddAnswer::added;
         }
     }

@@ -63,7 +63,9 @@ std::optional<std::string> clist_file_of(AidsContext& p, const std::string& desc
 // The text of a checklist's line file, found as told above; "<name> not
 // found" when it is found nowhere (an absolute name too).
 std::string clist_read_list_file(AidsContext& p, const std::string& file);
-// The file a relative or absolute name reads from; nothing when none.
+// The file a relative or absolute name reads from; nothing when none. The
+// name is one the index stores (its 8-bit text, formats/codec.h); the file
+// found is a name of the system.
 std::optional<std::string> clist_find_list_file(const AidsContext& p, const std::string& file);
 // The existing file of the folder whose name is name, else one whose name
 // equals it in any case; nothing when there is none.

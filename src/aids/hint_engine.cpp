@@ -100,7 +100,8 @@ std::string hint_with_slash(std::string s) {
 std::optional<std::string> hint_random_line_of(AidsContext& p, const std::string& name) {
     std::string text;
     try {
-        text = read_whole_file(file_program_read_path(p, name));
+        // The rules name the file as a knowledge file stores names.
+        text = read_whole_file(file_program_read_path(p, path_from_stored(name)));
     } catch (...) {
         return std::nullopt;
     }

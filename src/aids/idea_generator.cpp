@@ -68,7 +68,7 @@ std::string gen_source_text(AidsContext& p, const JRec& obj) {
     if (obj.action != gen_action_open_textfile) return obj.ext;
     GeneratorState& g = gen_state(p);
     if (g.reported_files.count(obj.ext)) return obj.ext;
-    if (std::optional<std::string> path = file_find_file(p, obj.ext))
+    if (std::optional<std::string> path = file_find_file(p, path_from_stored(obj.ext)))
         if (std::optional<std::string> text = file_read_text_file(*path)) return *text;
     g.reported_files.insert(obj.ext);
     return obj.ext;

@@ -43,7 +43,7 @@ void quest_load(AidsContext& p) {
         QuestionSection::consult(path, [&q](QuestionRec&& r) { q.questions.append(std::move(r)); });
     } catch (const FactError& e) {
         q.questions.clear();
-        dlgs_error("Loading %s", path, e.number());
+        dlgs_error_utf8("Loading %s", path, e.number());
     }
 }
 

@@ -422,15 +422,15 @@ void editor_add(AidswinContext& p, Dialog& win) {
 // when the program directory has none, so that the edit stays the user's.
 std::optional<std::string> file_to_edit(AidswinContext& p, const std::string& file) {
     std::optional<std::string> found = clist_find_list_file(p, file);
-    if (!found) return file_find_file(p, file);
+    if (!found) return file_find_file(p, path_from_stored(file));
     std::string shipped = p.shipped_dir;
     if (!shipped.empty() && shipped.back() != '/') shipped += '/';
     if (shipped.empty() || found->rfind(shipped, 0) != 0) return found;
-    const std::string own = file_program_dir_path(p, file_normalize_name(file));
+    const std::string own = file_program_dir_path(p, file_normalize_name(path_from_stored(file)));
     try {
         copy_regular_file(*found, own);
     } catch (const FactError& e) {
-        dlgs_error("Saving %s", own, e.number());
+        dlgs_error_utf8("Saving %s", own, e.number());
         return std::nullopt;
     }
     return own;

@@ -72,7 +72,7 @@ std::optional<std::string> file_to_edit(AidswinContext& p) {
     try {
         copy_regular_file(read, own);
     } catch (const FactError& e) {
-        dlgs_error("Saving %s", own, e.number());
+        dlgs_error_utf8("Saving %s", own, e.number());
         return std::nullopt;
     }
     return own;

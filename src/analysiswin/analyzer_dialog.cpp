@@ -76,7 +76,7 @@ public:
     std::optional<std::string> common_words() override {
         const std::string path = file_program_read_path(p_, common_words_file);
         std::optional<std::string> text = file_read_text_file(path);
-        if (!text) dlgs_error("Loading %s", path, 0);
+        if (!text) dlgs_error_utf8("Loading %s", path, 0);
         return text;
     }
     std::vector<uint16_t> object_ids() override {

@@ -40,7 +40,7 @@ AboutWindow::AboutWindow(Program& p, QWidget* parent)
     // Only a regular file counts as a picture of the user's: a named pipe or
     // a device of that name is passed over, and the window shows its own.
     const std::string path = file_program_read_path(p, about_picture_file);
-    if (QFileInfo(to_qstring(path)).isFile()) picture_path_ = path;
+    if (QFileInfo(path_to_qstring(path)).isFile()) picture_path_ = path;
     ok_ = new QPushButton(QStringLiteral("O K"), this);
     ok_->setGeometry(QRect(QPoint(207, 325), QPoint(259, 346)));
     ok_->setDefault(true);
@@ -69,7 +69,7 @@ void AboutWindow::paintEvent(QPaintEvent*) {
         } else if (!reported_) {
             reported_ = true;
             const std::string path = picture_path_;
-            QTimer::singleShot(0, this, [path] { dlgs_error(about_picture_error, path, 0); });
+            QTimer::singleShot(0, this, [path] { dlgs_error_utf8(about_picture_error, path, 0); });
         }
     }
     auto bar = [&](QColor c, QRect r) {

@@ -44,8 +44,11 @@ bool app_dde_execute(Program& p, const std::string& command) {
     std::string name = util_strip_suffix(command.substr(dde_open_prefix.size()), dde_open_terminator);
     if (name.empty()) return false;
     if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return false;
-    // A relative name means this program's current folder.
-    name = file_absolute_from_current(name);
+    // Another program sends the name in UTF-8; another copy of this one
+    // sends it as a document stores it: either is taken in as a name
+    // (path_from_stored). A relative name means this program's current
+    // folder.
+    name = file_absolute_from_current(path_from_stored(name));
     // Paints and timers that wait run first; the user's keys and clicks wait
     // until the request has ended, so that none of them starts a gesture or
     // opens a menu on the document about to go.

@@ -25,7 +25,8 @@ inline constexpr std::string_view dde_more_than_one = "Running more than 1 Vornp
 bool app_dde_transaction(Program& p, DdeTransaction& tx);
 
 // The execute command [open("NAME")]: the prefix is found whatever its
-// letter case, the name keeps its own. Opens NAME as File > Open does unless
+// letter case, the name keeps its own; NAME is UTF-8, or Windows-1252 where
+// it is no valid UTF-8 (formats/codec.h, path_from_stored). Opens NAME as File > Open does unless
 // it is the current document. True (answer 0x8000) when the open road
 // completed; false for a malformed command, an empty name or one with
 // control characters, the current document, no current document, or a

@@ -12,19 +12,19 @@
 namespace vp {
 
 bool QtDesktop::desktop_open(const std::string& target, DesktopFailure failed) {
-    const QString low = to_qstring(target).toLower();
+    const QString low = path_to_qstring(target).toLower();
     if (low.startsWith("http:") || low.startsWith("https:") || low.startsWith("mailto:"))
         return desktop_open_url(target, std::move(failed));
-    return desktop_open_url(from_qstring(QUrl::fromLocalFile(to_qstring(target)).toString(QUrl::FullyEncoded)),
+    return desktop_open_url(path_from_qstring(QUrl::fromLocalFile(path_to_qstring(target)).toString(QUrl::FullyEncoded)),
                             std::move(failed));
 }
 
 bool QtDesktop::desktop_run(const std::string& program, const std::vector<std::string>& arguments) {
     QStringList args;
-    for (const std::string& a : arguments) args << to_qstring(a);
+    for (const std::string& a : arguments) args << path_to_qstring(a);
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(to_qstring(program), args);
+    process.start(path_to_qstring(program), args);
     if (!process.waitForStarted(-1)) return false;
     // The program waits for the end without handling its own events.
     process.waitForFinished(-1);

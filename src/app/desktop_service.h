@@ -17,6 +17,8 @@ namespace vp {
 class DesktopService {
 public:
     virtual ~DesktopService() = default;
+    // The names, addresses, programs and arguments below are held as UTF-8,
+    // as the program holds the names of files (formats/codec.h).
     // Opens an existing file (an absolute name) or a web or mail address
     // ("http:", "https:", "mailto:"); false when the desktop cannot at once.
     // When the desktop takes it but its program fails later, failed runs

@@ -30,7 +30,7 @@ public:
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
         if (!url.isLocalFile()) return QTextBrowser::loadResource(type, name);
         QFile file;
-        if (!open_file_for_reading(file, from_qstring(url.toLocalFile()))) return {};
+        if (!open_file_for_reading(file, path_from_qstring(url.toLocalFile()))) return {};
         return file.readAll();
     }
 };
@@ -103,7 +103,7 @@ HelpViewer::HelpViewer(std::vector<std::string> folders, const HelpData& data, s
     row.back->setEnabled(false);
     row.forward->setEnabled(false);
     connect(browser_, &QTextBrowser::sourceChanged, this,
-            [this](const QUrl& u) { page_ = from_qstring(QFileInfo(u.toLocalFile()).fileName()); });
+            [this](const QUrl& u) { page_ = path_from_qstring(QFileInfo(u.toLocalFile()).fileName()); });
     connect(row.contents, &QPushButton::clicked, this, [this] { show_topic(0); });
     auto open_item = [this](int topic) {
         if (topic > 0) show_topic(topic);
@@ -153,8 +153,8 @@ std::string HelpViewer::find_page(const std::string& file) const {
     // Page names are plain names of the help folder.
     if (file.empty() || file.find('/') != std::string::npos || file.find('\\') != std::string::npos) return {};
     for (const std::string& dir : folders_) {
-        const QString path = to_qstring(dir + "/" + file);
-        if (QFileInfo(path).isFile()) return from_qstring(path);
+        const QString path = path_to_qstring(dir + "/" + file);
+        if (QFileInfo(path).isFile()) return path_from_qstring(path);
     }
     return {};
 }
@@ -162,7 +162,7 @@ std::string HelpViewer::find_page(const std::string& file) const {
 bool HelpViewer::show_file(const std::string& file, const QString& fragment) {
     const std::string path = find_page(file);
     if (path.empty()) return false;
-    QUrl url = QUrl::fromLocalFile(to_qstring(path));
+    QUrl url = QUrl::fromLocalFile(path_to_qstring(path));
     if (!fragment.isEmpty()) url.setFragment(fragment);
     browser_->setSource(url);
     page_ = file;
@@ -214,7 +214,7 @@ void HelpViewer::follow(const QUrl& url) {
         return;
     }
     if (!file.endsWith(".html", Qt::CaseInsensitive)) return;
-    show_file(from_qstring(file), url.fragment());
+    show_file(path_from_qstring(file), url.fragment());
 }
 
 }  // namespace vp

@@ -99,7 +99,7 @@ std::string dde_runtime_folder() {
     struct stat st {};
     if (lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return {};
     if ((st.st_mode & 077) != 0 && chmod(native.constData(), 0700) != 0) return {};
-    return from_qstring(dir);
+    return path_from_qstring(dir);
 }
 
 // ---- server
@@ -124,7 +124,7 @@ DdeServer::~DdeServer() {
 }
 
 std::string DdeServer::socket_path() const {
-    return server_ ? from_qstring(server_->fullServerName()) : std::string();
+    return server_ ? path_from_qstring(server_->fullServerName()) : std::string();
 }
 
 bool DdeServer::running() const { return server_ && server_->isListening(); }
@@ -132,7 +132,7 @@ bool DdeServer::running() const { return server_ && server_->isListening(); }
 bool DdeServer::start() {
     if (running()) return true;
     if (folder_.empty() || !valid_service_name(service_)) return false;
-    QString name = to_qstring(folder_) + "/" + to_qstring(service_) +
+    QString name = path_to_qstring(folder_) + "/" + to_qstring(service_) +
                    QString(".%1.%2").arg(QCoreApplication::applicationPid()).arg(++server_counter);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -433,13 +433,13 @@ bool DdeClient::connect(const std::string& service, const std::string& topic, co
                         int timeout_ms) {
     disconnect();
     if (folder_.empty() || !valid_service_name(service)) return false;
-    QDir dir(to_qstring(folder_));
+    QDir dir(path_to_qstring(folder_));
     QStringList names = dir.entryList({to_qstring(service) + ".*"}, QDir::System | QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& n : names) {
         QStringList parts = n.split('.');
         if (parts.size() != 3 || parts[0] != to_qstring(service)) continue;
         const QString path = dir.filePath(n);
-        if (!skip_socket.empty() && QFileInfo(path).absoluteFilePath() == QFileInfo(to_qstring(skip_socket)).absoluteFilePath())
+        if (!skip_socket.empty() && QFileInfo(path).absoluteFilePath() == QFileInfo(path_to_qstring(skip_socket)).absoluteFilePath())
             continue;  // never a conversation with itself
         socket_ = std::make_unique<QLocalSocket>();
         socket_->connectToServer(path);

@@ -4,6 +4,7 @@
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/open.h"
+#include "formats/codec.h"
 #include "store/access.h"
 #include "store/current_document.h"
 #include "store/params.h"
@@ -128,7 +129,7 @@ std::string act_vrn_file_name(std::string_view name) {
 bool act_open_vornfile(Program& p, const std::string& target) {
     const std::optional<JumpTarget> t = act_parse_target(target);
     if (!t) return true;
-    const std::optional<std::string> path = file_find_file(p, act_vrn_file_name(t->file));
+    const std::optional<std::string> path = file_find_file(p, act_vrn_file_name(path_from_stored(t->file)));
     if (!path) return true;
     if (file_open_document(p, *path) != OpenResult::opened) return true;
     return act_goto_target(p, " " + t->id, t->level);

@@ -44,7 +44,8 @@ std::string act_vrn_file_name(std::string_view name);
 // The depth of a new Gosub record: one more than the newest, 1 for the first.
 int32_t act_gosub_depth(const Program& p);
 
-// The four jump actions of an object (obj_id) with its target text.
+// The four jump actions of an object (obj_id) with its target text (the
+// object's text: the document's 8-bit text).
 bool act_open_vornfile(Program& p, const std::string& target);
 bool act_opensub_vornfile(Program& p, uint16_t obj_id, const std::string& target);
 bool act_goto_level_id(Program& p, const std::string& target);

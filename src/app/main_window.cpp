@@ -148,9 +148,9 @@ bool MainWindow::act_perform_object_action(int32_t code, uint16_t obj_id, const 
     return prog_.services.shell_parts->act_perform_object_action(code, obj_id, arg);
 }
 
-void MainWindow::app_set_caption(const std::string& text) { setWindowTitle(to_qstring(text)); }
+void MainWindow::app_set_caption(const std::string& text) { setWindowTitle(from_utf8(text)); }
 
-void MainWindow::app_set_menu_text(int32_t id, const std::string& text) { menus_->menu_set_text(id, text); }
+void MainWindow::app_set_menu_text(int32_t id, const std::string& text) { menus_->menu_set_unicode_text(id, from_utf8(text)); }
 
 void MainWindow::app_show_menu_item(int32_t id, bool shown) { menus_->menu_show(id, shown); }
 

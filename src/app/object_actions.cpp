@@ -109,8 +109,11 @@ void open_with_desktop(Program& p, const std::string& path, const std::string& t
     if (!desktop(p).desktop_open(path, report)) report();
 }
 
+// The targets are the objects' texts, the document's 8-bit text: the names
+// of files in them are taken in as the program holds names
+// (path_from_stored), IDs and keywords stay as they are.
 bool open_file(Program& p, const std::string& target) {
-    const std::optional<std::string> path = file_find_file(p, target);
+    const std::optional<std::string> path = file_find_file(p, path_from_stored(target));
     if (!path) return true;
     open_with_desktop(p, *path, target);
     return true;
@@ -137,7 +140,7 @@ bool open_richtext(Program& p, uint16_t obj) {
 bool open_text_file(Program& p, const std::string& target, bool program_file) {
     const std::optional<JumpTarget> t = act_parse_target(target);
     if (!t) return true;
-    const std::optional<std::string> path = file_find_file(p, t->file);
+    const std::optional<std::string> path = file_find_file(p, path_from_stored(t->file));
     if (!path) return true;
     if (!program_file) close_windows_unless_multi(p);
     return open_text_window(p, 0, *path, program_file ? tw_program_file : tw_text_file);
@@ -152,7 +155,8 @@ bool open_help_file(Program& p, const std::string& target) {
     }
     const std::optional<JumpTarget> t = act_parse_target(target);
     const std::string file = t && !t->id.empty() ? t->file : target;
-    if (const std::optional<std::string> path = file_find_file(p, file)) open_with_desktop(p, *path, target);
+    if (const std::optional<std::string> path = file_find_file(p, path_from_stored(file)))
+        open_with_desktop(p, *path, target);
     return true;
 }
 
@@ -167,10 +171,10 @@ bool play_file(Program& p, const std::string& target) {
     if (dot != std::string::npos && target.find(' ', dot) != std::string::npos) {
         // A medium followed by words of a media command: the medium alone is
         // played; the words ("fullscreen" and the like) are not commands here.
-        desktop(p).desktop_play(target.substr(0, target.find(' ', dot)));
+        desktop(p).desktop_play(path_from_stored(target.substr(0, target.find(' ', dot))));
         return true;
     }
-    const std::optional<std::string> path = file_find_file(p, target);
+    const std::optional<std::string> path = file_find_file(p, path_from_stored(target));
     if (!path) return false;
     desktop(p).desktop_play(*path);
     return true;
@@ -212,7 +216,7 @@ bool clone_from_file(Program& p, uint16_t obj, const std::string& target) {
         dlgs_error(clone_not_found_error, target, 0);
         return true;
     };
-    const std::optional<std::string> path = file_find_file(p, act_vrn_file_name(target));
+    const std::optional<std::string> path = file_find_file(p, act_vrn_file_name(path_from_stored(target)));
     if (!path) return not_found();
     const std::optional<std::string> text = file_read_text_file(*path);
     const std::optional<std::string> label = doc_get_object_text(p.doc, obj);
@@ -380,7 +384,7 @@ std::string act_toggle_text(std::string_view text) { return text == "=1" ? "=0" 
 std::string act_list_text(Program& p, const std::string& text) {
     const size_t dot = text.find('.');
     if (text.size() >= 40 || dot == std::string::npos || text.size() - dot - 1 > 3) return text;
-    const std::optional<std::string> path = file_find_file(p, text);
+    const std::optional<std::string> path = file_find_file(p, path_from_stored(text));
     if (!path) return text;
     return file_read_text_file(*path).value_or(text);
 }
@@ -407,7 +411,8 @@ std::optional<std::string> act_find_saved_text(std::string_view file_text, std::
 
 std::vector<std::string> act_split_command(const std::string& target) {
     std::vector<std::string> words;
-    for (const QString& w : QProcess::splitCommand(to_qstring(target))) words.push_back(from_qstring(w));
+    for (const QString& w : QProcess::splitCommand(path_to_qstring(path_from_stored(target))))
+        words.push_back(path_from_qstring(w));
     return words;
 }
 

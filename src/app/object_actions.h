@@ -59,8 +59,9 @@ std::string act_match_line(const std::vector<std::string>& lines, const std::str
 // The saved text of the object labelled id_text in saved-fact file text
 // (escapes still in place); nothing when it is not there.
 std::optional<std::string> act_find_saved_text(std::string_view file_text, std::string_view id_text);
-// A Run Program* target as a program and its arguments (quotes group
-// words); an empty list for an empty target.
+// A Run Program* target (the object's text) as a program and its arguments
+// (quotes group words), held as UTF-8 as names of files are
+// (formats/codec.h); an empty list for an empty target.
 std::vector<std::string> act_split_command(const std::string& target);
 
 }  // namespace vp

@@ -67,7 +67,7 @@ int app_desktop_registration(bool add) {
     Program& p = scope.get();
     p.program_dir = app_resolve_program_dir();
     p.shipped_dir = app_shipped_data_dir();
-    const std::string program = from_qstring(QCoreApplication::applicationFilePath());
+    const std::string program = path_from_qstring(QCoreApplication::applicationFilePath());
     bool ok = false;
     if (add) ok = file_create_program_group(p, 1, program) && file_register_file_type(p, 1);
     else ok = file_unregister_desktop(p);

@@ -26,16 +26,16 @@ std::string app_shipped_data_dir() {
         exe_dir + "/" + QString::fromUtf8(VORNPAD_DATA_FROM_BIN),
     };
     for (const QString& c : candidates)
-        if (QFileInfo(c).isDir()) return from_qstring(QDir::cleanPath(c));
+        if (QFileInfo(c).isDir()) return path_from_qstring(QDir::cleanPath(c));
     return {};
 }
 
 void app_seed_folder(const std::string& from, const std::string& to, const std::vector<std::string>& patterns) {
-    QDir src(to_qstring(from));
+    QDir src(path_to_qstring(from));
     if (from.empty() || !src.exists()) return;
-    QDir dst(to_qstring(to));
+    QDir dst(path_to_qstring(to));
     QStringList names;
-    for (const std::string& pattern : patterns) names << to_qstring(pattern);
+    for (const std::string& pattern : patterns) names << path_to_qstring(pattern);
     QDirIterator it(src.absolutePath(), names, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QString file = it.next();
@@ -44,7 +44,7 @@ void app_seed_folder(const std::string& from, const std::string& to, const std::
         if (QFileInfo::exists(target)) continue;
         QDir().mkpath(QFileInfo(target).absolutePath());
         try {
-            copy_regular_file(from_qstring(file), from_qstring(target));
+            copy_regular_file(path_from_qstring(file), path_from_qstring(target));
         } catch (const FactError&) {
             continue;
         }
@@ -58,7 +58,7 @@ std::string app_resolve_program_dir() {
         dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/vornpad";
     dir = QDir::cleanPath(QDir(dir).absolutePath());
     QDir().mkpath(dir);
-    std::string path = from_qstring(dir);
+    std::string path = path_from_qstring(dir);
     // Saves into the folder that a killed run left unfinished.
     remove_stale_save_temporaries(path);
     app_seed_folder(app_shipped_data_dir(), path, {"*.vrn"});

@@ -3,6 +3,7 @@
 #include "appearance/context.h"
 #include "appearance/icon_library.h"
 #include "files/file_names.h"
+#include "formats/codec.h"
 #include "platform/draw_context.h"
 #include "store/params.h"
 #include "util/random.h"
@@ -57,7 +58,8 @@ void tile(DrawContext& dc, const QImage& picture) {
 }
 
 void user_bitmap(AppearanceContext& p, DrawContext& dc) {
-    const std::string name = doc_get_value(p.doc, value_background_bitmap);
+    // The document stores the name; it is taken in as the program holds names.
+    const std::string name = path_from_stored(doc_get_value(p.doc, value_background_bitmap));
     if (name.empty()) return;
     std::optional<QImage> picture;
     if (const std::optional<std::string> found = file_find_file(p, name)) picture = icon_read_user_file(*found);

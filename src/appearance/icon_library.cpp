@@ -114,7 +114,7 @@ bool icon_report_once(AppearanceContext& p, std::string_view format, const std::
     key += '\n';
     key += path;
     if (!p.appearance.reported_pictures.insert(key).second) return false;
-    dlgs_error(format, path, 0);
+    dlgs_error_utf8(format, path, 0);
     return true;
 }
 
@@ -133,10 +133,10 @@ QImage icon_bitmap(AppearanceContext& p, int32_t number, int side) {
 
 std::vector<UserIconFile> icon_scan_folder(const std::string& folder) {
     std::vector<UserIconFile> found;
-    const QDir dir(to_qstring(folder));
+    const QDir dir(path_to_qstring(folder));
     const QStringList names = dir.entryList(QDir::Files, QDir::NoSort);
     for (const QString& entry : names) {
-        const std::string lower = ascii_lower(from_qstring(entry));
+        const std::string lower = ascii_lower(path_from_qstring(entry));
         if (lower.size() <= 8 || !lower.starts_with("icon") || !lower.ends_with(".bmp")) continue;
         const std::string digits = lower.substr(4, lower.size() - 8);
         if (digits.empty() || digits.size() > 6 ||

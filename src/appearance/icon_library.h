@@ -56,7 +56,7 @@ std::string icon_user_path(const AppearanceContext& p, int32_t number);
 // A user picture file (a bitmap or icon file) through the checked reader,
 // which limits its size; nothing when it cannot be read or is empty.
 std::optional<QImage> icon_read_user_file(const std::string& path);
-// Reports a failure about a file once per run: the first call for a path
+// Reports a failure about a file (its name held as UTF-8) once per run: the first call for a path
 // answers true and shows the report; later calls answer false silently.
 bool icon_report_once(AppearanceContext& p, std::string_view format, const std::string& path);
 

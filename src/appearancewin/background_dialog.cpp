@@ -69,15 +69,18 @@ void choose_fill(AppearancewinContext& p, Dialog& win) {
 }
 
 void browse(AppearancewinContext& p, Dialog& win) {
-    const std::optional<std::string> chosen = obj_choose_picture(p, &win, 0, win.text(bitmap_box));
+    const std::optional<std::string> chosen = obj_choose_picture(p, &win, 0, path_from_stored(win.text(bitmap_box)));
     if (!chosen || chosen->empty()) return;
     const std::string name = ascii_lower(*chosen);
     if (!bg_check_bitmap_name(name)) {
         msgbox_note("Must be bitmap (.bmp)");
         return;
     }
-    win.set_text(bitmap_box, name);
-    doc_set_value(p, value_background_bitmap, name);
+    // The document keeps the name: one it cannot hold is not taken.
+    const std::optional<std::string> stored = file_stored_name(name, stored_in_document);
+    if (!stored) return;
+    win.set_text(bitmap_box, *stored);
+    doc_set_value(p, value_background_bitmap, *stored);
 }
 
 // The values at opening, while Cancel may still put them back.

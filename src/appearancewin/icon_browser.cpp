@@ -216,9 +216,9 @@ void Browser::create() {
             p_.appearance.user_icons.push_back({n, icon_short_name(n)});
             // The new icon is the one chosen, so that Insert gives it.
             icon_set_current(p_, n);
-            msgbox_note(util_format("%s created successfully", {path}));
+            msgbox_note_utf8(util_format_name("%s created successfully", path));
         } else {
-            msgbox_error(util_format("Cannot create %s", {path}));
+            msgbox_error_utf8(util_format_name("Cannot create %s", path));
         }
     }
     win_->check(user_category, true);
@@ -245,7 +245,7 @@ void Browser::edit() {
     } else {
         // The program and the file as an argument list, never through a shell;
         // the browser waits until the editor has ended.
-        QProcess::execute(to_qstring(editor), {to_qstring(file->second)});
+        QProcess::execute(path_to_qstring(editor), {path_to_qstring(file->second)});
     }
     invalidate_page();
     refresh_current();
@@ -258,8 +258,8 @@ void Browser::remove() {
                                   MsgButtons::yes_no, 1);
     if (answer != msg_answer_yes) return;
     std::erase_if(p_.appearance.user_icons, [&](const UserIconFile& u) { return u.number == file->first; });
-    const QString path = to_qstring(file->second);
-    if (QFile::exists(path) && !QFile::remove(path)) msgbox_error(util_format("Cannot delete %s", {file->second}));
+    const QString path = path_to_qstring(file->second);
+    if (QFile::exists(path) && !QFile::remove(path)) msgbox_error_utf8(util_format_name("Cannot delete %s", file->second));
     invalidate_page();
 }
 

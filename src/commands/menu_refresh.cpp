@@ -4,6 +4,7 @@
 #include "files/history.h"
 #include "files/main_window_service.h"
 #include "platform/clipboard.h"
+#include "formats/codec.h"
 #include "formats/command_ids.h"
 #include "store/edit.h"
 #include "store/menu_state.h"
@@ -33,7 +34,7 @@ void menu_refresh(CommandsContext& p) {
     const std::optional<std::string> undo = doc_undo_menu_state(p.undo, edit_undo);
     if (undo) {
         if (MainWindowService* w = p.services.main_window)
-            w->app_set_menu_text(mid_undo, util_concat3("Undo ", *undo, undo_menu_shortcut));
+            w->app_set_menu_text(mid_undo, cp1252_to_utf8(util_concat3("Undo ", *undo, undo_menu_shortcut)));
     } else {
         menu_disable(p, mid_undo);
     }

@@ -78,8 +78,11 @@ ClauseOutcome cmd_insert_picture(CommandsContext& p, int32_t) {
     if (app_textbox(p)) return ClauseOutcome::failed;
     const std::optional<CurrentDocument> doc = file_current_document(p);
     if (!doc) return ClauseOutcome::failed;
-    const std::optional<std::string> path = obj_choose_picture(p, app_main_window(p), 0, doc->name);
-    if (!path || path->empty()) return ClauseOutcome::failed;
+    const std::optional<std::string> chosen = obj_choose_picture(p, app_main_window(p), 0, doc->name);
+    if (!chosen || chosen->empty()) return ClauseOutcome::failed;
+    // The new object keeps the name as the document stores it.
+    const std::optional<std::string> path = file_stored_name(*chosen, stored_in_document);
+    if (!path) return ClauseOutcome::failed;
     ViewWindow* view = view_get_view_inst(p);
     if (!view) return ClauseOutcome::failed;
     select_object_tool(p, tool_picture_object);

@@ -57,7 +57,7 @@ ClauseOutcome put_picture(const QImage& image) {
 // Hands the address to the desktop, reporting a refusal as the shell's:
 // at once, or when the desktop's program for it fails later.
 void open_address(const std::string& shown, const std::string& url) {
-    const auto report = [shown] { dlgs_error(open_failed_format, shown, open_failed_error); };
+    const auto report = [shown] { dlgs_error_utf8(open_failed_format, shown, open_failed_error); };
     if (!desktop_open_url(url, report)) report();
 }
 
@@ -149,7 +149,7 @@ ClauseOutcome cmd_open_web(CommandsContext& p, int32_t) {
     }
     // Only a web page: the setting is handed to the browser and nothing else.
     if (!desktop_is_web_address(address)) {
-        dlgs_error(open_failed_format, address, open_failed_error);
+        dlgs_error_utf8(open_failed_format, address, open_failed_error);
         return ClauseOutcome::handled;
     }
     open_address(address, address);
@@ -163,7 +163,7 @@ ClauseOutcome cmd_mail(CommandsContext& p, int32_t) {
     // One plain address, so that the setting cannot add recipients, headers
     // or a body to the message.
     if (!desktop_is_mail_address(address)) {
-        dlgs_error(open_failed_format, text, open_failed_error);
+        dlgs_error_utf8(open_failed_format, text, open_failed_error);
         return ClauseOutcome::handled;
     }
     open_address(text, text);

@@ -209,8 +209,8 @@ bool may_replace(const std::string& name) {
     if (!file_exists(name)) return true;
     const std::optional<std::string> line = first_line(name);
     if (!line || line->empty() || *line == pert_report_header) return true;
-    const std::string question = util_format(pert_msg_replace, {name});
-    return msgbox_ask(pert_msg_replace_title, question, MsgIcon::question, MsgButtons::yes_no) == msg_answer_yes;
+    const std::string question = util_format_name(pert_msg_replace, name);
+    return msgbox_ask_utf8(pert_msg_replace_title, question, MsgIcon::question, MsgButtons::yes_no) == msg_answer_yes;
 }
 
 // One chart row on level 2: the activity's window as an outline, its
@@ -347,7 +347,7 @@ void report_and_chart(ComputeContext& p, PertNetwork& n) {
         file_write_output(p, "\r\n");
     }
     report_activities(p, n, report);
-    if (report && !file_close_output(p)) dlgs_error(pert_msg_unable_to_open, name, 0);
+    if (report && !file_close_output(p)) dlgs_error_utf8(pert_msg_unable_to_open, name, 0);
 }
 
 // Mode 0: every link loses its critical mark where it stands, so that the

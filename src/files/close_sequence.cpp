@@ -39,8 +39,8 @@ int32_t document_question(FilesContext& p) {
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return save_answer_no;
     const std::string shown = ascii_lower(file_file_part(file_normalize_name(cur->name)));
-    const int answer = msgbox_ask(save_question_title, util_format(save_question_format, {shown}), MsgIcon::question,
-                                  MsgButtons::yes_no_cancel, 0);
+    const int answer = msgbox_ask_utf8(save_question_title, util_format_name(save_question_format, shown),
+                                       MsgIcon::question, MsgButtons::yes_no_cancel, 0);
     if (answer == msg_answer_yes) return save_answer_yes;
     return answer == msg_answer_no ? save_answer_no : save_answer_cancel;
 }

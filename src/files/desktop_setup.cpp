@@ -74,12 +74,12 @@ bool run_reported(const std::string& tool, const std::vector<std::string>& args,
     case DesktopToolResult::done: return true;
     case DesktopToolResult::missing:
         if (menu) msgbox_error(program_group_error);
-        else dlgs_error(tool_missing_format, tool, tool_missing_error);
+        else dlgs_error_utf8(tool_missing_format, tool, tool_missing_error);
         return false;
     case DesktopToolResult::failed: {
         std::string line = tool;
         for (const std::string& a : args) line += " " + a;
-        dlgs_error(tool_failed_format, line, 0);
+        dlgs_error_utf8(tool_failed_format, line, 0);
         return false;
     }
     }
@@ -89,10 +89,10 @@ bool run_reported(const std::string& tool, const std::vector<std::string>& args,
 }  // namespace
 
 DesktopToolResult file_run_desktop_tool(const std::string& tool, const std::vector<std::string>& args) {
-    const QString path = QStandardPaths::findExecutable(to_qstring(tool));
+    const QString path = QStandardPaths::findExecutable(path_to_qstring(tool));
     if (path.isEmpty()) return DesktopToolResult::missing;
     QStringList list;
-    for (const std::string& a : args) list << to_qstring(a);
+    for (const std::string& a : args) list << path_to_qstring(a);
     QProcess proc;
     proc.setProcessChannelMode(QProcess::ForwardedChannels);
     proc.start(path, list);
@@ -123,14 +123,14 @@ bool file_create_program_group(FilesContext& p, int32_t flag, const std::string&
     try {
         text = file_read_whole(templ);
     } catch (const FactError& e) {
-        dlgs_error("Loading %s", templ, e.number());
+        dlgs_error_utf8("Loading %s", templ, e.number());
         return false;
     }
     try {
         file_write_whole_bytes(entry,
                                file_fill_desktop_entry(text, program, file_program_read_path(p, program_icon_file)));
     } catch (const FactError& e) {
-        dlgs_error("Saving %s", entry, e.number());
+        dlgs_error_utf8("Saving %s", entry, e.number());
         return false;
     }
     return run_reported(std::string(menu_tool), {"install", "--mode", "user", "--novendor", entry}, true);

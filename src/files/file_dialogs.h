@@ -90,8 +90,9 @@ std::vector<FileSetRec> file_settings_initial_rows(FilesContext& p);
 std::optional<FileSetRec> file_settings_row(const FilesContext& p, std::string_view label);
 // Fills the dialog's list with one line (label and value) for every row.
 void file_settings_fill_list(const FilesContext& p, Dialog& d);
-// What is wrong with a row's value ("" when nothing): empty, longer than
-// fileset_value_limit, or a project path that climbs with "..".
+// What is wrong with a row's value ("" when nothing), in UTF-8: empty,
+// longer than fileset_value_limit characters, a project path that climbs
+// with "..", or a value the settings file cannot hold (files/settings.h).
 std::string file_settings_refusal(const FileSetRec& row);
 // The OK processing, after the dialog has closed with OK.
 void file_settings_apply(FilesContext& p, const DialogValues& values);
@@ -118,7 +119,7 @@ std::string file_format_release_name(int32_t release, std::string_view formatted
 // The information text of the current document: its name, format, last
 // change and size, and the counts the view gives; "file not on disk" in
 // place of the date and the size when its file is not there. Nothing when
-// no document is current.
+// no document is current. In UTF-8, as the name (formats/codec.h).
 std::optional<std::string> file_info_text(FilesContext& p);
 // The goal list: "<Unknown>" first, then the document's object lines sorted.
 std::vector<std::string> file_info_goal_list(const FilesContext& p);

@@ -66,7 +66,7 @@ std::string file_format_release_name(int32_t release, std::string_view formatted
 std::optional<std::string> file_info_text(FilesContext& p) {
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return std::nullopt;
-    const QFileInfo info(to_qstring(file_normalize_name(cur->name)));
+    const QFileInfo info(path_to_qstring(file_normalize_name(cur->name)));
     const int32_t v = doc_get_param(p.doc, param_format_release);
     const std::string release = util_format(release_format, {v / 100 + 1800, (v % 100) / 10, v % 10});
     const std::string name_line = "Filename = " + cur->name;
@@ -114,7 +114,7 @@ bool file_show_info_dialog(FilesContext& p, QWidget* parent) {
     std::vector<DialogField> fields = {
         field::editstr(fileinfo_title, title),
         field::listbutton(fileinfo_goal, std::move(goals), goal_index),
-        field::editstr(fileinfo_text, std::move(*text)),
+        field::editstr_unicode(fileinfo_text, std::move(*text)),
     };
     bool source = false;
     ModalResult r = dialog_run_modal(parent, dlg_file_info, std::move(fields),

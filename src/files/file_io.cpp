@@ -40,7 +40,7 @@ namespace {
 // step, so that a backup stands at every moment.
 void write_keeping_bak(const std::string& name, std::string_view bytes) {
     const std::string path = file_normalize_name(name);
-    QFileInfo info(to_qstring(path));
+    QFileInfo info(path_to_qstring(path));
     if (info.exists()) {
         if (info.isDir()) throw FactError(file_error_number(path, EISDIR, true));
         if (file_write_protected(path)) throw FactError(file_error_number(path, EACCES, true));
@@ -67,7 +67,7 @@ std::optional<std::string> file_read_text_file(const std::string& name) {
     try {
         return file_read_whole(name);
     } catch (const FactError& e) {
-        dlgs_error("Loading %s", name, e.number());
+        dlgs_error_utf8("Loading %s", name, e.number());
         return std::nullopt;
     }
 }
@@ -87,7 +87,7 @@ void file_write_whole_bytes(const std::string& name, std::string_view bytes) { w
 void file_write_text_file(const std::string& name, std::string_view text) {
     const std::string path = file_normalize_name(name);
     if (file_write_protected(path)) throw FactError(file_error_number(path, EACCES, true));
-    QFile f(to_qstring(path));
+    QFile f(path_to_qstring(path));
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) throw FactError(file_error_number(path, errno, true));
     if (f.write(text.data(), qint64(text.size())) != qint64(text.size()))
@@ -95,18 +95,18 @@ void file_write_text_file(const std::string& name, std::string_view text) {
 }
 
 bool file_report_empty_data_file(const std::string& path) {
-    const QFileInfo info(to_qstring(path));
+    const QFileInfo info(path_to_qstring(path));
     if (!info.isFile() || info.size() != 0) return false;
-    dlgs_error("Loading %s", path, file_err_empty);
+    dlgs_error_utf8("Loading %s", path, file_err_empty);
     return true;
 }
 
 void file_create_if_missing(const std::string& name, std::string_view text) {
-    if (QFileInfo::exists(to_qstring(file_normalize_name(name)))) return;
+    if (QFileInfo::exists(path_to_qstring(file_normalize_name(name)))) return;
     try {
         file_write_whole_text(name, text);
     } catch (const FactError& e) {
-        dlgs_error("Saving %s", name, e.number());
+        dlgs_error_utf8("Saving %s", name, e.number());
     }
 }
 
@@ -117,15 +117,15 @@ namespace {
 std::string private_temp_file(FilesContext& p, bool* created) {
     auto& holder = p.file_names.temp_file;
     *created = false;
-    if (holder && QFileInfo::exists(holder->fileName())) return from_qstring(holder->fileName());
+    if (holder && QFileInfo::exists(holder->fileName())) return path_from_qstring(holder->fileName());
     QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::tempPath();
     auto file = std::make_shared<QTemporaryFile>(dir + "/vornpad-XXXXXX.tmp");
-    if (!file->open()) throw FactError(file_error_number(from_qstring(file->fileTemplate()), errno, true));
+    if (!file->open()) throw FactError(file_error_number(path_from_qstring(file->fileTemplate()), errno, true));
     file->close();
     holder = file;
     *created = true;
-    return from_qstring(holder->fileName());
+    return path_from_qstring(holder->fileName());
 }
 
 }  // namespace
@@ -162,9 +162,9 @@ namespace {
 // new files, and whatever stands at the name is a regular file that may be
 // replaced.
 bool writable_place(const std::string& path) {
-    const QFileInfo info(to_qstring(path));
+    const QFileInfo info(path_to_qstring(path));
     const QFileInfo dir(info.absolutePath());
-    if (!dir.isDir() || ::access(dir.absoluteFilePath().toLocal8Bit().constData(), W_OK | X_OK) != 0) return false;
+    if (!dir.isDir() || ::access(QFile::encodeName(dir.absoluteFilePath()).constData(), W_OK | X_OK) != 0) return false;
     if (info.exists() && !info.isFile()) return false;
     return !file_write_protected(path);
 }
@@ -175,7 +175,7 @@ bool file_open_output(FilesContext& p, const std::string& name) {
     file_close_output(p);
     const std::string full = file_normalize_name(name);
     if (!writable_place(full)) {
-        dlgs_error("Unable to open %s", name, 0);
+        dlgs_error_utf8("Unable to open %s", name, 0);
         return false;
     }
     p.file_names.report = FileNamesState::ReportOutput{full, {}};
@@ -207,7 +207,7 @@ void file_write_output(FilesContext& p, std::string_view text) {
 std::string file_random_line(FilesContext& p, const std::string& name) {
     const std::string full = file_normalize_name(file_make_absolute(file_program_dir_path(p, ""), name));
     if (!file_exists(full)) {
-        msgbox_note(name + " not found");
+        msgbox_note_utf8(name + " not found");
         return {};
     }
     std::string t = file_read_whole(full);
@@ -220,9 +220,9 @@ std::string file_random_line(FilesContext& p, const std::string& name) {
 }
 
 double file_modified_minutes(const std::string& name) {
-    QFileInfo info(to_qstring(file_normalize_name(name)));
+    QFileInfo info(path_to_qstring(file_normalize_name(name)));
     if (!info.exists() || info.isDir()) {
-        msgbox_error("Cannot find " + name);
+        msgbox_error_utf8("Cannot find " + name);
         return 0.0;
     }
     const QDateTime t = info.lastModified().toLocalTime();

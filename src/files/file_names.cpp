@@ -29,7 +29,7 @@ std::string file_make_absolute(std::string_view dir, std::string_view name) {
 
 std::string file_absolute_from_current(std::string_view name) {
     if (name.empty()) return {};
-    return from_qstring(QDir::cleanPath(QDir::current().absoluteFilePath(to_qstring(file_normalize_name(name)))));
+    return path_from_qstring(QDir::cleanPath(QDir::current().absoluteFilePath(path_to_qstring(file_normalize_name(name)))));
 }
 
 std::optional<std::string> file_directory_of(const FilesContext& p, std::string_view name) {
@@ -56,7 +56,7 @@ void file_report_missing_once(FilesContext& p, const std::string& name) {
     auto& once = p.file_names.errmsg_once;
     if (once.first([&](const FileNameRec& r) { return r.name == name; })) return;
     once.append(FileNameRec{name});
-    dlgs_error("Finding %s", name, err_not_found);
+    dlgs_error_utf8("Finding %s", name, err_not_found);
 }
 
 void file_forget_missing_reports(FilesContext& p) { p.file_names.errmsg_once.clear(); }

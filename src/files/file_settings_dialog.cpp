@@ -11,6 +11,7 @@
 #include "files/history.h"
 #include "files/save.h"
 #include "files/settings.h"
+#include "formats/codec.h"
 #include "platform/dialogs.h"
 #include "formats/facts.h"
 #include "platform/message_box.h"
@@ -101,19 +102,24 @@ void replace_row_value(FilesContext& p, const std::string& label, std::string va
     p.file_dialogs.fileset.append(FileSetRec{label, old->filter, std::move(value)});
 }
 
+// The values are names and addresses, held as UTF-8 (files/settings.h):
+// the list and the edit box show and take every character.
+std::string edit_text(const Dialog& d) { return to_utf8(d.unicode_text(fileset_edit)); }
+void set_edit_text(Dialog& d, const std::string& value) { d.set_unicode_text(fileset_edit, from_utf8(value)); }
+
 // The edit box's text goes into the current row.
 void store_edit(FilesContext& p, const std::string& text) { replace_row_value(p, current_label(p), text); }
 
 // Makes the line at index the current row: its value into the edit box,
 // Browse on when the row has a pattern.
 void take_line(FilesContext& p, Dialog& d, int index) {
-    const std::vector<std::string> lines = d.items(fileset_list);
-    if (index < 0 || size_t(index) >= lines.size()) return;
-    const std::string& line = lines[size_t(index)];
+    const QStringList lines = d.item_texts(fileset_list);
+    if (index < 0 || index >= lines.size()) return;
+    const std::string line = to_utf8(lines[index]);
     const size_t eq = line.find('=');
     if (eq == std::string::npos) return;
     const std::string label = line.substr(0, eq + 1);
-    d.set_text(fileset_edit, line.substr(eq + 1));
+    set_edit_text(d, line.substr(eq + 1));
     set_current_label(p, label);
     file_settings_fill_list(p, d);
     const FileSettingsRow* row = row_of_label(label);
@@ -122,9 +128,9 @@ void take_line(FilesContext& p, Dialog& d, int index) {
 }
 
 int line_index_of(const Dialog& d, std::string_view label) {
-    const std::vector<std::string> lines = d.items(fileset_list);
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].starts_with(label)) return int(i);
+    const QStringList lines = d.item_texts(fileset_list);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith(from_utf8(label))) return int(i);
     return -1;
 }
 
@@ -142,13 +148,13 @@ bool unchanged_default(const FilesContext& p, const FileSettingsRow& row, const 
 // OK: every row that is to be stored must hold a value the program can
 // use. A refused row becomes the current one and the dialog stays open.
 bool refuse_bad_values(FilesContext& p, Dialog& d) {
-    store_edit(p, d.text(fileset_edit));
+    store_edit(p, edit_text(d));
     for (const FileSettingsRow& row : file_settings_rows) {
         std::optional<FileSetRec> r = file_settings_row(p, row.label);
         if (!r || unchanged_default(p, row, *r)) continue;
         const std::string refusal = file_settings_refusal(*r);
         if (refusal.empty()) continue;
-        msgbox_error(refusal);
+        msgbox_error_utf8(refusal);
         take_line(p, d, line_index_of(d, row.label));
         return true;
     }
@@ -164,7 +170,7 @@ void browse(FilesContext& p, Dialog& d) {
     choice.filters = {{"Files", choice.initial_name}, {"All files", "*.*"}};
     choice.directory = file_project_dir(p);
     std::optional<std::string> chosen = file_choosers(p).choose_file(choice);
-    if (chosen) d.set_text(fileset_edit, *chosen);
+    if (chosen) set_edit_text(d, *chosen);
 }
 
 // The project path as it is stored: the separators at its end replaced by
@@ -190,20 +196,22 @@ std::optional<FileSetRec> file_settings_row(const FilesContext& p, std::string_v
 }
 
 void file_settings_fill_list(const FilesContext& p, Dialog& d) {
-    std::vector<std::string> lines;
-    for (const FileSetRec& r : p.file_dialogs.fileset.each()) lines.push_back(r.label + r.value);
-    d.set_items(fileset_list, lines);
+    QStringList lines;
+    for (const FileSetRec& r : p.file_dialogs.fileset.each()) lines.push_back(from_utf8(r.label + r.value));
+    d.set_item_texts(fileset_list, std::move(lines));
 }
 
 std::string file_settings_refusal(const FileSetRec& row) {
     const std::string name = row.label.substr(0, row.label.find('='));
     if (row.value.empty()) return util_format("%s may not be empty", {name});
-    if (row.value.size() > fileset_value_limit)
+    if (size_t(from_utf8(row.value).size()) > fileset_value_limit)
         return util_format("%s may not be longer than % characters", {name, int32_t(fileset_value_limit)});
     if (row.label == project_path_label) {
         for (const std::string& step : util_split(file_normalize_name(row.value), '/'))
             if (step == "..") return util_format("%s may not contain \"..\"", {name});
     }
+    // The settings file keeps the value in Windows-1252.
+    if (!path_to_stored(row.value)) return path_not_stored_note(row.value, stored_in_settings);
     return {};
 }
 
@@ -216,7 +224,7 @@ bool dlg_file_settings_eh(FilesContext& p, Dialog& d, const Event& e) {
         const int first = line_index_of(d, first_row_label);
         d.select(fileset_list, first);
         d.enable(fileset_browse, false);
-        if (std::optional<FileSetRec> r = file_settings_row(p, first_row_label)) d.set_text(fileset_edit, r->value);
+        if (std::optional<FileSetRec> r = file_settings_row(p, first_row_label)) set_edit_text(d, r->value);
         return true;
     }
     if (e.is_clicked(fileset_browse)) {
@@ -224,7 +232,7 @@ bool dlg_file_settings_eh(FilesContext& p, Dialog& d, const Event& e) {
         return true;
     }
     if (e.is_chosen(fileset_list)) {
-        store_edit(p, d.text(fileset_edit));
+        store_edit(p, edit_text(d));
         const std::vector<int> selected = d.selected_indices(fileset_list);
         if (selected.size() != 1) return true;
         take_line(p, d, selected.front());
@@ -272,7 +280,7 @@ bool file_settings_dialog(FilesContext& p, QWidget* parent) {
     const int32_t search = doc_get_param(p.doc, param_search_current_path_first);
     std::vector<DialogField> fields = {
         field::listbox(fileset_list, {}, {0}),
-        field::editstr(fileset_edit, ""),
+        field::editstr_unicode(fileset_edit, ""),
         field::checkbox(fileset_backup_bak, backup[1] != 0),
         field::listbutton(fileset_backup_minutes, minutes, backup[0]),
         field::checkbox(fileset_backup_bk2, backup[2] != 0),

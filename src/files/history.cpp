@@ -5,6 +5,7 @@
 #include "files/main_window_service.h"
 #include "files/open.h"
 #include "files/settings.h"
+#include "formats/codec.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
 #include "store/notifier.h"
@@ -120,9 +121,10 @@ std::string file_window_title(std::string_view name, std::string_view title, con
             chain += '|';
         }
         while (!chain.empty() && chain.back() == '|') chain.pop_back();
-        return util_format(gosub_title_format, {chain});
+        return cp1252_to_utf8(util_format(gosub_title_format, {chain}));
     }
-    return util_format(window_title_format, {name, title});
+    // The name is the system's (UTF-8); the document's title is its 8-bit text.
+    return util_format(window_title_format, {name, cp1252_to_utf8(title)});
 }
 
 void file_set_window_title(FilesContext& p, const std::string& name) {

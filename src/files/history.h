@@ -92,9 +92,11 @@ bool file_can_go_back(const FilesContext& p);
 bool file_can_go_forward(const FilesContext& p);
 
 // ---- caption and names
-// The caption: with Gosub returns pending, "Subwindow of: " and their ID
-// texts, oldest first, joined by "|" (a text longer than 20 characters cut
-// to 10 and "..."); otherwise "Vornpad - ", the name, a blank and the title.
+// The caption, in UTF-8 (the name is held as UTF-8, formats/codec.h; the
+// title and the ID texts are the document's 8-bit text): with Gosub returns
+// pending, "Subwindow of: " and their ID texts, oldest first, joined by "|"
+// (a text longer than 20 characters cut to 10 and "..."); otherwise
+// "Vornpad - ", the name, a blank and the title.
 std::string file_window_title(std::string_view name, std::string_view title, const std::vector<std::string>& gosub);
 // Sets the main window's caption for the document name.
 void file_set_window_title(FilesContext& p, const std::string& name);

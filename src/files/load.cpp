@@ -58,14 +58,14 @@ bool doc_consult_file(FilesContext& p, const std::string& path) {
         p.doc.consult(path);
         return true;
     } catch (const FactError& e) {
-        dlgs_error("Loading %s", path, e.number());
+        dlgs_error_utf8("Loading %s", path, e.number());
         return false;
     }
 }
 
 int32_t doc_convert_old_format(FilesContext& p, int32_t version, const std::string& path) {
     if (path.find(untitled_name) != std::string::npos || version >= format_release_current) return 0;
-    msgbox_note("File " + path + " will be converted to Vornpad format");
+    msgbox_note_utf8("File " + path + " will be converted to Vornpad format");
     doc_convert_links(p.doc);
     doc_convert_shapes(p.doc);
     return 1;
@@ -140,7 +140,7 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     const std::string& path = *found;
 
     // Saves into the document's folder that a killed run left unfinished.
-    remove_stale_save_temporaries(from_qstring(QFileInfo(to_qstring(path)).absolutePath()));
+    remove_stale_save_temporaries(path_from_qstring(QFileInfo(path_to_qstring(path)).absolutePath()));
 
     // 3. Empty the document and what belongs to it.
     empty_document(p);
@@ -169,7 +169,7 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     show_document(p);
     // 16. The opening sound.
     const std::string sound = doc_get_value(p.doc, value_opening_sound);
-    if (!sound.empty()) p.services.slideshow->slideshow_opening_sound(sound);
+    if (!sound.empty()) p.services.slideshow->slideshow_opening_sound(path_from_stored(sound));
     // 17. The document as read is the one in its file; a converted document
     // asks to be saved.
     file_clear_document_changed(p);
@@ -194,7 +194,7 @@ std::optional<std::string> doc_open_command_line_file(FilesContext& p, std::stri
 std::optional<std::string> doc_open_command_line_file(FilesContext& p) {
     QStringList args = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
     if (!args.isEmpty()) args.removeFirst();
-    return doc_open_command_line_file(p, from_qstring(args.join(' ')));
+    return doc_open_command_line_file(p, path_from_qstring(args.join(' ')));
 }
 
 }  // namespace vp

@@ -1,5 +1,6 @@
 // What the document files ask of the main window: its caption and the
 // texts of its menu items (the recent-file items), and which of them show.
+// Both texts are UTF-8, as they name files (formats/codec.h).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "files/file_dialogs.h"
 #include "files/history.h"
 #include "files/open.h"
+#include "formats/codec.h"
 #include "platform/dialogs.h"
 
 namespace vp {
@@ -14,25 +15,29 @@ bool file_more_files_dialog(FilesContext& p, QWidget* parent) {
         if (!r.name.empty()) names.push_back(r.name);
     // A double click chooses its line and closes the dialog as if without
     // OK; the document opens once the dialog is gone.
+    // The names are the system's (UTF-8): the list shows every character,
+    // and a line stands for the name at its place.
     std::optional<std::string> double_clicked;
-    auto handler = [&double_clicked](Dialog& d, const Event& e) {
+    auto handler = [&double_clicked, &names](Dialog& d, const Event& e) {
+        if (e.kind == e_create) {
+            QStringList lines;
+            for (const std::string& n : names) lines.push_back(path_to_qstring(n));
+            d.set_item_texts(more_files_list, std::move(lines));
+            if (!names.empty()) d.select(more_files_list, 0);
+            return true;
+        }
         if (!e.is_control(more_files_list, ControlNotify::double_clicked)) return false;
         const std::vector<int> selected = d.selected_indices(more_files_list);
-        if (selected.size() != 1) return true;
-        double_clicked = d.items(more_files_list)[size_t(selected.front())];
+        if (selected.size() != 1 || size_t(selected.front()) >= names.size()) return true;
+        double_clicked = names[size_t(selected.front())];
         d.destroy();
         return true;
     };
-    const bool any = !names.empty();
-    ModalResult r = dialog_run_modal(parent, dlg_more_files,
-                                     {field::listbox(more_files_list, std::move(names), any ? std::vector<int>{0}
-                                                                                          : std::vector<int>{})},
-                                     handler);
+    ModalResult r = dialog_run_modal(parent, dlg_more_files, {field::listbox(more_files_list, {}, {})}, handler);
     std::optional<std::string> name = double_clicked;
     if (!name && r.button == 1) {
-        const DialogField* list = r.values.find(more_files_list);
         std::optional<int> at = r.values.position(more_files_list);
-        if (list && at && size_t(*at) < list->items.size()) name = list->items[size_t(*at)];
+        if (at && size_t(*at) < names.size()) name = names[size_t(*at)];
     }
     if (!name) return false;
     return file_open_document(p, *name) == OpenResult::opened;

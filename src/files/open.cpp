@@ -93,13 +93,13 @@ OpenResult file_open_document(FilesContext& p, const std::string& name) {
     if (file_close_sequence(p, CloseScope::document) == CloseResult::stopped) return OpenResult::cancelled;
     // The existence test is made on the name as passed, before any search.
     if (!file_exists(file_normalize_name(name))) {
-        const int answer = msgbox_ask(create_question_title, util_format(create_question_format, {name}),
-                                      MsgIcon::question, MsgButtons::yes_no_cancel, 0);
+        const int answer = msgbox_ask_utf8(create_question_title, util_format_name(create_question_format, name),
+                                           MsgIcon::question, MsgButtons::yes_no_cancel, 0);
         if (answer != msg_answer_yes) return OpenResult::failed;
         try {
             file_write_whole_text(name, util_format(new_document_template, {format_release_current}));
         } catch (const FactError& e) {
-            dlgs_error("Saving %s", name, e.number());
+            dlgs_error_utf8("Saving %s", name, e.number());
             return OpenResult::failed;
         }
     }

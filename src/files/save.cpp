@@ -49,7 +49,7 @@ bool copy_reported(const std::string& from, const std::string& to) {
         doc_copy_file(from, to);
         return true;
     } catch (const FactError& e) {
-        dlgs_error("Saving %s", to, e.number());
+        dlgs_error_utf8("Saving %s", to, e.number());
         return false;
     }
 }
@@ -94,8 +94,8 @@ SaveResult doc_save(FilesContext& p, const std::string& name) {
     const bool overwrites_incomplete = !p.doc_file.incomplete_read.empty() && file_exists(name) &&
                                        file_same_file(p.doc_file.incomplete_read, name);
     if (overwrites_incomplete &&
-        msgbox_ask("Save", util_format("File %s was not read completely. Save it anyway?", {name}), MsgIcon::question,
-                   MsgButtons::yes_no, 1) != msg_answer_yes)
+        msgbox_ask_utf8("Save", util_format_name("File %s was not read completely. Save it anyway?", name),
+                        MsgIcon::question, MsgButtons::yes_no, 1) != msg_answer_yes)
         return SaveResult::failed;
 
     set_cursor(p, cursor_wait);
@@ -109,7 +109,7 @@ SaveResult doc_save(FilesContext& p, const std::string& name) {
         // The document in memory is whole again before the report is shown.
         doc_unpack_points(p.doc);
         set_cursor(p, cursor_view_normal);
-        dlgs_error("Saving %s", name, e.number());
+        dlgs_error_utf8("Saving %s", name, e.number());
         return SaveResult::failed;
     }
     doc_unpack_points(p.doc);

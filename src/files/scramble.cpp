@@ -53,10 +53,10 @@ bool dlg_encrypt_eh(FilesContext& p, Dialog& d, const Event& e) {
         choice.title = "Select:";
         choice.initial_name = "*.vrn";
         choice.filters = {{"Vorn Files", "*.vrn"}, {"Other Files", "*.*"}};
-        choice.directory = file_directory_of(p, d.text(encrypt_source)).value_or(std::string());
+        choice.directory = file_directory_of(p, to_utf8(d.unicode_text(encrypt_source))).value_or(std::string());
         std::optional<std::string> chosen = file_choosers(p).choose_file(choice);
         if (!chosen) return false;
-        d.set_text(encrypt_source, *chosen);
+        d.set_unicode_text(encrypt_source, path_to_qstring(*chosen));
         return true;
     }
     if (e.kind == e_destroy) {
@@ -103,7 +103,7 @@ bool file_encrypt_check(const std::string& source, const std::string& dest, std:
         return false;
     }
     if (!file_exists(source)) {
-        dlgs_error(missing_source_format, source, 0);
+        dlgs_error_utf8(missing_source_format, source, 0);
         return false;
     }
     if (dest.empty()) {
@@ -132,14 +132,14 @@ bool file_scramble(const std::string& source, const std::string& dest, int32_t k
     try {
         std::string bytes = read_whole_file(file_normalize_name(source));
         if (bytes.size() < 2) {
-            dlgs_error(failed_format, source, 0);
+            dlgs_error_utf8(failed_format, source, 0);
             return false;
         }
         file_scramble_bytes(bytes, key);
         file_write_whole_bytes(dest, bytes);
         return true;
     } catch (const FactError&) {
-        dlgs_error(failed_format, source, 0);
+        dlgs_error_utf8(failed_format, source, 0);
         return false;
     }
 }
@@ -166,9 +166,10 @@ bool file_encrypt_apply(FilesContext& p, DialogValues& values) {
 bool file_encrypt_dialog(FilesContext& p, QWidget* parent) {
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return false;
+    // The two names are the system's: the fields take every character.
     std::vector<DialogField> fields = {
-        field::editstr(encrypt_source, cur->name),
-        field::editstr(encrypt_dest, ""),
+        field::editstr_unicode(encrypt_source, cur->name),
+        field::editstr_unicode(encrypt_dest, ""),
         field::editstr(encrypt_password, ""),
     };
     ModalResult r = dialog_run_modal(parent, dlg_encrypt, std::move(fields),

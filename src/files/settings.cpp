@@ -8,6 +8,8 @@
 #include "files/history.h"
 #include "files/menu_settings_service.h"
 #include "files/save.h"
+#include "formats/codec.h"
+#include "platform/message_box.h"
 #include "store/menu_state.h"
 #include "store/object_defaults.h"
 #include "store/shell_service.h"
@@ -42,17 +44,29 @@ std::string file_settings_path(const FilesContext& p) { return p.program_dir + "
 void file_read_settings(FilesContext& p, const std::string& path) {
     struct Sink {
         SettingsState& s;
-        void operator()(SettingStringRec&& r) { s.i1.append(std::move(r)); }
+        void operator()(SettingStringRec&& r) {
+            r.value = path_from_stored(r.value);
+            s.i1.append(std::move(r));
+        }
         void operator()(SettingListRec&& r) { s.i2.append(std::move(r)); }
     } sink{p.settings};
     SettingsSection::consult(path, sink);
 }
 
-void file_write_settings(const FilesContext& p, const std::string& path) {
+std::vector<std::string> file_write_settings(const FilesContext& p, const std::string& path) {
+    FactTable<SettingStringRec> stored;
+    std::vector<std::string> left_out;
+    for (const SettingStringRec& r : p.settings.i1.each()) {
+        if (std::optional<std::string> value = path_to_stored(r.value))
+            stored.append(SettingStringRec{r.key, std::move(*value)});
+        else
+            left_out.push_back(r.value);
+    }
     FactWriter w;
-    w.add_table(p.settings.i1);
+    w.add_table(stored);
     w.add_table(p.settings.i2);
     w.save(path);
+    return left_out;
 }
 
 namespace {
@@ -130,7 +144,7 @@ void file_load_settings(FilesContext& p) {
         file_read_settings(p, path);
         p.settings.read_ok = true;
     } catch (const FactError& e) {
-        dlgs_error("Loading %s", path, e.number());
+        dlgs_error_utf8("Loading %s", path, e.number());
         // Whatever was read before the bad line is dropped: the run goes on
         // with every setting at its default, and the file stays as it is.
         p.settings.i1.clear();
@@ -197,20 +211,25 @@ void file_save_settings(FilesContext& p, int32_t mode) {
     if (mode != 0 && mode != 1) return;
     if (!p.settings.read_ok) return;
     if (mode == 1) {
-        // The four most recently opened documents; empty names for the rest
-        // ("File1" is removed when there is none).
-        std::vector<OpenedRec> opened = file_each_opened(p);
-        for (int i = 0; i < recent_item_count; ++i) {
-            const std::string name = i < int(opened.size()) ? opened[size_t(i)].name : std::string();
-            file_set_setting_string(p, util_format("File%", {i + 1}), name);
+        // The four most recently opened documents whose names the file can
+        // hold; empty names for the rest ("File1" is removed when there is
+        // none). A name it cannot hold is said so and left out.
+        std::vector<std::string> recent;
+        for (const OpenedRec& r : file_each_opened(p)) {
+            if (int(recent.size()) == recent_item_count) break;
+            if (r.name.empty()) continue;
+            if (file_stored_name(r.name, stored_in_settings)) recent.push_back(r.name);
         }
+        for (int i = 0; i < recent_item_count; ++i)
+            file_set_setting_string(p, util_format("File%", {i + 1}), i < int(recent.size()) ? recent[size_t(i)] : "");
         file_set_setting_list(p, "Menu", file_current_menu_state(p));
     }
     const std::string path = file_settings_path(p);
     try {
-        file_write_settings(p, path);
+        for (const std::string& name : file_write_settings(p, path))
+            msgbox_note_utf8(path_not_stored_note(name, stored_in_settings));
     } catch (const FactError& e) {
-        dlgs_error("Saving %s", path, e.number());
+        dlgs_error_utf8("Saving %s", path, e.number());
     }
 }
 

@@ -3,6 +3,10 @@
 // and written to the settings file "vornmind.ini" of the program directory
 // as one saved-fact section.
 //
+// Every string setting names a file, a folder or an address: in the run a
+// value is held as the program holds names (UTF-8, formats/codec.h); the
+// file stores it in Windows-1252 (path_to_stored, path_from_stored).
+//
 // Keys compare exactly (case included). The setters keep one record per key
 // and append it at the end of its table; when a hand-edited file holds
 // several records of a key, the lookups use the first.
@@ -99,8 +103,10 @@ std::string file_settings_path(const FilesContext& p);
 // lines before it stay.
 void file_read_settings(FilesContext& p, const std::string& path);
 // Writes both tables to the file, replacing it whole; raises FactError and
-// leaves an earlier file as it was when the write fails.
-void file_write_settings(const FilesContext& p, const std::string& path);
+// leaves an earlier file as it was when the write fails. A string value the
+// file cannot hold is left out of it, never written with "?": the values
+// left out come back.
+std::vector<std::string> file_write_settings(const FilesContext& p, const std::string& path);
 
 // At start: creates an empty settings file when there is none, reads it,
 // seeds the document history with "File1".."File4" (the first current) and
@@ -113,7 +119,8 @@ void file_load_settings(FilesContext& p);
 // .. "File4" and the menu state as "Menu", then writes the file; mode 0:
 // writes the file only; any other mode does nothing. Nothing is written
 // when the file could not be read at start. A failed write is reported
-// ("Saving %s"). Never fails.
+// ("Saving %s"); a name the file cannot hold is left out with a note that
+// says so (a recent document's place goes to the next one). Never fails.
 void file_save_settings(FilesContext& p, int32_t mode);
 // Flag 1 sends main-menu command id; flag 0 does nothing; false for any
 // other flag.

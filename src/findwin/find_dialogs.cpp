@@ -54,7 +54,7 @@ bool is_open_document(const std::optional<CurrentDocument>& cur, const std::stri
 // document's own store.
 const Document* row_document(PropertiesContext& p, FindObjectsState& s, const std::optional<CurrentDocument>& cur,
                              const FoundObject& row) {
-    const std::string path = from_qstring(row.path);
+    const std::string path = path_from_qstring(row.path);
     if (is_open_document(cur, path)) return &p.doc;
     return s.others.get(path);
 }
@@ -215,7 +215,7 @@ bool findobj_goto_row(PropertiesContext& p, FindObjectsState& s, Dialog& win) {
     const std::optional<int> at = win.selected_index(findobj_ctl_list);
     if (!at || size_t(*at) >= s.rows.size()) return false;
     const FoundObject row = s.rows[size_t(*at)];
-    const std::string path = from_qstring(row.path);
+    const std::string path = path_from_qstring(row.path);
     if (!is_open_document(file_current_document(p), path)) {
         // Another document: it becomes the current one, as opening it would,
         // after the open one's edits are saved or given up.
@@ -237,8 +237,8 @@ bool findobj_contents(PropertiesContext& p, FindObjectsState& s, Dialog&) {
     if (!name) return false;
     if (!file_ask_shadowing(p, "Find Objects", *name)) return false;
     if (file_exists(*name) &&
-        msgbox_ask("Find Objects", util_format(findobj_replace_question, {*name}), MsgIcon::question,
-                   MsgButtons::yes_no, 1) != msg_answer_yes)
+        msgbox_ask_utf8("Find Objects", util_format_name(findobj_replace_question, *name), MsgIcon::question,
+                        MsgButtons::yes_no, 1) != msg_answer_yes)
         return false;
 
     // UTF-8: a rich text may hold characters Windows-1252 lacks.
@@ -254,7 +254,7 @@ bool findobj_contents(PropertiesContext& p, FindObjectsState& s, Dialog&) {
     try {
         write_whole_file(*name, file_text_with_crlf(text_file_bytes(text)));
     } catch (const FactError& e) {
-        dlgs_error("Unable to open %s", *name, e.number());
+        dlgs_error_utf8("Unable to open %s", *name, e.number());
         return false;
     }
     p.services.text_file_windows->tw_open(0, *name, 3);

@@ -105,9 +105,35 @@ std::string from_qstring(const QString& text) {
     return out;
 }
 
-QByteArray to_native_path(std::string_view path) { return QFile::encodeName(to_qstring(path)); }
+QString path_to_qstring(std::string_view path) { return from_utf8(path); }
 
-std::string from_native_path(const QByteArray& native) { return from_qstring(QFile::decodeName(native)); }
+std::string path_from_qstring(const QString& path) { return to_utf8(path); }
+
+QByteArray to_native_path(std::string_view path) { return QFile::encodeName(path_to_qstring(path)); }
+
+std::string from_native_path(const QByteArray& native) { return path_from_qstring(QFile::decodeName(native)); }
+
+std::string path_from_stored(std::string_view stored) {
+    if (text_is_utf8(stored) && !stored.starts_with(utf8_bom)) return std::string(stored);
+    return cp1252_to_utf8(stored);
+}
+
+std::optional<std::string> path_to_stored(std::string_view path) {
+    const QString name = path_to_qstring(path);
+    if (!cp1252_holds(name)) return std::nullopt;
+    std::string stored = from_qstring(name);
+    // Windows-1252 bytes that happen to form UTF-8 ("\xC3\xA9" for two
+    // letters) would be read back as other letters.
+    if (path_from_stored(stored) != path) return std::nullopt;
+    return stored;
+}
+
+std::string path_not_stored_note(std::string_view path, std::string_view where) {
+    const std::string missing = cp1252_missing_char(path_to_qstring(path));
+    const std::string head = "The name " + std::string(path) + " cannot be stored in " + std::string(where);
+    if (missing.empty()) return head + ": it would read back as another name.";
+    return head + ", which holds Windows-1252 characters only (" + missing + " is not one of them).";
+}
 
 std::string ascii_lower(std::string_view s) {
     std::string out(s);

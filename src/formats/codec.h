@@ -1,11 +1,14 @@
 // The one conversion between the program's 8-bit strings (Windows-1252
-// bytes, as documents store them) and Qt's Unicode strings. Every string that
+// bytes, as documents store them) and Qt's Unicode strings, and between the
+// names of files as the program holds them, as the operating system takes
+// them and as documents and the settings file store them. Every string that
 // crosses into Qt, or into the operating system as a file name, goes through
 // here.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,9 +56,29 @@ std::string text_file_bytes(const std::string& utf8);
 // name keeps its own case wherever it is used on the disk.
 std::string ascii_lower(std::string_view s);
 
+// ---- file and folder names
+// A file or folder name is the operating system's name: the program holds it
+// in Unicode, as UTF-8 bytes in a std::string (not as the document's 8-bit
+// text), and gives it to the system as Qt does. Only where a document or the
+// settings file stores a name is it Windows-1252 (path_to_stored).
+QString path_to_qstring(std::string_view path);
+std::string path_from_qstring(const QString& path);
 // A file name of the program as the operating system expects it.
 QByteArray to_native_path(std::string_view path);
 // A file name from the operating system as the program holds it.
 std::string from_native_path(const QByteArray& native);
+// A name as a document or the settings file stores it, as the program holds
+// it: bytes that are valid UTF-8 are read as UTF-8 (plain ASCII is the same
+// either way), any others as Windows-1252.
+std::string path_from_stored(std::string_view stored);
+// The name as a document or the settings file stores it (Windows-1252);
+// nothing when that code page lacks one of its characters, or when the
+// stored bytes would read back as another name. Such a name is never stored
+// with "?" in place of its characters: its caller says that it cannot be kept.
+std::optional<std::string> path_to_stored(std::string_view path);
+// The note for a name that path_to_stored refuses, stored nowhere: what
+// could not be stored where ("the settings file"), naming the first
+// character the code page lacks. UTF-8, as the name.
+std::string path_not_stored_note(std::string_view path, std::string_view where);
 
 }  // namespace vp

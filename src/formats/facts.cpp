@@ -400,7 +400,7 @@ std::string read_whole_file(const std::string& path) {
 int file_error_number(const std::string& path, int posix_errno, bool for_write) {
     // Numbers as the platform gives them: 2 no such file, 3 no such folder,
     // 5 access denied, 32 in use, 112 disk full, 29/30 write/read fault.
-    QFileInfo info(to_qstring(path));
+    QFileInfo info(path_to_qstring(path));
     QDir dir = info.absoluteDir();
     switch (posix_errno) {
     case ENOENT:

@@ -41,13 +41,18 @@ constexpr const char* temp_marker = ".vornpad-save-";
     throw FactError(file_error_number(path, posix_errno ? posix_errno : EIO, true));
 }
 
-// The file the save replaces: the target of a symbolic link, so that the
-// link itself stays a link.
+// Names as the system calls below take them: as Qt gives them to the
+// system. Every name of this file past the public functions is such a name.
+std::string native(const QString& name) { return QFile::encodeName(name).toStdString(); }
+QString from_native(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+
+// The file the save replaces, as the system names it: the target of a
+// symbolic link, so that the link itself stays a link.
 std::string replaced_file(const std::string& path) {
-    const QFileInfo info(to_qstring(path));
-    if (!info.isSymLink()) return path;
+    const QFileInfo info(path_to_qstring(path));
+    if (!info.isSymLink()) return native(info.filePath());
     const QString canonical = info.canonicalFilePath();
-    return from_qstring(canonical.isEmpty() ? info.symLinkTarget() : canonical);
+    return native(canonical.isEmpty() ? info.symLinkTarget() : canonical);
 }
 
 bool process_alive(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
@@ -181,9 +186,9 @@ bool write_protected(const std::string& file, const struct stat& st) {
 // Stale temporary files of the folder go first. Raises FactError naming
 // path.
 void write_and_rename(const std::string& path, const std::string& file, std::string_view bytes, int mode) {
-    const QFileInfo info(to_qstring(file));
-    const std::string dir = from_qstring(info.absolutePath());
-    const std::string absolute = from_qstring(info.absoluteFilePath());
+    const QFileInfo info(from_native(file));
+    const std::string dir = native(info.absolutePath());
+    const std::string absolute = native(info.absoluteFilePath());
     remove_stale_temporaries(info.absolutePath());
 
     std::string named;
@@ -235,7 +240,7 @@ void copy_regular_file(const std::string& from, const std::string& to) {
 }
 
 void remove_stale_save_temporaries(const std::string& folder) {
-    if (!folder.empty()) remove_stale_temporaries(to_qstring(folder));
+    if (!folder.empty()) remove_stale_temporaries(path_to_qstring(folder));
 }
 
 bool file_write_protected(const std::string& path) {
@@ -245,13 +250,14 @@ bool file_write_protected(const std::string& path) {
 }
 
 std::string temporary_name_beside(const std::string& path) {
-    const QFileInfo info(to_qstring(replaced_file(path)));
+    const QFileInfo info(from_native(replaced_file(path)));
     remove_stale_temporaries(info.absolutePath());
-    return temporary_name(from_qstring(info.absoluteFilePath()));
+    return temporary_name(path_from_qstring(info.absoluteFilePath()));
 }
 
-void put_in_place(const std::string& temporary, const std::string& path) {
+void put_in_place(const std::string& temporary_path, const std::string& path) {
     const std::string file = replaced_file(path);
+    const std::string temporary = native(path_to_qstring(temporary_path));
     auto give_up = [&](int e) {
         ::unlink(temporary.c_str());
         fail(path, e);
@@ -268,7 +274,7 @@ void put_in_place(const std::string& temporary, const std::string& path) {
     ::close(fd);
     if (!synced) give_up(e);
     if (::rename(temporary.c_str(), file.c_str()) != 0) give_up(errno);
-    sync_folder(from_qstring(QFileInfo(to_qstring(file)).absolutePath()));
+    sync_folder(native(QFileInfo(from_native(file)).absolutePath()));
 }
 
 void write_whole_file(const std::string& path, std::string_view bytes, int mode) {
@@ -290,7 +296,7 @@ void copy_as_backup(const std::string& from, const std::string& backup) {
     struct stat st {};
     ::fstat(fd, &st);
     ::close(fd);
-    write_and_rename(backup, backup, read_whole_file(from), int(st.st_mode & 0777));
+    write_and_rename(backup, native(path_to_qstring(backup)), read_whole_file(from), int(st.st_mode & 0777));
 }
 
 }  // namespace vp

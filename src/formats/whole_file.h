@@ -1,7 +1,9 @@
 // The one opener of files for reading, the one whole-file read and the one
 // atomic whole-file write of the program: every file the program reads is
 // opened through the opener, and every file replaced whole goes through the
-// writer. File errors are FactError 7000 + n (formats/facts.h).
+// writer. File errors are FactError 7000 + n (formats/facts.h). Names are
+// the program's names of files (UTF-8, formats/codec.h), given to the system
+// as Qt gives them.
 #pragma once
 
 #include <string>

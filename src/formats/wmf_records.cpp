@@ -123,7 +123,7 @@ std::optional<WmfRecords> wmf_read_file(const std::string& path, std::string* wh
     // named pipe or a device that would keep the paint waiting.
     QFile f;
     if (!open_file_for_reading(f, path)) {
-        if (why) *why = QFileInfo::exists(to_qstring(path)) ? "not a file" : "cannot open";
+        if (why) *why = QFileInfo::exists(path_to_qstring(path)) ? "not a file" : "cannot open";
         return std::nullopt;
     }
     if (f.size() > max_wmf_size) {

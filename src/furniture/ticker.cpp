@@ -11,6 +11,7 @@
 #include "furniture/status_ports.h"
 #include "furniture/status_table.h"
 #include "furniture/status_window.h"
+#include "formats/codec.h"
 #include "formats/facts.h"
 
 namespace vp {
@@ -92,8 +93,9 @@ FeedHooks feed_hooks(FurnitureContext& p, StatusWindow& w) {
             AdviceService* advice = p.services.advice;
             return advice ? advice->quest_random_question() : std::string();
         }
+        // The standing file is named as a checklist index stores it.
         try {
-            return file_random_line(p, name);
+            return file_random_line(p, path_from_stored(name));
         } catch (const FactError&) {
             return std::string();
         }

@@ -46,7 +46,7 @@ bool object_at(const Document& d, int64_t x, int64_t y) {
 
 bool is_folder(const std::string& name) {
     if (name.empty()) return false;
-    const QFileInfo info(to_qstring(name));
+    const QFileInfo info(path_to_qstring(name));
     return info.exists() && info.isDir();
 }
 
@@ -88,19 +88,25 @@ bool mouse_is_picture_file(const std::string& name) {
 
 FileObject mouse_file_object(InteractionContext& p, int32_t tool_shape, int32_t default_action,
                              const std::string& file_name) {
-    if (mouse_is_picture_file(file_name) && file_exists(file_name))
+    const std::string path = path_from_stored(file_name);
+    if (mouse_is_picture_file(file_name) && file_exists(path))
         return FileObject{obj_shape_picture, action_no_action, file_name};
-    if (!file_name.empty() && !mouse_is_picture_file(file_name) && is_folder(file_name))
+    if (!file_name.empty() && !mouse_is_picture_file(file_name) && is_folder(path))
         return FileObject{obj_shape_folder, action_open_file, file_name};
     if (tool_shape == obj_shape_picture) {
         PictureBrowserService* b = p.services.picture_browser;
-        return FileObject{obj_shape_picture, default_action, b ? b->picbrowse_default_file() : picture_default_file};
+        // The browser's last choice is a name of the system: the document
+        // keeps it only where it can hold it.
+        const std::string chosen = b ? b->picbrowse_default_file() : picture_default_file;
+        return FileObject{obj_shape_picture, default_action,
+                          file_stored_name(chosen, stored_in_document).value_or(picture_default_file)};
     }
     if (tool_shape == icon_back_home) return FileObject{icon_back_home, action_open_homefile, file_name};
     if (tool_shape == icon_forward_file) {
         const std::string recent = file_recent_file_name(p, recent_file_2);
+        const std::string named = util_strip_prefix(recent, file_program_dir_path(p, ""));
         return FileObject{icon_forward_file, action_open_vornfile,
-                          util_strip_prefix(recent, file_program_dir_path(p, ""))};
+                          named.empty() ? named : file_stored_name(named, stored_in_document).value_or(std::string())};
     }
     return FileObject{tool_shape, default_action, file_name};
 }

@@ -105,7 +105,8 @@ bool mouse_is_picture_file(const std::string& name);
 // shape, the default action and the file name: an existing picture file
 // becomes a picture with No Action, an existing folder a folder object that
 // opens it; the Picture button, the two navigation icons and any other
-// shape as their rules say.
+// shape as their rules say. The file name is the object's text as the
+// document stores it (formats/codec.h, path_from_stored).
 struct FileObject {
     int32_t shape = 0;
     int32_t action = 0;

@@ -44,6 +44,7 @@
 #include "view/view_redraw.h"
 #include "view/view_window.h"
 #include "formats/codec.h"
+#include "util/paths.h"
 
 namespace vp {
 
@@ -349,14 +350,18 @@ void view_drop_files(InteractionContext& p, const std::vector<std::string>& name
     dropped.action = action_open_file;
     obj_store_defaults(p, dropped);
     for (const std::string& name : names) {
+        // The object keeps the name as the document stores it: a name the
+        // document cannot hold is said so and makes no object.
+        const std::optional<std::string> stored = file_stored_name(name, stored_in_document);
+        if (!stored) continue;
         // The label is the base name in lower case; the object opens the
         // file under its own name, since file names keep their case.
-        const std::optional<std::string> label = mouse_drop_file_name(ascii_lower(name));
+        const std::optional<std::string> label = mouse_drop_file_name(ascii_lower(*stored));
         if (!label) continue;
         ViewWindow* w = view_get_view_inst(p);
         if (!w) break;
         const Pnt at = w->draw_context().mapping().to_logical(Pnt{device.x(), device.y()});
-        mark_create_object_at(p, *label, at.x, at.y, name, 0);
+        mark_create_object_at(p, *label, at.x, at.y, *stored, 0);
     }
     obj_store_defaults(p, saved);
 }

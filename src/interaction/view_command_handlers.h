@@ -32,6 +32,7 @@ void link_change_to_default(InteractionContext& p, int32_t menu_id);
 
 // One object per dropped file, from the client point `device`, with the
 // action Open File*; files that cannot become objects are skipped.
+// (The names are the system's, held as UTF-8: formats/codec.h.)
 void view_drop_files(InteractionContext& p, const std::vector<std::string>& names, QPoint device);
 
 // The label of a dropped file: its name without folders (a slash or a

@@ -262,8 +262,8 @@ void draw_fixed_icon(Ctx& c, int32_t width_param) {
 
 // Reports a picture that cannot be shown, once per file name in a run.
 void report_picture(Ctx& c) {
-    const std::string name(c.rq.ext);
-    if (c.p.objects.reported_pictures.insert(name).second) dlgs_error("Cannot display %s", name, 0);
+    const std::string name = path_from_stored(c.rq.ext);
+    if (c.p.objects.reported_pictures.insert(name).second) dlgs_error_utf8("Cannot display %s", name, 0);
 }
 
 bool draw_metafile(Ctx& c) {
@@ -271,7 +271,8 @@ bool draw_metafile(Ctx& c) {
     // The extensions are compared without regard to case; the file is
     // looked for under its name as written.
     if (!file_has_ending(rq.ext, ".wmf")) return false;
-    const std::string path = obj_find_picture_file(c.p, std::string(rq.ext));
+    // The object's text names the file as the document stores it.
+    const std::string path = obj_find_picture_file(c.p, path_from_stored(rq.ext));
     if (file_has_ending(path, ".bmp")) return false;
     const std::shared_ptr<const WmfPicture> wmf = c.p.objects.pictures.metafile(path);
     if (!wmf) return false;
@@ -308,7 +309,7 @@ bool draw_metafile(Ctx& c) {
 // "cat.bmp" when neither the program directory nor the shipped files have one.
 std::optional<QImage> read_picture(Ctx& c, const std::string& path) {
     if (auto image = c.p.objects.pictures.image(path)) return image;
-    if (path == file_program_read_path(c.p, "cat.bmp") && !QFile::exists(to_qstring(path))) {
+    if (path == file_program_read_path(c.p, "cat.bmp") && !QFile::exists(path_to_qstring(path))) {
         // Rendered from its art once, kept beside the built-in icons.
         constexpr int32_t builtin_cat_key = -1;
         auto found = c.p.objects.builtin_icons.find(builtin_cat_key);
@@ -321,7 +322,7 @@ std::optional<QImage> read_picture(Ctx& c, const std::string& path) {
 
 bool draw_bitmap(Ctx& c) {
     const auto& rq = c.rq;
-    const std::string name = obj_picture_file_name(rq.ext);
+    const std::string name = obj_picture_file_name(path_from_stored(rq.ext));
     c.dc.set_text_colour(c.colour());
     const std::string path = obj_find_picture_file(c.p, name);
     const auto image = read_picture(c, path);

@@ -51,6 +51,8 @@ void obj_draw_protrude_edge(DrawContext& dc, ColourValue edge_colour, const Rct&
 // counter-clockwise as displayed, followed by acc.
 std::vector<Pnt> obj_polygon_points(int32_t n, double step, int32_t radius, int32_t x, int32_t y,
                                     std::vector<Pnt> acc = {});
+// The names below are the system's, held as UTF-8 (formats/codec.h); an
+// object's text is taken in with path_from_stored.
 // The name as it is when it ends in ".bmp" or ".ico" (in any case), else
 // "cat.bmp".
 std::string obj_picture_file_name(std::string_view name);

@@ -8,14 +8,13 @@
 #include <cmath>
 
 #include "formats/codec.h"
-#include "util/letters.h"
 #include "util/lists.h"
 
 namespace vp {
 
 namespace {
 
-bool is_folder(const std::string& path) { return QFileInfo(to_qstring(path)).isDir(); }
+bool is_folder(const std::string& path) { return QFileInfo(path_to_qstring(path)).isDir(); }
 
 std::string join(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
@@ -65,28 +64,28 @@ std::string picbrowse_row_path(const FolderRows& rows, int32_t row) {
 }
 
 std::vector<std::string> picbrowse_subdirs(const std::string& folder) {
-    const QDir dir(to_qstring(folder));
+    const QDir dir(path_to_qstring(folder));
     std::vector<std::string> names;
     for (const QString& n : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        names.push_back(from_qstring(n));
-    return util_sort_strings(names);
+        names.push_back(path_from_qstring(n));
+    return util_sort_names(names);
 }
 
 std::vector<std::string> picbrowse_files(const std::string& folder, const std::string& pattern) {
-    const std::string ending = text_lower(pattern.substr(std::min(pattern.find('.'), pattern.size())));
-    const QDir dir(to_qstring(folder));
+    const std::string ending = ascii_lower(pattern.substr(std::min(pattern.find('.'), pattern.size())));
+    const QDir dir(path_to_qstring(folder));
     std::vector<std::string> names;
     for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const std::string name = from_qstring(n);
-        if (ending.empty() || text_lower(name).ends_with(ending)) names.push_back(name);
+        const std::string name = path_from_qstring(n);
+        if (ending.empty() || ascii_lower(name).ends_with(ending)) names.push_back(name);
     }
-    return util_sort_strings(names);
+    return util_sort_names(names);
 }
 
 std::vector<std::string> picbrowse_drives() {
     std::vector<std::string> drives{"/"};
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady()) drives.push_back(from_qstring(QDir::cleanPath(v.rootPath())));
+        if (v.isValid() && v.isReady()) drives.push_back(path_from_qstring(QDir::cleanPath(v.rootPath())));
     std::sort(drives.begin(), drives.end());
     drives.erase(std::unique(drives.begin(), drives.end()), drives.end());
     return drives;
@@ -111,7 +110,7 @@ std::string picbrowse_start_folder(const std::string& dir, const std::string& ba
     std::replace(name.begin(), name.end(), '\\', '/');
     if (name.empty()) name = base;
     else if (name.front() != '/') name = base + "/" + name;
-    return from_qstring(QDir::cleanPath(to_qstring(name)));
+    return path_from_qstring(QDir::cleanPath(path_to_qstring(name)));
 }
 
 std::optional<CellRect> picbrowse_picture_rect(int32_t w, int32_t h, int32_t box, int32_t cell) {

@@ -18,7 +18,6 @@
 #include "platform/dialogs.h"
 #include "platform/dib_files.h"
 #include "platform/wmf.h"
-#include "util/letters.h"
 
 namespace vp {
 
@@ -42,10 +41,23 @@ std::string pattern_of(Dialog& win) {
 
 QWidget* preview_of(Dialog& win) { return win.control(picbrowse_preview); }
 
+// The lists show names of the system (held as UTF-8) with every character.
+void set_names(Dialog& win, int id, const std::vector<std::string>& names) {
+    QStringList lines;
+    for (const std::string& n : names) lines.push_back(path_to_qstring(n));
+    win.set_item_texts(id, std::move(lines));
+}
+
+std::vector<std::string> names_of(const Dialog& win, int id) {
+    std::vector<std::string> out;
+    for (const QString& line : win.item_texts(id)) out.push_back(path_from_qstring(line));
+    return out;
+}
+
 void show_files(Session& s, Dialog& win) {
-    win.set_text(picbrowse_path_field, s.shown);
+    win.set_unicode_text(picbrowse_path_field, path_to_qstring(s.shown));
     const std::vector<std::string> files = picbrowse_files(s.shown, pattern_of(win));
-    win.set_items(picbrowse_file_list, files);
+    set_names(win, picbrowse_file_list, files);
     win.select(picbrowse_file_list, files.empty() ? -1 : 0);
     win.enable(1, !files.empty());
     preview_of(win)->update();
@@ -54,7 +66,7 @@ void show_files(Session& s, Dialog& win) {
 void show_folder(Session& s, Dialog& win, const std::string& folder) {
     s.rows = picbrowse_path_rows(folder);
     s.shown = s.rows.folder;
-    win.set_items(picbrowse_folder_list, s.rows.rows);
+    set_names(win, picbrowse_folder_list, s.rows.rows);
     // Rows tall enough for their folder pictures.
     if (auto* list = qobject_cast<QListWidget*>(win.control(picbrowse_folder_list)))
         for (int i = 0; i < list->count(); ++i) list->item(i)->setSizeHint(QSize(list->viewport()->width(), picbrowse_row_height));
@@ -69,7 +81,7 @@ void activate_row(Session& s, Dialog& win) {
 
 void paint_strip(Session& s, Dialog& win, QWidget* strip) {
     QPainter painter(strip);
-    const std::vector<std::string> files = win.items(picbrowse_file_list);
+    const std::vector<std::string> files = names_of(win, picbrowse_file_list);
     const std::optional<int> sel = win.selected_index(picbrowse_file_list);
     const int32_t box = strip->height();
     if (files.empty() || !sel || box <= 0) return;
@@ -128,14 +140,14 @@ bool dlg_gbrows_eh(Session& s, Dialog& win, const Event& e) {
         auto* filter = new BrowserEvents(s, win);
         strip->installEventFilter(filter);
         win.control(picbrowse_folder_list)->installEventFilter(filter);
-        win.set_items(picbrowse_drive_list, s.drives);
+        set_names(win, picbrowse_drive_list, s.drives);
         win.select(picbrowse_drive_list, picbrowse_drive_row(s.drives, s.shown));
         show_folder(s, win, s.shown);
         win.control(picbrowse_folder_list)->setFocus();
         return true;
     }
     if (e.kind == e_ownerdraw && e.control_id == picbrowse_folder_list && win.owner_painter()) {
-        const std::vector<std::string> rows = win.items(picbrowse_folder_list);
+        const std::vector<std::string> rows = names_of(win, picbrowse_folder_list);
         if (e.item < 0 || e.item >= int(rows.size())) return false;
         const bool selected = win.selected_index(picbrowse_folder_list) == e.item;
         picbrowse_draw_row(*win.owner_painter(), e.rect, e.item, s.rows.current, rows[size_t(e.item)], selected);
@@ -143,7 +155,7 @@ bool dlg_gbrows_eh(Session& s, Dialog& win, const Event& e) {
     }
     if (e.is_chosen(picbrowse_drive_list)) {
         const std::optional<int> i = win.selected_index(picbrowse_drive_list);
-        if (i && *i < int(s.drives.size()) && QDir(to_qstring(s.drives[size_t(*i)])).isReadable())
+        if (i && *i < int(s.drives.size()) && QDir(path_to_qstring(s.drives[size_t(*i)])).isReadable())
             show_folder(s, win, s.drives[size_t(*i)]);
         return true;
     }
@@ -168,7 +180,7 @@ bool dlg_gbrows_eh(Session& s, Dialog& win, const Event& e) {
         return true;
     }
     if (e.is_clicked(1)) {
-        const std::vector<std::string> files = win.items(picbrowse_file_list);
+        const std::vector<std::string> files = names_of(win, picbrowse_file_list);
         const std::optional<int> sel = win.selected_index(picbrowse_file_list);
         const std::optional<int32_t> row =
             picbrowse_insert_row(sel.value_or(-1), p.picture_browser.framed_cell, int32_t(files.size()));
@@ -184,7 +196,7 @@ bool dlg_gbrows_eh(Session& s, Dialog& win, const Event& e) {
 std::optional<std::string> picbrowse_choose_file(OutputwinContext& p, QWidget* parent, int32_t type_index,
                                                  const std::string& file) {
     Session s{p, {}, {}, picbrowse_drives(), std::nullopt};
-    s.shown = picbrowse_start_folder(file, from_qstring(QDir::currentPath()));
+    s.shown = picbrowse_start_folder(file, path_from_qstring(QDir::currentPath()));
     const int type = std::clamp(type_index, 0, 2);
     dialog_run_modal(parent, dlg_picture_browser,
                      {
@@ -192,7 +204,7 @@ std::optional<std::string> picbrowse_choose_file(OutputwinContext& p, QWidget* p
                          field::listbox(picbrowse_file_list, {}, {}),
                          field::listbutton(picbrowse_type_list, {"*.bmp", "*.wmf", "*.ico"}, type),
                          field::listbutton(picbrowse_drive_list, {}, -1),
-                         field::editstr(picbrowse_path_field, ""),
+                         field::editstr_unicode(picbrowse_path_field, ""),
                      },
                      [&s](Dialog& win, const Event& e) { return dlg_gbrows_eh(s, win, e); });
     if (s.chosen) p.picture_browser.default_file = *s.chosen;
@@ -202,7 +214,7 @@ std::optional<std::string> picbrowse_choose_file(OutputwinContext& p, QWidget* p
 std::string picbrowse_default_file(const OutputwinContext& p) { return p.picture_browser.default_file; }
 
 bool picbrowse_draw_picture(QPainter& painter, int32_t cell, const std::string& file, int32_t box) {
-    const std::string lower = text_lower(file);
+    const std::string lower = ascii_lower(file);
     if (lower.ends_with(".bmp") || lower.ends_with(".ico")) {
         const std::optional<QImage> image = picture_read_file(file);
         if (!image || image->isNull()) return false;
@@ -234,7 +246,7 @@ void picbrowse_draw_row(QPainter& painter, const QRect& rect, int32_t row, int32
     const int t = rect.top(), b = rect.bottom() + 1;
     painter.setPen(selected ? Qt::white : Qt::black);
     painter.drawText(QRect(x + 20, t, rect.right() - x - 20, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     " " + to_qstring(text));
+                     " " + path_to_qstring(text));
     // The folder: a yellow box, open with its flap over it for the path rows.
     painter.setPen(Qt::black);
     painter.setBrush(QColor(255, 255, 0));

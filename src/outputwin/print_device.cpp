@@ -28,12 +28,12 @@ void QtPrintDevice::set_landscape(bool landscape) {
 
 bool QtPrintDevice::writes_file() { return printer_writes_file(printer_); }
 
-std::string QtPrintDevice::file_name() { return from_qstring(printer_.outputFileName()); }
+std::string QtPrintDevice::file_name() { return path_from_qstring(printer_.outputFileName()); }
 
 void QtPrintDevice::set_file_name(const std::string& name) {
     // Naming no file on a PDF printer must not turn it into a system printer.
     const bool pdf = printer_.outputFormat() == QPrinter::PdfFormat;
-    printer_.setOutputFileName(to_qstring(name));
+    printer_.setOutputFileName(path_to_qstring(name));
     if (pdf) printer_.setOutputFormat(QPrinter::PdfFormat);
 }
 
@@ -42,7 +42,7 @@ bool QtPrintDevice::begin_job(const std::string& title) {
         error_ = "A print job is already running";
         return false;
     }
-    printer_.setDocName(to_qstring(title));
+    printer_.setDocName(path_to_qstring(title));
     if (writes_file() && !file_name().empty()) {
         target_ = file_name();
         temporary_ = temporary_name_beside(target_);
@@ -60,7 +60,7 @@ bool QtPrintDevice::begin_job(const std::string& title) {
 
 void QtPrintDevice::drop_temporary() {
     if (temporary_.empty()) return;
-    QFile::remove(to_qstring(temporary_));
+    QFile::remove(path_to_qstring(temporary_));
     set_file_name(target_);
     temporary_.clear();
     target_.clear();

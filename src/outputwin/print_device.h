@@ -13,6 +13,8 @@ class QPrinter;
 
 namespace vp {
 
+// The file names and the title (the document's name) are held as UTF-8, as
+// the program holds names (formats/codec.h); so is the error text.
 class PrintDevice {
 public:
     virtual ~PrintDevice() = default;

@@ -57,8 +57,8 @@ std::optional<int32_t> whole_number(std::string_view s) {
 // The PDF a print writes: the file named in Print Setup, else one chosen now
 // (offered as the document's name with ".pdf"). Empty when cancelled.
 std::string pdf_file_name(OutputwinContext& p, const std::string& document) {
-    QFileInfo doc(to_qstring(document));
-    const std::string offered = from_qstring(doc.absolutePath() + "/" + doc.completeBaseName() + ".pdf");
+    QFileInfo doc(path_to_qstring(document));
+    const std::string offered = path_from_qstring(doc.absolutePath() + "/" + doc.completeBaseName() + ".pdf");
     FileChoice choice;
     choice.kind = FileChoice::Kind::save;
     choice.title = std::string(pdf_chooser_title);
@@ -92,7 +92,7 @@ bool print_now(OutputwinContext& p, Dialog& win) {
     // The cancel box takes every key and click while the job runs: the
     // events processed during a page reach it alone, so nothing changes the
     // document or the view while they are printed.
-    QProgressDialog cancel_box("Printing " + to_qstring(doc->name), "Cancel", 0, total, &win);
+    QProgressDialog cancel_box("Printing " + path_to_qstring(doc->name), "Cancel", 0, total, &win);
     cancel_box.setWindowTitle("Print");
     cancel_box.setWindowModality(Qt::ApplicationModal);
     cancel_box.setMinimumDuration(0);
@@ -111,7 +111,7 @@ bool print_now(OutputwinContext& p, Dialog& win) {
     cancel_box.reset();
     if (named_now) device->set_file_name({});
     if (!outcome.ok) {
-        msgbox_error(outcome.message);
+        msgbox_error_utf8(outcome.message);
         return false;
     }
     return true;

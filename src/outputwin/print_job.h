@@ -17,7 +17,7 @@ class PrintDevice;
 struct PrintOutcome {
     bool ok = true;
     int32_t pages = 0;    // pages finished
-    std::string message;  // what stopped the print
+    std::string message;  // what stopped the print, in UTF-8 (it may name the file)
 };
 
 // Told before each page (from 1) of total, and again every interval (below)

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "dialogs/dialog_registry.h"
+#include "formats/codec.h"
 #include "files/file_dialogs.h"
 #include "files/file_names.h"
 #include "furniture/toolbar_window.h"
@@ -31,9 +32,12 @@ void browse_sound(OutputwinContext& p, Dialog& win) {
     choice.title = "Select:";
     choice.initial_name = "*.wav";
     choice.filters = {{"Wave Files(*.wav)", "*.wav"}, {"Other Files(*.*)", "*.*"}};
-    choice.directory = file_directory_of(p, win.text(slideshow_sound_field)).value_or(std::string());
+    choice.directory = file_directory_of(p, path_from_stored(win.text(slideshow_sound_field))).value_or(std::string());
     const std::optional<std::string> name = file_choosers(p).choose_file(choice);
-    if (name) win.set_text(slideshow_sound_field, text_lower(*name));
+    if (!name) return;
+    // The document keeps the name: one it cannot hold is not taken.
+    if (const std::optional<std::string> stored = file_stored_name(*name, stored_in_document))
+        win.set_text(slideshow_sound_field, text_lower(*stored));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ std::string choosers_name_filter(const std::string& description, const std::stri
 std::optional<std::string> QtChoosers::choose_file(const FileChoice& choice) {
     QStringList filters;
     for (const auto& [text, pattern] : choice.filters) filters << to_qstring(choosers_name_filter(text, pattern));
-    QFileDialog dialog(QApplication::activeWindow(), to_qstring(choice.title), to_qstring(choice.directory));
+    QFileDialog dialog(QApplication::activeWindow(), to_qstring(choice.title), path_to_qstring(choice.directory));
     dialog.setNameFilters(filters);
     const size_t first = choosers_initial_filter(choice);
     if (first < size_t(filters.size())) dialog.selectNameFilter(filters[int(first)]);
@@ -50,7 +50,7 @@ std::optional<std::string> QtChoosers::choose_file(const FileChoice& choice) {
     }
     release_mouse_before_modal();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    std::string name = from_qstring(dialog.selectedFiles().first());
+    std::string name = path_from_qstring(dialog.selectedFiles().first());
     const int selected = filters.indexOf(dialog.selectedNameFilter());
     if (selected >= 0) name = choosers_add_extension(name, choice.filters[size_t(selected)].second);
     return name;

@@ -16,6 +16,8 @@
 
 namespace vp {
 
+// The texts are the program's 8-bit text; the folder and the name chosen
+// are names of the system, held as UTF-8 (formats/codec.h).
 struct FileChoice {
     enum class Kind { open, save } kind = Kind::open;
     std::string title;

@@ -51,7 +51,7 @@ bool desktop_is_mail_address(std::string_view text) {
 bool desktop_is_web_address(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) <= ' ' || c == 127) return false;
-    const QUrl url(to_qstring(text), QUrl::StrictMode);
+    const QUrl url(from_utf8(text), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            !url.host().isEmpty();
@@ -60,7 +60,7 @@ bool desktop_is_web_address(std::string_view text) {
 bool desktop_open_url(const std::string& url, DesktopFailure failed) {
     if (opener()) return opener()(url, failed);
     const QString xdg_open = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (xdg_open.isEmpty()) return QDesktopServices::openUrl(QUrl(to_qstring(url), QUrl::StrictMode));
+    if (xdg_open.isEmpty()) return QDesktopServices::openUrl(QUrl(from_utf8(url), QUrl::StrictMode));
     // The opener may run the program it chooses in the foreground and end
     // with it, so it is watched without waiting for it. It reads and writes
     // nothing of ours: a program that writes much never blocks on a pipe.
@@ -80,7 +80,7 @@ bool desktop_open_url(const std::string& url, DesktopFailure failed) {
             QObject::disconnect(process, nullptr, nullptr, nullptr);
             if (process->state() != QProcess::NotRunning) process->setParent(nullptr);
         });
-    process->start(xdg_open, {to_qstring(url)});
+    process->start(xdg_open, {from_utf8(url)});
     if (process->waitForStarted()) return true;
     QObject::disconnect(process, nullptr, nullptr, nullptr);
     process->deleteLater();

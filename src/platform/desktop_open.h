@@ -16,15 +16,16 @@ namespace vp {
 // '?', '&', '%', '#', '<', '>' or quote) passes.
 bool desktop_is_mail_address(std::string_view text);
 
-// Whether text is an http or https address with a host and no blanks or
-// control characters.
+// Whether text (UTF-8) is an http or https address with a host and no blanks
+// or control characters.
 bool desktop_is_web_address(std::string_view text);
 
 // What runs when the desktop's opener, started for an address, ends in
 // failure (no program for the address, or the program failed to start).
 using DesktopFailure = std::function<void()>;
 
-// Opens the address (a URL in Windows-1252) with the desktop. Where the
+// Opens the address (a URL held as UTF-8, as the program holds the names of
+// files, formats/codec.h) with the desktop. Where the
 // desktop has its opener "xdg-open", the address is handed to it as one
 // argument (no shell) and its end is watched: failed runs, from the event
 // loop, when it ends in failure. Elsewhere QDesktopServices opens it. False

@@ -449,12 +449,18 @@ void Dialog::set_item_texts(int id, QStringList list) {
 }
 
 std::vector<std::string> Dialog::items(int id) const {
-    QWidget* w = control(id);
     std::vector<std::string> out;
+    for (const QString& t : item_texts(id)) out.push_back(from_qstring(t));
+    return out;
+}
+
+QStringList Dialog::item_texts(int id) const {
+    QWidget* w = control(id);
+    QStringList out;
     if (auto* l = qobject_cast<QListWidget*>(w)) {
-        for (int i = 0; i < l->count(); ++i) out.push_back(from_qstring(l->item(i)->text()));
+        for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text());
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        for (int i = 0; i < c->count(); ++i) out.push_back(from_qstring(c->itemText(i)));
+        for (int i = 0; i < c->count(); ++i) out.push_back(c->itemText(i));
     }
     return out;
 }

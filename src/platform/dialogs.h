@@ -214,6 +214,8 @@ public:
     // The same with the items' texts already converted (a long result list).
     void set_item_texts(int id, QStringList items);
     std::vector<std::string> items(int id) const;
+    // The same with every character.
+    QStringList item_texts(int id) const;
     // The selected position of a list, or nothing when none is selected.
     std::optional<int> selected_index(int id) const;
     std::vector<int> selected_indices(int id) const;

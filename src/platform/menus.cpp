@@ -293,8 +293,10 @@ void CommandMenus::menu_enable(int32_t id, bool enabled) {
     if (QAction* a = action(id)) a->setEnabled(enabled && !grey_[id]);
 }
 
-void CommandMenus::menu_set_text(int32_t id, const std::string& text) {
-    if (QAction* a = action(id)) a->setText(to_qstring(text));
+void CommandMenus::menu_set_text(int32_t id, const std::string& text) { menu_set_unicode_text(id, to_qstring(text)); }
+
+void CommandMenus::menu_set_unicode_text(int32_t id, const QString& text) {
+    if (QAction* a = action(id)) a->setText(text);
 }
 
 void CommandMenus::menu_show(int32_t id, bool shown) {

@@ -29,6 +29,7 @@
 #include <QKeySequence>
 #include <QPoint>
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -119,6 +120,8 @@ public:
     void menu_set_text(int32_t id, const std::string& text);
     // Shows or hides item id.
     void menu_show(int32_t id, bool shown);
+    // The same with every character.
+    void menu_set_unicode_text(int32_t id, const QString& text);
 
 signals:
     // A menu of the menu bar opens (entered) or closes (left).

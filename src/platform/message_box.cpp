@@ -161,9 +161,22 @@ void msgbox_note_utf8(std::string_view text) {
     show_box(box);
 }
 
+void msgbox_error_utf8(std::string_view text) {
+    MsgBox box{std::string(msg_error_title), std::string(text), MsgIcon::stop};
+    box.utf8 = true;
+    show_box(box);
+}
+
 int msgbox_ask(std::string_view title, std::string_view text, MsgIcon icon, MsgButtons buttons,
                int default_button, MsgModality modality) {
     return show_box(MsgBox{std::string(title), std::string(text), icon, buttons, default_button, modality});
+}
+
+int msgbox_ask_utf8(std::string_view title, std::string_view text, MsgIcon icon, MsgButtons buttons,
+                    int default_button, MsgModality modality) {
+    MsgBox box{std::string(title), std::string(text), icon, buttons, default_button, modality};
+    box.utf8 = true;
+    return show_box(box);
 }
 
 }  // namespace vp

@@ -120,10 +120,15 @@ bool msgbox_is_up();
 void msgbox_error(std::string_view text);
 // The note box: title "Note", information icon, one OK button.
 void msgbox_note(std::string_view text);
-// The note box with a text in UTF-8.
+// The note box and the error box with a text in UTF-8 (a text that names a
+// file, formats/codec.h, or quotes text that is not the document's).
 void msgbox_note_utf8(std::string_view text);
+void msgbox_error_utf8(std::string_view text);
 // A question box; answers as described above.
 int msgbox_ask(std::string_view title, std::string_view text, MsgIcon icon, MsgButtons buttons,
                int default_button = 0, MsgModality modality = MsgModality::task);
+// The question box with a text in UTF-8.
+int msgbox_ask_utf8(std::string_view title, std::string_view text, MsgIcon icon, MsgButtons buttons,
+                    int default_button = 0, MsgModality modality = MsgModality::task);
 
 }  // namespace vp

@@ -10,7 +10,7 @@ namespace vp {
 
 PictureCache::Entry* PictureCache::current(const std::string& key, const std::string& path, Stamp& stamp,
                                            bool& is_file) {
-    const QFileInfo info(to_qstring(path));
+    const QFileInfo info(path_to_qstring(path));
     is_file = info.isFile();
     stamp = is_file ? Stamp{info.size(), info.lastModified().toMSecsSinceEpoch()} : Stamp{};
     const auto found = index_.find(key);

@@ -27,7 +27,7 @@ constexpr int wave_load_limit_ms = 10000;
 // The file a sound name names; in names from documents a backslash
 // separates folders.
 QString sound_file_path(std::string_view name) {
-    QString path = to_qstring(name);
+    QString path = path_to_qstring(name);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return path;
 }
@@ -98,7 +98,7 @@ void sound_play_media(std::string_view name, std::function<void(const std::strin
                      [player, report](QMediaPlayer::Error, const QString& text) {
                          player->disconnect();
                          player->deleteLater();
-                         report(from_qstring(text));
+                         report(to_utf8(text));
                      });
     QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [player](QMediaPlayer::MediaStatus s) {
         if (s == QMediaPlayer::EndOfMedia) {

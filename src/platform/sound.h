@@ -1,7 +1,8 @@
 // Sound output on Qt Multimedia: the desktop's alert sound, wave files
 // played to their end, and other media started in the background. Names are
-// only ever used as names of files to play, never as part of a command; in
-// names from documents a backslash separates folders. Which name stands for
+// only ever used as names of files to play, never as part of a command; they
+// are names of the system, held as UTF-8 (formats/codec.h), and in names
+// from documents a backslash separates folders. A report is UTF-8 too. Which name stands for
 // which sound, and how a failure is reported, is the caller's (util/sound.h).
 #pragma once
 

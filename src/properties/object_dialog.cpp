@@ -53,7 +53,7 @@ bool ends_with_lower(const std::string& name, std::string_view suffix) {
     return ascii_lower(name).ends_with(suffix);
 }
 
-std::string current_folder() { return from_qstring(QDir::currentPath()) + "/"; }
+std::string current_folder() { return path_from_qstring(QDir::currentPath()) + "/"; }
 
 // The folder of a file name; the process's current folder when it names none.
 std::string folder_of(const std::string& file) {
@@ -79,21 +79,30 @@ void update_browse_button(Dialog& win) {
 }
 
 // A file for Ext: the open-file chooser with the action's filters, or with
-// no pattern the Picture Browser on the type of the current Ext.
+// no pattern the Picture Browser on the type of the current Ext (the
+// document's text: the name it holds is taken in with path_from_stored).
 std::optional<std::string> choose_file(PropertiesContext& p, QWidget* parent, const ObjFileFilter* filter,
                                        const std::string& current_ext) {
+    const std::string current = path_from_stored(current_ext);
     if (!filter) {
         int32_t type = 0;
-        if (ends_with_lower(current_ext, ".wmf")) type = 1;
-        else if (ends_with_lower(current_ext, ".ico")) type = 2;
-        return obj_choose_picture(p, parent, type, current_ext);
+        if (ends_with_lower(current, ".wmf")) type = 1;
+        else if (ends_with_lower(current, ".ico")) type = 2;
+        return obj_choose_picture(p, parent, type, current);
     }
     FileChoice c;
     c.title = choose_file_title;
     c.filters = filter->filters;
     c.initial_name = filter->pattern;
-    c.directory = file_directory_of(p, file_normalize_name(current_ext)).value_or(std::string());
+    c.directory = file_directory_of(p, file_normalize_name(current)).value_or(std::string());
     return file_choosers(p).choose_file(c);
+}
+
+// Ext takes the name as the document stores it; a name the document cannot
+// hold is said so and not taken.
+void set_ext_name(Dialog& win, const std::string& name) {
+    if (const std::optional<std::string> stored = file_stored_name(name, stored_in_document))
+        win.set_text(obj_ctl_ext, *stored);
 }
 
 void browse(PropertiesContext& p, Dialog& win) {
@@ -110,7 +119,7 @@ void browse(PropertiesContext& p, Dialog& win) {
     if (!name) return;
     if (!obj_check_icon_file(*name)) return;
     if (picture && !obj_check_picture_file(*name)) return;
-    win.set_text(obj_ctl_ext, obj_short_file_name(p, *name));
+    set_ext_name(win, obj_short_file_name(p, *name));
 }
 
 // After a Shape choice that passed the check: "Icon..." opens the Icon
@@ -124,7 +133,7 @@ void shape_chosen(PropertiesContext& p, Dialog& win, int32_t shape) {
     if (shape != obj_shape_picture) return;
     const std::optional<CurrentDocument> doc = file_current_document(p);
     std::optional<std::string> name = obj_choose_picture(p, &win, 0, doc ? doc->name : std::string());
-    if (name && obj_check_picture_file(*name)) win.set_text(obj_ctl_ext, *name);
+    if (name && obj_check_picture_file(*name)) set_ext_name(win, *name);
 }
 
 }  // namespace
@@ -196,9 +205,9 @@ bool obj_browse_enabled(int32_t shape, int32_t action) {
 
 bool obj_check_icon_file(const std::string& name) {
     if (!ends_with_lower(name, ".ico")) return true;
-    const QFileInfo info(to_qstring(name));
+    const QFileInfo info(path_to_qstring(name));
     if (info.exists() && info.size() == obj_icon_file_size) return true;
-    dlgs_error(obj_msg_icon_size, name, 0);
+    dlgs_error_utf8(obj_msg_icon_size, name, 0);
     return false;
 }
 
@@ -206,7 +215,7 @@ bool obj_check_picture_file(const std::string& name) {
     const bool readable = ends_with_lower(name, ".wmf") ? WmfPicture::load_file(name).has_value()
                                                         : picture_read_file(name).has_value();
     if (readable) return true;
-    dlgs_error(obj_msg_not_picture, name, 0);
+    dlgs_error_utf8(obj_msg_not_picture, name, 0);
     return false;
 }
 

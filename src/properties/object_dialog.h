@@ -68,6 +68,7 @@ struct ObjFileFilter {
 std::optional<ObjFileFilter> obj_action_filter(int32_t action);
 // Whether Browse is enabled: the action has a filter or the shape is Picture.
 bool obj_browse_enabled(int32_t shape, int32_t action);
+// The names below are the system's, held as UTF-8 (formats/codec.h).
 // An ".ico" file must be exactly 766 bytes long; any other name passes.
 // Shows the reason and answers false.
 bool obj_check_icon_file(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "files/file_io.h"
 #include "objects/object_tables.h"
+#include "formats/codec.h"
 #include "formats/facts.h"
 #include "platform/message_box.h"
 #include "platform/rtf.h"
@@ -40,7 +41,7 @@ bool move_text_to_file(PropertiesContext& p, const std::string& name, const std:
     try {
         file_write_whole_text(path, contents);
     } catch (const FactError& e) {
-        dlgs_error("Saving %s", path, e.number());
+        dlgs_error_utf8("Saving %s", path, e.number());
         return false;
     }
     return true;
@@ -70,7 +71,9 @@ std::string obj_text_file_path(PropertiesContext& p, const std::string& name) {
 std::optional<std::string> obj_convert_text(PropertiesContext& p, int32_t old_action, int32_t new_action,
                                             const std::string& old_text, const std::string& ext) {
     if (old_action == action_open_hypertext && new_action == action_open_textfile) {
-        if (!move_text_to_file(p, ext, old_text)) return std::nullopt;
+        // Ext is the document's text: the name in it is taken in as the
+        // program holds names.
+        if (!move_text_to_file(p, path_from_stored(ext), old_text)) return std::nullopt;
         return ext;
     }
     if (old_action == action_open_hypertext && new_action == action_open_richtext)

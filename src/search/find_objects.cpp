@@ -21,15 +21,18 @@
 namespace vp {
 
 std::string findobj_row_text(std::string_view id_text, uint16_t id, std::string_view doc_name) {
-    std::string row = util_object_line_of(id_text, id);
+    std::string row = cp1252_to_utf8(util_object_line_of(id_text, id));
     row += ' ';
     row += doc_name;
     return row;
 }
 
 std::optional<FindObjectsRowParts> findobj_parse_row(std::string_view row) {
-    if (row.size() <= object_line_label_width) return std::nullopt;
-    const std::optional<FrontToken> t = text_front_token(row.substr(object_line_label_width));
+    // The ID column is counted in characters.
+    const QString all = from_utf8(row);
+    if (all.size() <= qsizetype(object_line_label_width)) return std::nullopt;
+    const std::string after = to_utf8(all.mid(qsizetype(object_line_label_width)));
+    const std::optional<FrontToken> t = text_front_token(after);
     if (!t) return std::nullopt;
     uint32_t id = 0;
     const char* end = t->token.data() + t->token.size();
@@ -43,7 +46,7 @@ std::optional<FindObjectsRowParts> findobj_parse_row(std::string_view row) {
 std::string findobj_document_name(std::string_view path) {
     std::string name = file_file_part(file_normalize_name(path));
     if (file_has_ending(name, ".vrn")) name.resize(name.size() - 4);
-    return text_lower(name);
+    return path_from_qstring(path_to_qstring(name).toLower());
 }
 
 std::vector<FindObjectsEntry> findobj_entries(const Document& d, const std::string& path) {
@@ -53,7 +56,7 @@ std::vector<FindObjectsEntry> findobj_entries(const Document& d, const std::stri
     out.reserve(d.j.size());
     for (const JRec& obj : doc_each_object(d)) {
         FindObjectsEntry e;
-        e.row = to_qstring(findobj_row_text(obj.id_text, obj.id, doc_name));
+        e.row = from_utf8(findobj_row_text(obj.id_text, obj.id, doc_name));
         std::string text = obj.id_text;
         text += ' ';
         text += obj.ext;
@@ -82,7 +85,7 @@ bool findobj_matches(std::string_view match, const UtilQuery& q) { return util_m
 
 void findobj_collect(const Document& d, const std::string& path, const UtilQuery& q, const FindObjectsFilter& f,
                      std::vector<FoundObject>& out) {
-    const QString shared_path = to_qstring(path);
+    const QString shared_path = path_to_qstring(path);
     for (const FindObjectsEntry& e : findobj_entries(d, path))
         if (findobj_passes(e, f) && findobj_matches(e.match, q)) out.push_back(FoundObject{e.row, shared_path, e.id});
 }
@@ -109,7 +112,7 @@ namespace {
 // The ".vrn" files of a folder (name filters ignore letter case; a link to
 // a folder is no document), by name.
 QFileInfoList folder_documents(const std::string& dir) {
-    QDir folder(to_qstring(dir));
+    QDir folder(path_to_qstring(dir));
     folder.setNameFilters({QStringLiteral("*.vrn")});
     folder.setFilter(QDir::Files | QDir::Hidden);
     folder.setSorting(QDir::Name);
@@ -123,19 +126,19 @@ QFileInfoList folder_documents(const std::string& dir) {
 
 std::vector<std::string> findobj_folder_documents(const std::string& dir) {
     std::vector<std::string> out;
-    for (const QFileInfo& info : folder_documents(dir)) out.push_back(from_qstring(info.absoluteFilePath()));
+    for (const QFileInfo& info : folder_documents(dir)) out.push_back(path_from_qstring(info.absoluteFilePath()));
     return out;
 }
 
 std::vector<std::string> findobj_other_documents(const std::string& dir, const std::string& open_path) {
-    const QString open = QFileInfo(to_qstring(open_path)).canonicalFilePath();
-    const QString folder = QDir(to_qstring(dir)).canonicalPath();
+    const QString open = QFileInfo(path_to_qstring(open_path)).canonicalFilePath();
+    const QString folder = QDir(path_to_qstring(dir)).canonicalPath();
     std::vector<std::string> out;
     for (const QFileInfo& info : folder_documents(dir)) {
         // Only a link needs resolving: any other entry stands where it is.
         const QString at = info.isSymLink() ? info.canonicalFilePath() : folder + u'/' + info.fileName();
         if (!open.isEmpty() && at == open) continue;
-        out.push_back(from_qstring(info.absoluteFilePath()));
+        out.push_back(path_from_qstring(info.absoluteFilePath()));
     }
     return out;
 }
@@ -163,7 +166,7 @@ struct FileStamp {
 };
 
 FileStamp stamp_of(const std::string& path) {
-    const QFileInfo info(to_qstring(path));
+    const QFileInfo info(path_to_qstring(path));
     if (!info.exists()) return {};
     return FileStamp{info.size(), info.lastModified()};
 }
@@ -182,7 +185,7 @@ const Document* OtherDocuments::get(const std::string& path) {
         dropped_ = true;  // its objects of the last reading leave the list
     }
     Entry& e = entries_[path];
-    e.path = to_qstring(path);
+    e.path = path_to_qstring(path);
     e.size = now.size;
     e.modified = now.modified;
     e.doc = std::make_unique<Document>();
@@ -191,7 +194,7 @@ const Document* OtherDocuments::get(const std::string& path) {
         e.doc->consult(path);
         for (FindObjectsEntry& o : findobj_entries(*e.doc, path)) fresh_.push_back(Listed{&e, e.reading, std::move(o)});
     } catch (const FactError& error) {
-        dlgs_error("Loading %s", path, error.number());
+        dlgs_error_utf8("Loading %s", path, error.number());
         e.doc.reset();
     }
     return e.doc.get();

@@ -37,7 +37,9 @@ struct FindObjectsFilter {
 
 
 // A row: the ID text cut or padded with blanks to 20 characters, the id in
-// decimal right after it, one blank and the document name.
+// decimal right after it, one blank and the document name. In UTF-8: the
+// ID text is the document's 8-bit text, the document name is held as
+// UTF-8, as names of files are (formats/codec.h).
 std::string findobj_row_text(std::string_view id_text, uint16_t id, std::string_view doc_name);
 
 // What a row says: its object id and its document name.
@@ -52,7 +54,7 @@ struct FindObjectsRowParts {
 std::optional<FindObjectsRowParts> findobj_parse_row(std::string_view row);
 
 // The name a document's rows show: its file name without folder and without
-// ".vrn" (in any letter case), in lower case.
+// ".vrn" (in any letter case), in lower case (every letter, in UTF-8).
 std::string findobj_document_name(std::string_view path);
 
 // An object as Find Objects filters, matches and lists it, taken from its

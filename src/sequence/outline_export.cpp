@@ -133,7 +133,7 @@ OutlineDocument export_outline_document(SequenceContext& p, const std::string& s
     out.text += *outline;
     const std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return out;
-    out.text += separator + "Vorn File: " + cp1252_to_utf8(cur->name) + "\n" + cp1252_to_utf8(stamp) + "\n";
+    out.text += separator + "Vorn File: " + cur->name + "\n" + cp1252_to_utf8(stamp) + "\n";
     out.complete = true;
     return out;
 }
@@ -146,7 +146,7 @@ bool export_outline_file(SequenceContext& p, const std::string& name) {
     try {
         file_write_whole_text(name, text_file_bytes(made.text));
     } catch (const FactError& e) {
-        dlgs_error("Saving %s", name, e.number());
+        dlgs_error_utf8("Saving %s", name, e.number());
         return false;
     }
     if (!made.complete) return false;

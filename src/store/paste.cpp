@@ -65,15 +65,19 @@ bool paste_picture(StoreContext& p, const std::string& ext) {
     std::string file = ascii_lower(file_file_part(doc->name));
     constexpr std::string_view vrn = ".vrn";
     if (file.size() < vrn.size() || file.compare(file.size() - vrn.size(), vrn.size(), vrn) != 0) return false;
-    std::string stem = util_split_at(6, file.substr(0, file.size() - vrn.size())).front;
+    // The first six characters of the name (held as UTF-8), not bytes.
+    std::string stem = path_from_qstring(path_to_qstring(file.substr(0, file.size() - vrn.size())).left(6));
     // The directory keeps its case: it names an existing folder.
     std::string prefix = doc->dir + stem;
     std::optional<std::string> digits = doc_picture_file_name(prefix, 1, ext);
     if (!digits) {
-        dlgs_error("Every picture name %s is taken", prefix + "NN" + ext, 0);
+        dlgs_error_utf8("Every picture name %s is taken", prefix + "NN" + ext, 0);
         return false;
     }
-    std::string name = stem + *digits + ext;
+    // The object names its picture file: a name the document cannot hold is
+    // said so before anything is written.
+    const std::optional<std::string> name = file_stored_name(stem + *digits + ext, stored_in_document);
+    if (!name) return false;
     if (!doc_save_clipboard_picture(ext, prefix + *digits + ext)) return false;
 
     mark_unmark_all(p);
@@ -86,7 +90,7 @@ bool paste_picture(StoreContext& p, const std::string& ext) {
     }
     JRec obj;
     obj.id = id;
-    obj.id_text = name;
+    obj.id_text = *name;
     obj.level = current_level(p);
     obj.x = 0;
     obj.y = 0;
@@ -95,7 +99,7 @@ bool paste_picture(StoreContext& p, const std::string& ext) {
     obj.shape = shape_picture;
     obj.size = picture_object_size;
     obj.flags = obj_flag_wordwrap;
-    obj.ext = name;
+    obj.ext = *name;
     p.doc.j.append(obj);
     p.undo.after.append(obj);
     p.registry.marked_obj.append(MarkedIdRec{id});
@@ -327,7 +331,7 @@ bool doc_save_clipboard_picture(const std::string& ext, const std::string& file_
     try {
         write_whole_file(file_name, *bytes);
     } catch (const FactError& e) {
-        dlgs_error("Writing %s", file_name, e.number());
+        dlgs_error_utf8("Writing %s", file_name, e.number());
         return false;
     }
     return true;

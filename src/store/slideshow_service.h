@@ -13,8 +13,8 @@ public:
     // Draws the closing transition of effect code over the view; nothing for
     // code 0, while slide-show effects are off or without a view.
     virtual void bg_closing_effect(int32_t code) = 0;
-    // Plays the opening sound name while slide-show effects are on; nothing
-    // for an empty name.
+    // Plays the opening sound name (a file name, held as UTF-8) while
+    // slide-show effects are on; nothing for an empty name.
     virtual void slideshow_opening_sound(const std::string& name) = 0;
 };
 

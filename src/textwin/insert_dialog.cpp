@@ -126,7 +126,7 @@ bool tw_open_insert_dialog(TextwinContext& p, QWidget* parent) {
     try {
         InsertSection::consult(path, [&](InsertFact&& f) { items.push_back(InsertItem{f.type, std::move(f.text)}); });
     } catch (const FactError& e) {
-        dlgs_error("Loading %s", path, e.number());
+        dlgs_error_utf8("Loading %s", path, e.number());
         return false;
     }
     for (InsertItem& i : tw_ansi_items()) items.push_back(std::move(i));

@@ -55,18 +55,18 @@ void save_as(TextwinContext& p, RichWindow& w) {
     choice.title = "Save as Filename:";
     choice.initial_name = "*.rtf";
     choice.filters = {{"Richtext file", "*.rtf"}};
-    choice.directory = from_qstring(QFileInfo(to_qstring(doc->name)).absolutePath());
+    choice.directory = path_from_qstring(QFileInfo(path_to_qstring(doc->name)).absolutePath());
     const std::optional<std::string> chosen = file_choosers(p).choose_file(choice);
     if (!chosen) return;
     // The name keeps its case: file names are case-sensitive here.
     const std::string name = choosers_add_extension(*chosen, "*.rtf");
     if (file_exists(name) &&
-        msgbox_ask(choice.title, "File " + name + " already exists. Replace it?", MsgIcon::question,
-                   MsgButtons::yes_no, 1) != msg_answer_yes)
+        msgbox_ask_utf8(choice.title, "File " + name + " already exists. Replace it?", MsgIcon::question,
+                        MsgButtons::yes_no, 1) != msg_answer_yes)
         return;
     // The window takes the new name only once its file has been written: a
     // refused or failed name is never written later, when the window closes.
-    if (rich_save_file(p, w, name)) w.set_title(name);
+    if (rich_save_file(p, w, name)) w.set_file_title(name);
 }
 
 void save(TextwinContext& p, RichWindow& w) {

@@ -108,8 +108,8 @@ bool get_focus(TextwinContext& p, RichWindow& w) {
 
 // A changed file window's question.
 TwCloseAnswer ask_save_file(RichWindow& w) {
-    const int answer = msgbox_ask("Save File", util_format("File %s has been changed, save it?", {w.title()}),
-                                  MsgIcon::question, MsgButtons::yes_no_cancel, 0);
+    const int answer = msgbox_ask_utf8("Save File", util_format_name("File %s has been changed, save it?", w.title()),
+                                       MsgIcon::question, MsgButtons::yes_no_cancel, 0);
     if (answer == msg_answer_yes) return TwCloseAnswer::yes;
     return answer == msg_answer_no ? TwCloseAnswer::no : TwCloseAnswer::cancel;
 }

@@ -95,7 +95,9 @@ void RichEdit::mouseReleaseEvent(QMouseEvent* e) {
 RichWindow::RichWindow(TextwinContext& p, QWidget* main, uint16_t obj_id, int32_t mode, const std::string& title)
     : TextFrame(main), p_(p), obj_id_(obj_id), mode_(mode) {
     setObjectName(QStringLiteral("rich_window"));
-    set_title(title);
+    // An object's window bears its ID text, a file's window the file's name.
+    if (obj_id != 0) set_title(title);
+    else set_file_title(title);
     control_ = new RichEdit(this);
     setCentralWidget(control_);
     control_->on_native = [this](int msg, int64_t second, QPoint at) {

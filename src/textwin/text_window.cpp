@@ -68,9 +68,15 @@ void TextFrame::finish() {
     deliver(Event::of(e_destroy));
 }
 
-std::string TextFrame::title() const { return from_qstring(windowTitle()); }
+void TextFrame::set_title(const std::string& title) {
+    title_ = title;
+    setWindowTitle(to_qstring(title));
+}
 
-void TextFrame::set_title(const std::string& title) { setWindowTitle(to_qstring(title)); }
+void TextFrame::set_file_title(const std::string& name) {
+    title_ = name;
+    setWindowTitle(path_to_qstring(name));
+}
 
 bool TextFrame::request_close() { return close(); }
 

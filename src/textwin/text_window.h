@@ -31,9 +31,14 @@ class TextFrame : public QMainWindow, public EventTarget {
     Q_OBJECT
 public:
     explicit TextFrame(QWidget* main);
-    // The file the window shows, or the object's ID text: its title.
-    std::string title() const;
+    // The file the window shows, or the object's ID text: its title, as it
+    // was set.
+    std::string title() const { return title_; }
+    // The object's ID text (the document's 8-bit text).
     void set_title(const std::string& title);
+    // The name of the file the window shows, held as UTF-8 as the program
+    // holds names (formats/codec.h).
+    void set_file_title(const std::string& name);
     // Closes the window as the close box does; false when it stayed open.
     bool request_close();
 
@@ -46,6 +51,7 @@ protected:
 
 private:
     bool destroyed_ = false;
+    std::string title_;
 };
 
 class TextWindow : public TextFrame {

@@ -49,7 +49,7 @@ bool save_file(TextWindow& w) {
     const std::string name = w.title();
     if (!tw_write_file(w, name)) return true;
     w.editor().clear_modified();
-    msgbox_note(util_format("File %s is saved to disk", {name}));
+    msgbox_note_utf8(util_format_name("File %s is saved to disk", name));
     return true;
 }
 
@@ -60,18 +60,18 @@ bool save_file_as(TextwinContext& p, TextWindow& w) {
     choice.initial_name = "*.txt";
     choice.filters = {{"*.txt", "*.txt"}};
     if (const std::optional<CurrentDocument> doc = file_current_document(p))
-        choice.directory = from_qstring(QFileInfo(to_qstring(doc->name)).absolutePath());
+        choice.directory = path_from_qstring(QFileInfo(path_to_qstring(doc->name)).absolutePath());
     const std::optional<std::string> chosen = file_choosers(p).choose_file(choice);
     if (!chosen) return true;
     const std::string name = choosers_add_extension(*chosen, "*.txt");
-    if (file_exists(name) && msgbox_ask(choice.title, util_format(replace_question_format, {name}), MsgIcon::question,
-                                        MsgButtons::yes_no, 1) != msg_answer_yes)
+    if (file_exists(name) && msgbox_ask_utf8(choice.title, util_format_name(replace_question_format, name),
+                                             MsgIcon::question, MsgButtons::yes_no, 1) != msg_answer_yes)
         return true;
     if (!tw_write_file(w, name)) return true;
     w.editor().clear_modified();
     // Later Saves write to the new name (kept in its own case: file names
     // are case-sensitive here).
-    w.set_title(name);
+    w.set_file_title(name);
     return true;
 }
 
@@ -160,15 +160,15 @@ bool tw_write_file(TextWindow& w, const std::string& name) {
     // What Windows-1252 cannot hold is not written as '?': the window stays
     // with its text.
     if (const QString bad = ed.unstorable_char(); !bad.isEmpty()) {
-        msgbox_error(util_format("File %s was not saved: its text holds %s, which Windows-1252 cannot store",
-                                 {name, from_qstring(bad)}));
+        msgbox_error_utf8(util_format("File %s was not saved: its text holds %s, which Windows-1252 cannot store",
+                                      {name, to_utf8(bad)}));
         return false;
     }
     try {
         file_write_whole_text(name, ed.utf8_bom() ? std::string(utf8_bom) + ed.stored_text() : ed.stored_text());
         return true;
     } catch (const FactError& e) {
-        dlgs_error("Saving %s", name, e.number());
+        dlgs_error_utf8("Saving %s", name, e.number());
         return false;
     }
 }

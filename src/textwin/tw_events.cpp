@@ -95,9 +95,9 @@ void store_object_text(TextwinContext& p, TextWindow& w, uint16_t obj_id) {
 
 // Case 17's question, asked by a changed file window.
 TwCloseAnswer ask_save_file(TextWindow& w) {
-    const std::string shown = ascii_lower(from_qstring(QFileInfo(to_qstring(w.title())).fileName()));
-    const int answer = msgbox_ask("File Changed", "Save textfile " + shown + " ?", MsgIcon::question,
-                                  MsgButtons::yes_no_cancel, 0);
+    const std::string shown = ascii_lower(path_from_qstring(QFileInfo(path_to_qstring(w.title())).fileName()));
+    const int answer = msgbox_ask_utf8("File Changed", "Save textfile " + shown + " ?", MsgIcon::question,
+                                       MsgButtons::yes_no_cancel, 0);
     if (answer == msg_answer_yes) return TwCloseAnswer::yes;
     return answer == msg_answer_no ? TwCloseAnswer::no : TwCloseAnswer::cancel;
 }

@@ -80,7 +80,7 @@ bool open_file_window(TextwinContext& p, const std::string& file_name, int32_t k
     QWidget* main = main_window(p);
     const bool program_file = kind == tw_kind_program_file;
     auto* w = new TextWindow(p, main, !program_file);
-    w->set_title(file_name);
+    w->set_file_title(file_name);
     HyperEditor& ed = w->editor();
     if (program_file) {
         QFont courier(QStringLiteral("Courier New"), 9);

@@ -7,6 +7,7 @@
 #include <exception>
 #include <vector>
 
+#include "formats/codec.h"
 #include "formats/facts.h"
 #include "platform/message_box.h"
 #include "util/context.h"
@@ -39,15 +40,24 @@ using ErrorFileSection = FactSection<DlgRectLine, ErrTextRec, LastRandomLine>;
 
 // The reports kept while a DeferredReports scope is open, and how deep the
 // scopes are nested.
-int deferral_depth = 0;
-std::vector<std::string> deferred;
+// A report's text: the program's 8-bit text, or UTF-8 when it names a file.
+struct Report {
+    std::string text;
+    bool utf8 = false;
+};
 
-void show_error(std::string message) {
+int deferral_depth = 0;
+std::vector<Report> deferred;
+
+void show_error(Report report) {
     if (deferral_depth > 0) {
-        deferred.push_back(std::move(message));
+        deferred.push_back(std::move(report));
         return;
     }
-    msgbox_error(message);
+    if (report.utf8)
+        msgbox_error_utf8(report.text);
+    else
+        msgbox_error(report.text);
 }
 
 void hide_tool_tip() {
@@ -89,38 +99,53 @@ void dlgs_read_error_texts(const std::string& path, FactTable<ErrTextRec>& table
     ErrorFileSection::consult(path, sink);
 }
 
-void dlgs_error(std::string_view format, std::string_view arg, int err_no) {
+namespace {
+
+// The report of dlgs_error; with a name for its argument, the texts around
+// the name (the format and the error text, the program's 8-bit text) are
+// taken to UTF-8 with it.
+void report_error(std::string_view format, std::string_view arg, int err_no, bool name) {
     hide_tool_tip();
-    const std::string message = util_format(format, {arg});
+    const auto filled = [&](std::string_view f) {
+        return name ? util_format(cp1252_to_utf8(f), {arg}) : util_format(f, {arg});
+    };
+    const std::string message = filled(format);
     if (err_no == 0) {
-        show_error(message);
+        show_error({message, name});
         return;
     }
     // The texts live only for this report: the table goes with it.
     FactTable<ErrTextRec> texts;
     if (!load_error_texts(texts)) {
-        show_error(std::string(dlgs_cannot_load_error_file));
+        show_error({std::string(dlgs_cannot_load_error_file)});
     } else {
         if (deferral_depth == 0) process_waiting_events();
         if (const ErrTextRec* rec = texts.first([&](const ErrTextRec& r) { return r.err_no == err_no; })) {
-            const std::string detail = util_format(rec->text, {arg});
-            show_error(util_format("%s ErrNo=% %s", {message, err_no, detail}));
+            show_error({util_format("%s ErrNo=% %s", {message, err_no, filled(rec->text)}), name});
             return;
         }
     }
-    show_error(util_format("%s ErrNo=%", {message, err_no}));
+    show_error({util_format("%s ErrNo=%", {message, err_no}), name});
+}
+
+}  // namespace
+
+void dlgs_error(std::string_view format, std::string_view arg, int err_no) { report_error(format, arg, err_no, false); }
+
+void dlgs_error_utf8(std::string_view format, std::string_view name, int err_no) {
+    report_error(format, name, err_no, true);
 }
 
 DeferredReports::DeferredReports() { ++deferral_depth; }
 
 DeferredReports::~DeferredReports() {
     if (--deferral_depth > 0 || deferred.empty()) return;
-    std::vector<std::string> reports;
+    std::vector<Report> reports;
     reports.swap(deferred);
     // Should another paint have begun by the time they come up (events are
     // processed inside some paints), they wait for that one's end.
     auto show_all = [reports = std::move(reports)] {
-        for (const std::string& r : reports) show_error(r);
+        for (const Report& r : reports) show_error(r);
     };
     // From the event loop, once the window has shown what was drawn; they
     // are dropped if their program ends first.

@@ -39,6 +39,10 @@ struct ErrTextRec {
 
 // Shows the error report described above. Hides the tool tip first.
 void dlgs_error(std::string_view format, std::string_view arg, int err_no);
+// The same report for an argument held as UTF-8: a file or folder name
+// (formats/codec.h) or a text of the system's. The report is shown in
+// Unicode, so that a name reads as the system has it.
+void dlgs_error_utf8(std::string_view format, std::string_view name, int err_no);
 
 // While one of these is alive (the view paints), reports are kept instead of
 // shown; when the outermost one ends they are shown in the order they came,

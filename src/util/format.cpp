@@ -5,7 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "formats/codec.h"
+
 namespace vp {
+
+std::string util_format_name(std::string_view fmt, std::string_view name) {
+    return util_format(cp1252_to_utf8(fmt), {name});
+}
 
 namespace {
 

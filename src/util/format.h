@@ -68,6 +68,11 @@ inline std::string util_format(std::string_view fmt, std::initializer_list<Forma
     return util_format(fmt, std::span<const FormatArg>(args.begin(), args.size()));
 }
 
+// A message of the program (its 8-bit text) filled with the name of a file
+// or folder, held as UTF-8 (formats/codec.h): the message in UTF-8, for the
+// boxes that show UTF-8 (msgbox_note_utf8 and the like).
+std::string util_format_name(std::string_view fmt, std::string_view name);
+
 // The same, appending to out.
 void util_format_append(std::string& out, std::string_view fmt, std::span<const FormatArg> args);
 inline void util_format_append(std::string& out, std::string_view fmt, std::initializer_list<FormatArg> args) {

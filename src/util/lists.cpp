@@ -17,22 +17,30 @@ QCollator util_sort_collator() {
     return collator;
 }
 
-std::vector<std::string> util_sort_strings(const std::vector<std::string>& list) {
+namespace {
+
+std::vector<std::string> sorted(const std::vector<std::string>& list, QString (*unicode)(std::string_view)) {
     const QCollator collator = util_sort_collator();
 
     std::vector<QString> texts;
     texts.reserve(list.size());
-    for (const std::string& s : list) texts.push_back(to_qstring(s));
+    for (const std::string& s : list) texts.push_back(unicode(s));
 
     std::vector<size_t> order(list.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return collator.compare(texts[a], texts[b]) < 0; });
 
-    std::vector<std::string> sorted;
-    sorted.reserve(list.size());
-    for (size_t i : order) sorted.push_back(list[i]);
-    return sorted;
+    std::vector<std::string> out;
+    out.reserve(list.size());
+    for (size_t i : order) out.push_back(list[i]);
+    return out;
 }
+
+}  // namespace
+
+std::vector<std::string> util_sort_strings(const std::vector<std::string>& list) { return sorted(list, to_qstring); }
+
+std::vector<std::string> util_sort_names(const std::vector<std::string>& list) { return sorted(list, path_to_qstring); }
 
 }  // namespace vp

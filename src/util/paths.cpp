@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "formats/codec.h"
+#include "platform/message_box.h"
 #include "util/context.h"
 
 namespace vp {
@@ -53,15 +54,21 @@ std::string file_cut_after_document_ending(std::string_view name) {
     return std::string(name.substr(0, at + document_ending.size()));
 }
 
+std::optional<std::string> file_stored_name(std::string_view path, std::string_view where) {
+    std::optional<std::string> stored = path_to_stored(path);
+    if (!stored) msgbox_note_utf8(path_not_stored_note(path, where));
+    return stored;
+}
+
 bool file_exists(const std::string& name) {
     if (name.empty()) return false;
-    QFileInfo info(to_qstring(name));
+    QFileInfo info(path_to_qstring(name));
     return info.exists() && !info.isDir();
 }
 
 bool file_same_file(const std::string& a, const std::string& b) {
     if (a == b) return true;
-    QFileInfo fa(to_qstring(a)), fb(to_qstring(b));
+    QFileInfo fa(path_to_qstring(a)), fb(path_to_qstring(b));
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 

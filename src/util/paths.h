@@ -1,9 +1,12 @@
 // Path names: the small helpers for the names of files. Names keep their
 // case (file names are case-sensitive here); only the tests made on names
 // look at a lower-cased copy (ascii_lower). A backslash in a name is a path separator, and
-// a name is absolute when it starts with '/'.
+// a name is absolute when it starts with '/'. A name is the operating
+// system's, held as UTF-8 (formats/codec.h); a name a document or the
+// settings file stores is taken in with path_from_stored.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +35,14 @@ bool file_has_ending(std::string_view name, std::string_view ending);
 // right after ".vrn"; any other name as it is. Found in any case; the name
 // keeps its own case.
 std::string file_cut_after_document_ending(std::string_view name);
+
+// ---- names that documents and the settings file store
+inline constexpr std::string_view stored_in_document = "the document";
+inline constexpr std::string_view stored_in_settings = "the settings file";
+// The name as a document or the settings file (where) stores it
+// (path_to_stored); when it cannot be stored there, the note that says so is
+// shown and nothing comes back.
+std::optional<std::string> file_stored_name(std::string_view path, std::string_view where);
 
 bool file_exists(const std::string& name);
 // Whether two names name one file (the same name, or one existing file).

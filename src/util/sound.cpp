@@ -17,7 +17,7 @@ bool ends_with_wav(std::string_view name) { return ascii_lower(name).ends_with("
 void report_media_error(const std::string& reason) {
     // A medium may fail after the program that started it has ended.
     if (!util_has_context()) return;
-    dlgs_error("MCI error: %s", reason, 0);
+    dlgs_error_utf8("MCI error: %s", reason, 0);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ SoundKind util_sound_kind(std::string_view name);
 //   - any other medium starts playing and the call returns at once; a medium
 //     that cannot be played is reported in the error box as "MCI error: "
 //     followed by the reason.
-// Files keep the case of their names (file names are case-sensitive here).
+// Files keep the case of their names (file names are case-sensitive here);
+// a name is held as UTF-8 (formats/codec.h).
 void util_play_sound(std::string_view name);
 
 // The fixed error sound: the wave file "c:\win95b\error.wav", silent where

@@ -142,7 +142,7 @@ protected:
     void dropEvent(QDropEvent* e) override {
         std::vector<std::string> files;
         for (const QUrl& url : e->mimeData()->urls())
-            if (url.isLocalFile()) files.push_back(from_qstring(url.toLocalFile()));
+            if (url.isLocalFile()) files.push_back(path_from_qstring(url.toLocalFile()));
         e->acceptProposedAction();
         view_->client_drop(std::move(files));
     }

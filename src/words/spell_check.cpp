@@ -1,6 +1,7 @@
 #include "words/spell_check.h"
 
 #include "files/file_io.h"
+#include "formats/codec.h"
 #include "formats/facts.h"
 #include "util/errors.h"
 #include "util/letters.h"
@@ -59,12 +60,12 @@ SpellReport spell_next_error(SpellDictionary& dict, int64_t start, std::string_v
 
 bool spell_learn_word(const std::string& path, std::string_view word) {
     std::string text;
-    if (QFileInfo::exists(QString::fromStdString(file_normalize_name(path)))) {
+    if (QFileInfo::exists(path_to_qstring(file_normalize_name(path)))) {
         try {
             text = file_read_whole(path);
         } catch (const FactError& e) {
             // A dictionary that cannot be read is not replaced by one word.
-            dlgs_error("Loading %s", path, e.number());
+            dlgs_error_utf8("Loading %s", path, e.number());
             return false;
         }
     }
@@ -74,7 +75,7 @@ bool spell_learn_word(const std::string& path, std::string_view word) {
     try {
         file_write_whole_text(path, text);
     } catch (const FactError& e) {
-        dlgs_error("Saving %s", path, e.number());
+        dlgs_error_utf8("Saving %s", path, e.number());
         return false;
     }
     return true;

@@ -45,7 +45,7 @@ bool found_with_rules(std::string_view word, std::string_view text, const FactTa
     return false;
 }
 
-QDateTime modified(const std::string& path) { return QFileInfo(to_qstring(path)).lastModified(); }
+QDateTime modified(const std::string& path) { return QFileInfo(path_to_qstring(path)).lastModified(); }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ void SpellDictionary::load_main() {
             else prev_word_.append(std::move(rec));
         });
     } catch (const FactError& e) {
-        dlgs_error("Loading %s", files_.rules, e.number());
+        dlgs_error_utf8("Loading %s", files_.rules, e.number());
     }
 
     const int32_t language = language_ ? language_() : 0;
@@ -138,7 +138,7 @@ void SpellDictionary::open_word_list() {
         word_list_ = std::move(file);
     } else {
         word_list_.reset();
-        dlgs_error("Loading %s", files_.word_list, file_error_number(files_.word_list, errno, false));
+        dlgs_error_utf8("Loading %s", files_.word_list, file_error_number(files_.word_list, errno, false));
     }
 }
 
@@ -168,7 +168,7 @@ void SpellDictionary::build_index() {
         text = read_whole_file(files_.word_list);
     } catch (const FactError& e) {
         // Nothing to index: the index file keeps what it held.
-        dlgs_error("Loading %s", files_.word_list, e.number());
+        dlgs_error_utf8("Loading %s", files_.word_list, e.number());
         return;
     }
     // Each key's first place in the file, as a byte offset.
@@ -205,7 +205,7 @@ void SpellDictionary::build_index() {
     try {
         writer.save(files_.index);
     } catch (const FactError& e) {
-        dlgs_error("Saving %s", files_.index, e.number());
+        dlgs_error_utf8("Saving %s", files_.index, e.number());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "aids/checklists.h"
+#include "formats/codec.h"
 #include "files/file_io.h"
 #include "files/settings.h"
 #include "files/text_file_window_service.h"
@@ -294,7 +295,7 @@ std::string spell_random_item(WordswinContext& p, Dialog& win, int32_t row) {
     const std::string file = clist_file_of(p, desc).value_or(std::string());
     // A checklist is read where the Checklist dialog reads it: the user's
     // own copy, else the shipped one.
-    const std::string path = file.empty() ? file : clist_find_list_file(p, file).value_or(file);
+    const std::string path = file.empty() ? file : clist_find_list_file(p, file).value_or(path_from_stored(file));
     try {
         return file_random_line(p, path);
     } catch (const FactError&) {

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <atomic>
@@ -15,6 +17,7 @@
 #include "app/ipc.h"
 #include "store/changed_flag.h"
 #include "store/lookups.h"
+#include "foreign_names.h"
 #include "shell_fixture.h"
 
 namespace vp {
@@ -97,6 +100,20 @@ TEST_F(DdeTest, ARelativeNameIsTakenFromTheProgramsCurrentFolder) {
     EXPECT_EQ(answer, dde_fack);
     EXPECT_EQ(current_name(), path("docs/plan.vrn"));
     EXPECT_TRUE(boxes().shown.empty());
+}
+
+// Another program names the document in UTF-8; another copy of this one
+// sends an object's text, as the document stores it (Windows-1252): both
+// open the document the system names so.
+TEST_F(DdeTest, ANameOutsideAsciiOpensTheDocumentTheSystemNamesSoInUtf8OrAsADocumentStoresIt) {
+    for (const test::ForeignName& c : test::foreign_names) {
+        SCOPED_TRACE(c.what);
+        const QString file = home_.path() + '/' + c.folder + '/' + c.stem + ".vrn";
+        test::put_file(file, test::small_document);
+        EXPECT_EQ(execute("Open", open_command(test::stored_name(c, file))), dde_fack);
+        EXPECT_EQ(path_to_qstring(current_name()), file);
+        EXPECT_TRUE(boxes().shown.empty()) << boxes().texts().front();
+    }
 }
 
 TEST_F(DdeTest, MalformedCommandsAreRefusedAndOpenNothing) {
@@ -260,7 +277,7 @@ TEST_F(ShellTest, TheOnlyInstanceDoesNotFindItself) {
 TEST_F(ShellTest, TheRuntimeFolderIsPrivate) {
     std::string folder = dde_runtime_folder();
     EXPECT_EQ(folder, runtime_dir());
-    QFile::Permissions perms = QFileInfo(to_qstring(folder)).permissions();
+    QFile::Permissions perms = QFileInfo(path_to_qstring(folder)).permissions();
     EXPECT_FALSE(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                           QFile::WriteOther | QFile::ExeOther));
 }

@@ -1,11 +1,15 @@
 // The object actions, dispatched by code, with the desktop (files, web
 // addresses, programs, sounds and the list box) recorded.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 #include "app/desktop_service.h"
 #include "app/object_actions.h"
 #include "commands/commands_fixture.h"
 #include "fakes/furniture.h"
+#include "foreign_names.h"
 #include "objects/object_tables.h"
 #include "store/access.h"
 #include "view/view_position.h"
@@ -123,6 +127,33 @@ TEST_F(ObjectActionsTest, PlayFileTakesSystemSoundsMediaWordsAndFoundFiles) {
     EXPECT_TRUE(act(action_play_file, 0, "song.mid"));
     EXPECT_FALSE(act(action_play_file, 0, "other.mid"));
     EXPECT_EQ(desktop_.played, (std::vector<std::string>{"Question", "clip.avi", path("song.mid")}));
+}
+
+// An object's text names a file as the document stores it: in
+// Windows-1252, or in UTF-8 as other files may have stored it. The file is
+// found and handed on under the name the system has for it.
+TEST_F(ObjectActionsTest, FilesAnObjectNamesOutsideAsciiAreFoundAndHandedOnUnderTheSystemsNames) {
+    for (const ForeignName& c : foreign_names) {
+        SCOPED_TRACE(c.what);
+        const QString relative = c.folder + '/' + c.stem + ".txt";
+        const QString file = home_.path() + '/' + relative;
+        put_file(file, "x");
+        const std::string text = stored_name(c, relative);
+        desktop_.opened.clear();
+        desktop_.played.clear();
+        desktop_.runs.clear();
+        EXPECT_TRUE(act(action_open_file, 0, text));
+        EXPECT_TRUE(act(action_play_file, 0, text));
+        EXPECT_TRUE(act(action_run_program, 0, "viewer \"" + text + "\""));
+        ASSERT_EQ(desktop_.opened.size(), 1u);
+        EXPECT_EQ(path_to_qstring(desktop_.opened[0]), file);
+        ASSERT_EQ(desktop_.played.size(), 1u);
+        EXPECT_EQ(path_to_qstring(desktop_.played[0]), file);
+        ASSERT_EQ(desktop_.runs.size(), 1u);
+        ASSERT_EQ(desktop_.runs[0].size(), 2u);
+        EXPECT_EQ(path_to_qstring(desktop_.runs[0][1]), relative);
+        EXPECT_TRUE(boxes().shown.empty()) << boxes().texts().front();
+    }
 }
 
 TEST_F(ObjectActionsTest, MainMenuActionsSendTheirCommands) {

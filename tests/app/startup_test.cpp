@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/program_dir.h"
+#include "foreign_names.h"
 #include "formats/codec.h"
 
 namespace vp {
@@ -21,7 +22,7 @@ TEST(Startup, ProgramDirectoryComesFromTheEnvironmentAndIsSeeded) {
     qputenv("VORNPAD_HOME", home.toLocal8Bit());
     std::string dir = app_resolve_program_dir();
     qputenv("VORNPAD_HOME", old);
-    EXPECT_EQ(to_qstring(dir), home);
+    EXPECT_EQ(path_to_qstring(dir), home);
     EXPECT_TRUE(QDir(home).exists());
     // The shipped documents are copied into the new folder, to be edited
     // there; the other shipped files are read where they were installed.
@@ -104,6 +105,26 @@ TEST(Startup, SeedingNeverOverwritesTheUsersFiles) {
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), QByteArray("mine"));
     EXPECT_TRUE(QFile::exists(to.filePath("sub/b.txt")));
+}
+
+
+// A program folder whose path holds names in Polish, Russian, Greek or
+// Japanese, or blanks, is that very folder: it is made, seeded and named as
+// the system has it, and no second folder with other bytes appears beside.
+TEST(Startup, AProgramFolderNamedOutsideAsciiIsUsedUnderItsOwnName) {
+    for (const test::ForeignName& c : test::foreign_names) {
+        SCOPED_TRACE(c.what);
+        const QString& parent = c.folder;
+        QTemporaryDir top;
+        const QString home = top.filePath(parent + "/vornpad");
+        QByteArray old = qgetenv("VORNPAD_HOME");
+        qputenv("VORNPAD_HOME", home.toUtf8());
+        const std::string dir = app_resolve_program_dir();
+        qputenv("VORNPAD_HOME", old);
+        EXPECT_EQ(path_to_qstring(dir), home);
+        EXPECT_TRUE(QFile::exists(home + "/index.vrn"));
+        EXPECT_EQ(QDir(top.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{parent});
+    }
 }
 
 }  // namespace

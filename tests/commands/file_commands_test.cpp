@@ -5,6 +5,8 @@
 #include "commands_fixture.h"
 #include "dialogs/dialog_registry.h"
 #include "file_contents.h"
+#include "foreign_names.h"
+#include "files/close_sequence.h"
 #include "files/file_io.h"
 #include "files/open.h"
 #include "findwin/find_dialogs.h"
@@ -249,6 +251,48 @@ TEST_F(CommandsTest, ExitWithAnIncompletelyReadChangedDocumentAsksSaveItAnywayOn
         EXPECT_EQ(window_->is_destroyed(), anyway == msg_answer_yes);
         EXPECT_EQ(read_text(name) == original, anyway == msg_answer_no);
         EXPECT_EQ(has_object(2), true);
+    }
+}
+
+// File > Open and Save As with names in Polish, Russian, Greek and Japanese,
+// and with blanks, as the file chooser gives them: the document and the
+// text file open, Save As writes the file under the name chosen, and the
+// main window's caption shows the name as the system has it.
+TEST_F(CommandsTest, OpenAndSaveAsTakeNamesOutsideAsciiAsTheChooserGivesThem) {
+    for (const ForeignName& c : foreign_names) {
+        SCOPED_TRACE(c.what);
+        const QString base = home_.path() + '/' + c.folder + '/' + c.stem;
+        put_file(base + ".vrn", small_document);
+        put_file(base + ".txt", "some notes\r\n");
+        boxes().shown.clear();
+
+        choosers_->files = {path_from_qstring(base + ".vrn")};
+        send(mid_open);
+        EXPECT_EQ(path_to_qstring(current()), base + ".vrn");
+        EXPECT_EQ(window_->windowTitle(), "Vornpad - " + base + ".vrn ");
+        ASSERT_TRUE(doc_first_object(prog().doc, 1));
+
+        // Save As another name of the folder.
+        choosers_->files = {path_from_qstring(base + " 2.vrn")};
+        send(mid_save_as);
+        EXPECT_NE(test::file_contents(base + " 2.vrn").value_or("").find("\"Idea\""), std::string::npos);
+        EXPECT_EQ(path_to_qstring(current()), base + " 2.vrn");
+        EXPECT_EQ(window_->windowTitle(), "Vornpad - " + base + " 2.vrn ");
+
+        // A text file of the folder opens in a window that bears its name.
+        choosers_->files = {path_from_qstring(base + ".txt")};
+        send(mid_open);
+        const TextWindowRec* w = prog().registry.tw_inst.last();
+        ASSERT_TRUE(w && w->window);
+        EXPECT_EQ(w->window->windowTitle(), base + ".txt");
+        EXPECT_TRUE(boxes().shown.empty()) << boxes().texts().front();
+        EXPECT_EQ(file_close_sequence(prog(), CloseScope::text_windows), CloseResult::proceed);
+
+        QStringList found = QDir(home_.path() + '/' + c.folder).entryList(QDir::Files | QDir::Hidden);
+        QStringList wanted{c.stem + ".vrn", c.stem + " 2.vrn", c.stem + ".txt"};
+        found.sort();
+        wanted.sort();
+        EXPECT_EQ(found, wanted);
     }
 }
 

@@ -66,16 +66,16 @@ protected:
         choosers_ = c.get();
         this->prog().file_dialogs.choosers = std::move(c);
         // The error texts that numbered reports add.
-        QFile::copy(QString(VORNPAD_DATA_DIR) + "/error.txt", to_qstring(this->path("error.txt")));
+        QFile::copy(QString(VORNPAD_DATA_DIR) + "/error.txt", path_to_qstring(this->path("error.txt")));
     }
 
     static std::string read_bytes(const std::string& name) {
-        QFile f(to_qstring(name));
+        QFile f(path_to_qstring(name));
         if (!f.open(QIODevice::ReadOnly)) return "<missing>";
         return f.readAll().toStdString();
     }
     static void write_bytes(const std::string& name, const std::string& bytes) {
-        QFile f(to_qstring(name));
+        QFile f(path_to_qstring(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes.data(), qint64(bytes.size()));
     }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "file_contents.h"
+#include "foreign_names.h"
 #include "formats/codec.h"
 #include "formats/fact_table.h"
 #include "formats/whole_file.h"
@@ -23,7 +24,7 @@ namespace {
 
 class WholeFile : public ::testing::Test {
 protected:
-    std::string path(const QString& name) const { return from_qstring(dir_.filePath(name)); }
+    std::string path(const QString& name) const { return path_from_qstring(dir_.filePath(name)); }
     void put(const QString& name, const std::string& bytes) const {
         QFile f(dir_.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -302,6 +303,45 @@ TEST_F(WholeFile, AMissingFolderIsReportedAsSuch) {
         number = e.number();
     }
     EXPECT_EQ(number, 7003);
+}
+
+// Names in Polish, Russian, Greek and Japanese, and with blanks: each file
+// is written, replaced, copied, put in place and read under the very name
+// the system shows, and nothing stands beside it under other bytes.
+TEST_F(WholeFile, NamesOutsideAsciiAreWrittenAndReadUnderTheNamesTheSystemShows) {
+    for (const test::ForeignName& c : test::foreign_names) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(dir_.path()).mkpath(c.folder));
+        const QString folder = dir_.filePath(c.folder);
+        const QString file = folder + '/' + c.stem + ".vrn";
+        const std::string name = path_from_qstring(file);
+
+        write_whole_file(name, "first");
+        EXPECT_EQ(test::file_contents(file), "first");
+        write_whole_file(name, "second");
+        EXPECT_EQ(read_whole_file(name), "second");
+        QFile opened;
+        EXPECT_TRUE(open_file_for_reading(opened, name));
+        EXPECT_FALSE(file_write_protected(name));
+
+        const QString copy = folder + "/copy " + c.stem + ".vrn";
+        copy_regular_file(name, path_from_qstring(copy));
+        EXPECT_EQ(test::file_contents(copy), "second");
+
+        const std::string temporary = temporary_name_beside(name);
+        test::put_file(path_to_qstring(temporary), "third");
+        put_in_place(temporary, name);
+        EXPECT_EQ(test::file_contents(file), "third");
+
+        QStringList found = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList wanted{c.stem + ".vrn", "copy " + c.stem + ".vrn"};
+        found.sort();
+        wanted.sort();
+        EXPECT_EQ(found, wanted);
+    }
+    // Nothing was made beside the folders either.
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+              qsizetype(std::size(test::foreign_names)));
 }
 
 }  // namespace

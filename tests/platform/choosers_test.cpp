@@ -1,6 +1,17 @@
 // The file chooser's filters as the dialog applies them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "foreign_names.h"
+#include "formats/codec.h"
 #include "platform/choosers.h"
 
 namespace vp {
@@ -17,6 +28,57 @@ TEST(Choosers, AFilterShowsAndAppliesItsPattern) {
                          Case{"Vorn Files(*.vrn)", "*.vrn", "Vorn Files(*.vrn)"},
                          Case{"*.txt", "*.txt", "*.txt"}})
         EXPECT_EQ(choosers_name_filter(c.description, c.pattern), c.filter) << c.description;
+}
+
+
+// Runs the real file chooser, answering it as a user would: the file name
+// typed, then Enter.
+std::optional<std::string> choose(const FileChoice& choice, const QString& typed) {
+    bool answered = false;
+    std::function<void()> answer = [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        answered = true;
+        d->selectFile(typed);
+        static_cast<QDialog*>(d)->accept();  // as the dialog's own button does
+    };
+    QTimer::singleShot(0, answer);
+    QtChoosers choosers;
+    std::optional<std::string> chosen = choosers.choose_file(choice);
+    EXPECT_TRUE(answered);
+    return chosen;
+}
+
+// The chooser starts in a folder named outside ASCII and gives the name
+// chosen there as the system has it, in Polish, Russian, Greek, Japanese
+// and with blanks; a name typed without its extension gets the filter's.
+TEST(Choosers, TheChooserStartsInAndGivesNamesOutsideAsciiAsTheSystemHasThem) {
+    QTemporaryDir top;
+    for (const test::ForeignName& c : test::foreign_names) {
+        SCOPED_TRACE(c.what);
+        const QString folder = top.path() + '/' + c.folder;
+        test::put_file(folder + '/' + c.stem + ".vrn");
+
+        FileChoice open;
+        open.kind = FileChoice::Kind::open;
+        open.title = "Open File";
+        open.initial_name = "*.vrn";
+        open.filters = {{"Vorn Files(*.vrn)", "*.vrn"}};
+        open.directory = path_from_qstring(folder);
+        const std::optional<std::string> opened = choose(open, folder + '/' + c.stem + ".vrn");
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(path_to_qstring(*opened), folder + '/' + c.stem + ".vrn");
+
+        FileChoice save = open;
+        save.kind = FileChoice::Kind::save;
+        save.title = "Save File as";
+        const std::optional<std::string> saved = choose(save, folder + '/' + c.stem + " 2");
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(path_to_qstring(*saved), folder + '/' + c.stem + " 2.vrn");
+    }
 }
 
 }  // namespace

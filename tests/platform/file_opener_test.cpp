@@ -97,7 +97,7 @@ const Opening openings[] = {
     {"a copy by Qt", R"(\bQFile::copy\s*\()"},
     {"C and C++ streams", R"(\bstd::[io]?fstream\b|\bf(re)?open\s*\()"},
     {"POSIX open", R"((^|[^\w.>])::open(at)?\s*\()"},
-    {"a picture read by Qt", R"(\bQImageReader\b|\bQ(Image|Pixmap|Icon|Movie)\s*\w*\s*\(\s*(to_qstring|QString|QStringLiteral|\w*(path|name|file)\b)|\.load\s*\(\s*(to_qstring|QString|\w*(path|name|file)\b))"},
+    {"a picture read by Qt", R"(\bQImageReader\b|\bQ(Image|Pixmap|Icon|Movie)\s*\w*\s*\(\s*((path_)?to_qstring|QString|QStringLiteral|\w*(path|name|file)\b)|\.load\s*\(\s*((path_)?to_qstring|QString|\w*(path|name|file)\b))"},
     {"an SVG read by Qt", R"(\bQSvgRenderer\s+\w+\s*\()"},
     {"a medium or page read by Qt", R"(\bsetSource\s*\(|\bsetSourceDevice\s*\()"},
     {"Qt's settings", R"(\bQSettings\b)"},
@@ -124,7 +124,7 @@ const Allowed allowed[] = {
     {"src/app/help_viewer.cpp", "browser_->setSource(url)", "the page is read by HelpBrowser::loadResource, through the opener"},
     {"src/platform/sound.cpp", "player.setSource(", "a checked regular file, opened by the media backend on its own threads; the wait for it is bounded"},
     {"src/platform/sound.cpp", "player->setSource(", "a checked regular file, opened by the media backend on its own threads; the program does not wait"},
-    {"src/files/file_io.cpp", "QFile f(to_qstring(path));", "a text file appended to, opened for writing"},
+    {"src/files/file_io.cpp", "QFile f(path_to_qstring(path));", "a text file appended to, opened for writing"},
 };
 
 TEST(FileOpeners, EveryFileOpenedForReadingGoesThroughTheOneOpener) {

@@ -4,6 +4,7 @@
 // bytes as they were.
 #include <gtest/gtest.h>
 
+#include "foreign_names.h"
 #include "properties/link_dialogs.h"
 #include "properties/link_form.h"
 #include "properties/object_dialog.h"
@@ -117,6 +118,41 @@ TEST_F(ItemDialogsTest, PictureWithHypertextIsRefusedAtOkAndOnlyTheMessageShows)
     EXPECT_EQ(saved_bytes(), before);
     ASSERT_GE(boxes().shown.size(), 1u);
     EXPECT_EQ(boxes().shown.front().text, obj_msg_picture_textwindow);
+}
+
+// Browse gives the object's text a file's name as the document stores it:
+// a name the document cannot hold is said so and the text stays as it was.
+TEST_F(ItemDialogsTest, BrowseTakesAFileNameOnlyAsTheDocumentCanStoreIt) {
+    auto queued = std::make_unique<test::QueuedChoosers>();
+    test::QueuedChoosers& choosers = *queued;
+    prog().file_dialogs.choosers = std::move(queued);
+    for (const test::ForeignName& c : test::foreign_names) {
+        SCOPED_TRACE(c.what);
+        const QString file = "/home/u/" + c.folder + '/' + c.stem + ".txt";
+        choosers.files = {path_from_qstring(file)};
+        boxes().shown.clear();
+        mark_object(1);
+        std::string ext;
+        while_modal(
+            [&](Dialog& d) {
+                choose_text(d, obj_ctl_action, "Open File*");
+                erase_all(d, obj_ctl_ext);
+                type(d, obj_ctl_ext, "notes.txt");
+                click(d, obj_ctl_browse);
+                ext = d.text(obj_ctl_ext);
+                click(d, 2);
+            },
+            [&] { return obj_open_properties(prog(), nullptr); });
+        if (c.storable) {
+            EXPECT_EQ(ext, test::stored_name(c, file));
+            EXPECT_TRUE(boxes().shown.empty()) << boxes().texts().front();
+        } else {
+            EXPECT_EQ(ext, "notes.txt");
+            ASSERT_EQ(boxes().shown.size(), 1u);
+            EXPECT_TRUE(boxes().shown.front().utf8);
+            EXPECT_TRUE(from_utf8(boxes().shown.front().text).contains(file)) << boxes().shown.front().text;
+        }
+    }
 }
 
 TEST_F(ItemDialogsTest, AnXOutsideTheRangeKeepsTheDialogOpenWithTheServicesMessage) {
