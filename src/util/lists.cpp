@@ -17,12 +17,16 @@ QCollator util_sort_collator() {
     return collator;
 }
 
-std::vector<std::string> util_sort_strings(const std::vector<std::string>& list) {
+namespace {
+
+// The strings sorted as util_sort_strings sorts, each read by Read.
+template <class Read>
+std::vector<std::string> sorted_strings(const std::vector<std::string>& list, Read read) {
     const QCollator collator = util_sort_collator();
 
     std::vector<QString> texts;
     texts.reserve(list.size());
-    for (const std::string& s : list) texts.push_back(to_qstring(s));
+    for (const std::string& s : list) texts.push_back(read(s));
 
     std::vector<size_t> order(list.size());
     std::iota(order.begin(), order.end(), size_t{0});
@@ -33,6 +37,16 @@ std::vector<std::string> util_sort_strings(const std::vector<std::string>& list)
     sorted.reserve(list.size());
     for (size_t i : order) sorted.push_back(list[i]);
     return sorted;
+}
+
+}  // namespace
+
+std::vector<std::string> util_sort_strings(const std::vector<std::string>& list) {
+    return sorted_strings(list, [](const std::string& s) { return to_qstring(s); });
+}
+
+std::vector<std::string> util_sort_utf8_strings(const std::vector<std::string>& list) {
+    return sorted_strings(list, [](const std::string& s) { return from_utf8(s); });
 }
 
 }  // namespace vp
