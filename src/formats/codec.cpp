@@ -73,9 +73,12 @@ size_t text_file_size(std::string_view utf8) {
     return chars;
 }
 
+bool text_is_ascii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::optional<std::string> cp1252_of_utf8(std::string_view utf8) {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return std::string(utf8);
+    if (text_is_ascii(utf8)) return std::string(utf8);
     const QString text = from_utf8(utf8).normalized(QString::NormalizationForm_C);
     if (!cp1252_holds(text)) return std::nullopt;
     return from_qstring(text);

@@ -60,6 +60,9 @@ std::string cp1252_to_utf8(std::string_view bytes);
 std::string text_file_bytes(const std::string& utf8);
 // The length of text_file_bytes(utf8), without making them.
 size_t text_file_size(std::string_view utf8);
+// Whether every byte is ASCII (below 128): the same text in Windows-1252
+// and in UTF-8.
+bool text_is_ascii(std::string_view bytes);
 // The Windows-1252 bytes of a UTF-8 text (its letters composed first, so
 // that a letter written with a combining accent is the code page's
 // letter), or nothing when the code page lacks one of its characters.

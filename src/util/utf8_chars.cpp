@@ -50,8 +50,7 @@ size_t utf8_advance(std::string_view s, size_t i, size_t n) {
 }
 
 std::string utf8_lower(std::string_view s) {
-    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return ascii_lower(s);
+    if (text_is_ascii(s)) return ascii_lower(s);
     return to_utf8(from_utf8(s).toLower());
 }
 

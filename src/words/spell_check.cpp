@@ -67,16 +67,19 @@ SpellReport spell_next_error(SpellDictionary& dict, int64_t start, std::string_v
     SpellTokenStream stream(text.substr(size_t(start - 1)), utf8);
     for (;;) {
         const std::string_view token = stream.spell_next_token();
-        std::string word(token);
-        if (utf8 && !token.empty()) {
-            std::optional<std::string> held = spell_word_of_utf8(token);
+        // An ASCII token is its own word in either text.
+        std::optional<std::string> held;
+        std::string_view word = token;
+        if (utf8 && !text_is_ascii(token)) {
+            held = spell_word_of_utf8(token);
             if (!held) continue;
-            word = std::move(*held);
+            word = *held;
         }
         if (!word.empty() && text_is_number(word)) continue;
         if (!spell_not_punctuation(word) || !spell_not_capitals(word)) continue;
         if (const std::optional<int32_t> code = spell_classify_word(dict, word))
-            return SpellReport{word, *code, stream.spell_token_position(token, length), int64_t(token.size())};
+            return SpellReport{std::string(word), *code, stream.spell_token_position(token, length),
+                               int64_t(token.size())};
     }
 }
 

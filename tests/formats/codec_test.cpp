@@ -67,6 +67,9 @@ TEST(Codec, Utf8CharactersAreDecodedWholeOrNotAtAll) {
         EXPECT_EQ(uint32_t(got.ch), uint32_t(c.ch)) << c.bytes;
         EXPECT_EQ(got.size, c.size) << c.bytes;
     }
+    EXPECT_TRUE(text_is_ascii("plain, 3 < 4"));
+    EXPECT_FALSE(text_is_ascii(u8s(u8"café")));
+    EXPECT_FALSE(text_is_ascii("caf\xE9"));
     EXPECT_TRUE(text_is_utf8(u8s(u8"café")));
     EXPECT_FALSE(text_is_utf8("caf\xE9"));
     EXPECT_FALSE(text_is_utf8("plain"));
