@@ -8,9 +8,11 @@
 // whenever events run, and the longest pause between its firings (and
 // before the first, and after the last) is taken.
 //
-// The text: words of the shipped word list, the common ones more often,
-// and one word in ten made of random letters, so that the distinct words
-// grow with the text (about 20,000 of them in a megabyte).
+// The text (UTF-8, as the Analyzer reads it): words of the shipped word
+// list, the common ones more often, and one word in ten made of random
+// letters, so that the distinct words grow with the text (about 20,000 of
+// them in a megabyte); with the third argument 1 the random words are
+// Cyrillic, two bytes a letter.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -84,12 +86,12 @@ std::vector<std::string> dictionary_words() {
     std::string_view rest = list;
     while (std::optional<FrontToken> t = text_front_token(rest)) {
         rest = t->rest;
-        if (t->token.size() > 2 && words.size() < 5000) words.push_back(text_lower(t->token));
+        if (t->token.size() > 2 && words.size() < 5000) words.push_back(cp1252_to_utf8(text_lower(t->token)));
     }
     return words;
 }
 
-std::string make_text(size_t bytes) {
+std::string make_text(size_t bytes, bool cyrillic) {
     static const std::vector<std::string> words = dictionary_words();
     std::mt19937 r{uint32_t(bytes)};
     std::string text;
@@ -98,7 +100,16 @@ std::string make_text(size_t bytes) {
     while (text.size() < bytes) {
         if (r() % 10 == 0) {
             const size_t n = 4 + r() % 6;
-            for (size_t i = 0; i < n; ++i) text += char('a' + r() % 26);
+            for (size_t i = 0; i < n; ++i) {
+                if (!cyrillic) {
+                    text += char('a' + r() % 26);
+                    continue;
+                }
+                // U+0430 .. U+044F, the small letters а to я.
+                const uint32_t ch = 0x430 + r() % 32;
+                text += char(0xC0 | (ch >> 6));
+                text += char(0x80 | (ch & 0x3F));
+            }
         } else {
             // The first words of the list come more often.
             const double u = double(r()) / double(r.max());
@@ -152,7 +163,8 @@ void BM_Analyzer(benchmark::State& state) {
     Sources src;
     const int32_t code = int32_t(state.range(0));
     const size_t bytes = size_t(state.range(1));
-    const std::string big = make_text(bytes), small = make_text(bytes / 10);
+    const bool cyrillic = state.range(2) != 0;
+    const std::string big = make_text(bytes, cyrillic), small = make_text(bytes / 10, cyrillic);
     std::vector<double> t_big, t_small, gaps;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
@@ -173,9 +185,10 @@ void BM_Analyzer(benchmark::State& state) {
 
 void analyses(benchmark::internal::Benchmark* b) {
     // Plain Text, Index, Word Length, Spell Error, Statistics, Abstract,
-    // Syllables.
+    // Syllables; the first five also with Cyrillic words.
     for (int code : {1, 11, 12, 9, 10, 7, 6})
-        for (int bytes : {100000, 1000000}) b->Args({code, bytes});
+        for (int bytes : {100000, 1000000}) b->Args({code, bytes, 0});
+    for (int code : {1, 11, 12, 9, 10}) b->Args({code, 1000000, 1});
     b->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 

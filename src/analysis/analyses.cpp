@@ -9,6 +9,7 @@
 #include "util/lists.h"
 #include "util/strings.h"
 #include "util/tokens.h"
+#include "util/utf8_chars.h"
 
 namespace vp {
 
@@ -129,12 +130,14 @@ TextCounts analyze_count_text(ReportSink& out, const AnalyzerState& st, std::str
         prev = ch;
     };
     out.pump();
-    for (size_t i = 1; i <= text.size(); ++i) {
-        const char ch = text[i - 1];
-        if (ch == '\r') continue;
+    // A character of several bytes counts once, by its first byte: the
+    // bytes that continue it are passed over.
+    size_t read = 0;
+    for (const char ch : text) {
+        if (ch == '\r' || (static_cast<unsigned char>(ch) & 0xC0) == 0x80) continue;
         step(ch);
-        if (i % 10 == 0 && out.due()) {
-            out.set_text(std::to_string(i));
+        if (++read % 10 == 0 && out.due()) {
+            out.set_text(std::to_string(read));
             out.pump();
         }
         if (stopped(st)) break;
@@ -178,7 +181,9 @@ void analyze_statistics(ReportSink& out, const AnalyzerState& st, size_t id_entr
         {"Words per sentences = %-6.2\n", n.words / sentences},
         {"Number of characters = %\n", double(n.chars)},
         {"Chars per word = %-6.2\n", n.chars / words},
-        {"Number of bytes = %\n", double(uint32_t(text.size()))},
+        // The text's bytes as a plain text file holds it: one for each
+        // character Windows-1252 holds, else its UTF-8.
+        {"Number of bytes = %\n", double(uint32_t(text_file_size(text)))},
     };
     for (const auto& [format, value] : lines) out.append(util_format(format, {value}));
 }
@@ -206,7 +211,7 @@ void analyze_clauses(ReportSink& out, const AnalyzerState& st, std::string_view 
 std::string analyze_first_sentence(std::string_view content) {
     const size_t dot = content.find('.');
     if (dot != std::string_view::npos) return std::string(content.substr(0, dot + 1));
-    return std::string(content.substr(0, 80));
+    return std::string(content.substr(0, utf8_prefix_size(content, 80)));
 }
 
 void analyze_sentence_1(ReportSink& out, AnalysisSources& src, uint16_t obj_id) {
@@ -271,7 +276,7 @@ void analyze_numerics(ReportSink& out, const AnalyzerState& st, std::string_view
         size_t step = 1;
         if (c >= '0' && c <= '9') {
             const std::string_view rest = std::string_view(text).substr(pos - 1);
-            std::string snippet(rest.substr(0, 50));
+            std::string snippet(rest.substr(0, utf8_prefix_size(rest, 50)));
             std::replace(snippet.begin(), snippet.end(), '\n', ' ');
             out.append(snippet + "...\n");
             step = rest.find(' ') + 1;
@@ -286,7 +291,7 @@ void analyze_proper_nouns(ReportSink& out, const AnalyzerState& st, std::string_
     size_t pos = 0;
     while (!stopped(st)) {
         const std::string_view rest = text.substr(pos);
-        const std::optional<FrontToken> t = text_front_token(rest);
+        const std::optional<FrontToken> t = text_front_token_utf8(rest);
         if (!t) return;
         const std::string token(t->token);
         if (token.front() >= 'A' && token.front() <= 'Z' && !accepted(ascii_lower(token))) {
@@ -321,7 +326,7 @@ void analyze_abstract(ReportSink& out, AnalyzerState& st, const std::optional<st
     const std::string text = take_text_store(st);
     std::string_view rest = text;
     while (common) {
-        const std::optional<FrontToken> t = text_front_token(rest);
+        const std::optional<FrontToken> t = text_front_token_utf8(rest);
         if (!t) break;
         rest = t->rest;
         out.append(analyze_abstract_token(*common, t->token));
@@ -371,7 +376,7 @@ void analyze_chklist_words(ReportSink& out, const AnalyzerState& st, std::string
     size_t pos = 0;
     while (!stopped(st)) {
         const std::string_view rest = text.substr(pos);
-        const std::optional<FrontToken> t = text_front_token(rest);
+        const std::optional<FrontToken> t = text_front_token_utf8(rest);
         if (!t) return;
         const size_t n = size_t(t->token.data() - rest.data());
         out.append(rest.substr(0, n));
@@ -455,7 +460,7 @@ void sorted_outline(AnalysisSources& src, ReportSink& out) {
     if (!t) return;
     while (!t->empty() && t->back() == '\n') t->pop_back();
     std::vector<std::string> lines = util_reverse(util_split(*t, '\n'));
-    out.append(util_join(util_sort_strings(lines), "", "\n"));
+    out.append(util_join(util_sort_utf8_strings(lines), "", "\n"));
 }
 
 // The words of the text the spelling dictionary does not know.

@@ -1,7 +1,9 @@
 // The Analyzer's text analyses. Each is a plain function over its input
 // text and a report sink; whatever an analysis needs of the document, the
 // dialog or the spelling checker comes through AnalysisSources, so every
-// analysis runs without a window. Texts are 8-bit; positions count from 1.
+// analysis runs without a window. Texts are UTF-8, which holds every
+// character of a rich text: they are split into words, counted and cut by
+// their characters (util/utf8_chars.h); positions count from 1.
 #pragma once
 
 #include <cstdint>
@@ -67,13 +69,14 @@ public:
     virtual std::optional<std::string> object_content(uint16_t id) = 0;
     virtual std::vector<DrawnLink> drawn_links() = 0;
     // The spelling checker: load (1) or unload (0), and the test of a word
-    // in small letters.
+    // in small letters (a word its Windows-1252 dictionaries cannot hold is
+    // not accepted).
     virtual void spell_dictionary(int32_t mode) = 0;
     virtual bool spell_check_word(const std::string& word) = 0;
     // The word index of a text: mode 1 by frequency, 2 by length, each item
-    // a five-digit key then the word; mode 3 the rejected words. Nothing
-    // when the word index cannot be made, or when GoOn, asked between its
-    // steps, answers false.
+    // a five-digit key then the word; mode 3 the rejected words (words/
+    // word_index.h). Nothing when the word index cannot be made, or when
+    // GoOn, asked between its steps, answers false.
     virtual std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text,
                                                                      const std::function<bool()>& go_on) = 0;
 };
@@ -104,9 +107,10 @@ struct TextCounts {
     int32_t sentences = 0;
     int32_t chars = 0;
 };
-// Counts the words, sentences and characters of text; at every tenth
-// character that the report finds due, its position is shown in the report
-// and events run, and a Stop ends the count after the current character.
+// Counts the words, sentences and characters of text (a character of
+// several bytes once); at every tenth character that the report finds due,
+// its position is shown in the report and events run, and a Stop ends the
+// count after the current character.
 TextCounts analyze_count_text(ReportSink& out, const AnalyzerState& st, std::string_view text);
 bool analyze_is_blank(char c);
 bool analyze_is_vowel(char c);

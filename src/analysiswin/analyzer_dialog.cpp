@@ -40,6 +40,7 @@
 #include "util/strings.h"
 #include "view/view_events.h"
 #include "view/window_readers.h"
+#include "words/spell_check.h"
 
 namespace vp {
 
@@ -48,7 +49,8 @@ namespace {
 constexpr std::string_view common_words_file = "comwords.txt";
 constexpr std::string_view checklist_not_found = "Checklist not found";
 
-// What the analyses read of the program and of the open dialog.
+// What the analyses read of the program and of the open dialog, in UTF-8:
+// the document's texts converted, rich texts with every character.
 class ProgramSources : public AnalysisSources {
 public:
     ProgramSources(AnalysiswinContext& p, Dialog* dlg) : p_(p), dlg_(dlg) {}
@@ -69,23 +71,30 @@ public:
         }
         // Lines end at line feeds alone, so that a list written with CR LF
         // line ends matches as well.
-        std::string lines = ascii_lower(*text);
+        std::string lines = ascii_lower(cp1252_to_utf8(*text));
         lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
         return lines + "\n";
     }
     std::optional<std::string> common_words() override {
         const std::string path = file_program_read_path(p_, common_words_file);
-        std::optional<std::string> text = file_read_text_file(path);
-        if (!text) dlgs_error_utf8("Loading %s", path, 0);
-        return text;
+        const std::optional<std::string> text = file_read_text_file(path);
+        if (!text) {
+            dlgs_error_utf8("Loading %s", path, 0);
+            return std::nullopt;
+        }
+        return cp1252_to_utf8(*text);
     }
     std::vector<uint16_t> object_ids() override {
         std::vector<uint16_t> ids;
         for (const JRec& r : doc_each_object_text(p_.doc)) ids.push_back(r.id);
         return ids;
     }
-    std::optional<std::string> object_label(uint16_t id) override { return doc_get_object_text(p_.doc, id); }
-    std::optional<std::string> object_content(uint16_t id) override { return doc_get_object_content(p_, id); }
+    std::optional<std::string> object_label(uint16_t id) override {
+        const std::optional<std::string> label = doc_get_object_text(p_.doc, id);
+        if (!label) return std::nullopt;
+        return cp1252_to_utf8(*label);
+    }
+    std::optional<std::string> object_content(uint16_t id) override { return doc_get_object_utf8_content(p_, id); }
     std::vector<DrawnLink> drawn_links() override {
         std::vector<DrawnLink> links;
         for (const LabelPtRec& r : link_drawn_geometry(p_)) links.push_back(DrawnLink{r.from, r.to, r.route});
@@ -96,7 +105,8 @@ public:
     }
     bool spell_check_word(const std::string& word) override {
         SpellingService* s = p_.services.spelling;
-        return s && s->spell_check_word(word).value_or(false);
+        const std::optional<std::string> held = spell_word_of_utf8(word);
+        return s && held && s->spell_check_word(*held).value_or(false);
     }
     std::optional<std::vector<std::string>> index_word_list(int32_t mode, const std::string& text,
                                                              const std::function<bool()>& go_on) override {
@@ -347,7 +357,7 @@ uint16_t analyze_initial_scope(AnalysiswinContext& p) {
 
 std::string analyze_scope_text(AnalysiswinContext& p, uint16_t obj_id, bool build) {
     if (obj_id == 0) return export_write_outline(p, 1, build).value_or("");
-    return doc_get_object_content(p, obj_id).value_or("");
+    return doc_get_object_utf8_content(p, obj_id).value_or("");
 }
 
 void analyze_dialog(AnalysiswinContext& p, QWidget* parent) {

@@ -41,9 +41,10 @@ const std::vector<std::string>& analyze_numbering_formats();
 // else the object of the last opening while it exists, else 0 (the whole
 // document).
 uint16_t analyze_initial_scope(AnalysiswinContext& p);
-// The text of a scope: the outline of the whole document with its contents
-// for 0, else the object's content. With build false the outline is that of
-// the sequence as it stands.
+// The text of a scope in UTF-8, with every character of a rich text: the
+// outline of the whole document with its contents for 0, else the object's
+// content. With build false the outline is that of the sequence as it
+// stands.
 std::string analyze_scope_text(AnalysiswinContext& p, uint16_t obj_id, bool build = true);
 
 // Opens the Analyzer modally over parent and returns when it has closed.

@@ -27,18 +27,18 @@ ReportEdit::ReportEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
-std::string ReportEdit::report_text() const { return from_qstring(toPlainText()); }
+std::string ReportEdit::report_text() const { return to_utf8(toPlainText()); }
 
 void ReportEdit::set_report_text(std::string_view text) {
     const QSignalBlocker quiet(this);
-    setPlainText(to_qstring(text));
+    setPlainText(from_utf8(text));
 }
 
 void ReportEdit::insert_at_caret(std::string_view text) {
     if (text.empty()) return;
     const QSignalBlocker quiet(this);
     QTextCursor c = textCursor();
-    c.insertText(to_qstring(text));
+    c.insertText(from_utf8(text));
     setTextCursor(c);
 }
 

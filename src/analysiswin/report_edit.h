@@ -1,7 +1,8 @@
 // The Analyzer's report: a plain-text editor the user may read, edit,
 // select and copy. Lines wrap at its width; Enter breaks the line when the
 // key is released (its press is swallowed) and carries the line's leading
-// blanks and tabs to the new line. Positions count from 1.
+// blanks and tabs to the new line. Its texts are UTF-8, as the analyses
+// write them. Positions count from 1.
 #pragma once
 
 #include <QElapsedTimer>

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace vp {
 namespace {
 
@@ -52,32 +54,65 @@ std::string text_file_bytes(const std::string& utf8) {
     return cp1252_holds(text) ? from_qstring(text) : utf8;
 }
 
+size_t text_file_size(std::string_view utf8) {
+    // Windows-1252 gives each character one byte: the characters are
+    // counted while every one has its byte.
+    size_t chars = 0;
+    for (size_t i = 0; i < utf8.size(); ++chars) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const Utf8Char c = utf8_char_at(utf8, i);
+        // Line and paragraph separators count as the line feeds they
+        // stand for, as in cp1252_missing_char.
+        if (c.ch != QChar::LineSeparator && c.ch != QChar::ParagraphSeparator && cp1252_byte(c.ch) < 0)
+            return utf8.size();
+        i += c.size;
+    }
+    return chars;
+}
+
+bool text_is_ascii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::optional<std::string> cp1252_of_utf8(std::string_view utf8) {
+    if (text_is_ascii(utf8)) return std::string(utf8);
+    const QString text = from_utf8(utf8).normalized(QString::NormalizationForm_C);
+    if (!cp1252_holds(text)) return std::nullopt;
+    return from_qstring(text);
+}
+
+Utf8Char utf8_char_at(std::string_view bytes, size_t i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) return {b, 1};
+    size_t n = 0;
+    char32_t ch = 0;
+    if (b >= 0xC2 && b <= 0xDF) n = 1, ch = b & 0x1F;
+    else if (b >= 0xE0 && b <= 0xEF) n = 2, ch = b & 0x0F;
+    else if (b >= 0xF0 && b <= 0xF4) n = 3, ch = b & 0x07;
+    else return {0xFFFD, 1};
+    if (i + n >= bytes.size()) return {0xFFFD, 1};  // cut short
+    for (size_t k = 1; k <= n; ++k) {
+        const auto c = static_cast<unsigned char>(bytes[i + k]);
+        if ((c & 0xC0) != 0x80) return {0xFFFD, 1};
+        ch = (ch << 6) | (c & 0x3F);
+    }
+    if ((n == 2 && ch < 0x800) || (n == 3 && (ch < 0x10000 || ch > 0x10FFFF)) || (ch >= 0xD800 && ch <= 0xDFFF))
+        return {0xFFFD, 1};
+    return {ch, n + 1};
+}
+
 bool text_is_utf8(std::string_view bytes) {
     if (bytes.starts_with(utf8_bom)) return true;
     bool high = false;
     for (size_t i = 0; i < bytes.size();) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        high = true;
-        size_t n = 0;
-        char32_t ch = 0;
-        if (b >= 0xC2 && b <= 0xDF) n = 1, ch = b & 0x1F;
-        else if (b >= 0xE0 && b <= 0xEF) n = 2, ch = b & 0x0F;
-        else if (b >= 0xF0 && b <= 0xF4) n = 3, ch = b & 0x07;
-        else return false;
-        if (i + n >= bytes.size()) return false;  // cut short
-        for (size_t k = 1; k <= n; ++k) {
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            ch = (ch << 6) | (c & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond Unicode are no UTF-8.
-        if ((n == 2 && ch < 0x800) || (n == 3 && (ch < 0x10000 || ch > 0x10FFFF)) || (ch >= 0xD800 && ch <= 0xDFFF))
-            return false;
-        i += n + 1;
+        const Utf8Char c = utf8_char_at(bytes, i);
+        // A byte alone above 127 is no UTF-8.
+        if (c.ch >= 0x80 && c.size == 1) return false;
+        high = high || c.ch >= 0x80;
+        i += c.size;
     }
     return high;
 }

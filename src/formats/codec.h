@@ -41,6 +41,16 @@ std::string cp1252_missing_char(const QString& text);
 // Whether every character of text has its Windows-1252 byte.
 inline bool cp1252_holds(const QString& text) { return cp1252_missing_char(text).empty(); }
 
+// One character of UTF-8 bytes: its code point and its length in bytes. A
+// byte that begins no valid character (overlong forms, surrogates and
+// values beyond Unicode included) stands alone for U+FFFD.
+struct Utf8Char {
+    char32_t ch = 0;
+    size_t size = 1;
+};
+// The character that begins at byte i (i < bytes.size()).
+Utf8Char utf8_char_at(std::string_view bytes, size_t i);
+
 // Text of Qt as UTF-8 bytes, and back.
 std::string to_utf8(const QString& text);
 QString from_utf8(std::string_view bytes);
@@ -50,6 +60,15 @@ std::string cp1252_to_utf8(std::string_view bytes);
 // export): Windows-1252, as ever, when that code page holds every
 // character, else the UTF-8 itself, which the text windows open as UTF-8.
 std::string text_file_bytes(const std::string& utf8);
+// The length of text_file_bytes(utf8), without making them.
+size_t text_file_size(std::string_view utf8);
+// Whether every byte is ASCII (below 128): the same text in Windows-1252
+// and in UTF-8.
+bool text_is_ascii(std::string_view bytes);
+// The Windows-1252 bytes of a UTF-8 text (its letters composed first, so
+// that a letter written with a combining accent is the code page's
+// letter), or nothing when the code page lacks one of its characters.
+std::optional<std::string> cp1252_of_utf8(std::string_view utf8);
 
 // A copy of S with the ASCII letters A-Z in lower case; every other byte
 // stays. Only for comparing names and words without regard to case: a file

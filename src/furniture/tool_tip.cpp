@@ -17,6 +17,7 @@
 #include "store/access.h"
 #include "store/menu_state.h"
 #include "store/records.h"
+#include "util/utf8_chars.h"
 
 namespace vp {
 
@@ -61,6 +62,7 @@ bool auto_open(FurnitureContext& p, uint16_t id) {
     return true;
 }
 
+// Text is UTF-8.
 void open_tip(FurnitureContext& p, const std::string& key, const std::string& text, bool object_tip) {
     TipPorts* ports = p.services.tip_ports;
     if (!ports) return;
@@ -74,13 +76,14 @@ void tip_show(FurnitureContext& p, const std::string& key) {
     const std::optional<uint16_t> id = object_key(key);
     if (id && auto_open(p, *id)) return;
     if (!id) {
-        open_tip(p, key, key, false);
+        open_tip(p, key, cp1252_to_utf8(key), false);
         return;
     }
     if (p.registry.tw_inst.first([&](const TextWindowRec& t) { return t.object_id == *id; })) return;
-    const std::optional<std::string> content = doc_get_object_content(p, *id);
+    const std::optional<std::string> content = doc_get_object_utf8_content(p, *id);
     if (!content) return;
-    open_tip(p, key, tip_display_text(content->substr(0, 30)), true);
+    // The first 30 characters, never part of one.
+    open_tip(p, key, tip_display_text(content->substr(0, utf8_prefix_size(*content, 30))), true);
 }
 
 }  // namespace
@@ -198,10 +201,10 @@ public:
     }
     QSize text_extent(const std::string& text) override {
         const QFontMetrics m(TipWindow::tip_font());
-        return QSize(m.horizontalAdvance(to_qstring(text)), m.height() + 2);
+        return QSize(m.horizontalAdvance(from_utf8(text)), m.height() + 2);
     }
     QWidget* open_window(const QRect& rect, const std::string& text, bool object_tip) override {
-        auto* w = new TipWindow(to_qstring(text), object_tip);
+        auto* w = new TipWindow(from_utf8(text), object_tip);
         // The border lies outside the client area.
         w->setGeometry(rect.adjusted(-1, -1, 1, 1));
         w->show();

@@ -8,7 +8,8 @@
 // Areas and the pointer are in screen coordinates. A key that reads as a
 // decimal number is an object id: the tip shows the start of that object's
 // text (or, with "Auto open window", a long text opens the object's text
-// window instead); any other key is shown as it is.
+// window instead), every character of a rich text; any other key is shown
+// as it is. The texts a tip shows are UTF-8.
 #pragma once
 
 #include <QPointer>
@@ -34,9 +35,10 @@ public:
     // The pointer on the screen and the screen's size.
     virtual QPoint pointer() = 0;
     virtual QSize screen_size() = 0;
-    // The size of the text on one line in the tip font.
+    // The size of the text (UTF-8) on one line in the tip font.
     virtual QSize text_extent(const std::string& text) = 0;
-    // Opens the tip window with its client area at rect (screen).
+    // Opens the tip window with its client area at rect (screen), showing
+    // the text (UTF-8).
     virtual QWidget* open_window(const QRect& rect, const std::string& text, bool object_tip) = 0;
 };
 
@@ -50,7 +52,7 @@ struct PendingTip {
 struct ShownTip {
     QRect rect;
     std::string key;
-    std::string text;
+    std::string text;  // UTF-8
 };
 
 struct TipState {

@@ -136,9 +136,13 @@ std::optional<Rct> obj_draw_drop_text(ObjectsContext& p, ObjTarget& target, bool
     const auto rect = obj_get_rect(p, id);
     if (!rect) return std::nullopt;
     const uint32_t l = layout != 0 ? layout : obj_default_layout_word;
-    const auto content = doc_get_object_content(p, id);
+    // A rich text shows every character it holds; other texts are the
+    // document's, shown as they are or as their value.
+    const JRec* obj = doc_first_object(p.doc, id);
+    const bool rich = obj && obj->action == action_open_richtext;
+    const auto content = rich ? doc_get_object_utf8_content(p, id) : doc_get_object_content(p, id);
     if (!content) return std::nullopt;
-    const std::string shown = obj_shown_text(p, 9, id, "", *content, format);
+    const std::string shown = rich ? *content : obj_shown_text(p, 9, id, "", *content, format);
     DrawContext& dc = target.dc;
     if (auto c = obj_palette_color(p, colour_index)) dc.set_text_colour(*c);
     dc.set_font(obj_font(p, font_kind_drop));
@@ -147,8 +151,9 @@ std::optional<Rct> obj_draw_drop_text(ObjectsContext& p, ObjTarget& target, bool
     const int32_t w = round_to_int(3.2 * (right_px - left_px));
     // Without no_clip the text is clipped to its column.
     const Rct column{rect->left, rect->bottom, rect->left + w, rect->bottom - 10000};
-    dc.draw_text(column, shown,
-                 text_format::left | text_format::word_break | text_format::no_prefix | text_format::expand_tabs);
+    const uint32_t flags = text_format::left | text_format::word_break | text_format::no_prefix | text_format::expand_tabs;
+    if (rich) dc.draw_utf8_text(column, shown, flags);
+    else dc.draw_text(column, shown, flags);
     return Rct{std::min(column.left, column.right) - 2, column.top + 2, std::max(column.left, column.right) + 2,
                column.bottom - 2};
 }

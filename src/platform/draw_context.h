@@ -183,6 +183,9 @@ struct PlacedText {
     double degrees = 0;  // counter-clockwise as displayed
     std::optional<QRect> clip;
     std::string source;  // the program's bytes of the text
+    // The text holds characters beyond the program's bytes (source is then
+    // empty): it is laid out by Qt whole, without kept widths.
+    bool unicode = false;
 };
 
 class DrawContext {
@@ -278,6 +281,14 @@ public:
     int32_t draw_text(const Rct& r, std::string_view text, uint32_t format) {
         Rct copy = r;
         return draw_text(copy, text, format);
+    }
+    // The same for text that is not the program's (UTF-8, the plain text of
+    // a rich text): every character is drawn. Text Windows-1252 holds is
+    // drawn as draw_text draws it.
+    int32_t draw_utf8_text(Rct& r, std::string_view utf8, uint32_t format);
+    int32_t draw_utf8_text(const Rct& r, std::string_view utf8, uint32_t format) {
+        Rct copy = r;
+        return draw_utf8_text(copy, utf8, format);
     }
     // The text laid out as draw_text lays it out, with the selected font,
     // without drawing it; where it lies; and drawing it so laid out (with
@@ -442,6 +453,9 @@ private:
     // The kept width of one line of text in device pixels.
     int device_text_width(std::string_view text);
     QRect text_bounds(const PlacedText& t);
+    PlacedText place(const Rct& r, std::string source, QString text, bool unicode, uint32_t format);
+    // Measures (calc_rect) or draws placed text, as draw_text does.
+    int32_t measure_or_draw(Rct& r, const PlacedText& t, uint32_t format);
     // Draws one plain line of text in a rectangle without laying out more
     // than the kept text; false when the text or format needs the general
     // way.

@@ -86,6 +86,10 @@ bool plain_line(std::string_view text, int flags) {
            text.find_first_of((flags & Qt::TextShowMnemonic) ? "&\n\r\t" : "\n\r\t") == std::string_view::npos;
 }
 
+// Whether placed text is one plain line of the program's bytes, drawn
+// through the kept widths.
+bool kept_line(const PlacedText& t) { return !t.unicode && plain_line(t.source, t.flags); }
+
 // The box of one line of text width x height pixels aligned in rect.
 QRect line_box(const QRect& rect, int flags, int width, int height) {
     int x = rect.left();
@@ -120,13 +124,18 @@ bool line_clip_matters(const QRect& clip, const QRect& rect, int flags, Kept& ke
 }  // namespace
 
 PlacedText DrawContext::place_text(const Rct& r, std::string_view text, uint32_t format) {
+    return place(r, std::string(text), to_qstring(text), false, format);
+}
+
+PlacedText DrawContext::place(const Rct& r, std::string source, QString text, bool unicode, uint32_t format) {
     const TextFrame f = frame_text(mapping_, r, format);
     PlacedText t;
     t.rect = f.rect;
     t.flags = f.flags;
     t.clip = f.clip;
-    t.source = std::string(text);
-    t.text = to_qstring(text);
+    t.source = std::move(source);
+    t.text = std::move(text);
+    t.unicode = unicode;
     t.degrees = font_.escapement / 10.0;
     if (t.degrees != 0) t.pivot = QPointF(text_bounds(t).topLeft());
     return t;
@@ -135,7 +144,7 @@ PlacedText DrawContext::place_text(const Rct& r, std::string_view text, uint32_t
 // The device rectangle the text's lines take, unturned. One line of plain
 // text is measured through the kept widths; other text is laid out.
 QRect DrawContext::text_bounds(const PlacedText& t) {
-    if (!plain_line(t.source, t.flags)) return QFontMetrics(device_font(), device_).boundingRect(t.rect, t.flags, t.text);
+    if (!kept_line(t)) return QFontMetrics(device_font(), device_).boundingRect(t.rect, t.flags, t.text);
     return line_box(t.rect, t.flags, device_text_width(t.source), font_widths().height);
 }
 
@@ -156,15 +165,15 @@ QTransform turn_of(const PlacedText& t) {
 void DrawContext::draw_placed_text(const PlacedText& t) {
     if (t.text.isEmpty() || !can_draw()) return;
     const bool turned = t.degrees != 0;
-    if (!turned && plain_line(t.source, t.flags) && line_off_device(kept_text(t.source).width, t.rect, t.flags)) return;
+    if (!turned && kept_line(t) && line_off_device(kept_text(t.source).width, t.rect, t.flags)) return;
     apply_text_state();
     bool clip = t.clip.has_value();
-    if (clip && !turned && plain_line(t.source, t.flags))
+    if (clip && !turned && kept_line(t))
         clip = line_clip_matters(*t.clip, t.rect, t.flags, drawn_text(t.source, &t.text), font_widths(), device_);
     if (clip || turned) painter_->save();
     if (clip) painter_->setClipRect(*t.clip, Qt::IntersectClip);
     if (turned) painter_->setTransform(turn_of(t), true);
-    if (plain_line(t.source, t.flags)) draw_kept_line(drawn_text(t.source, &t.text), t.rect, t.flags);
+    if (kept_line(t)) draw_kept_line(drawn_text(t.source, &t.text), t.rect, t.flags);
     else painter_->drawText(t.rect, t.flags, t.text);
     if (clip || turned) painter_->restore();
 }
@@ -284,7 +293,16 @@ bool TextBox::contains(Pnt p) const {
 
 int32_t DrawContext::draw_text(Rct& r, std::string_view text, uint32_t format) {
     if (draw_plain_line(r, text, format)) return 0;
-    const PlacedText t = place_text(r, text, format);
+    return measure_or_draw(r, place_text(r, text, format), format);
+}
+
+int32_t DrawContext::draw_utf8_text(Rct& r, std::string_view utf8, uint32_t format) {
+    QString text = from_utf8(utf8);
+    if (cp1252_holds(text)) return draw_text(r, from_qstring(text), format);
+    return measure_or_draw(r, place(r, std::string(), std::move(text), true, format), format);
+}
+
+int32_t DrawContext::measure_or_draw(Rct& r, const PlacedText& t, uint32_t format) {
     if (format & text_format::calc_rect) {
         const QRect bounds = QFontMetrics(device_font(), device_).boundingRect(t.rect, t.flags, t.text);
         const Pnt top = mapping_.to_device(Pnt{r.left, r.top});

@@ -66,20 +66,17 @@ std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext&
 
 namespace {
 
-// The outline of modes 1..3, in the program's 8-bit text or, with utf8, in
-// UTF-8 with every character of the objects' rich texts.
-std::optional<std::string> outline_text(SequenceContext& p, int32_t mode, bool utf8, bool build = true) {
+// The outline of modes 1..3 in UTF-8, with every character of the
+// objects' rich texts.
+std::optional<std::string> outline_text(SequenceContext& p, int32_t mode, bool build = true) {
     // The lines are laid out by the text export.
     const std::optional<std::vector<OutlineEntry>> entries = export_outline_entries(p, build);
     if (!entries) return std::nullopt;
     std::string text;
     for (const OutlineEntry& e : *entries) {
-        if (!utf8) {
-            const std::string content = doc_get_object_content(p, e.id).value_or(std::string());
-            text += export_outline_line(mode, e.indent, e.number, e.label, content);
-            continue;
-        }
-        const std::string content = to_utf8(doc_get_object_unicode_content(p.doc, e.id).value_or(QString()));
+        // Only the outline with texts shows them.
+        const std::string content =
+            mode == 1 ? to_utf8(doc_get_object_unicode_content(p.doc, e.id).value_or(QString())) : std::string();
         text += export_outline_line(mode, e.indent, cp1252_to_utf8(e.number), cp1252_to_utf8(e.label), content);
     }
     return text;
@@ -93,10 +90,10 @@ std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode
         Document& d = p.doc;
         std::string text;
         for (const JRec& obj : doc_each_object(d))
-            if (!d.obj_seq.first_with_key(obj.id)) text += obj.id_text + "\n";
+            if (!d.obj_seq.first_with_key(obj.id)) text += cp1252_to_utf8(obj.id_text) + "\n";
         return text;
     }
-    return outline_text(p, mode, false, build);
+    return outline_text(p, mode, build);
 }
 
 std::vector<std::string> seq_each_object_in_order(SequenceContext& p) {
@@ -125,10 +122,10 @@ std::string export_outline_line(int32_t mode, const std::string& indent, const s
 OutlineDocument export_outline_document(SequenceContext& p, const std::string& stamp) {
     OutlineDocument out;
     out.text = "TITLE: " + cp1252_to_utf8(doc_get_value(p.doc, value_title)) + "\nCONTENTS:\n";
-    const std::optional<std::string> contents = outline_text(p, 2, true);
+    const std::optional<std::string> contents = outline_text(p, 2);
     if (!contents) return out;
     out.text += *contents + separator;
-    const std::optional<std::string> outline = outline_text(p, 1, true);
+    const std::optional<std::string> outline = outline_text(p, 1);
     if (!outline) return out;
     out.text += *outline;
     const std::optional<CurrentDocument> cur = file_current_document(p);

@@ -35,9 +35,10 @@ struct OutlineEntry {
 std::optional<std::vector<OutlineEntry>> export_outline_entries(SequenceContext& p, bool build = true);
 
 // The outline text of the sequence (modes 1..3: with texts, contents,
-// labels), or with mode 4 the ID texts of the objects outside the sequence.
-// Nothing in modes 1..3 when the sequence has no entry or cannot be built.
-// Build as above.
+// labels), or with mode 4 the ID texts of the objects outside the sequence,
+// in UTF-8 with every character of the objects' rich texts. Nothing in
+// modes 1..3 when the sequence has no entry or cannot be built. Build as
+// above.
 std::optional<std::string> export_write_outline(SequenceContext& p, int32_t mode, bool build = true);
 // Builds the sequence, then one object line per sequence entry in table
 // order (the highest number first).

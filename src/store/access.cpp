@@ -91,15 +91,32 @@ std::optional<std::string> doc_get_object_ext(const Document& d, uint16_t id) {
     return std::nullopt;
 }
 
+namespace {
+
+// The plain text of a rich-text object as UTF-8, converted at its first
+// reading and kept in drop_text_ until the object changes.
+const std::string& rich_plain_text(Document& d, const JRec& obj) {
+    if (const DropTextRec* cached = doc_first_drop_text(d, obj.id)) return cached->text;
+    d.drop_text.append(DropTextRec{obj.id, to_utf8(rtf_plain_unicode(obj.ext))});
+    return d.drop_text.last()->text;
+}
+
+}  // namespace
+
 std::optional<std::string> doc_get_object_content(StoreContext& p, uint16_t id) {
     Document& d = p.doc;
     const JRec* obj = doc_first_object(d, id);
     if (!obj) return std::nullopt;
     if (obj->action != action_open_richtext) return obj->ext;
-    if (const DropTextRec* cached = doc_first_drop_text(d, id)) return cached->text;
-    std::string text = rtf_plain_text(obj->ext);
-    d.drop_text.append(DropTextRec{id, text});
-    return text;
+    return from_qstring(from_utf8(rich_plain_text(d, *obj)));
+}
+
+std::optional<std::string> doc_get_object_utf8_content(StoreContext& p, uint16_t id) {
+    Document& d = p.doc;
+    const JRec* obj = doc_first_object(d, id);
+    if (!obj) return std::nullopt;
+    if (obj->action != action_open_richtext) return cp1252_to_utf8(obj->ext);
+    return rich_plain_text(d, *obj);
 }
 
 std::optional<QString> doc_get_object_unicode_content(const Document& d, uint16_t id) {

@@ -36,8 +36,14 @@ std::optional<JRec> doc_get_object(const Document& d, uint16_t id);
 std::optional<std::string> doc_get_object_text(const Document& d, uint16_t id);
 std::optional<std::string> doc_get_object_ext(const Document& d, uint16_t id);
 // The content text: for a rich-text object the plain text of its rich text
-// (converted once and kept in drop_text_), else its Ext.
+// (converted once and kept in drop_text_), else its Ext. A character of the
+// rich text that Windows-1252 lacks reads as '?' here: what shows or counts
+// the text reads it through doc_get_object_utf8_content.
 std::optional<std::string> doc_get_object_content(StoreContext& p, uint16_t id);
+// The content text as UTF-8 with every character of a rich text (drop_text_
+// keeps it so), for what shows the text (the Analyzer, tool tips, drop
+// text); a plain object's Ext converted.
+std::optional<std::string> doc_get_object_utf8_content(StoreContext& p, uint16_t id);
 // The same with every character of a rich text (which may hold characters
 // Windows-1252 lacks), for the plain text exports; converted at each call.
 std::optional<QString> doc_get_object_unicode_content(const Document& d, uint16_t id);

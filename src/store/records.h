@@ -206,7 +206,8 @@ struct CRec {
     friend bool operator==(const CRec&, const CRec&) = default;
 };
 
-// drop_text_: the plain text of a rich-text object, kept while it is open.
+// drop_text_: the plain text of a rich-text object, kept while it is open,
+// as UTF-8 with every character of the rich text.
 struct DropTextRec {
     static constexpr std::string_view fact_name = "drop_text_";
     uint16_t id = 0;

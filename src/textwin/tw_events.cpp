@@ -69,7 +69,10 @@ void check_typed_word(TextwinContext& p, TextWindow& w) {
         const auto [start, end] = ed.selection();
         word = ed.range_text(start, end);
     }
-    const std::optional<bool> accepted = spelling->spell_check_word(ascii_lower(word));
+    // The checker's words are Windows-1252: a word of a UTF-8 window that
+    // it cannot hold is passed over, as Spell Check passes over it.
+    const std::optional<std::string> held = ed.utf8() ? cp1252_of_utf8(word) : word;
+    const std::optional<bool> accepted = held ? spelling->spell_check_word(ascii_lower(*held)) : std::nullopt;
     const bool marked = accepted && !*accepted && ed.make_field("");
     ed.go_to(marked ? p0 + 3 : p0);
 }

@@ -1,9 +1,13 @@
 #include "textwin/tw_search.h"
 
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <optional>
+
+#include "platform/cp1252_input.h"
 #include "platform/message_box.h"
 #include "textwin/hyper_editor.h"
 #include "textwin/text_window.h"
@@ -29,6 +33,20 @@ bool find_next(HyperEditor& ed, const QString& text) {
     return false;
 }
 
+// Asks for the replacement. A window that keeps Windows-1252 takes no
+// character that code page lacks: the field refuses it as it is typed,
+// pasted or dropped, with the note typing gives, and keeps the rest.
+std::optional<QString> ask_replacement(TextWindow& w) {
+    QInputDialog d(&w);
+    d.setWindowTitle(QStringLiteral("Replace Text"));
+    d.setLabelText(QStringLiteral("Replace with:"));
+    d.setInputMode(QInputDialog::TextInput);
+    if (!w.editor().utf8())
+        if (QLineEdit* edit = d.findChild<QLineEdit*>()) cp1252_guard(edit);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return d.textValue();
+}
+
 }  // namespace
 
 void tw_search_dialog(TextWindow& w) {
@@ -48,9 +66,11 @@ bool tw_replace_dialog(TextWindow& w) {
     const QString find = QInputDialog::getText(&w, QStringLiteral("Replace Text"), QStringLiteral("Find:"),
                                                QLineEdit::Normal, last_search(), &ok);
     if (!ok || find.isEmpty()) return false;
-    const QString with = QInputDialog::getText(&w, QStringLiteral("Replace Text"), QStringLiteral("Replace with:"),
-                                               QLineEdit::Normal, QString(), &ok);
-    if (!ok) return false;
+    const std::optional<QString> asked = ask_replacement(w);
+    if (!asked) return false;
+    const QString with = *asked;
+    // Nothing the window cannot keep goes in, however the field came by it.
+    if (!w.editor().utf8() && !cp1252_accepts(with)) return false;
     last_search() = find;
     QTextDocument* doc = w.editor().document();
     QTextCursor edit(doc);

@@ -19,12 +19,14 @@ QCollator util_sort_collator() {
 
 namespace {
 
-std::vector<std::string> sorted(const std::vector<std::string>& list, QString (*unicode)(std::string_view)) {
+// The strings sorted as util_sort_strings sorts, each read by Read.
+template <class Read>
+std::vector<std::string> sorted_strings(const std::vector<std::string>& list, Read read) {
     const QCollator collator = util_sort_collator();
 
     std::vector<QString> texts;
     texts.reserve(list.size());
-    for (const std::string& s : list) texts.push_back(unicode(s));
+    for (const std::string& s : list) texts.push_back(read(s));
 
     std::vector<size_t> order(list.size());
     std::iota(order.begin(), order.end(), size_t{0});
@@ -39,8 +41,16 @@ std::vector<std::string> sorted(const std::vector<std::string>& list, QString (*
 
 }  // namespace
 
-std::vector<std::string> util_sort_strings(const std::vector<std::string>& list) { return sorted(list, to_qstring); }
+std::vector<std::string> util_sort_strings(const std::vector<std::string>& list) {
+    return sorted_strings(list, [](const std::string& s) { return to_qstring(s); });
+}
 
-std::vector<std::string> util_sort_names(const std::vector<std::string>& list) { return sorted(list, path_to_qstring); }
+std::vector<std::string> util_sort_utf8_strings(const std::vector<std::string>& list) {
+    return sorted_strings(list, [](const std::string& s) { return from_utf8(s); });
+}
+
+std::vector<std::string> util_sort_names(const std::vector<std::string>& list) {
+    return sorted_strings(list, [](const std::string& s) { return path_to_qstring(s); });
+}
 
 }  // namespace vp

@@ -93,6 +93,8 @@ std::vector<T> util_reverse(const std::vector<T>& list, const std::vector<T>& ac
 std::vector<std::string> util_sort_strings(const std::vector<std::string>& list);
 // The same for names of files and folders, held as UTF-8 (formats/codec.h).
 std::vector<std::string> util_sort_names(const std::vector<std::string>& list);
+// The same for strings of UTF-8 text.
+std::vector<std::string> util_sort_utf8_strings(const std::vector<std::string>& list);
 // The comparison util_sort_strings sorts by, for whoever keeps strings in
 // that order (by their sort keys, which compare as the strings do).
 QCollator util_sort_collator();

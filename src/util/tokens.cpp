@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "util/letters.h"
+#include "util/utf8_chars.h"
 
 namespace vp {
 namespace {
@@ -93,6 +94,34 @@ std::optional<FrontToken> text_front_token(std::string_view text) {
     if (c == '_' || char_is_letter(c)) {
         while (n < from.size() && is_name_char(from[n])) ++n;
     } else if (char_is_digit(c)) {
+        n = number_length(from);
+        if (n == 0) n = 1;
+    }
+    return FrontToken{from.substr(0, n), from.substr(n)};
+}
+
+std::optional<FrontToken> text_front_token_utf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && char_is_space(text[i])) ++i;
+    if (i == text.size() || text[i] == '\0') return std::nullopt;
+    const std::string_view from = text.substr(i);
+    // ASCII goes by the table, as in the 8-bit splitter; other characters
+    // are decoded.
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    const Utf8Char first = utf8_char_at(from, 0);
+    size_t n = first.size;
+    if (first.ch == '_' || char32_is_letter(first.ch)) {
+        while (n < from.size()) {
+            if (ascii(from[n])) {
+                if (!is_name_char(from[n])) break;
+                ++n;
+                continue;
+            }
+            const Utf8Char c = utf8_char_at(from, n);
+            if (!char32_is_name_char(c.ch)) break;
+            n += c.size;
+        }
+    } else if (char_is_digit(from[0])) {
         n = number_length(from);
         if (n == 0) n = 1;
     }

@@ -33,6 +33,13 @@ struct FrontToken {
 // - any other character alone.
 std::optional<FrontToken> text_front_token(std::string_view text);
 
+// The same splitter over UTF-8 text (util/utf8_chars.h), read by its
+// characters: a name begins with a letter of any script or "_" and goes on
+// over letters, combining marks, decimal digits and "_"; numbers, blanks,
+// line breaks and the byte 0 are as above; any other character is a token
+// alone, all its bytes. On ASCII text both splitters give the same tokens.
+std::optional<FrontToken> text_front_token_utf8(std::string_view text);
+
 // The length of the decimal real number at the front of S: digits, then
 // optionally "." and digits, then optionally "e" or "E", a sign and at least
 // one digit. A "." needs a digit before or after it. 0 when S does not begin

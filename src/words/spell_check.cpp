@@ -7,6 +7,7 @@
 #include "util/letters.h"
 #include "util/paths.h"
 #include "util/tokens.h"
+#include "util/utf8_chars.h"
 #include "words/spell_dictionary.h"
 
 #include <QFileInfo>
@@ -14,7 +15,7 @@
 namespace vp {
 
 std::string_view SpellTokenStream::spell_next_token() {
-    const std::optional<FrontToken> t = text_front_token(remaining_);
+    const std::optional<FrontToken> t = utf8_ ? text_front_token_utf8(remaining_) : text_front_token(remaining_);
     if (!t) {
         remaining_ = {};
         return {};
@@ -42,19 +43,43 @@ std::optional<int32_t> spell_classify_word(SpellDictionary& dict, std::string_vi
     return std::nullopt;
 }
 
-SpellReport spell_next_error(SpellDictionary& dict, int64_t start, std::string_view text) {
+std::optional<std::string> spell_word_of_utf8(std::string_view token) { return cp1252_of_utf8(token); }
+
+namespace {
+
+// Whether at most four characters remain from the 1-based position Start on.
+bool short_rest(std::string_view text, int64_t start, bool utf8) {
+    if (start < 1 || start > int64_t(text.size())) return true;
+    const std::string_view rest = text.substr(size_t(start - 1));
+    if (!utf8) return rest.size() <= 4;
+    // A character takes at most four bytes.
+    return rest.size() <= 4 * 4 && utf8_length(rest) <= 4;
+}
+
+}  // namespace
+
+SpellReport spell_next_error(SpellDictionary& dict, int64_t start, std::string_view text, bool utf8) {
     const int64_t length = int64_t(text.size());
-    if (start < 1 || length - start <= 3) return SpellReport{"", spell_code_end, start};
+    if (short_rest(text, start, utf8)) return SpellReport{"", spell_code_end, start, 0};
     // Loaded first, so that the rules' previous word takes part from the
     // first token on.
     dict.spell_dictionary(spell_load);
-    SpellTokenStream stream(text.substr(size_t(start - 1)));
+    SpellTokenStream stream(text.substr(size_t(start - 1)), utf8);
     for (;;) {
         const std::string_view token = stream.spell_next_token();
-        if (!token.empty() && text_is_number(token)) continue;
-        if (!spell_not_punctuation(token) || !spell_not_capitals(token)) continue;
-        if (const std::optional<int32_t> code = spell_classify_word(dict, token))
-            return SpellReport{std::string(token), *code, stream.spell_token_position(token, length)};
+        // An ASCII token is its own word in either text.
+        std::optional<std::string> held;
+        std::string_view word = token;
+        if (utf8 && !text_is_ascii(token)) {
+            held = spell_word_of_utf8(token);
+            if (!held) continue;
+            word = *held;
+        }
+        if (!word.empty() && text_is_number(word)) continue;
+        if (!spell_not_punctuation(word) || !spell_not_capitals(word)) continue;
+        if (const std::optional<int32_t> code = spell_classify_word(dict, word))
+            return SpellReport{std::string(word), *code, stream.spell_token_position(token, length),
+                               int64_t(token.size())};
     }
 }
 

@@ -7,6 +7,14 @@
 // to the one before it (code 1, only while the rules supply a previous-word
 // record), at a word the dictionaries refuse (code 3), or at the end of the
 // text (code 2).
+//
+// A UTF-8 text (a text window that keeps a UTF-8 file) is read by its
+// characters: a word of any script is taken whole, never cut into bytes.
+// The dictionaries are Windows-1252, as are the words they learn: a word
+// they can hold ("café", "München") is checked as in any other text; a word
+// with a character they cannot hold ("Привет", "Łódź", "日本語") can be
+// neither known nor learnt by them, so the check passes over it whole, as
+// it passes over numbers.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +35,7 @@ inline constexpr std::string_view spell_punctuation_set = ",.!@#$%^&*()_+|{}:<>?
 // off its front.
 class SpellTokenStream {
 public:
-    explicit SpellTokenStream(std::string_view rest) : remaining_(rest) {}
+    explicit SpellTokenStream(std::string_view rest, bool utf8 = false) : remaining_(rest), utf8_(utf8) {}
     // The next token; the empty string once none is left.
     std::string_view spell_next_token();
     // The 1-based position in the whole text (of TextLength characters) of
@@ -39,6 +47,7 @@ public:
 
 private:
     std::string_view remaining_;
+    bool utf8_ = false;
 };
 
 // True for the empty token and for one that is no piece of the punctuation
@@ -52,16 +61,22 @@ bool spell_not_capitals(std::string_view token);
 // lower-case copy the dictionaries refuse; nothing when the token is fine.
 std::optional<int32_t> spell_classify_word(SpellDictionary& dict, std::string_view token);
 
+// The word a check takes from a token of a UTF-8 text: its Windows-1252
+// bytes, or nothing when the dictionaries cannot hold it (passed over).
+std::optional<std::string> spell_word_of_utf8(std::string_view token);
+
 struct SpellReport {
-    std::string word;    // the token as written; empty at the end
-    int32_t code = 0;    // 1, 2 or 3
-    int64_t position;    // 1-based position of the word in the text
+    std::string word;     // the token as written (Windows-1252); empty at the end
+    int32_t code = 0;     // 1, 2 or 3
+    int64_t position;     // 1-based position of the word in the text
+    int64_t length = 0;   // the bytes the word takes in the text
 };
 
-// The next token of Text from the 1-based position Start to report. When at
+// The next token of Text from the 1-based position Start to report; with
+// utf8 the text is UTF-8 and positions and lengths count its bytes. When at
 // most four characters remain from Start on, the end (code 2) at Start
 // without reading anything.
-SpellReport spell_next_error(SpellDictionary& dict, int64_t start, std::string_view text);
+SpellReport spell_next_error(SpellDictionary& dict, int64_t start, std::string_view text, bool utf8 = false);
 
 // Appends Word to the custom dictionary file at Path: its text without the
 // line breaks at its end, one line break and the word (a missing file gives

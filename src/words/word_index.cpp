@@ -4,9 +4,11 @@
 #include <unordered_map>
 
 #include "files/file_io.h"
-#include "util/letters.h"
+#include "formats/codec.h"
 #include "util/lists.h"
 #include "util/tokens.h"
+#include "util/utf8_chars.h"
+#include "words/spell_check.h"
 
 namespace vp {
 namespace {
@@ -26,7 +28,6 @@ constexpr size_t index_step = 4096;
 
 std::optional<std::vector<IndexedWord>> index_build(std::string_view text, std::string_view common_words,
                                                     const IndexGoOn& go_on) {
-    const std::string lower = text_lower(text);
     // Each word's count and when it was last counted: the last counted
     // comes first.
     struct Seen {
@@ -35,13 +36,13 @@ std::optional<std::vector<IndexedWord>> index_build(std::string_view text, std::
     };
     std::unordered_map<std::string, Seen> seen;
     size_t n = 0;
-    std::string_view rest = lower;
+    std::string_view rest = text;
     size_t tokens = 0;
-    while (const std::optional<FrontToken> t = text_front_token(rest)) {
+    while (const std::optional<FrontToken> t = text_front_token_utf8(rest)) {
         rest = t->rest;
         if (go_on && ++tokens % index_step == 0 && !go_on()) return std::nullopt;
-        if (t->token.size() < 2) continue;
-        Seen& s = seen[std::string(t->token)];
+        if (t->token.size() < 2 || utf8_length(t->token) < 2) continue;
+        Seen& s = seen[utf8_lower(t->token)];
         ++s.count;
         s.last = ++n;
     }
@@ -62,20 +63,25 @@ std::optional<std::vector<std::string>> index_words(int32_t mode, std::string_vi
     if (mode < index_by_frequency || mode > index_unknown_words) return std::nullopt;
     const std::optional<std::string> common = file_read_text_file(common_words_file);
     if (!common) return std::nullopt;
-    const std::optional<std::vector<IndexedWord>> words = index_build(text, *common, go_on);
+    const std::optional<std::vector<IndexedWord>> words = index_build(text, cp1252_to_utf8(*common), go_on);
     if (!words) return std::nullopt;
     std::vector<std::string> entries;
     for (const IndexedWord& w : *words) {
         switch (mode) {
         case index_by_frequency: entries.push_back(entry(w.count, w.word)); break;
-        case index_by_length: entries.push_back(entry(int32_t(std::min<size_t>(w.word.size(), 30000)), w.word)); break;
+        case index_by_length:
+            entries.push_back(entry(int32_t(std::min<size_t>(utf8_length(w.word), 30000)), w.word));
+            break;
         default:
-            if (!check(w.word)) entries.push_back(w.word);
+            // The dictionaries judge the words they can hold; the others
+            // are passed over, as Spell Check passes over them.
+            if (const std::optional<std::string> held = spell_word_of_utf8(w.word); held && !check(*held))
+                entries.push_back(w.word);
             if (go_on && !go_on()) return std::nullopt;
             break;
         }
     }
-    return util_sort_strings(entries);
+    return util_sort_utf8_strings(entries);
 }
 
 }  // namespace vp

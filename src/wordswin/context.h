@@ -22,13 +22,15 @@ struct WordswinServices : virtual TextwinServices, virtual AidsServices, virtual
 };
 
 // The word the Spell Check dialog reports: its text window, the result
-// code, the 1-based position of the word in the window's text and the word
-// as written.
+// code, the 1-based position of the word in the window's text, the word as
+// written (Windows-1252) and the bytes it takes in the window's text (more
+// than its own in a UTF-8 text).
 struct SpellReportRec {
     QPointer<QWidget> window;
     int32_t code = 0;
     int64_t position = 0;
     std::string word;
+    int64_t length = 0;
 };
 
 struct SpellCheckState {

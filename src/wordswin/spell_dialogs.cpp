@@ -10,6 +10,7 @@
 #include "files/file_io.h"
 #include "files/settings.h"
 #include "files/text_file_window_service.h"
+#include "formats/codec.h"
 #include "interaction/child_objects.h"
 #include "platform/clipboard.h"
 #include "formats/command_ids.h"
@@ -21,6 +22,7 @@
 #include "textwin/text_windows.h"
 #include "textwin/textwin_state.h"
 #include "util/letters.h"
+#include "util/utf8_chars.h"
 #include "util/lists.h"
 #include "util/random.h"
 #include "view/window_readers.h"
@@ -62,12 +64,24 @@ bool word_char(char c) { return char_is_letter(c) || char_is_digit(c) || c == '_
 
 // Where the search starts: the first character of the word that holds the
 // caret, or the caret itself when it stands on a blank or punctuation
-// (which the search passes over).
-int64_t snap_to_word(std::string_view text, int64_t caret) {
+// (which the search passes over). A UTF-8 text is read by its characters.
+int64_t snap_to_word(std::string_view text, int64_t caret, bool utf8) {
     int64_t at = std::clamp<int64_t>(caret, 1, int64_t(text.size()));
-    if (!word_char(text[size_t(at - 1)])) return caret;
-    while (at > 1 && word_char(text[size_t(at - 2)])) --at;
-    return at;
+    if (!utf8) {
+        if (!word_char(text[size_t(at - 1)])) return caret;
+        while (at > 1 && word_char(text[size_t(at - 2)])) --at;
+        return at;
+    }
+    // A caret at the end stands on the last byte of the last character.
+    size_t i = size_t(at - 1);
+    if (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) i = utf8_char_before(text, i + 1);
+    if (!char32_is_name_char(utf8_char_at(text, i).ch)) return caret;
+    while (i > 0) {
+        const size_t before = utf8_char_before(text, i);
+        if (!char32_is_name_char(utf8_char_at(text, before).ch)) break;
+        i = before;
+    }
+    return int64_t(i) + 1;
 }
 
 void spell_check_step(WordswinContext& p, Dialog& win);
@@ -136,13 +150,14 @@ void spell_check_step(WordswinContext& p, Dialog& win) {
     // The editor keeps its stored text while the text does not change: a
     // step reads it without a copy.
     const std::string_view text = tw->editor().stored_view();
-    const int64_t start = snap_to_word(text, tw->editor().caret());
-    const SpellReport r = spell_next_error(p.speller.dictionary(), start, text);
+    const bool utf8 = tw->editor().utf8();
+    const int64_t start = snap_to_word(text, tw->editor().caret(), utf8);
+    const SpellReport r = spell_next_error(p.speller.dictionary(), start, text, utf8);
     spell_show_error(p, win, *tw, r);
     if (!window) return;
     tw->activateWindow();
     tw->editor().setFocus();
-    p.spell_check.prev_error = SpellReportRec{window, r.code, r.position, r.word};
+    p.spell_check.prev_error = SpellReportRec{window, r.code, r.position, r.word, r.length};
 }
 
 // The current report while its window is open.
@@ -159,9 +174,12 @@ void allow_word(WordswinContext& p, Dialog& win, bool learn) {
     TextWindow* tw = tw_window_of(r->window);
     // The search goes on three characters past the word's end; past the end
     // of the text the window is finished.
-    const int64_t target = r->position + int64_t(r->word.size()) + 3;
+    const std::string_view text = tw->editor().stored_view();
+    const int64_t end = r->position + r->length;
+    const int64_t target =
+        tw->editor().utf8() ? int64_t(utf8_advance(text, size_t(std::max<int64_t>(end - 1, 0)), 3)) + 1 : end + 3;
     int64_t diff = 1;
-    if (target <= int64_t(tw->editor().stored_view().size()) + 1) {
+    if (target <= int64_t(text.size()) + 1) {
         tw->editor().go_to(int32_t(target));
         diff = tw->editor().caret() - target;
     }
@@ -179,11 +197,13 @@ void change_word(WordswinContext& p, Dialog& win) {
         tw_report_read_only();
         return;
     }
-    ed.select(int32_t(r->position), int32_t(r->position + int64_t(r->word.size())));
+    ed.select(int32_t(r->position), int32_t(r->position + r->length));
     if (!ed.delete_selection()) return;
-    ed.paste_at(int32_t(r->position), corr);
+    // The correction goes in as the window keeps its text.
+    const std::string stored = ed.utf8() ? cp1252_to_utf8(corr) : corr;
+    ed.paste_at(int32_t(r->position), stored);
     // After the correction: the next step starts at the following word.
-    ed.go_to(int32_t(r->position + int64_t(corr.size())));
+    ed.go_to(int32_t(r->position + int64_t(stored.size())));
     tw_note_edit(p, tw);
     spell_check_step(p, win);
 }

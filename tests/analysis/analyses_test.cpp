@@ -83,6 +83,14 @@ public:
     std::map<int32_t, std::vector<std::string>> word_lists;
 };
 
+std::string u8s(const char8_t* s) { return std::string(reinterpret_cast<const char*>(s)); }
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 // Runs the analysis of code over the scope text and answers the report.
 std::string run(Sources& src, int32_t code, std::string scope, uint16_t obj = 0) {
     AnalyzerState st;
@@ -130,7 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"dash_before_a_line_feed_is_a_word", "x -\ny", 3, 0, 3},
                       CountCase{"carriage_returns_are_passed_over", "The end.\r\nNew line. ", 4, 2, 16},
                       CountCase{"carriage_return_at_the_end", "The end.\r\nNew line. \r", 4, 2, 16},
-                      CountCase{"one_letter", "x", 1, 0, 1}, CountCase{"empty", "", 0, 0, 0}),
+                      CountCase{"one_letter", "x", 1, 0, 1}, CountCase{"empty", "", 0, 0, 0},
+                      // a character of any script counts once, whatever its bytes
+                      CountCase{"polish", u8s(u8"Zażółć gęślą jaźń."), 3, 1, 16},
+                      CountCase{"cyrillic", u8s(u8"Привет, мир."), 2, 1, 11},
+                      CountCase{"greek", u8s(u8"Καλημέρα κόσμε."), 2, 1, 14},
+                      CountCase{"japanese", u8s(u8"日本語の文章。"), 1, 0, 7},
+                      CountCase{"beyond_sixteen_bits", u8s(u8"😀 ok"), 2, 0, 3}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 TEST(CountingProgress, ShowsEveryTenthPositionAndEndsAtStop) {
@@ -204,6 +218,25 @@ TEST(Statistics, RatiosHaveTwoDecimalsAndOneObjectIsOne) {
               "Number of bytes = 12\n");
 }
 
+// The bytes a plain text file of the scope takes: one a character where
+// Windows-1252 holds them all, else its UTF-8.
+TEST(Statistics, CharactersAndBytesOfEveryScript) {
+    Sources src;
+    struct Case { std::string text; int chars, bytes; };
+    const Case cases[] = {
+        {u8s(u8"Número café."), 11, 12},
+        {u8s(u8"Zażółć gęślą jaźń."), 16, 27},
+        {u8s(u8"Привет, мир."), 11, 21},
+        {u8s(u8"Καλημέρα κόσμε."), 14, 28},
+        {u8s(u8"日本語の文章。"), 7, 21},
+    };
+    for (const Case& c : cases) {
+        const std::string report = run(src, code_of("Statistics"), c.text, 1);
+        EXPECT_NE(report.find("Number of characters = " + std::to_string(c.chars) + "\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("Number of bytes = " + std::to_string(c.bytes) + "\n"), std::string::npos) << report;
+    }
+}
+
 // ---- text analyses
 
 struct TextCase {
@@ -238,7 +271,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "555 1234 now ...\n1234 now ...\n"},
         TextCase{"abstract_common_inside_a_longer_word", "Abstract", "other the cat", ".. cat"},
         TextCase{"abstract_drops_dashes", "Abstract", "well-known", " well known"},
-        TextCase{"abstract_of_blanks", "Abstract", " \n\t ", ""}),
+        TextCase{"abstract_of_blanks", "Abstract", " \n\t ", ""},
+        // UTF-8 is read and cut by its characters
+        TextCase{"plain_text_of_every_script", "Plain Text", u8s(u8"cyr: Привет мир\nΚαλημέρα 日本語 Łódź café"),
+                 u8s(u8"cyr: Привет мир\nΚαλημέρα 日本語 Łódź café")},
+        TextCase{"numerics_cut_after_fifty_characters", "Numerics", "1 " + repeat(u8s(u8"ж"), 60),
+                 "1 " + repeat(u8s(u8"ж"), 48) + "...\n"},
+        TextCase{"abstract_of_words_of_every_script", "Abstract", u8s(u8"Привет the мир, Łódź 日本語"),
+                 u8s(u8" Привет. мир, Łódź 日本語")}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST(Abstract, CommonWordsBecomeFullStops) {
@@ -256,6 +296,9 @@ TEST(ProperNouns, ListsCapitalisedWordsTheDictionaryDoesNotKnow) {
     Sources src;
     EXPECT_EQ(run(src, code_of("Proper Nouns"), "(Paris) and Rome"), "Paris\nRome\n");
     EXPECT_EQ(src.dictionary_calls, (std::vector<int32_t>{1, 0}));
+    // Words are whole in any script; the capital is one of A-Z.
+    EXPECT_EQ(run(src, code_of("Proper Nouns"), u8s(u8"Zürich, Łódź, Москва and München")),
+              u8s(u8"Zürich\nMünchen\n"));
     src.known = {"rome"};
     EXPECT_EQ(run(src, code_of("Proper Nouns"), "(Paris) and Rome"), "Paris\n");
 }
@@ -269,6 +312,8 @@ TEST(SentenceOne, FirstSentenceOrEightyCharactersOfEachListedObject) {
     EXPECT_EQ(run(src, code_of("Sentence 1"), "", 4), "[Long]\n" + std::string(80, 'z') + "\n");
     EXPECT_EQ(run(src, code_of("Sentence 1"), ""),
               "[Short]\nFirst one.\n[Long]\n" + std::string(80, 'z') + "\n");
+    src.objects[4] = Obj{u8s(u8"Długi"), repeat(u8s(u8"日本"), 50)};
+    EXPECT_EQ(run(src, code_of("Sentence 1"), "", 4), u8s(u8"[Długi]\n") + repeat(u8s(u8"日本"), 40) + "\n");
 }
 
 // ---- checklists, links and word lists

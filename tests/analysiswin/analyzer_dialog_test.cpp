@@ -2,8 +2,11 @@
 // scope text, a chosen analysis run into the report, Stop and the close box
 // during a run, the delayed re-run of the numbering format, and the scope
 // and Checklist row kept for the next opening.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -14,6 +17,8 @@
 #include "dialog_driver.h"
 #include "files/load.h"
 #include "formats/whole_file.h"
+#include "platform/rtf.h"
+#include "store/access.h"
 #include "store/current_document.h"
 #include "store/menu_state.h"
 #include "store/params.h"
@@ -209,6 +214,49 @@ TEST_F(AnalyzerDialogTest, ClosingBeforeTheReRunLeavesTheNumberingFormat) {
     EXPECT_FALSE(prog().analyzer.timer_pending);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(doc_get_value(prog().doc, value_numbering_format), "1.1.1.1.1");
+}
+
+// The RTF of a text as the program writes it.
+std::string rtf_of(const QString& text) {
+    QTextDocument d;
+    d.setPlainText(text);
+    return rtf_write(d);
+}
+
+// A rich text object in another script: the Analyzer shows what it holds,
+// its Copy carries it out whole, its index lists the words in small
+// letters and its statistics count each character once; so does the scope
+// of the whole document.
+TEST_F(AnalyzerDialogTest, ARichTextOfEveryScriptIsShownCopiedIndexedAndCounted) {
+    struct Case { const char* what; QString text; QString index; int chars; };
+    const Case cases[] = {
+        {"Polish", QStringLiteral(u"Łódź i łódź, źdźbło."), QStringLiteral(u"łódź   2\nźdźbło   1\n"), 17},
+        {"Cyrillic", QStringLiteral(u"Привет, мир! Привет."), QStringLiteral(u"привет   2\nмир   1\n"), 18},
+        {"Greek", QStringLiteral(u"Καλημέρα κόσμε, καλημέρα."), QStringLiteral(u"καλημέρα   2\nκόσμε   1\n"), 23},
+        {"Japanese", QStringLiteral(u"日本語の文章。日本語の文章"), QStringLiteral(u"日本語の文章   2\n"), 13},
+    };
+    write_whole_file(path("comwords.txt"), "the\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JRec o = *doc_get_object(prog().doc, 3);
+        o.action = action_open_richtext;
+        o.ext = rtf_of(c.text);
+        ASSERT_TRUE(doc_set_object(prog(), o));
+        prog().analyzer.prev_obj_id = 3;
+        with_analyzer([&](Dialog& d) {
+            EXPECT_EQ(report(d)->toPlainText(), c.text);
+            QGuiApplication::clipboard()->clear();
+            click(d, analyze_copy);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+            choose(d, analyze_format_list, row_of("Index"));
+            EXPECT_EQ(report(d)->toPlainText(), c.index);
+            choose(d, analyze_format_list, row_of("Statistics"));
+            EXPECT_TRUE(report(d)->toPlainText().contains(QString("Number of characters = %1\n").arg(c.chars)))
+                << report_text(d);
+            choose(d, analyze_id_list, 0);
+            EXPECT_TRUE(report(d)->toPlainText().contains("[Writing]\n" + c.text + "\n")) << report_text(d);
+        });
+    }
 }
 
 TEST_F(AnalyzerDialogTest, TheReportBreaksLinesWithTheirIndentWhenEnterIsReleased) {

@@ -2,8 +2,13 @@
 // window, hiding and suspending.
 #include <gtest/gtest.h>
 
+#include <QTextDocument>
+
 #include "fakes/furniture.h"
+#include "formats/codec.h"
 #include "furniture/tool_tip.h"
+#include "platform/rtf.h"
+#include "store/records.h"
 #include "store/menu_state.h"
 #include "tools_fixture.h"
 
@@ -149,6 +154,37 @@ TEST_F(TipTest, AnObjectTipShowsTheStartOfItsTextOrEmpty) {
     start_tip("8", "");  // no such object
     tip_tick(prog(), tip_timer());
     EXPECT_EQ(ports.opened.size(), 1u);
+}
+
+// A rich text object's tip shows the start of what its rich text holds,
+// thirty characters of any script, never part of one.
+TEST_F(TipTest, ARichTextObjectTipShowsItsCharactersWhole) {
+    struct Case { const char* what; QString text; QString shown; };
+    const Case cases[] = {
+        {"Polish", QStringLiteral(u"Łódź i źdźbło\nnext"), QStringLiteral(u"Łódź i źdźbło|next")},
+        {"Cyrillic", QStringLiteral(u"Привет, мир"), QStringLiteral(u"Привет, мир")},
+        {"Greek", QStringLiteral(u"Καλημέρα κόσμε"), QStringLiteral(u"Καλημέρα κόσμε")},
+        {"Japanese", QString(40, QChar(u'語')), QString(30, QChar(u'語'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument rich;
+        rich.setPlainText(c.text);
+        JRec o;
+        o.id = 7;
+        o.level = 1;
+        o.action = action_open_richtext;
+        o.ext = rtf_write(rich);
+        prog().doc.j.remove_all([](const JRec& r) { return r.id == 7; });
+        prog().doc.drop_text.clear();
+        prog().doc.j.append(o);
+        ports.opened.clear();
+        tip_hide(prog());
+        start_tip("7", "");
+        tip_tick(prog(), tip_timer());
+        ASSERT_EQ(ports.opened.size(), 1u);
+        EXPECT_EQ(from_utf8(ports.opened[0].text), c.shown);
+    }
 }
 
 }  // namespace

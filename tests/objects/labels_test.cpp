@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QTextDocument>
+
+#include "formats/codec.h"
 #include "objects/context.h"
 #include "objects/object_labels.h"
 #include "objects/object_render.h"
+#include "platform/rtf.h"
 #include "render_support.h"
 #include "store/access.h"
 #include "store/menu_state.h"
@@ -95,6 +99,38 @@ TEST_F(LabelsTest, DropTextIsDrawnBelowTheObject) {
     EXPECT_GT(out.count_not(Rct{380, 878, 1558, 780}, paper_white), 20);
     EXPECT_EQ(out.count_not(Rct{200, 878, 370, 700}, paper_white), 0);
     EXPECT_EQ(out.count_not(Rct{1680, 878, 2700, 700}, paper_white), 0);
+}
+
+// A rich text object's drop text shows every character its rich text
+// holds: never the question marks of the document's 8-bit text; a rich text
+// Windows-1252 holds shows as the same text of a plain object.
+TEST_F(LabelsTest, TheDropTextOfARichTextShowsEveryCharacter) {
+    const auto drop = [&](const std::string& ext, int32_t action) {
+        prog().doc.j.clear();
+        prog().doc.drop_text.clear();
+        JRec o = test::make_object(1, 166, 500, 1000, "Drop", 4, 15, obj_flag_drop_text, ext);
+        o.action = action;
+        prog().doc.j.append(o);
+        return test::render_level(prog(), 0, 1400, 700).image;
+    };
+    const auto rich = [&](const QString& text) {
+        QTextDocument d;
+        d.setPlainText(text);
+        return drop(rtf_write(d), action_open_richtext);
+    };
+    EXPECT_EQ(rich(QStringLiteral(u"Caf\u00e9 cr\u00e8me")), drop("Caf\xE9 cr\xE8me", 0));
+    const std::pair<const char*, QString> cases[] = {
+        {"Polish", QStringLiteral(u"\u0141\u00f3d\u017a i \u017ad\u017ab\u0142o")},
+        {"Cyrillic", QStringLiteral(u"\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440")},
+        {"Greek", QStringLiteral(u"\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1")},
+        {"Japanese", QStringLiteral(u"\u65e5\u672c\u8a9e\u306e\u6587\u7ae0")},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        const QImage shown = rich(text);
+        EXPECT_NE(shown, drop(from_qstring(text), 0));
+        EXPECT_NE(shown, rich(QString(text.size(), QChar(u'?'))));
+    }
 }
 
 TEST_F(LabelsTest, LabelModes) {

@@ -15,6 +15,7 @@
 #include "platform/canvas.h"
 #include "platform/colours.h"
 #include "platform/draw_context.h"
+#include "formats/codec.h"
 #include "formats/fact_table.h"
 #include "platform/mapping.h"
 #include "pixel_support.h"
@@ -366,6 +367,43 @@ TEST(DrawContext, TextInARectangleFollowsTheFormatFlags) {
         EXPECT_EQ(box.right() > 300, c.right_side_inked);
         EXPECT_EQ(box.left() < 100, c.left_side_inked);
         EXPECT_NEAR(box.center().y(), 50, 8);  // vertically centred
+    }
+}
+
+// Text that is not the program's (UTF-8) is drawn with every character:
+// text Windows-1252 holds exactly as the program's bytes are drawn, other
+// text whole, never as question marks; it is measured the same way.
+TEST(DrawContext, Utf8TextIsDrawnWithEveryCharacter) {
+    namespace tf = text_format;
+    const auto drawn = [](auto draw) {
+        QImage im = blank(400, 100);
+        DrawContext dc(&im);
+        dc.set_font({.height = -20, .face = "DejaVu Sans"});
+        dc.set_background_mode(BackgroundMode::transparent);
+        draw(dc);
+        dc.end();
+        return im;
+    };
+    const uint32_t flags = tf::left | tf::word_break | tf::no_prefix | tf::expand_tabs;
+    const Rct box{0, 0, 400, 100};
+    EXPECT_EQ(drawn([&](DrawContext& dc) { dc.draw_utf8_text(box, "caf\u00e9 cr\u00e8me", flags); }),
+              drawn([&](DrawContext& dc) { dc.draw_text(box, "caf\xE9 cr\xE8me", flags); }));
+    struct Case { const char* what; const char* utf8; };
+    const Case cases[] = {{"Polish", "\u0141\u00f3d\u017a"}, {"Cyrillic", "\u041f\u0440\u0438\u0432\u0435\u0442"},
+                          {"Greek", "\u039a\u03b1\u03bb\u03b7"}, {"Japanese", "\u65e5\u672c\u8a9e"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage shown = drawn([&](DrawContext& dc) { dc.draw_utf8_text(box, c.utf8, flags); });
+        const QImage question_marks =
+            drawn([&](DrawContext& dc) { dc.draw_text(box, from_qstring(QString::fromUtf8(c.utf8)), flags); });
+        EXPECT_NE(shown, question_marks);
+        EXPECT_GT(ink_in_row(shown, 12), 0);
+        Rct measured = box;
+        QImage im = blank(10, 10);
+        DrawContext dc(&im);
+        dc.set_font({.height = -20, .face = "DejaVu Sans"});
+        EXPECT_GT(dc.draw_utf8_text(measured, c.utf8, flags | tf::calc_rect), 0);
+        EXPECT_GT(measured.right - measured.left, 0);
     }
 }
 

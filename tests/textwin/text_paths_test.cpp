@@ -8,11 +8,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <functional>
 
@@ -147,10 +150,12 @@ protected:
         const TextWindowRec* last = prog().registry.tw_inst.last();
         return last ? tw_window_of(last->window) : nullptr;
     }
-    void close_last_window() {
+    // Closes the last window, its changes dropped or, with keep, kept as
+    // the user's closing keeps them (an object's window stores its text).
+    void close_last_window(bool keep = false) {
         QWidget* w = prog().registry.tw_inst.last()->window;
-        if (auto* r = rich_window_of(w)) r->control().document()->setModified(false);
-        if (auto* t = tw_window_of(w)) t->editor().clear_modified();
+        if (auto* r = rich_window_of(w); r && !keep) r->control().document()->setModified(false);
+        if (auto* t = tw_window_of(w); t && !keep) t->editor().clear_modified();
         static_cast<TextFrame*>(w)->request_close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -166,6 +171,35 @@ protected:
         return textbox_window(prog());
     }
     std::vector<std::string> notes() { return boxes().texts(); }
+    // Replace Text in the window as the user gives it: the text to find
+    // written into its field, the replacement typed key by key.
+    void replace_text(TextWindow& w, const QString& find, const QString& with) {
+        std::vector<std::function<void(QInputDialog&)>> answers = {
+            [&](QInputDialog& d) {
+                d.setTextValue(find);
+                d.accept();
+            },
+            [&](QInputDialog& d) {
+                QLineEdit* edit = d.findChild<QLineEdit*>();
+                ASSERT_TRUE(edit);
+                for (QChar ch : with) key(edit, QString(ch));
+                d.accept();
+            },
+        };
+        size_t answered = 0;
+        QPointer<QInputDialog> last;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!d || d == last || answered == answers.size()) return;
+            last = d;
+            answers[answered++](*d);
+        });
+        poll.start();
+        w.deliver(Event::menu(mid_replace_text));
+        EXPECT_EQ(answered, answers.size());
+    }
 };
 
 TEST_F(TextPathsTest, EveryWayInAndOutKeepsTheCharactersOrRefusesThemWithTheNote) {
@@ -244,6 +278,28 @@ TEST_F(TextPathsTest, EveryWayInAndOutKeepsTheCharactersOrRefusesThemWithTheNote
              w->editor().paste();
              EXPECT_EQ(w->editor().toPlainText(), "kept");
              EXPECT_EQ(notes(), std::vector<std::string>{refusals(text).front()});
+         }},
+        {"Replace Text in an object's plain text window (Windows-1252): each character refused as it is typed, "
+         "the rest kept",
+         [&](const QString& text) {
+             set_plain(obj_plain, "kept abc kept");
+             TextWindow* w = open_plain(obj_plain, "", 1);
+             ASSERT_TRUE(w);
+             replace_text(*w, "abc", "x" + text + "y");
+             const QString kept = "kept x" + storable_part(text) + "y kept";
+             EXPECT_EQ(w->editor().toPlainText(), kept);
+             EXPECT_EQ(notes(), refusals(text));
+             close_last_window(true);
+             EXPECT_EQ(doc_get_object_ext(prog().doc, obj_plain), from_qstring(kept));
+         }},
+        {"Replace Text in a UTF-8 text file window: taken whole",
+         [&](const QString& text) {
+             write_bytes(path("utf8 notes.txt"), to_utf8(QStringLiteral(u"caf\u00e9 abc end")));
+             TextWindow* w = open_plain(0, path("utf8 notes.txt"), 3);
+             ASSERT_TRUE(w);
+             replace_text(*w, "abc", text);
+             EXPECT_EQ(w->editor().toPlainText(), QStringLiteral(u"caf\u00e9 ") + text + " end");
+             EXPECT_TRUE(notes().empty());
          }},
         {"the outline text export of a rich text: written as UTF-8, opened whole",
          [&](const QString& text) {

@@ -816,6 +816,41 @@ TEST_F(TextWindowTest, CheckWhileTypingMarksARejectedWordWhenItsBlankIsReleased)
     EXPECT_EQ(spelling.asked.size(), 2u);
 }
 
+// In a UTF-8 text file the word before the blank is tested as the
+// dictionaries hold it, whole: a word they cannot hold is not asked about
+// and gets no mark.
+TEST_F(TextWindowTest, CheckWhileTypingInAUtf8FileTestsWholeWords) {
+    OneWordSpelling spelling;
+    ScopedSlot<SpellingService> in_slot(prog().services.spelling, &spelling);
+    menu_check(prog(), mid_check_while_typing, 1);
+    struct Case { const char* what; QString word; std::vector<std::string> asked; };
+    const Case cases[] = {
+        {"French", QStringLiteral(u"Caf\u00e9"), {"caf\xE9"}},
+        {"Polish", QStringLiteral(u"\u0141\u00f3d\u017a"), {}},
+        {"Cyrillic", QStringLiteral(u"\u041f\u0440\u0438\u0432\u0435\u0442"), {}},
+        {"Greek", QStringLiteral(u"\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1"), {}},
+        {"Japanese", QStringLiteral(u"\u65e5\u672c\u8a9e"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spelling.asked.clear();
+        write_bytes(path("typed words.txt"), to_utf8(QStringLiteral(u"\u00fcber ")));
+        TextWindow* w = open(0, path("typed words.txt"), tw_kind_text_file);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->editor().utf8());
+        w->editor().moveCursor(QTextCursor::End);
+        w->editor().insertPlainText(c.word);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(&w->editor(), &press);
+        QApplication::sendEvent(&w->editor(), &release);
+        EXPECT_EQ(spelling.asked, c.asked);
+        EXPECT_EQ(w->editor().toPlainText(), QStringLiteral(u"\u00fcber ") + c.word + " ");
+        w->editor().clear_modified();
+        ASSERT_TRUE(w->request_close());
+    }
+}
+
 struct RectCase {
     uint32_t word;
     QPoint device;

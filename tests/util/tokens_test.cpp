@@ -3,22 +3,24 @@
 #include <QChar>
 #include <QString>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "formats/codec.h"
 #include "util/letters.h"
 #include "util/tokens.h"
+#include "util/utf8_chars.h"
 
 namespace vp {
 namespace {
 
 using TokenList = std::vector<std::string>;
 
-// Every token of Text, front to back.
-TokenList tokens_of(std::string_view text) {
+// Every token of Text, front to back, by the 8-bit or the UTF-8 splitter.
+TokenList tokens_of(std::string_view text, bool utf8 = false) {
     TokenList out;
-    while (auto t = text_front_token(text)) {
+    while (auto t = utf8 ? text_front_token_utf8(text) : text_front_token(text)) {
         out.emplace_back(t->token);
         text = t->rest;
         if (out.size() > 100) break;
@@ -127,6 +129,52 @@ TEST(FrontToken, SplitsTextsIntoTheirTokens) {
         {std::string_view("a\0b", 3), {"a"}},
     };
     for (const Case& c : cases) EXPECT_EQ(tokens_of(c.text), c.tokens) << c.text;
+    // The UTF-8 splitter gives the same tokens wherever a text is ASCII.
+    for (const Case& c : cases)
+        if (std::all_of(c.text.begin(), c.text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+            EXPECT_EQ(tokens_of(c.text, true), c.tokens) << c.text;
+}
+
+std::string u8s(const char8_t* s) { return std::string(reinterpret_cast<const char*>(s)); }
+
+// A word of any script is one token, all its bytes; a character that is no
+// letter is a token alone, whole.
+TEST(FrontTokenUtf8, SplitsWordsOfEveryScriptWhole) {
+    struct Case { std::string text; std::vector<std::string> tokens; };
+    const Case cases[] = {
+        {u8s(u8"The café in München"), {"The", u8s(u8"café"), "in", u8s(u8"München")}},
+        {u8s(u8"Zażółć gęślą jaźń."), {u8s(u8"Zażółć"), u8s(u8"gęślą"), u8s(u8"jaźń"), "."}},
+        {u8s(u8"Привет, мир!"), {u8s(u8"Привет"), ",", u8s(u8"мир"), "!"}},
+        {u8s(u8"Καλημέρα κόσμε;"), {u8s(u8"Καλημέρα"), u8s(u8"κόσμε"), ";"}},
+        {u8s(u8"日本語の文章。コーヒー"), {u8s(u8"日本語の文章"), u8s(u8"。"), u8s(u8"コーヒー")}},
+        // a combining accent belongs to its letter; digits and "_" go on a name
+        {u8s(u8"cafe\u0301 x_1é2"), {u8s(u8"cafe\u0301"), u8s(u8"x_1é2")}},
+        // signs are tokens alone; numbers as in the 8-bit splitter
+        {u8s(u8"3.14€ a→b — 2e5"), {"3.14", u8s(u8"€"), "a", u8s(u8"→"), "b", u8s(u8"—"), "2e5"}},
+        {u8s(u8"😀x"), {u8s(u8"😀"), "x"}},
+        // a byte that begins no character stands alone
+        {"ab\xE9" "cd \xC3", {"ab", "\xE9", "cd", "\xC3"}},
+        {std::string("\xD0\x9F\0\xD0\x9F", 5), {u8s(u8"П")}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tokens_of(c.text, true), c.tokens) << c.text;
+}
+
+TEST(Utf8Chars, CountCutAndStepByCharacters) {
+    const std::string text = u8s(u8"aПё日😀");  // 1 + 2 + 2 + 3 + 4 bytes
+    EXPECT_EQ(utf8_length(text), 5u);
+    EXPECT_EQ(utf8_length(""), 0u);
+    const size_t prefixes[] = {0, 1, 3, 5, 8, 12, 12};
+    for (size_t n = 0; n < std::size(prefixes); ++n) EXPECT_EQ(utf8_prefix_size(text, n), prefixes[n]) << n;
+    EXPECT_EQ(utf8_advance(text, 1, 2), 5u);
+    EXPECT_EQ(utf8_advance(text, 8, 3), 14u);  // past the end a character is a byte
+    const size_t befores[][2] = {{1, 0}, {3, 1}, {5, 3}, {8, 5}, {12, 8}};
+    for (const auto& b : befores) EXPECT_EQ(utf8_char_before(text, b[0]), b[1]) << b[0];
+    EXPECT_EQ(utf8_char_at(text, 8).ch, U'😀');
+    EXPECT_EQ(utf8_lower(u8s(u8"ÉCOLE Привет ΚΌΣΜΕ ŁÓDŹ")), u8s(u8"école привет κόσμε łódź"));
+    EXPECT_EQ(utf8_lower("ABC def"), "abc def");
+    for (char32_t ch : {U'a', U'Z', U'é', U'Ł', U'П', U'Σ', U'日', U'の', U'ー'}) EXPECT_TRUE(char32_is_letter(ch)) << uint32_t(ch);
+    for (char32_t ch : {U'1', U'_', U' ', U'€', U'—', U'。', U'\u0301'}) EXPECT_FALSE(char32_is_letter(ch)) << uint32_t(ch);
+    for (char32_t ch : {U'1', U'_', U'\u0301', U'٣'}) EXPECT_TRUE(char32_is_name_char(ch)) << uint32_t(ch);
 }
 
 TEST(NumberTest, AcceptsWholeDecimalNumbersNanAndInf) {

@@ -60,6 +60,43 @@ TEST_F(SpellDictionaryTest, NextErrorReportsRepeatedAndUnknownWords) {
     }
 }
 
+std::string u8s(const char8_t* s) { return std::string(reinterpret_cast<const char*>(s)); }
+
+// A UTF-8 text is read by its characters: a word the dictionaries can hold
+// is checked whole, in Windows-1252; a word of characters they cannot hold
+// is passed over whole. Positions and lengths count the text's bytes.
+TEST_F(SpellDictionaryTest, AUtf8TextIsCheckedWordByWordNeverByteByByte) {
+    struct Case { const char* what; std::string text; std::string word; int32_t code; int64_t position, length; };
+    const Case cases[] = {
+        {"French", u8s(u8"abase café abase"), "caf\xE9", spell_code_unknown, 7, 5},
+        {"German", u8s(u8"abase München"), "M\xFCnchen", spell_code_unknown, 7, 8},
+        {"a combining accent", u8s(u8"abase cafe\u0301 abase"), "caf\xE9", spell_code_unknown, 7, 6},
+        {"Polish the code page holds", u8s(u8"abase Kraków"), "Krak\xF3w", spell_code_unknown, 7, 7},
+        {"Polish", u8s(u8"Zażółć gęślą jaźń zzzq"), "zzzq", spell_code_unknown, 28, 4},
+        {"Cyrillic", u8s(u8"abase Привет, мир zzzq"), "zzzq", spell_code_unknown, 28, 4},
+        {"Greek", u8s(u8"abase Καλημέρα κόσμε zzzq"), "zzzq", spell_code_unknown, 35, 4},
+        {"Japanese", u8s(u8"日本語の文章。zzzq"), "zzzq", spell_code_unknown, 22, 4},
+        {"a sign of no word", u8s(u8"a → b ≠ c zzzq"), "zzzq", spell_code_unknown, 15, 4},
+        {"passed over to the end", u8s(u8"abase Привет Привет"), "", spell_code_end, 32, 0},
+        {"four characters are not read", u8s(u8"éééé"), "", spell_code_end, 1, 0},
+        {"five are", u8s(u8"ééééé"), "\xE9\xE9\xE9\xE9\xE9", spell_code_unknown, 1, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dict.spell_dictionary(spell_unload);
+        const SpellReport r = spell_next_error(dict, 1, c.text, true);
+        EXPECT_EQ(r.word, c.word);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.position, c.position);
+        EXPECT_EQ(r.length, c.length);
+    }
+    // From a word further on.
+    const std::string text = u8s(u8"zzzq Привет zzzx abase");
+    const SpellReport r = spell_next_error(dict, 19, text, true);
+    EXPECT_EQ(r.word, "zzzx");
+    EXPECT_EQ(r.position, 19);
+}
+
 TEST_F(SpellDictionaryTest, WithoutAPreviousWordRepeatsAreNotReported) {
     write("root.kba", "e_(\"\",\"\")\r\n");
     const SpellReport r = spell_next_error(dict, 1, "the the abase");
@@ -114,6 +151,33 @@ TEST_F(SpellDictionaryTest, WordIndex) {
     QFile::remove(QString::fromStdString(path("comwords.txt")));
     EXPECT_EQ(index_words(1, "cat cat", path("comwords.txt"), check), std::nullopt);
     EXPECT_EQ(loading_reports("comwords.txt"), 1);
+}
+
+// The word index counts and measures words of every script by their
+// characters, in small letters; the spelling check's list passes over the
+// words its dictionaries cannot hold.
+TEST_F(SpellDictionaryTest, TheWordIndexCountsWordsOfEveryScript) {
+    write("comwords.txt", "the\nthat\ninto\n");
+    const auto check = [this](std::string_view w) { return dict.spell_check_word(w); };
+    struct Case { const char* what; std::string text; std::vector<std::string> by_count, by_length, unknown; };
+    const Case cases[] = {
+        {"Cyrillic", u8s(u8"Привет мир, ПРИВЕТ"), {u8s(u8"29998привет"), u8s(u8"29999мир")},
+         {u8s(u8"29994привет"), u8s(u8"29997мир")}, {}},
+        {"Greek", u8s(u8"Καλημέρα κόσμε, καλημέρα"), {u8s(u8"29998καλημέρα"), u8s(u8"29999κόσμε")},
+         {u8s(u8"29992καλημέρα"), u8s(u8"29995κόσμε")}, {}},
+        {"Polish", u8s(u8"Łódź i łódź, źdźbło"), {u8s(u8"29998łódź"), u8s(u8"29999źdźbło")},
+         {u8s(u8"29994źdźbło"), u8s(u8"29996łódź")}, {}},
+        {"Japanese", u8s(u8"日本語の文章。日本語の文章"), {u8s(u8"29998日本語の文章")}, {u8s(u8"29994日本語の文章")}, {}},
+        {"French", u8s(u8"Café zzzq abandon é"), {"29999abandon", u8s(u8"29999café"), "29999zzzq"},
+         {"29993abandon", u8s(u8"29996café"), "29996zzzq"}, {u8s(u8"café"), "zzzq"}},
+        {"mixed", u8s(u8"Привет zzzq"), {"29999zzzq", u8s(u8"29999привет")}, {u8s(u8"29994привет"), "29996zzzq"}, {"zzzq"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(index_words(1, c.text, path("comwords.txt"), check), c.by_count);
+        EXPECT_EQ(index_words(2, c.text, path("comwords.txt"), check), c.by_length);
+        EXPECT_EQ(index_words(3, c.text, path("comwords.txt"), check), c.unknown);
+    }
 }
 
 }  // namespace

@@ -41,19 +41,27 @@ protected:
         const std::vector<QWidget*> open = app_find_modeless_dialogs(prog(), dlg_spell_check);
         return open.empty() ? nullptr : Dialog::of(open.front());
     }
-    TextWindow* open_object(uint16_t id, const std::string& text) {
-        add_object(id, "Note");
-        JRec o = *doc_get_object(prog().doc, id);
-        o.ext = text;
-        prog().doc.j.remove_all([id](const JRec& r) { return r.id == id; });
-        prog().doc.j.append(o);
-        prog().services.text_file_windows->tw_open(id, "", tw_kind_object_text);
+    // Opens a text window, focused, with the caret at the start.
+    TextWindow* open_focused(uint16_t id, const std::string& file, int32_t kind) {
+        prog().services.text_file_windows->tw_open(id, file, kind);
         const TextWindowRec* last = prog().registry.tw_inst.last();
         TextWindow* w = last ? tw_window_of(last->window) : nullptr;
         if (!w) return nullptr;
         w->deliver(Event::of(e_getfocus));
         w->editor().go_to(1);
         return w;
+    }
+    TextWindow* open_object(uint16_t id, const std::string& text) {
+        add_object(id, "Note");
+        JRec o = *doc_get_object(prog().doc, id);
+        o.ext = text;
+        prog().doc.j.remove_all([id](const JRec& r) { return r.id == id; });
+        prog().doc.j.append(o);
+        return open_focused(id, "", tw_kind_object_text);
+    }
+    TextWindow* open_file(const std::string& name, const std::string& bytes) {
+        write(name, bytes);
+        return open_focused(0, path(name), tw_kind_text_file);
     }
     // Opens object 1's text window on the text, then Spell Check, and
     // presses Start: the dialog, with the window.
@@ -131,6 +139,54 @@ TEST_F(SpellDialogsTest, AReportWhoseWindowClosesGivesStartBack) {
     click(*d, spell_start);
     EXPECT_EQ(d->text(spell_word), "zzzq");
     EXPECT_TRUE(d->is_enabled(spell_allow));
+}
+
+std::string u8s(const char8_t* s) { return std::string(reinterpret_cast<const char*>(s)); }
+
+// A UTF-8 text file is checked word by word, never byte by byte: a word
+// the dictionaries can hold is reported as written, a word of characters
+// they cannot hold is passed over whole; Allow goes on three characters
+// past the word, and Change writes the correction into the UTF-8 text.
+TEST_F(SpellDialogsTest, AUtf8TextFileIsCheckedByItsWords) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> reported;  // each Allowed, the last Changed to "abase"
+        std::vector<int32_t> carets;
+        std::string changed;
+    };
+    const Case cases[] = {
+        {"French and German", u8s(u8"The café in München zzzq ok."), {"caf\xE9", "M\xFCnchen", "zzzq"}, {5, 14, 23},
+         u8s(u8"The café in München abase ok.")},
+        {"Polish", u8s(u8"Zażółć gęślą jaźń zzzq"), {"zzzq"}, {28}, u8s(u8"Zażółć gęślą jaźń abase")},
+        {"Cyrillic", u8s(u8"zzzq Привет, мир zzzx"), {"zzzq", "zzzx"}, {1, 27}, u8s(u8"zzzq Привет, мир abase")},
+        {"Greek", u8s(u8"Καλημέρα κόσμε zzzq"), {"zzzq"}, {29}, u8s(u8"Καλημέρα κόσμε abase")},
+        {"Japanese", u8s(u8"日本語の文章 zzzq"), {"zzzq"}, {20}, u8s(u8"日本語の文章 abase")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextWindow* w = open_file("spell check.txt", c.text);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->editor().utf8());
+        send(mid_spell_check);
+        Dialog* d = spell_dialog();
+        ASSERT_TRUE(d);
+        click(*d, spell_start);
+        for (size_t i = 0; i < c.reported.size(); ++i) {
+            EXPECT_EQ(d->text(spell_word), c.reported[i]);
+            EXPECT_EQ(d->text(spell_status), "Unknown word");
+            EXPECT_EQ(w->editor().caret(), c.carets[i]);
+            if (i + 1 < c.reported.size()) click(*d, spell_allow);
+        }
+        erase_all(*d, spell_correction);
+        type(*d, spell_correction, "abase");
+        click(*d, spell_change);
+        EXPECT_EQ(w->editor().stored_text(), c.changed);
+        EXPECT_EQ(d->text(spell_status), "Check successful");
+        d->destroy();
+        w->editor().clear_modified();
+        ASSERT_TRUE(w->request_close());
+    }
 }
 
 TEST_F(SpellDialogsTest, WithoutATextWindowStartSaysSo) {
