@@ -26,10 +26,15 @@ inline constexpr int max_half_points = 3276;    // 1638 points
 inline constexpr int max_text = 0x8FFFFF;       // characters of a rich text
 inline constexpr int max_paragraphs = 1 << 18;  // paragraphs of a rich text
 inline constexpr int max_runs = 1 << 19;        // runs of one format; later text joins the last run
-// Runs of one paragraph: laying a paragraph out takes time that grows with
-// the square of its changes of format (200,000 took Qt minutes; 1,000 take
-// milliseconds), so later text of the paragraph joins its last run.
-inline constexpr int max_paragraph_runs = 1000;
+// Changes of format: Qt lays out a word (text between blanks, tabs and line
+// breaks, where it may break a line) in time that grows with the square of
+// the word's changes of format (64,000 in one word took 14 s, 1,000 take
+// 25 ms), while changes between words cost about what their characters
+// cost. Past the changes a word or a paragraph keeps, later text joins the
+// last run: so a foreign file cannot freeze the window, while text that
+// changes its format word by word (as the program writes it) is read whole.
+inline constexpr int max_word_runs = 1000;        // changes of format within one word
+inline constexpr int max_paragraph_runs = 20000;  // runs of one paragraph
 inline constexpr int default_half_points = 24;  // 12 points when no \fs is given
 inline constexpr int default_tab_twips = 720;   // when no \deftab is given
 
@@ -140,6 +145,9 @@ private:
     bool interrupted_ = false;
 };
 
+// The number n as a list of the kind shows it: "12", "l", "XII".
+QString list_number(ListKind kind, int n);
+
 // Reader: bytes to text (RTF, or plain text when the bytes are no RTF).
 Text parse(std::string_view bytes);
 // Writer.
@@ -154,6 +162,10 @@ std::string program_text(QString s);
 // The same text with every character it holds.
 QString unicode_program_text(QString s);
 
+// Whether Qt may break a line after ch: a blank, tab or line break (not
+// the spaces that glue words together). Such a character ends a word for
+// the limit of max_word_runs.
+bool breaks_word(char16_t ch);
 // Whether ch is kept in a run's text: the reader and the document side drop
 // the others (control characters, paragraph and object marks).
 bool keeps_char(char16_t ch);

@@ -33,7 +33,7 @@ enum class W {
     deff, deftab, f, fs, plain, b, i, ul, ulnone, strike, super, sub, nosupersub, up, dn,
     cf, cb, red, green, blue,
     pard, li, ri, fi, ql, qc, qr, qj, tx, tqr, tqc, tqdec, ls,
-    pnlvlblt, pnlvlbody, pndec, pnucltr, pnlcltr, pnucrm, pnlcrm,
+    pnlvlblt, pnlvlbody, pnlvlcont, pndec, pnucltr, pnlcltr, pnucrm, pnlcrm,
     par, sect, line, tab, cell, u, uc, v,
     emdash, endash, emspace, enspace, qmspace, bullet, lquote, rquote, ldblquote, rdblquote,
     zwj, zwnj, ltrmark, rtlmark,
@@ -56,6 +56,7 @@ const std::unordered_map<std::string_view, W>& words() {
             {"ql", W::ql}, {"qc", W::qc}, {"qr", W::qr}, {"qj", W::qj}, {"qd", W::qj},
             {"tx", W::tx}, {"tqr", W::tqr}, {"tqc", W::tqc}, {"tqdec", W::tqdec}, {"ls", W::ls},
             {"pnlvlblt", W::pnlvlblt}, {"pnlvlbody", W::pnlvlbody}, {"pnlvl", W::pnlvlbody},
+            {"pnlvlcont", W::pnlvlcont},
             {"pndec", W::pndec}, {"pncard", W::pndec}, {"pnord", W::pndec}, {"pnordt", W::pndec},
             {"pncardt", W::pndec}, {"pnucltr", W::pnucltr}, {"pnlcltr", W::pnlcltr},
             {"pnucrm", W::pnucrm}, {"pnlcrm", W::pnlcrm},
@@ -150,6 +151,7 @@ struct ParaState {
     TabKind next_tab = TabKind::left;
     int ls = 0;  // a word processor's list reference
     ListKind pn = ListKind::none;
+    bool pn_cont = false;  // a list's paragraph that shows no number of its own (\pnlvlcont)
     QString pn_before, pn_after;
     int pn_start = 1;
 };
@@ -464,6 +466,7 @@ private:
             g_.pn_root = true;
             pn_kind_ = ListKind::none;
             pn_body_ = false;
+            pn_cont_ = false;
             pn_before_.clear();
             pn_after_.clear();
             pn_start_ = 1;
@@ -474,6 +477,7 @@ private:
         case W::pnstart: pn_start_ = std::clamp(v, 0, 32767); break;
         case W::pnlvlblt: pn_kind_ = ListKind::bullet; break;
         case W::pnlvlbody: pn_body_ = true; break;
+        case W::pnlvlcont: pn_cont_ = true; break;
         case W::pndec: pn_kind_ = ListKind::decimal; break;
         case W::pnucltr: pn_kind_ = ListKind::upper_alpha; break;
         case W::pnlcltr: pn_kind_ = ListKind::lower_alpha; break;
@@ -626,9 +630,10 @@ private:
             } else if (!(para_.runs.back().props == props)) {
                 // Past a limit the text goes on in the last run's format,
                 // and the text is no longer read whole.
-                if (runs_ < max_runs && int(para_.runs.size()) < max_paragraph_runs) {
+                if (runs_ < max_runs && int(para_.runs.size()) < max_paragraph_runs && word_runs_ < max_word_runs) {
                     para_.runs.push_back({props, {}});
                     ++runs_;
+                    ++word_runs_;
                 } else {
                     out_.cut = Cut::formats;
                 }
@@ -636,6 +641,7 @@ private:
         }
         para_.runs.back().text.append(QChar(c));
         ++chars_;
+        if (breaks_word(c)) word_runs_ = 0;
     }
 
     void paragraph_break() {
@@ -664,7 +670,7 @@ private:
                 p.after = s.pn_after;
                 p.start = s.pn_start;
             }
-        } else if (marker_seen_ || s.ls > 0) {
+        } else if (marker_seen_ || (s.ls > 0 && !s.pn_cont)) {
             p.list = guess_list(marker_, p.before, p.after);
             if (p.list == ListKind::bullet) {
                 p.before.clear();
@@ -676,6 +682,7 @@ private:
         out_.paragraphs.push_back(std::move(para_));
         para_ = Paragraph{};
         run_valid_ = false;
+        word_runs_ = 0;
         marker_seen_ = false;
         marker_.clear();
     }
@@ -683,10 +690,18 @@ private:
     // The end of a numbering definition sets the numbering of the paragraph
     // state around it.
     void end_numbering() {
+        // A paragraph that continues a list item shows no number: it is no
+        // list paragraph, whatever kind of number its definition names.
+        if (pn_cont_) {
+            g_.para.pn = ListKind::none;
+            g_.para.pn_cont = true;
+            return;
+        }
         ListKind k = pn_kind_;
         if (k == ListKind::none && pn_body_) k = ListKind::decimal;
         if (k == ListKind::none) return;
         g_.para.pn = k;
+        g_.para.pn_cont = false;
         g_.para.pn_before = clean_name(pn_before_);
         g_.para.pn_after = clean_name(pn_after_);
         g_.para.pn_start = pn_start_;
@@ -765,6 +780,7 @@ private:
 
     ListKind pn_kind_ = ListKind::none;
     bool pn_body_ = false;
+    bool pn_cont_ = false;
     QString pn_before_, pn_after_;
     int pn_start_ = 1;
 
@@ -776,6 +792,7 @@ private:
     bool run_valid_ = false;
     int chars_ = 0;
     int runs_ = 0;
+    int word_runs_ = 0;  // changes of format since the last place a line may break
 };
 
 Text parse_plain(std::string_view bytes) {
@@ -817,6 +834,12 @@ bool keeps_char(char16_t ch) {
     if (ch < 0x20 || ch == 0x7F) return false;
     // Paragraph separator, object replacement and the document's frame marks.
     return ch != 0x2029 && ch != 0xFFFC && ch != 0xFDD0 && ch != 0xFDD1;
+}
+
+bool breaks_word(char16_t ch) {
+    if (ch == ' ' || ch == '\t' || ch == 0x2028) return true;
+    // Other spaces break too, except those that keep words together.
+    return QChar::isSpace(char32_t(ch)) && ch != 0x00A0 && ch != 0x2007 && ch != 0x202F;
 }
 
 QString clean_name(const QString& name) {

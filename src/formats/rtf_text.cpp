@@ -31,21 +31,44 @@ std::string rtf_plain_text(std::string_view bytes) { return rtf::program_text(rt
 
 QString rtf_plain_unicode(std::string_view bytes) { return rtf::unicode_program_text(rtf::plain(rtf::parse(bytes))); }
 
-std::string rtf_cut_message(RtfCut cut) {
+namespace {
+
+// Which limit of the reader cut a text short.
+std::string cut_reason(RtfCut cut) {
     using namespace rtf;
-    std::string why;
     switch (cut) {
     case RtfCut::none: return {};
-    case RtfCut::depth: why = "Its groups are nested more than " + std::to_string(max_depth) + " deep."; break;
-    case RtfCut::paragraphs: why = "It has more than " + std::to_string(max_paragraphs - 1) + " paragraphs."; break;
-    case RtfCut::length: why = "It has more than " + std::to_string(max_text) + " characters."; break;
+    case RtfCut::depth: return "Its groups are nested more than " + std::to_string(max_depth) + " deep.";
+    case RtfCut::paragraphs: return "It has more than " + std::to_string(max_paragraphs - 1) + " paragraphs.";
+    case RtfCut::length: return "It has more than " + std::to_string(max_text) + " characters.";
     case RtfCut::formats:
-        why = "It changes its format more than " + std::to_string(max_paragraph_runs) + " times in one paragraph, or " +
-              std::to_string(max_runs) + " times in all.";
-        break;
+        return "It changes its format more than " + std::to_string(max_word_runs) + " times in one word, " +
+               std::to_string(max_paragraph_runs) + " times in one paragraph, or " + std::to_string(max_runs) +
+               " times in all.";
     }
-    return std::string("This text could not be read whole. ") + why +
+    return {};
+}
+
+}  // namespace
+
+std::string rtf_cut_message(RtfCut cut) {
+    if (cut == RtfCut::none) return {};
+    return "This text could not be read whole. " + cut_reason(cut) +
            " It is shown read-only, so that saving cannot cut it short.";
+}
+
+std::string rtf_paste_cut_message(RtfCut cut) {
+    switch (cut) {
+    case RtfCut::none: return {};
+    case RtfCut::depth:
+        return "The pasted text could not keep all its formats. " + cut_reason(cut) +
+               " Its deeper groups were pasted in the formats around them.";
+    case RtfCut::formats:
+        return "The pasted text could not keep all its formats. " + cut_reason(cut) +
+               " The text after that was pasted in the format before it.";
+    case RtfCut::paragraphs: case RtfCut::length: break;
+    }
+    return "The pasted text could not be pasted whole. " + cut_reason(cut) + " The rest of it was left out.";
 }
 
 }  // namespace vp

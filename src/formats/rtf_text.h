@@ -16,12 +16,15 @@ bool rtf_is_rtf(std::string_view bytes);
 // What made the reader stop before the end of a text: groups nested deeper
 // than it follows (their formats and destinations would be misread), more
 // paragraphs or characters than a rich text holds; or what it read without
-// its formats: more changes of format in a paragraph, or in all, than it
-// keeps.
+// its formats: more changes of format in a word, a paragraph or in all than
+// it keeps.
 enum class RtfCut { none, depth, paragraphs, length, formats };
 
 // The message that tells the user a text was read only in part.
 std::string rtf_cut_message(RtfCut cut);
+// The message that tells the user a pasted text was pasted only in part or
+// without some of its formats.
+std::string rtf_paste_cut_message(RtfCut cut);
 
 
 // The plain text of RTF bytes (or of plain text) as the program holds text:

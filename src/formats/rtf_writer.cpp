@@ -134,16 +134,6 @@ QString alpha(int n, bool upper) {
     return upper ? out.toUpper() : out;
 }
 
-QString list_number(ListKind kind, int n) {
-    switch (kind) {
-    case ListKind::lower_alpha: return alpha(n, false);
-    case ListKind::upper_alpha: return alpha(n, true);
-    case ListKind::lower_roman: return roman(n, false);
-    case ListKind::upper_roman: return roman(n, true);
-    default: return QString::number(n);
-    }
-}
-
 const char* list_word(ListKind kind) {
     switch (kind) {
     case ListKind::lower_alpha: return "pnlcltr";
@@ -201,6 +191,16 @@ void para_words(Out& o, const ParaProps& p) {
 }
 
 }  // namespace
+
+QString list_number(ListKind kind, int n) {
+    switch (kind) {
+    case ListKind::lower_alpha: return alpha(n, false);
+    case ListKind::upper_alpha: return alpha(n, true);
+    case ListKind::lower_roman: return roman(n, false);
+    case ListKind::upper_roman: return roman(n, true);
+    default: return QString::number(n);
+    }
+}
 
 ListLevels::Place ListLevels::next(const ParaProps& p) {
     const bool interrupted = interrupted_;

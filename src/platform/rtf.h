@@ -10,10 +10,12 @@
 // (\deftab, 720 twips when absent), bulleted and numbered
 // paragraphs as word processors write them ({\*\pn ...}, \pntext, \listtext),
 // tabs, line, paragraph and page breaks (a page break ends its paragraph),
-// capitals (\caps, \scaps), the first number of a numbered list (\pnstart;
-// kept and written, shown by Qt 6.6 and later), list numbering that goes on
-// across levels and interruptions as the paragraphs' markers say
-// (rtf::ListLevels),
+// capitals (\caps, \scaps), the first number of a numbered list (\pnstart,
+// or the number its first paragraph's marker shows), list numbering that
+// goes on across levels, interruptions and tables as the paragraphs'
+// markers say (rtf::ListLevels), so that each numbered paragraph shows the
+// number its marker gives, paragraphs that continue a list item without a
+// number of their own (\pnlvlcont),
 // 8-bit characters raw or as \'xx in the code page of their font (\fcharset,
 // \cpg) or else of the document (\ansicpg, \mac, \pc, \pca; Windows-1252
 // when none is named), the two bytes of a Shift-JIS, GBK, Big5 or Korean
@@ -28,13 +30,15 @@
 // A damaged or hostile file is read as far as it can be: unbalanced braces,
 // truncation, huge numbers, deep nesting and binary junk never stop the
 // reader, and nesting depth, numbers, table sizes, the changes of format of
-// a paragraph and the text length are
+// a word and of a paragraph (rtf_model.h says why) and the text length are
 // limited. A limit that leaves text unread is reported (RtfCut).
 //
 // In the document: bold is font weight 700 (anything above 500 is written as
 // bold), a colour is the foreground or background brush, an absent brush is
 // the automatic colour. Indents are kept in layout units of 1/96 inch, so a
-// twip is 1/15 unit; bulleted and numbered paragraphs are QTextList items.
+// twip is 1/15 unit; bulleted and numbered paragraphs are QTextList items,
+// a numbered list's first number kept with it (Qt 6.6 and later show it;
+// before, the document's view draws the numbers, rtf_draw_list_numbers).
 // Formats the writer does not know (letter spacing, other underline styles)
 // are not written.
 //
@@ -44,6 +48,8 @@
 // to the same document, and writing that again gives the same bytes.
 #pragma once
 
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -64,8 +70,9 @@ RtfCut rtf_read(std::string_view bytes, QTextDocument& doc);
 // Inserts the text of bytes at the cursor, as a paste does (the cursor's
 // selection is replaced first), and leaves the cursor after it. Complete
 // paragraphs bring their paragraph formats; the last, unfinished paragraph
-// of the bytes joins the text after the cursor.
-void rtf_insert(QTextCursor& cursor, std::string_view bytes);
+// of the bytes joins the text after the cursor. Answers what cut the text
+// short, if anything, for the paste to say so.
+RtfCut rtf_insert(QTextCursor& cursor, std::string_view bytes);
 
 // The whole document as RTF.
 std::string rtf_write(const QTextDocument& doc);
@@ -82,6 +89,21 @@ std::string rtf_write_selection(const QTextCursor& cursor);
 // the RTF).
 std::string rtf_selected_text(const QTextCursor& cursor);
 QString rtf_selected_unicode(const QTextCursor& cursor);
+
+// ---- the numbers of numbered lists
+// What a paragraph of a numbered list shows before its text: the number of
+// its place in its list, counted from the list's first number, with the
+// texts around it ("7.", "(c)", "IV."). Empty for a paragraph in no list or
+// in a bulleted one.
+QString rtf_list_marker(const QTextBlock& block);
+// Draws the numbers the document leaves to its view (painter in document
+// coordinates): Qt before 6.6 counts every list from 1, so the paragraphs of
+// numbered lists ask not to have their numbers drawn by Qt, and a view of
+// the document draws them here after Qt has drawn the text. Draws those of
+// the paragraphs that meet the context's clip, in the selection's colours
+// where a selection reaches into a paragraph from before it.
+void rtf_draw_list_numbers(QPainter& painter, const QTextDocument& doc,
+                           const QAbstractTextDocumentLayout::PaintContext& context);
 
 // ---- paragraph format in the terms of a rich text window's commands
 // Alignments of the paragraph format.

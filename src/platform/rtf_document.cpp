@@ -1,7 +1,10 @@
 // The rich text in Qt's text document: building a document (or a part of
 // one, at a cursor) from paragraphs and runs, taking them out of a document
 // again, and the paragraph format of a rich text window's commands.
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextList>
 
 #include <algorithm>
@@ -137,6 +140,14 @@ void apply_para(QTextBlockFormat& f, const ParaProps& p) {
         f.setProperty(prop_list_left, p.left);
         f.setProperty(prop_list_first, p.first);
     }
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
+    // Qt before 6.6 counts every list from 1: it shows no number of a
+    // numbered paragraph, which rtf_draw_list_numbers draws instead.
+    if (p.list != ListKind::none && p.list != ListKind::bullet)
+        f.setProperty(QTextFormat::ListStyle, int(QTextListFormat::ListStyleUndefined));
+    else
+        f.clearProperty(QTextFormat::ListStyle);
+#endif
     QList<QTextOption::Tab> tabs;
     for (const Tab& t : p.tabs) {
         QTextOption::TabType type = t.kind == TabKind::centre  ? QTextOption::CenterTab
@@ -152,6 +163,17 @@ QTextBlockFormat block_format(const ParaProps& p) {
     QTextBlockFormat f;
     apply_para(f, p);
     return f;
+}
+
+// The first number of a numbered list.
+int list_start(const QTextListFormat& f) {
+    return f.hasProperty(prop_list_start) ? std::clamp(f.intProperty(prop_list_start), 0, 32767) : 1;
+}
+
+// The number a paragraph of a numbered list shows: its place in the list,
+// counted from the list's first number.
+int shown_number(const QTextList& list, const QTextBlock& b) {
+    return std::clamp(list_start(list.format()) + list.itemNumber(b), 0, 32767);
 }
 
 ParaProps para_props(const QTextBlock& b, const QTextDocument& doc) {
@@ -180,8 +202,8 @@ ParaProps para_props(const QTextBlock& b, const QTextDocument& doc) {
         if (p.list != ListKind::bullet) {
             p.before = clean_name(lf.numberPrefix());
             p.after = clean_name(lf.numberSuffix());
-            if (lf.hasProperty(prop_list_start)) p.start = std::clamp(lf.intProperty(prop_list_start), 0, 32767);
-            p.number = std::clamp(p.start + list->itemNumber(b), 0, 32767);
+            p.start = list_start(lf);
+            p.number = shown_number(*list, b);
         }
     } else {
         p.left = twips(left);
@@ -250,6 +272,50 @@ QString kept_text(const QString& s) {
     return out;
 }
 
+// Draws a numbered paragraph's number as Qt draws the numbers it shows:
+// in the font and colour of the paragraph mark (or the selection's colours
+// when the selection reaches into the paragraph from before it), one blank
+// before the first line's text.
+void draw_marker(QPainter& painter, const QTextBlock& b, const QString& marker, QPointF at,
+                 const QTextCharFormat* selection, const QPalette& palette) {
+    const QTextLayout* layout = b.layout();
+    if (!layout || layout->lineCount() == 0) return;
+    const QTextCharFormat chars = b.charFormat();
+    const QFont font = chars.font();
+    const QFontMetrics metrics(font);
+    const Qt::LayoutDirection dir = b.textDirection();
+    QPointF pos = at.toPoint();
+    const QRectF first = layout->lineAt(0).naturalTextRect();
+    pos += first.topLeft().toPoint();
+    if (dir == Qt::RightToLeft) pos.rx() += first.width();
+    const QSizeF size(metrics.horizontalAdvance(marker), metrics.height());
+    QRectF r(pos, size);
+    const qreal blank = metrics.horizontalAdvance(u' ');
+    // Half a pixel up where the font's height is odd, as Qt places it.
+    r.translate(dir == Qt::LeftToRight ? -blank - size.width() : blank, metrics.height() / 2 - size.height() / 2);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (selection) {
+        painter.setPen(QPen(selection->foreground(), 0));
+        painter.fillRect(r, selection->background());
+    } else {
+        QBrush fg = chars.foreground();
+        if (fg.style() == Qt::NoBrush) fg = palette.text();
+        painter.setPen(QPen(fg, 0));
+    }
+    QTextLayout text(marker, font);
+    text.setCacheEnabled(true);
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setTextDirection(dir);
+    text.setTextOption(option);
+    text.beginLayout();
+    QTextLine line = text.createLine();
+    if (line.isValid()) line.setLeadingIncluded(true);
+    text.endLayout();
+    text.draw(&painter, QPointF(r.left(), pos.y()));
+    painter.restore();
+}
+
 Text extract(const QTextDocument& doc, int from, int to) {
     int last = doc.characterCount() - 1;
     from = std::clamp(from, 0, last);
@@ -301,12 +367,13 @@ RtfCut rtf_read(std::string_view bytes, QTextDocument& doc) {
     return t.cut;
 }
 
-void rtf_insert(QTextCursor& cursor, std::string_view bytes) {
+RtfCut rtf_insert(QTextCursor& cursor, std::string_view bytes) {
     Text t = parse(bytes);
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     build(cursor, t);
     cursor.endEditBlock();
+    return t.cut;
 }
 
 std::string rtf_write(const QTextDocument& doc) { return serialize(extract(doc, 0, doc.characterCount() - 1)); }
@@ -321,6 +388,40 @@ std::string rtf_write_selection(const QTextCursor& cursor) {
 std::string rtf_selected_text(const QTextCursor& cursor) { return program_text(cursor.selectedText()); }
 
 QString rtf_selected_unicode(const QTextCursor& cursor) { return unicode_program_text(cursor.selectedText()); }
+
+QString rtf_list_marker(const QTextBlock& block) {
+    const QTextList* list = block.textList();
+    if (!list) return {};
+    const QTextListFormat f = list->format();
+    const ListKind kind = list_kind(f.style());
+    if (kind == ListKind::bullet) return {};
+    // Without a text after the number Qt shows a full stop there.
+    const QString after = f.hasProperty(QTextFormat::ListNumberSuffix) ? f.numberSuffix() : QStringLiteral(".");
+    return f.numberPrefix() + list_number(kind, shown_number(*list, block)) + after;
+}
+
+void rtf_draw_list_numbers(QPainter& painter, const QTextDocument& doc,
+                           const QAbstractTextDocumentLayout::PaintContext& context) {
+    const QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    const QRectF area = context.clip.isValid() ? context.clip : QRectF(QPointF(), doc.size());
+    const int top = layout->hitTest(area.topLeft(), Qt::FuzzyHit);
+    for (QTextBlock b = doc.findBlock(std::max(top, 0)); b.isValid(); b = b.next()) {
+        const QRectF box = layout->blockBoundingRect(b);
+        if (box.top() > area.bottom()) break;
+        if (box.bottom() < area.top() || !b.textList()) continue;
+        // Only the paragraphs whose number Qt does not show.
+        const QTextBlockFormat f = b.blockFormat();
+        if (!f.hasProperty(QTextFormat::ListStyle) || f.intProperty(QTextFormat::ListStyle) != QTextListFormat::ListStyleUndefined)
+            continue;
+        const QString marker = rtf_list_marker(b);
+        if (marker.isEmpty()) continue;
+        const QTextCharFormat* selection = nullptr;
+        for (const QAbstractTextDocumentLayout::Selection& s : context.selections)
+            if (s.cursor.selectionStart() < b.position() && s.cursor.selectionEnd() > b.position())
+                selection = &s.format;
+        draw_marker(painter, b, marker, box.topLeft(), selection, context.palette);
+    }
+}
 
 RtfParagraphFormat rtf_paragraph_format(const QTextCursor& cursor) {
     RtfParagraphFormat r;

@@ -3,10 +3,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 
 #include "formats/codec.h"
 #include "formats/command_ids.h"
 #include "platform/menus.h"
+#include "platform/message_box.h"
 #include "platform/rtf.h"
 #include "textwin/rich_events.h"
 #include "util/run_time_error.h"
@@ -70,13 +73,38 @@ void RichEdit::insertFromMimeData(const QMimeData* source) {
         rtf = QByteArray(bytes.data(), qsizetype(bytes.size()));
     }
     c.beginEditBlock();
+    RtfCut cut = RtfCut::none;
     if (!rtf.isEmpty())
-        rtf_insert(c, std::string_view(rtf.constData(), size_t(rtf.size())));
+        cut = rtf_insert(c, std::string_view(rtf.constData(), size_t(rtf.size())));
     else if (source->hasText())
         c.insertText(source->text());
     c.endEditBlock();
     setTextCursor(c);
     ensureCursorVisible();
+    // What the reader could not take whole is pasted as far as it goes, and
+    // the user is told.
+    if (cut != RtfCut::none) msgbox_note(rtf_paste_cut_message(cut));
+}
+
+void RichEdit::paintEvent(QPaintEvent* e) {
+    QTextEdit::paintEvent(e);
+    const QPointF scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.clip = QRectF(e->rect()).translated(scrolled);
+    const QTextCursor c = textCursor();
+    if (c.hasSelection()) {
+        // The selection's colours, as the editor draws its text.
+        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = c;
+        selection.format.setBackground(palette().brush(group, QPalette::Highlight));
+        selection.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+        context.selections.append(selection);
+    }
+    QPainter painter(viewport());
+    painter.translate(-scrolled);
+    rtf_draw_list_numbers(painter, *document(), context);
 }
 
 void RichEdit::mousePressEvent(QMouseEvent* e) {

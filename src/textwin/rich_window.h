@@ -18,7 +18,8 @@
 // The editor copies and pastes rich text as RTF through the program's own
 // reader and writer (MIME types "text/rtf" and "application/rtf"), with the
 // plain text beside it, every character kept; HTML alone or beside plain
-// text is pasted as rich text, plain text alone as plain text.
+// text is pasted as rich text, plain text alone as plain text. A paste the
+// reader could not take whole or with all its formats says so in a note.
 #pragma once
 
 #include <QTextEdit>
@@ -57,6 +58,8 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    // Draws the numbers of numbered lists that Qt leaves to the view.
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 };

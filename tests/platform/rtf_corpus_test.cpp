@@ -1,11 +1,13 @@
 // Real RTF files from the test folders of two public RTF readers (see
 // tests/fixtures/rtf-corpus/README.md), and a few written here for the code
 // pages they lack: each reads with the characters another reader found in
-// it, and what the writer makes of it reads back the same.
+// it, its list paragraphs show the numbers the file gives them, and what
+// the writer makes of it reads back the same.
 #include <QDir>
 #include <QFile>
 #include <QTextList>
 
+#include "formats/rtf_model.h"
 #include "platform/rtf.h"
 #include "rtf_support.h"
 
@@ -99,6 +101,48 @@ TEST(RtfCorpus, PageBreaksCapitalsListsAndSymbolsShowAsTheFileMeansThem) {
     ASSERT_TRUE(third.textList() && first.textList());
     EXPECT_EQ(third.textList(), first.textList());
     EXPECT_EQ(third.textList()->itemText(third), u"3."_qs);
+}
+
+TEST(RtfCorpus, EveryListParagraphShowsTheNumberItsFileGivesIt) {
+    for (const QString& name : corpus_files()) {
+        SCOPED_TRACE(name.toStdString());
+        const std::string bytes = file_bytes(corpus_dir() + u'/' + name);
+        const rtf::Text text = rtf::parse(bytes);
+        QTextDocument doc;
+        rtf_read(bytes, doc);
+        ASSERT_EQ(size_t(doc.blockCount()), text.paragraphs.size());
+        QTextBlock b = doc.begin();
+        for (const rtf::Paragraph& p : text.paragraphs) {
+            const rtf::ParaProps& para = p.para;
+            if (para.list == rtf::ListKind::none || para.list == rtf::ListKind::bullet)
+                EXPECT_EQ(rtf_list_marker(b), QString()) << b.text().toStdString();
+            else if (para.number > 0)
+                EXPECT_EQ(rtf_list_marker(b), para.before + rtf::list_number(para.list, para.number) + para.after)
+                    << b.text().toStdString();
+            b = b.next();
+        }
+    }
+    // Where the numbers go on as the file's own markers say.
+    struct Shown {
+        const char* file;
+        QString paragraph;
+        QString marker;
+    };
+    const Shown shown[] = {
+        {"Issue46.rtf", u"Align left :"_qs, u"I."_qs},
+        {"Issue46.rtf", u"The text you are reading is aligned left"_qs, QString()},
+        {"Issue46.rtf", u"Align right:"_qs, u"II."_qs},
+        {"Issue46.rtf", u"Align justified:"_qs, u"IV."_qs},
+        {"list_in_table.rtf", u"likewise"_qs, u"4."_qs},
+        {"list_in_table.rtf", u"item 2"_qs, u"2."_qs},
+        {"lists_with_breaks.rtf", u"cell one"_qs, u"7."_qs},
+        {"lists_with_breaks.rtf", u"after table"_qs, u"10."_qs},
+    };
+    for (const Shown& c : shown) {
+        QTextDocument doc;
+        rtf_read(file_bytes(corpus_dir() + u'/' + QString::fromLatin1(c.file)), doc);
+        EXPECT_EQ(rtf_list_marker(test::block_of(doc, c.paragraph)), c.marker) << c.file << ": " << c.paragraph.toStdString();
+    }
 }
 
 }  // namespace

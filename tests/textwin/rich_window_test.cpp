@@ -5,10 +5,18 @@
 // copy the other parts ask for, and the rich-text outline export.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
+#include <QTextList>
+
+#include <functional>
 
 #include "commands/commands_fixture.h"
 #include "textwin/file_bytes.h"
@@ -91,6 +99,37 @@ protected:
         return closed;
     }
     size_t undo_steps() { return prog().undo.last_do.size(); }
+    // How many times the text turns bold.
+    static int bold_stretches(RichWindow* w) {
+        int n = 0;
+        bool before = false;
+        for (QTextBlock b = w->control().document()->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const bool bold = it.fragment().charFormat().fontWeight() > QFont::Medium;
+                if (bold && !before) ++n;
+                before = bold;
+            }
+        }
+        return n;
+    }
+    // Replaces the window's text by 1,100 words, bold and plain by turns.
+    static void write_words_in_turns(RichWindow* w) {
+        QTextCharFormat bold, plain;
+        bold.setFontWeight(QFont::Bold);
+        plain.setFontWeight(QFont::Normal);
+        w->control().selectAll();
+        QTextCursor c = w->control().textCursor();
+        c.beginEditBlock();
+        c.removeSelectedText();
+        for (int i = 0; i < 1100; ++i) c.insertText(QStringLiteral("word "), i % 2 ? plain : bold);
+        c.endEditBlock();
+        w->control().setTextCursor(c);
+    }
+    static std::string repeat(const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    }
 };
 
 TEST_F(RichTextWindowTest, AnObjectsRichTextOpensInItsWindowAndIsRaisedRatherThanOpenedTwice) {
@@ -298,6 +337,81 @@ TEST_F(RichTextWindowTest, AFileReadOnlyInPartOpensReadOnlyWithAMessageAndIsNeve
         EXPECT_TRUE(boxes().shown.empty());
         EXPECT_EQ(read_bytes(name), c.bytes);
     }
+}
+
+TEST_F(RichTextWindowTest, ATextWrittenWithItsFormatChangingWordByWordOpensWholeAndEditable) {
+    const std::string name = path("turns.rtf");
+    write_bytes(name, plan_rtf);
+    struct Case {
+        const char* what;
+        std::function<RichWindow*()> open;
+        std::function<void(RichWindow*)> store;  // before the window closes
+        std::function<std::string()> stored;
+    };
+    const Case cases[] = {
+        {"a file window", [&] { return open(0, name); }, [&](RichWindow* w) { command(w, mid_save); },
+         [&] { return file_read_whole(name); }},
+        {"an object's window, which stores its text as it closes", [&] { return open(2); }, [](RichWindow*) {},
+         [&] { return object_text(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RichWindow* w = c.open();
+        ASSERT_TRUE(w);
+        write_words_in_turns(w);
+        c.store(w);
+        ASSERT_TRUE(close(w));
+        boxes().shown.clear();
+        // It opens again whole, without a note, and can be edited and stored.
+        w = c.open();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(boxes().shown.empty()) << boxes().texts().front();
+        EXPECT_FALSE(w->control().isReadOnly());
+        EXPECT_FALSE(w->cut_short());
+        EXPECT_EQ(bold_stretches(w), 550);
+        type(w, 0, "More ");
+        c.store(w);
+        ASSERT_TRUE(close(w));
+        EXPECT_TRUE(boxes().shown.empty());
+        EXPECT_EQ(rtf_plain_text(c.stored()), "More " + repeat("word ", 1100));
+    }
+}
+
+TEST_F(RichTextWindowTest, APasteKeepsItsFormatsOrSaysWhatItCouldNotKeep) {
+    struct Case {
+        const char* what;
+        std::string rtf;
+        std::string text;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"1,100 words, bold and plain by turns", "{\\rtf1\\ansi " + repeat("{\\b word} word ", 550) + "}",
+         repeat("word word ", 550), {}},
+        {"a word that changes its format 2,000 times", "{\\rtf1\\ansi " + repeat("{\\b a}{\\i b}", 1000) + "}",
+         repeat("ab", 1000), {rtf_paste_cut_message(RtfCut::formats)}},
+        {"groups nested 300 deep", "{\\rtf1 " + std::string(300, '{') + "deep" + std::string(300, '}') + "}", "deep",
+         {rtf_paste_cut_message(RtfCut::depth)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RichWindow* w = open(2);
+        ASSERT_TRUE(w);
+        w->control().selectAll();
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/rtf"), QByteArray::fromStdString(c.rtf));
+        QGuiApplication::clipboard()->setMimeData(data);
+        boxes().shown.clear();
+        command(w, mid_rich_paste);
+        // All the text is pasted, as far as the reader keeps its formats.
+        EXPECT_EQ(plain(w), c.text);
+        EXPECT_EQ(boxes().texts(), c.notes);
+        if (c.notes.empty()) EXPECT_EQ(bold_stretches(w), 550);
+        ASSERT_TRUE(close(w));
+    }
+    EXPECT_EQ(rtf_paste_cut_message(RtfCut::formats),
+              "The pasted text could not keep all its formats. It changes its format more than 1000 times in one word, "
+              "20000 times in one paragraph, or 524288 times in all. The text after that was pasted in the format "
+              "before it.");
 }
 
 TEST_F(RichTextWindowTest, AnEditedFileWindowAsksAtClosingAndCancelKeepsItOpen) {
@@ -722,6 +836,61 @@ TEST_F(RichTextWindowTest, TheRichTextExportWithoutASequenceLeavesTheEmptyWindow
     EXPECT_FALSE(prog().services.rich_export->export_rich_text_file(name));
     ASSERT_EQ(records().size(), 1u);
     EXPECT_EQ(read_bytes(name), "");
+}
+
+// The editor draws before a paragraph of a numbered list the number that
+// paragraph shows, whatever number its list begins at, as Qt draws the
+// numbers of a list it counts itself: a list read from a file that numbers
+// its one paragraph 7 shows what the seventh paragraph of a list shows.
+TEST(RichEditor, AListParagraphShowsItsOwnNumberAsTheEditorDrawsNumbers) {
+    const std::string item = "\\pard\\li720\\fi-360{\\pntext ";
+    const std::string list = "{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}";
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 intro\\par ";
+    std::string seven = head;
+    for (int i = 1; i <= 7; ++i) seven += item + std::to_string(i) + ".\\tab}" + list + "item\\par ";
+    seven += "}";
+    const std::string alone = head + item + "7.\\tab}" + list + "item\\par }";
+    struct Case {
+        const char* what;
+        bool select_all;
+    };
+    for (const Case& c : {Case{"unselected", false}, Case{"in the selection", true}}) {
+        SCOPED_TRACE(c.what);
+        RichEdit one(nullptr), all(nullptr);
+        rtf_read(alone, *one.document());
+        rtf_read(seven, *all.document());
+        // Qt draws the numbers of the list of seven itself.
+        for (QTextBlock b = all.document()->begin(); b.isValid(); b = b.next()) {
+            QTextBlockFormat f = b.blockFormat();
+            f.clearProperty(QTextFormat::ListStyle);
+            QTextCursor(b).setBlockFormat(f);
+        }
+        ASSERT_EQ(rtf_list_marker(one.document()->findBlockByNumber(1)), u"7."_qs);
+        ASSERT_EQ(all.document()->findBlockByNumber(7).textList()->itemText(all.document()->findBlockByNumber(7)), u"7."_qs);
+        // What each editor shows left of its paragraph's first line.
+        auto number_area = [&](RichEdit& e, int block) {
+            e.resize(400, 400);
+            e.show();
+            if (c.select_all) e.selectAll();
+            QCoreApplication::processEvents();
+            const QImage shown = e.viewport()->grab().toImage();
+            const QTextBlock b = e.document()->findBlockByNumber(block);
+            const QRectF box = e.document()->documentLayout()->blockBoundingRect(b);
+            const QTextLine line = b.layout()->lineAt(0);
+            const QRect area(0, int(box.top() + line.y()), int(box.left() + line.naturalTextRect().left()),
+                             int(line.height()));
+            return shown.copy(area);
+        };
+        const QImage drawn = number_area(one, 1);
+        const QImage expected = number_area(all, 7);
+        ASSERT_EQ(drawn.size(), expected.size());
+        EXPECT_EQ(drawn, expected);
+        // Something is drawn there.
+        bool marked = false;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) marked = marked || drawn.pixel(x, y) != drawn.pixel(0, 0);
+        EXPECT_TRUE(marked);
+    }
 }
 
 }  // namespace
