@@ -24,7 +24,7 @@ Mapping view_mapping() {
     ScreenMappingInput in;
     in.client_width = canvas_width;
     in.client_height = canvas_height;
-    in.zoom_percent = 100;
+    in.zoom = 10000;
     return screen_mapping(in);
 }
 

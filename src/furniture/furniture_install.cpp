@@ -16,6 +16,7 @@
 #include "platform/menus.h"
 #include "store/gui_events.h"
 #include "store/notifier.h"
+#include "store/view_service.h"
 #include "util/command_table.h"
 #include "util/readers.h"
 #include "view/view_position.h"
@@ -39,7 +40,7 @@ public:
           follow_gui_(p.gui, gui_pointer | gui_zoom | gui_view_level, [this](uint32_t what, int32_t value) {
               if (p_.services.furniture != this) return;
               if (what & gui_pointer) status_refresh(p_, status_area_description, value);
-              if (what & gui_zoom) status_refresh(p_, status_area_scale, value / 100);
+              if (what & gui_zoom) status_refresh(p_, status_area_scale, zoom_whole_percent(value));
               if (what & gui_view_level) status_refresh(p_, status_area_level, value);
           }) {}
 

@@ -253,7 +253,9 @@ std::optional<Rct> LinkPainter::draw_link(const BRec& link, Pnt e1, Pnt e2, bool
 
     dc_.set_pen(look->pen);
     dc_.set_text_colour(look->text_colour);
-    dc_.set_brush(link.is_sequence_link() ? Brush::hollow() : Brush::solid(look->text_colour));
+    // The arrow heads are filled with the ink of the line: on white paper a
+    // white head shows as a black one.
+    dc_.set_brush(link.is_sequence_link() ? Brush::hollow() : Brush::solid(dc_.ink(look->text_colour)));
 
     Pnt snapped = e2;
     if (snap_ != 0 && std::llabs(int64_t(e1.x) - e2.x) <= snap_) snapped.x = e1.x;

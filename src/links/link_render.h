@@ -36,7 +36,7 @@ std::optional<std::string> view_link_label_text(int32_t show_length, std::string
 // The place of the view a level is drawn for: its current level and zoom.
 struct LevelPlace {
     int32_t current_level = 1;
-    int32_t zoom_percent = 100;
+    double zoom_percent = 100;  // below 1 % after a fit
 };
 
 // The links and objects of the level with the mapping in force, in the order

@@ -17,9 +17,10 @@ struct ObjTarget {
 
     DrawContext& dc;
     ObjTargetKind kind = ObjTargetKind::view_window;
-    // The view's current level and zoom in percent (the view position).
+    // The view's current level and zoom in percent (the view position; below
+    // 1 % after a fit).
     int32_t current_level = 0;
-    int32_t zoom_percent = 100;
+    double zoom_percent = 100;
     // The height of the view window's client area in pixels.
     int32_t client_height = 0;
     // The horizontal resolution in dots per inch of the print set-up's

@@ -13,7 +13,7 @@ namespace vp {
 // What the Print dialog restores when it closes.
 struct PreviewOrigin {
     bool inverted = false;     // the palette inversion at opening
-    int32_t zoom_percent = 0;  // the view's zoom at opening
+    int32_t zoom = 0;          // the view's stored zoom at opening (hundredths of a percent)
 };
 
 struct PrintPreview {

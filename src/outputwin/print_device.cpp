@@ -22,6 +22,8 @@ QSize QtPrintDevice::page_size() {
     return printer_.pageLayout().paintRectPixels(printer_.resolution()).size();
 }
 
+int32_t QtPrintDevice::resolution() { return printer_.resolution(); }
+
 void QtPrintDevice::set_landscape(bool landscape) {
     printer_.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }

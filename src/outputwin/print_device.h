@@ -20,6 +20,8 @@ public:
     virtual ~PrintDevice() = default;
     // The printable page in device pixels; empty without a printer.
     virtual QSize page_size() = 0;
+    // The page's device pixels per inch.
+    virtual int32_t resolution() = 0;
     virtual void set_landscape(bool landscape) = 0;
     // Whether the printer writes a file: one job holds all pages of a print.
     virtual bool writes_file() = 0;
@@ -50,6 +52,7 @@ public:
     ~QtPrintDevice() override;
 
     QSize page_size() override;
+    int32_t resolution() override;
     void set_landscape(bool landscape) override;
     bool writes_file() override;
     std::string file_name() override;

@@ -23,6 +23,7 @@
 #include "store/params.h"
 #include "store/view_service.h"
 #include "view/view_events.h"
+#include "view/view_paint.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
 #include "view/window_readers.h"
@@ -35,6 +36,10 @@ constexpr const char* scale_message = "Must be 1 to 275";
 constexpr const char* fit_message = "Fit does not work for multi-level diagram";
 constexpr int32_t scale_fit_below = 10;
 constexpr std::string_view pdf_chooser_title = "Print to File";
+constexpr std::string_view small_print_question =
+    "At this scale the texts of the diagram print less than 1 mm high, too small to read. Print all the same?";
+// Characters smaller than a millimetre (about 3 points) cannot be read.
+constexpr double readable_text_mm = 1.0;
 
 void set_zoom(OutputwinContext& p, int32_t percent) {
     view_scroll_command(p, pos_field_zoom, scroll_set, percent);  // repaints the view
@@ -68,6 +73,17 @@ std::string pdf_file_name(OutputwinContext& p, const std::string& document) {
     return file_choosers(p).choose_file(choice).value_or(std::string());
 }
 
+// Whether the user, told that the print is too small to read, chooses to
+// print all the same; true when it is not too small.
+bool print_readable_or_wanted(OutputwinContext& p, PrintDevice& device, int32_t layout) {
+    const PartPlacement at = print_part_placement(layout, 1);
+    const std::optional<int32_t> pixels =
+        view_printed_font_pixels(p, device.page_size(), PagePlacement{at.magnification, at.x_shift, at.y_shift});
+    const int32_t dpi = device.resolution();
+    if (!pixels || dpi <= 0 || *pixels * 25.4 / dpi >= readable_text_mm) return true;
+    return msgbox_ask("Print", small_print_question, MsgIcon::exclamation, MsgButtons::ok_cancel) == msg_answer_ok;
+}
+
 // Prints from the dialog; true when the dialog is to close.
 bool print_now(OutputwinContext& p, Dialog& win) {
     PrintDevice* device = p.services.print_device;
@@ -79,6 +95,7 @@ bool print_now(OutputwinContext& p, Dialog& win) {
     if (!device) return true;
     const int32_t copies = win.selected_index(print_copies_list).value_or(0) + 1;
     const int32_t layout = win.selected_index(print_parts_list).value_or(0);
+    if (!print_readable_or_wanted(p, *device, layout)) return false;
     // A name chosen for this print only is forgotten after it.
     bool named_now = false;
     if (device->writes_file() && device->file_name().empty()) {
@@ -154,7 +171,7 @@ namespace {
 void on_print_create(OutputwinContext& p, Dialog& win) {
     PrintPreview& preview = p.print_preview;
     preview.open = true;
-    preview.origin = PreviewOrigin{menu_is_checked(p, mid_invert) != 0, view_get_position(p).zoom_percent};
+    preview.origin = PreviewOrigin{menu_is_checked(p, mid_invert) != 0, view_get_position(p).zoom};
     print_apply_scale(p, doc_get_param(p.doc, param_print_scale));
     show_zoom(p, win);
     if (PrintDevice* d = p.services.print_device; !d || d->page_size().isEmpty()) win.enable(print_print_button, false);
@@ -271,7 +288,7 @@ void print_restore_view(OutputwinContext& p, Dialog& win) {
         view_invalidate(p);
         return;
     }
-    set_zoom(p, origin->zoom_percent);
+    view_scroll_command(p, pos_field_zoom, scroll_thumb_position, origin->zoom);
     const bool inverted = win.is_checked(print_invert_check);
     if (inverted != origin->inverted) app_send_menu_command(p, mid_invert);
     else view_invalidate(p);

@@ -216,22 +216,43 @@ void DrawContext::set_text_colour(ColourValue c) {
     if (held_ == Held::text) held_ = Held::nothing;
 }
 
+// On white paper the ink of text follows its background.
 void DrawContext::set_background_colour(ColourValue c) {
     if (c == background_colour_) return;
     background_colour_ = c;
     common_dirty_ = true;
+    if (white_paper_ && held_ == Held::text) held_ = Held::nothing;
 }
 
 void DrawContext::set_background_mode(BackgroundMode m) {
     if (m == background_mode_) return;
     background_mode_ = m;
     common_dirty_ = true;
+    if (white_paper_ && held_ == Held::text) held_ = Held::nothing;
 }
 
 void DrawContext::set_raster_op(RasterOp op) {
     if (op == raster_op_) return;
     raster_op_ = op;
     common_dirty_ = true;
+    if (white_paper_) held_ = Held::nothing;
+}
+
+void DrawContext::set_white_paper(bool on) {
+    if (on == white_paper_) return;
+    white_paper_ = on;
+    held_ = Held::nothing;
+}
+
+void DrawContext::set_ground(std::optional<ColourValue> fill) {
+    if (fill == ground_) return;
+    ground_ = fill;
+    if (white_paper_) held_ = Held::nothing;
+}
+
+ColourValue DrawContext::ink_on(ColourValue c, const std::optional<ColourValue>& ground) const {
+    if (!white_paper_ || c != colour_white || raster_op_ != RasterOp::copy_pen) return c;
+    return ground.value_or(colour_white) == colour_white ? colour_black : c;
 }
 
 void DrawContext::set_mapping(const Mapping& m) {
@@ -251,7 +272,7 @@ QPen DrawContext::qt_pen() const {
     if (pen_.style == PenStyle::null) return QPen(Qt::NoPen);
     int width = 1;
     if (pen_.width != 0) width = std::max(1, magnitude(mapping_.size_to_device({pen_.width, 0}).x));
-    QPen p(to_qcolor(pen_.colour));
+    QPen p(to_qcolor(ink(pen_.colour)));
     // Only a pen one pixel wide is dashed or dotted; a wider one is solid.
     p.setStyle(width <= 1 ? qt_pen_style(pen_.style) : Qt::SolidLine);
     p.setWidth(width);
@@ -298,7 +319,8 @@ void DrawContext::apply_figure_state() {
 void DrawContext::apply_text_state() {
     apply_common_state();
     if (held_ == Held::text) return;
-    painter_->setPen(QPen(to_qcolor(text_colour_)));
+    const bool opaque = background_mode_ == BackgroundMode::opaque;
+    painter_->setPen(QPen(to_qcolor(ink_on(text_colour_, opaque ? std::optional(background_colour_) : ground_))));
     painter_->setBrush(Qt::NoBrush);
     painter_->setFont(device_font());
     held_ = Held::text;

@@ -37,6 +37,11 @@
 //
 // A pen wider than one device pixel is always drawn solid, whatever its
 // style: only thin pens are dashed or dotted.
+//
+// What the screen shows, the paper shows. A white line or text that shows
+// on the screen against the diagram's background would not show on a page
+// printed white: on white paper (set_white_paper) it is drawn in black,
+// wherever it lies on the paper itself.
 #pragma once
 
 #include <QFont>
@@ -224,6 +229,23 @@ public:
     RasterOp raster_op() const { return raster_op_; }
     void set_mapping(const Mapping& m);
     const Mapping& mapping() const { return mapping_; }
+
+    // ---- the paper
+    // While the paper is white (a page printed on a white background, and
+    // its preview), a pen, a text colour or a pixel in white draws in black,
+    // except where the drawing lies on a ground of its own: text on an
+    // opaque background of another colour, or drawing on a fill that
+    // set_ground names. Fills keep their colours, so do the inverting
+    // raster operations, and the state keeps the colours as selected.
+    void set_white_paper(bool on);
+    bool white_paper() const { return white_paper_; }
+    // The colour under the drawing that follows when that is not the paper
+    // (a label inside a box lies on the box's fill); nothing: the paper.
+    void set_ground(std::optional<ColourValue> fill);
+    const std::optional<ColourValue>& ground() const { return ground_; }
+    // The colour in which a line or figure of colour c is drawn here.
+    ColourValue ink(ColourValue c) const { return ink_on(c, ground_); }
+
     // The current position of move_to and line_to, in logical units.
     Pnt current_position() const { return position_; }
 
@@ -365,6 +387,7 @@ public:
     void set_pacer(std::function<void()> pacer, std::chrono::milliseconds interval);
 
 private:
+    ColourValue ink_on(ColourValue c, const std::optional<ColourValue>& ground) const;
     void pace();
     void begin_if_needed();
     bool can_draw();
@@ -391,6 +414,8 @@ private:
     ColourValue background_colour_ = colour_white;
     BackgroundMode background_mode_ = BackgroundMode::opaque;
     RasterOp raster_op_ = RasterOp::copy_pen;
+    bool white_paper_ = false;
+    std::optional<ColourValue> ground_;
     Mapping mapping_;
     Pnt position_;
 

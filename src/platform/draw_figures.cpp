@@ -263,7 +263,7 @@ void DrawContext::set_pixel(int32_t x, int32_t y, ColourValue c) {
     if (!can_draw()) return;
     apply_common_state();
     Pnt d = mapping_.to_device(Pnt{x, y});
-    painter_->fillRect(QRect(d.x, d.y, 1, 1), to_qcolor(c));
+    painter_->fillRect(QRect(d.x, d.y, 1, 1), to_qcolor(ink(c)));
 }
 
 void DrawContext::fill_rect(const Rct& r, const Brush& brush) {

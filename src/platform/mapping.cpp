@@ -112,16 +112,17 @@ LevelShift level_shift(int32_t reduce_step, int32_t offset_x, int32_t offset_y, 
 }
 
 Mapping screen_mapping(const ScreenMappingInput& in) {
-    const int32_t zp = in.zoom_percent;
+    // In hundredths of a percent.
+    const int32_t zp = in.zoom;
     // No level is drawn smaller than 5 %, or than the view's own zoom when
     // that is smaller: a view zoomed out below 5 % (zoom to fit, a search
     // that brings a far object into view) shows its level at that zoom, so
     // that what the fit measured and what the search went to is on screen.
-    const int64_t floor = std::min<int64_t>(screen_min_level_percent, std::max(zp, 1));
-    const int64_t z = std::max<int64_t>(floor, int64_t(zp) - in.reduction - (in.slideshow ? 15 : 0));
-    const int32_t s = mul_div_round(400 * 400, 1, z);
-    const int32_t zx = mul_div_round(in.offset_x, zp, 100);
-    const int32_t zy = mul_div_round(in.offset_y, zp, 100);
+    const int64_t floor = std::min<int64_t>(100 * screen_min_level_percent, std::max(zp, 1));
+    const int64_t z = std::max<int64_t>(floor, int64_t(zp) - 100 * (int64_t(in.reduction) + (in.slideshow ? 15 : 0)));
+    const int32_t s = mul_div_round(100 * 400 * 400, 1, z);
+    const int32_t zx = mul_div_round(in.offset_x, zp, 100 * 100);
+    const int32_t zy = mul_div_round(in.offset_y, zp, 100 * 100);
     const double k = (100 - std::min(in.reduction, 100)) * 0.01;
     const double q = in.screen_width / 640.0;
     const int32_t hc = in.client_height;
@@ -151,8 +152,8 @@ std::optional<Mapping> printer_mapping(const PrinterMappingInput& in) {
     m.window_org = {div_trunc(int64_t(a.left) + a.right, 2), div_trunc(int64_t(a.top) + a.bottom, 2)};
     m.window_ext = {mul_div_round(ph, 100, sc), mul_div_round(pw, 100, sc)};
     if (m.window_ext.x == 0 || m.window_ext.y == 0) return std::nullopt;
-    const int32_t zx = mul_div_round(in.offset_x, in.zoom_percent, 100);
-    const int32_t zy = mul_div_round(in.offset_y, in.zoom_percent, 100);
+    const int32_t zx = mul_div_round(in.offset_x, in.zoom, 100 * 100);
+    const int32_t zy = mul_div_round(in.offset_y, in.zoom, 100 * 100);
     m.viewport_org = {round_to_int(21.0 * zx + in.page_width * in.page_x),
                       round_to_int(in.page_height * in.page_y - 21.0 * zy)};
     m.viewport_ext = {in.page_height, -in.page_width};

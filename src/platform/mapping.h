@@ -117,7 +117,7 @@ struct ScreenMappingInput {
     int32_t client_height = 0;
     int32_t scroll_x = 0;       // scroll offsets, in 1/640 of the screen width
     int32_t scroll_y = 0;
-    int32_t zoom_percent = 100; // the view's zoom in whole percent
+    int32_t zoom = 10000;       // the view's zoom in hundredths of a percent
     int32_t reduction = 0;      // zoom points less for a lower level
     int32_t offset_x = 0;       // shift of a lower level
     int32_t offset_y = 0;
@@ -132,7 +132,8 @@ inline constexpr int32_t screen_min_level_percent = 5;
 // The view window's mapping for one level. At 100 % with zero offsets the
 // diagram origin lies at the client centre and 1600 units span the client
 // height, Y upward; no level is drawn below 5 %, or below the view's zoom
-// when that is smaller.
+// when that is smaller. A zoom of whole percent gives the same mapping as
+// the same zoom counted in whole percent.
 Mapping screen_mapping(const ScreenMappingInput& in);
 
 // ---- a printer page's mapping
@@ -149,7 +150,7 @@ struct PrinterMappingInput {
     double page_y = 0.5;        // height from its top left) under the area's centre
     int32_t page_width = 0;     // printer page in pixels
     int32_t page_height = 0;
-    int32_t zoom_percent = 100; // the view's zoom in whole percent
+    int32_t zoom = 10000;       // the view's zoom in hundredths of a percent
 };
 
 // The least zoom, in percent of the base level, at which a lower level is

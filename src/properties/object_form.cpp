@@ -1,8 +1,13 @@
 #include "properties/object_form.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
 #include "dialogs/dialog_registry.h"
 #include "objects/object_tables.h"
 #include "platform/colours.h"
+#include "store/diagram_reach.h"
 #include "store/params.h"
 
 namespace vp {
@@ -144,6 +149,22 @@ ObjectFields obj_fields_of(const ObjectForm& form, const JRec& old, int32_t old_
 
 // ---- fields and values
 
+int32_t obj_coordinate_limit(int32_t at) {
+    const int64_t far = std::llabs(int64_t(at));
+    return int32_t(std::min<int64_t>(std::max<int64_t>(diagram_reach, far), std::numeric_limits<int32_t>::max()));
+}
+
+namespace {
+
+// The field of X or Y for an object at `at` (the least 32-bit value, which
+// has no magnitude of its own, included).
+DialogField coordinate_field(int id, int32_t at, const char* name) {
+    const int32_t limit = obj_coordinate_limit(at);
+    return field::editint(id, at, std::min(at, -limit), limit, name);
+}
+
+}  // namespace
+
 std::vector<DialogField> obj_form_fields(const ObjectForm& f) {
     std::vector<DialogField> fields{
         field::editstr(obj_ctl_id, f.id_text),
@@ -153,8 +174,8 @@ std::vector<DialogField> obj_form_fields(const ObjectForm& f) {
         field::editstr(obj_ctl_ext, f.ext),
         field::listbutton(obj_ctl_shape, obj_shape_names(), f.shape),
         field::listbutton(obj_ctl_cluster, obj_cluster_names(), f.cluster),
-        field::editint(obj_ctl_x, f.x, -obj_coordinate_limit, obj_coordinate_limit, "X"),
-        field::editint(obj_ctl_y, f.y, -obj_coordinate_limit, obj_coordinate_limit, "Y"),
+        coordinate_field(obj_ctl_x, f.x, "X"),
+        coordinate_field(obj_ctl_y, f.y, "Y"),
         field::listbutton(obj_ctl_colour, obj_colour_list(), f.colour),
         field::checkbox(obj_ctl_save_default, f.save_default),
     };

@@ -39,8 +39,10 @@ inline constexpr int obj_ctl_fixed_width = 10431;
 inline constexpr int obj_ctl_save_default = 10432;
 inline constexpr int obj_ctl_center_id = 10433;
 
-// The range the dialog accepts for X and Y.
-inline constexpr int32_t obj_coordinate_limit = 10000;
+// The magnitude up to which the dialog accepts X or Y for an object at
+// `at` on that axis: the diagram's reach, or, for an object already farther
+// out, as far out as it lies, so that it may stay or be moved inward.
+int32_t obj_coordinate_limit(int32_t at);
 
 // ---- the lists
 // Level list: entry i is level i - 250.

@@ -58,33 +58,39 @@ std::pair<int32_t, int32_t> view_get_prev_level(const ViewState& v, int32_t leve
 
 int32_t view_fit_zoom(int32_t zoom, int32_t view_height, int32_t view_width, int32_t extent_height,
                       int32_t extent_width) {
-    std::optional<int64_t> fit, whole;
-    if (extent_width > 0) {
-        fit = round_div(int64_t(zoom) * view_width, extent_width);
-        whole = int64_t(zoom) * view_width / extent_width;
-    }
-    if (extent_height > 0) {
-        int64_t b = round_div(int64_t(zoom) * view_height, extent_height);
-        fit = fit ? std::min(*fit, b) : b;
-        int64_t w = int64_t(zoom) * view_height / extent_height;
+    // The fitting zoom in whole percent (rounded and truncated) and in
+    // hundredths less 3 % (truncated), each the smaller of the two axes'.
+    std::optional<int64_t> fit, whole, fine;
+    const auto axis = [&](int32_t view, int32_t extent) {
+        if (extent <= 0) return;
+        const int64_t f = round_div(int64_t(zoom) * view, int64_t(extent) * 100);
+        const int64_t w = int64_t(zoom) * view / (int64_t(extent) * 100);
+        const int64_t h = int64_t(zoom) * view * 97 / (int64_t(extent) * 100);
+        fit = fit ? std::min(*fit, f) : f;
         whole = whole ? std::min(*whole, w) : w;
-    }
+        fine = fine ? std::min(*fine, h) : h;
+    };
+    axis(view_width, extent_width);
+    axis(view_height, extent_height);
     if (!fit) return std::max(zoom, 1);
+    // An extent that does not fit at 1 % is fitted as closely as the view
+    // goes.
+    if (*whole < 1) return int32_t(std::clamp<int64_t>(*fine, pos_zoom_fit_min, pos_zoom_min - 1));
     // Less 3 %, and at most the whole zoom at which the extent still fits:
     // at a few percent a rounding up (4.6 % to 5 %) would take more than
     // the 3 % gives and leave the extent's edges outside.
-    int64_t z = round_div(*fit * 97, 100);
-    if (*whole >= 1) z = std::min(z, *whole);
-    return int32_t(std::clamp<int64_t>(z, 1, std::numeric_limits<int32_t>::max()));
+    const int64_t z = std::min(round_div(*fit * 97, 100), *whole);
+    return int32_t(std::clamp<int64_t>(z, 1, std::numeric_limits<int32_t>::max() / 100) * 100);
 }
 
 void view_zoom_to_extent(StoreContext& p, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t view_height,
                          int32_t view_width, int32_t extent_height, int32_t extent_width) {
     ViewService* view = p.services.view;
     if (!view) return;
-    int32_t zoom =
-        view_fit_zoom(view->view_get_position().zoom_percent, view_height, view_width, extent_height, extent_width);
-    view->view_scroll_command(pos_field_zoom, scroll_set, zoom);
+    const int32_t zoom =
+        view_fit_zoom(view->view_get_position().zoom, view_height, view_width, extent_height, extent_width);
+    if (zoom % 100 == 0) view->view_scroll_command(pos_field_zoom, scroll_set, zoom / 100);
+    else view->view_scroll_command(pos_field_zoom, scroll_thumb_position, zoom);
     QCoreApplication::processEvents();
     int32_t level = view->view_get_position().level;
     view_goto_point(p, int32_t((int64_t(left) + right) / 2), int32_t((int64_t(top) + bottom) / 2), level);

@@ -24,9 +24,11 @@ std::pair<int32_t, int32_t> view_get_prev_level(const ViewState& v, int32_t leve
 // Zooms and scrolls so that the diagram rectangle fits the view.
 void view_zoom_to_extent(StoreContext& p, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t view_height,
                          int32_t view_width, int32_t extent_height, int32_t extent_width);
-// The zoom (percent) that fits an extent into a view at the current zoom:
-// the smaller of the two axis ratios, less 3 percent. An axis with an empty
-// extent does not limit the zoom; the result is at least 1.
+// The stored zoom (hundredths of a percent) that fits an extent, measured
+// at the stored zoom `zoom`, into a view: the smaller of the two axis
+// ratios, less 3 percent, in whole percent down to 1 %; an extent that does
+// not fit at 1 % is fitted in hundredths, down to pos_zoom_fit_min. An axis
+// with an empty extent does not limit the zoom.
 int32_t view_fit_zoom(int32_t zoom, int32_t view_height, int32_t view_width, int32_t extent_height,
                       int32_t extent_width);
 

@@ -30,15 +30,26 @@ inline constexpr int32_t scroll_zoom_in = 23;
 inline constexpr int32_t scroll_set = 24;
 
 // Ranges of the scroll offsets and of the stored zoom (hundredths of a
-// percent).
+// percent). The zoom commands go from 1 % to 275 %. A fit of what the
+// diagram holds, for the view or for the printed page, may go further out,
+// to 0.1 %: there the view and the page frame hold the whole diagram (every
+// place within 250,000 units of its centre), so that every item is shown
+// and printed where it lies.
 inline constexpr int32_t pos_offset_min = -2000, pos_offset_max = 2000;
 inline constexpr int32_t pos_zoom_min = 100, pos_zoom_max = 27500;
+inline constexpr int32_t pos_zoom_fit_min = 10;
+
+// The stored zoom in whole percent, where the program counts in percent (the
+// Zoom and Print dialogs, the status window, the document's zoom key): a
+// fit below 1 % counts as 1 %.
+constexpr int32_t zoom_whole_percent(int32_t stored_zoom) { return stored_zoom < 100 ? 1 : stored_zoom / 100; }
 
 struct ViewPosition {
     int32_t x = 0;             // horizontal scroll offset
     int32_t y = 0;             // vertical scroll offset
     int32_t level = 0;         // current level, -250..250
-    int32_t zoom_percent = 0;  // the stored zoom (hundredths of a percent) / 100
+    int32_t zoom_percent = 0;  // the stored zoom in whole percent (zoom_whole_percent)
+    int32_t zoom = 0;          // the stored zoom, hundredths of a percent
 };
 
 class ViewService {
@@ -49,7 +60,8 @@ public:
     // the window, and redraws the view.
     virtual void view_set_position(int32_t level, int32_t x, int32_t y) = 0;
     // Changes one field of the view position (pos_field_*) by the command
-    // code (scroll_*) and repaints.
+    // code (scroll_*) and repaints. scroll_set sets the zoom in whole
+    // percent, scroll_thumb_position the stored zoom itself.
     virtual void view_scroll_command(int32_t field, int32_t code, int32_t value) = 0;
     // Gives the keyboard focus to the view window; false when there is none.
     virtual bool view_set_focus() = 0;

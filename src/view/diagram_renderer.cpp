@@ -198,7 +198,7 @@ void DiagramRenderer::select_diagram_font(DrawContext& dc) { dc.set_font(obj_fon
 
 void DiagramRenderer::draw_links_and_objects(DrawContext& dc, int32_t level, int32_t kind) {
     const ViewPosition pos = view_get_position(p_);
-    view_draw_links_and_objects(p_, dc, level, kind == paint_printer, LevelPlace{pos.level, pos.zoom_percent});
+    view_draw_links_and_objects(p_, dc, level, kind == paint_printer, LevelPlace{pos.level, pos.zoom / 100.0});
 }
 
 void DiagramRenderer::draw_shapes(DrawContext& dc, int32_t level) { view_draw_shapes(p_, dc, level); }

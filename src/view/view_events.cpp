@@ -156,7 +156,7 @@ Mapping position_mapping(const ViewContext& p, const ViewWindow& w, const ViewPo
     in.client_height = w.client_size().height();
     in.scroll_x = pos.x;
     in.scroll_y = pos.y;
-    in.zoom_percent = pos.zoom_percent;
+    in.zoom = pos.zoom;
     in.slideshow = menu_is_checked(p, mid_start_slideshow) != 0;
     in.screen_width = w.screen_width();
     return screen_mapping(in);

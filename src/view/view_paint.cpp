@@ -49,7 +49,7 @@ bool view_setup_mapping(ViewContext& p, PaintTarget& target, const LevelShift& s
         in.client_height = target.size.height();
         in.scroll_x = pos.x;
         in.scroll_y = pos.y;
-        in.zoom_percent = pos.zoom_percent;
+        in.zoom = pos.zoom;
         in.reduction = shift.reduction;
         in.offset_x = shift.offset_x;
         in.offset_y = shift.offset_y;
@@ -72,13 +72,23 @@ bool view_setup_mapping(ViewContext& p, PaintTarget& target, const LevelShift& s
         in.page_y = place.page_y;
         in.page_width = target.size.width();
         in.page_height = target.size.height();
-        in.zoom_percent = pos.zoom_percent;
+        in.zoom = pos.zoom;
         const std::optional<Mapping> m = printer_mapping(in);
         if (!m) return false;
         target.dc.set_mapping(*m);
         return true;
     }
     return false;
+}
+
+std::optional<int32_t> view_printed_font_pixels(ViewContext& p, QSize page, const PagePlacement& place) {
+    LevelRenderer* r = p.services.renderer;
+    QImage measure(1, 1, QImage::Format_RGB32);
+    DrawContext dc(&measure);
+    PaintTarget target{dc, paint_printer, page};
+    if (!r || !view_setup_mapping(p, target, LevelShift{}, place)) return std::nullopt;
+    r->select_diagram_font(dc);
+    return dc.device_font_pixels();
 }
 
 int32_t view_base_level(const ViewContext& p) {
@@ -185,17 +195,24 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
     // On the window only the canvas can show anything: items wholly outside
     // it are laid out and recorded but not drawn. A printer page is drawn
     // whole.
-    struct VisibleArea {
+    struct PaintArea {
         DrawContext& dc;
-        ~VisibleArea() { dc.set_visible_area(std::nullopt); }
+        ~PaintArea() {
+            dc.set_visible_area(std::nullopt);
+            dc.set_white_paper(false);
+        }
     } visible{target.dc};
     if (target.kind == paint_window) target.dc.set_visible_area(QRect(QPoint(0, 0), target.size));
     // The print preview and its pages have a plain background: white while
-    // "White Background" is ticked, else the document's colour.
+    // "White Background" is ticked, else the document's colour. On a white
+    // page the white lines and texts that show on the screen print in black,
+    // and the preview shows them as they will print.
     if (view_print_preview(p)) {
         const QSize size = target.dc.device_size();
         const Rct all = target.dc.mapping().to_logical(Rct{0, 0, size.width(), size.height()});
-        target.dc.fill_rect(all, Brush::solid(palette_colour(p, view_background_colour(p))));
+        const ColourValue paper = palette_colour(p, view_background_colour(p));
+        target.dc.fill_rect(all, Brush::solid(paper));
+        target.dc.set_white_paper(paper == colour_white);
     } else if (r) {
         r->draw_background(target.dc, fill, target.kind);
     }

@@ -66,6 +66,11 @@ private:
     int32_t& count_;
 };
 
+// The character height in device pixels of the diagram's object font on a
+// printer page of the given size and placement, at the preview's scale;
+// nothing without a print area.
+std::optional<int32_t> view_printed_font_pixels(ViewContext& p, QSize page, const PagePlacement& place);
+
 // Paints the whole diagram into the target. Leaves the base level's mapping
 // in force, also when the base level itself is hidden. False, with nothing
 // drawn, for an unknown kind.

@@ -43,7 +43,9 @@ bool zoom_step(ViewContext& p, int32_t code) {
     const int32_t x = mul_div_round(pos.x, ratio->num, ratio->den);
     const int32_t y = mul_div_round(pos.y, ratio->num, ratio->den);
     if (!between(x, pos_offset_min, pos_offset_max) || !between(y, pos_offset_min, pos_offset_max)) return false;
-    if (!between(z, pos_zoom_min, pos_zoom_max)) return true;
+    // Zooming out stops at 1 %; a view that a fit took below it zooms in
+    // from where it is.
+    if (z > pos_zoom_max || (z < pos_zoom_min && z <= pos.zoom)) return true;
     view_pos_store(p, pos_field_x, x);
     view_pos_store(p, pos_field_y, y);
     set_thumb(p, pos_field_x, x);
@@ -69,7 +71,7 @@ std::optional<int32_t> pos_displacement(int32_t code) {
 
 ViewPosition view_get_position(const ViewContext& p) {
     const PosRec r = current(p);
-    return ViewPosition{r.x, r.y, r.level, r.zoom / 100};
+    return ViewPosition{r.x, r.y, r.level, zoom_whole_percent(r.zoom), r.zoom};
 }
 
 std::optional<int32_t> view_pos_field(const ViewContext& p, int32_t field) {
@@ -103,12 +105,12 @@ bool view_pos_store(ViewContext& p, int32_t field, int32_t value) {
         gui_announce(p, gui_view_level, value);
         return true;
     case pos_field_zoom:
-        if (!between(value, pos_zoom_min, pos_zoom_max)) return true;
+        if (!between(value, pos_zoom_fit_min, pos_zoom_max)) return true;
         r.zoom = value;
         replace(p, r);
         // The document keeps its zoom as a save records it, so that zooming
         // is a change of the document and zooming back is none.
-        doc_set_param(p, param_zoom_percent, value / 100);
+        doc_set_param(p, param_zoom_percent, zoom_whole_percent(value));
         gui_announce(p, gui_zoom, value);
         return true;
     default: return false;

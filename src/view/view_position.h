@@ -24,7 +24,7 @@ inline constexpr int32_t status_button_level = 8;
 // it); nothing for a code without one.
 std::optional<int32_t> pos_displacement(int32_t code);
 
-// The position, the zoom seen as whole percent (truncated).
+// The position, with the stored zoom also in whole percent.
 ViewPosition view_get_position(const ViewContext& p);
 // The stored value of a field; nothing for an unknown field code.
 std::optional<int32_t> view_pos_field(const ViewContext& p, int32_t field);

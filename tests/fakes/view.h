@@ -29,12 +29,17 @@ public:
         pos.y = y;
         ++sets;
     }
-    // Records and applies the commands that set a field (scroll_set).
+    // Records and applies the commands that set a field (scroll_set), and
+    // the stored zoom set as it is (scroll_thumb_position).
     void view_scroll_command(int32_t field, int32_t code, int32_t value) override {
-        if (code != scroll_set) return;
+        const bool stored_zoom = code == scroll_thumb_position && field == pos_field_zoom;
+        if (code != scroll_set && !stored_zoom) return;
         scroll_commands.emplace_back(field, value);
         if (field == pos_field_level) pos.level = value;
-        if (field == pos_field_zoom) pos.zoom_percent = value;
+        if (field == pos_field_zoom) {
+            pos.zoom = stored_zoom ? value : value * 100;
+            pos.zoom_percent = zoom_whole_percent(pos.zoom);
+        }
     }
     bool view_set_focus() override { return true; }
     // Counts the whole-view repaints the store's announcements ask for, as
@@ -46,9 +51,9 @@ public:
         return to_device ? to_device(diagram_point) : diagram_point;
     }
 
-    ViewPosition pos{0, 0, 0, 100};
+    ViewPosition pos{0, 0, 0, 100, 10000};
     int sets = 0;                                              // calls of view_set_position
-    std::vector<std::pair<int32_t, int32_t>> scroll_commands;  // (field, value) of every scroll_set
+    std::vector<std::pair<int32_t, int32_t>> scroll_commands;  // (field, value) of every command applied
     int invalidated = 0;  // repaints of the whole view (announcements of change_drawing)
     std::function<QPoint(QPoint)> to_device;  // the mapping; none maps a point to itself
 

@@ -32,6 +32,8 @@ public:
     int32_t aborted = 0;
 
     QSize page_size() override { return landscape ? page : page.transposed(); }
+    // A page of 10 by 7 inches.
+    int32_t resolution() override { return 100; }
     void set_landscape(bool l) override { landscape = l; }
     bool writes_file() override { return file; }
     std::string file_name() override { return name; }

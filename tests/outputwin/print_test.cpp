@@ -16,6 +16,7 @@
 #include "outputwin/context.h"
 #include "outputwin/print_dialog.h"
 #include "outputwin/print_job.h"
+#include "platform/draw_context.h"
 #include "formats/whole_file.h"
 #include "objects/object_tables.h"
 #include "view/view_paint.h"
@@ -306,6 +307,79 @@ TEST_F(PdfPrintTest, APdfPrintedIntoAFolderNoDocumentIsInClearsItOfWhatAKilledPr
 
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"plan.pdf"});
     device_.set_file_name({});
+}
+
+// What the screen shows, the paper shows. On the document's navy sheet a
+// white link, a white link label and a white text show; on a page printed
+// white they print black, but only where they lie on the paper: a white
+// label inside a navy box stays white, and so does a white link on the navy
+// page printed without White Background.
+TEST_F(PrintTest, WhiteLinesAndTextsOnAWhitePagePrintBlackWhereTheyLieOnThePaper) {
+    doc_set_param(prog(), param_background_colour, 1);
+    const auto white_box = [&](uint16_t id, int32_t x, int32_t y) {
+        object(id).label("Event " + std::to_string(id)).at(x, y).size(15).shape(obj_shape_box).colour(15).add_to(
+            prog().doc);
+    };
+    const auto link = [&](uint16_t from, uint16_t to, int32_t style, std::string label) {
+        BRec b;
+        b.from = from;
+        b.to = to;
+        b.route_style = style;
+        b.colour_label_pos = 15;
+        b.label = std::move(label);
+        prog().doc.b.append(b);
+    };
+    // A white link, a labelled link drawn without a line, a white text, and
+    // a navy box with its white label.
+    white_box(1, -500, 300);
+    white_box(2, 500, 300);
+    link(1, 2, 0, "");
+    white_box(3, -500, 100);
+    white_box(4, 500, 100);
+    link(3, 4, int32_t(PenStyle::null), "12 walls");
+    object(5).label("Press F10").at(0, -100).size(15).shape(obj_shape_symbol).colour(15).add_to(prog().doc);
+    doc_set_param(prog(), param_no_symbol_shadow, 1);  // the white text alone
+    object(6).label("Walls up").at(0, -300).size(15).shape(obj_shape_box).colour(1).add_to(prog().doc);
+    doc_set_param(prog(), param_print_scale, 100);
+
+    struct Case {
+        const char* what;
+        bool white_background;
+        Rct where;   // the part of the page looked at, in diagram units
+        bool black;  // black ink shows there; else white does
+    };
+    const Case cases[] = {
+        {"a white link prints black", true, {-330, 310, -230, 290}, true},
+        {"a white link label prints black", true, {-250, 180, 250, 20}, true},
+        {"a white text prints black", true, {-250, -40, 250, -160}, true},
+        {"a white label on a navy box stays white", true, {-60, -285, 60, -315}, false},
+        {"a white link on the navy page stays white", false, {-330, 310, -230, 290}, false},
+    };
+    view();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        printer_.jobs.clear();
+        Dialog* d = open();
+        ASSERT_TRUE(d);
+        if (!c.white_background) click(*d, print_white_check);
+        QImage measure(printer_.page_size(), QImage::Format_RGB32);
+        DrawContext dc(&measure);
+        PaintTarget target{dc, paint_printer, printer_.page_size()};
+        ASSERT_TRUE(view_setup_mapping(prog(), target, LevelShift{}, PagePlacement{1, 0.5, 0.5}));
+        const QRect area = device_rect(dc.mapping().to_device(c.where));
+        print(*d, print_layout_1x1, 1);
+        ASSERT_EQ(printer_.jobs.size(), 1u);
+        const QImage part = printer_.jobs[0][0].copy(area);
+        int64_t black = 0, white = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x) {
+                const int grey = qGray(part.pixel(x, y));
+                black += grey < 100 && qBlue(part.pixel(x, y)) < 100;
+                white += grey > 200;
+            }
+        if (c.black) EXPECT_GT(black, 0);
+        else EXPECT_GT(white, 0);
+    }
 }
 
 TEST_F(PrintTest, UntickingWhiteBackgroundShowsTheDocumentsColour) {

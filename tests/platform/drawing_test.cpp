@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -246,6 +247,72 @@ TEST(DrawContext, BackgroundModeDecidesWhatFillsTheGapsOfHatchesAndText) {
         for (int x = 0; x < 20; ++x)
             for (int y = 20; y < 40; ++y) text_background += im.pixel(x, y) == qRgb(255, 0, 0);
         EXPECT_EQ(text_background > 0, mode == BackgroundMode::opaque);
+    }
+}
+
+// On white paper a white line, text or pixel draws black, unless it lies
+// on a ground of another colour (a fill the caller names, or the opaque
+// background of text); fills keep their colours, and so does everything
+// when the paper is not white.
+TEST(DrawContext, OnWhitePaperWhiteLinesAndTextsDrawBlackWhereTheyLieOnThePaper) {
+    const ColourValue navy = rgb_value(0, 0, 128);
+    struct Case {
+        const char* what;
+        bool white_paper;
+        std::optional<ColourValue> ground;
+        BackgroundMode mode;
+        QRgb line;  // the colour of the line, the pixel and the outline
+        QRgb text;
+    };
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    const Case cases[] = {
+        {"on white paper", true, std::nullopt, BackgroundMode::transparent, black, black},
+        {"on a white fill of white paper", true, colour_white, BackgroundMode::transparent, black, black},
+        {"on a navy fill", true, navy, BackgroundMode::transparent, white, white},
+        {"text on its own navy background", true, std::nullopt, BackgroundMode::opaque, black, white},
+        {"on a sheet of the screen", false, std::nullopt, BackgroundMode::transparent, white, white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The sheet is grey, so that white and black both show on it.
+        QImage im = blank(60, 60, QColor(128, 128, 128));
+        {
+            DrawContext dc(&im);
+            dc.set_white_paper(c.white_paper);
+            dc.set_ground(c.ground);
+            dc.set_background_mode(c.mode);
+            dc.set_background_colour(navy);
+            dc.set_pen({PenStyle::solid, 0, colour_white});
+            dc.set_brush(Brush::solid(colour_white));
+            dc.line(0, 5, 60, 5);
+            dc.set_pixel(30, 10, colour_white);
+            dc.rectangle({0, 40, 20, 60});
+            dc.set_text_colour(colour_white);
+            dc.set_font({.height = -16});
+            dc.text_out(24, 58, "WW");
+        }
+        EXPECT_EQ(im.pixel(10, 5), c.line);
+        EXPECT_EQ(im.pixel(30, 10), c.line);
+        EXPECT_EQ(im.pixel(10, 50), white) << "the fill";
+        EXPECT_EQ(im.pixel(0, 50), c.line) << "the outline";
+        // The text's pixels nearly of its colour (its edges are smoothed).
+        int text = 0;
+        for (int y = 40; y < 60; ++y)
+            for (int x = 24; x < 60; ++x) text += std::abs(qGray(im.pixel(x, y)) - qGray(c.text)) < 40;
+        EXPECT_GT(text, 5);
+    }
+}
+
+TEST(DrawContext, InvertingDrawingIsTheSameOnWhitePaper) {
+    for (bool paper : {false, true}) {
+        QImage im = blank(20, 20);
+        DrawContext dc(&im);
+        dc.set_white_paper(paper);
+        dc.set_raster_op(RasterOp::xor_pen);
+        dc.set_pen({PenStyle::solid, 0, colour_white});
+        dc.line(0, 5, 20, 5);
+        dc.end();
+        EXPECT_EQ(im.pixel(10, 5), qRgb(0, 0, 0)) << paper;
     }
 }
 

@@ -190,6 +190,8 @@ TEST(ScreenMapping, AtFullZoom1600UnitsSpanTheClientHeightAroundItsCentre) {
 
 // No level is drawn below 5 %, except that a view zoomed out below 5 % draws
 // its levels at its own zoom: what a fit to 4 % measured is then on screen.
+// The zoom counts in hundredths of a percent, as the view stores it: a fit
+// goes below 1 %.
 TEST(ScreenMapping, ZoomSlideShowAndTheFivePercentFloor) {
     struct Case {
         int zoom, reduction;
@@ -197,17 +199,18 @@ TEST(ScreenMapping, ZoomSlideShowAndTheFivePercentFloor) {
         int32_t extent;
     };
     const Case cases[] = {
-        {100, 0, false, 1600}, {200, 0, false, 800},  {50, 0, false, 3200},  {275, 0, false, 582},
-        {100, 0, true, 1882},  {100, 25, false, 2133}, {10, 25, false, 32000}, {5, 0, false, 32000},
-        {100, 95, false, 32000}, {100, 300, false, 32000},
-        {4, 0, false, 40000}, {3, 0, false, 53333}, {1, 0, false, 160000},
-        {3, 25, false, 53333}, {4, 0, true, 40000}, {6, 0, true, 32000},
+        {10000, 0, false, 1600}, {20000, 0, false, 800},  {5000, 0, false, 3200},  {27500, 0, false, 582},
+        {10000, 0, true, 1882},  {10000, 25, false, 2133}, {1000, 25, false, 32000}, {500, 0, false, 32000},
+        {10000, 95, false, 32000}, {10000, 300, false, 32000},
+        {400, 0, false, 40000}, {300, 0, false, 53333}, {100, 0, false, 160000},
+        {300, 25, false, 53333}, {400, 0, true, 40000}, {600, 0, true, 32000},
+        {65, 0, false, 246154}, {50, 25, false, 320000}, {10, 0, true, 1600000},
     };
     for (const Case& c : cases) {
         ScreenMappingInput in;
         in.client_width = 800;
         in.client_height = 600;
-        in.zoom_percent = c.zoom;
+        in.zoom = c.zoom;
         in.reduction = c.reduction;
         in.slideshow = c.slideshow;
         EXPECT_EQ(screen_mapping(in).window_ext, (Pnt{c.extent, c.extent})) << c.zoom << " " << c.reduction;
@@ -240,7 +243,7 @@ TEST(ScreenMapping, ScrollOffsetsAreReferenceScreenPixelsScaledByParallax) {
         in.reduction = c.reduction;
         in.offset_x = c.offx;
         in.offset_y = c.offy;
-        in.zoom_percent = c.zoom;
+        in.zoom = 100 * c.zoom;
         in.screen_width = c.screen;
         EXPECT_EQ(screen_mapping(in).viewport_org, c.origin) << c.sx << "," << c.sy << " r" << c.reduction;
     }
@@ -312,7 +315,7 @@ TEST(PrinterMapping, PartsAndLowerLevelOffsets) {
     in = a4_landscape_input();
     in.offset_x = 10;
     in.offset_y = 10;
-    in.zoom_percent = 200;
+    in.zoom = 20000;
     const auto shifted = printer_mapping(in);
     ASSERT_TRUE(shifted);
     EXPECT_EQ(shifted->viewport_org, (Pnt{1000 + 21 * 20, 700 - 21 * 20}));

@@ -10,7 +10,7 @@ inline Mapping view_mapping(int w, int h, int zoom = 100) {
     ScreenMappingInput in;
     in.client_width = w;
     in.client_height = h;
-    in.zoom_percent = zoom;
+    in.zoom = 100 * zoom;
     return screen_mapping(in);
 }
 

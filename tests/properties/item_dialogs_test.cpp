@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "foreign_names.h"
+#include <optional>
+
 #include "properties/link_dialogs.h"
 #include "properties/link_form.h"
 #include "properties/object_dialog.h"
@@ -155,21 +157,68 @@ TEST_F(ItemDialogsTest, BrowseTakesAFileNameOnlyAsTheDocumentCanStoreIt) {
     }
 }
 
-TEST_F(ItemDialogsTest, AnXOutsideTheRangeKeepsTheDialogOpenWithTheServicesMessage) {
-    mark_object(1);
-    bool still_open = false;
-    while_modal(
-        [&](Dialog& d) {
-            erase_all(d, obj_ctl_x);
-            type(d, obj_ctl_x, "10001");
-            click(d, 1);
-            still_open = !d.ended();
-        },
-        [&] { return obj_open_properties(prog(), nullptr); });
-    EXPECT_TRUE(still_open);
-    ASSERT_EQ(boxes().shown.size(), 1u);
-    EXPECT_EQ(boxes().shown.front().text, "X: please enter an integer from -10000 to 10000.");
-    EXPECT_EQ(doc_get_object(prog().doc, 1)->x, -200);
+// X and Y take every place the diagram takes (250,000 units from its
+// centre either way), and an object a file placed farther out may stay
+// where it is or come inward; a place beyond that keeps the dialog open
+// with the dialog service's message and changes nothing.
+struct PlaceCase {
+    const char* what;
+    int control;      // obj_ctl_x or obj_ctl_y
+    int32_t at;       // the object's place on that axis
+    const char* typed;  // nothing: the field as the dialog shows it
+    std::optional<int32_t> stored;  // nothing: refused
+    const char* message;
+};
+
+const PlaceCase place_cases[] = {
+    {"X at the diagram's right edge", obj_ctl_x, -200, "250000", 250000, nullptr},
+    {"X at the diagram's left edge", obj_ctl_x, -200, "-250000", -250000, nullptr},
+    {"Y at the diagram's bottom edge", obj_ctl_y, 0, "-250000", -250000, nullptr},
+    {"an object placed far out kept where it is", obj_ctl_x, 200000, nullptr, 200000, nullptr},
+    {"an object placed far down kept where it is", obj_ctl_y, -150000, nullptr, -150000, nullptr},
+    {"an object a file placed beyond the reach kept where it is", obj_ctl_x, 300000, nullptr, 300000, nullptr},
+    {"an object beyond the reach moved inward", obj_ctl_y, 300000, "-299999", -299999, nullptr},
+    {"X beyond the diagram", obj_ctl_x, -200, "250001", std::nullopt,
+     "X: please enter an integer from -250000 to 250000."},
+    {"Y beyond the diagram", obj_ctl_y, 0, "-250001", std::nullopt,
+     "Y: please enter an integer from -250000 to 250000."},
+    {"an object beyond the reach moved farther out", obj_ctl_x, 300000, "300001", std::nullopt,
+     "X: please enter an integer from -300000 to 300000."},
+};
+
+TEST_F(ItemDialogsTest, XAndYTakeEveryPlaceTheDiagramTakes) {
+    uint16_t id = 10;
+    for (const PlaceCase& c : place_cases) {
+        SCOPED_TRACE(c.what);
+        const bool on_x = c.control == obj_ctl_x;
+        ++id;
+        add_object(id, "Placed", on_x ? c.at : 40, on_x ? 40 : c.at);
+        boxes().shown.clear();
+        mark_object(id);
+        bool still_open = false;
+        while_modal(
+            [&](Dialog& d) {
+                if (c.typed) {
+                    erase_all(d, c.control);
+                    type(d, c.control, c.typed);
+                }
+                click(d, 1);
+                still_open = !d.ended();
+                if (still_open) click(d, 2);
+            },
+            [&] { return obj_open_properties(prog(), nullptr); });
+        const JRec after = *doc_get_object(prog().doc, id);
+        EXPECT_EQ(still_open, !c.stored);
+        EXPECT_EQ(on_x ? after.x : after.y, c.stored.value_or(c.at));
+        EXPECT_EQ(on_x ? after.y : after.x, 40);
+        if (c.message) {
+            ASSERT_EQ(boxes().shown.size(), 1u);
+            EXPECT_EQ(boxes().shown.front().text, c.message);
+        } else {
+            EXPECT_TRUE(boxes().shown.empty());
+        }
+        EXPECT_TRUE(nothing_marked());
+    }
 }
 
 // ---- Link Properties

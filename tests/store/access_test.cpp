@@ -479,14 +479,21 @@ TEST_F(AccessTest, GotoPointScrollsToTheDeviceOffset) {
     EXPECT_EQ(view.pos.y, mul_div(-100, 640, width));
 }
 
+// Zooms in hundredths of a percent, as the view stores them.
 TEST_F(AccessTest, FitZoomTakesTheTighterAxisLessThreePercent) {
     struct Case {
         int32_t zoom, vh, vw, eh, ew, result;
     };
-    for (Case c : {Case{100, 400, 800, 200, 1600, 49}, {100, 400, 800, 800, 400, 49}, {50, 300, 300, 300, 300, 49},
-                   {100, 400, 800, 0, 400, 194}, {100, 400, 800, 0, 0, 100}, {1, 10, 10, 1000, 1000, 1},
+    for (Case c : {Case{10000, 400, 800, 200, 1600, 4900}, {10000, 400, 800, 800, 400, 4900},
+                   {5000, 300, 300, 300, 300, 4900}, {10000, 400, 800, 0, 400, 19400}, {10000, 400, 800, 0, 0, 10000},
                    // At a few percent the fit stays within the whole zoom that fits: 4.54 % gives 4.
-                   {100, 620, 880, 9000, 19375, 4}, {100, 700, 1000, 9000, 38500, 2}, {100, 700, 1000, 9000, 33000, 3}})
+                   {10000, 620, 880, 9000, 19375, 400}, {10000, 700, 1000, 9000, 38500, 200},
+                   {10000, 700, 1000, 9000, 33000, 300},
+                   // What does not fit at 1 % is fitted in hundredths, less 3 %, truncated, down to
+                   // 0.1 %; what fits at 1.08 % still takes 1 %.
+                   {10000, 700, 1000, 65000, 1000, 100}, {10000, 700, 1000, 75000, 1000, 90},
+                   {10000, 700, 1000, 93750, 133600, 72}, {65, 700, 1000, 500, 651, 88},
+                   {100, 10, 10, 1000, 1000, 10}, {10000, 700, 1000, 9000000, 1000, 10}})
         EXPECT_EQ(view_fit_zoom(c.zoom, c.vh, c.vw, c.eh, c.ew), c.result) << c.eh << "x" << c.ew;
 }
 

@@ -39,6 +39,8 @@ TEST_F(Position, ZoomStepsScaleTheZoomAndBothOffsets) {
         {{100, -50, 1, 10000}, scroll_zoom_in, true, {110, -55, 1, 11000}},
         {{0, 0, 1, 27500}, scroll_zoom_in, true, {0, 0, 1, 27500}},  // beyond 275 %: nothing
         {{0, 0, 1, 100}, scroll_zoom_out, true, {0, 0, 1, 100}},      // below 1 %: nothing
+        {{0, 0, 1, 65}, scroll_zoom_out, true, {0, 0, 1, 65}},        // a fit's 0.65 %: no further out
+        {{20, 0, 1, 65}, scroll_zoom_in, true, {22, 0, 1, 72}},       // but in from there
         {{1900, 0, 1, 10000}, scroll_zoom_in, false, {1900, 0, 1, 10000}},
     };
     for (const Case& c : cases) {
@@ -61,11 +63,27 @@ TEST_F(Position, ZoomOutReachesOnePercentAfter48Steps) {
     EXPECT_EQ(view_get_position(prog()).zoom_percent, 1);
 }
 
-TEST_F(Position, ZoomIsSeenAsTruncatedPercent) {
-    at(0, 0, 9091);
-    EXPECT_EQ(view_get_position(prog()).zoom_percent, 90);
-    at(0, 0, 9999);
-    EXPECT_EQ(view_get_position(prog()).zoom_percent, 99);
+TEST_F(Position, ZoomIsSeenAsTruncatedPercentAndAFitBelowOnePercentAsOne) {
+    struct Case {
+        int32_t stored, percent;
+    };
+    for (const Case& c : {Case{9091, 90}, {9999, 99}, {100, 1}, {65, 1}, {10, 1}}) {
+        at(0, 0, c.stored);
+        EXPECT_EQ(view_get_position(prog()).zoom_percent, c.percent) << c.stored;
+        EXPECT_EQ(view_get_position(prog()).zoom, c.stored);
+    }
+}
+
+// A fit sets the stored zoom itself, down to 0.1 %.
+TEST_F(Position, TheStoredZoomIsSetDownToATenthOfAPercent) {
+    struct Case {
+        int32_t value, zoom;
+    };
+    for (const Case& c : {Case{65, 65}, {10, 10}, {9, 10000}, {27501, 10000}, {12345, 12345}}) {
+        at(0, 0, 10000);
+        view_scroll_command(prog(), pos_field_zoom, scroll_thumb_position, c.value);
+        EXPECT_EQ(pos().zoom, c.zoom) << c.value;
+    }
 }
 
 // The zoom is kept in the document as a save records it: a zoom that
