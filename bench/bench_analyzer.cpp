@@ -41,13 +41,13 @@ namespace vp {
 namespace {
 
 std::string data_path(const char* name) {
-    return from_qstring(QCoreApplication::applicationDirPath()) + "/data/" + name;
+    return path_from_qstring(QCoreApplication::applicationDirPath()) + "/data/" + name;
 }
 
 // Where the index and the custom dictionary are written.
 std::string own_path(const char* name) {
     static QTemporaryDir dir;
-    return from_qstring(dir.path()) + "/" + name;
+    return path_from_qstring(dir.path()) + "/" + name;
 }
 
 // The dictionaries and word index of the shipped data, and nothing of a

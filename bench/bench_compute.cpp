@@ -65,7 +65,7 @@ double thread_seconds() {
 struct Program {
     Program() {
         install_recording_message_boxes();
-        p.program_dir = from_qstring(dir.path());
+        p.program_dir = path_from_qstring(dir.path());
         view_install_services(p);
         keep_evaluator = compute_install(p);
         keep_commands = view_install_commands(p);

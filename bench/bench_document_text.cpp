@@ -122,7 +122,7 @@ void BM_ReadText(benchmark::State& state) {
 
 void BM_SaveFile(benchmark::State& state) {
     QTemporaryDir dir;
-    std::string path = from_qstring(dir.path()) + "/big.vrn";
+    std::string path = path_from_qstring(dir.path()) + "/big.vrn";
     Document d;
     generate(d, int(state.range(0)), int(state.range(0)), int(state.range(1)));
     for (auto _ : state) d.save(path);
@@ -130,7 +130,7 @@ void BM_SaveFile(benchmark::State& state) {
 
 void BM_LoadFile(benchmark::State& state) {
     QTemporaryDir dir;
-    std::string path = from_qstring(dir.path()) + "/big.vrn";
+    std::string path = path_from_qstring(dir.path()) + "/big.vrn";
     Document d;
     generate(d, int(state.range(0)), int(state.range(0)), int(state.range(1)));
     d.save(path);
@@ -172,7 +172,7 @@ struct BigProgram {
     explicit BigProgram(const benchmark::State& state) {
         FilesContext& p = scope.get();
         install_recording_message_boxes();  // a report must not wait for a click
-        p.program_dir = from_qstring(dir.path());
+        p.program_dir = path_from_qstring(dir.path());
         path = p.program_dir + "/big.vrn";
         generate(p.doc, int(state.range(0)), int(state.range(0)), int(state.range(1)));
         for (int i = 0; i < 20000; ++i) p.doc.append(XYRec{1 + i % 7, 1, i, -i, 0xFF});

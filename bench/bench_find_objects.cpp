@@ -67,7 +67,7 @@ struct Folder {
     FindObjectsState state;
 
     Folder(PropertiesContext& p, int documents) {
-        const std::string folder = from_qstring(dir.path()) + "/";
+        const std::string folder = path_from_qstring(dir.path()) + "/";
         for (int n = 1; n < documents; ++n) {
             Document d;
             fill(d, n);

@@ -76,15 +76,15 @@ std::string generated_document(int objects) {
 // open over it and the printer writing the PDF file into the program folder.
 class PrintedDiagram {
 public:
-    explicit PrintedDiagram(int objects) : pdf_(from_qstring(home_.filePath("diagram.pdf"))) {
+    explicit PrintedDiagram(int objects) : pdf_(path_from_qstring(home_.filePath("diagram.pdf"))) {
         qputenv("VORNPAD_HOME", home_.path().toLocal8Bit());
         Program& p = scope_.get();
-        p.program_dir = from_qstring(home_.path());
+        p.program_dir = path_from_qstring(home_.path());
         install_recording_message_boxes();
         file_write_whole_text(path("index.vrn"), util_format(new_document_template, {format_release_current}));
         file_write_whole_text(path("diagram.vrn"), generated_document(objects));
         MainWindowOptions options;
-        options.dde_folder = from_qstring(runtime_.path());
+        options.dde_folder = path_from_qstring(runtime_.path());
         window_ = std::make_unique<MainWindow>(p, options);
         window_->create();
         window_->resize(1280, 800);
@@ -113,7 +113,7 @@ public:
     double pdf_kb() const { return double(QFileInfo(to_qstring(pdf_)).size()) / 1024.0; }
 
 private:
-    std::string path(const std::string& name) const { return from_qstring(home_.filePath(to_qstring(name))); }
+    std::string path(const std::string& name) const { return path_from_qstring(home_.filePath(to_qstring(name))); }
 
     QTemporaryDir home_;
     QTemporaryDir runtime_;

@@ -41,7 +41,7 @@ namespace vp {
 namespace {
 
 std::string data_path(const char* name) {
-    return from_qstring(QCoreApplication::applicationDirPath()) + "/data/" + name;
+    return path_from_qstring(QCoreApplication::applicationDirPath()) + "/data/" + name;
 }
 
 // The program directory of the run, with the shipped dictionaries.

@@ -660,7 +660,7 @@ void BM_OpenAndFirstPaint(benchmark::State& state) {
     vp::test::FilledContext<InteractionContext> scope;
     InteractionContext& p = scope.get();
     install_recording_message_boxes();
-    p.program_dir = from_qstring(dir.path());
+    p.program_dir = path_from_qstring(dir.path());
     const std::string path = p.program_dir + "/big.vrn";
     generate(p.doc, n);
     p.doc.save(path);

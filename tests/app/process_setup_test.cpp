@@ -87,7 +87,7 @@ TEST(Options, DocumentNamesAndQtsOwnOptionsStartTheProgram) {
 TEST(ProcessSetupDeathTest, AWriteBeyondTheFileSizeLimitFailsWithAnErrorInsteadOfEndingTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     QTemporaryDir dir;
-    const std::string name = from_qstring(dir.filePath("big.vrn"));
+    const std::string name = path_from_qstring(dir.filePath("big.vrn"));
     EXPECT_EXIT(
         {
             std::signal(SIGXFSZ, SIG_DFL);

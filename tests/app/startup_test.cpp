@@ -79,7 +79,7 @@ TEST(Startup, SeedingTakesOnlyTheFilesOfThePatterns) {
         QFile f(from.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    app_seed_folder(from_qstring(from.path()), from_qstring(to.path()), {"*.vrn"});
+    app_seed_folder(path_from_qstring(from.path()), path_from_qstring(to.path()), {"*.vrn"});
     EXPECT_TRUE(QFile::exists(to.filePath("a.vrn")));
     EXPECT_TRUE(QFile::exists(to.filePath("sub/c.vrn")));
     EXPECT_FALSE(QFile::exists(to.filePath("b.txt")));
@@ -100,7 +100,7 @@ TEST(Startup, SeedingNeverOverwritesTheUsersFiles) {
     ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
     mine.write("mine");
     mine.close();
-    app_seed_folder(from_qstring(from.path()), from_qstring(to.path()));
+    app_seed_folder(path_from_qstring(from.path()), path_from_qstring(to.path()));
     QFile check(to.filePath("a.txt"));
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), QByteArray("mine"));

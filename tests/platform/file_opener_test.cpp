@@ -25,7 +25,7 @@ namespace {
 
 class FileOpener : public ::testing::Test {
 protected:
-    std::string path(const QString& name) const { return from_qstring(dir_.filePath(name)); }
+    std::string path(const QString& name) const { return path_from_qstring(dir_.filePath(name)); }
     void put(const QString& name, const QByteArray& bytes) const {
         QFile f(dir_.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -137,7 +137,7 @@ TEST(FileOpeners, EveryFileOpenedForReadingGoesThroughTheOneOpener) {
     QDirIterator it(root + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        const std::string rel = from_qstring(QDir(root).relativeFilePath(file));
+        const std::string rel = path_from_qstring(QDir(root).relativeFilePath(file));
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rel;
         int number = 0;

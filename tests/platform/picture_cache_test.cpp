@@ -20,7 +20,7 @@ std::string write_bmp(const QTemporaryDir& dir, const char* name, int side, QCol
     image.fill(colour);
     const QString path = dir.filePath(name);
     EXPECT_TRUE(image.save(path, "BMP"));
-    return from_qstring(path);
+    return path_from_qstring(path);
 }
 
 TEST(PictureCache, DecodesAFileOnceUntilItChangesOrGoes) {
