@@ -1,5 +1,7 @@
 #include "objects/object_cache.h"
 
+#include <utility>
+
 #include "platform/message_box.h"
 #include "store/access.h"
 #include "store/menu_state.h"
@@ -12,8 +14,13 @@ void obj_record_rect(ObjectsContext& p, ObjTarget& target, uint16_t id, bool mar
     // A paint that keeps the last paint's records draws only the handles.
     if (target.record) {
         const ObjRectRec rec{id, level, r.left, r.top, r.right, r.bottom, side_spread, top_bottom_spread};
-        if (target.record_in_front) p.objects.objrect.prepend(rec);
-        else p.objects.objrect.append(rec);
+        const uint32_t slot = std::exchange(target.record_slot, 0);
+        if (slot && p.objects.objrect.revive(slot, rec)) {
+        } else if (target.record_in_front) {
+            p.objects.objrect.prepend(rec);
+        } else {
+            p.objects.objrect.append(rec);
+        }
         if (level > target.current_level) {
             const Pnt centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
             const Pnt d = target.dc.mapping().to_device(centre);

@@ -285,8 +285,8 @@ bool ObjectPainter::draw_object(const JRec& o, LaidOutObject& laid) {
     return true;
 }
 
-// Their old records go, their new ones stand before or behind the others as
-// their records stand in the table.
+// Their old records go, their new ones stand before or behind the others, or
+// between two of them, as their records stand in the table.
 void ObjectPainter::bring_patch_up_to_date(LaidOutLevel& laid_out, const ObjectsPatch& patch) {
     for (uint16_t id : patch.ids) {
         laid_out.objects.erase_key(id, [](const LaidOutObject&) { return true; });
@@ -308,6 +308,14 @@ void ObjectPainter::bring_patch_up_to_date(LaidOutLevel& laid_out, const Objects
     for (auto r = patch.front.rbegin(); r != patch.front.rend(); ++r) lay_out(**r, true);
     for (const JRec* r : patch.back) lay_out(*r, false);
     target_.record_in_front = false;
+    for (const ObjectsPatch::Between& b : patch.between) {
+        const JRec& o = *b.rec;
+        if (o.level != level_ || left_out(o)) continue;
+        target_.record_slot = b.rect_slot;
+        LaidOutObject laid;
+        if (draw_object(o, laid) && !laid_out.objects.revive(b.laid_out_slot, laid)) laid_out.objects.append(laid);
+        target_.record_slot = 0;
+    }
     target_.draw_resize_handles = std::move(handles);
     dc_.set_drawing_suppressed(suppressed);
 }

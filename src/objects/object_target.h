@@ -34,6 +34,9 @@ struct ObjTarget {
     bool record = true;
     // Records go before every other record in drawing order, not behind.
     bool record_in_front = false;
+    // When not 0, the next object rectangle goes into this erased slot of
+    // objrect, between the records around it (ObjectsPatch::between).
+    uint32_t record_slot = 0;
 };
 
 // Whether the target is the diagram view window.

@@ -78,6 +78,16 @@ struct ObjectsPatch {
     std::vector<uint16_t> ids;
     std::vector<const JRec*> front;
     std::vector<const JRec*> back;
+    // A changed record of the painted level that stands among unchanged ones
+    // (an undo put it back where it stood), with the slots between its
+    // neighbours' in the level's laid-out objects and in objrect where its
+    // records go.
+    struct Between {
+        const JRec* rec = nullptr;
+        uint32_t laid_out_slot = 0;
+        uint32_t rect_slot = 0;
+    };
+    std::vector<Between> between;
 };
 
 struct ObjectsState {

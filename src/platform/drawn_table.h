@@ -9,8 +9,9 @@
 // each key, in place of a node and an index entry per record.
 //
 // A paint after an edit lays out again only the records of the items the
-// edit changed: it erases their old records, replaces a record in its place
-// or adds records at either end of the drawing order. Every record has a
+// edit changed: it erases their old records, replaces a record in its place,
+// adds records at either end of the drawing order or puts one into the
+// erased slot of a record between two others (where an undo put it back). Every record has a
 // slot, a number that keeps its place in drawing order for as long as the
 // record stands (slots ascend in drawing order; records added in front get
 // smaller ones), so that a structure built from the records (the hit-test
@@ -149,6 +150,42 @@ public:
         cell(slot).rec = rec;
         changed_.push_back(slot);
         ++generation_;
+    }
+    // Puts rec into an erased slot, between the records standing before and
+    // behind that slot in drawing order; false, with nothing changed, when
+    // the slot is not an erased one.
+    bool revive(uint32_t slot, const Record& rec) {
+        if (slot < begin_slot() || slot >= end_slot() || !cell(slot).dead) return false;
+        Cell& c = cell(slot);
+        c.rec = rec;
+        c.dead = false;
+        const uint16_t k = key_(rec);
+        grow_keys(k);
+        // The chain of a key ascends by slot.
+        uint32_t before = 0, behind = first_[k];
+        while (behind != 0 && behind < slot) {
+            before = behind;
+            behind = cell(behind).next;
+        }
+        c.prev = before;
+        c.next = behind;
+        if (before) cell(before).next = slot;
+        else first_[k] = slot;
+        if (behind) cell(behind).prev = slot;
+        else last_[k] = slot;
+        added(slot);
+        return true;
+    }
+    // The first slot strictly between after and before (either may lie
+    // beyond the table's ends) that is erased or holds a record that
+    // satisfies free, looking at no more than `most` slots; 0 when there is
+    // none.
+    template <class Free>
+    uint32_t free_slot_between(uint32_t after, uint32_t before, uint32_t most, Free free) const {
+        const uint32_t from = std::max(after + 1, begin_slot()), to = std::min(before, end_slot());
+        for (uint32_t slot = from; slot < to && slot - from < most; ++slot)
+            if (cell(slot).dead || free(cell(slot).rec)) return slot;
+        return 0;
     }
     // Erases the record at slot.
     void erase(uint32_t slot) {

@@ -1,6 +1,9 @@
 #include "view/diagram_renderer.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "appearance/background.h"
 #include "links/draw_helpers.h"
@@ -84,20 +87,163 @@ void sort_unique(std::vector<T>& v) {
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
-// Whether every record of the changed objects and links stands at the head
-// or the tail of its table (filling the patches' front and back).
-bool changes_at_the_ends(const Document& d, ObjectsPatch& op, LinksPatch& lp) {
-    const auto object_changed = [&](const JRec& r) { return std::binary_search(op.ids.begin(), op.ids.end(), r.id); };
+// How far the places of a changed object standing among unchanged ones are
+// looked for: its neighbours in the object table, and a free slot between
+// theirs.
+constexpr int neighbours_max = 64;
+constexpr uint32_t free_slots_max = 256;
+
+// The places of the changed object records that stand among unchanged ones
+// (where an undo put them back): each record of the painted level goes into
+// a free slot (erased, or holding the old records of a changed object)
+// between the slots of its nearest neighbours in the object table that the
+// last paint laid out, in the level's laid-out objects and in objrect
+// alike, so that both keep the table's order. Changed records standing
+// together share the room between their neighbours in table order.
+class BetweenPlaces {
+public:
+    BetweenPlaces(const ViewContext& p, const LaidOutLevel& laid, int32_t level, ObjectsPatch& op)
+        : p_(p), d_(p.doc), laid_(laid), level_(level), op_(op) {}
+
+    // Adds the record's places to the patch; false when it has none.
+    bool place(const JRec& r) {
+        if (r.level != level_) {
+            op_.between.push_back({&r, 0, 0});
+            return true;
+        }
+        return slots_of(r).has_value();
+    }
+
+private:
+    using Slots = std::pair<uint32_t, uint32_t>;  // laid-out object, rectangle
+
+    bool changed(const JRec& r) const { return std::binary_search(op_.ids.begin(), op_.ids.end(), r.id); }
+    bool at_an_end(const JRec* r) const {
+        return std::find(op_.front.begin(), op_.front.end(), r) != op_.front.end() ||
+               std::find(op_.back.begin(), op_.back.end(), r) != op_.back.end();
+    }
+    bool alone_on_level(const JRec& o) const {
+        int on_level = 0;
+        for (const JRec& r : d_.j.each_with_key(o.id)) on_level += r.level == o.level;
+        return on_level == 1;
+    }
+    // The slots the last paint recorded for an unchanged record; nothing
+    // when it recorded none or the record cannot be told from another of
+    // its id on the level.
+    std::optional<Slots> recorded(const JRec& o) const {
+        const uint32_t laid = laid_.objects.first_slot_with_key(o.id, [&](const LaidOutObject& l) { return l.rec == &o; });
+        if (!laid || !alone_on_level(o)) return std::nullopt;
+        const uint32_t rect =
+            p_.objects.objrect.first_slot_with_key(o.id, [&](const ObjRectRec& x) { return x.level == o.level; });
+        if (!rect) return std::nullopt;
+        return Slots{laid, rect};
+    }
+    // The slots below which the record's places lie: those of its nearest
+    // unchanged neighbour behind it that the last paint laid out, or the
+    // tables' ends; nothing when none is found near enough.
+    std::optional<Slots> upper_bound(const JRec& o) const {
+        const JRec* r = d_.j.next_of(o);
+        for (int n = 0; r; r = d_.j.next_of(*r), ++n) {
+            if (n == neighbours_max) return std::nullopt;
+            if (r->level != level_ || (changed(*r) && !at_an_end(r))) continue;
+            if (changed(*r)) break;  // the records behind every other
+            if (const std::optional<Slots> s = recorded(*r)) return s;
+            if (laid_.objects.first_slot_with_key(r->id, [&](const LaidOutObject& l) { return l.rec == r; }))
+                return std::nullopt;
+        }
+        return Slots{laid_.objects.end_slot(), p_.objects.objrect.end_slot()};
+    }
+    // The slots above which they lie: those of the nearest record before it
+    // on the level, unchanged and laid out or changed and placed first.
+    std::optional<Slots> lower_bound(const JRec& o) {
+        const JRec* r = d_.j.previous_of(o);
+        for (int n = 0; r; r = d_.j.previous_of(*r), ++n) {
+            if (n == neighbours_max) return std::nullopt;
+            if (r->level != level_) continue;
+            if (changed(*r)) {
+                if (at_an_end(r)) break;  // the records before every other
+                return slots_of(*r);
+            }
+            if (const std::optional<Slots> s = recorded(*r)) return s;
+            if (laid_.objects.first_slot_with_key(r->id, [&](const LaidOutObject& l) { return l.rec == r; }))
+                return std::nullopt;
+        }
+        return Slots{laid_.objects.begin_slot() - 1, p_.objects.objrect.begin_slot() - 1};
+    }
+    // The places of a changed record of the level, found once.
+    std::optional<Slots> slots_of(const JRec& r) {
+        if (const auto known = placed_.find(&r); known != placed_.end()) return known->second;
+        if (!alone_on_level(r)) return std::nullopt;
+        const std::optional<Slots> above = lower_bound(r), below = upper_bound(r);
+        if (!above || !below) return std::nullopt;
+        const uint32_t laid = laid_.objects.free_slot_between(above->first, below->first, free_slots_max,
+                                                              [&](const LaidOutObject& l) { return is_changed_id(l.id); });
+        const uint32_t rect = p_.objects.objrect.free_slot_between(
+            above->second, below->second, free_slots_max,
+            [&](const ObjRectRec& x) { return x.level == level_ && is_changed_id(x.id); });
+        if (!laid || !rect) return std::nullopt;
+        placed_.emplace(&r, Slots{laid, rect});
+        op_.between.push_back({&r, laid, rect});
+        return Slots{laid, rect};
+    }
+    bool is_changed_id(uint16_t id) const { return std::binary_search(op_.ids.begin(), op_.ids.end(), id); }
+
+    const ViewContext& p_;
+    const Document& d_;
+    const LaidOutLevel& laid_;
+    int32_t level_;
+    ObjectsPatch& op_;
+    std::map<const JRec*, Slots> placed_;
+};
+
+// Finds the places of the changed object records: those standing together
+// at the head or the tail of the object table go before or behind every
+// other, the others between their neighbours (BetweenPlaces). False when a
+// record finds no place: the level is then laid out whole.
+bool place_changed_objects(const ViewContext& p, int32_t level, ObjectsPatch& op) {
+    const Document& d = p.doc;
+    const auto changed = [&](const JRec& r) { return std::binary_search(op.ids.begin(), op.ids.end(), r.id); };
+    size_t count = 0;
+    for (uint16_t id : op.ids)
+        for (const JRec& r : d.j.each_with_key(id)) count += (void(r), 1);
+    op.front.clear();
+    op.back.clear();
+    op.between.clear();
+    for (const JRec* r = d.j.first(); r && changed(*r) && op.front.size() < count; r = d.j.next_of(*r))
+        op.front.push_back(r);
+    for (const JRec* r = d.j.last(); r && changed(*r) && op.front.size() + op.back.size() < count;
+         r = d.j.previous_of(*r))
+        op.back.push_back(r);
+    std::reverse(op.back.begin(), op.back.end());
+    if (op.front.size() + op.back.size() == count) return true;
+
+    const LaidOutLevel* laid = nullptr;
+    for (const LaidOutLevel& l : p.objects.laid_out)
+        if (l.level == level) laid = &l;
+    if (!laid) return false;
+    BetweenPlaces places(p, *laid, level, op);
+    for (uint16_t id : op.ids)
+        for (const JRec& r : d.j.each_with_key(id)) {
+            if (std::find(op.front.begin(), op.front.end(), &r) != op.front.end() ||
+                std::find(op.back.begin(), op.back.end(), &r) != op.back.end())
+                continue;
+            if (!places.place(r)) return false;
+        }
+    return true;
+}
+
+// Whether every changed object record finds its place and every record of
+// the changed links stands at the head or the tail of its table (filling
+// the patches).
+bool place_changes(const ViewContext& p, int32_t level, ObjectsPatch& op, LinksPatch& lp) {
+    const Document& d = p.doc;
     const auto link_changed = [&](const BRec& r) {
         return std::binary_search(lp.keys.begin(), lp.keys.end(), link_key(r.from, r.to));
     };
-    size_t object_count = 0, link_count = 0;
-    for (uint16_t id : op.ids)
-        for (const JRec& r : d.j.each_with_key(id)) object_count += (void(r), 1);
+    size_t link_count = 0;
     for (uint64_t k : lp.keys)
         for (const BRec& r : d.b.each_with_key(k, link_index_pair)) link_count += (void(r), 1);
-    return at_the_ends(d.j, object_changed, object_count, op.front, op.back) &&
-           at_the_ends(d.b, link_changed, link_count, lp.front, lp.back);
+    return place_changed_objects(p, level, op) && at_the_ends(d.b, link_changed, link_count, lp.front, lp.back);
 }
 
 // The unchanged links of the changed objects are laid out again in their
@@ -148,7 +294,7 @@ bool DiagramRenderer::make_patch(const PaintKey& key) {
     LinksPatch lp;
     lp.keys.assign(links->begin(), links->end());
     sort_unique(lp.keys);
-    if (!changes_at_the_ends(p_.doc, op, lp)) return false;
+    if (!place_changes(p_, key.levels.front().level, op, lp)) return false;
     if (!find_moved_links(p_, key.levels.front().level, op, lp)) return false;
     p_.objects.patch = std::move(op);
     p_.links.patch = std::move(lp);

@@ -92,6 +92,49 @@ TEST(DrawnTable, RecordsErasedReplacedAndAddedAtEitherEndKeepTheOthersInPlace) {
     EXPECT_EQ(t.append({7, 4}), DrawnTable<Drawn>::base_slot);
 }
 
+// A record put back between two others (where an undo put an item back)
+// takes a free slot between theirs: an erased one, or one whose record the
+// caller is about to erase; its key's chain stays in drawing order, the
+// slot is named as changed, and a slot that is not erased takes nothing.
+TEST(DrawnTable, ARecordPutBackBetweenTwoOthersTakesAFreeSlotBetweenTheirs) {
+    DrawnTable<Drawn> t([](const Drawn& d) { return d.id; });
+    const uint32_t a = t.append({7, 1});
+    const uint32_t b = t.append({8, 2});
+    const uint32_t c = t.append({7, 3});
+    const uint32_t d = t.append({9, 4});
+    const auto none = [](const Drawn&) { return false; };
+    EXPECT_EQ(t.free_slot_between(a, d, 10, none), 0u);
+    EXPECT_EQ(t.free_slot_between(a, d, 10, [](const Drawn& x) { return x.id == 7; }), c);
+    t.erase(b);
+    EXPECT_EQ(t.free_slot_between(a, d, 10, none), b);
+    EXPECT_EQ(t.free_slot_between(b, d, 10, none), 0u);
+    EXPECT_EQ(t.free_slot_between(t.begin_slot() - 1, t.end_slot(), 1, none), 0u);  // looks at a only
+    const size_t logged = t.changed_slots().size();
+    EXPECT_TRUE(t.revive(b, {7, 5}));
+    EXPECT_FALSE(t.revive(b, {7, 6}));
+    EXPECT_FALSE(t.revive(t.end_slot(), {7, 6}));
+    EXPECT_EQ(levels(t), (std::vector<int>{1, 5, 3, 4}));
+    EXPECT_EQ(t.size(), 4u);
+    ASSERT_EQ(t.changed_slots().size(), logged + 1);
+    EXPECT_EQ(t.changed_slots()[logged], b);
+    // The chain of key 7 runs a, b, c: erasing the first finds the revived
+    // one next, erasing that finds the last.
+    EXPECT_EQ(t.first_slot_with_key(7, [](const Drawn& x) { return x.level != 1; }), b);
+    t.erase(a);
+    EXPECT_EQ(t.first_with_key(7)->level, 5);
+    t.erase(b);
+    EXPECT_EQ(t.first_with_key(7)->level, 3);
+    // Revived before every record of its key, then behind every one.
+    EXPECT_TRUE(t.revive(a, {7, 0}));
+    EXPECT_EQ(t.first_with_key(7)->level, 0);
+    t.erase(d);
+    EXPECT_TRUE(t.revive(d, {7, 9}));
+    EXPECT_EQ(t.first_with_key(7, [](const Drawn& x) { return x.level > 3; })->level, 9);
+    t.erase(a);
+    t.erase(c);
+    EXPECT_EQ(t.first_with_key(7)->level, 9);
+}
+
 // A table grown by thousands of records at either end, as a long session of
 // edits grows it, keeps every record where it stood: an address taken
 // before the growth still holds its record, every key still finds its

@@ -105,6 +105,9 @@ JRec object(ViewContext& p, uint16_t id) { return *doc_first_object(p.doc, id); 
 struct Change {
     const char* what;
     std::function<void(ViewContext&, Canvas&)> make;
+    // The change is one undo step of objects alone, whose undo puts their
+    // records back among the others.
+    bool undone_in_place = false;
 };
 
 TEST_F(KeptRecords, EveryChangeThatMovesAnItemLeavesTheRecordsOfAFreshPaint) {
@@ -221,22 +224,22 @@ void change_object(ViewContext& p, uint16_t id, const std::function<void(JRec&)>
 TEST_F(KeptRecords, AnEditLaysOutOnlyWhatItChangedAndEveryPaintMatchesAFreshOne) {
     ViewContext& p = prog();
     const Change edits[] = {
-        {"one object moved", [](ViewContext& q, Canvas&) { move_marked(q, {12}, 250, 0); }},
+        {"one object moved", [](ViewContext& q, Canvas&) { move_marked(q, {12}, 250, 0); }, true},
         {"objects moved and sent to another level, the level range brought up to date", [](ViewContext& q, Canvas&) {
              move_marked(q, {12}, 0, 90);
              change_object(q, 33, [](JRec& o) { o.level = 0; });
              level_update_range(q);
-         }},
-        {"an object moved onto another", [](ViewContext& q, Canvas&) { move_marked(q, {26}, 900, 40); }},
-        {"an object linked to another level moved", [](ViewContext& q, Canvas&) { move_marked(q, {22}, 0, 40); }},
-        {"three objects moved", [](ViewContext& q, Canvas&) { move_marked(q, {12, 23, 31}, -300, 120); }},
-        {"an object moved off the canvas", [](ViewContext& q, Canvas&) { move_marked(q, {24}, 0, -9000); }},
+         }, true},
+        {"an object moved onto another", [](ViewContext& q, Canvas&) { move_marked(q, {26}, 900, 40); }, true},
+        {"an object linked to another level moved", [](ViewContext& q, Canvas&) { move_marked(q, {22}, 0, 40); }, true},
+        {"three objects moved", [](ViewContext& q, Canvas&) { move_marked(q, {12, 23, 31}, -300, 120); }, true},
+        {"an object moved off the canvas", [](ViewContext& q, Canvas&) { move_marked(q, {24}, 0, -9000); }, true},
         {"a label lengthened", [](ViewContext& q, Canvas&) {
              change_object(q, 13, [](JRec& o) { o.id_text = "a much longer label than before"; });
-         }},
+         }, true},
         {"a shape and a colour changed", [](ViewContext& q, Canvas&) {
              change_object(q, 23, [](JRec& o) { o.shape = obj_shape_ellipse, o.colour = 3; });
-         }},
+         }, true},
         {"an object deleted with its links", [](ViewContext& q, Canvas&) {
              q.registry.marked_obj.append({32});
              doc_mark_object_links(q, 32);
@@ -298,12 +301,24 @@ TEST_F(KeptRecords, AnEditLaysOutOnlyWhatItChangedAndEveryPaintMatchesAFreshOne)
             move_marked(p, {11}, 77, -33);
         }));
         // Undone, redone, scrolled. Undo puts the records back where they
-        // stood, among the others, which the kept layout cannot take in: that
-        // paint lays the level out again, and shows what a fresh one shows.
+        // stood, among the others; after a paint made afresh no place is
+        // free between their neighbours' records, and that paint lays the
+        // level out again.
         after([&] { doc_undo(p); });
         EXPECT_TRUE(after([&] { doc_redo(p); }));
         EXPECT_TRUE(after([&] { view_scroll_command(p, pos_field_x, scroll_set, 411); }));
         view_scroll_command(p, pos_field_x, scroll_set, 0);
+        if (e.undone_in_place) {
+            // Made, painted and undone at once: the paint after the undo
+            // puts the records back into the places the edit's paint left
+            // free between their neighbours'.
+            paint_afresh();
+            EXPECT_TRUE(after([&] {
+                e.make(p, canvas);
+                paint();
+                doc_undo(p);
+            })) << "the undo laid the whole diagram out again";
+        }
     }
     EXPECT_EQ(laid_out_again, int(std::size(edits)));
 }
