@@ -32,11 +32,18 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vp::fuzz::app();
-    vp::test::FilledContext<vp::AidsContext> running;
+    // One context for the run; each input starts from a document without
+    // objects and without the boxes of the one before (a run resets the
+    // generator's own state and seeds its random generator itself).
+    static vp::test::FilledContext<vp::AidsContext> running;
+    static vp::RecordingMessageBoxes& boxes = []() -> vp::RecordingMessageBoxes& {
+        running.get().program_dir = vp::fuzz::home();
+        running.get().hints->fixed_seed = 1234;
+        return vp::install_recording_message_boxes();
+    }();
     vp::AidsContext& p = running.get();
-    p.program_dir = vp::fuzz::home();
-    vp::RecordingMessageBoxes& boxes = vp::install_recording_message_boxes();
-    p.hints->fixed_seed = 1234;
+    boxes.shown.clear();
+    p.doc.j.clear();
     std::vector<std::string> parts = vp::fuzz::split_input(data, size, '\x01');
     if (parts.size() < 4) parts.resize(4);
     const std::string& settings = parts[0];

@@ -47,9 +47,15 @@ const std::string& dictionaries() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vp::fuzz::app();
-    vp::test::FilledContext<vp::FilesContext> running;
-    running.get().program_dir = vp::fuzz::home();
-    vp::install_recording_message_boxes();
+    // One context for the run, which only reports go to: the dictionary is
+    // made anew from each input's files, and each input starts without the
+    // boxes of the one before.
+    static vp::test::FilledContext<vp::FilesContext> running;
+    static vp::RecordingMessageBoxes& boxes = []() -> vp::RecordingMessageBoxes& {
+        running.get().program_dir = vp::fuzz::home();
+        return vp::install_recording_message_boxes();
+    }();
+    boxes.shown.clear();
     std::vector<std::string> parts = vp::fuzz::split_input(data, size, '\x01');
     parts.resize(5);
     const std::string& dir = dictionaries();

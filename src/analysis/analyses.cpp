@@ -319,7 +319,7 @@ std::string analyze_abstract_token(std::string_view common, std::string_view tok
     if (token == "," || token == "." || token == ";") return std::string(token);
     if (token == "-" || token == "=") return {};
     if (common.find(ascii_lower(token)) != std::string_view::npos) return ".";
-    return " " + std::string(token);
+    return std::string(" ").append(token);
 }
 
 void analyze_abstract(ReportSink& out, AnalyzerState& st, const std::optional<std::string>& common) {

@@ -67,9 +67,7 @@ bool open_file_through_dde(Program& p, const std::string& target) {
         dlgs_error(dde_connecting_service, t->token, dde_err_no_conversation);
         return true;
     }
-    std::string command(dde_file_open_format);
-    command.replace(command.find('%'), 1, t->rest);
-    execute_reported(c, command);
+    execute_reported(c, util_format(dde_file_open_format, {t->rest}));
     return true;
 }
 

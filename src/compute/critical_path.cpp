@@ -403,7 +403,7 @@ PertDuration pert_link_duration(std::string_view label) {
     const std::optional<FrontToken> first = text_front_token(label);
     if (!first) return {};
     if (first->token == ".") {
-        const std::string with_zero = "0" + std::string(label);
+        const std::string with_zero = std::string("0").append(label);
         const std::optional<FrontToken> t = text_front_token(with_zero);
         const std::optional<double> v = t ? eval_text_to_number(t->token) : std::nullopt;
         return {v.value_or(0.0), false};
@@ -506,7 +506,7 @@ std::string pert_event_label(double es, double lc) {
 std::string pert_report_line(const std::string& from_text, const std::string& to_text, double dur, double es,
                              double lc, double slack, bool critical) {
     std::string line = column20(from_text) + " " + column20(to_text);
-    for (double v : {dur, es, es + dur, lc - dur, lc, slack}) line += " " + column8(v);
+    for (double v : {dur, es, es + dur, lc - dur, lc, slack}) line.append(" ").append(column8(v));
     line += critical ? " CP" : " ";
     return line;
 }

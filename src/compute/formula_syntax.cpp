@@ -399,9 +399,10 @@ std::string expr_to_string(const ExprTree& tree, int32_t node) {
     if (n.kind == ExprKind::real) return "real(" + number_text(n.number) + ")";
     std::string out(expr_functor(n.kind));
     if (n.left < 0) return out;
-    out += "(" + expr_to_string(tree, n.left);
-    if (n.right >= 0) out += ", " + expr_to_string(tree, n.right);
-    return out + ")";
+    out.append("(").append(expr_to_string(tree, n.left));
+    if (n.right >= 0) out.append(", ").append(expr_to_string(tree, n.right));
+    out += ')';
+    return out;
 }
 
 }  // namespace vp

@@ -173,7 +173,7 @@ public:
           black_id_(doc_get_param(p.doc, param_black_id)),
           object_size_(doc_get_param(p.doc, param_font_object_size)),
           alt_size_(doc_get_param(p.doc, param_font_alt_size)),
-          format_("%" + doc_get_value(p.doc, value_decimal_format)), object_font_(obj_font(p, font_kind_object)),
+          format_(std::string("%").append(doc_get_value(p.doc, value_decimal_format))), object_font_(obj_font(p, font_kind_object)),
           background_(obj_palette_color(p, doc_get_param(p.doc, param_background_colour))) {
         dc_.set_font(object_font_);
         dc_.set_background_mode(BackgroundMode::transparent);

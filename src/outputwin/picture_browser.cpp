@@ -195,7 +195,8 @@ bool dlg_gbrows_eh(Session& s, Dialog& win, const Event& e) {
 
 std::optional<std::string> picbrowse_choose_file(OutputwinContext& p, QWidget* parent, int32_t type_index,
                                                  const std::string& file) {
-    Session s{p, {}, {}, picbrowse_drives(), std::nullopt};
+    Session s{p, {}, {}, {}, std::nullopt};
+    s.drives = picbrowse_drives();
     s.shown = picbrowse_start_folder(file, path_from_qstring(QDir::currentPath()));
     const int type = std::clamp(type_index, 0, 2);
     dialog_run_modal(parent, dlg_picture_browser,

@@ -120,8 +120,10 @@ private:
 }  // namespace
 
 std::string cp1252_refusal_text(const std::string& missing) {
-    std::string text(cp1252_refusal_note);
-    text.replace(text.find("%s"), 2, missing);
+    const size_t at = cp1252_refusal_note.find("%s");
+    std::string text(cp1252_refusal_note.substr(0, at));
+    text += missing;
+    text += cp1252_refusal_note.substr(at + 2);
     return text;
 }
 

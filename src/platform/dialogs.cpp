@@ -715,7 +715,11 @@ std::optional<std::string> dialog_check_integer(const DialogField& f, const std:
     std::string m = dialog_range_message;
     auto put = [&m](std::string_view key, const std::string& value) {
         const size_t at = m.find(key);
-        if (at != std::string::npos) m.replace(at, key.size(), value);
+        if (at == std::string::npos) return;
+        std::string filled(m, 0, at);
+        filled += value;
+        filled.append(m, at + key.size());
+        m = std::move(filled);
     };
     put("%s", f.name);
     put("%lo", std::to_string(*f.int_min));

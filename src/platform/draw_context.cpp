@@ -27,11 +27,14 @@ QPainter::CompositionMode composition_of(RasterOp op) {
 }
 
 bool figure_antialiasing = true;
+bool cutting_far_figures = true;
 
 }  // namespace
 
 void draw_set_antialiasing(bool on) { figure_antialiasing = on; }
 bool draw_antialiasing() { return figure_antialiasing; }
+void draw_set_cutting_far_figures(bool on) { cutting_far_figures = on; }
+bool draw_cutting_far_figures() { return cutting_far_figures; }
 
 Brush brush_of_pattern(int32_t pattern, ColourValue colour) {
     switch (pattern) {

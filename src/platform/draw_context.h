@@ -167,6 +167,12 @@ struct TextMetrics {
 void draw_set_antialiasing(bool on);
 bool draw_antialiasing();
 
+// Whether a figure reaching far beyond the device is drawn cut to the device
+// (on unless switched off; the device's pixels are those of the whole
+// figure, drawn at a fraction of the cost), for tests that compare the two.
+void draw_set_cutting_far_figures(bool on);
+bool draw_cutting_far_figures();
+
 // Where text drawn in a rectangle lies, in logical units: the corners of the
 // laid-out text, turned with the font (first the top left, then top right,
 // bottom right and bottom left as the text reads).
@@ -502,6 +508,15 @@ private:
     // call for it (draw); a tall hatched one as its fill in bands of rows
     // and then its outline.
     void draw_figure(const QRectF& box, const std::function<void()>& draw);
+    // Whether a figure whose device points lie in box reaches so far beyond
+    // the device that the painter would take long to draw it whole (see
+    // draw_cut_figure). Known only where the painter draws straight onto
+    // pixels; elsewhere false.
+    bool huge_figure(const QRectF& box);
+    // Draws a huge figure, the device path of a closed (filled and
+    // outlined) or open (outlined) figure, cut to the device and a margin
+    // around it.
+    void draw_cut_figure(const QPainterPath& path, bool closed);
     // Whether a figure whose device points (or text whose device box) lie
     // in box, drawn with the pen in force (or with the given room around
     // it), lies wholly off the device, so that drawing it would leave every

@@ -88,6 +88,12 @@ void DrawContext::polyline(std::span<const Pnt> points) {
         if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(whole, n), clipped())) return;
     }
     if (draw_kept_figure(device, false)) return;
+    if (huge_figure(device.boundingRect())) {
+        QPainterPath path;
+        path.addPolygon(device);
+        draw_cut_figure(path, false);
+        return;
+    }
     painter_->drawPolyline(device);
 }
 
@@ -97,6 +103,14 @@ void DrawContext::polygon(std::span<const Pnt> points) {
     if (off_device(device.boundingRect())) return;
     apply_figure_state();
     if (draw_kept_figure(device, true)) return;
+    if (huge_figure(device.boundingRect())) {
+        QPainterPath path;
+        path.addPolygon(device);
+        path.closeSubpath();
+        path.setFillRule(Qt::OddEvenFill);
+        draw_cut_figure(path, true);
+        return;
+    }
     draw_figure(device.boundingRect(), [&] { painter_->drawPolygon(device, Qt::OddEvenFill); });
 }
 
@@ -136,6 +150,161 @@ void DrawContext::draw_figure(const QRectF& box, const std::function<void()>& dr
         draw();
         painter_->setBrush(brush);
     }
+}
+
+namespace {
+
+// How far beyond the device a figure reaches before it counts as huge.
+constexpr double huge_figure_reach = 2048;
+// The margin around the device to which a huge figure is cut: wider than
+// the pixels an antialiased edge touches.
+constexpr double huge_figure_margin = 4;
+// How far beyond the cut the parts of a huge figure that are kept may reach.
+constexpr double huge_figure_kept_reach = 256;
+
+// A path cut to a rectangle for filling: every piece of its lines and
+// curves that lies wholly outside the rectangle is replaced by its ends
+// pulled onto the rectangle (to its nearest point) and joined there. A
+// piece that lies wholly outside the rectangle lies beyond one of its
+// edges, and so do the pulled ends and the lines that join them, so the
+// rectangle's inside is enclosed as often as before: the fill within it is
+// the same. A piece that meets the rectangle is halved until each half
+// lies within `near` of it or wholly outside, and the halves kept are exact
+// parts of the same line or curve.
+class PathCut {
+public:
+    PathCut(const QRectF& cut, const QRectF& near) : cut_(cut), near_(near) {}
+
+    QPainterPath of(const QPainterPath& path) {
+        out_ = QPainterPath();
+        out_.setFillRule(path.fillRule());
+        QPointF start, at;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            const QPointF p(e.x, e.y);
+            if (e.isMoveTo()) {
+                if (i > 0 && at == start) out_.closeSubpath();
+                out_.moveTo(pulled(p));
+                start = at = p;
+            } else if (e.isLineTo()) {
+                line(at, p, 0);
+                at = p;
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+                const QPointF c[4] = {at, p, QPointF(c2.x, c2.y), QPointF(end.x, end.y)};
+                curve(c, 0);
+                at = c[3];
+                i += 2;
+            }
+        }
+        if (path.elementCount() > 1 && at == start) out_.closeSubpath();
+        return out_;
+    }
+
+private:
+    static constexpr int deepest = 64;
+
+    QPointF pulled(QPointF p) const {
+        return {std::clamp(p.x(), cut_.left(), cut_.right()), std::clamp(p.y(), cut_.top(), cut_.bottom())};
+    }
+    // Whether a piece whose points lie in box is replaced, or kept whole.
+    bool outside(const QRectF& box) const {
+        return box.right() < cut_.left() || box.left() > cut_.right() || box.bottom() < cut_.top() ||
+               box.top() > cut_.bottom();
+    }
+    // (Compared edge by edge: QRectF::contains holds no box of no width or
+    // height, as a piece along an axis has.)
+    bool kept_whole(const QRectF& box, int depth) const {
+        return depth >= deepest || (box.left() >= near_.left() && box.right() <= near_.right() &&
+                                    box.top() >= near_.top() && box.bottom() <= near_.bottom());
+    }
+    // The piece from a to b replaced: from a's pulled point to b's.
+    void replace(QPointF a, QPointF b) {
+        if (out_.currentPosition() != pulled(a)) out_.lineTo(pulled(a));
+        out_.lineTo(pulled(b));
+    }
+    // The path goes on from a, where the piece kept next begins.
+    void reach(QPointF a) {
+        if (out_.currentPosition() != a) out_.lineTo(a);
+    }
+    void line(QPointF a, QPointF b, int depth) {
+        const QRectF box = QRectF(a, b).normalized();
+        if (outside(box)) return replace(a, b);
+        if (kept_whole(box, depth)) {
+            reach(a);
+            out_.lineTo(b);
+            return;
+        }
+        const QPointF m = (a + b) / 2;
+        line(a, m, depth + 1);
+        line(m, b, depth + 1);
+    }
+    // A cubic Bezier curve of four points, within the box of its points.
+    void curve(const QPointF (&c)[4], int depth) {
+        // (Edge by edge: uniting boxes of single points with |= would drop
+        // them, as boxes of no size.)
+        double left = c[0].x(), right = left, top = c[0].y(), bottom = top;
+        for (const QPointF& p : c) {
+            left = std::min(left, p.x()), right = std::max(right, p.x());
+            top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+        }
+        const QRectF box(QPointF(left, top), QPointF(right, bottom));
+        if (outside(box)) return replace(c[0], c[3]);
+        if (kept_whole(box, depth)) {
+            reach(c[0]);
+            out_.cubicTo(c[1], c[2], c[3]);
+            return;
+        }
+        // De Casteljau's halving.
+        const QPointF ab = (c[0] + c[1]) / 2, bc = (c[1] + c[2]) / 2, cd = (c[2] + c[3]) / 2;
+        const QPointF abc = (ab + bc) / 2, bcd = (bc + cd) / 2, mid = (abc + bcd) / 2;
+        const QPointF first[4] = {c[0], ab, abc, mid};
+        const QPointF second[4] = {mid, bcd, cd, c[3]};
+        curve(first, depth + 1);
+        curve(second, depth + 1);
+    }
+
+    QRectF cut_, near_;
+    QPainterPath out_;
+};
+
+}  // namespace
+
+bool DrawContext::huge_figure(const QRectF& box) {
+    if (!draw_cutting_far_figures() || !on_whole_pixels()) return false;
+    // Edge by edge: a figure of no width or height (a dot, a level line)
+    // lies in no box for QRectF::contains.
+    const QRectF b = box.normalized();
+    return b.left() < -huge_figure_reach || b.top() < -huge_figure_reach ||
+           b.right() > device_->width() + huge_figure_reach || b.bottom() > device_->height() + huge_figure_reach;
+}
+
+// Qt's raster engine walks the whole outline of a figure that it fills, or
+// outlines with a solid pen wider than a pixel, however little of it lies
+// on the device, cell by cell along each slanted edge: a figure reaching
+// 300,000 pixels beyond a small canvas (a large shape zoomed far in, the
+// far coordinates of a damaged document) takes it tens of milliseconds, and
+// the time grows with the reach. Such a figure's fill, and such an outline
+// (the region the pen covers along the whole path), are therefore filled
+// cut to the device and a margin around it (PathCut), which leaves the
+// device's pixels as the whole figure's (where the whole figure reaches
+// beyond some 20,000 pixels, the painter's own rounding of its far points
+// may shade an edge pixel by a step either way). A thinner or patterned
+// outline is stroked whole, as the painter strokes those quickly at any
+// size (and so keeps the phase of a pattern).
+void DrawContext::draw_cut_figure(const QPainterPath& path, bool closed) {
+    const QRectF cut = QRectF(0, 0, device_->width(), device_->height())
+                           .adjusted(-huge_figure_margin, -huge_figure_margin, huge_figure_margin, huge_figure_margin);
+    PathCut cutter(cut, cut.adjusted(-huge_figure_kept_reach, -huge_figure_kept_reach, huge_figure_kept_reach,
+                                     huge_figure_kept_reach));
+    const QPen pen = painter_->pen();
+    const QBrush brush = painter_->brush();
+    if (closed && brush.style() != Qt::NoBrush) painter_->fillPath(cutter.of(path), brush);
+    if (pen.style() == Qt::NoPen) return;
+    if (pen.style() == Qt::SolidLine && pen.widthF() > 1)
+        painter_->fillPath(cutter.of(QPainterPathStroker(pen).createStroke(path)), pen.brush());
+    else
+        painter_->strokePath(path, pen);
 }
 
 // The device box of a rectangle or an ellipse: the pixels from the smaller
@@ -199,6 +368,10 @@ void DrawContext::ellipse(const Rct& r) {
     // colour gives the same pixels again: they are kept from its first
     // drawing and copied (its curves are not moved anywhere else, where the
     // painter's rounding could differ).
+    if (huge_figure(box)) {
+        draw_cut_figure(path, true);
+        return;
+    }
     auto* image = dynamic_cast<QImage*>(device_);
     const bool plain = (pen_.style == PenStyle::solid || pen_.style == PenStyle::null) && brush_.style != BrushStyle::hatched;
     if (plain && antialiased() && image && image->format() == QImage::Format_RGB32 && painter_->opacity() == 1.0 &&
@@ -248,7 +421,9 @@ void DrawContext::arc_path(const Rct& r, Pnt start, Pnt end, int kind) {
         path.arcTo(box, a0, sweep);
         if (kind == 2) path.closeSubpath();
     }
-    if (kind == 0) {
+    if (huge_figure(box)) {
+        draw_cut_figure(path, kind != 0);
+    } else if (kind == 0) {
         painter_->strokePath(path, painter_->pen());
     } else {
         draw_figure(box, [&] { painter_->drawPath(path); });

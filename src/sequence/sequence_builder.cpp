@@ -395,7 +395,7 @@ private:
     void append(uint16_t id) {
         ++last_;
         numbered_[id] = 1;
-        d_.obj_seq.prepend(ObjSeqRec{id, last_, " " + std::to_string(last_) + " "});
+        d_.obj_seq.prepend(ObjSeqRec{id, last_, std::string(" ").append(std::to_string(last_)).append(" ")});
     }
     Document& d_;
     const LinkIndex& links_;

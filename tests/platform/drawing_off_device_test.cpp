@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -162,6 +164,184 @@ TEST(OffTheDevice, FiguresWhollyInsideAreDrawnAsBefore) {
         const Drawn d = draw_both(f, Pnt{40, 40});
         EXPECT_EQ(d.small, d.middle()) << f.name;
     }
+}
+
+// Figures that reach far beyond the picture (a large shape zoomed far in,
+// the far coordinates of a damaged document), each given the distance its
+// far points lie beyond the picture's left edge, below it, or to both sides.
+std::vector<Figure> far_figures() {
+    const auto wide = [](DrawContext& dc) { dc.set_pen(Pen{PenStyle::solid, 7, colour_black}); };
+    const auto hollow = [](DrawContext& dc) { dc.set_brush(Brush::hollow()); };
+    return {
+        {"triangle",
+         [](DrawContext& dc, int32_t far, int32_t) {
+             const Pnt pts[] = {{-far, 50}, {120, 45}, {70, 5}};
+             dc.polygon(pts);
+         }},
+        {"wide triangle",
+         [=](DrawContext& dc, int32_t far, int32_t) {
+             wide(dc);
+             const Pnt pts[] = {{-far, 50}, {120, 45}, {70, 5}};
+             dc.polygon(pts);
+         }},
+        {"triangle without pen",
+         [](DrawContext& dc, int32_t far, int32_t) {
+             dc.set_pen(Pen{PenStyle::null, 0, colour_black});
+             const Pnt pts[] = {{70, -far}, {120, 45}, {10, 40}};
+             dc.polygon(pts);
+         }},
+        {"hatched triangle",
+         [](DrawContext& dc, int32_t far, int32_t) {
+             dc.set_brush(Brush::hatched(Hatch::diagcross, colour_black));
+             const Pnt pts[] = {{-far, 50}, {120, 45}, {70, 5}};
+             dc.polygon(pts);
+         }},
+        {"dashed triangle",
+         [](DrawContext& dc, int32_t far, int32_t) {
+             dc.set_pen(Pen{PenStyle::dash, 1, colour_black});
+             const Pnt pts[] = {{-far, 50}, {120, 45}, {70, 5}};
+             dc.polygon(pts);
+         }},
+        // A star whose points cross: its middle is enclosed twice and left
+        // empty (odd-even), and two of its points reach far to either side.
+        {"crossed star",
+         [=](DrawContext& dc, int32_t far, int32_t) {
+             wide(dc);
+             const Pnt pts[] = {{-far, 40}, {130, 10}, {70, 58}, {50, 2}, {far, 30}};
+             dc.polygon(pts);
+         }},
+        {"band across",
+         [](DrawContext& dc, int32_t far, int32_t) {
+             const Pnt pts[] = {{-far, 20}, {far, 35}, {far, 44}, {-far, 27}};
+             dc.polygon(pts);
+         }},
+        {"wide polyline",
+         [=](DrawContext& dc, int32_t far, int32_t) {
+             wide(dc);
+             const Pnt pts[] = {{-far, 30}, {100, 45}, {60, 10}, {-far, 12}};
+             dc.polyline(pts);
+         }},
+        {"polyline",
+         [](DrawContext& dc, int32_t far, int32_t) {
+             const Pnt pts[] = {{-far, 30}, {100, 45}, {60, 10}, {30, -far}};
+             dc.polyline(pts);
+         }},
+        {"ellipse", [](DrawContext& dc, int32_t far, int32_t) { dc.ellipse(Rct{-far, 50, 110, 8}); }},
+        {"wide ellipse",
+         [=](DrawContext& dc, int32_t far, int32_t) {
+             wide(dc);
+             dc.ellipse(Rct{-far, 50, 110, 8});
+         }},
+        {"hollow ellipse around",
+         [=](DrawContext& dc, int32_t far, int32_t) {
+             wide(dc);
+             hollow(dc);
+             dc.ellipse(Rct{-far, far / 2 + 30, 100, -far / 2 + 30});
+         }},
+        {"pie",
+         [](DrawContext& dc, int32_t far, int32_t) { dc.pie(Rct{-far, 55, 110, 5}, Pnt{110, 30}, Pnt{-far, 30}); }},
+        {"chord",
+         [](DrawContext& dc, int32_t far, int32_t) { dc.chord(Rct{-far, 55, 110, 5}, Pnt{110, 50}, Pnt{0, 5}); }},
+        {"arc", [](DrawContext& dc, int32_t far, int32_t) { dc.arc(Rct{-far, 55, 110, 5}, Pnt{110, 30}, Pnt{0, 5}); }},
+        {"wide arc",
+         [=](DrawContext& dc, int32_t far, int32_t) {
+             wide(dc);
+             dc.arc(Rct{-far, 55, 110, 5}, Pnt{110, 30}, Pnt{-far, 30});
+         }},
+    };
+}
+
+// Switches the cutting of far figures off for one test and back on after it.
+struct Whole {
+    Whole() { draw_set_cutting_far_figures(false); }
+    ~Whole() { draw_set_cutting_far_figures(true); }
+};
+
+// A far figure drawn on the small picture, far its reach beyond the picture.
+QImage draw_far(const Figure& f, int32_t far) {
+    QImage image = test::blank(w, h);
+    DrawContext dc(&image);
+    dc.set_mapping(y_up(Pnt{0, h}));
+    dc.set_pen(Pen{PenStyle::solid, 1, colour_black});
+    dc.set_brush(Brush::solid(ColourValue(0x3060A0)));
+    f.draw(dc, far, 0);
+    dc.end();
+    return image;
+}
+
+// The largest difference of one colour channel between two pictures.
+int most_apart(const QImage& a, const QImage& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
+// A figure reaching far beyond the picture, drawn cut to it, leaves every
+// pixel of the picture as the whole figure does, smooth or not, from a
+// little farther than the figures that are drawn whole up to the reach
+// within which the painter draws the whole figure exactly (beyond about
+// 20,000 pixels its own rounding of the far points shades edges by a step).
+// The cut ends of a long smooth edge may round one edge pixel's shade by
+// one step the other way; nothing else differs.
+TEST(OffTheDevice, AFigureReachingFarBeyondShowsWhatTheWholeFigureShows) {
+    for (const bool smooth : {true, false}) {
+        draw_set_antialiasing(smooth);
+        for (const Figure& f : far_figures())
+            for (const int32_t far : {2300, 9000, 20000}) {
+                const QImage cut = draw_far(f, far);
+                Whole whole;
+                if (f.name != "chord") ASSERT_FALSE(blank(cut)) << f.name << " " << far;
+                EXPECT_LE(most_apart(cut, draw_far(f, far)), 1) << f.name << " " << far << (smooth ? " smooth" : "");
+            }
+    }
+    draw_set_antialiasing(false);
+}
+
+// Figures whose part on the picture is the same however far they reach: a
+// band along the picture and a frame around it, filled and outlined.
+std::vector<Figure> long_figures() {
+    return {
+        {"band",
+         [](DrawContext& dc, int32_t far, int32_t) {
+             dc.set_pen(Pen{PenStyle::solid, 5, colour_black});
+             const Pnt pts[] = {{-far, 20}, {far, 20}, {far, 40}, {-far, 40}};
+             dc.polygon(pts);
+         }},
+        {"frame",
+         [](DrawContext& dc, int32_t far, int32_t) {
+             dc.set_pen(Pen{PenStyle::solid, 9, colour_black});
+             const Pnt pts[] = {{-far, far}, {far, far}, {far, 10}, {-far, 10}, {-far, far}};
+             dc.polyline(pts);
+         }},
+        {"ellipse over",
+         [](DrawContext& dc, int32_t far, int32_t) {
+             dc.set_pen(Pen{PenStyle::solid, 3, colour_black});
+             dc.set_brush(Brush::hatched(Hatch::cross, colour_black));
+             dc.ellipse(Rct{-far, 2 * far, far, -far});
+         }},
+    };
+}
+
+// However far beyond the painter's own range a figure reaches (millions of
+// pixels, as the far coordinates of a damaged document zoomed in), the
+// picture shows what it shows of the same figure reaching a little way out,
+// and drawing it takes no longer than that.
+TEST(OffTheDevice, AFigureReachingMillionsOfPixelsBeyondIsDrawnAsOneReachingALittle) {
+    for (const bool smooth : {true, false}) {
+        draw_set_antialiasing(smooth);
+        for (const Figure& f : long_figures()) {
+            const QImage near = draw_far(f, 2300);
+            ASSERT_FALSE(blank(near)) << f.name;
+            for (const int32_t far : {3000000, 1 << 29})
+                EXPECT_EQ(draw_far(f, far), near) << f.name << " " << far << (smooth ? " smooth" : "");
+        }
+    }
+    draw_set_antialiasing(false);
 }
 
 }  // namespace
