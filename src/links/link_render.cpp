@@ -416,9 +416,8 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
     if (!set_label_background(p, dc)) return;
     LinkPainter painter(p, dc, level, phase, label_font, labels_readable);
 
-    LaidOutLinks* laid_out = nullptr;
-    for (LaidOutLinks& l : p.links.laid_out)
-        if (l.level == level && l.phase == phase) laid_out = &l;
+    const auto found = p.links.laid_out.find({level, phase});
+    LaidOutLinks* laid_out = found == p.links.laid_out.end() ? nullptr : &found->second;
     if (p.objects.records_kept && laid_out) {
         // The links an edit changed or moved are laid out again first.
         if (const std::optional<LinksPatch>& patch = p.links.patch) painter.bring_patch_up_to_date(*laid_out, *patch);
@@ -429,7 +428,7 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
             [&](const LaidOutLink& l) { painter.draw_link(*l.rec, l.e1, l.e2, false); });
         return;
     }
-    if (!laid_out) laid_out = &p.links.laid_out.emplace_back(level, phase);
+    if (!laid_out) laid_out = &p.links.laid_out.try_emplace({level, phase}, level, phase).first->second;
     painter.lay_out_all(*laid_out);
 }
 

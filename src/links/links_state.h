@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -106,7 +108,9 @@ struct LinksState {
     }
     // Found by the from-object's id, then by the to-object's.
     DrawnTable<LabelPtRec> label_pt{[](const LabelPtRec& r) { return r.from; }};
-    std::deque<LaidOutLinks> laid_out;
+    // Found by their level and phase: a paint of hundreds of levels looks
+    // each one up.
+    std::map<std::pair<int32_t, int32_t>, LaidOutLinks> laid_out;
     std::deque<LevelShapes> shapes;
     // Set beside the objects' patch when an edit changed objects or links.
     std::optional<LinksPatch> patch;

@@ -348,9 +348,8 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
     ObjectPainter painter(p, target, level, kind);
     const bool kept = p.objects.records_kept;
     target.record = !kept;
-    LaidOutLevel* laid_out = nullptr;
-    for (LaidOutLevel& l : p.objects.laid_out)
-        if (l.level == level) laid_out = &l;
+    const auto found = p.objects.laid_out.find(level);
+    LaidOutLevel* laid_out = found == p.objects.laid_out.end() ? nullptr : &found->second;
     if (kept && laid_out) {
         // The objects an edit changed are laid out again first.
         if (const std::optional<ObjectsPatch>& patch = p.objects.patch) painter.bring_patch_up_to_date(*laid_out, *patch);
@@ -365,7 +364,7 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
         target.record = true;
         return;
     }
-    if (!laid_out) laid_out = &p.objects.laid_out.emplace_back(level);
+    if (!laid_out) laid_out = &p.objects.laid_out.try_emplace(level, level).first->second;
     painter.lay_out_all(*laid_out);
 }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <QImage>
 
-#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -93,7 +92,8 @@ struct ObjectsPatch {
 struct ObjectsState {
     DrawnTable<ObjRectRec> objrect{[](const ObjRectRec& r) { return r.id; }};
     DrawnTable<ObjRectDpRec> objrect_dp{[](const ObjRectDpRec& r) { return r.id; }};
-    std::deque<LaidOutLevel> laid_out;
+    // Found by their level: a paint of hundreds of levels looks each one up.
+    std::map<int32_t, LaidOutLevel> laid_out;
     // Set for a paint that draws from the records of the last one.
     bool records_kept = false;
     // Set with records_kept when an edit changed some objects or links.

@@ -217,10 +217,9 @@ bool place_changed_objects(const ViewContext& p, int32_t level, ObjectsPatch& op
     std::reverse(op.back.begin(), op.back.end());
     if (op.front.size() + op.back.size() == count) return true;
 
-    const LaidOutLevel* laid = nullptr;
-    for (const LaidOutLevel& l : p.objects.laid_out)
-        if (l.level == level) laid = &l;
-    if (!laid) return false;
+    const auto found = p.objects.laid_out.find(level);
+    if (found == p.objects.laid_out.end()) return false;
+    const LaidOutLevel* laid = &found->second;
     BetweenPlaces places(p, *laid, level, op);
     for (uint16_t id : op.ids)
         for (const JRec& r : d.j.each_with_key(id)) {
@@ -253,7 +252,7 @@ bool place_changes(const ViewContext& p, int32_t level, ObjectsPatch& op, LinksP
 bool find_moved_links(const ViewContext& p, int32_t level, const ObjectsPatch& op, LinksPatch& lp) {
     const Document& d = p.doc;
     const auto laid_out = [&](const BRec& l) {
-        for (const LaidOutLinks& list : p.links.laid_out)
+        for (const auto& [key, list] : p.links.laid_out)
             if (list.links.first_with_key(l.from, [&](const LaidOutLink& x) { return x.to == l.to; })) return true;
         return false;
     };

@@ -378,7 +378,7 @@ TEST_F(KeptRecords, EveryKindOfObjectHasAnExtentSoScrolledPaintsCullThemAndMatch
     paint_afresh();
     // Every object laid out knows the box its drawing can reach.
     size_t laid = 0;
-    for (const LaidOutLevel& level : prog().objects.laid_out)
+    for (const auto& [number, level] : prog().objects.laid_out)
         for (const LaidOutObject& o : level.objects.each()) {
             ++laid;
             EXPECT_TRUE(o.bounded) << "object " << o.rec->id << " shape " << o.rec->shape;
