@@ -105,8 +105,10 @@ public:
     BetweenPlaces(const ViewContext& p, const LaidOutLevel& laid, int32_t level, ObjectsPatch& op)
         : p_(p), d_(p.doc), laid_(laid), level_(level), op_(op) {}
 
-    // Adds the record's places to the patch; false when it has none.
+    // Adds the places of a changed record that is not at an end of the
+    // table to the patch; false when it has none.
     bool place(const JRec& r) {
+        if (at_an_end(&r)) return true;
         if (r.level != level_) {
             op_.between.push_back({&r, 0, 0});
             return true;
@@ -117,7 +119,13 @@ public:
 private:
     using Slots = std::pair<uint32_t, uint32_t>;  // laid-out object, rectangle
 
-    bool changed(const JRec& r) const { return std::binary_search(op_.ids.begin(), op_.ids.end(), r.id); }
+    bool changed(const JRec& r) const { return is_changed_id(r.id); }
+    bool is_changed_id(uint16_t id) const { return std::binary_search(op_.ids.begin(), op_.ids.end(), id); }
+    // The slot of the record's laid-out object; 0 when the last paint laid
+    // out none for it.
+    uint32_t laid_slot_of(const JRec& o) const {
+        return laid_.objects.first_slot_with_key(o.id, [&](const LaidOutObject& l) { return l.rec == &o; });
+    }
     bool at_an_end(const JRec* r) const {
         return std::find(op_.front.begin(), op_.front.end(), r) != op_.front.end() ||
                std::find(op_.back.begin(), op_.back.end(), r) != op_.back.end();
@@ -131,7 +139,7 @@ private:
     // when it recorded none or the record cannot be told from another of
     // its id on the level.
     std::optional<Slots> recorded(const JRec& o) const {
-        const uint32_t laid = laid_.objects.first_slot_with_key(o.id, [&](const LaidOutObject& l) { return l.rec == &o; });
+        const uint32_t laid = laid_slot_of(o);
         if (!laid || !alone_on_level(o)) return std::nullopt;
         const uint32_t rect =
             p_.objects.objrect.first_slot_with_key(o.id, [&](const ObjRectRec& x) { return x.level == o.level; });
@@ -148,8 +156,7 @@ private:
             if (r->level != level_ || (changed(*r) && !at_an_end(r))) continue;
             if (changed(*r)) break;  // the records behind every other
             if (const std::optional<Slots> s = recorded(*r)) return s;
-            if (laid_.objects.first_slot_with_key(r->id, [&](const LaidOutObject& l) { return l.rec == r; }))
-                return std::nullopt;
+            if (laid_slot_of(*r)) return std::nullopt;
         }
         return Slots{laid_.objects.end_slot(), p_.objects.objrect.end_slot()};
     }
@@ -165,8 +172,7 @@ private:
                 return slots_of(*r);
             }
             if (const std::optional<Slots> s = recorded(*r)) return s;
-            if (laid_.objects.first_slot_with_key(r->id, [&](const LaidOutObject& l) { return l.rec == r; }))
-                return std::nullopt;
+            if (laid_slot_of(*r)) return std::nullopt;
         }
         return Slots{laid_.objects.begin_slot() - 1, p_.objects.objrect.begin_slot() - 1};
     }
@@ -186,7 +192,6 @@ private:
         op_.between.push_back({&r, laid, rect});
         return Slots{laid, rect};
     }
-    bool is_changed_id(uint16_t id) const { return std::binary_search(op_.ids.begin(), op_.ids.end(), id); }
 
     const ViewContext& p_;
     const Document& d_;
@@ -222,12 +227,8 @@ bool place_changed_objects(const ViewContext& p, int32_t level, ObjectsPatch& op
     const LaidOutLevel* laid = &found->second;
     BetweenPlaces places(p, *laid, level, op);
     for (uint16_t id : op.ids)
-        for (const JRec& r : d.j.each_with_key(id)) {
-            if (std::find(op.front.begin(), op.front.end(), &r) != op.front.end() ||
-                std::find(op.back.begin(), op.back.end(), &r) != op.back.end())
-                continue;
+        for (const JRec& r : d.j.each_with_key(id))
             if (!places.place(r)) return false;
-        }
     return true;
 }
 
