@@ -63,7 +63,9 @@ constexpr size_t patch_changes_max = 256;
 
 // Whether, since the last paint, only objects and links (and the shapes
 // and points, which no record holds) changed, and of the parameters only
-// the range of the levels in use, which every step brings up to date.
+// those the diagram does not show: the range of the levels in use, which
+// every step brings up to date, the counts the status window keeps, the
+// zoom a zoom step records.
 bool only_items_changed(const std::array<uint64_t, 11>& now, const std::array<uint64_t, 11>& then,
                         const FactChangeLog& params_changed, uint64_t params_read) {
     for (size_t i = 0; i < now.size(); ++i) {
@@ -73,7 +75,7 @@ bool only_items_changed(const std::array<uint64_t, 11>& now, const std::array<ui
             const auto params = params_changed.since(params_read);
             if (!params) return false;
             for (uint64_t k : *params)
-                if (k != uint64_t(param_lowest_level) && k != uint64_t(param_highest_level)) return false;
+                if (doc_param_drawn(int32_t(k))) return false;
             continue;
         }
         if (!recorded_table && !unrecorded_table && now[i] != then[i]) return false;

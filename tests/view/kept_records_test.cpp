@@ -237,6 +237,11 @@ TEST_F(KeptRecords, AnEditLaysOutOnlyWhatItChangedAndEveryPaintMatchesAFreshOne)
         {"a label lengthened", [](ViewContext& q, Canvas&) {
              change_object(q, 13, [](JRec& o) { o.id_text = "a much longer label than before"; });
          }, true},
+        {"a label named, the status window counting the objects anew", [](ViewContext& q, Canvas&) {
+             change_object(q, 14, [](JRec& o) { o.id_text = "named"; });
+             doc_put_param(q.doc, param_object_count, 61);
+             doc_put_param(q.doc, param_link_count, 59);
+         }, true},
         {"a shape and a colour changed", [](ViewContext& q, Canvas&) {
              change_object(q, 23, [](JRec& o) { o.shape = obj_shape_ellipse, o.colour = 3; });
          }, true},
