@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "links/context.h"
+#include "links/label_boxes.h"
 #include "objects/object_cache.h"
 #include "formats/rounding.h"
 #include "store/diagram_reach.h"
@@ -260,7 +261,7 @@ void mouse_mark_in_rect(LinksContext& p, int32_t kind, int32_t level, const Rct&
             if (inside(s.left, s.top, box) && inside(s.right, s.bottom, box)) shapes.push_back(s.id);
         for (uint16_t id : shapes) p.registry.marked_shape.append(MarkedIdRec{id});
         std::vector<MarkedLinkRec> links;
-        for (const LabelPtRec& l : p.links.label_pt.each())
+        for (const LabelPtRec& l : link_each_drawn(p))
             if (inside(l.x1, l.y1, box) && inside(l.x2, l.y2, box)) links.push_back(MarkedLinkRec{l.from, l.to});
         for (const MarkedLinkRec& m : links) p.registry.marked_link.append(m);
     }

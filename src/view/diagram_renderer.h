@@ -49,6 +49,8 @@ private:
     // the patches the paint applies); false when the diagram must be laid
     // out whole.
     bool make_patch(const PaintKey& key);
+    // Notes in StaleLayout how the paint on target draws its level.
+    void note_stale_layout(const DrawContext& target);
 
     ViewContext& p_;
     std::optional<PaintKey> last_;  // the last window paint's key
