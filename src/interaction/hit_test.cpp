@@ -424,9 +424,7 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
     // Beyond where the last paint drew (a point the view has been scrolled
     // to since, or one off the view) records laid out at another scale may
     // lie: every record is laid out at the paint's scale first.
-    if (const StaleLayout* s = p.objects.stale.get();
-        s && !(util_between(x, s->shown.left, s->shown.right) && util_between(y, s->shown.top, s->shown.bottom)))
-        link_bring_all_up_to_date(p);
+    link_bring_up_to_date_for(p, Rct{x, y, x, y});
     // 1. The margin along the edges of the view.
     if (in_margin(p, device)) return q.at(hit_margin, 0, 0);
     if (std::optional<MouseHit> h = marked_shape_at(q)) return *h;

@@ -79,9 +79,4 @@ std::vector<LabelPtRec> link_drawn_geometry(const LinksContext& p) {
     return p.links.label_pt.to_vector();
 }
 
-DrawnTable<LabelPtRec>::Range link_each_drawn(const LinksContext& p) {
-    link_bring_all_up_to_date(p);
-    return p.links.label_pt.each();
-}
-
 }  // namespace vp

@@ -66,9 +66,5 @@ void link_clear_label_boxes(LinksContext& p);
 std::optional<LabelPtRec> link_get_drawn_box(const LinksContext& p, uint16_t from, uint16_t to);
 // Every record, in drawing order.
 std::vector<LabelPtRec> link_drawn_geometry(const LinksContext& p);
-// Every record, in drawing order, for range-for loops. Like the two above,
-// it reads records a paint at another scale left as laid out again at the
-// last paint's scale (link_bring_up_to_date).
-DrawnTable<LabelPtRec>::Range link_each_drawn(const LinksContext& p);
 
 }  // namespace vp

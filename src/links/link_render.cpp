@@ -655,6 +655,18 @@ void link_bring_all_up_to_date(const LinksContext& p) {
     });
 }
 
+bool link_bring_up_to_date_for(const LinksContext& p, const Rct& box) {
+    const StaleLayout* s = p.objects.stale.get();
+    if (!s) return false;
+    const auto within = [](int32_t v, int32_t a, int32_t b) { return std::min(a, b) <= v && v <= std::max(a, b); };
+    const auto shown = [&](int32_t x, int32_t y) {
+        return within(x, s->shown.left, s->shown.right) && within(y, s->shown.top, s->shown.bottom);
+    };
+    if (shown(box.left, box.top) && shown(box.right, box.bottom)) return true;
+    link_bring_all_up_to_date(p);
+    return false;
+}
+
 namespace {
 
 // The box an arc shape's arc keeps within: its two ends and each extreme

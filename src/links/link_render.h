@@ -68,6 +68,14 @@ std::optional<int64_t> link_end_move(const LinkReach& r, const ReachScale& s);
 // left to the next paint.
 void link_bring_up_to_date(const LinksContext& p, uint16_t from, uint16_t to);
 void link_bring_all_up_to_date(const LinksContext& p);
+// For a reader of the records that can lie within box (logical units,
+// corners in any order): when the box lies within the canvas the last paint
+// drew, every object and link that can reach there was laid out at that
+// paint's scale, so nothing is laid out and true is answered: the reader
+// passes over the records of another scale, which lie beyond. Otherwise
+// every record is brought up to date (link_bring_all_up_to_date) and false
+// is answered; so too when no record stands at another scale.
+bool link_bring_up_to_date_for(const LinksContext& p, const Rct& box);
 // The free shapes of the level, with the handles of marked shapes.
 void view_draw_shapes(LinksContext& p, DrawContext& dc, int32_t level);
 // The plotted points of the level.

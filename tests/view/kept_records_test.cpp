@@ -473,14 +473,8 @@ size_t records_of_other_scales(const ViewContext& p) {
     return n;
 }
 
-// A zoom step (or a resized window) keeps the records of the paint before
-// it and lays out again only what can meet the canvas; a record read of the
-// others is laid out again at the new scale as it is read, what a paint
-// made afresh records.
-TEST_F(KeptRecords, AZoomStepLaysOutAgainOnlyWhatCanMeetTheCanvasAndEachRecordReadIsAFreshPaints) {
-    ViewContext& p = prog();
-    // A row of linked objects far below the canvas, which no paint here
-    // shows.
+// A row of linked objects far below the canvas, which no paint here shows.
+void add_far_row(ViewContext& p) {
     for (uint16_t id = 61; id <= 100; ++id) {
         JRec o = object(p, 1);
         o.id = id;
@@ -490,6 +484,15 @@ TEST_F(KeptRecords, AZoomStepLaysOutAgainOnlyWhatCanMeetTheCanvasAndEachRecordRe
         p.doc.j.append(o);
         if (id > 61) p.doc.b.append(BRec{uint16_t(id - 1), id, 0, 0, 0, 0, "far"});
     }
+}
+
+// A zoom step (or a resized window) keeps the records of the paint before
+// it and lays out again only what can meet the canvas; a record read of the
+// others is laid out again at the new scale as it is read, what a paint
+// made afresh records.
+TEST_F(KeptRecords, AZoomStepLaysOutAgainOnlyWhatCanMeetTheCanvasAndEachRecordReadIsAFreshPaints) {
+    ViewContext& p = prog();
+    add_far_row(p);
     const Change steps[] = {
         {"zoomed in a step", [](ViewContext& q, Canvas&) { view_scroll_command(q, pos_field_zoom, scroll_zoom_in, 0); }},
         {"zoomed out a step", [](ViewContext& q, Canvas&) { view_scroll_command(q, pos_field_zoom, scroll_zoom_out, 0); }},
@@ -526,6 +529,41 @@ TEST_F(KeptRecords, AZoomStepLaysOutAgainOnlyWhatCanMeetTheCanvasAndEachRecordRe
         view_scroll_command(p, pos_field_zoom, scroll_set, 100);
         view_scroll_command(p, pos_field_x, scroll_set, 0);
         canvas.resize(QSize(640, 480));
+    }
+}
+
+// Marking by a rectangle on the canvas after a zoom step marks what it marks
+// after a paint made afresh, without laying out what lies beyond the
+// canvas; a rectangle reaching beyond the canvas has every record laid out
+// first, and marks as after a paint made afresh too.
+TEST_F(KeptRecords, MarkingByARectangleAfterAZoomStepMarksAsAfterAFreshPaint) {
+    ViewContext& p = prog();
+    add_far_row(p);
+    const auto marked = [&](const Rct& device) {
+        p.registry.marked_obj.clear();
+        p.registry.marked_link.clear();
+        p.registry.marked_shape.clear();
+        mouse_mark_in_rect(p, 0, 1, canvas.context().mapping().to_logical(device));
+        std::vector<std::pair<uint16_t, uint16_t>> got;
+        for (const MarkedIdRec& m : p.registry.marked_obj.each()) got.emplace_back(m.id, 0);
+        for (const MarkedLinkRec& m : p.registry.marked_link.each()) got.emplace_back(m.from, m.to);
+        return got;
+    };
+    for (const bool on_canvas : {true, false}) {
+        const Rct box = on_canvas ? Rct{60, 40, 600, 440} : Rct{-900, -700, 1500, 1200};
+        paint_afresh();
+        view_scroll_command(p, pos_field_zoom, scroll_set, 80);
+        paint_only();
+        const size_t before = records_of_other_scales(p);
+        ASSERT_GT(before, 0u);
+        const auto kept = marked(box);
+        if (on_canvas) EXPECT_EQ(records_of_other_scales(p), before) << "records beyond the canvas were laid out";
+        else EXPECT_EQ(records_of_other_scales(p), 0u);
+        paint_afresh();
+        const auto fresh = marked(box);
+        EXPECT_FALSE(fresh.empty());
+        EXPECT_EQ(kept, fresh);
+        view_scroll_command(p, pos_field_zoom, scroll_set, 100);
     }
 }
 
