@@ -5,6 +5,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "formats/colour_values.h"
@@ -16,8 +17,15 @@ inline ColourValue from_qcolor(const QColor& c) { return rgb_value(c.red(), c.gr
 
 // One component (0..255) as light: the share of full light it gives.
 inline double linear_light(int component) {
-    const double v = component / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> light = [] {
+        std::array<double, 256> t{};
+        for (size_t i = 0; i < t.size(); ++i) {
+            const double v = double(i) / 255.0;
+            t[i] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return light[size_t(std::clamp(component, 0, 255))];
 }
 
 // How light a colour looks, from 0 (black) to 1 (white): its relative

@@ -263,7 +263,7 @@ QPen DrawContext::qt_pen() const {
     if (pen_.style == PenStyle::null) return QPen(Qt::NoPen);
     int width = 1;
     if (pen_.width != 0) width = std::max(1, magnitude(mapping_.size_to_device({pen_.width, 0}).x));
-    QPen p(to_qcolor(pen_ink_.value_or(pen_.colour)));
+    QPen p(to_qcolor(inked(pen_ink_, pen_.colour)));
     // Only a pen one pixel wide is dashed or dotted; a wider one is solid.
     p.setStyle(width <= 1 ? qt_pen_style(pen_.style) : Qt::SolidLine);
     p.setWidth(width);
@@ -291,7 +291,7 @@ QBrush DrawContext::qt_brush(const Brush& b) const {
     }
     if (!b.mark) return QBrush(to_qcolor(b.colour));
     if (grounds_only) return QBrush(Qt::NoBrush);
-    return QBrush(to_qcolor(brush_ink_.value_or(b.colour)));
+    return QBrush(to_qcolor(inked(brush_ink_, b.colour)));
 }
 
 bool DrawContext::antialiased() const { return figure_antialiasing && raster_op_ == RasterOp::copy_pen; }
@@ -316,7 +316,7 @@ void DrawContext::apply_figure_state() {
 void DrawContext::apply_text_state() {
     apply_common_state();
     if (held_ == Held::text) return;
-    painter_->setPen(QPen(to_qcolor(text_ink_.value_or(text_colour_))));
+    painter_->setPen(QPen(to_qcolor(inked(text_ink_, text_colour_))));
     painter_->setBrush(Qt::NoBrush);
     painter_->setFont(device_font());
     held_ = Held::text;

@@ -477,9 +477,18 @@ private:
     RasterOp raster_op_ = RasterOp::copy_pen;
     // While the paper is white: what lies on it.
     std::unique_ptr<PaperGround> paper_;
-    // While a drawing on white paper is inked: the colours its pen, its mark
-    // brush and its text take instead of their own.
-    std::optional<ColourValue> pen_ink_, brush_ink_, text_ink_;
+    // On white paper: the colours the pen, the mark brush and the text of
+    // the last drawing took instead of their own (own), kept while they
+    // stay the same, so that the painter's state is set again only when an
+    // ink changes.
+    struct Ink {
+        ColourValue own, drawn;
+        friend bool operator==(const Ink&, const Ink&) = default;
+    };
+    static ColourValue inked(const std::optional<Ink>& ink, ColourValue own) {
+        return ink && ink->own == own ? ink->drawn : own;
+    }
+    std::optional<Ink> pen_ink_, brush_ink_, text_ink_;
     int smallest_dot_ = 1;
     double pattern_scale_ = 1;
     Mapping mapping_;

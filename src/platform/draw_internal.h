@@ -102,6 +102,9 @@ private:
     double scale_ = 1;
     QImage ground_;
     QPainter painter_;
+    // What plan reads under a mark, kept for the next.
+    std::vector<uint8_t> under_;
+    std::vector<std::pair<QRgb, uint8_t>> kinds_;
 };
 
 // Copies the kept pixels of the figure (key) onto its box, or draws it and

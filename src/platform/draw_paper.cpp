@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/colours.h"
 #include "platform/draw_context.h"
@@ -87,45 +88,59 @@ void PaperGround::cover(const QRectF& box, const QImage& picture) { painter_.dra
 InkPlan PaperGround::plan(ColourValue c, const MarkPlaces& places) {
     InkPlan plan;
     const QRgb ink = to_qcolor(c).rgb();
-    // Two kept pixels at least on each side: the areas in which a line is
-    // drawn in each colour are then bands a few pixels wide on any device
-    // (a printer's clip that keeps whole pixels keeps the line).
-    const int r = std::max(2, int(std::ceil(places.reach * scale_)) + 1);
+    const int r = std::max(1, int(std::ceil(places.reach * scale_)));
+    // How far the dark area reaches beyond the pixels under the mark where
+    // nothing else was looked at: the areas in which a line is drawn in each
+    // colour are then bands a few pixels wide on any device (a printer's clip
+    // that keeps only whole pixels keeps the line).
+    constexpr int widened = 2;
     // The kept pixels the places reach, with the paper around the page.
     QRectF reach;
     for (const QPolygonF& line : places.lines) reach |= line.boundingRect().adjusted(-1, -1, 1, 1);
     if (places.box) reach |= *places.box;
     const QRect area = QRectF(reach.topLeft() * scale_, reach.bottomRight() * scale_)
                            .toAlignedRect()
-                           .adjusted(-r, -r, r, r)
-                           .intersected(ground_.rect().adjusted(-2 * r, -2 * r, 2 * r, 2 * r));
+                           .adjusted(-r - widened, -r - widened, r + widened, r + widened)
+                           .intersected(ground_.rect().adjusted(-2 * r - widened, -2 * r - widened,
+                                                                2 * r + widened, 2 * r + widened));
     if (area.isEmpty()) return plan;
 
     // Per pixel of the area: 0 not under the mark, 1 its own colour reads
-    // there (or no darker one would), 2 a darker one is needed.
-    std::vector<uint8_t> under(size_t(area.width()) * size_t(area.height()), 0);
-    std::unordered_map<QRgb, uint8_t> kinds;
+    // there (or no darker one would), 2 a darker one is needed (3: next to
+    // such a pixel, in the dark area).
+    // (Kept between marks: a page has tens of thousands of them.)
+    std::vector<uint8_t>& under = under_;
+    under.assign(size_t(area.width()) * size_t(area.height()), 0);
+    // The grounds met, with their kinds: a mark lies on few colours.
+    std::vector<std::pair<QRgb, uint8_t>>& kinds = kinds_;
+    kinds.clear();
     double darkest = 1;
     const QRgb black = qRgb(0, 0, 0);
+    const double ink_light = colour_luminance(ink);
     // Most pixels under a mark are of the colour of the one before.
     QRgb last = 0;
     uint8_t last_kind = 0;
     const auto kind_of = [&](QRgb g) {
         if (last_kind != 0 && g == last) return last_kind;
-        const auto [at, added] = kinds.try_emplace(g, 1);
-        if (added && colour_contrast(ink, g) < readable && colour_contrast(black, g) >= readable) {
-            at->second = 2;
-            darkest = std::min(darkest, colour_luminance(g));
-        }
         last = g;
-        last_kind = at->second;
-        return last_kind;
+        for (const auto& [colour, kind] : kinds)
+            if (colour == g) return last_kind = kind;
+        const double light = colour_luminance(g);
+        uint8_t kind = 1;
+        if (contrast_of_luminances(ink_light, light) < readable && colour_contrast(black, g) >= readable) {
+            kind = 2;
+            darkest = std::min(darkest, light);
+        }
+        kinds.emplace_back(g, kind);
+        return last_kind = kind;
     };
+    const int left = area.left(), top = area.top(), right = area.right(), bottom = area.bottom();
+    const int width = ground_.width(), height = ground_.height();
     const auto sample = [&](int x, int y) {
-        if (!area.contains(x, y)) return;
-        uint8_t& u = under[size_t(y - area.top()) * size_t(area.width()) + size_t(x - area.left())];
+        if (x < left || x > right || y < top || y > bottom) return;
+        uint8_t& u = under[size_t(y - top) * size_t(area.width()) + size_t(x - left)];
         if (u != 0) return;
-        const QRgb g = ground_.rect().contains(x, y)
+        const QRgb g = x >= 0 && y >= 0 && x < width && y < height
                            ? reinterpret_cast<const QRgb*>(ground_.constScanLine(y))[x]
                            : qRgb(255, 255, 255);
         u = kind_of(g | 0xFF000000u);
@@ -149,7 +164,7 @@ InkPlan PaperGround::plan(ColourValue c, const MarkPlaces& places) {
                 continue;
             const QPointF from = a + (b - a) * t0, to = a + (b - a) * t1;
             const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
-            const int steps = std::max(1, int(std::ceil(length / 0.7)));
+            const int steps = std::max(1, int(std::ceil(length)));
             for (int s = 0; s <= steps; ++s) {
                 const QPointF p = from + (to - from) * (double(s) / steps);
                 const int px = int(std::floor(p.x())), py = int(std::floor(p.y()));
@@ -174,6 +189,16 @@ InkPlan PaperGround::plan(ColourValue c, const MarkPlaces& places) {
     plan.ground = darkest;
     plan.how = own == 0 ? InkPlan::dark : InkPlan::split;
     if (plan.how == InkPlan::dark) return plan;
+    // The dark area widened where nothing was looked at.
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            if (under[size_t(y) * size_t(area.width()) + size_t(x)] != 2) continue;
+            for (int yy = std::max(0, y - widened); yy <= std::min(area.height() - 1, y + widened); ++yy)
+                for (int xx = std::max(0, x - widened); xx <= std::min(area.width() - 1, x + widened); ++xx) {
+                    uint8_t& u = under[size_t(yy) * size_t(area.width()) + size_t(xx)];
+                    if (u == 0) u = 3;
+                }
+        }
     // The dark area in device pixels: the runs of each kept row, rows of
     // the same runs taken together, as the device pixels the kept ones
     // cover.
@@ -193,12 +218,12 @@ InkPlan PaperGround::plan(ColourValue c, const MarkPlaces& places) {
         if (y < area.height()) {
             const uint8_t* row = under.data() + size_t(y) * size_t(area.width());
             for (int x = 0; x < area.width();) {
-                if (row[x] != 2) {
+                if (row[x] < 2) {
                     ++x;
                     continue;
                 }
                 int end = x;
-                while (end < area.width() && row[end] == 2) ++end;
+                while (end < area.width() && row[end] >= 2) ++end;
                 runs.emplace_back(x, end);
                 x = end;
             }
@@ -235,7 +260,7 @@ void DrawContext::draw_inked(Inked what, const MarkPlaces& places, const std::fu
     if (on_background) {
         // Text on an opaque background lies on that background.
         const QRgb g = to_qcolor(background_colour_).rgb();
-        if (colour_contrast(to_qcolor(text_colour_).rgb(), g) < 3 && colour_contrast(qRgb(0, 0, 0), g) >= 3) {
+        if (colour_contrast(to_qcolor(text_colour_).rgb(), g) < readable && colour_contrast(qRgb(0, 0, 0), g) >= readable) {
             plan.how = InkPlan::dark;
             plan.ground = colour_luminance(g);
         }
@@ -245,14 +270,18 @@ void DrawContext::draw_inked(Inked what, const MarkPlaces& places, const std::fu
                                                                : brush_.colour;
         plan = paper_->plan(own, places);
     }
+    // The painter's state is set again only where an ink changes.
     const auto inks = [&](bool dark) {
-        const auto ink = [&](ColourValue c) {
-            return dark ? std::optional<ColourValue>(darkened_to_read(c, plan.ground)) : std::nullopt;
+        const auto ink = [&](std::optional<Ink>& now, ColourValue own, bool inked) {
+            std::optional<Ink> next;
+            if (dark && inked) next = Ink{own, darkened_to_read(own, plan.ground)};
+            if (next == now) return;
+            now = next;
+            held_ = Held::nothing;
         };
-        pen_ink_ = ink(pen_.colour);
-        brush_ink_ = brush_.mark ? ink(brush_.colour) : std::nullopt;
-        text_ink_ = ink(text_colour_);
-        held_ = Held::nothing;
+        ink(pen_ink_, pen_.colour, true);
+        ink(brush_ink_, brush_.colour, brush_.mark);
+        ink(text_ink_, text_colour_, true);
     };
     switch (plan.how) {
     case InkPlan::keep:
@@ -272,14 +301,14 @@ void DrawContext::draw_inked(Inked what, const MarkPlaces& places, const std::fu
             painter_->setClipRegion(areas[part], Qt::IntersectClip);
             inks(part == 0);
             draw();
+            // The painter's state goes back to what it was before.
             painter_->restore();
+            held_ = Held::nothing;
             common_dirty_ = true;
         }
         break;
     }
     }
-    pen_ink_ = brush_ink_ = text_ink_ = std::nullopt;
-    held_ = Held::nothing;
     if (on_background && places.box) paper_->cover(*places.box, to_qcolor(background_colour_));
 }
 

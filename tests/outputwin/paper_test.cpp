@@ -52,19 +52,7 @@ namespace fs = std::filesystem;
 // The contrast at which text and lines read.
 constexpr double readable = 3.0;
 
-// Luminance by a table: the pages have millions of pixels.
-double luminance(QRgb c) {
-    static const std::array<double, 256> light = [] {
-        std::array<double, 256> t{};
-        for (int i = 0; i < 256; ++i) t[size_t(i)] = linear_light(i);
-        return t;
-    }();
-    return 0.2126 * light[size_t(qRed(c))] + 0.7152 * light[size_t(qGreen(c))] + 0.0722 * light[size_t(qBlue(c))];
-}
-double contrast(QRgb a, QRgb b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+constexpr auto contrast = colour_contrast;
 
 // One document to print: built into the empty document, or a shipped one.
 struct Case {
