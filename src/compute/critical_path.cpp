@@ -35,6 +35,7 @@ namespace vp {
 namespace {
 
 inline constexpr std::string_view label_start = "[ES=";
+inline constexpr std::string_view label_middle = "  LC=";
 // A chart row is 40 units high; rows 0 and 40 stay free for the time axis.
 inline constexpr int32_t row_height = 40;
 inline constexpr int32_t hatched_bar = shape_fill_back_hatch * 256 + shape_flag_filled;
@@ -493,10 +494,31 @@ bool pert_critical_mark(double slack, int32_t tolerance) {
     return slack < double(tolerance) * hundredth + epsilon;
 }
 
-std::string pert_strip_label(const std::string& text) {
-    if (text == "\n") return {};
-    const size_t at = text.find(label_start);
-    return at == std::string::npos ? text : text.substr(0, at);
+std::optional<PertLabelSpan> pert_find_label(std::string_view text) {
+    // The times stand on one line: "[ES=", a time, two blanks, "LC=", a
+    // time and "]", neither time holding a bracket. A "[ES=" of the user's
+    // own that does not open such a label is the user's text.
+    const auto is_time = [](std::string_view t) { return !t.empty() && t.find_first_of("[]\n") == t.npos; };
+    for (size_t at = text.find(label_start); at != text.npos; at = text.find(label_start, at + 1)) {
+        const size_t end = text.find_first_of("]\n", at + label_start.size());
+        if (end == text.npos || text[end] != ']') continue;
+        const std::string_view inside = text.substr(at + label_start.size(), end - at - label_start.size());
+        const size_t middle = inside.find(label_middle);
+        if (middle == inside.npos || !is_time(inside.substr(0, middle)) ||
+            !is_time(inside.substr(middle + label_middle.size())))
+            continue;
+        return PertLabelSpan{at, end + 1 - at};
+    }
+    return std::nullopt;
+}
+
+std::string pert_place_label(const std::string& text, const std::string& label) {
+    if (text == "\n") return label;
+    const std::optional<PertLabelSpan> earlier = pert_find_label(text);
+    if (!earlier) return text + label;
+    std::string placed = text;
+    placed.replace(earlier->at, earlier->length, label);
+    return placed;
 }
 
 std::string pert_event_label(double es, double lc) {
@@ -549,7 +571,7 @@ void pert_write_results(ComputeContext& p, PertNetwork& n) {
     for (const PertEvent& e : n.events) {
         std::optional<JRec> j = doc_get_object(p.doc, e.id);
         if (!j) continue;
-        j->ext = pert_strip_label(j->ext) + pert_event_label(e.es, e.lc);
+        j->ext = pert_place_label(j->ext, pert_event_label(e.es, e.lc));
         doc_set_object(p, *j);
     }
     report_and_chart(p, n);

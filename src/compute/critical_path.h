@@ -120,8 +120,18 @@ bool pert_backward_pass(PertNetwork& n, double t);
 // Whether an activity with this float is critical under the tolerance (in
 // hundredths of a time unit).
 bool pert_critical_mark(double slack, int32_t tolerance);
-// The object text without the event label an earlier run appended.
-std::string pert_strip_label(const std::string& text);
+// Where the times an earlier run wrote stand in an object text: the first
+// whole "[ES=..  LC=..]" on one line; none when the text holds no such label.
+struct PertLabelSpan {
+    size_t at = 0;
+    size_t length = 0;
+    friend bool operator==(const PertLabelSpan&, const PertLabelSpan&) = default;
+};
+std::optional<PertLabelSpan> pert_find_label(std::string_view text);
+// The object text with the times of this run: in the place of the times an
+// earlier run wrote, every character before and after them kept; at the end
+// of a text that holds none. A text of one line feed becomes the label alone.
+std::string pert_place_label(const std::string& text, const std::string& label);
 // "[ES=..  LC=..]".
 std::string pert_event_label(double es, double lc);
 // One line of the report (without its line end).

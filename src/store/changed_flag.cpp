@@ -56,11 +56,23 @@ private:
     uint64_t h_ = 0x84222325CBF29CE4ull;
 };
 
+template <class Fields>
+uint64_t digest_of_fields(const Fields& fields) {
+    Digest d;
+    std::apply([&](const auto&... field) { (d.add(field), ...); }, fields);
+    return d.value();
+}
+
 template <class R>
 uint64_t digest_of(const R& rec) {
-    Digest d;
-    std::apply([&](const auto&... field) { (d.add(field), ...); }, rec.fields());
-    return d.value();
+    return digest_of_fields(rec.fields());
+}
+
+// Where an object's text window stood is remembered in its record, but is
+// no change of the document, as the view position is none.
+uint64_t digest_of(const JRec& r) {
+    return digest_of_fields(std::tie(r.id, r.id_text, r.level, r.x, r.y, r.colour, r.action, r.shape, r.size, r.flags,
+                                     r.reserved, r.ext));
 }
 
 // Whether a save writes the record as it stands in memory: a save drops some

@@ -48,10 +48,6 @@ std::string rich_stream_out(bool modified, const QTextEdit& control, const std::
     return rtf_write(*control.document());
 }
 
-bool rich_text_changed(bool modified, uint32_t old_layout, uint32_t new_layout) {
-    return modified || old_layout != new_layout;
-}
-
 bool rich_write_file(const QTextEdit& control, const std::string& name) {
     try {
         file_write_whole_text(name, rtf_write(*control.document()));

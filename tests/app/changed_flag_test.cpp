@@ -33,8 +33,9 @@ namespace vp::test::every_item {
 // and by place, so they are compared sorted. Left out are the records a
 // save drops (sequence entries and links, the plain-text cache, zero
 // cluster codes, the rubber band and group frames, the transient
-// parameters, font faces at their defaults) and the parameters computed
-// afresh from the records (format release, level range, counts).
+// parameters, font faces at their defaults), the parameters computed
+// afresh from the records (format release, level range, counts) and the
+// places of the objects' text windows.
 struct SavedRecords {
     std::vector<std::string> in_order;
     std::vector<std::string> sorted;
@@ -57,7 +58,11 @@ SavedRecords saved_records(const Document& d) {
             if (written(r)) to.push_back(fact_to_line(r));
     };
     const auto all = [](const auto&) { return true; };
-    keep(out.in_order, d.j, all);
+    // Where an object's text window stood is remembered, but is no change.
+    for (JRec r : d.j.each()) {
+        r.text_window_place = 0;
+        out.in_order.push_back(fact_to_line(r));
+    }
     keep(out.in_order, d.b, [](const BRec& r) { return !r.is_sequence_link(); });
     keep(out.in_order, d.s, [](const SRec& r) { return !shape_is_marking(r); });
     keep(out.in_order, d.f, all);
@@ -263,6 +268,21 @@ TEST_F(ChangedFlagTest, AfterEveryGestureOfTheViewTheDocumentCountsAsChangedExac
              const SRec* frame = prog().doc.s.first([](const SRec& s) { return s.kind == shape_kind_group_frame; });
              ASSERT_TRUE(frame);
              drag({at(frame->right, frame->bottom), at(frame->right + 60, frame->bottom)});
+         }},
+        {"the level's texts viewed: Open Windows, one window moved, Close Windows",
+         [&] {
+             app_send_menu_command(prog(), mid_open_windows);
+             QCoreApplication::processEvents();
+             ASSERT_FALSE(prog().registry.tw_inst.empty());
+             QWidget* w = prog().registry.tw_inst.first()->window;
+             w->move(w->pos() + QPoint(48, 24));
+             app_send_menu_command(prog(), mid_close_windows);
+             QCoreApplication::processEvents();
+             EXPECT_TRUE(prog().registry.tw_inst.empty());
+             // Nothing changed, every record where it stood.
+             EXPECT_FALSE(file_document_changed(prog()));
+             EXPECT_EQ(saved_records(prog().doc), opened_);
+             EXPECT_TRUE(prog().undo.can_undo.empty());
          }},
         {"a level shift refused: the current level is not empty",
          [&] {

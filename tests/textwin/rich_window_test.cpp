@@ -179,14 +179,20 @@ TEST_F(RichTextWindowTest, ReadOnlyAndUnwrappedObjectsOpenAsTheirFlagsSay) {
 }
 
 TEST_F(RichTextWindowTest, AWindowNeitherEditedNorMovedLeavesTheDocumentAlone) {
-    RichWindow* w = open(1);
-    ASSERT_TRUE(w && close(w));
-    // The first close stored the window's place, the text byte-identical.
-    EXPECT_EQ(object_text(1), plan_rtf);
-    EXPECT_NE(doc_get_object(prog().doc, 1)->text_window_place, 0u);
-    EXPECT_EQ(undo_name(), "Change RichText");
     file_clear_document_changed(prog());
     prog().undo.last_do.clear();
+    const std::vector<JRec> before = prog().doc.j.to_vector();
+    RichWindow* w = open(1);
+    ASSERT_TRUE(w && close(w));
+    // The first close remembers the window's place, the text byte-identical,
+    // the record where it stood; no change and no undo step.
+    EXPECT_EQ(object_text(1), plan_rtf);
+    EXPECT_NE(doc_get_object(prog().doc, 1)->text_window_place, 0u);
+    const std::vector<JRec> after = prog().doc.j.to_vector();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].id, before[i].id) << i;
+    EXPECT_FALSE(file_document_changed(prog()));
+    EXPECT_EQ(undo_steps(), 0u);
     w = open(1);
     ASSERT_TRUE(w && close(w));
     EXPECT_FALSE(file_document_changed(prog()));
@@ -194,9 +200,10 @@ TEST_F(RichTextWindowTest, AWindowNeitherEditedNorMovedLeavesTheDocumentAlone) {
     EXPECT_TRUE(records().empty());
 }
 
-TEST_F(RichTextWindowTest, AWindowOnlyMovedKeepsItsTextByteIdentical) {
+TEST_F(RichTextWindowTest, AWindowOnlyMovedKeepsItsTextByteIdenticalAndRemembersItsPlaceWithoutAChange) {
     RichWindow* w = open(1);
     ASSERT_TRUE(w && close(w));
+    file_clear_document_changed(prog());
     prog().undo.last_do.clear();
     const uint32_t place = doc_get_object(prog().doc, 1)->text_window_place;
     w = open(1);
@@ -205,7 +212,8 @@ TEST_F(RichTextWindowTest, AWindowOnlyMovedKeepsItsTextByteIdentical) {
     ASSERT_TRUE(close(w));
     EXPECT_EQ(object_text(1), plan_rtf);
     EXPECT_NE(doc_get_object(prog().doc, 1)->text_window_place, place);
-    EXPECT_EQ(undo_steps(), 1u);
+    EXPECT_EQ(undo_steps(), 0u);
+    EXPECT_FALSE(file_document_changed(prog()));
 }
 
 TEST_F(RichTextWindowTest, AnEditedWindowStoresItsRichTextAsOneUndoStep) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "commands/commands_fixture.h"
 #include "dialog_driver.h"
@@ -119,6 +120,70 @@ TEST_F(TextWindowTest, AnUnchangedWindowAtItsStoredPlaceLeavesTheDocumentAlone) 
     ASSERT_TRUE(w && w->close());
     EXPECT_FALSE(file_document_changed(prog()));
     EXPECT_TRUE(prog().undo.last_do.empty());
+}
+
+TEST_F(TextWindowTest, ViewingTheTextsLeavesTheDocumentUnchangedInItsOrderAndRemembersWhereTheWindowsStood) {
+    // Open Windows (Ctrl+K), one window moved, Close Windows (Esc), nothing
+    // typed.
+    file_clear_document_changed(prog());
+    prog().undo.last_do.clear();
+    const std::vector<JRec> before = prog().doc.j.to_vector();
+    send(mid_open_windows);
+    // The objects with a text: Plan and Notes.
+    std::set<uint16_t> viewed;
+    for (const TextWindowRec& r : records()) viewed.insert(r.object_id);
+    ASSERT_EQ(viewed, (std::set<uint16_t>{1, 3}));
+    QWidget* moved = records()[0].window;
+    const uint16_t moved_id = records()[0].object_id;
+    moved->move(moved->pos() + QPoint(80, 40));
+    const uint32_t place = tw_window_layout(prog(), *moved);
+    send(mid_close_windows);
+    QApplication::processEvents();
+    EXPECT_TRUE(records().empty());
+    EXPECT_FALSE(file_document_changed(prog()));
+    EXPECT_TRUE(prog().undo.last_do.empty());
+    // Every record where it stood, as it was but for its window's place.
+    const std::vector<JRec> after = prog().doc.j.to_vector();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        JRec was = before[i];
+        was.text_window_place = after[i].text_window_place;
+        EXPECT_EQ(after[i], was) << i;
+        EXPECT_EQ(after[i].text_window_place != 0, viewed.count(after[i].id) == 1) << i;
+    }
+    EXPECT_EQ(doc_get_object(prog().doc, moved_id)->text_window_place, place);
+    // The window opens again where it was left.
+    TextWindow* again = open(moved_id);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(tw_window_layout(prog(), *again), place);
+    ASSERT_TRUE(again->close());
+    EXPECT_FALSE(file_document_changed(prog()));
+}
+
+TEST_F(TextWindowTest, UndoAndRedoOfAnEarlierStepKeepOneRecordOfAnObjectWhoseWindowMovedSince) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().paste_at(1, "New ");
+    ASSERT_TRUE(w->close());
+    const std::string edited = object_text(1);
+    ASSERT_EQ(prog().undo.last_do.first()->name, "Change Text");
+    // Moved after the step: the place is remembered, the step stays the
+    // last.
+    w = open(1);
+    ASSERT_TRUE(w);
+    w->move(w->pos() + QPoint(64, 32));
+    const uint32_t place = tw_window_layout(prog(), *w);
+    ASSERT_TRUE(w->close());
+    ASSERT_EQ(prog().undo.last_do.first()->name, "Change Text");
+    const auto records_of_1 = [&] { return prog().doc.j.count_where([](const JRec& r) { return r.id == 1; }); };
+    send(mid_undo);
+    EXPECT_EQ(records_of_1(), 1u);
+    EXPECT_EQ(object_text(1), tw_plan_field);
+    EXPECT_EQ(doc_get_object(prog().doc, 1)->text_window_place, place);
+    send(mid_redo);
+    EXPECT_EQ(records_of_1(), 1u);
+    EXPECT_EQ(object_text(1), edited);
+    EXPECT_EQ(doc_get_object(prog().doc, 1)->text_window_place, place);
 }
 
 TEST_F(TextWindowTest, AUtf8FileOpensAndIsSavedAsUtf8AndOtherFilesKeepTheirBytes) {
