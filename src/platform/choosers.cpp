@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -84,7 +85,12 @@ void show_left_out_files(QFileDialog& dialog) {
         line->setVisible(!line->text().isEmpty());
     };
     follow(dialog.directory().absolutePath());
-    QObject::connect(&dialog, &QFileDialog::directoryEntered, line, follow);
+    // The dialog's model moves to each folder shown, however the user got
+    // there (a click, a typed path, the history buttons).
+    if (auto* model = dialog.findChild<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::rootPathChanged, line, follow);
+    else
+        QObject::connect(&dialog, &QFileDialog::directoryEntered, line, follow);
 }
 
 // A desktop's own dialog lists every file, but hands back the name of one
