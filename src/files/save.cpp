@@ -80,9 +80,7 @@ void remove_unsaved_records(Document& d) {
 
 }  // namespace
 
-void doc_copy_file(const std::string& from, const std::string& to) {
-    write_whole_file(to, read_whole_file(from));
-}
+void doc_copy_file(const std::string& from, const std::string& to) { copy_as_backup(from, to); }
 
 SaveResult doc_save(FilesContext& p, const std::string& name) {
     if (!p.registry.tw_inst.empty()) {

@@ -53,7 +53,7 @@ bool rich_write_file(const QTextEdit& control, const std::string& name) {
         file_write_whole_text(name, rtf_write(*control.document()));
         return true;
     } catch (const FactError& e) {
-        dlgs_error_utf8("Saving %s", name, e.number());
+        dlgs_file_error("Saving %s", name, e);
         return false;
     }
 }

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "commands/commands_fixture.h"
+#include "odd_entries.h"
 #include "textwin/file_bytes.h"
 #include "files/file_io.h"
 #include "files/open.h"
@@ -293,6 +294,32 @@ TEST_F(RichTextWindowTest, SavingAFileWindowKeepsTheOldFileAsBakAndReadsBackTheS
     w->control().document()->setModified(true);
     command(w, mid_save);
     EXPECT_EQ(file_read_whole(name), written);
+}
+
+// What stands at the ".BAK" name and is no earlier copy of the user's
+// stays; the save stops with the file as it was, and the report names the
+// ".BAK".
+TEST_F(RichTextWindowTest, SavingLeavesWhatIsNoEarlierCopyAtTheBakNameAndSaysSo) {
+    int n = 0;
+    for (const OddEntry& e : odd_entries) {
+        SCOPED_TRACE(e.what);
+        const std::string stem = path("notes" + std::to_string(++n));
+        const std::string name = stem + ".rtf";
+        const std::string bak = stem + ".BAK";
+        write_bytes(name, plan_rtf);
+        if (!make_odd_entry(e, bak)) continue;
+        const std::optional<EntryState> before = entry_state(bak);
+        RichWindow* w = open(0, name);
+        ASSERT_TRUE(w);
+        type(w, 0, "Top ");
+        boxes().shown.clear();
+        command(w, mid_save);
+        EXPECT_EQ(read_bytes(name), plan_rtf);
+        EXPECT_EQ(entry_state(bak), before);
+        EXPECT_TRUE(w->control().document()->isModified());
+        ASSERT_FALSE(boxes().shown.empty());
+        EXPECT_EQ(boxes().texts().front().rfind("Saving " + bak + " ErrNo=7005", 0), 0u) << boxes().texts().front();
+    }
 }
 
 TEST_F(RichTextWindowTest, TwoWindowsOnTheSameFileAreTwoWindows) {

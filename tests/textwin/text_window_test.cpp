@@ -18,6 +18,7 @@
 
 #include "commands/commands_fixture.h"
 #include "dialog_driver.h"
+#include "odd_entries.h"
 #include "textwin/file_bytes.h"
 #include "files/file_io.h"
 #include "files/save.h"
@@ -289,6 +290,32 @@ TEST_F(TextWindowTest, SavingATextFileKeepsTheOldOneAsBak) {
     EXPECT_EQ(read_bytes(path("Notes.BAK")), "old\r\n");
     EXPECT_FALSE(w->editor().is_modified());
     EXPECT_EQ(boxes().texts().back(), "File " + name + " is saved to disk");
+}
+
+// What stands at the ".BAK" name and is no earlier copy of the user's
+// stays; the save stops with the file as it was, the window keeps its text,
+// and the report names the ".BAK".
+TEST_F(TextWindowTest, SavingLeavesWhatIsNoEarlierCopyAtTheBakNameAndSaysSo) {
+    int n = 0;
+    for (const OddEntry& e : odd_entries) {
+        SCOPED_TRACE(e.what);
+        const std::string stem = path("Notes" + std::to_string(++n));
+        const std::string name = stem + ".txt";
+        const std::string bak = stem + ".BAK";
+        write_bytes(name, "old\r\n");
+        if (!make_odd_entry(e, bak)) continue;
+        const std::optional<EntryState> before = entry_state(bak);
+        TextWindow* w = open(0, name, tw_kind_text_file);
+        ASSERT_TRUE(w);
+        w->editor().paste_at(5, "new\n");
+        boxes().shown.clear();
+        command(w, mid_save);
+        EXPECT_EQ(read_bytes(name), "old\r\n");
+        EXPECT_EQ(entry_state(bak), before);
+        EXPECT_TRUE(w->editor().is_modified());
+        ASSERT_EQ(boxes().shown.size(), 1u) << boxes().texts().back();
+        EXPECT_EQ(boxes().texts().front().rfind("Saving " + bak + " ErrNo=7005", 0), 0u) << boxes().texts().front();
+    }
 }
 
 TEST_F(TextWindowTest, ABrokenFileOpensAndSavingKeepsEveryOtherByte) {
