@@ -11,7 +11,8 @@
 // many characters, each a paragraph of the editor that continues the one
 // before it (marked in its block format), cut after a blank where the last
 // part of the piece holds one: the line then costs the pieces written or
-// shown. Wherever the text leaves the editor (the report's text, positions,
+// shown, and on the screen each piece ends its line a little early.
+// Wherever the text leaves the editor (the report's text, positions,
 // the clipboard, a drag) the pieces are the one line again; a pasted or
 // dropped long line is cut into pieces too, and the caret keys, Backspace
 // and Delete pass over the break between two pieces as over no character.
@@ -30,7 +31,7 @@
 
 namespace vp {
 
-inline constexpr int report_piece_chars = 8192;
+inline constexpr int report_piece_chars = 4096;
 
 class ReportEdit : public QPlainTextEdit {
     Q_OBJECT
@@ -81,8 +82,9 @@ private:
 // ending at the end of a line when one comes soon, else after a blank,
 // with the events between them when they are due; a Stop then drops the
 // rest: the report keeps what it shows. The editor is held weakly: once it
-// is gone nothing is written.
-inline constexpr int report_pump_interval_ms = 50;
+// is gone nothing is written. With the block that goes in and the
+// painting of it, the window then waits well under a tenth of a second.
+inline constexpr int report_pump_interval_ms = 35;
 inline constexpr size_t report_block_chars = 8192;
 
 class EditReport : public ReportSink {
