@@ -410,7 +410,7 @@ private:
         return *r.candidate;
     }
 
-    // The word followed by End (when not 0), as a pattern.
+    // The word, followed by End when one is given, as a pattern.
     const EndMatcher& matcher(std::optional<EndMatcher>& m, std::optional<char> end) {
         if (!m) m.emplace(std::string(word_) + (end ? std::string(1, *end) : std::string()), d_.steps_);
         return *m;
