@@ -95,6 +95,17 @@ inline uint64_t fact_next_generation() {
 
 enum class FactKind { many, single };
 
+// Where a record stands in its table (FactTable::place_of): the same value
+// while the record keeps its place among the records that stay, another one
+// once it is put anywhere anew (appended, prepended, inserted, moved to the
+// end) or the table counts its places afresh. A record replaced in place
+// keeps its place.
+struct FactPlace {
+    int64_t order = 0;
+    uint64_t numbering = 0;
+    friend bool operator==(const FactPlace&, const FactPlace&) = default;
+};
+
 // The keys (of the first key index) of the records a table's changes have
 // touched, in the order of the changes, for a reader that follows the table
 // change by change: it keeps the position it has read up to and asks for
@@ -279,6 +290,8 @@ public:
     bool single() const { return kind_ == FactKind::single; }
     // Notes every later change in log (none: no longer).
     void watch(FactChangeLog* log) { log_ = log; }
+    // Where the record at this address (one delivered by the table) stands.
+    FactPlace place_of(const Record& rec) const { return FactPlace{node_of(&rec)->order, numbering_}; }
     // The records next to rec in list order, or nullptr at either end.
     const Record* next_of(const Record& rec) const {
         const Node* n = node_of(&rec)->next;
@@ -401,6 +414,7 @@ private:
     // between them for records put between two others.
     static constexpr int64_t order_gap = int64_t(1) << 20;
     void renumber() {
+        ++numbering_;
         int64_t order = 0;
         for (Node* n = head_; n; n = n->next) n->order = order += order_gap;
         low_ = head_ ? head_->order : 0;
@@ -531,6 +545,30 @@ public:
             n = next;
         }
         return count;
+    }
+
+    // Exchanges the records of this table with those of another that takes
+    // its nodes from the same pool (a step of undo and the one it stands in
+    // for): no record is copied or moved. Both tables count as changed, and
+    // the places of their records count as new. Raises std::logic_error for
+    // tables with pools or key functions of their own, or with enumerations
+    // in progress.
+    void swap_records(FactTable& other) {
+        if (pool_ != other.pool_ || pool_ == &own_pool_ || keys_ != other.keys_ || !cursors_.empty() ||
+            !key_cursors_.empty() || !other.cursors_.empty() || !other.key_cursors_.empty())
+            throw std::logic_error("FactTable: only tables of one pool without enumerations swap their records");
+        std::swap(head_, other.head_);
+        std::swap(tail_, other.tail_);
+        std::swap(size_, other.size_);
+        std::swap(high_, other.high_);
+        std::swap(low_, other.low_);
+        std::swap(index_, other.index_);
+        std::swap(pending_, other.pending_);
+        for (FactTable* t : {this, &other}) {
+            ++t->numbering_;
+            t->generation_ = fact_next_generation();
+            if (t->log_) t->log_->lose();
+        }
     }
 
     void clear() {
@@ -959,6 +997,8 @@ private:
     int64_t high_ = 0;
     int64_t low_ = 0;
     uint64_t generation_ = fact_next_generation();
+    // Counts the times the places were numbered afresh (FactPlace).
+    uint64_t numbering_ = 0;
     std::vector<Cursor*> cursors_;
     std::vector<KeyCursor*> key_cursors_;
     std::array<Index, index_count> index_;
