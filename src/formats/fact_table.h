@@ -385,7 +385,45 @@ public:
         Node* prev = next->prev;
         if (!prev) return prepend(std::move(rec));
         if (next->order - prev->order < 2) renumber();
-        Node* n = make_node(std::move(rec), prev, next, prev->order + (next->order - prev->order) / 2);
+        return link_before(next, make_node(std::move(rec), prev, next, prev->order + (next->order - prev->order) / 2));
+    }
+
+    // Adds the records, in their order, just before the record at this
+    // address, as insert_before would one after another; their places are
+    // spread evenly over the room there, so that a long run is put in
+    // without the places being counted afresh for every few records.
+    // Answers where each stands.
+    std::vector<const Record*> insert_run_before(const Record* at, std::vector<Record> recs) {
+        std::vector<const Record*> out;
+        out.reserve(recs.size());
+        if (recs.empty()) return out;
+        check_single();
+        settle();
+        Node* next = node_of(at);
+        if (!next->prev) {
+            for (auto r = recs.rbegin(); r != recs.rend(); ++r) out.push_back(&prepend(std::move(*r)));
+            std::reverse(out.begin(), out.end());
+            return out;
+        }
+        const int64_t count = int64_t(recs.size());
+        if (next->order - next->prev->order <= count) renumber();
+        if (next->order - next->prev->order <= count) {
+            for (Record& r : recs) out.push_back(&insert_before(at, std::move(r)));
+            return out;
+        }
+        Node* prev = next->prev;
+        const int64_t first = prev->order, step = (next->order - first) / (count + 1);
+        for (int64_t k = 0; k < count; ++k) {
+            Node* n = make_node(std::move(recs[size_t(k)]), next->prev, next, first + step * (k + 1));
+            out.push_back(&link_before(next, n));
+        }
+        return out;
+    }
+
+private:
+    // Links the node, made with its neighbours and its place, before next.
+    Record& link_before(Node* next, Node* n) {
+        Node* prev = next->prev;
         generation_ = fact_next_generation();
         prev->next = n;
         next->prev = n;
@@ -409,7 +447,6 @@ public:
         return n->rec;
     }
 
-private:
     // The position numbers of the records ascend in list order, with room
     // between them for records put between two others.
     static constexpr int64_t order_gap = int64_t(1) << 20;

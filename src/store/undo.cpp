@@ -33,19 +33,19 @@ bool remove_equal(Document& d, const DocRecord& rec) {
 }
 
 // Puts a copy of the kept record into its table, at the front or at the
-// end. A parameter keeps one record per key: one put back replaces what the
-// key holds now.
-void put_copy(Document& d, const DocRecord& rec, bool at_front) {
-    std::visit(
-        [&](const auto& r) {
+// end, and answers where it stands. A parameter keeps one record per key:
+// one put back replaces what the key holds now.
+const void* put_copy(Document& d, const DocRecord& rec, bool at_front) {
+    return std::visit(
+        [&](const auto& r) -> const void* {
             using R = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<R, PRec>) {
                 const int32_t key = r.key;
                 d.p.remove_all_with_key(uint32_t(key), [key](const PRec& x) { return x.key == key; });
             }
             FactTable<R>& table = d.table<R>();
-            if (at_front) table.prepend(r);
-            else table.append(r);
+            if (at_front) return &table.prepend(r);
+            return &table.append(r);
         },
         rec);
 }
@@ -151,52 +151,67 @@ void put_back_in_place(Document& d, const FactTable<DocRecord>& kept, const std:
     if (unplaced == Unplaced::to_front) {
         for (size_t i = n; i-- > 0;)
             if (!place(i)) {
-                insert_front(d, *records[i]);
+                put[i] = put_copy(d, *records[i], true);
                 tally.came(*records[i]);
             }
     } else {
         for (size_t i = 0; i < n; ++i)
             if (!place(i)) {
-                append_back(d, *records[i]);
+                put[i] = put_copy(d, *records[i], false);
                 tally.came(*records[i]);
             }
     }
-    const auto put_back = [&](size_t i) {
-        const UndoPlace& at = *place(i);
+    // Puts back a run of kept records of one kind, each of which stood just
+    // before the next, in one go: before what the last stood before.
+    const auto put_back_run = [&](const std::vector<size_t>& run) {
+        const UndoPlace& end = *place(run.back());
         std::visit(
-            [&](const auto& r) {
-                using R = std::decay_t<decltype(r)>;
+            [&](const auto& first) {
+                using R = std::decay_t<decltype(first)>;
                 if constexpr (has_place<R>) {
                     FactTable<R>& table = d.table<R>();
-                    // A parameter keeps one record per key: the one put
-                    // back replaces what the key holds now.
+                    const auto record = [&](size_t k) -> const R& { return std::get<R>(*records[run[k]]); };
+                    // A parameter keeps one record per key: the one put back
+                    // replaces what the key holds now.
                     if constexpr (std::is_same_v<R, PRec>)
-                        table.remove_all_with_key(at.key, [](const PRec&) { return true; });
+                        for (size_t k = 0; k < run.size(); ++k)
+                            table.remove_all_with_key(key_of(record(k)), [](const PRec&) { return true; });
                     const R* next = nullptr;
-                    if (at.kind == UndoPlace::Kind::before_kept) next = static_cast<const R*>(put[at.kept]);
-                    if (at.kind == UndoPlace::Kind::before_key) next = table.first_with_key(at.next_key);
-                    if (at.kind == UndoPlace::Kind::last) put[i] = &table.append(r);
-                    else if (next) put[i] = &table.insert_before(next, r);
-                    // What followed it is gone.
-                    else if (unplaced == Unplaced::to_front) put[i] = &table.prepend(r);
-                    else put[i] = &table.append(r);
+                    if (end.kind == UndoPlace::Kind::before_kept && end.kept < n)
+                        next = static_cast<const R*>(put[end.kept]);
+                    if (end.kind == UndoPlace::Kind::before_key) next = table.first_with_key(end.next_key);
+                    std::vector<const R*> at;
+                    at.reserve(run.size());
+                    if (next) {
+                        std::vector<R> copies;
+                        copies.reserve(run.size());
+                        for (size_t k = 0; k < run.size(); ++k) copies.push_back(record(k));
+                        at = table.insert_run_before(next, std::move(copies));
+                    } else if (end.kind == UndoPlace::Kind::last || unplaced == Unplaced::to_end) {
+                        for (size_t k = 0; k < run.size(); ++k) at.push_back(&table.append(record(k)));
+                    } else {
+                        // What followed it is gone: to the front.
+                        for (size_t k = run.size(); k-- > 0;) at.push_back(&table.prepend(record(k)));
+                        std::reverse(at.begin(), at.end());
+                    }
+                    for (size_t k = 0; k < run.size(); ++k) put[run[k]] = at[k];
                 }
             },
-            *records[i]);
-        tally.came(*records[i]);
+            *records[run.front()]);
+        for (size_t i : run) tally.came(*records[i]);
     };
     for (size_t i = 0; i < n; ++i) {
         if (put[i] || !place(i)) continue;
-        // The kept records that followed this one go back first.
-        std::vector<size_t> chain{i};
+        // This record and the kept records that followed it, up to one put
+        // back already or one that followed none of them.
+        std::vector<size_t> run{i};
         for (;;) {
-            const UndoPlace& at = *place(chain.back());
+            const UndoPlace& at = *place(run.back());
             const size_t j = at.kept;
-            if (at.kind != UndoPlace::Kind::before_kept || j >= n || put[j] || !place(j) || chain.size() > n) break;
-            chain.push_back(j);
+            if (at.kind != UndoPlace::Kind::before_kept || j >= n || put[j] || !place(j) || run.size() > n) break;
+            run.push_back(j);
         }
-        for (auto k = chain.rbegin(); k != chain.rend(); ++k)
-            if (!put[*k]) put_back(*k);
+        put_back_run(run);
     }
 }
 
