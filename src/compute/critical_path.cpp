@@ -23,7 +23,10 @@
 #include "store/current_document.h"
 #include "store/diagram_reach.h"
 #include "store/link_flags.h"
+#include "store/lookups.h"
+#include "store/notifier.h"
 #include "store/params.h"
+#include "store/undo.h"
 #include "store/unmark.h"
 #include "store/view_edit_service.h"
 #include "util/errors.h"
@@ -364,6 +367,35 @@ void clear_marks(ComputeContext& p) {
     }
 }
 
+// Marks what a run rewrites: the items of the chart's level with their
+// links, the events, the links given, and the level's pattern. A run is one
+// undo step, so that Undo gives back the document as it was before the
+// run, old chart and event texts together.
+void mark_what_a_run_writes(ComputeContext& p, const PertNetwork& n,
+                            const std::vector<std::pair<uint16_t, uint16_t>>& links) {
+    Registry& reg = p.registry;
+    std::unordered_set<uint16_t> objects;
+    const auto object = [&](uint16_t id) {
+        if (objects.insert(id).second) reg.marked_obj.append(MarkedIdRec{id});
+    };
+    std::unordered_set<uint32_t> marked;
+    const auto link = [&](uint16_t from, uint16_t to) {
+        if (marked.insert(pair_key(from, to)).second) reg.marked_link.append(MarkedLinkRec{from, to});
+    };
+    for (const JRec& j : doc_each_object_on_level(p.doc, pert_chart_level)) {
+        object(j.id);
+        for (const BRec& b : doc_each_link_from(p.doc, j.id)) link(b.from, b.to);
+        for (const BRec& b : doc_each_link_to(p.doc, j.id)) link(b.from, b.to);
+    }
+    std::unordered_set<uint16_t> shapes;
+    for (const SRec& s : p.doc.s.each())
+        if (s.level == pert_chart_level && !shape_is_marking(s) && shapes.insert(s.id).second)
+            reg.marked_shape.append(MarkedIdRec{s.id});
+    for (const PertEvent& e : n.events) object(e.id);
+    for (const auto& [from, to] : links) link(from, to);
+    reg.marked_para.append(MarkedParaRec{param_level_pattern_key(pert_chart_level)});
+}
+
 // Mode 2.
 PertRun critical_path(ComputeContext& p) {
     PertNetwork n = pert_build_network(p.doc);
@@ -393,8 +425,19 @@ PertRun critical_path(ComputeContext& p) {
         msgbox_ask(pert_msg_replace_title, pert_msg_clear_level, MsgIcon::question, MsgButtons::ok_cancel, 1) !=
             msg_answer_ok)
         return PertRun::cancelled;
+    std::vector<std::pair<uint16_t, uint16_t>> links;
+    for (const PertActivity& a : n.activities) links.emplace_back(a.from, a.to);
+    mark_unmark_all(p);
+    mark_what_a_run_writes(p, n, links);
+    UndoStep step(p);
     if (p.services.view_edit) p.services.view_edit->view_send(vev_pert_time_axis, 0);
     pert_write_results(p, n);
+    mark_unmark_all(p);
+    mark_what_a_run_writes(p, n, links);
+    step.commit(std::string(pert_step_name));
+    mark_unmark_all(p);
+    // The chart's objects came and went: the status window counts anew.
+    doc_announce(p, change_items);
     return PertRun::done;
 }
 

@@ -8,7 +8,9 @@
 // every activity, the event labels "[ES=..  LC=..]" at the end of the
 // object texts, the report "<document>.txt" beside a document named
 // "*.vrn", a chart on level 2 beside the view's time axis, and bit 2 of the
-// links of critical activities.
+// links of critical activities. A critical-path run that writes is one undo
+// step, the clearing of level 2 included: Undo gives back the document as
+// it was before the run.
 //
 // The network lives only during a run. Its lists keep the order the
 // results follow: the activities run in the reverse of the document's link
@@ -49,6 +51,10 @@ inline constexpr std::string_view pert_report_parallel =
 inline constexpr std::string_view pert_msg_clear_level =
     "Level 2 holds objects that are not part of the critical path chart, and the chart clears the level before "
     "it is drawn. Clear level 2 and draw the chart?";
+
+// The undo step of a critical-path run: the chart level cleared and drawn
+// anew, the event texts and the links' marks.
+inline constexpr std::string_view pert_step_name = "Recompute";
 
 // The first line of the report.
 inline constexpr std::string_view pert_report_header =

@@ -80,8 +80,7 @@ uint64_t digest_of(const JRec& r) {
 bool written_as_is(const BRec& r) { return !r.is_sequence_link(); }
 bool written_as_is(const SRec& r) { return !shape_is_marking(r); }
 bool written_as_is(const PRec& r) {
-    return !doc_param_removed_at_save(r) && !doc_is_count_param(r.key) && r.key != param_format_release &&
-           r.key != param_lowest_level && r.key != param_highest_level;
+    return !doc_param_removed_at_save(r) && !doc_is_computed_param(r.key) && r.key != param_format_release;
 }
 bool written_as_is(const QRec& r) { return !doc_value_removed_at_save(r); }
 bool written_as_is(const CRec& r) { return r.code != 0; }

@@ -181,7 +181,9 @@ TEST_F(LabelBoxTest, EnterOnANewObjectSetsItsIdAndMakesChildrenOfTheOtherPieces)
     EXPECT_EQ(children, (std::vector<std::string>{"Risk", "Cost"}));
     // Laid out once, as a right tree: the object has no cluster code of its own.
     EXPECT_EQ(layout.arranged, (std::vector<std::pair<uint16_t, int32_t>>{{id, 3}}));
-    EXPECT_EQ(undo_name(), "Cluster Layout");
+    // The stand-in layout places nothing, so its step changed nothing and
+    // is not recorded: the last step is the last child's.
+    EXPECT_EQ(undo_name(), "Create Object");
     EXPECT_TRUE(prog().registry.marked_obj.empty());
     EXPECT_FALSE(prog().tips.suspended);
 }

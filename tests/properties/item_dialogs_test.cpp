@@ -61,7 +61,7 @@ TEST_F(ItemDialogsTest, ObjectDialogShowsTheObjectAndOkWithoutChangeKeepsTheSave
     EXPECT_TRUE(ok);
     EXPECT_EQ(saved_bytes(), before);
     EXPECT_TRUE(nothing_marked());
-    EXPECT_EQ(undo_name(), "Change Object");
+    EXPECT_EQ(undo_name(), "");  // nothing changed: no step
 }
 
 TEST_F(ItemDialogsTest, ObjectDialogOkWritesTheChangesAsOneUndoStep) {
@@ -347,7 +347,7 @@ TEST_F(ItemDialogsTest, ShapeDialogOkWithoutChangeKeepsTheSavedBytes) {
         [&] { return shape_open_properties(prog(), nullptr); });
     EXPECT_TRUE(ok);
     EXPECT_FALSE(prog().registry.marked_shape.empty());
-    EXPECT_EQ(undo_name(), "Change Shape");
+    EXPECT_EQ(undo_name(), "");  // nothing changed: no step
     EXPECT_EQ(saved_bytes(), before);
 }
 
