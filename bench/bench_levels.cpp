@@ -15,10 +15,12 @@
 //   levels once they are shown (`layout_ms`);
 // - `BM_LowerLevelsScrollStep`: one step of the scroll bar's arrow (to the
 //   right, then back) with its frame, at 500 lower levels (`ms`) beside the
-//   same at 5 (`ratio`), and the frame at rest at 500 (`rest_ms`).
+//   same at 5 (`ratio`), the frame at rest at 500 (`rest_ms`) and the hit
+//   test of the first move of the mouse after a step (`hit_ms`).
 // Points: `BM_PointsOffScreen`, the frame at rest of 1,000 labelled boxes
 // with 65,000 plotted points (of every symbol) beside the screen, over the
-// same frame without them (`ratio`).
+// same frame without them (`ratio`); with the argument 1 the points are
+// labelled with their coordinates.
 // Each figure carries the machine's one-minute load average (`load`).
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -31,6 +33,7 @@
 #include "bench_main.h"
 #include "fakes/stand_ins.h"
 #include "interaction/context.h"
+#include "interaction/hit_test.h"
 #include "marking/marked_items.h"
 #include "platform/canvas.h"
 #include "store/level_range.h"
@@ -124,6 +127,13 @@ struct LevelsBench {
         view_scroll_command(p(), pos_field_x, (step % 2) ? scroll_line_back : scroll_line_forward, 0);
         paint();
     }
+    // What lies under the pointer at the middle of the canvas, as the first
+    // move of the mouse after a step asks.
+    [[gnu::noinline]] void hit_test() {
+        const QPoint device(canvas_size.width() / 2 + 7, canvas_size.height() / 2 + 5);
+        const Pnt at = canvas.context().mapping().to_logical(Pnt{device.x(), device.y()});
+        benchmark::DoNotOptimize(mouse_hit_test(p(), at.x, at.y, 1, device));
+    }
 };
 
 void BM_LowerLevelsDrop(benchmark::State& state) {
@@ -160,16 +170,20 @@ void BM_LowerLevelsDrop(benchmark::State& state) {
 
 void BM_LowerLevelsScrollStep(benchmark::State& state) {
     LevelsBench b;
-    double stepped[2] = {0, 0}, rest = 0;
+    double stepped[2] = {0, 0}, rest = 0, hit = 0;
     const int32_t shown[2] = {levels_held, 5};
     int step = 0;
     for (auto _ : state) {
         for (int k = 0; k < 2; ++k) {
             b.show(shown[k]);
+            b.hit_test();
             for (int s = 0; s < 2; ++s) {
                 const auto t0 = Clock::now();
                 b.scroll_step(step++);
-                stepped[k] += seconds(t0, Clock::now()) / 2;
+                const auto t1 = Clock::now();
+                b.hit_test();
+                stepped[k] += seconds(t0, t1) / 2;
+                if (k == 0) hit += seconds(t1, Clock::now()) / 2;
             }
             if (k == 0) {
                 const auto t0 = Clock::now();
@@ -183,6 +197,7 @@ void BM_LowerLevelsScrollStep(benchmark::State& state) {
     state.counters["at_5_ms"] = stepped[1] / n * 1e3;
     state.counters["ratio"] = stepped[1] > 0 ? stepped[0] / stepped[1] : 0;
     state.counters["rest_ms"] = rest / n * 1e3;
+    state.counters["hit_ms"] = hit / n * 1e3;
     state.counters["load"] = bench::load_average();
     state.SetLabel("a scroll step with its frame at 500 lower levels, beside 5");
 }
@@ -213,7 +228,7 @@ void BM_PointsOffScreen(benchmark::State& state) {
     Canvas canvas(canvas_size);
     PaintTarget target{canvas.context(), paint_window, canvas_size};
     const std::vector<XYRec> points = points_off_screen();
-    doc_set_param(p, param_points_show_xy, 1);
+    doc_set_param(p, param_points_show_xy, int32_t(state.range(0)));
     const auto paint = [&] {
         view_paint(p, target);
         benchmark::DoNotOptimize(canvas.image().constBits());
@@ -239,7 +254,8 @@ void BM_PointsOffScreen(benchmark::State& state) {
     state.counters["ratio"] = without > 0 ? with / without : 0;
     state.counters["points"] = double(points.size());
     state.counters["load"] = bench::load_average();
-    state.SetLabel("frame at rest with 65,000 points off the screen, over none");
+    state.SetLabel(state.range(0) ? "frame at rest with 65,000 labelled points off the screen, over none"
+                                   : "frame at rest with 65,000 points off the screen, over none");
 }
 
 }  // namespace
@@ -247,6 +263,6 @@ void BM_PointsOffScreen(benchmark::State& state) {
 
 BENCHMARK(vp::BM_LowerLevelsDrop)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_LowerLevelsScrollStep)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(vp::BM_PointsOffScreen)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_PointsOffScreen)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return vp::bench::run_benchmarks<QApplication>(argc, argv); }
