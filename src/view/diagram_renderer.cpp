@@ -414,7 +414,9 @@ std::optional<DiagramRenderer::ChangedLevels> DiagramRenderer::changed_levels() 
     const auto links = n.links_changed.since(links_read_);
     const auto shapes = n.shapes_changed.since(shapes_read_);
     const auto points = n.points_changed.since(points_read_);
-    if (!objects || !links || !shapes || !points || objects->size() + links->size() > patch_changes_max) return std::nullopt;
+    // The logs keep the latest thousands of changes: a larger edit has the
+    // levels laid out whole.
+    if (!objects || !links || !shapes || !points) return std::nullopt;
     const Document& d = p_.doc;
     ChangedLevels c;
     // The levels an object has now and had where the last paint drew it.
