@@ -71,10 +71,12 @@ protected:
         return l;
     }
     // The epochs of the laid-out objects of each level behind the current
-    // one: a level laid out again empties its table.
+    // one (a level laid out again empties its table), and last that of the
+    // object rectangles (a paint that lays out everything empties it).
     std::vector<uint64_t> lower_layouts() {
         std::vector<uint64_t> epochs;
         for (int32_t level = 2; level <= deepest; ++level) epochs.push_back(prog().objects.laid_out.at(level).objects.epoch());
+        epochs.push_back(prog().objects.objrect.epoch());
         return epochs;
     }
 };
@@ -178,10 +180,11 @@ TEST_F(LowerLevels, AScrollStepLaysOutAndDrawsOnlyTheLevelsThatMoveWithIt) {
     // less than the one in front of it.
     doc_set_param(p, param_lower_levels_reduce, 3);
     paint_afresh();
-    const std::vector<uint64_t> before = lower_layouts();
+    paint();
     const int32_t codes[] = {scroll_line_forward, scroll_line_forward, scroll_line_back, scroll_page_back, scroll_line_back};
     for (size_t i = 0; i < std::size(codes); ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i);
+        const std::vector<uint64_t> before = lower_layouts();
         view_scroll_command(p, i % 2 ? pos_field_y : pos_field_x, codes[i], 0);
         const Frame stepped = paint();
         EXPECT_EQ(renderer.levels_put_back(), 2u);
@@ -189,6 +192,7 @@ TEST_F(LowerLevels, AScrollStepLaysOutAndDrawsOnlyTheLevelsThatMoveWithIt) {
         EXPECT_EQ(now[deepest - 2], before[deepest - 2]) << "the deepest level was laid out again";
         EXPECT_EQ(now[deepest - 3], before[deepest - 3]);
         EXPECT_NE(now[0], before[0]) << "the level that moved kept its layout";
+        EXPECT_EQ(now.back(), before.back()) << "everything was laid out again";
         expect_same(stepped, paint_afresh());
         paint();
     }
