@@ -68,7 +68,7 @@ TEST(DrawContext, StartsWithThePlatformDefaultsAndKeepsSelections) {
 // put back later gives what the drawing gave when it went on from there:
 // the pixels and every selection (the drawing after it selects nothing of
 // its own). It cannot be put back on an image of another size, nor taken
-// through a painter the caller has begun.
+// through a painter the caller has begun, nor either on white paper.
 TEST(DrawContext, APicturePutBackGoesOnAsTheDrawingWentOnFromIt) {
     const auto first_part = [](DrawContext& dc) {
         dc.set_mapping(view_mapping(200, 100));
@@ -118,6 +118,15 @@ TEST(DrawContext, APicturePutBackGoesOnAsTheDrawingWentOnFromIt) {
     QPainter painter(&other);
     DrawContext borrowed(painter);
     EXPECT_FALSE(borrowed.snapshot(shot));
+
+    // On white paper the grounds kept under the inks are no part of a
+    // picture: none is taken or put back, and the image stays as drawn.
+    dc.set_white_paper(true);
+    const QImage drawn = image.copy();
+    EXPECT_FALSE(dc.restore(shot));
+    EXPECT_FALSE(dc.snapshot(shot));
+    dc.end();
+    EXPECT_TRUE(image == drawn);
 }
 
 TEST(DrawContext, APacerRunsBetweenOperationsOnceItsIntervalHasPassedAndMayStopTheDrawing) {
