@@ -17,6 +17,7 @@
 #include "store/current_colour.h"
 #include "store/current_tools.h"
 #include "store/edit.h"
+#include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/notifier.h"
 #include "store/params.h"
@@ -68,6 +69,15 @@ void refresh_params(FilesContext& p) {
     }
 }
 
+// The parameters the program computes from the records (the range of
+// levels in use, the counts of objects and links) go last, in this order:
+// where they stood told only when they last changed, so that a file saved
+// after an edit and its Undo showed them in other places.
+void computed_params_last(Document& d) {
+    for (int32_t key : computed_params)
+        if (const PRec* r = doc_first_param(d, key)) d.p.move_to_end(r, [](PRec&) {});
+}
+
 // The records a saved document never holds.
 void remove_unsaved_records(Document& d) {
     d.p.remove_all([](const PRec& r) { return doc_param_removed_at_save(r); });
@@ -80,9 +90,7 @@ void remove_unsaved_records(Document& d) {
 
 }  // namespace
 
-void doc_copy_file(const std::string& from, const std::string& to) {
-    write_whole_file(to, read_whole_file(from));
-}
+void doc_copy_file(const std::string& from, const std::string& to) { copy_as_backup(from, to); }
 
 SaveResult doc_save(FilesContext& p, const std::string& name) {
     if (!p.registry.tw_inst.empty()) {
@@ -101,6 +109,7 @@ SaveResult doc_save(FilesContext& p, const std::string& name) {
     set_cursor(p, cursor_wait);
     mark_unmark_all(p);
     refresh_params(p);
+    computed_params_last(p.doc);
     remove_unsaved_records(p.doc);
     doc_pack_points(p.doc);
     try {

@@ -287,6 +287,12 @@ bool doc_is_count_param(int32_t key);
 // itself when it zooms), the range of levels in use, the current colour and
 // tools, the counts and the format release.
 bool doc_param_drawn(int32_t key);
+// Whether the key is one the program computes from the records: the range
+// of levels in use and the counts of objects and links. A save writes them
+// last, in this order, and where they stand in the table carries nothing.
+bool doc_is_computed_param(int32_t key);
+inline constexpr int32_t computed_params[] = {param_lowest_level, param_highest_level, param_object_count,
+                                              param_link_count};
 
 // Stores a string parameter, always (even when it equals the default or is
 // empty), at the end of the list in place of the key's records.

@@ -20,6 +20,7 @@
 #include "store/notifier.h"
 #include "store/params.h"
 #include "store/shell_service.h"
+#include "store/undo.h"
 #include "store/unmark.h"
 #include "store/view_edit_service.h"
 #include "store/view_service.h"
@@ -54,6 +55,7 @@ void mark_shape_once(StoreContext& p, uint16_t id) {
 }
 
 void finish_step(StoreContext& p) {
+    doc_keep_after_places(p);
     doc_record_step(p, step_paste, step_name_paste);
     p.view_state.transform_ref.clear();
     doc_announce(p, change_content);
