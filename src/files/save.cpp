@@ -18,7 +18,7 @@
 #include "store/current_tools.h"
 #include "store/edit.h"
 #include "store/menu_state.h"
-#include "store/notifier.h"
+#include "store/level_range.h"
 #include "store/params.h"
 #include "store/unmark.h"
 #include "store/view_service.h"
@@ -58,7 +58,7 @@ bool copy_reported(const std::string& from, const std::string& to) {
 void refresh_params(FilesContext& p) {
     doc_set_param(p, param_format_release, format_release_current);
     if (p.services.view) doc_set_param(p, param_zoom_percent, p.services.view->view_get_position().zoom_percent);
-    doc_announce(p, change_levels);
+    level_update_range(p);
     doc_set_param(p, param_current_colour, doc_current_colour(p).index);
     // The document keeps the point symbol one below the toolbox's number.
     if (doc_current_tools(p)) {

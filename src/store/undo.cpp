@@ -280,7 +280,6 @@ void doc_commit_undo(StoreContext& p, const std::string& name) {
     doc_copy_marked_records(p, p.undo.after);
     level_tally_step_ends(p);
     doc_record_step(p, step_change, name);
-    doc_announce(p, change_content);
 }
 
 UndoStep::UndoStep(StoreContext& p, Places places) : p_(p), exceptions_at_start_(std::uncaught_exceptions()) {
@@ -338,7 +337,7 @@ void doc_undo(StoreContext& p) {
     u.can_undo.clear();
     u.can_redo.clear();
     u.can_redo.append(FlagRec{});
-    doc_announce(p, change_undo | change_levels | change_content);
+    doc_announce(p, change_undo);
 }
 
 void doc_redo(StoreContext& p) {
@@ -374,7 +373,7 @@ void doc_redo(StoreContext& p) {
     u.can_redo.clear();
     u.can_undo.clear();
     u.can_undo.append(FlagRec{});
-    doc_announce(p, change_undo | change_levels | change_content);
+    doc_announce(p, change_undo);
 }
 
 std::optional<std::string> doc_undo_menu_state(const UndoState& u, int32_t item) {
