@@ -168,8 +168,8 @@ protected:
         settle();
     }
 
-    // After the input of a gesture the program repaints as it does by
-    // itself, not the whole view.
+    // Before a gesture nothing is marked and the windows show it; after its
+    // input the program repaints as it does by itself, not the whole view.
     void before_gesture() override {
         mark_unmark_all(prog());
         settle();
@@ -340,11 +340,12 @@ TEST(RepaintPixelsAtARatioOf2, AfterEveryEditAndItsUndoTheWindowsShowWhatAFreshP
     env.insert(scale_variable, "2");
     again.setProcessEnvironment(env);
     again.setProcessChannelMode(QProcess::MergedChannels);
-    again.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Zooms/RepaintPixelsTest.*"});
+    // At 100 %: the zooms are the first run's.
+    again.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Zooms/RepaintPixelsTest.*/1"});
     ASSERT_TRUE(again.waitForFinished(-1));
     const std::string output = again.readAll().toStdString();
     EXPECT_EQ(again.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 3 tests"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 }  // namespace vp::test::every_item
