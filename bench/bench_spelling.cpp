@@ -6,6 +6,10 @@
 // - BM_WordOfPrefixes: one word of N letters "a" and "qzq", with the prefix
 //   rules "a" and "aa" (each strips the start of the other's rest) added to
 //   the shipped rules; and one word of N/2 prefixes "un" and "zzzq".
+// - BM_WordAgainstRepeatingFiles: one word of N/2 prefixes "un" and "zzzq"
+//   against common words and a custom dictionary of eight lines of N letters
+//   "unun...", the files made anew for each size: ten times the word and
+//   the files should cost about ten times the time, not a hundred.
 // - BM_WholeSpellCheck: the running program's Spell Check over an object's
 //   text of N bytes (words of the shipped list, one in twenty unknown), from
 //   Start through Allow at every reported word to "Check successful".
@@ -76,6 +80,32 @@ void BM_WordOfPrefixes(benchmark::State& state) {
         benchmark::DoNotOptimize(dict.spell_check_word(prefixes));
         return double(t.nsecsElapsed()) * 1e-9;
     });
+}
+
+void BM_WordAgainstRepeatingFiles(benchmark::State& state) {
+    fuzz::running();
+    uint64_t steps = 0;
+    const size_t large = size_t(state.range(0));
+    against_a_tenth(state, [&steps, large](size_t n) {
+        std::string run;
+        for (size_t i = 0; i < n / 2; ++i) run += "un";
+        std::string lines;
+        for (int i = 0; i < 8; ++i) lines += run + "\n";
+        write_whole_file(home() + "/repeating.txt", lines);
+        write_whole_file(home() + "/repeating.kba", lines);
+        SpellDictionary dict(SpellFiles{home() + "/spell.txt", home() + "/spell.kba", home() + "/root.kba",
+                                        home() + "/repeating.txt", home() + "/repeating.kba"},
+                             [] { return 0; });
+        dict.spell_dictionary(spell_load);
+        const std::string word = run + "zzzq";
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(dict.spell_check_word(word));
+        const double seconds = double(t.nsecsElapsed()) * 1e-9;
+        if (n == large) steps = dict.last_check_steps();
+        return seconds;
+    });
+    state.counters["steps"] = double(steps);
 }
 
 std::string make_text(size_t bytes) {
@@ -160,6 +190,7 @@ void BM_WholeSpellCheck(benchmark::State& state) {
 }  // namespace vp
 
 BENCHMARK(vp::BM_WordOfPrefixes)->Arg(20000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_WordAgainstRepeatingFiles)->Arg(16000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_WholeSpellCheck)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The application is the running program's, with its own program folder.

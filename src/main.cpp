@@ -33,5 +33,7 @@ int main(int argc, char** argv) {
     if (std::optional<int> bad = vp::app_answer_options(arguments_after_path(argc, argv), true, std::cout, std::cerr))
         return *bad;
     vp::app_watch_event_gaps();
-    return vp::app_goal();
+    // The arguments as the system gave them: Qt would read a name that is
+    // not UTF-8 as another name.
+    return vp::app_goal(arguments_after_path(argc, argv));
 }

@@ -55,7 +55,7 @@ int32_t today_day_number() {
 void keep_unreadable(const std::string& path) {
     if (!is_regular_file(path)) return;
     try {
-        copy_regular_file(path, file_bak_name(path));
+        copy_as_backup(path, file_bak_name(path));
     } catch (const FactError&) {
         // The save itself reports a folder that cannot be written.
     }

@@ -294,7 +294,9 @@ void analyze_proper_nouns(ReportSink& out, const AnalyzerState& st, std::string_
         const std::optional<FrontToken> t = text_front_token_utf8(rest);
         if (!t) return;
         const std::string token(t->token);
-        if (token.front() >= 'A' && token.front() <= 'Z' && !accepted(ascii_lower(token))) {
+        // A capital of any script begins a name; the checker takes the word
+        // in small letters.
+        if (char32_is_capital(utf8_char_at(token, 0).ch) && !accepted(utf8_lower(token))) {
             out.append(token + "\n");
             out.pump();
         }

@@ -128,6 +128,8 @@ std::string analyze_first_sentence(std::string_view content);
 void analyze_sentence_1(ReportSink& out, AnalysisSources& src, uint16_t obj_id);
 void analyze_hypertext(ReportSink& out, AnalyzerState& st);
 void analyze_numerics(ReportSink& out, const AnalyzerState& st, std::string_view text);
+// Each word that begins with a capital of any script and that Accepted
+// refuses in small letters, on a line of its own, every time it occurs.
 void analyze_proper_nouns(ReportSink& out, const AnalyzerState& st, std::string_view text,
                           const std::function<bool(const std::string&)>& accepted);
 void analyze_syllables(ReportSink& out, AnalyzerState& st);

@@ -3,17 +3,34 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/program.h"
 #include "files/file_names.h"
 #include "files/open.h"
 #include "platform/message_box.h"
+#include "util/paths.h"
 #include "util/strings.h"
 #include "formats/codec.h"
 
 namespace vp {
 
 namespace {
+
+// Whether a file bears the name as the system has it (bytes; a relative
+// name in this program's current folder).
+bool native_file_exists(const std::string& native) {
+    std::string path = file_normalize_name(native);
+    if (!file_is_absolute(path)) {
+        char folder[PATH_MAX];
+        if (!::getcwd(folder, sizeof folder)) return false;
+        path = std::string(folder) + '/' + path;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
 
 bool served_topic(const DdeTransaction& tx) {
     return tx.service == dde_service_name && (tx.topic == dde_topic_system || tx.topic == dde_topic_open);
@@ -48,7 +65,17 @@ bool app_dde_execute(Program& p, const std::string& command) {
     // sends it as a document stores it: either is taken in as a name
     // (path_from_stored). A relative name means this program's current
     // folder.
+    const std::string received = name;
     name = file_absolute_from_current(path_from_stored(name));
+    // Bytes that are not UTF-8 may be the very name a file has on the disk
+    // (Windows-1252 from another system): when no file bears the name read
+    // from them but one bears the bytes themselves, that is the file meant,
+    // which cannot be opened; the user is told so instead of being offered
+    // a second file beside it.
+    if (!native_name_is_utf8(received) && !file_exists(name) && native_file_exists(received)) {
+        msgbox_note_utf8(path_not_utf8_note(received));
+        return false;
+    }
     // Paints and timers that wait run first; the user's keys and clicks wait
     // until the request has ended, so that none of them starts a gesture or
     // opens a menu on the document about to go.

@@ -464,7 +464,7 @@ bool task_win_eh(MainWindow& w, const Event& e) {
 
 // ---- the goal
 
-int app_goal() {
+int app_goal(const std::vector<std::string>& arguments) {
     QApplication::setApplicationName(to_qstring(app_name));
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(app_icon_resource)));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -472,6 +472,7 @@ int app_goal() {
     Program& p = scope.get();
     p.program_dir = app_resolve_program_dir();
     p.shipped_dir = app_shipped_data_dir();
+    for (const std::string& a : arguments) p.doc_file.command_line += (p.doc_file.command_line.empty() ? "" : " ") + a;
     int result = 0;
     {
         MainWindowOptions options;

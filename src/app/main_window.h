@@ -134,7 +134,9 @@ private:
 bool task_win_eh(MainWindow& w, const Event& e);
 
 // The program's goal: makes the main window, starts it and runs the event
-// loop until it is destroyed. Answers the process's exit code.
-int app_goal();
+// loop until it is destroyed. Answers the process's exit code. The
+// arguments are those after the program's path that Qt left, as the system
+// gave them (bytes): the document to open.
+int app_goal(const std::vector<std::string>& arguments);
 
 }  // namespace vp

@@ -23,7 +23,10 @@
 #include "store/current_document.h"
 #include "store/diagram_reach.h"
 #include "store/link_flags.h"
+#include "store/lookups.h"
+#include "store/notifier.h"
 #include "store/params.h"
+#include "store/undo.h"
 #include "store/unmark.h"
 #include "store/view_edit_service.h"
 #include "util/errors.h"
@@ -35,6 +38,7 @@ namespace vp {
 namespace {
 
 inline constexpr std::string_view label_start = "[ES=";
+inline constexpr std::string_view label_middle = "  LC=";
 // A chart row is 40 units high; rows 0 and 40 stay free for the time axis.
 inline constexpr int32_t row_height = 40;
 inline constexpr int32_t hatched_bar = shape_fill_back_hatch * 256 + shape_flag_filled;
@@ -363,6 +367,35 @@ void clear_marks(ComputeContext& p) {
     }
 }
 
+// Marks what a run rewrites: the items of the chart's level with their
+// links, the events, the links given, and the level's pattern. A run is one
+// undo step, so that Undo gives back the document as it was before the
+// run, old chart and event texts together.
+void mark_what_a_run_writes(ComputeContext& p, const PertNetwork& n,
+                            const std::vector<std::pair<uint16_t, uint16_t>>& links) {
+    Registry& reg = p.registry;
+    std::unordered_set<uint16_t> objects;
+    const auto object = [&](uint16_t id) {
+        if (objects.insert(id).second) reg.marked_obj.append(MarkedIdRec{id});
+    };
+    std::unordered_set<uint32_t> marked;
+    const auto link = [&](uint16_t from, uint16_t to) {
+        if (marked.insert(pair_key(from, to)).second) reg.marked_link.append(MarkedLinkRec{from, to});
+    };
+    for (const JRec& j : doc_each_object_on_level(p.doc, pert_chart_level)) {
+        object(j.id);
+        for (const BRec& b : doc_each_link_from(p.doc, j.id)) link(b.from, b.to);
+        for (const BRec& b : doc_each_link_to(p.doc, j.id)) link(b.from, b.to);
+    }
+    std::unordered_set<uint16_t> shapes;
+    for (const SRec& s : p.doc.s.each())
+        if (s.level == pert_chart_level && !shape_is_marking(s) && shapes.insert(s.id).second)
+            reg.marked_shape.append(MarkedIdRec{s.id});
+    for (const PertEvent& e : n.events) object(e.id);
+    for (const auto& [from, to] : links) link(from, to);
+    reg.marked_para.append(MarkedParaRec{param_level_pattern_key(pert_chart_level)});
+}
+
 // Mode 2.
 PertRun critical_path(ComputeContext& p) {
     PertNetwork n = pert_build_network(p.doc);
@@ -392,8 +425,17 @@ PertRun critical_path(ComputeContext& p) {
         msgbox_ask(pert_msg_replace_title, pert_msg_clear_level, MsgIcon::question, MsgButtons::ok_cancel, 1) !=
             msg_answer_ok)
         return PertRun::cancelled;
+    std::vector<std::pair<uint16_t, uint16_t>> links;
+    for (const PertActivity& a : n.activities) links.emplace_back(a.from, a.to);
+    mark_unmark_all(p);
+    mark_what_a_run_writes(p, n, links);
+    UndoStep step(p);
     if (p.services.view_edit) p.services.view_edit->view_send(vev_pert_time_axis, 0);
     pert_write_results(p, n);
+    mark_unmark_all(p);
+    mark_what_a_run_writes(p, n, links);
+    step.commit(std::string(pert_step_name));
+    mark_unmark_all(p);
     return PertRun::done;
 }
 
@@ -493,10 +535,31 @@ bool pert_critical_mark(double slack, int32_t tolerance) {
     return slack < double(tolerance) * hundredth + epsilon;
 }
 
-std::string pert_strip_label(const std::string& text) {
-    if (text == "\n") return {};
-    const size_t at = text.find(label_start);
-    return at == std::string::npos ? text : text.substr(0, at);
+std::optional<PertLabelSpan> pert_find_label(std::string_view text) {
+    // The times stand on one line: "[ES=", a time, two blanks, "LC=", a
+    // time and "]", neither time holding a bracket. A "[ES=" of the user's
+    // own that does not open such a label is the user's text.
+    const auto is_time = [](std::string_view t) { return !t.empty() && t.find_first_of("[]\n") == t.npos; };
+    for (size_t at = text.find(label_start); at != text.npos; at = text.find(label_start, at + 1)) {
+        const size_t end = text.find_first_of("]\n", at + label_start.size());
+        if (end == text.npos || text[end] != ']') continue;
+        const std::string_view inside = text.substr(at + label_start.size(), end - at - label_start.size());
+        const size_t middle = inside.find(label_middle);
+        if (middle == inside.npos || !is_time(inside.substr(0, middle)) ||
+            !is_time(inside.substr(middle + label_middle.size())))
+            continue;
+        return PertLabelSpan{at, end + 1 - at};
+    }
+    return std::nullopt;
+}
+
+std::string pert_place_label(const std::string& text, const std::string& label) {
+    if (text == "\n") return label;
+    const std::optional<PertLabelSpan> earlier = pert_find_label(text);
+    if (!earlier) return text + label;
+    std::string placed = text;
+    placed.replace(earlier->at, earlier->length, label);
+    return placed;
 }
 
 std::string pert_event_label(double es, double lc) {
@@ -549,7 +612,7 @@ void pert_write_results(ComputeContext& p, PertNetwork& n) {
     for (const PertEvent& e : n.events) {
         std::optional<JRec> j = doc_get_object(p.doc, e.id);
         if (!j) continue;
-        j->ext = pert_strip_label(j->ext) + pert_event_label(e.es, e.lc);
+        j->ext = pert_place_label(j->ext, pert_event_label(e.es, e.lc));
         doc_set_object(p, *j);
     }
     report_and_chart(p, n);

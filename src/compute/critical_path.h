@@ -8,7 +8,9 @@
 // every activity, the event labels "[ES=..  LC=..]" at the end of the
 // object texts, the report "<document>.txt" beside a document named
 // "*.vrn", a chart on level 2 beside the view's time axis, and bit 2 of the
-// links of critical activities.
+// links of critical activities. A critical-path run that writes is one undo
+// step, the clearing of level 2 included: Undo gives back the document as
+// it was before the run.
 //
 // The network lives only during a run. Its lists keep the order the
 // results follow: the activities run in the reverse of the document's link
@@ -49,6 +51,10 @@ inline constexpr std::string_view pert_report_parallel =
 inline constexpr std::string_view pert_msg_clear_level =
     "Level 2 holds objects that are not part of the critical path chart, and the chart clears the level before "
     "it is drawn. Clear level 2 and draw the chart?";
+
+// The undo step of a critical-path run: the chart level cleared and drawn
+// anew, the event texts and the links' marks.
+inline constexpr std::string_view pert_step_name = "Recompute";
 
 // The first line of the report.
 inline constexpr std::string_view pert_report_header =
@@ -120,8 +126,18 @@ bool pert_backward_pass(PertNetwork& n, double t);
 // Whether an activity with this float is critical under the tolerance (in
 // hundredths of a time unit).
 bool pert_critical_mark(double slack, int32_t tolerance);
-// The object text without the event label an earlier run appended.
-std::string pert_strip_label(const std::string& text);
+// Where the times an earlier run wrote stand in an object text: the first
+// whole "[ES=..  LC=..]" on one line; none when the text holds no such label.
+struct PertLabelSpan {
+    size_t at = 0;
+    size_t length = 0;
+    friend bool operator==(const PertLabelSpan&, const PertLabelSpan&) = default;
+};
+std::optional<PertLabelSpan> pert_find_label(std::string_view text);
+// The object text with the times of this run: in the place of the times an
+// earlier run wrote, every character before and after them kept; at the end
+// of a text that holds none. A text of one line feed becomes the label alone.
+std::string pert_place_label(const std::string& text, const std::string& label);
 // "[ES=..  LC=..]".
 std::string pert_event_label(double es, double lc);
 // One line of the report (without its line end).

@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
 #include "store/menu_state.h"
+#include "store/params.h"
 #include "store/shell_service.h"
 #include "util/format.h"
 #include "util/paths.h"
@@ -30,11 +31,19 @@ void send_command(FilesContext& p, int32_t id) {
     if (p.services.shell) p.services.shell->app_send_menu_command(id);
 }
 
-// The document's question, asked only when the document needs saving and
+// Whether closing the document would lose a change: the tables differ from
+// its file, or an open label box holds a rename that only the box keeps
+// yet (Yes stores it, step 3).
+bool document_holds_changes(FilesContext& p) {
+    return file_needs_save(p) ||
+           (doc_get_param(p.doc, param_file_locked) == 0 && p.services.furniture->textbox_holds_change());
+}
+
+// The document's question, asked only when the document holds changes and
 // neither a slide show nor the lock keeps it from being changed. Nothing
 // is done here.
 int32_t document_question(FilesContext& p) {
-    if (menu_is_checked(p, mid_start_slideshow) || menu_is_checked(p, mid_lock) || !file_needs_save(p))
+    if (menu_is_checked(p, mid_start_slideshow) || menu_is_checked(p, mid_lock) || !document_holds_changes(p))
         return save_answer_no;
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return save_answer_no;

@@ -5,7 +5,8 @@
 // whose document stays open, goes past step 1 only on Yes:
 //
 //  1. the document's question "File %s has been changed, save it?" (only
-//     when the document is asked about and needs saving);
+//     when the document is asked about and needs saving, or an open label
+//     box holds a rename its object or link does not have yet);
 //  2. each text window's own question, in the order the windows opened
 //     (only windows holding changes of their file ask; an object's window
 //     gives its text back to the object when it closes);

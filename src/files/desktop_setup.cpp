@@ -130,7 +130,7 @@ bool file_create_program_group(FilesContext& p, int32_t flag, const std::string&
         file_write_whole_bytes(entry,
                                file_fill_desktop_entry(text, program, file_program_read_path(p, program_icon_file)));
     } catch (const FactError& e) {
-        dlgs_error_utf8("Saving %s", entry, e.number());
+        dlgs_file_error("Saving %s", entry, e);
         return false;
     }
     return run_reported(std::string(menu_tool), {"install", "--mode", "user", "--novendor", entry}, true);

@@ -47,7 +47,16 @@ void write_keeping_bak(const std::string& name, std::string_view bytes) {
         const std::string bak = file_bak_name(path);
         // A file named as its own backup keeps no backup: clearing the way
         // for one would remove the file itself.
-        if (bak != path) copy_as_backup(path, bak);
+        if (bak != path) {
+            try {
+                copy_as_backup(path, bak);
+            } catch (FactError& e) {
+                // What stands at the backup's name stays, and so does the
+                // file: the report names the backup.
+                e.about_file(bak);
+                throw;
+            }
+        }
     }
     write_whole_file(path, bytes);
 }
@@ -106,7 +115,7 @@ void file_create_if_missing(const std::string& name, std::string_view text) {
     try {
         file_write_whole_text(name, text);
     } catch (const FactError& e) {
-        dlgs_error_utf8("Saving %s", name, e.number());
+        dlgs_file_error("Saving %s", name, e);
     }
 }
 

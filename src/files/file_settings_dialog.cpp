@@ -209,7 +209,7 @@ std::string file_settings_refusal(const FileSetRec& row) {
         for (const std::string& step : util_split(file_normalize_name(row.value), '/'))
             if (step == "..") return util_format("%s may not contain \"..\"", {name});
     }
-    // The settings file keeps the value in Windows-1252.
+    // The settings file must be able to keep the value.
     if (!path_to_stored(row.value)) return path_not_stored_note(row.value, stored_in_settings);
     return {};
 }

@@ -1,8 +1,6 @@
 #include "files/load.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QStringList>
 
 #include <limits>
 #include <unordered_map>
@@ -176,9 +174,13 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
 }
 
 std::optional<std::string> doc_open_command_line_file(FilesContext& p, std::string_view args) {
-    if (!args.empty()) {
+    const std::string given = util_strip_suffix(util_strip_prefix(args, "\""), "\"");
+    if (!given.empty() && !native_name_is_utf8(given)) {
+        if (!p.doc_file.command_line_told) msgbox_note_utf8(path_not_utf8_note(given));
+        p.doc_file.command_line_told = true;
+    } else if (!given.empty()) {
         // A relative name means the folder the program was started in.
-        std::string name = file_absolute_from_current(util_strip_suffix(util_strip_prefix(args, "\""), "\""));
+        std::string name = file_absolute_from_current(given);
         if (file_exists(name) && file_has_ending(name, ".vrn")) {
             if (!file_rename_current(p, name)) file_make_current(p, 0, name);
             return name;
@@ -190,9 +192,7 @@ std::optional<std::string> doc_open_command_line_file(FilesContext& p, std::stri
 }
 
 std::optional<std::string> doc_open_command_line_file(FilesContext& p) {
-    QStringList args = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
-    if (!args.isEmpty()) args.removeFirst();
-    return doc_open_command_line_file(p, path_from_qstring(args.join(' ')));
+    return doc_open_command_line_file(p, p.doc_file.command_line);
 }
 
 }  // namespace vp

@@ -18,6 +18,12 @@ struct DocFileState {
     // The file whose last load stopped at a bad line: the document holds
     // only the facts before it, so saving it under that name asks first.
     std::string incomplete_read;
+    // The arguments the program was started with after its path, joined by
+    // blanks, as the system gave them (bytes).
+    std::string command_line;
+    // Whether the user has been told that the command line's name cannot
+    // be opened (the view reads the command line at each of its creations).
+    bool command_line_told = false;
 };
 
 // What became of a load.
@@ -47,9 +53,11 @@ int32_t doc_convert_old_format(FilesContext& p, int32_t version, const std::stri
 // file named by the command-line text args (the arguments after the
 // program's path), optionally in double quotes, which then becomes the
 // current document's name, made absolute against the current folder;
-// otherwise the current document. Nothing when no document is current.
+// otherwise the current document. Nothing when no document is current. A
+// name that is not valid UTF-8 cannot be opened: the user is told so (once
+// a run), and the current document is shown.
 std::optional<std::string> doc_open_command_line_file(FilesContext& p, std::string_view args);
-// The same with the arguments the program was started with.
+// The same with the arguments the program was started with (command_line).
 std::optional<std::string> doc_open_command_line_file(FilesContext& p);
 
 }  // namespace vp

@@ -99,7 +99,7 @@ OpenResult file_open_document(FilesContext& p, const std::string& name) {
         try {
             file_write_whole_text(name, util_format(new_document_template, {format_release_current}));
         } catch (const FactError& e) {
-            dlgs_error_utf8("Saving %s", name, e.number());
+            dlgs_file_error("Saving %s", name, e);
             return OpenResult::failed;
         }
     }

@@ -17,6 +17,7 @@
 #include "store/current_colour.h"
 #include "store/current_tools.h"
 #include "store/edit.h"
+#include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/level_range.h"
 #include "store/params.h"
@@ -54,8 +55,12 @@ bool copy_reported(const std::string& from, const std::string& to) {
     }
 }
 
-// The parameters a save refreshes from the program's state.
+// The parameters a save refreshes from the program's state. What follows the
+// tables (the status window's counts among them) has followed what the event
+// of the save wrote before it, so that a file saved at once after an edit is
+// the file saved a moment later.
 void refresh_params(FilesContext& p) {
+    doc_settle_changes(p);
     doc_set_param(p, param_format_release, format_release_current);
     if (p.services.view) doc_set_param(p, param_zoom_percent, p.services.view->view_get_position().zoom_percent);
     level_update_range(p);
@@ -66,6 +71,15 @@ void refresh_params(FilesContext& p) {
         doc_set_param(p, param_current_link_kind, doc_current_tool(p, toolbox_group_link_route));
         doc_set_param(p, param_current_point_symbol, doc_current_tool(p, toolbox_group_marker) - 1);
     }
+}
+
+// The parameters the program computes from the records (the range of
+// levels in use, the counts of objects and links) go last, in this order:
+// where they stood told only when they last changed, so that a file saved
+// after an edit and its Undo showed them in other places.
+void computed_params_last(Document& d) {
+    for (int32_t key : computed_params)
+        if (const PRec* r = doc_first_param(d, key)) d.p.move_to_end(r, [](PRec&) {});
 }
 
 // The records a saved document never holds.
@@ -80,9 +94,7 @@ void remove_unsaved_records(Document& d) {
 
 }  // namespace
 
-void doc_copy_file(const std::string& from, const std::string& to) {
-    write_whole_file(to, read_whole_file(from));
-}
+void doc_copy_file(const std::string& from, const std::string& to) { copy_as_backup(from, to); }
 
 SaveResult doc_save(FilesContext& p, const std::string& name) {
     if (!p.registry.tw_inst.empty()) {
@@ -101,6 +113,7 @@ SaveResult doc_save(FilesContext& p, const std::string& name) {
     set_cursor(p, cursor_wait);
     mark_unmark_all(p);
     refresh_params(p);
+    computed_params_last(p.doc);
     remove_unsaved_records(p.doc);
     doc_pack_points(p.doc);
     try {

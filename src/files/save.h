@@ -35,7 +35,9 @@ SaveResult doc_save(FilesContext& p, const std::string& name);
 // ending in "bk2". A failed copy is reported and answers false.
 bool doc_copy_to_bk2(FilesContext& p, int32_t flag, const std::string& name);
 
-// Copies the file from to the file to, replacing it whole; raises
+// Copies the document file from to its backup copy to (".bk2", ".bak"),
+// replacing an earlier copy whole (formats/whole_file.h, copy_as_backup):
+// what is no earlier copy of the user's at that name stays. Raises
 // FactError 7000 + n when either cannot be used.
 void doc_copy_file(const std::string& from, const std::string& to);
 

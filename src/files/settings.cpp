@@ -212,8 +212,9 @@ void file_save_settings(FilesContext& p, int32_t mode) {
     if (!p.settings.read_ok) return;
     if (mode == 1) {
         // The four most recently opened documents whose names the file can
-        // hold; empty names for the rest ("File1" is removed when there is
-        // none). A name it cannot hold is said so and left out.
+        // hold (in Windows-1252 or UTF-8); empty names for the rest ("File1"
+        // is removed when there is none). A name it cannot hold at all is
+        // said so and left out.
         std::vector<std::string> recent;
         for (const OpenedRec& r : file_each_opened(p)) {
             if (int(recent.size()) == recent_item_count) break;

@@ -5,7 +5,8 @@
 //
 // Every string setting names a file, a folder or an address: in the run a
 // value is held as the program holds names (UTF-8, formats/codec.h); the
-// file stores it in Windows-1252 (path_to_stored, path_from_stored).
+// file stores it in Windows-1252 where that code page holds it, else in
+// UTF-8 (path_to_stored, path_from_stored).
 //
 // Keys compare exactly (case included). The setters keep one record per key
 // and append it at the end of its table; when a hand-edited file holds

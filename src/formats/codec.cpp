@@ -155,19 +155,56 @@ std::string path_from_stored(std::string_view stored) {
 
 std::optional<std::string> path_to_stored(std::string_view path) {
     const QString name = path_to_qstring(path);
-    if (!cp1252_holds(name)) return std::nullopt;
-    std::string stored = from_qstring(name);
-    // Windows-1252 bytes that happen to form UTF-8 ("\xC3\xA9" for two
-    // letters) would be read back as other letters.
-    if (path_from_stored(stored) != path) return std::nullopt;
-    return stored;
+    if (cp1252_holds(name)) {
+        std::string stored = from_qstring(name);
+        // Windows-1252 bytes that happen to form UTF-8 ("\xC3\xA9" for two
+        // letters) would be read back as other letters: such a name is
+        // stored in UTF-8 below.
+        if (path_from_stored(stored) == path) return stored;
+    }
+    // A name the code page cannot hold is stored in UTF-8, which the reader
+    // takes as UTF-8. Only one that would not read back (one beginning with
+    // a byte-order mark) cannot be stored at all.
+    if (path_from_stored(path) == path) return std::string(path);
+    return std::nullopt;
 }
 
 std::string path_not_stored_note(std::string_view path, std::string_view where) {
-    const std::string missing = cp1252_missing_char(path_to_qstring(path));
-    const std::string head = "The name " + std::string(path) + " cannot be stored in " + std::string(where);
-    if (missing.empty()) return head + ": it would read back as another name.";
-    return head + ", which holds Windows-1252 characters only (" + missing + " is not one of them).";
+    return "The name " + std::string(path) + " cannot be stored in " + std::string(where) +
+           ": it would read back as another name.";
+}
+
+bool native_name_is_utf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        const Utf8Char c = utf8_char_at(bytes, i);
+        if (c.ch >= 0x80 && c.size == 1) return false;
+        i += c.size;
+    }
+    return true;
+}
+
+std::string native_name_shown(std::string_view bytes) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < bytes.size();) {
+        const Utf8Char c = utf8_char_at(bytes, i);
+        if (c.ch >= 0x80 && c.size == 1) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 0xF];
+        } else {
+            out.append(bytes.substr(i, c.size));
+        }
+        i += c.size;
+    }
+    return out;
+}
+
+std::string path_not_utf8_note(std::string_view native) {
+    return "The file " + native_name_shown(native) +
+           " cannot be opened: its name is not valid UTF-8 (\\xNN stands for a byte that is not), and this "
+           "program opens only files named in UTF-8. Rename the file to open it.";
 }
 
 std::string ascii_lower(std::string_view s) {

@@ -79,7 +79,8 @@ std::string ascii_lower(std::string_view s);
 // A file or folder name is the operating system's name: the program holds it
 // in Unicode, as UTF-8 bytes in a std::string (not as the document's 8-bit
 // text), and gives it to the system as Qt does. Only where a document or the
-// settings file stores a name is it Windows-1252 (path_to_stored).
+// settings file stores a name is it Windows-1252, where that code page holds
+// it (path_to_stored).
 QString path_to_qstring(std::string_view path);
 std::string path_from_qstring(const QString& path);
 // A file name of the program as the operating system expects it.
@@ -90,14 +91,30 @@ std::string from_native_path(const QByteArray& native);
 // it: bytes that are valid UTF-8 are read as UTF-8 (plain ASCII is the same
 // either way), any others as Windows-1252.
 std::string path_from_stored(std::string_view stored);
-// The name as a document or the settings file stores it (Windows-1252);
-// nothing when that code page lacks one of its characters, or when the
-// stored bytes would read back as another name. Such a name is never stored
-// with "?" in place of its characters: its caller says that it cannot be kept.
+// The name as a document or the settings file stores it: in Windows-1252
+// where that code page holds it and its bytes read back as the name, else in
+// UTF-8 (which path_from_stored reads as UTF-8), never with "?" in place of
+// its characters. Nothing only for a name that reads back as another either
+// way (one beginning with a byte-order mark): its caller says that it cannot
+// be kept.
 std::optional<std::string> path_to_stored(std::string_view path);
 // The note for a name that path_to_stored refuses, stored nowhere: what
-// could not be stored where ("the settings file"), naming the first
-// character the code page lacks. UTF-8, as the name.
+// could not be stored where ("the settings file"). UTF-8, as the name.
 std::string path_not_stored_note(std::string_view path, std::string_view where);
+
+// ---- names on the disk that are not UTF-8
+// Qt gives the system every name in UTF-8 and reads every name the system
+// gives as UTF-8, whatever the locale: a file whose name on the disk is
+// other bytes (Windows-1252 from another system, say) is left out of
+// Qt's folder listings and cannot be opened. Whether the bytes of a name
+// as the system gives it (the command line, another program, a folder's
+// listing) are valid UTF-8, ASCII included.
+bool native_name_is_utf8(std::string_view bytes);
+// Such a name as the user is shown it: valid UTF-8 as it is, every other
+// byte as \xNN.
+std::string native_name_shown(std::string_view bytes);
+// The note that the file named native (bytes) cannot be opened since its
+// name is not valid UTF-8, naming it as native_name_shown does. UTF-8.
+std::string path_not_utf8_note(std::string_view native);
 
 }  // namespace vp

@@ -78,9 +78,18 @@ public:
         : std::runtime_error(what.empty() ? "fact error " + std::to_string(number) : what),
           number_(number) {}
     int number() const { return number_; }
+    // The file the error is about when it is not the one the failed call
+    // was asked to read or write (the backup copy a write keeps first);
+    // empty otherwise.
+    const std::string& file() const { return file_; }
+    FactError& about_file(std::string file) {
+        file_ = std::move(file);
+        return *this;
+    }
 
 private:
     int number_;
+    std::string file_;
 };
 
 inline constexpr int fact_err_single_kind = 1041;
@@ -94,6 +103,17 @@ inline uint64_t fact_next_generation() {
 }
 
 enum class FactKind { many, single };
+
+// Where a record stands in its table (FactTable::place_of): the same value
+// while the record keeps its place among the records that stay, another one
+// once it is put anywhere anew (appended, prepended, inserted, moved to the
+// end) or the table counts its places afresh. A record replaced in place
+// keeps its place.
+struct FactPlace {
+    int64_t order = 0;
+    uint64_t numbering = 0;
+    friend bool operator==(const FactPlace&, const FactPlace&) = default;
+};
 
 // The keys (of the first key index) of the records a table's changes have
 // touched, in the order of the changes, for a reader that follows the table
@@ -279,6 +299,8 @@ public:
     bool single() const { return kind_ == FactKind::single; }
     // Notes every later change in log (none: no longer).
     void watch(FactChangeLog* log) { log_ = log; }
+    // Where the record at this address (one delivered by the table) stands.
+    FactPlace place_of(const Record& rec) const { return FactPlace{node_of(&rec)->order, numbering_}; }
     // The records next to rec in list order, or nullptr at either end.
     const Record* next_of(const Record& rec) const {
         const Node* n = node_of(&rec)->next;
@@ -372,7 +394,45 @@ public:
         Node* prev = next->prev;
         if (!prev) return prepend(std::move(rec));
         if (next->order - prev->order < 2) renumber();
-        Node* n = make_node(std::move(rec), prev, next, prev->order + (next->order - prev->order) / 2);
+        return link_before(next, make_node(std::move(rec), prev, next, prev->order + (next->order - prev->order) / 2));
+    }
+
+    // Adds the records, in their order, just before the record at this
+    // address, as insert_before would one after another; their places are
+    // spread evenly over the room there, so that a long run is put in
+    // without the places being counted afresh for every few records.
+    // Answers where each stands.
+    std::vector<const Record*> insert_run_before(const Record* at, std::vector<Record> recs) {
+        std::vector<const Record*> out;
+        out.reserve(recs.size());
+        if (recs.empty()) return out;
+        check_single();
+        settle();
+        Node* next = node_of(at);
+        if (!next->prev) {
+            for (auto r = recs.rbegin(); r != recs.rend(); ++r) out.push_back(&prepend(std::move(*r)));
+            std::reverse(out.begin(), out.end());
+            return out;
+        }
+        const int64_t count = int64_t(recs.size());
+        if (next->order - next->prev->order <= count) renumber();
+        if (next->order - next->prev->order <= count) {
+            for (Record& r : recs) out.push_back(&insert_before(at, std::move(r)));
+            return out;
+        }
+        Node* prev = next->prev;
+        const int64_t first = prev->order, step = (next->order - first) / (count + 1);
+        for (int64_t k = 0; k < count; ++k) {
+            Node* n = make_node(std::move(recs[size_t(k)]), next->prev, next, first + step * (k + 1));
+            out.push_back(&link_before(next, n));
+        }
+        return out;
+    }
+
+private:
+    // Links the node, made with its neighbours and its place, before next.
+    Record& link_before(Node* next, Node* n) {
+        Node* prev = next->prev;
         generation_ = fact_next_generation();
         prev->next = n;
         next->prev = n;
@@ -396,11 +456,11 @@ public:
         return n->rec;
     }
 
-private:
     // The position numbers of the records ascend in list order, with room
     // between them for records put between two others.
     static constexpr int64_t order_gap = int64_t(1) << 20;
     void renumber() {
+        ++numbering_;
         int64_t order = 0;
         for (Node* n = head_; n; n = n->next) n->order = order += order_gap;
         low_ = head_ ? head_->order : 0;
@@ -531,6 +591,30 @@ public:
             n = next;
         }
         return count;
+    }
+
+    // Exchanges the records of this table with those of another that takes
+    // its nodes from the same pool (a step of undo and the one it stands in
+    // for): no record is copied or moved. Both tables count as changed, and
+    // the places of their records count as new. Raises std::logic_error for
+    // tables with pools or key functions of their own, or with enumerations
+    // in progress.
+    void swap_records(FactTable& other) {
+        if (pool_ != other.pool_ || pool_ == &own_pool_ || keys_ != other.keys_ || !cursors_.empty() ||
+            !key_cursors_.empty() || !other.cursors_.empty() || !other.key_cursors_.empty())
+            throw std::logic_error("FactTable: only tables of one pool without enumerations swap their records");
+        std::swap(head_, other.head_);
+        std::swap(tail_, other.tail_);
+        std::swap(size_, other.size_);
+        std::swap(high_, other.high_);
+        std::swap(low_, other.low_);
+        std::swap(index_, other.index_);
+        std::swap(pending_, other.pending_);
+        for (FactTable* t : {this, &other}) {
+            ++t->numbering_;
+            t->generation_ = fact_next_generation();
+            if (t->log_) t->log_->lose();
+        }
     }
 
     void clear() {
@@ -959,6 +1043,8 @@ private:
     int64_t high_ = 0;
     int64_t low_ = 0;
     uint64_t generation_ = fact_next_generation();
+    // Counts the times the places were numbered afresh (FactPlace).
+    uint64_t numbering_ = 0;
     std::vector<Cursor*> cursors_;
     std::vector<KeyCursor*> key_cursors_;
     std::array<Index, index_count> index_;

@@ -9,19 +9,23 @@
 // before its rename leaves such a file (so does one killed between naming an
 // unnamed file and its rename, and a printer killed while it writes a file
 // beside its target). Every write into a folder removes the temporary files
-// there that no running process can be writing, of whatever file they were
-// made for, and so does the program's start in the folders it writes to.
-// The pattern is ours alone, so no file of the user's can be taken for one.
+// there that are surely such leftovers, of whatever file they were made for,
+// and so does the program's start in the folders it writes to: regular files
+// of this user, of exactly that form, untouched for an hour and of no
+// process that may still write them. Another copy of the program may save
+// into the same folder from where its processes cannot be seen (a sandbox,
+// another machine sharing the folder): its temporaries are young, and stay.
 #include "formats/whole_file.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <string>
@@ -55,7 +59,13 @@ std::string replaced_file(const std::string& path) {
     return native(canonical.isEmpty() ? info.symLinkTarget() : canonical);
 }
 
-bool process_alive(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+// Set while a test stands for a copy that sees none of this one's processes.
+std::atomic<int> processes_unseen{0};
+
+bool process_alive(long pid) {
+    if (processes_unseen.load() > 0) return false;
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
 
 // The time of the clock given, in nanoseconds.
 int64_t clock_ns(clockid_t clock) {
@@ -63,6 +73,8 @@ int64_t clock_ns(clockid_t clock) {
     ::clock_gettime(clock, &t);
     return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
+
+int64_t modified_ns(const struct stat& st) { return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec; }
 
 // When the process now running under pid began, in nanoseconds of the wall
 // clock; nothing when the system does not tell.
@@ -88,40 +100,73 @@ std::optional<int64_t> process_start(long pid) {
     return machine_start + int64_t(ticks) * (1000000000 / per_second);
 }
 
-// Whether the temporary file at path, named for process pid, may be a write
-// in progress: its process still runs and began before the file was last
-// written. A process that began after that got the number of one that has
-// ended (the numbers are given again, and start afresh when the machine
-// starts). The minute's margin covers the coarse clocks the times come from.
-bool maybe_in_progress(const QString& path, long pid) {
+// Whether a temporary file last written at written (st_mtim), named for
+// process pid, may be that process's write in progress: the process still
+// runs and began before the file was last written. A process that began
+// after that got the number of one that has ended (the numbers are given
+// again, and start afresh when the machine starts). The minute's margin
+// covers the coarse clocks the times come from.
+bool writer_may_run(int64_t written, long pid) {
     if (!process_alive(pid)) return false;
     const std::optional<int64_t> began = process_start(pid);
-    struct stat st {};
-    if (!began || ::stat(QFile::encodeName(path).constData(), &st) != 0) return true;
+    if (!began) return true;
     constexpr int64_t margin = int64_t(60) * 1000000000;
-    const int64_t written = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return written + margin >= *began;
 }
 
-// Removes the named temporary files that writes left in the folder when
-// they were killed before they ended, of every file. A temporary file that
-// may be a write in progress stays. Only the names of our pattern are read.
-void remove_stale_temporaries(const QString& dir) {
-    const QString marker = QLatin1String(temp_marker);
-    QDirIterator it(dir, {QLatin1String("*") + marker + QLatin1String("*")},
-                    QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        const QString entry = it.nextFileInfo().fileName();
-        const qsizetype at = entry.lastIndexOf(marker);
-        if (at <= 0) continue;
-        const QString rest = entry.mid(at + marker.size());  // "<pid>-<random>"
-        const qsizetype dash = rest.indexOf('-');
-        bool number = false;
-        const long pid = dash > 0 ? rest.left(dash).toLong(&number) : 0;
-        if (!number || rest.size() - dash - 1 != 6) continue;
-        const QString path = dir + '/' + entry;
-        if (!maybe_in_progress(path, pid)) QFile::remove(path);
+// A temporary file untouched for this long is no write in progress: a save
+// writes its temporary whole and renames it at once, and a printer adds to
+// its own as it goes. A younger one may belong to a copy whose processes
+// this one cannot see (another process namespace, another machine sharing
+// the folder), so its age is what keeps it, whatever its number says.
+constexpr int64_t leftover_age_ns = int64_t(3600) * 1000000000;
+
+bool is_temporary_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The process number of a name of exactly our form,
+// "<file>.vornpad-save-<pid>-<six letters or digits>"; nothing for any
+// other name.
+std::optional<long> temporary_form_pid(std::string_view name) {
+    const std::string_view marker = temp_marker;
+    const size_t at = name.rfind(marker);
+    if (at == std::string_view::npos || at == 0) return std::nullopt;
+    const std::string_view rest = name.substr(at + marker.size());  // "<pid>-<random>"
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 9 || rest[0] == '0') return std::nullopt;
+    long pid = 0;
+    for (char c : rest.substr(0, dash)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        pid = pid * 10 + (c - '0');
     }
+    const std::string_view random = rest.substr(dash + 1);
+    if (random.size() != 6 || !std::all_of(random.begin(), random.end(), is_temporary_letter)) return std::nullopt;
+    return pid;
+}
+
+// Removes the named temporary files that writes left in the folder (a
+// name as the system has it) when they were killed before they ended, of
+// every file. Only what is surely such a leftover goes: a regular file of
+// this user, of exactly our form, untouched for an hour, whose process
+// cannot still be writing it. A folder, a named pipe, a symbolic link, a
+// file of another user or a younger file stays, whatever its name.
+void remove_stale_temporaries(const std::string& dir) {
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) return;
+    const int fd = ::dirfd(folder);
+    const int64_t now = clock_ns(CLOCK_REALTIME);
+    while (const struct dirent* entry = ::readdir(folder)) {
+        const std::optional<long> pid = temporary_form_pid(entry->d_name);
+        if (!pid) continue;
+        struct stat st {};
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        const int64_t written = modified_ns(st);
+        if (now - written < leftover_age_ns || writer_may_run(written, *pid)) continue;
+        ::unlinkat(fd, entry->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 std::string temporary_name(const std::string& file) {
@@ -189,7 +234,7 @@ void write_and_rename(const std::string& path, const std::string& file, std::str
     const QFileInfo info(from_native(file));
     const std::string dir = native(info.absolutePath());
     const std::string absolute = native(info.absoluteFilePath());
-    remove_stale_temporaries(info.absolutePath());
+    remove_stale_temporaries(dir);
 
     std::string named;
     const int fd = open_temporary(dir, absolute, &named);
@@ -219,6 +264,13 @@ void write_and_rename(const std::string& path, const std::string& file, std::str
 
 }  // namespace
 
+namespace whole_file_detail {
+
+ProcessesUnseen::ProcessesUnseen() { ++processes_unseen; }
+ProcessesUnseen::~ProcessesUnseen() { --processes_unseen; }
+
+}  // namespace whole_file_detail
+
 bool open_file_for_reading(QFile& file, const std::string& path) {
     int fd = -1;
     try {
@@ -240,7 +292,7 @@ void copy_regular_file(const std::string& from, const std::string& to) {
 }
 
 void remove_stale_save_temporaries(const std::string& folder) {
-    if (!folder.empty()) remove_stale_temporaries(path_to_qstring(folder));
+    if (!folder.empty()) remove_stale_temporaries(native(path_to_qstring(folder)));
 }
 
 bool file_write_protected(const std::string& path) {
@@ -251,7 +303,7 @@ bool file_write_protected(const std::string& path) {
 
 std::string temporary_name_beside(const std::string& path) {
     const QFileInfo info(from_native(replaced_file(path)));
-    remove_stale_temporaries(info.absolutePath());
+    remove_stale_temporaries(native(info.absolutePath()));
     return temporary_name(path_from_qstring(info.absoluteFilePath()));
 }
 
@@ -296,7 +348,20 @@ void copy_as_backup(const std::string& from, const std::string& backup) {
     struct stat st {};
     ::fstat(fd, &st);
     ::close(fd);
-    write_and_rename(backup, native(path_to_qstring(backup)), read_whole_file(from), int(st.st_mode & 0777));
+    // Only the user's own earlier copy gives way: a regular file of the
+    // user that is not write-protected, or a symbolic link of the user,
+    // which is replaced itself and not followed. A folder, a device, a
+    // named pipe, a socket, a write-protected file or anything of another
+    // user at the backup's name is no earlier copy of this file: it stays.
+    const std::string name = native(path_to_qstring(backup));
+    struct stat old {};
+    if (::lstat(name.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) fail(backup, EISDIR);
+        const bool own = old.st_uid == ::geteuid();
+        if (!own || !(S_ISREG(old.st_mode) || S_ISLNK(old.st_mode))) fail(backup, EACCES);
+        if (S_ISREG(old.st_mode) && write_protected(name, old)) fail(backup, EACCES);
+    }
+    write_and_rename(backup, name, read_whole_file(from), int(st.st_mode & 0777));
 }
 
 }  // namespace vp

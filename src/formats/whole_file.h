@@ -50,10 +50,13 @@ void copy_regular_file(const std::string& from, const std::string& to);
 
 // Copies the regular file from to backup, with from's permissions, in one
 // step: the copy is written whole beside backup and renamed over that name,
-// so that an earlier backup stands until the new one takes its place. What
-// stands at backup is replaced itself: a symbolic link there is not
-// followed, a write-protected backup is replaced too; a folder is refused.
-// Raises FactError.
+// so that an earlier backup stands until the new one takes its place. Only
+// the user's own earlier backup is replaced: a regular file of the user that
+// is not write-protected, or a symbolic link of the user (replaced itself,
+// not followed). Anything else at that name (a folder, a device, a named
+// pipe, a socket, a write-protected file, another user's file or link)
+// stays as it is, and the copy is refused as access denied (7005). Raises
+// FactError.
 void copy_as_backup(const std::string& from, const std::string& backup);
 
 // Whether the file exists and must not be written: its own permissions
@@ -64,10 +67,27 @@ void copy_as_backup(const std::string& from, const std::string& backup);
 bool file_write_protected(const std::string& path);
 
 // Removes from the folder the temporary files of writes killed before they
-// completed: those whose process has ended, or whose process number now
-// belongs to a process that began after they were last written. Those of
-// running writes stay; files of other names are never touched. Every write
-// of the atomic writer, and temporary_name_beside, does this in its folder.
+// completed, of every file: only those that are surely such leftovers, that
+// is regular files of this user, of exactly the writer's name form, not
+// written for an hour, whose process number names no process that may still
+// be writing them (none that runs and began before the file was last
+// written). A named pipe, a symbolic link, a folder, another user's file or
+// a younger file stays, whatever its name, and so does every other name.
+// Every write of the atomic writer, and temporary_name_beside, does this in
+// its folder.
 void remove_stale_save_temporaries(const std::string& folder);
+
+namespace whole_file_detail {
+// While one stands, the writer takes every process number for one that no
+// longer runs, as a copy in another process namespace does with this one's
+// numbers: for the tests that show what keeps such a copy's writes whole.
+class ProcessesUnseen {
+public:
+    ProcessesUnseen();
+    ~ProcessesUnseen();
+    ProcessesUnseen(const ProcessesUnseen&) = delete;
+    ProcessesUnseen& operator=(const ProcessesUnseen&) = delete;
+};
+}  // namespace whole_file_detail
 
 }  // namespace vp

@@ -283,6 +283,17 @@ void textbox_finish(FurnitureContext& p) {
     if (LabelBoxWindow* w = textbox_window(p)) w->deliver(Event::user(textbox_ev_accept, 0));
 }
 
+bool textbox_holds_change(const FurnitureContext& p) {
+    const LabelBoxWindow* w = textbox_window(p);
+    if (!w) return false;
+    if (w->mode() == textbox_mode_object) {
+        const JRec* o = doc_first_object(p.doc, w->id1());
+        return o && w->text() != o->id_text;
+    }
+    const std::optional<BRec> b = doc_get_link(p.doc, w->id1(), w->id2());
+    return b && w->text() != b->label;
+}
+
 bool textbox_open(FurnitureContext& p, QWidget* parent, int32_t mode, uint16_t id1, uint16_t id2, bool new_object) {
     if (mode == 0) return true;
     if (mode != textbox_mode_object && mode != textbox_mode_link) return false;

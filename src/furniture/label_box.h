@@ -83,5 +83,9 @@ LabelBoxWindow* textbox_window(const FurnitureContext& p);
 bool textbox_open(FurnitureContext& p, QWidget* parent, int32_t mode, uint16_t id1, uint16_t id2, bool new_object);
 // The open box takes its text, as Enter does.
 void textbox_finish(FurnitureContext& p);
+// Whether the open box's text differs from what its object's ID text or its
+// link's label is now: a change that Enter would store and that a close
+// would lose. False when no box is open.
+bool textbox_holds_change(const FurnitureContext& p);
 
 }  // namespace vp

@@ -110,7 +110,7 @@ void message_history(FurnitureContext& p, StatusWindow& w) {
     try {
         file_write_whole_text(path, p.status.log);
     } catch (const FactError& e) {
-        dlgs_error_utf8("Saving %s", path, e.number());
+        dlgs_file_error("Saving %s", path, e);
         written = false;
     }
     TextFileWindowService* tw = p.services.text_file_windows;

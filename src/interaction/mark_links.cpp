@@ -170,6 +170,10 @@ bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t
 }
 
 void mark_connect(InteractionContext& p, int32_t pattern, int32_t count) {
+    // The answer to "Display additional levels?" is part of the step.
+    if (!p.registry.marked_para.first([](const MarkedParaRec& m) { return m.key == param_lower_levels_count; }))
+        p.registry.marked_para.append(MarkedParaRec{param_lower_levels_count});
+    UndoStep step(p);
     if (pattern == connect_pattern_pair && count == 2) {
         const std::optional<uint16_t> a = take_first_marked(p);
         const std::optional<uint16_t> b = take_first_marked(p);
@@ -181,7 +185,7 @@ void mark_connect(InteractionContext& p, int32_t pattern, int32_t count) {
     } else {
         mark_connect_pattern(p, pattern, count);
     }
-    doc_commit_undo(p, "Create Link");
+    step.commit("Create Link");
     mark_unmark_all(p);
 }
 
@@ -209,8 +213,6 @@ void view_connect_marked(InteractionContext& p, int32_t pattern) {
     p.registry.marked_link.clear();
     p.registry.marked_para.clear();
     p.doc.s.remove_all([](const SRec& s) { return s.kind == shape_kind_group_frame || s.kind == 0 || s.id == 0; });
-    p.undo.before.clear();
-    p.undo.after.clear();
     mark_connect(p, pattern, n);
 }
 

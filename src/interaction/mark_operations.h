@@ -83,8 +83,9 @@ bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t
 
 // Links the marked objects (count of them, repeats counted) by the pattern,
 // in marking order, as one undo step "Create Link" that holds only the new
-// links; the pair pattern asks which pattern to use when more than two are
-// marked. Leaves nothing marked.
+// links and the number of lower levels shown when the user chose to see
+// more; the pair pattern asks which pattern to use when more than two are
+// marked, and a Cancel there records no step. Leaves nothing marked.
 void mark_connect(InteractionContext& p, int32_t pattern, int32_t count);
 
 // The view's connect command: with fewer than two marked objects the note

@@ -35,6 +35,7 @@
 #include "store/undo.h"
 #include "store/unmark.h"
 #include "store/view_requests.h"
+#include "util/format.h"
 #include "util/mailbox.h"
 #include "util/strings.h"
 #include "view/view_events.h"
@@ -338,6 +339,14 @@ std::optional<std::string> mouse_drop_file_name(const std::string& path) {
     return name.substr(0, 1) + ascii_lower(name.substr(1));
 }
 
+namespace {
+
+constexpr std::string_view dropped_label_note =
+    "The file %s makes no object: its name cannot be a label, which holds Windows-1252 characters only "
+    "(%s is not one of them).";
+
+}  // namespace
+
 void view_drop_files(InteractionContext& p, const std::vector<std::string>& names, QPoint device) {
     const ObjDefaultsRec saved = obj_get_defaults(p);
     ObjDefaultsRec dropped = saved;
@@ -348,10 +357,17 @@ void view_drop_files(InteractionContext& p, const std::vector<std::string>& name
         // document cannot hold is said so and makes no object.
         const std::optional<std::string> stored = file_stored_name(name, stored_in_document);
         if (!stored) continue;
-        // The label is the base name in lower case; the object opens the
-        // file under its own name, since file names keep their case.
-        const std::optional<std::string> label = mouse_drop_file_name(ascii_lower(*stored));
-        if (!label) continue;
+        // The label is the base name in lower case, in the document's text;
+        // the object opens the file under its own name, since file names
+        // keep their case. A base name that text cannot hold forms no label
+        // and makes no object, and the user is told.
+        const std::optional<std::string> base = mouse_drop_file_name(ascii_lower(name));
+        if (!base) continue;
+        const std::optional<std::string> label = cp1252_of_utf8(*base);
+        if (!label) {
+            msgbox_note_utf8(util_format(dropped_label_note, {name, cp1252_missing_char(from_utf8(*base))}));
+            continue;
+        }
         ViewWindow* w = view_get_view_inst(p);
         if (!w) break;
         const Pnt at = w->draw_context().mapping().to_logical(Pnt{device.x(), device.y()});

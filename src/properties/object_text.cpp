@@ -41,7 +41,7 @@ bool move_text_to_file(PropertiesContext& p, const std::string& name, const std:
     try {
         file_write_whole_text(path, contents);
     } catch (const FactError& e) {
-        dlgs_error_utf8("Saving %s", path, e.number());
+        dlgs_file_error("Saving %s", path, e);
         return false;
     }
     return true;

@@ -143,7 +143,7 @@ bool export_outline_file(SequenceContext& p, const std::string& name) {
     try {
         file_write_whole_text(name, text_file_bytes(made.text));
     } catch (const FactError& e) {
-        dlgs_error_utf8("Saving %s", name, e.number());
+        dlgs_file_error("Saving %s", name, e);
         return false;
     }
     if (!made.complete) return false;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <tuple>
 #include <unordered_map>
+#include <variant>
 
 #include "formats/codec.h"
 #include "formats/rtf_text.h"
@@ -201,6 +202,33 @@ bool doc_set_object(StoreContext& p, const JRec& rec) {
     d.j.remove_this(old);
     d.j.append(rec);
     remove_with_key(d.drop_text, rec.id);
+    return true;
+}
+
+bool doc_set_text_window_place(StoreContext& p, uint16_t id, uint32_t place) {
+    const JRec* old = doc_first_object(p.doc, id);
+    if (!old) return false;
+    if (old->text_window_place == place) return true;
+    JRec placed = *old;
+    placed.text_window_place = place;
+    p.doc.j.replace_in_place(old, std::move(placed));
+    // The steps' copies of the object follow, so that Undo and Redo find the
+    // record they took out or put in, and keep the place.
+    UndoState& u = p.undo;
+    const bool places_known = u.places_of == u.before.generation();
+    for (FactTable<DocRecord>* kept : {&u.before, &u.after}) {
+        std::vector<const DocRecord*> copies;
+        for (const DocRecord& r : kept->each())
+            if (const JRec* j = std::get_if<JRec>(&r); j && j->id == id && j->text_window_place != place)
+                copies.push_back(&r);
+        for (const DocRecord* r : copies) {
+            DocRecord copy = *r;
+            std::get<JRec>(copy).text_window_place = place;
+            kept->replace_in_place(r, std::move(copy));
+        }
+    }
+    // The places the step noted still belong to its records.
+    if (places_known) u.places_of = u.before.generation();
     return true;
 }
 

@@ -80,6 +80,13 @@ std::optional<SRec> doc_get_shape(const Document& d, uint16_t id);
 // one goes to the end of the list and its content-text cache is dropped.
 // False when no object has the id (the document is then marked changed).
 bool doc_set_object(StoreContext& p, const JRec& rec);
+// Remembers where the object's text window stood (its layout word) in the
+// object's record, which keeps its place in the list. Where a window stands
+// is no change of the document, as the view position is none: it marks
+// nothing and no undo step holds it, so the copies of the object that the
+// undo and redo steps keep take the place too. False when no object has
+// the id.
+bool doc_set_text_window_place(StoreContext& p, uint16_t id, uint32_t place);
 // Replaces the link old_from -> old_to by rec at the end of the list. False
 // when there is no such link (the changed flag is set all the same). Checks
 // none of the link invariants: the callers keep them.

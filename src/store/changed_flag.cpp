@@ -56,11 +56,23 @@ private:
     uint64_t h_ = 0x84222325CBF29CE4ull;
 };
 
+template <class Fields>
+uint64_t digest_of_fields(const Fields& fields) {
+    Digest d;
+    std::apply([&](const auto&... field) { (d.add(field), ...); }, fields);
+    return d.value();
+}
+
 template <class R>
 uint64_t digest_of(const R& rec) {
-    Digest d;
-    std::apply([&](const auto&... field) { (d.add(field), ...); }, rec.fields());
-    return d.value();
+    return digest_of_fields(rec.fields());
+}
+
+// Where an object's text window stood is remembered in its record, but is
+// no change of the document, as the view position is none.
+uint64_t digest_of(const JRec& r) {
+    return digest_of_fields(std::tie(r.id, r.id_text, r.level, r.x, r.y, r.colour, r.action, r.shape, r.size, r.flags,
+                                     r.reserved, r.ext));
 }
 
 // Whether a save writes the record as it stands in memory: a save drops some
@@ -68,8 +80,7 @@ uint64_t digest_of(const R& rec) {
 bool written_as_is(const BRec& r) { return !r.is_sequence_link(); }
 bool written_as_is(const SRec& r) { return !shape_is_marking(r); }
 bool written_as_is(const PRec& r) {
-    return !doc_param_removed_at_save(r) && !doc_is_count_param(r.key) && r.key != param_format_release &&
-           r.key != param_lowest_level && r.key != param_highest_level;
+    return !doc_param_removed_at_save(r) && !doc_is_computed_param(r.key) && r.key != param_format_release;
 }
 bool written_as_is(const QRec& r) { return !doc_value_removed_at_save(r); }
 bool written_as_is(const CRec& r) { return r.code != 0; }

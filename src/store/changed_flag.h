@@ -8,9 +8,11 @@
 // or by Undo leaves the document unchanged again. Not compared: what a save
 // drops (the sequence entries and links, the plain-text cache, zero cluster
 // codes, the transient parameters, font faces equal to their defaults, the
-// rubber band and group frames of the marks) and
-// the parameters the program computes afresh from the records (the format
-// release, the range of levels in use, the counts of objects and links).
+// rubber band and group frames of the marks), the parameters the program
+// computes afresh from the records (the format release, the range of levels
+// in use, the counts of objects and links), and the place of an object's
+// text window, which its record remembers without it being a change of the
+// document, as the view position is none.
 // Parameters and points are compared as sets: they are found by key and by
 // place, and where they stand in their lists carries nothing.
 //

@@ -56,14 +56,6 @@ void each_copied_record(const StoreContext& p, ClipRecordSink& to) {
         for (const BRec& b : doc_find_link(p.doc, m.from, m.to)) to(b);
 }
 
-void snapshot(StoreContext& p) {
-    UndoState& u = p.undo;
-    u.before.clear();
-    u.after.clear();
-    doc_copy_marked_records(p, u.before);
-    level_tally_step_begins(p);
-}
-
 // Nothing that Cut, Copy or Delete would take: no marked item and no
 // marked region.
 bool nothing_marked(const StoreContext& p) {
@@ -122,10 +114,7 @@ std::vector<PlacedRecord> records_to_delete(const StoreContext& p) {
     for (const MarkedIdRec& m : g.marked_obj.each()) {
         if (!first(object_seen, m.id)) continue;
         for (const JRec& j : doc_find_object(d, m.id)) out.emplace_back(&j);
-        for (const CRec& c : doc_find_cluster(d, m.id)) {
-            (void)c;
-            out.emplace_back(std::monostate{});
-        }
+        for (const CRec& c : doc_find_cluster(d, m.id)) out.emplace_back(&c);
     }
     std::unordered_set<const XYRec*> points;
     for (const SRec& region : marked_regions(d))
@@ -193,6 +182,7 @@ void delete_marked(StoreContext& p) {
 
 void doc_record_step(StoreContext& p, int32_t code, const std::string& name) {
     UndoState& u = p.undo;
+    doc_close_snapshot(u);
     u.last_do.clear();
     u.last_do.append(LastDoRec{code, name});
     if (u.can_undo.empty()) u.can_undo.append(FlagRec{});
@@ -242,8 +232,7 @@ bool doc_edit_op(StoreContext& p, int32_t code) {
         clear_document(p);
         return true;
     case edit_snapshot:
-        snapshot(p);
-        doc_keep_places(p);
+        doc_take_snapshot(p);
         return true;
     case edit_undo:
         doc_undo(p);

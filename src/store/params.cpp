@@ -76,11 +76,27 @@ bool param_store_changes(const Document& d, int32_t key, int32_t value) {
     return doc_is_default_param(key, value) || !first || first->value != value;
 }
 
+// Stores the record of the key in place of the first one it has: a value
+// rewritten keeps its place in the table, so that the file lists the
+// parameters in one order however often their values change and change
+// back. A key without a record gets one at the end; later duplicates go.
+void put_in_place(FactTable<PRec>& table, PRec rec) {
+    const uint32_t key = uint32_t(rec.key);
+    const PRec* first = table.first_with_key(key);
+    if (!first) {
+        table.append(rec);
+        return;
+    }
+    while (const PRec* later = table.first_with_key(key, [first](const PRec& r) { return &r != first; }))
+        table.remove_this(later);
+    table.replace_in_place(first, rec);
+}
+
 void store_param(Document& d, int32_t key, int32_t value) {
-    remove_key(d.p, key);
     auto def = doc_find_default_param(key);
     bool implied = def ? *def == value : value == 0;
-    if (!implied) d.p.append(PRec{key, value});
+    if (implied) remove_key(d.p, key);
+    else put_in_place(d.p, PRec{key, value});
 }
 
 }  // namespace
@@ -91,6 +107,10 @@ void doc_set_param(StoreContext& p, int32_t key, int32_t value) {
 }
 
 bool doc_is_count_param(int32_t key) { return key == param_object_count || key == param_link_count; }
+
+bool doc_is_computed_param(int32_t key) {
+    return std::find(std::begin(computed_params), std::end(computed_params), key) != std::end(computed_params);
+}
 
 void doc_put_param(Document& d, int32_t key, int32_t value) {
     if (param_store_changes(d, key, value)) store_param(d, key, value);

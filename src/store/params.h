@@ -282,6 +282,12 @@ void doc_set_param(StoreContext& p, int32_t key, int32_t value);
 void doc_put_param(Document& d, int32_t key, int32_t value);
 // Whether the key is one of the counts doc_put_param records.
 bool doc_is_count_param(int32_t key);
+// Whether the key is one the program computes from the records: the range
+// of levels in use and the counts of objects and links. A save writes them
+// last, in this order, and where they stand in the table carries nothing.
+bool doc_is_computed_param(int32_t key);
+inline constexpr int32_t computed_params[] = {param_lowest_level, param_highest_level, param_object_count,
+                                              param_link_count};
 
 // Stores a string parameter, always (even when it equals the default or is
 // empty), at the end of the list in place of the key's records.

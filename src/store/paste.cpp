@@ -19,6 +19,7 @@
 #include "store/lookups.h"
 #include "store/params.h"
 #include "store/shell_service.h"
+#include "store/undo.h"
 #include "store/unmark.h"
 #include "store/view_edit_service.h"
 #include "store/view_service.h"
@@ -53,6 +54,7 @@ void mark_shape_once(StoreContext& p, uint16_t id) {
 }
 
 void finish_step(StoreContext& p) {
+    doc_keep_after_places(p);
     doc_record_step(p, step_paste, step_name_paste);
     p.view_state.transform_ref.clear();
 }

@@ -1,7 +1,9 @@
 #include "store/undo.h"
 
+#include <algorithm>
 #include <cassert>
 #include <exception>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,19 +33,19 @@ bool remove_equal(Document& d, const DocRecord& rec) {
 }
 
 // Puts a copy of the kept record into its table, at the front or at the
-// end. A parameter keeps one record per key: one put back replaces what the
-// key holds now.
-void put_copy(Document& d, const DocRecord& rec, bool at_front) {
-    std::visit(
-        [&](const auto& r) {
+// end, and answers where it stands. A parameter keeps one record per key:
+// one put back replaces what the key holds now.
+const void* put_copy(Document& d, const DocRecord& rec, bool at_front) {
+    return std::visit(
+        [&](const auto& r) -> const void* {
             using R = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<R, PRec>) {
                 const int32_t key = r.key;
                 d.p.remove_all_with_key(uint32_t(key), [key](const PRec& x) { return x.key == key; });
             }
             FactTable<R>& table = d.table<R>();
-            if (at_front) table.prepend(r);
-            else table.append(r);
+            if (at_front) return &table.prepend(r);
+            return &table.append(r);
         },
         rec);
 }
@@ -94,20 +96,43 @@ void put_back_in_front(Document& d, const FactTable<DocRecord>& kept, StepTally&
     }
 }
 
-// The key of an object, link or shape by which its table finds it; the
-// other records have no place of their own.
+// The key of an object, link, shape, parameter or cluster code by which
+// its table finds it; the other records have no place of their own.
 uint64_t key_of(const JRec& r) { return r.id; }
 uint64_t key_of(const BRec& r) { return link_key(r.from, r.to); }
 uint64_t key_of(const SRec& r) { return r.id; }
+uint64_t key_of(const PRec& r) { return uint32_t(r.key); }
+uint64_t key_of(const CRec& r) { return r.id; }
 template <class R>
-constexpr bool has_place = std::is_same_v<R, JRec> || std::is_same_v<R, BRec> || std::is_same_v<R, SRec>;
+constexpr bool has_place = std::is_same_v<R, JRec> || std::is_same_v<R, BRec> || std::is_same_v<R, SRec> ||
+                           std::is_same_v<R, PRec> || std::is_same_v<R, CRec>;
 
-// The records of a step that kept their places go back where they stood
-// when it began: each just before the record that followed it then (a
-// record of the step is put back first), or last; a record whose place is
-// not known goes to the front, the last kept first, as the others do.
+// Whether a record may tell where another stands: a parameter the program
+// computes goes wherever its count changes it, and a save writes it last.
+bool anchors(const PRec& r) { return !doc_is_computed_param(r.key); }
+template <class R>
+bool anchors(const R&) {
+    return true;
+}
+
+// The kept record's key, for the kinds that have a place.
+std::optional<uint64_t> placed_key(const DocRecord& rec) {
+    return std::visit(
+        [](const auto& r) -> std::optional<uint64_t> {
+            if constexpr (has_place<std::decay_t<decltype(r)>>) return key_of(r);
+            return std::nullopt;
+        },
+        rec);
+}
+
+// The records of a step that kept their places go back where they stood:
+// each just before the record that followed it then (a record of the step
+// is put back first), or last. A record whose place is not known goes to
+// the front, the last kept first, as the others do (Undo), or to the end
+// in the order kept (Redo).
+enum class Unplaced { to_front, to_end };
 void put_back_in_place(Document& d, const FactTable<DocRecord>& kept, const std::vector<UndoPlace>& places,
-                       StepTally& tally) {
+                       StepTally& tally, Unplaced unplaced = Unplaced::to_front) {
     std::vector<const DocRecord*> records;
     for (const DocRecord& r : kept_records(kept)) records.push_back(&r);
     const size_t n = records.size();
@@ -123,41 +148,70 @@ void put_back_in_place(Document& d, const FactTable<DocRecord>& kept, const std:
         return own ? &places[i] : nullptr;
     };
     std::vector<const void*> put(n, nullptr);
-    for (size_t i = n; i-- > 0;)
-        if (!place(i)) {
-            insert_front(d, *records[i]);
-            tally.came(*records[i]);
-        }
-    const auto put_back = [&](size_t i) {
-        const UndoPlace& at = *place(i);
+    if (unplaced == Unplaced::to_front) {
+        for (size_t i = n; i-- > 0;)
+            if (!place(i)) {
+                put[i] = put_copy(d, *records[i], true);
+                tally.came(*records[i]);
+            }
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            if (!place(i)) {
+                put[i] = put_copy(d, *records[i], false);
+                tally.came(*records[i]);
+            }
+    }
+    // Puts back a run of kept records of one kind, each of which stood just
+    // before the next, in one go: before what the last stood before.
+    const auto put_back_run = [&](const std::vector<size_t>& run) {
+        const UndoPlace& end = *place(run.back());
         std::visit(
-            [&](const auto& r) {
-                using R = std::decay_t<decltype(r)>;
+            [&](const auto& first) {
+                using R = std::decay_t<decltype(first)>;
                 if constexpr (has_place<R>) {
                     FactTable<R>& table = d.table<R>();
+                    const auto record = [&](size_t k) -> const R& { return std::get<R>(*records[run[k]]); };
+                    // A parameter keeps one record per key: the one put back
+                    // replaces what the key holds now.
+                    if constexpr (std::is_same_v<R, PRec>)
+                        for (size_t k = 0; k < run.size(); ++k)
+                            table.remove_all_with_key(key_of(record(k)), [](const PRec&) { return true; });
                     const R* next = nullptr;
-                    if (at.kind == UndoPlace::Kind::before_kept) next = static_cast<const R*>(put[at.kept]);
-                    if (at.kind == UndoPlace::Kind::before_key) next = table.first_with_key(at.next_key);
-                    if (at.kind == UndoPlace::Kind::last) put[i] = &table.append(r);
-                    else if (next) put[i] = &table.insert_before(next, r);
-                    else put[i] = &table.prepend(r);  // what followed it is gone
+                    if (end.kind == UndoPlace::Kind::before_kept && end.kept < n)
+                        next = static_cast<const R*>(put[end.kept]);
+                    if (end.kind == UndoPlace::Kind::before_key) next = table.first_with_key(end.next_key);
+                    std::vector<const R*> at;
+                    at.reserve(run.size());
+                    if (next) {
+                        std::vector<R> copies;
+                        copies.reserve(run.size());
+                        for (size_t k = 0; k < run.size(); ++k) copies.push_back(record(k));
+                        at = table.insert_run_before(next, std::move(copies));
+                    } else if (end.kind == UndoPlace::Kind::last || unplaced == Unplaced::to_end) {
+                        for (size_t k = 0; k < run.size(); ++k) at.push_back(&table.append(record(k)));
+                    } else {
+                        // What followed it is gone: to the front.
+                        for (size_t k = run.size(); k-- > 0;) at.push_back(&table.prepend(record(k)));
+                        std::reverse(at.begin(), at.end());
+                    }
+                    for (size_t k = 0; k < run.size(); ++k) put[run[k]] = at[k];
                 }
             },
-            *records[i]);
-        tally.came(*records[i]);
+            *records[run.front()]);
+        for (size_t i : run) tally.came(*records[i]);
     };
     for (size_t i = 0; i < n; ++i) {
         if (put[i] || !place(i)) continue;
-        // The kept records that followed this one go back first.
-        std::vector<size_t> chain{i};
+        // This record and the kept records that followed it, up to one put
+        // back already or one that followed none of them.
+        std::vector<size_t> run{i};
         for (;;) {
-            const UndoPlace& at = *place(chain.back());
+            const UndoPlace& at = *place(run.back());
             const size_t j = at.kept;
-            if (at.kind != UndoPlace::Kind::before_kept || j >= n || put[j] || !place(j) || chain.size() > n) break;
-            chain.push_back(j);
+            if (at.kind != UndoPlace::Kind::before_kept || j >= n || put[j] || !place(j) || run.size() > n) break;
+            run.push_back(j);
         }
-        for (auto k = chain.rbegin(); k != chain.rend(); ++k)
-            if (!put[*k]) put_back(*k);
+        put_back_run(run);
     }
 }
 
@@ -243,7 +297,9 @@ std::vector<UndoPlace> doc_places_of(const Document& d, const std::vector<Placed
                     if (!r) return;
                     UndoPlace& at = places[i];
                     at.key = key_of(*r);
+                    at.at = d.table<P>().place_of(*r);
                     const P* next = d.table<P>().next_of(*r);
+                    while (next && !anchors(*next)) next = d.table<P>().next_of(*next);
                     if (!next) {
                         at.kind = UndoPlace::Kind::last;
                     } else if (const auto it = kept.find(next); it != kept.end()) {
@@ -259,35 +315,295 @@ std::vector<UndoPlace> doc_places_of(const Document& d, const std::vector<Placed
     return places;
 }
 
-void doc_keep_places(StoreContext& p) {
-    UndoState& u = p.undo;
-    // Each copy's record where it stands in its table.
+namespace {
+
+// Each copy's record in the document as it stands now, found by its key
+// and its fields (one record for one copy).
+std::vector<PlacedRecord> records_of_copies(const Document& d, const FactTable<DocRecord>& copies) {
     std::vector<PlacedRecord> records;
-    records.reserve(u.before.size());
-    for (const DocRecord& copy : u.before.each())
+    records.reserve(copies.size());
+    std::unordered_set<const void*> taken;
+    for (const DocRecord& copy : copies.each())
         records.push_back(std::visit(
             [&](const auto& c) -> PlacedRecord {
                 using R = std::decay_t<decltype(c)>;
-                if constexpr (has_place<R>) return p.doc.table<R>().first_with_key(key_of(c), [&](const R& r) { return r == c; });
+                if constexpr (has_place<R>) {
+                    const R* r = d.table<R>().first_with_key(key_of(c), [&](const R& x) { return x == c && !taken.count(&x); });
+                    if (r) taken.insert(r);
+                    return r;
+                }
                 return std::monostate{};
             },
             copy));
-    u.before_places = doc_places_of(p.doc, records);
+    return records;
+}
+
+// Where each copy of the table stands in the document now.
+std::vector<UndoPlace> places_of_copies(const Document& d, const FactTable<DocRecord>& copies) {
+    return doc_places_of(d, records_of_copies(d, copies));
+}
+
+// The kind of a record in a step, with its key: what tells its item.
+template <class R>
+uint64_t item_of(uint64_t key) {
+    return uint64_t(DocRecord(std::in_place_type<R>).index()) << 48 | key;
+}
+uint64_t item_of(const DocRecord& r, uint64_t key) { return uint64_t(r.index()) << 48 | key; }
+
+// The records that are among the items marked at the snapshot but are not
+// in `after` yet (no longer marked): what became of them belongs to the
+// step, as it stands now.
+void keep_what_became_of_the_snapshot(StoreContext& p) {
+    UndoState& u = p.undo;
+    std::unordered_set<uint64_t> in_after;
+    for (const DocRecord& r : u.after.each())
+        if (const std::optional<uint64_t> key = placed_key(r)) in_after.insert(item_of(r, *key));
+    const auto copy = [&](const auto& rec) {
+        u.after.append_built([&](DocRecord& d) { d.template emplace<std::decay_t<decltype(rec)>>(rec); });
+    };
+    // Each item once: true when the item is not in `after` yet.
+    const auto missing = [&](uint64_t item) { return in_after.insert(item).second; };
+    const UndoKeys& k = u.snapshot_keys;
+    for (uint16_t o : k.objects)
+        if (missing(item_of<JRec>(o))) {
+            for (const JRec& j : doc_find_object(p.doc, o)) copy(j);
+            for (const CRec& c : doc_find_cluster(p.doc, o)) copy(c);
+        }
+    for (uint16_t id : k.shapes)
+        if (missing(item_of<SRec>(id)))
+            for (const SRec& r : doc_find_shape(p.doc, id)) copy(r);
+    for (uint64_t link : k.links)
+        if (missing(item_of<BRec>(link)))
+            for (const BRec& b : doc_find_link(p.doc, uint16_t(link >> 16), uint16_t(link & 0xFFFF))) copy(b);
+    for (int32_t key : k.params)
+        if (missing(item_of<PRec>(uint32_t(key))))
+            for (const PRec& r : doc_find_param(p.doc, key)) copy(r);
+}
+
+// Takes out of a table of copies those marked in `gone`, and answers the
+// places of the others: a place before a copy that went becomes a place
+// before its record, which stays where it stood.
+std::vector<UndoPlace> drop_copies(FactTable<DocRecord>& copies, const std::vector<UndoPlace>& places,
+                                   const std::vector<bool>& gone) {
+    std::vector<uint32_t> index(places.size(), 0);
+    uint32_t next = 0;
+    for (size_t i = 0; i < places.size(); ++i)
+        if (!gone[i]) index[i] = next++;
+    std::vector<UndoPlace> out;
+    out.reserve(next);
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (gone[i]) continue;
+        UndoPlace at = places[i];
+        if (at.kind == UndoPlace::Kind::before_kept && at.kept < places.size()) {
+            if (gone[at.kept]) {
+                at.kind = UndoPlace::Kind::before_key;
+                at.next_key = places[at.kept].key;
+            } else {
+                at.kept = index[at.kept];
+            }
+        }
+        out.push_back(at);
+    }
+    size_t i = 0;
+    for (const DocRecord& r : copies.each())
+        if (i < gone.size() && gone[i++]) copies.remove_this(&r);
+    return out;
+}
+
+// Takes out of the step every record that it holds before and after alike,
+// the same in every field and in the same place of its table: a step keeps
+// exactly what its command changed.
+void drop_unchanged(UndoState& u) {
+    if (u.places_of != u.before.generation() || u.after_places_of != u.after.generation()) return;
+    if (u.before_places.size() != u.before.size() || u.after_places.size() != u.after.size()) return;
+    std::vector<const DocRecord*> before, after;
+    for (const DocRecord& r : u.before.each()) before.push_back(&r);
+    for (const DocRecord& r : u.after.each()) after.push_back(&r);
+    // The records after, by kind and key.
+    std::unordered_multimap<uint64_t, size_t> after_of;
+    for (size_t k = 0; k < after.size(); ++k)
+        if (u.after_places[k].kind != UndoPlace::Kind::unknown) after_of.emplace(item_of(*after[k], u.after_places[k].key), k);
+    std::vector<bool> before_gone(before.size()), after_gone(after.size());
+    bool any = false;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const UndoPlace& was = u.before_places[i];
+        if (was.kind == UndoPlace::Kind::unknown) continue;
+        const auto [first, last] = after_of.equal_range(item_of(*before[i], was.key));
+        for (auto it = first; it != last; ++it) {
+            const size_t k = it->second;
+            if (after_gone[k] || !(u.after_places[k].at == was.at) || !(*after[k] == *before[i])) continue;
+            before_gone[i] = after_gone[k] = true;
+            any = true;
+            break;
+        }
+    }
+    if (!any) return;
+    u.before_places = drop_copies(u.before, u.before_places, before_gone);
+    u.places_of = u.before.generation();
+    u.after_places = drop_copies(u.after, u.after_places, after_gone);
+    u.after_places_of = u.after.generation();
+}
+
+// Exchanges the step's records and their places with those held aside;
+// whether the places belong to their records goes with them.
+void exchange_held(UndoState& u) {
+    const bool before_placed = u.places_of == u.before.generation();
+    const bool after_placed = u.after_places_of == u.after.generation();
+    u.before.swap_records(u.held_before);
+    u.after.swap_records(u.held_after);
+    std::swap(u.before_places, u.held_before_places);
+    std::swap(u.after_places, u.held_after_places);
+    u.places_of = u.held_before_placed ? u.before.generation() : 0;
+    u.after_places_of = u.held_after_placed ? u.after.generation() : 0;
+    u.held_before_placed = before_placed;
+    u.held_after_placed = after_placed;
+}
+
+// The records held aside, or those of an open snapshot, go.
+void clear_held(UndoState& u) {
+    u.held_before.clear();
+    u.held_after.clear();
+    u.held_before_places.clear();
+    u.held_after_places.clear();
+}
+
+// The step recorded before a snapshot goes aside while the snapshot is
+// open, and comes back when the snapshot's commit finds nothing changed.
+void hold_recorded_step(UndoState& u) {
+    clear_held(u);
+    exchange_held(u);
+    u.snapshot_open = true;
+}
+
+void give_back_held_step(UndoState& u) {
+    exchange_held(u);
+    clear_held(u);
+    u.snapshot_open = false;
+    u.snapshot_keys = {};
+}
+
+// The keys of the marked items, as the snapshot takes them.
+UndoKeys marked_keys(const StoreContext& p) {
+    UndoKeys k;
+    for (const MarkedIdRec& m : doc_each_marked_object(p.registry)) k.objects.push_back(m.id);
+    for (const MarkedIdRec& m : doc_each_marked_item_shape(p.registry, p.doc)) k.shapes.push_back(m.id);
+    for (const MarkedLinkRec& m : doc_each_marked_link(p.registry)) k.links.push_back(link_key(m.from, m.to));
+    for (const MarkedParaRec& m : p.registry.marked_para.each()) k.params.push_back(m.key);
+    return k;
+}
+
+}  // namespace
+
+void doc_keep_places(StoreContext& p) {
+    UndoState& u = p.undo;
+    u.before_places = places_of_copies(p.doc, u.before);
     u.places_of = u.before.generation();
 }
 
+void doc_keep_after_places(StoreContext& p) {
+    UndoState& u = p.undo;
+    u.after_places = places_of_copies(p.doc, u.after);
+    u.after_places_of = u.after.generation();
+}
+
+void doc_take_snapshot(StoreContext& p) {
+    UndoState& u = p.undo;
+    // A snapshot taken while another is open (one left without its commit)
+    // starts afresh; the step recorded before both stays aside.
+    if (!u.snapshot_open) hold_recorded_step(u);
+    u.before.clear();
+    u.after.clear();
+    doc_copy_marked_records(p, u.before);
+    u.snapshot_keys = marked_keys(p);
+    level_tally_step_begins(p);
+    doc_keep_places(p);
+}
+
 void doc_commit_undo(StoreContext& p, const std::string& name) {
-    doc_copy_marked_records(p, p.undo.after);
+    UndoState& u = p.undo;
+    doc_copy_marked_records(p, u.after);
+    keep_what_became_of_the_snapshot(p);
+    doc_keep_after_places(p);
     level_tally_step_ends(p);
+    drop_unchanged(u);
+    if (u.before.empty() && u.after.empty()) {
+        // Nothing changed: no step, and the one before stays to be undone.
+        if (u.snapshot_open) give_back_held_step(u);
+        return;
+    }
     doc_record_step(p, step_change, name);
 }
 
-UndoStep::UndoStep(StoreContext& p, Places places) : p_(p), exceptions_at_start_(std::uncaught_exceptions()) {
+void doc_close_snapshot(UndoState& u) {
+    u.snapshot_open = false;
+    u.snapshot_keys = {};
+    clear_held(u);
+}
+
+void doc_join_snapshot(StoreContext& p) {
+    UndoKeys& k = p.undo.snapshot_keys;
+    const UndoKeys now = marked_keys(p);
+    // Each key is taken once: the first time it is met here or at the
+    // snapshot.
+    const auto first_time = [](const auto& kept) {
+        using K = typename std::decay_t<decltype(kept)>::value_type;
+        return [known = std::unordered_set<K>(kept.begin(), kept.end())](K key) mutable {
+            return known.insert(key).second;
+        };
+    };
+    auto new_object = first_time(k.objects);
+    for (uint16_t id : now.objects)
+        if (new_object(id)) {
+            k.objects.push_back(id);
+            for (const JRec& j : doc_find_object(p.doc, id)) doc_keep_before(p, j);
+            for (const CRec& c : doc_find_cluster(p.doc, id)) doc_keep_before(p, c);
+        }
+    auto new_shape = first_time(k.shapes);
+    for (uint16_t id : now.shapes)
+        if (new_shape(id)) {
+            k.shapes.push_back(id);
+            for (const SRec& r : doc_find_shape(p.doc, id)) doc_keep_before(p, r);
+        }
+    auto new_link = first_time(k.links);
+    for (uint64_t link : now.links)
+        if (new_link(link)) {
+            k.links.push_back(link);
+            for (const BRec& b : doc_find_link(p.doc, uint16_t(link >> 16), uint16_t(link & 0xFFFF))) doc_keep_before(p, b);
+        }
+    auto new_param = first_time(k.params);
+    for (int32_t key : now.params)
+        if (new_param(key)) {
+            k.params.push_back(key);
+            for (const PRec& r : doc_find_param(p.doc, key)) doc_keep_before(p, r);
+        }
+}
+
+void doc_keep_before(StoreContext& p, const DocRecord& rec) {
+    UndoState& u = p.undo;
+    const bool placed = u.places_of == u.before.generation() && u.before_places.size() == u.before.size();
+    u.before.append(rec);
+    if (!placed) return;
+    // A record of a kind without a place needs no look at the others; one
+    // with a place stands among the records kept so far.
+    if (!placed_key(rec)) u.before_places.emplace_back();
+    else u.before_places.push_back(places_of_copies(p.doc, u.before).back());
+    u.places_of = u.before.generation();
+}
+
+UndoStep::UndoStep(StoreContext& p, Places places)
+    : p_(p), nested_(p.undo.open_steps > 0), exceptions_at_start_(std::uncaught_exceptions()) {
+    ++p.undo.open_steps;
+    if (nested_) {
+        // A step made while another is open is part of it.
+        doc_join_snapshot(p);
+        return;
+    }
     doc_edit_op(p, edit_snapshot);  // keeps the places
     if (places == to_front) p.undo.before_places.clear();
 }
 
 UndoStep::~UndoStep() {
+    --p_.undo.open_steps;
     // Unwinding from an exception is no fault of the caller's.
     assert(committed_ || std::uncaught_exceptions() > exceptions_at_start_);
 }
@@ -295,7 +611,8 @@ UndoStep::~UndoStep() {
 void UndoStep::commit(const std::string& name) {
     assert(!committed_);
     committed_ = true;
-    doc_commit_undo(p_, name);
+    // The step it is part of records it.
+    if (!nested_) doc_commit_undo(p_, name);
 }
 
 void doc_set_param_undo(StoreContext& p, int32_t key, int32_t value) {
@@ -307,9 +624,20 @@ void doc_set_param_undo(StoreContext& p, int32_t key, int32_t value) {
     p.registry.marked_para.clear();
 }
 
+namespace {
+
+// A snapshot still open when the user undoes or redoes (its change left
+// without a commit) is abandoned: Undo and Redo act on the step recorded.
+void abandon_open_snapshot(UndoState& u) {
+    if (u.snapshot_open) give_back_held_step(u);
+}
+
+}  // namespace
+
 void doc_undo(StoreContext& p) {
     UndoState& u = p.undo;
     if (!doc_can_undo(u)) return;
+    abandon_open_snapshot(u);
     LastDoRec last = u.last_do.first() ? *u.last_do.first() : LastDoRec{};
     StepTally tally(p);
     switch (last.code) {
@@ -343,11 +671,20 @@ void doc_undo(StoreContext& p) {
 void doc_redo(StoreContext& p) {
     UndoState& u = p.undo;
     if (!doc_can_redo(u)) return;
+    abandon_open_snapshot(u);
     LastDoRec last = u.last_do.first() ? *u.last_do.first() : LastDoRec{};
     StepTally tally(p);
-    auto put_back = [&](const DocRecord& r) {
-        append_back(p.doc, r);
-        tally.came(r);
+    // The records after the step go where the step left them; without their
+    // places, at the end of their tables.
+    auto put_after_back = [&] {
+        if (u.after_places_of == u.after.generation()) {
+            put_back_in_place(p.doc, u.after, u.after_places, tally, Unplaced::to_end);
+            return;
+        }
+        for (const DocRecord& r : kept_records(u.after)) {
+            append_back(p.doc, r);
+            tally.came(r);
+        }
     };
     switch (last.code) {
     case step_clear:
@@ -359,11 +696,11 @@ void doc_redo(StoreContext& p) {
         for (const DocRecord& r : kept_records(u.before)) take_out(p.doc, r, tally);
         break;
     case step_paste:
-        for (const DocRecord& r : kept_records(u.after)) put_back(r);
+        put_after_back();
         break;
     case step_change:
         for (const DocRecord& r : kept_records(u.before)) take_out(p.doc, r, tally);
-        for (const DocRecord& r : kept_records(u.after)) put_back(r);
+        put_after_back();
         break;
     default:
         break;

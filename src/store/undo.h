@@ -6,7 +6,10 @@
 // doc_commit_undo(name) (their after_ copies). An UndoStep object keeps it:
 // made, it takes the snapshot; commit(name) closes the step. Cut, Delete, Clear and Paste
 // record their steps themselves. Undo and Redo move the document between the
-// two states of the last step and can alternate over it any number of times.
+// two states of the last step and can alternate over it any number of times:
+// Undo gives back the records as they stood before the step, in their
+// places, and Redo as the step left them, so that the file saved after each
+// is the file before and after the step, byte for byte.
 #pragma once
 
 #include <cstdint>
@@ -36,28 +39,54 @@ inline constexpr std::string_view step_name_change_para = "Change Para";
 std::vector<DocRecord> doc_marked_records(const StoreContext& p);
 // Appends the same copies to a table of records.
 void doc_copy_marked_records(const StoreContext& p, FactTable<DocRecord>& to);
-// Notes, right after the snapshot, where each object, link and shape the
-// step keeps stands in its table, so that Undo of the step puts each back
-// in its place instead of at the front of its table.
+// Notes, right after the snapshot, where each object, link, shape,
+// parameter and cluster code the step keeps stands in its table, so that
+// Undo of the step puts each back in its place instead of at the front of
+// its table.
 void doc_keep_places(StoreContext& p);
+// Notes, as the step is recorded, where each record of `after` stands, so
+// that Redo puts each back where the step left it.
+void doc_keep_after_places(StoreContext& p);
 // A record a step keeps, where it stands in its table; none for the kinds
-// that have no place of their own (only objects, links and shapes have).
-using PlacedRecord = std::variant<std::monostate, const JRec*, const BRec*, const SRec*>;
+// that have no place of their own (points, texts, formula values).
+using PlacedRecord = std::variant<std::monostate, const JRec*, const BRec*, const SRec*, const PRec*, const CRec*>;
 // Where each of the records stands, in the form Undo puts them back by:
 // before another of them, before a record with a key, or last.
 std::vector<UndoPlace> doc_places_of(const Document& d, const std::vector<PlacedRecord>& records);
 
+// The snapshot (edit_snapshot): before_ copies of the marked items with
+// their places. The step recorded until now goes aside while the snapshot
+// is open; it comes back when the commit finds that nothing changed, and
+// goes when another step is recorded.
+void doc_take_snapshot(StoreContext& p);
+
 // Closes the step opened by the snapshot: appends after_ copies of the marked
-// objects (with their cluster codes), shapes, links and parameters, records
-// the step (step_change, name) and refreshes the toolbar buttons.
+// objects (with their cluster codes), shapes, links and parameters, and of
+// what became of the items marked at the snapshot that are no longer
+// marked, with their places. Then it takes out of the step every record
+// that is the same before and after, in every field and in its place: the
+// step holds exactly what changed. A step that changed nothing is not
+// recorded, and the step before stays to be undone; any other is recorded
+// (step_change, name) and refreshes the toolbar buttons.
 void doc_commit_undo(StoreContext& p, const std::string& name);
+// Ends an open snapshot when a step is recorded: the step before it is no
+// longer kept.
+void doc_close_snapshot(UndoState& u);
+// Adds to the open snapshot the items marked now that it does not keep yet.
+void doc_join_snapshot(StoreContext& p);
+// Adds a copy of a record, as it stands now, to the open snapshot, with its
+// place: for the records a step keeps that are no marked items (points).
+void doc_keep_before(StoreContext& p, const DocRecord& rec);
 
 // One undoable change, made once the items about to change are marked:
 //     UndoStep step(p);   // the snapshot
 //     ... change the document, mark what the change created ...
 //     step.commit("Align");
 // A step left without a commit (other than by an exception) is a fault in
-// the caller, caught in debug builds.
+// the caller, caught in debug builds. A step made while another is open
+// (a command that runs another one within it) is part of the open one: its
+// snapshot adds the items marked now to the open step's, and its commit
+// leaves the recording to the open step.
 class UndoStep {
 public:
     // in_place: Undo puts the records back where they stood, so that the
@@ -74,6 +103,7 @@ public:
 
 private:
     StoreContext& p_;
+    bool nested_;
     bool committed_ = false;
     [[maybe_unused]] int exceptions_at_start_;  // read by the assertion alone
 };

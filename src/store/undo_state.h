@@ -24,17 +24,30 @@ struct FlagRec {
     friend bool operator==(const FlagRec&, const FlagRec&) = default;
 };
 
-// Where a record a step kept stood in its table when the step began:
-// just before another record the step kept (its index among the kept),
-// before the first record with a key the step did not keep, or last; or
-// not known (records of other kinds, and those added to the step later).
-// key is the kept record's own key, which tells that the place belongs to it.
+// Where a record a step kept stood in its table (before the step for the
+// records of `before`, after it for those of `after`): just before another
+// record the step kept (its index among the kept), before the first record
+// with a key the step did not keep, or last; or not known (records of other
+// kinds, and those added to the step later). key is the kept record's own
+// key, which tells that the place belongs to it; at is its place in the
+// table then, which tells whether it moved.
 struct UndoPlace {
     enum class Kind : uint8_t { unknown, last, before_kept, before_key };
     Kind kind = Kind::unknown;
     uint32_t kept = 0;
     uint64_t next_key = 0;
     uint64_t key = 0;
+    FactPlace at;
+};
+
+// The items marked when a step began, by the keys their tables find them
+// by: the step keeps what becomes of them even when they are no longer
+// marked at its end.
+struct UndoKeys {
+    std::vector<uint16_t> objects;
+    std::vector<uint16_t> shapes;
+    std::vector<uint64_t> links;
+    std::vector<int32_t> params;
 };
 
 struct UndoState {
@@ -47,12 +60,25 @@ struct UndoState {
     FactTable<DocRecord>::NodePool records_pool;
     FactTable<DocRecord> after{records_pool};
     FactTable<DocRecord> before{records_pool};
-    // The places of the objects, links and shapes of `before`, in its
-    // order, for a step that asked for them; they belong to `before` while
-    // its generation is places_of.
+    // The places of the objects, links, shapes, parameters and cluster
+    // codes of `before`, in its order, for a step that asked for them; they
+    // belong to `before` while its generation is places_of. The same of
+    // `after`, for Redo.
     std::vector<UndoPlace> before_places;
     uint64_t places_of = 0;
+    std::vector<UndoPlace> after_places;
+    uint64_t after_places_of = 0;
     FactTable<DocRecord> clipbd{records_pool};
+    // Between a snapshot and its commit: the items marked at the snapshot,
+    // and the step recorded before it, given back when the commit finds
+    // that nothing changed.
+    bool snapshot_open = false;
+    int open_steps = 0;  // UndoStep objects alive, the outermost first
+    UndoKeys snapshot_keys;
+    FactTable<DocRecord> held_after{records_pool};
+    FactTable<DocRecord> held_before{records_pool};
+    std::vector<UndoPlace> held_before_places, held_after_places;
+    bool held_before_placed = false, held_after_placed = false;
 };
 
 }  // namespace vp

@@ -123,16 +123,16 @@ bool close_file_window(RichWindow& w) {
     return answer == TwCloseAnswer::yes && rich_close_write(w) == TwCloseWrite::failed;
 }
 
-// An object window gives its text and place back as one undo step when
-// either changed.
+// An object window gives its text back as one undo step when it changed;
+// where the window stood is remembered either way, without being a change
+// of the document.
 void close_object_window(TextwinContext& p, RichWindow& w, uint16_t obj_id) {
     const bool modified = w.control().document()->isModified();
+    if (!tw_keep_place(p, w, obj_id)) return;  // the object has gone meanwhile: nothing to keep it in
     std::optional<JRec> obj = doc_get_object(p.doc, obj_id);
-    if (!obj) return;  // the object has gone meanwhile: nothing to keep it in
+    if (!obj) return;
     const std::string text = rich_stream_out(modified, w.control(), obj->ext);
-    const uint32_t layout = tw_window_layout(p, w);
-    if (!rich_text_changed(modified, obj->text_window_place, layout)) return;
-    obj->text_window_place = layout;
+    if (text == obj->ext) return;
     obj->ext = text;
     tw_store_object(p, *obj, "Change RichText");
 }

@@ -48,16 +48,12 @@ std::string rich_stream_out(bool modified, const QTextEdit& control, const std::
     return rtf_write(*control.document());
 }
 
-bool rich_text_changed(bool modified, uint32_t old_layout, uint32_t new_layout) {
-    return modified || old_layout != new_layout;
-}
-
 bool rich_write_file(const QTextEdit& control, const std::string& name) {
     try {
         file_write_whole_text(name, rtf_write(*control.document()));
         return true;
     } catch (const FactError& e) {
-        dlgs_error_utf8("Saving %s", name, e.number());
+        dlgs_file_error("Saving %s", name, e);
         return false;
     }
 }

@@ -23,10 +23,6 @@ bool rich_stream_in(TextwinContext& p, RichWindow& w);
 // The editor's contents as RTF when modified, else default_text unchanged.
 std::string rich_stream_out(bool modified, const QTextEdit& control, const std::string& default_text);
 
-// Whether an object window must give its text and place back: it was
-// edited, or it stands elsewhere than the stored layout word says.
-bool rich_text_changed(bool modified, uint32_t old_layout, uint32_t new_layout);
-
 // Writes the editor's text whole into the file name (line feeds as CR LF,
 // an earlier file kept as its ".BAK" copy). A failure is reported as
 // "Saving %s" and answers false.

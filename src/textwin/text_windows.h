@@ -58,8 +58,12 @@ QRect tw_object_window_rect(TextwinContext& p, const JRec& obj);
 void tw_place_window(QWidget& w, QWidget* main, const QRect& client);
 // The geometry word of the window's present place.
 uint32_t tw_window_layout(TextwinContext& p, QWidget& w);
-// Stores the object record, its window's text and place in it, as one
-// undo step of that name, with the object marked while the step is taken.
+// Remembers the window's present place in the object's record, which keeps
+// its place in the list; no change of the document and no undo step. False
+// when the object has gone.
+bool tw_keep_place(TextwinContext& p, QWidget& w, uint16_t obj_id);
+// Stores the object record with its window's text in it, as one undo step
+// of that name, with the object marked while the step is taken.
 void tw_store_object(TextwinContext& p, const JRec& obj, const std::string& step_name);
 
 // Inserts text at the caret of the focused text window; "No Textwindow

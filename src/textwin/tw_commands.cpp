@@ -168,7 +168,7 @@ bool tw_write_file(TextWindow& w, const std::string& name) {
         file_write_whole_text(name, ed.utf8_bom() ? std::string(utf8_bom) + ed.stored_text() : ed.stored_text());
         return true;
     } catch (const FactError& e) {
-        dlgs_error_utf8("Saving %s", name, e.number());
+        dlgs_file_error("Saving %s", name, e);
         return false;
     }
 }

@@ -82,15 +82,16 @@ void recompute_if_value(TextwinContext& p, const std::string& text) {
     if ((!text.empty() && text[0] == '=') || util_text_to_real(text)) doc_auto_recompute(p);
 }
 
-// Case 18: an object's window gives its text and rectangle back to the
-// object as one undo step.
+// Case 18: an object's window gives its edited text back to the object as
+// one undo step; where the window stood is remembered either way, without
+// being a change of the document.
 void store_object_text(TextwinContext& p, TextWindow& w, uint16_t obj_id) {
-    if (w.editor().is_modified()) menu_enable(p, mid_save, 1);
+    const bool modified = w.editor().is_modified();
+    if (modified) menu_enable(p, mid_save, 1);
+    if (!tw_keep_place(p, w, obj_id) || !modified) return;  // a window whose object has gone keeps nothing
     const std::string text = w.editor().stored_text();
-    const uint32_t rect = tw_window_layout(p, w);
     std::optional<JRec> obj = doc_get_object(p.doc, obj_id);
-    if (!obj) return;  // the object has gone meanwhile: nothing to keep it in
-    obj->text_window_place = rect;
+    if (!obj || obj->ext == text) return;
     obj->ext = text;
     tw_store_object(p, *obj, "Change Text");
     recompute_if_value(p, text);

@@ -181,6 +181,10 @@ uint32_t tw_window_layout(TextwinContext& p, QWidget& w) {
     return tw_layout_word(outer);
 }
 
+bool tw_keep_place(TextwinContext& p, QWidget& w, uint16_t obj_id) {
+    return doc_set_text_window_place(p, obj_id, tw_window_layout(p, w));
+}
+
 void tw_store_object(TextwinContext& p, const JRec& obj, const std::string& step_name) {
     mark_unmark_all(p);
     obj_set_marked(p, obj.id);

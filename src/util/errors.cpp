@@ -136,6 +136,10 @@ void dlgs_error_utf8(std::string_view format, std::string_view name, int err_no)
     report_error(format, name, err_no, true);
 }
 
+void dlgs_file_error(std::string_view format, std::string_view name, const FactError& e) {
+    report_error(format, e.file().empty() ? name : std::string_view(e.file()), e.number(), true);
+}
+
 DeferredReports::DeferredReports() { ++deferral_depth; }
 
 DeferredReports::~DeferredReports() {

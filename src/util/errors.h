@@ -43,6 +43,10 @@ void dlgs_error(std::string_view format, std::string_view arg, int err_no);
 // (formats/codec.h) or a text of the system's. The report is shown in
 // Unicode, so that a name reads as the system has it.
 void dlgs_error_utf8(std::string_view format, std::string_view name, int err_no);
+// The report of the file error e of reading or writing the file name
+// (format "Loading %s" or "Saving %s"): it names the file the error is about,
+// name unless the error names another (FactError::file).
+void dlgs_file_error(std::string_view format, std::string_view name, const FactError& e);
 
 // While one of these is alive (the view paints), reports are kept instead of
 // shown; when the outermost one ends they are shown in the order they came,

@@ -27,6 +27,11 @@ bool char32_is_letter(char32_t ch) {
     return QChar::isLetter(ch);
 }
 
+bool char32_is_capital(char32_t ch) {
+    if (ch < 0x80) return ch >= 'A' && ch <= 'Z';
+    return QChar::toLower(ch) != ch;
+}
+
 bool char32_is_name_char(char32_t ch) {
     if (ch < 0x80) return ch == '_' || (ch >= '0' && ch <= '9') || char32_is_letter(ch);
     return QChar::isLetter(ch) || QChar::isMark(ch) || QChar::isDigit(ch);

@@ -21,6 +21,9 @@ size_t utf8_char_before(std::string_view s, size_t i);
 
 // Letters of every script.
 bool char32_is_letter(char32_t ch);
+// A capital of any script: a character that lower-casing changes (A-Z,
+// É, Ł, П, Κ; a letter without cases, as in 日本語, is none).
+bool char32_is_capital(char32_t ch);
 // What continues a word after its first character: a letter, a combining
 // mark, a decimal digit or "_".
 bool char32_is_name_char(char32_t ch);

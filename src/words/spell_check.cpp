@@ -100,7 +100,7 @@ bool spell_learn_word(const std::string& path, std::string_view word) {
     try {
         file_write_whole_text(path, text);
     } catch (const FactError& e) {
-        dlgs_error_utf8("Saving %s", path, e.number());
+        dlgs_file_error("Saving %s", path, e);
         return false;
     }
     return true;

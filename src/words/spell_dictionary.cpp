@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <list>
 
 #include "files/file_io.h"
 #include "formats/codec.h"
@@ -23,27 +25,6 @@ using IndexSection = FactSection<SpellIndexRec>;
 // The endings whose rules the language rows replace.
 constexpr std::string_view language_endings[] = {"ise", "ize", "ised", "ized", "ises",
                                                   "izes", "ising", "izing", "isation", "ization"};
-
-bool contains_spaced(std::string_view text, std::string_view word) {
-    std::string needle;
-    needle.reserve(word.size() + 2);
-    needle.append(" ").append(word).append(" ");
-    return text.find(needle) != std::string_view::npos;
-}
-
-// Whether Word, with one of the ending rules applied, stands as an entry of
-// Text. A candidate longer than the text is not looked for, so that a long
-// word costs no more than a short one.
-bool found_with_rules(std::string_view word, std::string_view text, const FactTable<SpellSuffixRule>& rules) {
-    for (const SpellSuffixRule& r : rules.each()) {
-        if (!word.ends_with(r.suffix)) continue;
-        if (word.size() - r.suffix.size() + r.replacement.size() + 2 > text.size()) continue;
-        std::string candidate(word.substr(0, word.size() - r.suffix.size()));
-        candidate += r.replacement;
-        if (contains_spaced(text, candidate)) return true;
-    }
-    return false;
-}
 
 QDateTime modified(const std::string& path) { return QFileInfo(path_to_qstring(path)).lastModified(); }
 
@@ -226,33 +207,253 @@ std::string SpellDictionary::spell_read_slice(uint32_t offset, int32_t length) {
     return bytes.toStdString();
 }
 
-bool SpellDictionary::accepted_as_written(std::string_view word, GroupCache& groups) {
-    if (word.size() < 3) return true;
-    if (common_ && word.size() < common_->size() && common_->find(std::string(word) + '\n') != std::string::npos)
-        return true;
-    const std::string_view key = word.substr(0, 2);
-    for (const SpellIndexRec& r : index_.each()) {
-        if (r.key != key) continue;
-        auto group = std::find_if(groups.begin(), groups.end(), [&r](const auto& g) {
-            return g.first.offset == r.offset && g.first.length == r.length;
-        });
-        if (group == groups.end()) group = groups.insert(groups.end(), {r, spell_read_slice(r.offset, r.length)});
-        if (found_with_rules(word.substr(2), group->second, suffixes_)) return true;
+// The searches of a word check, in a namespace of their own (the check
+// keeps them as members).
+namespace word_ends {
+
+// Where the end of a pattern stands in a text. For every place in the text
+// it finds how many of the characters before it equal the last characters of
+// the pattern: one pass over the pattern and one over the text, read
+// backwards (the Z-algorithm), so that no character is compared more than a
+// few times, however the pattern and the text repeat themselves. Stretches
+// of the text that cannot match are passed over by memrchr.
+class EndMatcher {
+public:
+    EndMatcher(std::string pattern, uint64_t& steps) : pattern_(std::move(pattern)), steps_(steps) {
+        // z_[i]: how many characters the pattern's end and the end of its
+        // first size - i characters have in common.
+        const size_t p = pattern_.size();
+        z_.assign(p, 0);
+        if (p > 0) z_[0] = uint32_t(p);
+        for (size_t i = 1, l = 0, r = 0; i < p; ++i) {
+            size_t k = i < r ? std::min(r - i, size_t(z_[i - l])) : 0;
+            while (i + k < p && back(k) == back(i + k)) ++k;
+            steps_ += k + 1;
+            z_[i] = uint32_t(k);
+            if (i + k > r) l = i, r = i + k;
+        }
     }
-    if (language_words_ && found_with_rules(word, *language_words_, suffixes_)) return true;
-    if (std::find(allowed_.begin(), allowed_.end(), word) != allowed_.end()) return true;
-    return custom_ && word.size() <= custom_->size() && custom_->find(word) != std::string::npos;
-}
+
+    const std::string& pattern() const { return pattern_; }
+
+    // Found(End, Length) for every End of Text (a number of its characters)
+    // before which Length >= 1 characters equal the last Length of the
+    // pattern, Length the most there are, from the text's end to its start,
+    // until Found answers true; whether it did.
+    template <class Found>
+    bool each_end(std::string_view text, Found found) const {
+        const size_t p = pattern_.size(), t = text.size();
+        if (p == 0) return false;
+        // j counts the characters from the end of the text; [l, r) is the
+        // stretch met last that equals the pattern's end.
+        for (size_t j = 0, l = 0, r = 0; j < t; ++j) {
+            size_t k = 0;
+            if (j < r) {
+                k = std::min(r - j, size_t(z_[j - l]));
+            } else {
+                const void* hit = memrchr(text.data(), back(0), t - j);
+                const size_t next = hit ? t - 1 - size_t(static_cast<const char*>(hit) - text.data()) : t;
+                steps_ += next - j;
+                if (!hit) return false;
+                j = next;
+            }
+            while (k < p && j + k < t && back(k) == text[t - 1 - j - k]) ++k;
+            steps_ += k + 1;
+            if (k > 0 && found(t - j, k)) return true;
+            if (j + k > r) l = j, r = j + k;
+        }
+        return false;
+    }
+
+private:
+    // The pattern read from its end.
+    char back(size_t i) const { return pattern_[pattern_.size() - 1 - i]; }
+
+    std::string pattern_;
+    std::vector<uint32_t> z_;
+    uint64_t& steps_;
+};
+
+// The longest end of a pattern that a text holds (before a line feed, with
+// the pattern ending in one), found the first time it is asked for: the
+// search stops at an end at least as long as that first question needs.
+class LongestEnd {
+public:
+    bool holds(const EndMatcher& m, std::string_view text, size_t n) {
+        if (!longest_) {
+            size_t most = 0;
+            if (m.each_end(text, [&most, n](size_t, size_t k) { return (most = std::max(most, k)) >= n; }))
+                return true;
+            longest_ = most;
+        }
+        return n <= *longest_;
+    }
+
+private:
+    std::optional<size_t> longest_;
+};
+
+// Which ends of a candidate stand in a text as an entry, with a space
+// before and after them, found the first time one is asked for: the search
+// stops at the first that answers it. The matcher's pattern is the
+// candidate followed by a space; an end of length K stands in the text when
+// K + 1 characters before a place equal the pattern's end and a space
+// comes before them.
+class SpacedEnds {
+public:
+    bool holds(const EndMatcher& m, std::string_view text, size_t k) {
+        const std::string_view candidate = std::string_view(m.pattern()).substr(0, m.pattern().size() - 1);
+        if (!complete_) {
+            const bool found = m.each_end(text, [&](size_t end, size_t n) {
+                longest_ = std::max(longest_, n);
+                if (end > n && text[end - n - 1] == ' ') bounded_.push_back(n - 1);
+                return n - 1 == k ? end > n && text[end - n - 1] == ' ' : inside(candidate, k, n);
+            });
+            if (found) return true;
+            complete_ = true;
+            std::sort(bounded_.begin(), bounded_.end());
+        }
+        return std::binary_search(bounded_.begin(), bounded_.end(), k) || inside(candidate, k, longest_);
+    }
+
+private:
+    // A space of the candidate right before its end of length K, inside a
+    // match N characters long, stands before that end in the text too.
+    static bool inside(std::string_view candidate, size_t k, size_t n) {
+        return k + 2 <= n && candidate[candidate.size() - k - 1] == ' ';
+    }
+
+    bool complete_ = false;
+    size_t longest_ = 0;
+    std::vector<size_t> bounded_;
+};
+
+}  // namespace word_ends
+
+using word_ends::EndMatcher;
+using word_ends::LongestEnd;
+using word_ends::SpacedEnds;
+
+// A word's rest from any place is tested against the common words, the
+// groups, the language's words, the allowed words and the custom dictionary.
+// Each test asks whether an end of the word (or of what an ending rule makes
+// of it) stands in a text: the first time, the text is searched for the
+// word's ends of every length, up to the first that accepts the rest (which
+// ends the check); every later rest is then a look-up. A check grows with
+// the word's length and the texts' sizes, never with their product, and a
+// word tested at one place costs one search of each text, as long as it
+// takes to find the word.
+class SpellDictionary::WordCheck {
+public:
+    WordCheck(SpellDictionary& dict, std::string_view word) : d_(dict), word_(word) {
+        for (const SpellSuffixRule& r : d_.suffixes_.each()) rules_.push_back(Rule{&r, word_.ends_with(r.suffix), {}});
+        language_ends_.resize(rules_.size());
+        for (const std::string& a : d_.allowed_)
+            if (word_.ends_with(a)) allowed_ends_.push_back(a.size());
+    }
+
+    // Whether the rest of the word from At on is accepted by every test but
+    // the digits and the prefixes.
+    bool accepted_as_written(size_t at) {
+        const size_t n = word_.size() - at;
+        if (n < 3) return true;
+        // A line of the common words ends with the rest.
+        if (d_.common_ && common_.holds(matcher(common_word_, '\n'), *d_.common_, n + 1)) return true;
+        for (Group* g : groups_of(word_.substr(at, 2))) {
+            for (size_t i = 0; i < rules_.size(); ++i) {
+                const std::optional<size_t> k = candidate_length(i, at + 2);
+                if (k && g->ends[i].holds(candidate(i), g->text, *k)) return true;
+            }
+        }
+        if (d_.language_words_) {
+            for (size_t i = 0; i < rules_.size(); ++i) {
+                const std::optional<size_t> k = candidate_length(i, at);
+                if (k && language_ends_[i].holds(candidate(i), *d_.language_words_, *k)) return true;
+            }
+        }
+        if (std::find(allowed_ends_.begin(), allowed_ends_.end(), n) != allowed_ends_.end()) return true;
+        return d_.custom_ && custom_.holds(matcher(custom_word_, {}), *d_.custom_, n);
+    }
+
+private:
+    // An ending rule, with the candidate it makes of the whole word (the
+    // word without its suffix, then the replacement) followed by a space,
+    // once it is needed.
+    struct Rule {
+        const SpellSuffixRule* rule;
+        bool ends_word;  // the word ends with the rule's suffix
+        std::unique_ptr<EndMatcher> candidate;
+    };
+    // A group of the word list, read once, and its ends by rule.
+    struct Group {
+        SpellIndexRec rec;
+        std::string text;
+        std::vector<SpacedEnds> ends;
+    };
+
+    // The length of the candidate that rule I makes of the rest from At,
+    // when the rest ends with its suffix: an end of the whole word's
+    // candidate.
+    std::optional<size_t> candidate_length(size_t i, size_t at) const {
+        const SpellSuffixRule& r = *rules_[i].rule;
+        if (!rules_[i].ends_word || word_.size() - at < r.suffix.size()) return std::nullopt;
+        return word_.size() - at - r.suffix.size() + r.replacement.size();
+    }
+
+    const EndMatcher& candidate(size_t i) {
+        Rule& r = rules_[i];
+        if (!r.candidate) {
+            std::string c(word_.substr(0, word_.size() - r.rule->suffix.size()));
+            c.append(r.rule->replacement).append(" ");
+            r.candidate = std::make_unique<EndMatcher>(std::move(c), d_.steps_);
+        }
+        return *r.candidate;
+    }
+
+    // The word, followed by End when one is given, as a pattern.
+    const EndMatcher& matcher(std::optional<EndMatcher>& m, std::optional<char> end) {
+        if (!m) m.emplace(std::string(word_) + (end ? std::string(1, *end) : std::string()), d_.steps_);
+        return *m;
+    }
+
+    // The groups of a key, in the order of the index, each read once.
+    const std::vector<Group*>& groups_of(std::string_view key) {
+        for (const auto& [k, gs] : keys_)
+            if (k == key) return gs;
+        std::vector<Group*> gs;
+        for (const SpellIndexRec& r : d_.index_.each()) {
+            if (r.key != key) continue;
+            auto g = std::find_if(groups_.begin(), groups_.end(), [&r](const Group& x) {
+                return x.rec.offset == r.offset && x.rec.length == r.length;
+            });
+            if (g == groups_.end())
+                g = groups_.insert(groups_.end(), Group{r, d_.spell_read_slice(r.offset, r.length),
+                                                        std::vector<SpacedEnds>(rules_.size())});
+            gs.push_back(&*g);
+        }
+        return keys_.emplace_back(std::string(key), std::move(gs)).second;
+    }
+
+    SpellDictionary& d_;
+    std::string_view word_;
+    std::vector<Rule> rules_;
+    std::list<Group> groups_;
+    std::vector<std::pair<std::string, std::vector<Group*>>> keys_;
+    std::vector<SpacedEnds> language_ends_;
+    std::vector<size_t> allowed_ends_;
+    std::optional<EndMatcher> common_word_, custom_word_;
+    LongestEnd common_, custom_;
+};
 
 bool SpellDictionary::spell_check_word(std::string_view word) {
     spell_dictionary(spell_load);
     // A word with a digit anywhere is accepted, and so is every rest of it
     // up to its last digit.
     const size_t last_digit = word.find_last_of("0123456789");
-    GroupCache groups;
+    steps_ = word.size();
+    WordCheck check(*this, word);
     auto accepted_from = [&](size_t at) {
-        return (last_digit != std::string_view::npos && last_digit >= at) ||
-               accepted_as_written(word.substr(at), groups);
+        return (last_digit != std::string_view::npos && last_digit >= at) || check.accepted_as_written(at);
     };
     if (accepted_from(0)) return true;
     // A prefix followed by an acceptable rest makes the word acceptable, the

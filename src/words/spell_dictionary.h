@@ -118,6 +118,12 @@ public:
     // acceptable word.
     bool spell_check_word(std::string_view word);
 
+    // How many characters the last word check looked at: in the word, in
+    // the candidates the rules make of it and in the texts it searched. A
+    // check looks at each of these a bounded number of times, however they
+    // repeat themselves, so this stays within a few times their lengths.
+    uint64_t last_check_steps() const { return steps_; }
+
     // The index records of a key, in table order.
     std::vector<SpellIndexRec> spell_index_lookup(std::string_view key) const;
     // Length bytes of the word list from Offset, clamped to the file; the
@@ -136,11 +142,9 @@ public:
     bool word_list_open() const { return word_list_ != nullptr; }
 
 private:
-    // The groups of the word list one word check has read, by index record.
-    using GroupCache = std::vector<std::pair<SpellIndexRec, std::string>>;
-    // Whether the word is accepted by every test but the digits and the
-    // prefixes.
-    bool accepted_as_written(std::string_view word, GroupCache& groups);
+    // One word under check: what it is tested against, found once for all
+    // the places a prefix leaves off.
+    class WordCheck;
     void unload();
     void load_custom();
     void load_main();
@@ -159,6 +163,7 @@ private:
     FactTable<SpellMsg> messages_;
     FactTable<SpellPrevWord> prev_word_;
     std::unique_ptr<QFile> word_list_;
+    uint64_t steps_ = 0;
 };
 
 }  // namespace vp

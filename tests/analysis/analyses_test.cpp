@@ -292,16 +292,46 @@ TEST(Abstract, WithoutCommonWordsTheReportStaysEmpty) {
     EXPECT_EQ(run(src, code_of("Abstract"), "The cat"), "");
 }
 
-TEST(ProperNouns, ListsCapitalisedWordsTheDictionaryDoesNotKnow) {
+TEST(ProperNounsList, LoadsTheDictionaryAroundIt) {
     Sources src;
     EXPECT_EQ(run(src, code_of("Proper Nouns"), "(Paris) and Rome"), "Paris\nRome\n");
     EXPECT_EQ(src.dictionary_calls, (std::vector<int32_t>{1, 0}));
-    // Words are whole in any script; the capital is one of A-Z.
-    EXPECT_EQ(run(src, code_of("Proper Nouns"), u8s(u8"Zürich, Łódź, Москва and München")),
-              u8s(u8"Zürich\nMünchen\n"));
-    src.known = {"rome"};
-    EXPECT_EQ(run(src, code_of("Proper Nouns"), "(Paris) and Rome"), "Paris\n");
 }
+
+// A capital is a capital in any script: a word is listed when lower-casing
+// its first character changes it and the dictionary does not know the word
+// in small letters, every time it occurs.
+struct NounCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> known;  // in small letters
+    std::string report;
+};
+void PrintTo(const NounCase& c, std::ostream* os) { *os << c.name; }
+
+class ProperNouns : public ::testing::TestWithParam<NounCase> {};
+
+TEST_P(ProperNouns, ListCapitalisedWordsTheDictionaryDoesNotKnow) {
+    Sources src;
+    src.known = GetParam().known;
+    EXPECT_EQ(run(src, code_of("Proper Nouns"), GetParam().text), GetParam().report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ProperNouns,
+    ::testing::Values(
+        NounCase{"ascii_capitals", "(Paris) and Rome", {}, "Paris\nRome\n"},
+        NounCase{"a_known_word_is_no_name", "(Paris) and Rome", {"rome"}, "Paris\n"},
+        NounCase{"each_time_it_occurs", "Rome, Rome and rome", {}, "Rome\nRome\n"},
+        NounCase{"latin_capitals_outside_ascii", u8s(u8"Łódź, Émile and Österreich; Zürich"), {},
+                 u8s(u8"Łódź\nÉmile\nÖsterreich\nZürich\n")},
+        NounCase{"cyrillic_and_greek_capitals", u8s(u8"Привет, Καλημέρα and Москва"), {},
+                 u8s(u8"Привет\nΚαλημέρα\nМосква\n")},
+        NounCase{"small_letters_of_every_script", u8s(u8"łódź émile привет καλημέρα"), {}, ""},
+        NounCase{"letters_without_capitals", u8s(u8"日本語 and 東京"), {}, ""},
+        NounCase{"known_in_small_letters_of_its_script", u8s(u8"Émile and ÉCOLE, Привет in MÜNCHEN or München"),
+                 {u8s(u8"émile"), u8s(u8"école"), u8s(u8"привет"), u8s(u8"münchen")}, ""}),
+    [](const ::testing::TestParamInfo<NounCase>& info) { return std::string(info.param.name); });
 
 TEST(SentenceOne, FirstSentenceOrEightyCharactersOfEachListedObject) {
     Sources src;

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -114,6 +117,24 @@ TEST_F(DdeTest, ANameOutsideAsciiOpensTheDocumentTheSystemNamesSoInUtf8OrAsADocu
         EXPECT_EQ(path_to_qstring(current_name()), file);
         EXPECT_TRUE(boxes().shown.empty()) << boxes().texts().front();
     }
+}
+
+// A name in bytes that are no UTF-8 which a file on the disk bears as they
+// are (named on another system): that file cannot be opened, and the
+// program says so rather than offering a second file beside it under the
+// name Windows-1252 reads. Where no file bears the bytes, they are read as
+// a document stores a name, as above.
+TEST_F(DdeTest, ANameThatIsNoUtf8AndBelongsToAFileOnTheDiskIsSaidToBeOneThatCannotBeOpened) {
+    ASSERT_TRUE(QDir(home_.path()).mkdir("from elsewhere"));
+    const std::string native = path("from elsewhere") + "/caf\xE9 plan.vrn";
+    const int fd = ::open(native.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(execute("Open", open_command(native)), 0);
+    EXPECT_EQ(current_name(), current_);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{path_not_utf8_note(native)});
+    // Nothing was made under the name Windows-1252 reads.
+    EXPECT_FALSE(QFileInfo::exists(QDir(path_to_qstring(path("from elsewhere"))).filePath(QStringLiteral(u"café plan.vrn"))));
 }
 
 TEST_F(DdeTest, MalformedCommandsAreRefusedAndOpenNothing) {

@@ -16,6 +16,7 @@
 #include "commands/command_dispatch.h"
 #include "commands/menu_refresh.h"
 #include "dialogs/shift_dialog.h"
+#include "files/save.h"
 #include "formats/command_ids.h"
 #include "interaction/level_shift.h"
 #include "interaction/mouse_handling.h"
@@ -42,9 +43,9 @@ protected:
         file_write_whole_text(path("small.vrn"), small_text_);
         fresh();
     }
-    // A gesture has made the document into the one to start from (a group
-    // of shapes to pull a handle of): it counts as saved so.
-    virtual void take_as_saved() {}
+    // A gesture that prepares the document (a group of shapes to pull a
+    // handle of) has saved it as its starting point.
+    virtual void taken_as_saved() {}
     // What comes before a gesture: nothing marked, the view painted; and
     // what follows its input: the view painted.
     virtual void before_gesture() {
@@ -52,6 +53,20 @@ protected:
         paint();
     }
     virtual void after_input() { paint(); }
+
+    // Runs a main-menu command as a user chooses it, with text on the
+    // clipboard: whether a user could not choose it here (a greyed item),
+    // it opened another document, or it ran on this one.
+    enum class Ran { greyed, elsewhere, here };
+    Ran run_command(int32_t id) {
+        menu_refresh(prog());
+        if (menu_is_enabled(prog(), id) == 0) return Ran::greyed;
+        const std::string name = current();
+        QApplication::clipboard()->setText("pasted");
+        app_send_menu_command(prog(), id);
+        QCoreApplication::processEvents();
+        return current() == name ? Ran::here : Ran::elsewhere;
+    }
 
     // Runs every main-menu command a user can choose on the document opened
     // afresh (Exit aside: it ends the program), then after(id), unless the
@@ -61,13 +76,7 @@ protected:
         for (int32_t id : cmd_menu_ids()) {
             if (id == mid_exit) continue;  // it ends the program: the close sequence's tests
             fresh_document();
-            menu_refresh(prog());
-            if (menu_is_enabled(prog(), id) == 0) continue;  // a user cannot choose it here
-            const std::string name = current();
-            QApplication::clipboard()->setText("pasted");
-            app_send_menu_command(prog(), id);
-            QCoreApplication::processEvents();
-            if (current() != name) continue;  // another document is open now
+            if (run_command(id) != Ran::here) continue;
             after(id);
             ++run;
         }
@@ -109,7 +118,10 @@ protected:
     }
     void click(QPoint p) { drag({p}); }
     // Types into the widget that has the focus (the label box), then Return.
+    // Where marks made before the gesture keep the box shut (a click then
+    // takes the marks away), nothing is typed.
     void type_and_return(const QString& text) {
+        if (box_may_stay_shut_ && prog().registry.textbox_inst.empty()) return;
         QWidget* w = QApplication::focusWidget();
         ASSERT_TRUE(w);
         QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, text);
@@ -198,7 +210,8 @@ protected:
                      prog().registry.marked_shape.append(MarkedIdRec{id});
                  }
                  app_send_menu_command(prog(), mid_group);
-                 take_as_saved();
+                 ASSERT_EQ(doc_save(prog(), path("small.vrn")), SaveResult::written);
+                 taken_as_saved();
                  mark_unmark_all(prog());
                  paint();
                  const SRec member = *prog().doc.s.first([](const SRec& s) { return s.left == -400; });
@@ -231,6 +244,8 @@ protected:
              }},
         };
     }
+
+    bool box_may_stay_shut_ = false;
 };
 
 }  // namespace vp::test::every_item

@@ -10,6 +10,7 @@
 
 #include "app/program_dir.h"
 #include "foreign_names.h"
+#include "leftovers.h"
 #include "formats/codec.h"
 
 namespace vp {
@@ -54,16 +55,15 @@ TEST(Startup, AFolderHoldingOnlySettingsGetsTheShippedDocumentsAndKeepsItsOwnFil
 
 TEST(Startup, TheStartRemovesWhatAKilledSaveLeftInTheProgramDirectory) {
     QTemporaryDir home;
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    const QString stale = home.filePath("vornmind.ini.vornpad-save-" + QString::number(child) + "-a1B2c3");
+    const QString stale =
+        home.filePath("vornmind.ini.vornpad-save-" + QString::number(test::ended_process()) + "-a1B2c3");
     const QString running = home.filePath("vornmind.ini.vornpad-save-" + QString::number(::getpid()) + "-a1B2c3");
     for (const QString& name : {stale, running}) {
         QFile f(name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("i2_(\"Window\",[0,0,800,600])\r\n");
     }
+    test::written_ago(stale.toStdString(), test::long_ago);
     QByteArray old = qgetenv("VORNPAD_HOME");
     qputenv("VORNPAD_HOME", home.path().toLocal8Bit());
     app_resolve_program_dir();

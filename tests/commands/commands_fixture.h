@@ -2,7 +2,10 @@
 // printer choosers answering from queues and the message boxes recorded.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -40,23 +43,37 @@ public:
 };
 
 // While a command runs a modal dialog, the dialog is closed at once, as if
-// the user had cancelled it.
+// the user had cancelled it; while `takes` is above 0, its OK is pressed
+// instead, as if the user had taken what it offers, and `takes` counts down
+// (a dialog that does not close on OK is closed at the next turn).
 class ModalCloser {
 public:
     ModalCloser() {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                ++closed;
-                w->close();
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) return;
+            ++closed;
+            const bool first_turn = w != last_;
+            last_ = w;
+            if (takes > 0 && first_turn) {
+                --takes;
+                if (auto* d = dynamic_cast<Dialog*>(w); d && d->has_control(1)) {
+                    if (auto* ok = qobject_cast<QAbstractButton*>(d->control(1))) return ok->click();
+                } else if (auto* plain = qobject_cast<QDialog*>(w); plain && !d) {
+                    return plain->accept();
+                }
             }
+            w->close();
         });
         timer_.start();
     }
     int closed = 0;
+    int takes = 0;
 
 private:
     QTimer timer_;
+    QPointer<QWidget> last_;
 };
 
 // An object of the small document of the pop-up menu tests: a box of size

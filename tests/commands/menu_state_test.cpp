@@ -161,7 +161,10 @@ protected:
         s.right = 10;
         s.top = 10;
         prog().doc.s.append(s);
+        // The step keeps what it made, marked.
+        prog().registry.marked_shape.append(MarkedIdRec{s.id});
         step.commit(name);
+        prog().registry.marked_shape.clear();
     }
 };
 

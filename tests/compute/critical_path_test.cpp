@@ -204,16 +204,54 @@ TEST_F(CriticalPathTest, ParallelLinksCountTheLongestDurationAndAreNamedInTheRep
     }
 }
 
-TEST_F(CriticalPathTest, ASecondRunReplacesTheLabelsAndKeepsTheTextBeforeThem) {
+TEST_F(CriticalPathTest, ASecondRunReplacesTheTimesWhereTheyStandAndKeepsEveryWordAroundThem) {
     load_project();
     pert_compute(prog(), 2);
+    // The user writes after the times, and a note of one's own before and
+    // after the times of another event.
+    const std::string note = "\nMy own note: call the builder first.";
     JRec b = *doc_get_object(prog().doc, 2);
-    b.ext += " lost";
+    ASSERT_EQ(b.ext, "Build[ES=2  LC=4]");
+    b.ext += note;
     doc_set_object(prog(), b);
+    JRec d = *doc_get_object(prog().doc, 4);
+    d.ext = "Done by [ES=0  LC=0] at the latest";
+    doc_set_object(prog(), d);
     pert_compute(prog(), 2);
     EXPECT_EQ(text(1), "Start[ES=0  LC=0]");
-    EXPECT_EQ(text(2), "Build[ES=2  LC=4]");
-    EXPECT_EQ(text(4), "[ES=6  LC=6]");
+    EXPECT_EQ(text(2), "Build[ES=2  LC=4]" + note);
+    EXPECT_EQ(text(4), "Done by [ES=6  LC=6] at the latest");
+    // A third run finds them again.
+    pert_compute(prog(), 2);
+    EXPECT_EQ(text(2), "Build[ES=2  LC=4]" + note);
+    EXPECT_EQ(text(4), "Done by [ES=6  LC=6] at the latest");
+}
+
+TEST(PertEventLabel, TakesThePlaceOfTheEarlierTimesOrGoesAtTheEnd) {
+    const std::string label = pert_event_label(2, 4.5);
+    EXPECT_EQ(label, "[ES=2  LC=4.5]");
+    struct Case {
+        std::string text, placed;
+    };
+    const Case cases[] = {
+        {"", label},
+        {"\n", label},
+        {"Start", "Start" + label},
+        {"[ES=0  LC=0]", label},
+        {"[ES=0  LC=0]\nMy own note: call the builder first.", label + "\nMy own note: call the builder first."},
+        {"Before [ES=1e+03  LC=-0.5] after", "Before " + label + " after"},
+        // Only the first earlier label is replaced.
+        {"[ES=0  LC=0][ES=1  LC=1]", label + "[ES=1  LC=1]"},
+        // A "[ES=" that opens no whole label is the user's: kept, and the
+        // times go where they stand or at the end.
+        {"Ask [ES= first", "Ask [ES= first" + label},
+        {"Cost [ES=5] [ES=0  LC=0] end", "Cost [ES=5] " + label + " end"},
+        {"[ES=0\n  LC=0]", "[ES=0\n  LC=0]" + label},
+        {"[ES=[ES=0  LC=0]", "[ES=" + label},
+        {"[ES=  LC=]", "[ES=  LC=]" + label},
+        {"=A+B[ES=3  LC=3]", "=A+B" + label},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pert_place_label(c.text, label), c.placed) << c.text;
 }
 
 TEST_F(CriticalPathTest, ChecksOfTheNetworkStopTheRunWithNothingChanged) {

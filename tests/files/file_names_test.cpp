@@ -13,6 +13,7 @@
 #include "files/file_names.h"
 #include "files/settings.h"
 #include "files_fixture.h"
+#include "leftovers.h"
 #include "store/params.h"
 #include "util/random.h"
 
@@ -234,12 +235,9 @@ TEST_F(FileHelpersTest, AReportIsOnTheDiskOnlyWhenClosedAndClearsWhatKilledWrite
     // A writer killed while it writes leaves nothing: until the close no file
     // of the report is on the disk. The close goes through the atomic writer,
     // which removes what writers of the file killed before their end left.
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const std::string left = "r.txt.vornpad-save-" + std::to_string(child) + "-a1B2c3";
+    const std::string left = "r.txt.vornpad-save-" + std::to_string(test::ended_process()) + "-a1B2c3";
     write_bytes(path(left), "a complete report nobody renamed\r\n");
+    test::written_ago(path(left), test::long_ago);
     const QStringList before = QDir(home_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 
     ASSERT_TRUE(file_open_output(prog(), path("r.txt")));

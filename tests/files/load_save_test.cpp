@@ -18,6 +18,8 @@
 #include "fakes/shell.h"
 #include "fakes/view.h"
 #include "file_contents.h"
+#include "leftovers.h"
+#include "odd_entries.h"
 #include "files/context.h"
 #include "files/export_service.h"
 #include "files/file_names.h"
@@ -140,11 +142,9 @@ TEST_F(LoadSave, OpeningADocumentRemovesWhatAKilledSaveLeftInItsFolder) {
     ASSERT_TRUE(QDir(to_qstring(path(""))).mkdir("work"));
     const std::string name = path("work/plan.vrn");
     write_bytes(name, "p_(350,20010)\r\n");
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    const std::string stale = path("work/other.vrn.vornpad-save-" + std::to_string(child) + "-a1B2c3");
+    const std::string stale = path("work/other.vrn.vornpad-save-" + std::to_string(test::ended_process()) + "-a1B2c3");
     write_bytes(stale, "p_(350,20010)\r\n");
+    test::written_ago(stale, test::long_ago);
     doc_open_document(prog(), name);
     EXPECT_EQ(read_bytes(stale), "<missing>");
     EXPECT_EQ(read_bytes(name), "p_(350,20010)\r\n");
@@ -616,6 +616,49 @@ TEST_F(LoadSave, FailedBakCopyIsReportedAndTheTimerGoesOn) {
     EXPECT_TRUE(any_box_starts_with("Saving " + path("plan.bak") + " ErrNo=70"));
     EXPECT_EQ(doc().to_text(), before);
     EXPECT_EQ(view.periods, std::vector<int32_t>{120000});
+}
+
+// The ".bk2" copy after a save and the timed ".bak" copy leave whatever
+// stands at their names and is no earlier copy of the user's, and say so;
+// the document is saved all the same and stays as it was in memory.
+TEST_F(LoadSave, ABackupCopyLeavesWhatIsNoEarlierCopyOfTheUsersAndSaysSo) {
+    RecordingViewWindow view;
+    prog().services.view_window = &view;
+    // The error texts that numbered reports add.
+    QFile::copy(QString(VORNPAD_DATA_DIR) + "/error.txt", to_qstring(path("error.txt")));
+    struct Copy {
+        const char* what;
+        const char* ending;
+        std::vector<int32_t> backup;  // the setting "Backup"
+    };
+    const Copy copies[] = {{"after each save", "bk2", {4, 0, 1}}, {"timed", "bak", {4, 1, 0}}};
+    int n = 0;
+    for (const Copy& copy : copies) {
+        for (const test::OddEntry& e : test::odd_entries) {
+            SCOPED_TRACE(std::string(copy.what) + ", " + e.what);
+            const std::string stem = path("plan" + std::to_string(++n));
+            const std::string name = stem + ".vrn";
+            const std::string backup = stem + "." + copy.ending;
+            if (!test::make_odd_entry(e, backup)) continue;
+            const std::optional<test::EntryState> before = test::entry_state(backup);
+            file_set_setting_list(prog(), "Backup", copy.backup);
+            file_make_current(prog(), 1, name);
+            fill_sample();
+            boxes().shown.clear();
+            const bool saved = doc_save_or_export(prog(), name);
+            if (copy.backup[2] == 0) {
+                EXPECT_TRUE(saved);
+                doc_backup_tick(prog());
+            }
+            EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Saving " + backup + " ErrNo=7005 Access was denied. "
+                                                                "The file or its folder may be protected, or the name "
+                                                                "is that of a folder or of something else that is no "
+                                                                "ordinary file."});
+            EXPECT_EQ(test::entry_state(backup), before);
+            EXPECT_TRUE(contains(read_bytes(name), "j_(1,\"Start\""));
+            doc().clear();
+        }
+    }
 }
 
 TEST_F(LoadSave, InvertCheckFollowsTheParameterOnce) {

@@ -1,12 +1,15 @@
 // File and folder names outside ASCII: documents in such folders open, save
-// and show their names as the system has them; the settings file keeps the
-// recent documents it can hold, in Windows-1252, says which it cannot, and
+// and show their names as the system has them; the settings file keeps
+// every name, in Windows-1252 where that holds it and else in UTF-8, and
 // reads the names older files stored as before.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "file_contents.h"
 #include "files/context.h"
@@ -115,6 +118,33 @@ TEST_F(NamesTest, ADocumentNamedOnTheCommandLineFromSuchAFolderBecomesCurrent) {
     }
 }
 
+// Qt names files in UTF-8 only: a document whose name on the disk is other
+// bytes (Windows-1252 from another system) cannot be opened, and the start
+// says which name that is rather than showing the current document
+// without a word; once a run, however often the view is made again.
+TEST_F(NamesTest, ANameOnTheCommandLineThatIsNoUtf8IsNamedAsOneThatCannotBeOpened) {
+    file_make_current(prog(), 4, path("index.vrn"));
+    ASSERT_TRUE(QDir(home_.path()).mkdir("from elsewhere"));
+    const std::string native = path("from elsewhere") + "/caf\xE9 plan.vrn";
+    const int fd = ::open(native.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    for (int creation = 0; creation < 2; ++creation) {
+        boxes().shown.clear();
+        EXPECT_EQ(doc_open_command_line_file(prog(), "\"" + native + "\""), path("index.vrn"));
+        EXPECT_EQ(current_name(), path("index.vrn"));
+        if (creation > 0) {
+            EXPECT_TRUE(boxes().shown.empty()) << last_box();
+            continue;
+        }
+        ASSERT_EQ(boxes().shown.size(), 1u);
+        EXPECT_TRUE(boxes().shown.front().utf8);
+        EXPECT_EQ(boxes().shown.front().text, path_not_utf8_note(native));
+        EXPECT_NE(last_box().find("/from elsewhere/caf\\xE9 plan.vrn cannot be opened"), std::string::npos)
+            << last_box();
+    }
+}
+
 TEST_F(NamesTest, MoreFilesAndFileInformationShowTheNamesAsTheSystemHasThem) {
     start();
     std::vector<QString> opened;
@@ -140,36 +170,40 @@ TEST_F(NamesTest, MoreFilesAndFileInformationShowTheNamesAsTheSystemHasThem) {
     EXPECT_EQ(path_to_qstring(current_name()), opened[2]);
 }
 
-TEST_F(NamesTest, TheSettingsFileKeepsTheRecentDocumentsItCanHoldAndSaysWhichItCannot) {
-    start();
+// With the program folder itself named outside Windows-1252, Exit stores
+// every recent document and the home document without a note, in
+// Windows-1252 where that holds the name and in UTF-8 where not, and the
+// next start reads each back as the system has it.
+TEST_F(NamesTest, AtExitTheSettingsFileKeepsEveryNameWithoutANoteAndTheNextStartReadsThemBack) {
+    const QString folder = home_.path() + QStringLiteral(u"/Michał/vornpad");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    prog().program_dir = given(folder);
+    const QString home_file = folder + "/index.vrn";
+    put_document(home_file);
+    file_load_settings(prog());
+    ASSERT_TRUE(file_switch_document(prog(), current_name()));
+    file_set_setting_string(prog(), "HomeFile", given(home_file));
+    std::vector<QString> opened{home_file};
     for (const ForeignName& c : foreign_names) {
         const QString file = document(c);
         put_document(file);
         ASSERT_EQ(file_open_document(prog(), given(file)), OpenResult::opened) << c.what;
+        opened.insert(opened.begin(), file);
     }
     boxes().shown.clear();
     file_save_settings(prog(), 1);
-    const std::string ini = read_bytes(path("vornmind.ini"));
-    // The most recent document the file can hold comes first, in
-    // Windows-1252; the next is the one before the four it cannot hold.
+    EXPECT_TRUE(boxes().shown.empty()) << last_box();
+    const std::string ini = read_bytes(given(folder + "/vornmind.ini"));
+    EXPECT_EQ(ini.find('?'), std::string::npos) << ini;
     const std::string cafe = home_.path().toStdString() + "/my plans/caf\xE9 plan.vrn";
     EXPECT_NE(ini.find("i1_(\"File1\",\"" + cafe + "\")"), std::string::npos) << ini;
-    EXPECT_NE(ini.find("i1_(\"File2\",\"" + path("index.vrn") + "\")"), std::string::npos) << ini;
-    EXPECT_EQ(ini.find('?'), std::string::npos) << ini;
-    // Each name it cannot hold is said so, as the system has the name.
-    std::vector<QString> noted;
-    for (const MsgBox& b : boxes().shown) {
-        EXPECT_TRUE(b.utf8);
-        noted.push_back(from_utf8(b.text));
-    }
-    ASSERT_EQ(noted.size(), 4u);
-    for (const ForeignName& c : foreign_names) {
-        if (c.storable) continue;
-        const QString file = document(c);
-        EXPECT_TRUE(std::any_of(noted.begin(), noted.end(), [&](const QString& n) {
-            return n.contains(file) && n.contains(QStringLiteral("settings file"));
-        })) << c.what;
-    }
+
+    file_load_settings(prog());
+    EXPECT_TRUE(boxes().shown.empty()) << last_box();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(from_utf8(window_.menu_texts[10752 + i]), '&' + QString::number(i + 1) + ' ' + opened[size_t(i)]);
+    EXPECT_EQ(path_to_qstring(current_name()), opened[0]);
+    EXPECT_EQ(path_to_qstring(file_get_setting_string(prog(), "HomeFile", "")), home_file);
 }
 
 TEST_F(NamesTest, NamesAnOlderSettingsFileStoredReadAsUtf8WhenValidAndElseAsWindows1252) {
@@ -190,17 +224,11 @@ TEST_F(NamesTest, NamesAnOlderSettingsFileStoredReadAsUtf8WhenValidAndElseAsWind
     EXPECT_TRUE(boxes().shown.empty()) << last_box();
 }
 
-TEST_F(NamesTest, FileSettingsRefusesANameTheSettingsFileCannotHold) {
+TEST_F(NamesTest, FileSettingsTakesANameWhateverItsCharacters) {
     for (const ForeignName& c : foreign_names) {
         SCOPED_TRACE(c.what);
         const std::string name = given(document(c));
-        const std::string refusal = file_settings_refusal(FileSetRec{"Home File=", "*.vrn", name});
-        if (c.storable) {
-            EXPECT_EQ(refusal, "");
-        } else {
-            EXPECT_NE(refusal.find(name), std::string::npos) << refusal;
-            EXPECT_NE(refusal.find("Windows-1252"), std::string::npos) << refusal;
-        }
+        EXPECT_EQ(file_settings_refusal(FileSetRec{"Home File=", "*.vrn", name}), "");
     }
 }
 

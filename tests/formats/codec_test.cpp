@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vp {
 namespace {
@@ -65,31 +66,68 @@ TEST(CodecNames, AStoredNameReadsAsUtf8WhenItIsValidUtf8AndElseAsWindows1252) {
     for (const auto& c : cases) EXPECT_EQ(path_to_qstring(path_from_stored(c.stored)), c.read) << c.stored;
 }
 
-TEST(CodecNames, ANameIsStoredInWindows1252OrNotAtAllNeverWithQuestionMarks) {
-    const std::string cafe = path_from_qstring(QStringLiteral(u"/home/u/my plans/café plan.vrn"));
-    EXPECT_EQ(path_to_stored(cafe), "/home/u/my plans/caf\xE9 plan.vrn");
-    EXPECT_EQ(path_to_stored("/home/u/plan.vrn"), "/home/u/plan.vrn");
-    for (const ForeignName& c : foreign_names) {
+// A name is stored in Windows-1252 where that code page holds it and its
+// bytes read back as the name; every other name in UTF-8, which reads back
+// as itself. Never with "?" in place of a character.
+TEST(CodecNames, ANameIsStoredInWindows1252WhereThatHoldsItElseInUtf8AndReadsBackAsItself) {
+    struct Case {
+        std::string what;
+        QString name;
+        bool in_windows_1252;
+    };
+    std::vector<Case> cases = {
+        {"ASCII", QStringLiteral(u"/home/u/plan.vrn"), true},
+        {"an emoji", QStringLiteral(u"/home/u/ideas 💡.vrn"), false},
+        {"a letter with a combining accent", QStringLiteral(u"/home/u/café.vrn"), false},
+        // Windows-1252 letters whose bytes form UTF-8 would come back as
+        // another name.
+        {"Windows-1252 letters that form UTF-8", QStringLiteral(u"/home/u/Ã©.vrn"), false},
+    };
+    for (const ForeignName& c : foreign_names) cases.push_back({c.what, name_of(c), c.storable});
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string held = path_from_qstring(name_of(c));
+        const std::string held = path_from_qstring(c.name);
         const std::optional<std::string> stored = path_to_stored(held);
-        if (c.storable) {
-            ASSERT_TRUE(stored);
-            EXPECT_EQ(path_from_stored(*stored), held);
-            continue;
-        }
-        EXPECT_FALSE(stored);
-        // The note names the name and the character the file cannot hold.
-        const std::string note = path_not_stored_note(held, "the settings file");
-        EXPECT_NE(note.find(held), std::string::npos) << note;
-        EXPECT_NE(note.find("the settings file"), std::string::npos) << note;
-        EXPECT_NE(note.find("U+"), std::string::npos) << note;
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(*stored, c.in_windows_1252 ? from_qstring(c.name) : held);
+        EXPECT_EQ(path_from_stored(*stored), held);
+        EXPECT_EQ(stored->find('?'), std::string::npos);
     }
-    // Windows-1252 letters whose bytes form UTF-8 would come back as another
-    // name: such a name is not stored either.
-    const std::string twin = path_from_qstring(QStringLiteral(u"/home/u/Ã©.vrn"));
-    EXPECT_FALSE(path_to_stored(twin));
-    EXPECT_NE(path_not_stored_note(twin, "the document").find("another name"), std::string::npos);
+    EXPECT_EQ(path_to_stored(path_from_qstring(QStringLiteral(u"/home/u/my plans/café plan.vrn"))),
+              "/home/u/my plans/caf\xE9 plan.vrn");
+    // A name that reads back as another either way, which only a name that
+    // begins with a byte-order mark does, is not stored, and the note says
+    // why.
+    const std::string marked = path_from_qstring(QStringLiteral(u"\uFEFFplan.vrn"));
+    EXPECT_FALSE(path_to_stored(marked));
+    const std::string note = path_not_stored_note(marked, "the settings file");
+    EXPECT_NE(note.find(marked), std::string::npos) << note;
+    EXPECT_NE(note.find("the settings file"), std::string::npos) << note;
+    EXPECT_NE(note.find("another name"), std::string::npos) << note;
+}
+
+// A name on the disk is shown with every byte that is no UTF-8 as \xNN:
+// the user sees which name cannot be opened, and that it is not the name
+// Windows-1252 would read.
+TEST(CodecNames, ANameThatIsNoUtf8IsToldApartAndShownWithItsOtherBytesAsHex) {
+    const struct {
+        std::string native;
+        bool utf8;
+        std::string shown;
+    } cases[] = {
+        {"/home/u/plan.vrn", true, "/home/u/plan.vrn"},
+        {QStringLiteral(u"/home/u/Łódź plan.vrn").toUtf8().toStdString(), true,
+         QStringLiteral(u"/home/u/Łódź plan.vrn").toUtf8().toStdString()},
+        {"/home/u/caf\xE9.vrn", false, "/home/u/caf\\xE9.vrn"},
+        {QStringLiteral(u"/home/u/Łódź/").toUtf8().toStdString() + "\x80uro\xC3", false,
+         QStringLiteral(u"/home/u/Łódź/").toUtf8().toStdString() + "\\x80uro\\xC3"},
+        {"/home/u/\xC0\xAF", false, "/home/u/\\xC0\\xAF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(native_name_is_utf8(c.native), c.utf8) << c.shown;
+        EXPECT_EQ(native_name_shown(c.native), c.shown);
+        if (!c.utf8) EXPECT_NE(path_not_utf8_note(c.native).find(c.shown), std::string::npos);
+    }
 }
 
 std::string u8s(const char8_t* s) { return std::string(reinterpret_cast<const char*>(s)); }

@@ -376,8 +376,8 @@ TEST(FactTable, KeyedEnumerationDeliversWhatAFilteredOneDoesUnderRandomChanges) 
 TEST(FactTable, RecordsPutBetweenOthersOrReplacedInPlaceKeepTheListAndEveryIndexInOrder) {
     // A table and a plain list of the same records take the same random
     // changes: appends, prepends, removals, records put before another
-    // (many at one place, so that the places between run out), records
-    // replaced where they stand. After each change the table's list is the
+    // (many at one place, so that the places between run out), runs of
+    // records put before another, records replaced where they stand. After each change the table's list is the
     // plain list, and each index finds for every key what a scan finds.
     std::mt19937 rng(7);
     auto table = two_key_table(true);
@@ -391,7 +391,7 @@ TEST(FactTable, RecordsPutBetweenOthersOrReplacedInPlaceKeepTheListAndEveryIndex
         return r;
     };
     for (int step = 0; step < 3000; ++step) {
-        const unsigned what = model.empty() ? 0 : rng() % 6;
+        const unsigned what = model.empty() ? 0 : rng() % 7;
         const size_t i = model.empty() ? 0 : size_t(rng() % model.size());
         const TwoKeys r = fresh();
         switch (what) {
@@ -403,6 +403,15 @@ TEST(FactTable, RecordsPutBetweenOthersOrReplacedInPlaceKeepTheListAndEveryIndex
             const size_t j = rng() % 4 ? model.size() / 2 : i;
             table->insert_before(at(j), r);
             model.insert(model.begin() + std::ptrdiff_t(j), r);
+            break;
+        }
+        case 4: {
+            std::vector<TwoKeys> run{r};
+            for (unsigned k = rng() % 40; k > 0; --k) run.push_back(fresh());
+            const std::vector<const TwoKeys*> put = table->insert_run_before(at(i), run);
+            ASSERT_EQ(put.size(), run.size());
+            for (size_t k = 0; k < run.size(); ++k) ASSERT_EQ(*put[k], run[k]);
+            model.insert(model.begin() + std::ptrdiff_t(i), run.begin(), run.end());
             break;
         }
         default: {
@@ -432,6 +441,44 @@ TEST(FactTable, RecordsPutBetweenOthersOrReplacedInPlaceKeepTheListAndEveryIndex
     other.small = (other.small + 1) % 3;
     EXPECT_THROW(table->replace_in_place(table->first(), other), std::logic_error);
     EXPECT_EQ(table->to_vector(), model);
+}
+
+TEST(FactTable, ARecordKeepsItsPlaceUntilItIsPutAnew) {
+    FactTable<Rec> t(FactKind::many, [](const Rec& r) { return uint64_t(uint32_t(r.key)); });
+    for (int i = 1; i <= 4; ++i) t.append({i, i});
+    const auto place = [&](int key) { return t.place_of(*t.first_with_key(uint64_t(key))); };
+    const FactPlace two = place(2);
+    // Records added, removed and replaced around it leave it where it is.
+    t.append({5, 5});
+    t.prepend({0, 0});
+    t.insert_before(t.first_with_key(3), {9, 9});
+    t.insert_run_before(t.first_with_key(2), {{7, 7}, {8, 8}});
+    t.remove_this(t.first_with_key(1));
+    t.replace_in_place(t.first_with_key(2), {2, 20});
+    EXPECT_EQ(place(2), two);
+    // Put anew, even unchanged, it has another.
+    t.move_to_end(t.first_with_key(2), [](Rec&) {});
+    EXPECT_NE(place(2), two);
+    EXPECT_EQ(values(t), (std::vector<int>{0, 7, 8, 9, 3, 4, 5, 20}));
+}
+
+TEST(FactTable, TablesOfOnePoolSwapTheirRecords) {
+    FactTable<Rec>::NodePool pool;
+    FactTable<Rec> a(pool), b(pool), own;
+    a.append({1, 1});
+    a.append({2, 2});
+    b.append({3, 3});
+    const uint64_t ga = a.generation(), gb = b.generation();
+    const FactPlace was = a.place_of(*a.first());
+    a.swap_records(b);
+    EXPECT_EQ(values(a), (std::vector<int>{3}));
+    EXPECT_EQ(values(b), (std::vector<int>{1, 2}));
+    EXPECT_NE(a.generation(), ga);
+    EXPECT_NE(b.generation(), gb);
+    EXPECT_NE(b.place_of(*b.first()), was);  // a swap counts the places as new
+    b.append({4, 4});
+    EXPECT_EQ(values(b), (std::vector<int>{1, 2, 4}));
+    EXPECT_THROW(a.swap_records(own), std::logic_error);
 }
 
 TEST(FactTable, EveryIndexAgreesWithAScanAfterClearsAndRemovalsDuringKeyedEnumerations) {

@@ -5,16 +5,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "file_contents.h"
 #include "foreign_names.h"
+#include "leftovers.h"
+#include "odd_entries.h"
 #include "formats/codec.h"
 #include "formats/fact_table.h"
 #include "formats/whole_file.h"
@@ -35,14 +45,9 @@ protected:
     QTemporaryDir dir_;
 };
 
-// The id of a process that has ended.
-long ended_process() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return long(child);
-}
+using test::ended_process;
+using test::long_ago;
+using test::written_ago;
 
 TEST_F(WholeFile, ReplacesTheFileWholeKeepsItsPermissionsAndLeavesNothingBeside) {
     put("plan.vrn", "old contents, longer than the new ones");
@@ -69,7 +74,11 @@ TEST_F(WholeFile, AWriteRemovesTheTemporariesEndedWritesLeftInItsFolderOfEveryFi
         "plan.vrn.vornpad-save-notes",
         "plan.vrn.vornpad-save-" + dead + "-toolongname",
     };
-    for (const QString& n : stale + kept) put(n, "complete but never renamed");
+    for (const QString& n : stale + kept) {
+        put(n, "complete but never renamed");
+        // A save that may still run has just written its temporary.
+        written_ago(path(n), n.contains("-" + alive + "-") ? 0 : long_ago);
+    }
     put("plan.vrn", "old");
 
     write_whole_file(path("plan.vrn"), "new");
@@ -85,6 +94,7 @@ TEST_F(WholeFile, APrinterWritingIntoAFolderClearsItOfTheTemporariesOfEndedWrite
     ASSERT_TRUE(QDir(dir_.path()).mkdir("out"));
     const QString dead = QString::number(ended_process());
     put("out/report.pdf.vornpad-save-" + dead + "-a1B2c3", "%PDF- half a job");
+    written_ago(path("out/report.pdf.vornpad-save-" + dead + "-a1B2c3"), long_ago);
     put("out/report.pdf", "the last whole job");
 
     const std::string temporary = temporary_name_beside(path("out/report.pdf"));
@@ -122,7 +132,7 @@ TEST_F(WholeFile, ATemporaryOlderThanTheProcessNowHoldingItsNumberIsStale) {
     for (const Case& c : cases) EXPECT_EQ(QFileInfo::exists(dir_.filePath(c.name)), !c.removed) << c.what;
 }
 
-TEST_F(WholeFile, ABackupCopyTakesThePlaceOfWhateverFileHasItsNameInOneStep) {
+TEST_F(WholeFile, ABackupCopyTakesThePlaceOfTheUsersEarlierCopyInOneStep) {
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -130,11 +140,6 @@ TEST_F(WholeFile, ABackupCopyTakesThePlaceOfWhateverFileHasItsNameInOneStep) {
     const Case cases[] = {
         {"no backup yet", [] {}},
         {"an earlier backup", [&] { put("plan.BAK", "older"); }},
-        {"a write-protected backup",
-         [&] {
-             put("plan.BAK", "older");
-             ::chmod(path("plan.BAK").c_str(), 0444);
-         }},
         {"a symbolic link, which is replaced and not followed",
          [&] {
              put("elsewhere.txt", "not a backup");
@@ -157,11 +162,31 @@ TEST_F(WholeFile, ABackupCopyTakesThePlaceOfWhateverFileHasItsNameInOneStep) {
         EXPECT_EQ(names().filter("vornpad-save"), QStringList());
         QFile::remove(dir_.filePath("plan.BAK"));
     }
-    // A folder of that name stays, and the copy is refused.
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("plan.BAK"));
-    EXPECT_THROW(copy_as_backup(path("plan.txt"), path("plan.BAK")), FactError);
-    EXPECT_TRUE(QFileInfo(dir_.filePath("plan.BAK")).isDir());
-    EXPECT_EQ(names().filter("vornpad-save"), QStringList());
+}
+
+// What stands at a backup's name and is no earlier copy of the user's own:
+// the copy is refused as access denied, and the thing stays what it was,
+// with nothing written beside it.
+TEST_F(WholeFile, WhatIsNoEarlierCopyOfTheUsersStaysAtTheBackupsNameAndTheCopyIsRefused) {
+    for (const test::OddEntry& e : test::odd_entries) {
+        SCOPED_TRACE(e.what);
+        QTemporaryDir dir;
+        const std::string plan = from_qstring(dir.filePath("plan.txt"));
+        const std::string backup = from_qstring(dir.filePath("plan.BAK"));
+        test::put_file(dir.filePath("plan.txt"), "current");
+        if (!test::make_odd_entry(e, backup)) continue;
+        const std::optional<test::EntryState> before = test::entry_state(backup);
+        int number = 0;
+        try {
+            copy_as_backup(plan, backup);
+        } catch (const FactError& ex) {
+            number = ex.number();
+        }
+        EXPECT_EQ(number, 7005);
+        EXPECT_EQ(test::entry_state(backup), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{"plan.BAK", "plan.txt"}));
+    }
 }
 
 TEST_F(WholeFile, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
@@ -229,11 +254,16 @@ TEST_F(WholeFile, TheTemporariesOfEndedSavesOfEveryFileInAFolderAreRemovedAtOnce
         ".vornpad-save-" + dead + "-a1B2c3",  // the name of no file
         "plan.vrn.vornpad-save--a1B2c3",
     };
-    for (const QString& n : stale + kept) put(n, "complete but never renamed");
+    for (const QString& n : stale + kept) {
+        put(n, "complete but never renamed");
+        // A save that may still run has just written its temporary.
+        written_ago(path(n), n.contains("-" + alive + "-") ? 0 : long_ago);
+    }
     ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
     QFile sub(dir_.filePath("sub/plan.vrn.vornpad-save-" + dead + "-a1B2c3"));
     ASSERT_TRUE(sub.open(QIODevice::WriteOnly));
     sub.close();
+    written_ago(path("sub/plan.vrn.vornpad-save-" + dead + "-a1B2c3"), long_ago);
 
     remove_stale_save_temporaries(from_qstring(dir_.path()));
 
@@ -241,6 +271,186 @@ TEST_F(WholeFile, TheTemporariesOfEndedSavesOfEveryFileInAFolderAreRemovedAtOnce
     for (const QString& n : kept) EXPECT_TRUE(QFileInfo::exists(dir_.filePath(n))) << from_qstring(n);
     // Only the folder itself is cleaned.
     EXPECT_TRUE(sub.exists());
+}
+
+// Only what is surely a leftover of a killed write goes: a regular file of
+// this user, of exactly the writer's name form, untouched for an hour, of a
+// process that has ended. Anything else that fits the pattern stays: it may
+// be another copy's write in progress (one whose processes this one cannot
+// see), or it is no temporary of ours at all.
+TEST_F(WholeFile, OnlyARegularFileOfTheUserOfTheExactFormUntouchedForAnHourIsTakenForALeftover) {
+    const std::string dead = std::to_string(ended_process());
+    const std::string form = "plan.vrn.vornpad-save-" + dead + "-";
+    struct Case {
+        std::string what;
+        std::string name;
+        bool (*make)(const std::string& at);
+        int64_t seconds_ago;
+        bool removed;
+    };
+    std::vector<Case> cases = {
+        {"a file of a killed save", form + "a1B2c3", test::make_odd_regular_file, long_ago, true},
+        {"a young file of a process not seen", form + "b1B2c3", test::make_odd_regular_file, 60, false},
+        {"five letters after the number", form + "a1B2c", test::make_odd_regular_file, long_ago, false},
+        {"seven letters after the number", form + "a1B2c3d", test::make_odd_regular_file, long_ago, false},
+        {"a sign among the letters", form + "a1B_c3", test::make_odd_regular_file, long_ago, false},
+        {"a number with a sign", "plan.vrn.vornpad-save-+" + dead + "-a1B2c3", test::make_odd_regular_file, long_ago,
+         false},
+        {"a number with a leading zero", "plan.vrn.vornpad-save-0" + dead + "-a1B2c3", test::make_odd_regular_file,
+         long_ago, false},
+        {"no number", "plan.vrn.vornpad-save--a1B2c3", test::make_odd_regular_file, long_ago, false},
+        {"the name of no file", ".vornpad-save-" + dead + "-a1B2c3", test::make_odd_regular_file, long_ago, false},
+    };
+    // Of the exact form and long untouched, only a regular file of the user
+    // goes (one a killed copy of a read-only file left is read-only too).
+    char letter = 'A';
+    for (const test::OddEntry& e : test::odd_entries)
+        cases.push_back({e.what, form + letter++ + "1B2c3", e.make, long_ago, e.users_regular_file});
+    put("plan.vrn", "the document");
+    std::vector<const Case*> made;
+    for (const Case& c : cases) {
+        if (!test::make_odd_entry({c.what.c_str(), c.make}, path(to_qstring(c.name)))) continue;
+        written_ago(path(to_qstring(c.name)), c.seconds_ago);
+        made.push_back(&c);
+    }
+
+    write_whole_file(path("plan.vrn"), "saved");
+
+    for (const Case* c : made) EXPECT_EQ(!test::entry_state(path(to_qstring(c->name))), c->removed) << c->what;
+    EXPECT_EQ(test::file_contents(path("plan.vrn")), "saved");
+}
+
+// Saves and printed files of one copy into the folder, rounds times each:
+// how many failed.
+int save_many(const QString& folder, const QString& copy, int rounds) {
+    const std::string document = from_qstring(folder + '/' + copy + ".vrn");
+    const std::string printed = from_qstring(folder + '/' + copy + ".pdf");
+    int failed = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const std::string contents = from_qstring(copy) + " round " + std::to_string(i);
+        try {
+            write_whole_file(document, contents);
+            const std::string temporary = temporary_name_beside(printed);
+            QFile job(to_qstring(temporary));
+            if (!job.open(QIODevice::WriteOnly) || job.write(contents.data(), qint64(contents.size())) < 0) {
+                ++failed;
+                continue;
+            }
+            job.close();
+            put_in_place(temporary, printed);
+        } catch (const FactError&) {
+            ++failed;
+        }
+    }
+    return failed;
+}
+
+// How a copy of the writer runs beside the other: how it sees the other's
+// processes.
+enum class Isolation {
+    none,         // it cannot see them (ProcessesUnseen)
+    namespace_,   // in its own process namespace, with its own /proc
+    no_proc,      // in its own process namespace without /proc: its temporaries are named ones
+};
+
+constexpr int namespaces_refused = 99;
+
+// Runs two copies of the writer at once, each saving into the folder
+// rounds times; the number of failed saves of each, or nothing when the
+// copies could not be set apart as isolation asks.
+std::optional<std::pair<int, int>> two_copies(const QString& folder, Isolation isolation, int rounds) {
+    const auto copy = [&](const QString& name, int numbers_to_skip) -> int {
+        if (isolation == Isolation::none) {
+            whole_file_detail::ProcessesUnseen unseen;
+            return std::min(save_many(folder, name, rounds), 98);
+        }
+        if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) return namespaces_refused;
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return namespaces_refused;
+        // The first child is the namespace's first process; the writer comes
+        // after numbers_to_skip others, so that each copy writes under a
+        // number the other's namespace does not have.
+        const pid_t first = ::fork();
+        if (first == 0) {
+            const bool proc = isolation == Isolation::namespace_;
+            if (proc ? ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0
+                     : ::mount("none", "/proc", "tmpfs", 0, "size=16k") != 0)
+                ::_exit(namespaces_refused);
+            for (int i = 0; i < numbers_to_skip; ++i) {
+                const pid_t skipped = ::fork();
+                if (skipped == 0) ::_exit(0);
+                ::waitpid(skipped, nullptr, 0);
+            }
+            const pid_t writer = ::fork();
+            if (writer == 0) ::_exit(std::min(save_many(folder, name, rounds), 98));
+            int status = 0;
+            ::waitpid(writer, &status, 0);
+            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 98);
+        }
+        int status = 0;
+        ::waitpid(first, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+    };
+    pid_t children[2] = {};
+    const QString names[2] = {"first", "second"};
+    for (int i = 0; i < 2; ++i) {
+        children[i] = ::fork();
+        if (children[i] == 0) ::_exit(copy(names[i], i));
+    }
+    int failed[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        int status = 0;
+        ::waitpid(children[i], &status, 0);
+        failed[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+    }
+    if (failed[0] == namespaces_refused || failed[1] == namespaces_refused) return std::nullopt;
+    return std::pair{failed[0], failed[1]};
+}
+
+constexpr int rounds = 200;
+
+// The last contents each copy saved stand, and nothing else is left.
+void expect_last_saves_stand(const QString& folder) {
+    for (const QString& copy : {QString("first"), QString("second")}) {
+        const std::string last = from_qstring(copy) + " round " + std::to_string(rounds - 1);
+        EXPECT_EQ(test::file_contents(folder + '/' + copy + ".vrn"), last);
+        EXPECT_EQ(test::file_contents(folder + '/' + copy + ".pdf"), last);
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter("vornpad-save"), QStringList());
+}
+
+// Two copies whose processes cannot see each other's (each takes the
+// other's process numbers for ended ones) save into one folder at once:
+// neither takes the other's temporary for a leftover.
+TEST_F(WholeFile, TwoCopiesThatCannotSeeEachOthersProcessesSaveIntoOneFolderWithoutAFailedSave) {
+    const std::optional<std::pair<int, int>> failed = two_copies(dir_.path(), Isolation::none, rounds);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->first, 0);
+    EXPECT_EQ(failed->second, 0);
+    expect_last_saves_stand(dir_.path());
+}
+
+// The same with each copy in a process namespace of its own, as a sandboxed
+// copy runs: with its own /proc, and without one (its saves then write
+// named temporaries, which stand beside the file while they are written).
+TEST_F(WholeFile, TwoCopiesInProcessNamespacesOfTheirOwnSaveIntoOneFolderWithoutAFailedSave) {
+    const struct {
+        const char* what;
+        Isolation isolation;
+    } cases[] = {
+        {"each with its own /proc", Isolation::namespace_},
+        {"each without /proc", Isolation::no_proc},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const std::optional<std::pair<int, int>> failed = two_copies(dir.path(), c.isolation, rounds);
+        if (!failed)
+            GTEST_SKIP() << "these tests may not make process namespaces (unshare and mount need the right to): "
+                            "the test without namespaces stands for it";
+        EXPECT_EQ(failed->first, 0);
+        EXPECT_EQ(failed->second, 0);
+        expect_last_saves_stand(dir.path());
+    }
 }
 
 TEST_F(WholeFile, AnythingButARegularFileInThePlaceOfTheFileIsRefusedAndStays) {

@@ -26,6 +26,7 @@
 #include "objects/object_cache.h"
 #include "formats/codec.h"
 #include "store/access.h"
+#include "store/changed_flag.h"
 #include "store/lookups.h"
 #include "store/undo.h"
 #include "tools_fixture.h"
@@ -180,7 +181,9 @@ TEST_F(LabelBoxTest, EnterOnANewObjectSetsItsIdAndMakesChildrenOfTheOtherPieces)
     EXPECT_EQ(children, (std::vector<std::string>{"Risk", "Cost"}));
     // Laid out once, as a right tree: the object has no cluster code of its own.
     EXPECT_EQ(layout.arranged, (std::vector<std::pair<uint16_t, int32_t>>{{id, 3}}));
-    EXPECT_EQ(undo_name(), "Cluster Layout");
+    // The stand-in layout places nothing, so its step changed nothing and
+    // is not recorded: the last step is the last child's.
+    EXPECT_EQ(undo_name(), "Create Object");
     EXPECT_TRUE(prog().registry.marked_obj.empty());
     EXPECT_FALSE(prog().tips.suspended);
 }
@@ -483,6 +486,120 @@ TEST_F(LabelBoxAtExitTest, ABoxThatCannotTakeItsTextIsAskedAboutAndCancelKeepsTh
     // OK saves without the box's text.
     EXPECT_TRUE(exit({msg_answer_yes, msg_answer_ok}));
     EXPECT_EQ(saved_ids(), (std::vector<std::string>{"Start", "Idea"}));
+}
+
+// A rename typed into the box of an object or link that was there before,
+// in a document that is otherwise as saved: every close that would lose it
+// asks; Cancel keeps the box with its text, Yes saves the rename as Enter
+// stores it, No leaves the file as it was.
+enum class Close { exit, open, home, new_document };
+enum class Renamed { object, link };
+struct RenameCase {
+    Close close;
+    Renamed renamed;
+    int answer;
+};
+
+std::string rename_case_name(const ::testing::TestParamInfo<RenameCase>& info) {
+    static const char* const closes[] = {"Exit", "Open", "Home", "New"};
+    return std::string(closes[int(info.param.close)]) + (info.param.renamed == Renamed::object ? "Object" : "Link") +
+           (info.param.answer == msg_answer_yes ? "Yes" : "No");
+}
+
+class RenameAtEveryClose : public LabelBoxAtExitTest, public ::testing::WithParamInterface<RenameCase> {
+protected:
+    void SetUp() override {
+        LabelBoxAtExitTest::SetUp();
+        end_ = mark_create_object_at(prog(), "End", 300, 10, "", 0);
+        prog().doc.b.append(BRec{start_, end_, 1, 0, 15, 0, "pays"});
+        menu(mid_save);
+        paint();
+        ASSERT_FALSE(file_document_changed(prog()));
+        saved_ = file_contents(path("plan.vrn")).value_or("");
+        file_write_whole_text(path("other.vrn"), util_format(new_document_template, {format_release_current}));
+    }
+    // The close, its questions answered as given; true when it went ahead.
+    bool run(Close close, std::deque<int> answers) {
+        boxes().shown.clear();
+        boxes().answers = std::move(answers);
+        const std::string before = current();
+        switch (close) {
+        case Close::exit: return exit(boxes().answers);
+        case Close::open: file_open_document(prog(), path("other.vrn")); break;
+        case Close::home: menu(mid_home); break;
+        case Close::new_document:
+            boxes().answers.push_back(msg_answer_yes);  // "... does not exist, create it?"
+            menu(mid_new);
+            break;
+        }
+        QCoreApplication::processEvents();
+        return current() != before;
+    }
+    std::string current() {
+        const std::optional<CurrentDocument> c = file_current_document(prog());
+        return c ? c->name : std::string();
+    }
+    std::vector<std::string> saved_link_labels() {
+        std::vector<std::string> labels;
+        for (const std::string& line : saved_lines())
+            if (line.rfind("b_(", 0) == 0) labels.push_back(line.substr(line.find('"')));
+        return labels;
+    }
+
+    uint16_t end_ = 0;
+    std::string saved_;
+};
+
+TEST_P(RenameAtEveryClose, TheRenameInTheBoxIsAskedAboutAndSavedOnYes) {
+    const RenameCase c = GetParam();
+    if (c.renamed == Renamed::object) {
+        ASSERT_TRUE(open_existing(start_));
+    } else {
+        ASSERT_TRUE(prog().services.label_box->textbox_open(nullptr, label_box_link, start_, end_, false));
+    }
+    ASSERT_TRUE(box());
+    ASSERT_FALSE(box()->new_object());
+    type("Newone");
+    const std::vector<std::string> question{"File plan.vrn has been changed, save it?"};
+    // Cancel: nothing closes, the box keeps what was typed.
+    EXPECT_FALSE(run(c.close, {msg_answer_cancel}));
+    EXPECT_EQ(boxes().texts(), question);
+    ASSERT_TRUE(box());
+    EXPECT_EQ(box()->text(), "Newone");
+    EXPECT_EQ(file_contents(path("plan.vrn")), saved_);
+    // Yes stores the rename and saves it; No leaves the file as it was.
+    EXPECT_TRUE(run(c.close, {c.answer}));
+    ASSERT_FALSE(boxes().texts().empty());
+    EXPECT_EQ(boxes().texts().front(), question.front());
+    // The program has ended, or another document is open without the box.
+    if (c.close != Close::exit) EXPECT_FALSE(box());
+    if (c.answer == msg_answer_no) {
+        EXPECT_EQ(file_contents(path("plan.vrn")), saved_);
+        return;
+    }
+    const bool object = c.renamed == Renamed::object;
+    std::vector<std::string> ids = saved_ids();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::string>{"End", object ? "Newone" : "Start"}));
+    EXPECT_EQ(saved_link_labels(), std::vector<std::string>{object ? "\"pays\")" : "\"Newone\")"});
+}
+
+std::vector<RenameCase> rename_cases() {
+    std::vector<RenameCase> cases;
+    for (Close close : {Close::exit, Close::open, Close::home, Close::new_document})
+        for (Renamed renamed : {Renamed::object, Renamed::link})
+            for (int answer : {msg_answer_yes, msg_answer_no}) cases.push_back({close, renamed, answer});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, RenameAtEveryClose, ::testing::ValuesIn(rename_cases()), rename_case_name);
+
+TEST_F(LabelBoxAtExitTest, ABoxWhoseTextIsTheLabelAsItStandsAsksNothing) {
+    menu(mid_save);
+    ASSERT_TRUE(open_existing(start_));
+    type("Start");
+    EXPECT_TRUE(exit({}));
+    EXPECT_TRUE(boxes().shown.empty());
 }
 
 }  // namespace

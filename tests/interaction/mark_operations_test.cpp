@@ -498,12 +498,17 @@ TEST_F(MarkOperations, ClearLevelRemovesItsObjectsLinksShapesAndPointsAndUndoBri
     EXPECT_EQ(prog().doc.c.size(), 1u);
 }
 
-TEST_F(MarkOperations, ClearingAnEmptyLevelStillRecordsTheStep) {
+// A clear that removed nothing changed nothing: it records no step, and the
+// step before stays to be undone.
+TEST_F(MarkOperations, ClearingAnEmptyLevelRecordsNoStep) {
     object(1, 0, 0);
     show();
+    view_send(prog(), vev_clear_level, 1);
+    EXPECT_EQ(prog().doc.j.size(), 0u);
     view_send(prog(), vev_clear_level, 8);
-    EXPECT_EQ(prog().doc.j.size(), 1u);
     EXPECT_EQ(undo_text(), "Undo Clear Level\tCtr+Z");
+    doc_undo(prog());
+    EXPECT_EQ(prog().doc.j.size(), 1u);
 }
 
 TEST_F(MarkOperations, DeleteRemovesTheMarkedItemsAndNoLinkKeepsAMissingEnd) {

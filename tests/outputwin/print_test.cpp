@@ -20,6 +20,7 @@
 #include "formats/whole_file.h"
 #include "objects/object_tables.h"
 #include "view/view_paint.h"
+#include "leftovers.h"
 #include "object_builder.h"
 
 namespace vp::test {
@@ -295,12 +296,11 @@ TEST_F(PdfPrintTest, APdfPrintedIntoAFolderNoDocumentIsInClearsItOfWhatAKilledPr
     view();
     ASSERT_TRUE(open());
     // A print job killed before its end left its temporary file.
-    const pid_t killed = ::fork();
-    if (killed == 0) ::_exit(0);
-    ::waitpid(killed, nullptr, 0);
     QTemporaryDir elsewhere;
-    const QString leftover = elsewhere.filePath("plan.pdf.vornpad-save-" + QString::number(killed) + "-a1B2c3");
+    const QString leftover =
+        elsewhere.filePath("plan.pdf.vornpad-save-" + QString::number(test::ended_process()) + "-a1B2c3");
     write_whole_file(from_qstring(leftover), "%PDF- half a job");
+    test::written_ago(from_qstring(leftover), test::long_ago);
     device_.set_file_name(from_qstring(elsewhere.filePath("plan.pdf")));
 
     EXPECT_TRUE(print_job(prog(), device_, 1, 0, "title").ok);

@@ -1,12 +1,18 @@
-// The file chooser's filters as the dialog applies them.
+// The file chooser's filters as the dialog applies them, the names it gives,
+// and the files whose names it cannot give.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <functional>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -79,6 +85,47 @@ TEST(Choosers, TheChooserStartsInAndGivesNamesOutsideAsciiAsTheSystemHasThem) {
         ASSERT_TRUE(saved);
         EXPECT_EQ(path_to_qstring(*saved), folder + '/' + c.stem + " 2.vrn");
     }
+}
+
+// A file whose name is not UTF-8 is one Qt leaves out of the list and
+// cannot open: the chooser names it under the list, with its other bytes as
+// \xNN, in each folder that holds one, and says nothing elsewhere.
+TEST(Choosers, TheChooserNamesTheFilesItLeavesOutOfAFoldersList) {
+    QTemporaryDir top;
+    ASSERT_TRUE(QDir(top.path()).mkpath("from elsewhere"));
+    ASSERT_TRUE(QDir(top.path()).mkpath("plain"));
+    const std::string native = from_qstring(top.path()) + "/from elsewhere/caf\xE9 plan.vrn";
+    const int fd = ::open(native.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    // The visible lines of the dialog that name the file left out.
+    const auto naming = [](QFileDialog* d) {
+        int n = 0;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->isVisible() && l->text().contains(QStringLiteral(u"caf\\xE9 plan.vrn"))) ++n;
+        return n;
+    };
+    std::vector<int> seen;
+    std::function<void()> look = [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(10, look);
+            return;
+        }
+        seen.push_back(naming(d));
+        d->setDirectory(top.path() + "/plain");
+        seen.push_back(naming(d));
+        d->setDirectory(top.path() + "/from elsewhere");
+        seen.push_back(naming(d));
+        d->reject();
+    };
+    QTimer::singleShot(0, look);
+    FileChoice open;
+    open.title = "Open File";
+    open.filters = {{"Vorn Files(*.vrn)", "*.vrn"}};
+    open.directory = from_qstring(top.path()) + "/from elsewhere";
+    EXPECT_FALSE(QtChoosers().choose_file(open));
+    EXPECT_EQ(seen, (std::vector<int>{1, 0, 1}));
 }
 
 }  // namespace

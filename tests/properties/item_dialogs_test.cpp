@@ -61,7 +61,7 @@ TEST_F(ItemDialogsTest, ObjectDialogShowsTheObjectAndOkWithoutChangeKeepsTheSave
     EXPECT_TRUE(ok);
     EXPECT_EQ(saved_bytes(), before);
     EXPECT_TRUE(nothing_marked());
-    EXPECT_EQ(undo_name(), "Change Object");
+    EXPECT_EQ(undo_name(), "");  // nothing changed: no step
 }
 
 TEST_F(ItemDialogsTest, ObjectDialogOkWritesTheChangesAsOneUndoStep) {
@@ -123,8 +123,9 @@ TEST_F(ItemDialogsTest, PictureWithHypertextIsRefusedAtOkAndOnlyTheMessageShows)
 }
 
 // Browse gives the object's text a file's name as the document stores it:
-// a name the document cannot hold is said so and the text stays as it was.
-TEST_F(ItemDialogsTest, BrowseTakesAFileNameOnlyAsTheDocumentCanStoreIt) {
+// in Windows-1252 where that code page holds it, else in UTF-8, so that it
+// reads back as the name the system has.
+TEST_F(ItemDialogsTest, BrowseTakesAFileNameAsTheDocumentStoresIt) {
     auto queued = std::make_unique<test::QueuedChoosers>();
     test::QueuedChoosers& choosers = *queued;
     prog().file_dialogs.choosers = std::move(queued);
@@ -145,15 +146,9 @@ TEST_F(ItemDialogsTest, BrowseTakesAFileNameOnlyAsTheDocumentCanStoreIt) {
                 click(d, 2);
             },
             [&] { return obj_open_properties(prog(), nullptr); });
-        if (c.storable) {
-            EXPECT_EQ(ext, test::stored_name(c, file));
-            EXPECT_TRUE(boxes().shown.empty()) << boxes().texts().front();
-        } else {
-            EXPECT_EQ(ext, "notes.txt");
-            ASSERT_EQ(boxes().shown.size(), 1u);
-            EXPECT_TRUE(boxes().shown.front().utf8);
-            EXPECT_TRUE(from_utf8(boxes().shown.front().text).contains(file)) << boxes().shown.front().text;
-        }
+        EXPECT_EQ(ext, test::stored_name(c, file));
+        EXPECT_EQ(path_to_qstring(path_from_stored(ext)), file);
+        EXPECT_TRUE(boxes().shown.empty()) << boxes().texts().front();
     }
 }
 
@@ -352,7 +347,7 @@ TEST_F(ItemDialogsTest, ShapeDialogOkWithoutChangeKeepsTheSavedBytes) {
         [&] { return shape_open_properties(prog(), nullptr); });
     EXPECT_TRUE(ok);
     EXPECT_FALSE(prog().registry.marked_shape.empty());
-    EXPECT_EQ(undo_name(), "Change Shape");
+    EXPECT_EQ(undo_name(), "");  // nothing changed: no step
     EXPECT_EQ(saved_bytes(), before);
 }
 

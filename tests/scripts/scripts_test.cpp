@@ -111,7 +111,7 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
     real("env");
     fake("id", "echo 1000");
     recorder("sudo");
-    installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
+    installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libxkbcommon-dev libgtest-dev libgmock-dev "
               "libbenchmark-dev fonts-liberation2 desktop-file-utils appstream shared-mime-info poppler-utils");
     auto [status, out] = run(source_dir + "/scripts/setup-deps", {}, true);
     EXPECT_EQ(status, 0) << out;
@@ -119,7 +119,7 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
                         "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "
                         "fonts-dejavu-core fonts-urw-base35\n");
     QFile::remove(log());
-    installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
+    installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libxkbcommon-dev libgtest-dev libgmock-dev "
               "libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 "
               "desktop-file-utils appstream shared-mime-info poppler-utils");
     std::tie(status, out) = run(source_dir + "/scripts/setup-deps", {}, true);
@@ -140,7 +140,7 @@ TEST_F(Scripts, StartBuildsOnlyTheProgramAndStartsItWithItsArgumentsInTheCallers
     fake("cmake", "echo \"cmake $*\" >> '" + log() + "'\n"
                   "case \"$1\" in --build) printf '#!/bin/sh\\necho \"vornpad $* in $PWD\"\\n' > build/vornpad;"
                   " chmod +x build/vornpad;; esac");
-    installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgtest-dev libgmock-dev "
+    installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libxkbcommon-dev libgtest-dev libgmock-dev "
               "libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 "
               "desktop-file-utils appstream shared-mime-info poppler-utils");
     qputenv("VORNPAD_JOBS", "3");
@@ -154,7 +154,7 @@ TEST_F(Scripts, StartBuildsOnlyTheProgramAndStartsItWithItsArgumentsInTheCallers
         const std::string started = "vornpad docs/plan.vrn in " + tmp_.path().toStdString() + "\n";
         if (first) {
             EXPECT_EQ(out.find("Building Vornpad for the first time: this takes "), 0u) << out;
-            EXPECT_NE(out.find(" minutes on this machine (3 compilations at once, "), std::string::npos) << out;
+            EXPECT_NE(out.find(" minutes with 3 compilations at once on "), std::string::npos) << out;
             EXPECT_TRUE(out.ends_with(started)) << out;
         } else {
             EXPECT_EQ(out, started);
@@ -199,33 +199,33 @@ TEST_F(Scripts, BuildMakesANewFolderForNinjaAndKeepsTheGeneratorOfAnEarlierOne) 
     qunsetenv("VORNPAD_JOBS");
 }
 
-TEST_F(Scripts, TheFirstBuildsTimeFollowsTheFreeCores) {
-    // The program's compiling takes about 8 minutes of one core: the range
-    // runs from that work spread over the cores the build gets to twice it
-    // and a minute more.
+TEST_F(Scripts, TheFirstBuildsTimeFollowsTheCoresItBuildsOn) {
+    // The program's compiling takes about 15 minutes of one core: the range
+    // runs from that work spread over the cores the build runs on (one per
+    // compilation, as far as there are cores) to twice it and a minute more.
+    // The machine's load is not counted: on a shared machine it is the whole
+    // host's, not the share of the cores the build gets.
     struct Case {
-        QString jobs, cores, load;
+        QString jobs, cores;
         std::string said;
     };
     const Case cases[] = {
-        {"3", "8", "0.00", "3 to 7 minutes on this machine (3 compilations at once, 8 of 8 cores free)"},
-        {"8", "8", "0.40", "2 to 4 minutes on this machine (8 compilations at once, 8 of 8 cores free)"},
-        // Two cores, both busy with other work: the build gets half of them.
-        {"2", "2", "2.00", "9 to 18 minutes on this machine (2 compilations at once, 0 of 2 cores free)"},
-        // Eight cores under a load of 20: three compilations get one core.
-        {"3", "8", "20.61", "8 to 17 minutes on this machine (3 compilations at once, 0 of 8 cores free)"},
-        {"1", "4", "1.50", "9 to 18 minutes on this machine (1 compilation at once, 3 of 4 cores free)"},
+        {"3", "8", "5 to 11 minutes with 3 compilations at once on 8 cores"},
+        {"8", "8", "2 to 5 minutes with 8 compilations at once on 8 cores"},
+        {"2", "2", "8 to 16 minutes with 2 compilations at once on 2 cores"},
+        // More compilations than cores share them.
+        {"8", "2", "8 to 16 minutes with 8 compilations at once on 2 cores"},
+        {"1", "1", "15 to 31 minutes with 1 compilation at once on 1 core"},
     };
     for (const Case& c : cases) {
-        const auto [status, out] = run(source_dir + "/scripts/build-minutes", {c.jobs, c.cores, c.load}, false);
+        const auto [status, out] = run(source_dir + "/scripts/build-minutes", {c.jobs, c.cores}, false);
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(out, c.said + "\n") << c.jobs.toStdString() << " " << c.cores.toStdString() << " "
-                                       << c.load.toStdString();
+        EXPECT_EQ(out, c.said + "\n") << c.jobs.toStdString() << " " << c.cores.toStdString();
     }
-    // On this machine, with its own cores and load.
+    // On this machine, with its own cores.
     const auto [status, out] = run(source_dir + "/scripts/build-minutes", {"2"}, false);
     EXPECT_EQ(status, 0);
-    EXPECT_NE(out.find(" minutes on this machine (2 compilations at once, "), std::string::npos) << out;
+    EXPECT_NE(out.find(" minutes with 2 compilations at once on "), std::string::npos) << out;
 }
 
 }  // namespace

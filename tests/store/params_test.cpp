@@ -89,13 +89,17 @@ TEST_F(ParamsTest, SettingTheDefaultWithoutRecordStoresNothingAndChangesNothing)
     EXPECT_FALSE(changed());
 }
 
-TEST_F(ParamsTest, ChangedValueMovesToTheEndOfTheList) {
+// A value changed and changed back leaves the file as it was: a stored key
+// keeps its place, a new one goes to the end.
+TEST_F(ParamsTest, ChangedValueKeepsItsPlaceAndANewKeyGoesToTheEnd) {
     doc().p.append(PRec{3, 1});
     doc().p.append(PRec{7, 2});
     doc_set_param(prog(), 3, 5);
-    EXPECT_EQ(params(), (std::vector<PRec>{{7, 2}, {3, 5}}));
+    EXPECT_EQ(params(), (std::vector<PRec>{{3, 5}, {7, 2}}));
     doc_set_param(prog(), 1, 1);
-    EXPECT_EQ(params(), (std::vector<PRec>{{7, 2}, {3, 5}, {1, 1}}));
+    EXPECT_EQ(params(), (std::vector<PRec>{{3, 5}, {7, 2}, {1, 1}}));
+    doc_set_param(prog(), 3, 1);
+    EXPECT_EQ(params(), (std::vector<PRec>{{3, 1}, {7, 2}, {1, 1}}));
 }
 
 TEST_F(ParamsTest, SettingAValueHeldOnlyByALaterDuplicateTakesEffect) {

@@ -2,6 +2,7 @@
 // parameter setter and the state of the Undo and Redo menu items.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "edit_fixture.h"
@@ -32,6 +33,16 @@ protected:
         return ids;
     }
     size_t records_of_key(int32_t key) { return doc().p.count_where([key](const PRec& r) { return r.key == key; }); }
+    // Undo gives back the document as it was before the step, Redo as the
+    // step left it, twice over.
+    void expect_undo_and_redo(const std::string& before_step, const std::string& after_step) {
+        for (int round = 0; round < 2; ++round) {
+            edit(edit_undo);
+            EXPECT_EQ(doc().to_text(), before_step);
+            edit(edit_redo);
+            EXPECT_EQ(doc().to_text(), after_step);
+        }
+    }
 };
 
 TEST_F(UndoTest, ChangeStepUndoesToItsPlaceAndRedoesToTheEnd) {
@@ -178,6 +189,120 @@ TEST_F(UndoTest, UndoOfAStepThatKeepsPlacesPutsEachObjectLinkAndShapeBackWhereIt
             EXPECT_EQ(object_order(), (std::vector<uint16_t>{3, 1, 2, 5, 6}));
         }
     }
+}
+
+TEST_F(UndoTest, AStepHoldsOnlyWhatChangedAndOneThatChangedNothingLeavesTheStepBefore) {
+    // Each case marks some of five objects, runs a change inside a step and
+    // says which objects the step then holds; a step that holds none is not
+    // recorded, and Undo then takes back the move made before it.
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> marked;
+        std::function<void()> change;
+        std::vector<uint16_t> held;
+    };
+    const auto rewrite = [&](uint16_t id, int32_t dx) {
+        JRec r = *doc_first_object(doc(), id);
+        r.x += dx;
+        doc_set_object(prog(), r);
+    };
+    const Case cases[] = {
+        {"nothing changed", {1, 3}, [] {}, {}},
+        {"the marks taken out, nothing changed (a cancelled connect)", {1, 3},
+         [&] { marks().marked_obj.clear(); }, {}},
+        {"a record rewritten as it was, where it stood", {3},
+         [&] { doc().j.replace_in_place(doc_first_object(doc(), 3), *doc_first_object(doc(), 3)); }, {}},
+        {"one of three changed", {1, 3, 4}, [&] { rewrite(3, 5); }, {3}},
+        {"one moved to the end unchanged", {1, 4}, [&] { doc().j.move_to_end(doc_first_object(doc(), 1), [](JRec&) {}); }, {1}},
+        {"a marked one changed, then unmarked", {1, 4},
+         [&] {
+             rewrite(4, 7);
+             marks().marked_obj.clear();
+         },
+         {4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc().clear();
+        for (uint16_t id = 1; id <= 5; ++id) doc().j.append(make_object(id, 10 * id, 0));
+        move_object(2, 500, 600, "Move Object");
+        const std::string moved = doc().to_text();
+        marks().marked_obj.clear();
+        for (uint16_t id : c.marked) mark_object(id);
+        {
+            UndoStep step(prog());
+            c.change();
+            step.commit("Change Object");
+        }
+        std::vector<uint16_t> held_before, held_after;
+        for (const DocRecord& r : before()) held_before.push_back(std::get<JRec>(r).id);
+        for (const DocRecord& r : after()) held_after.push_back(std::get<JRec>(r).id);
+        if (c.held.empty()) {
+            EXPECT_EQ(last_step(), "8 Move Object");
+            edit(edit_undo);
+            EXPECT_EQ(doc_first_object(doc(), 2)->x, 20);
+            edit(edit_redo);
+            EXPECT_EQ(doc().to_text(), moved);
+            continue;
+        }
+        EXPECT_EQ(last_step(), "8 Change Object");
+        EXPECT_EQ(held_before, c.held);
+        EXPECT_EQ(held_after, c.held);
+        expect_undo_and_redo(moved, doc().to_text());
+    }
+}
+
+TEST_F(UndoTest, RedoPutsEveryRecordWhereTheStepLeftIt) {
+    // Object 2 goes to the end, object 4 is rewritten where it stands, a
+    // link and a parameter change in place: Redo gives back that order, not
+    // the records appended in the order the step kept them.
+    for (uint16_t id = 1; id <= 5; ++id) doc().j.append(make_object(id, 10 * id, 0));
+    doc().b.append(make_link(1, 2));
+    doc().b.append(make_link(2, 3));
+    doc().p.append(PRec{param_cluster_vert_spacing, 30});
+    doc().p.append(PRec{param_cluster_horz_spacing, 40});
+    const std::string before_step = doc().to_text();
+    for (uint16_t id : {4, 2}) mark_object(id);
+    mark_link(1, 2);
+    marks().marked_para.append(MarkedParaRec{param_cluster_vert_spacing});
+    {
+        UndoStep step(prog());
+        JRec four = *doc_first_object(doc(), 4);
+        four.y = 99;
+        doc().j.replace_in_place(doc_first_object(doc(), 4), four);
+        doc().j.move_to_end(doc_first_object(doc(), 2), [](JRec& r) { r.x = 77; });
+        BRec link = *doc_first_link(doc(), 1, 2);
+        link.label = "pays";
+        doc().b.replace_in_place(doc_first_link(doc(), 1, 2), link);
+        doc_set_param(prog(), param_cluster_vert_spacing, 35);
+        step.commit("Align");
+    }
+    expect_undo_and_redo(before_step, doc().to_text());
+}
+
+TEST_F(UndoTest, AStepMadeWithinAnotherIsPartOfIt) {
+    for (uint16_t id = 1; id <= 3; ++id) doc().j.append(make_object(id, 10 * id, 0));
+    const std::string before_step = doc().to_text();
+    mark_object(1);
+    {
+        UndoStep outer(prog());
+        marks().marked_obj.clear();
+        mark_object(3);
+        {
+            UndoStep inner(prog());
+            doc().j.remove_this(doc_first_object(doc(), 3));
+            inner.commit("Clear Level");
+        }
+        EXPECT_EQ(last_step(), "");  // the inner step records nothing of its own
+        marks().marked_obj.clear();
+        mark_object(1);
+        JRec one = *doc_first_object(doc(), 1);
+        one.x = 5;
+        doc_set_object(prog(), one);
+        outer.commit("Recompute");
+    }
+    EXPECT_EQ(last_step(), "8 Recompute");
+    expect_undo_and_redo(before_step, doc().to_text());
 }
 
 TEST_F(UndoTest, SetParamUndoIsOneStepNamedChangePara) {

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "commands/commands_fixture.h"
+#include "odd_entries.h"
 #include "textwin/file_bytes.h"
 #include "files/file_io.h"
 #include "files/open.h"
@@ -179,14 +180,20 @@ TEST_F(RichTextWindowTest, ReadOnlyAndUnwrappedObjectsOpenAsTheirFlagsSay) {
 }
 
 TEST_F(RichTextWindowTest, AWindowNeitherEditedNorMovedLeavesTheDocumentAlone) {
-    RichWindow* w = open(1);
-    ASSERT_TRUE(w && close(w));
-    // The first close stored the window's place, the text byte-identical.
-    EXPECT_EQ(object_text(1), plan_rtf);
-    EXPECT_NE(doc_get_object(prog().doc, 1)->text_window_place, 0u);
-    EXPECT_EQ(undo_name(), "Change RichText");
     file_clear_document_changed(prog());
     prog().undo.last_do.clear();
+    const std::vector<JRec> before = prog().doc.j.to_vector();
+    RichWindow* w = open(1);
+    ASSERT_TRUE(w && close(w));
+    // The first close remembers the window's place, the text byte-identical,
+    // the record where it stood; no change and no undo step.
+    EXPECT_EQ(object_text(1), plan_rtf);
+    EXPECT_NE(doc_get_object(prog().doc, 1)->text_window_place, 0u);
+    const std::vector<JRec> after = prog().doc.j.to_vector();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].id, before[i].id) << i;
+    EXPECT_FALSE(file_document_changed(prog()));
+    EXPECT_EQ(undo_steps(), 0u);
     w = open(1);
     ASSERT_TRUE(w && close(w));
     EXPECT_FALSE(file_document_changed(prog()));
@@ -194,9 +201,10 @@ TEST_F(RichTextWindowTest, AWindowNeitherEditedNorMovedLeavesTheDocumentAlone) {
     EXPECT_TRUE(records().empty());
 }
 
-TEST_F(RichTextWindowTest, AWindowOnlyMovedKeepsItsTextByteIdentical) {
+TEST_F(RichTextWindowTest, AWindowOnlyMovedKeepsItsTextByteIdenticalAndRemembersItsPlaceWithoutAChange) {
     RichWindow* w = open(1);
     ASSERT_TRUE(w && close(w));
+    file_clear_document_changed(prog());
     prog().undo.last_do.clear();
     const uint32_t place = doc_get_object(prog().doc, 1)->text_window_place;
     w = open(1);
@@ -205,7 +213,8 @@ TEST_F(RichTextWindowTest, AWindowOnlyMovedKeepsItsTextByteIdentical) {
     ASSERT_TRUE(close(w));
     EXPECT_EQ(object_text(1), plan_rtf);
     EXPECT_NE(doc_get_object(prog().doc, 1)->text_window_place, place);
-    EXPECT_EQ(undo_steps(), 1u);
+    EXPECT_EQ(undo_steps(), 0u);
+    EXPECT_FALSE(file_document_changed(prog()));
 }
 
 TEST_F(RichTextWindowTest, AnEditedWindowStoresItsRichTextAsOneUndoStep) {
@@ -285,6 +294,32 @@ TEST_F(RichTextWindowTest, SavingAFileWindowKeepsTheOldFileAsBakAndReadsBackTheS
     w->control().document()->setModified(true);
     command(w, mid_save);
     EXPECT_EQ(file_read_whole(name), written);
+}
+
+// What stands at the ".BAK" name and is no earlier copy of the user's
+// stays; the save stops with the file as it was, and the report names the
+// ".BAK".
+TEST_F(RichTextWindowTest, SavingLeavesWhatIsNoEarlierCopyAtTheBakNameAndSaysSo) {
+    int n = 0;
+    for (const OddEntry& e : odd_entries) {
+        SCOPED_TRACE(e.what);
+        const std::string stem = path("notes" + std::to_string(++n));
+        const std::string name = stem + ".rtf";
+        const std::string bak = stem + ".BAK";
+        write_bytes(name, plan_rtf);
+        if (!make_odd_entry(e, bak)) continue;
+        const std::optional<EntryState> before = entry_state(bak);
+        RichWindow* w = open(0, name);
+        ASSERT_TRUE(w);
+        type(w, 0, "Top ");
+        boxes().shown.clear();
+        command(w, mid_save);
+        EXPECT_EQ(read_bytes(name), plan_rtf);
+        EXPECT_EQ(entry_state(bak), before);
+        EXPECT_TRUE(w->control().document()->isModified());
+        ASSERT_FALSE(boxes().shown.empty());
+        EXPECT_EQ(boxes().texts().front().rfind("Saving " + bak + " ErrNo=7005", 0), 0u) << boxes().texts().front();
+    }
 }
 
 TEST_F(RichTextWindowTest, TwoWindowsOnTheSameFileAreTwoWindows) {

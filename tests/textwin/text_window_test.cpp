@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "commands/commands_fixture.h"
 #include "dialog_driver.h"
+#include "odd_entries.h"
 #include "textwin/file_bytes.h"
 #include "files/file_io.h"
 #include "files/save.h"
@@ -119,6 +121,70 @@ TEST_F(TextWindowTest, AnUnchangedWindowAtItsStoredPlaceLeavesTheDocumentAlone) 
     ASSERT_TRUE(w && w->close());
     EXPECT_FALSE(file_document_changed(prog()));
     EXPECT_TRUE(prog().undo.last_do.empty());
+}
+
+TEST_F(TextWindowTest, ViewingTheTextsLeavesTheDocumentUnchangedInItsOrderAndRemembersWhereTheWindowsStood) {
+    // Open Windows (Ctrl+K), one window moved, Close Windows (Esc), nothing
+    // typed.
+    file_clear_document_changed(prog());
+    prog().undo.last_do.clear();
+    const std::vector<JRec> before = prog().doc.j.to_vector();
+    send(mid_open_windows);
+    // The objects with a text: Plan and Notes.
+    std::set<uint16_t> viewed;
+    for (const TextWindowRec& r : records()) viewed.insert(r.object_id);
+    ASSERT_EQ(viewed, (std::set<uint16_t>{1, 3}));
+    QWidget* moved = records()[0].window;
+    const uint16_t moved_id = records()[0].object_id;
+    moved->move(moved->pos() + QPoint(80, 40));
+    const uint32_t place = tw_window_layout(prog(), *moved);
+    send(mid_close_windows);
+    QApplication::processEvents();
+    EXPECT_TRUE(records().empty());
+    EXPECT_FALSE(file_document_changed(prog()));
+    EXPECT_TRUE(prog().undo.last_do.empty());
+    // Every record where it stood, as it was but for its window's place.
+    const std::vector<JRec> after = prog().doc.j.to_vector();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        JRec was = before[i];
+        was.text_window_place = after[i].text_window_place;
+        EXPECT_EQ(after[i], was) << i;
+        EXPECT_EQ(after[i].text_window_place != 0, viewed.count(after[i].id) == 1) << i;
+    }
+    EXPECT_EQ(doc_get_object(prog().doc, moved_id)->text_window_place, place);
+    // The window opens again where it was left.
+    TextWindow* again = open(moved_id);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(tw_window_layout(prog(), *again), place);
+    ASSERT_TRUE(again->close());
+    EXPECT_FALSE(file_document_changed(prog()));
+}
+
+TEST_F(TextWindowTest, UndoAndRedoOfAnEarlierStepKeepOneRecordOfAnObjectWhoseWindowMovedSince) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    w->editor().paste_at(1, "New ");
+    ASSERT_TRUE(w->close());
+    const std::string edited = object_text(1);
+    ASSERT_EQ(prog().undo.last_do.first()->name, "Change Text");
+    // Moved after the step: the place is remembered, the step stays the
+    // last.
+    w = open(1);
+    ASSERT_TRUE(w);
+    w->move(w->pos() + QPoint(64, 32));
+    const uint32_t place = tw_window_layout(prog(), *w);
+    ASSERT_TRUE(w->close());
+    ASSERT_EQ(prog().undo.last_do.first()->name, "Change Text");
+    const auto records_of_1 = [&] { return prog().doc.j.count_where([](const JRec& r) { return r.id == 1; }); };
+    send(mid_undo);
+    EXPECT_EQ(records_of_1(), 1u);
+    EXPECT_EQ(object_text(1), tw_plan_field);
+    EXPECT_EQ(doc_get_object(prog().doc, 1)->text_window_place, place);
+    send(mid_redo);
+    EXPECT_EQ(records_of_1(), 1u);
+    EXPECT_EQ(object_text(1), edited);
+    EXPECT_EQ(doc_get_object(prog().doc, 1)->text_window_place, place);
 }
 
 TEST_F(TextWindowTest, AUtf8FileOpensAndIsSavedAsUtf8AndOtherFilesKeepTheirBytes) {
@@ -224,6 +290,32 @@ TEST_F(TextWindowTest, SavingATextFileKeepsTheOldOneAsBak) {
     EXPECT_EQ(read_bytes(path("Notes.BAK")), "old\r\n");
     EXPECT_FALSE(w->editor().is_modified());
     EXPECT_EQ(boxes().texts().back(), "File " + name + " is saved to disk");
+}
+
+// What stands at the ".BAK" name and is no earlier copy of the user's
+// stays; the save stops with the file as it was, the window keeps its text,
+// and the report names the ".BAK".
+TEST_F(TextWindowTest, SavingLeavesWhatIsNoEarlierCopyAtTheBakNameAndSaysSo) {
+    int n = 0;
+    for (const OddEntry& e : odd_entries) {
+        SCOPED_TRACE(e.what);
+        const std::string stem = path("Notes" + std::to_string(++n));
+        const std::string name = stem + ".txt";
+        const std::string bak = stem + ".BAK";
+        write_bytes(name, "old\r\n");
+        if (!make_odd_entry(e, bak)) continue;
+        const std::optional<EntryState> before = entry_state(bak);
+        TextWindow* w = open(0, name, tw_kind_text_file);
+        ASSERT_TRUE(w);
+        w->editor().paste_at(5, "new\n");
+        boxes().shown.clear();
+        command(w, mid_save);
+        EXPECT_EQ(read_bytes(name), "old\r\n");
+        EXPECT_EQ(entry_state(bak), before);
+        EXPECT_TRUE(w->editor().is_modified());
+        ASSERT_EQ(boxes().shown.size(), 1u) << boxes().texts().back();
+        EXPECT_EQ(boxes().texts().front().rfind("Saving " + bak + " ErrNo=7005", 0), 0u) << boxes().texts().front();
+    }
 }
 
 TEST_F(TextWindowTest, ABrokenFileOpensAndSavingKeepsEveryOtherByte) {

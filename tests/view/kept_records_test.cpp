@@ -234,11 +234,16 @@ TEST_F(KeptRecords, AnEditLaysOutOnlyWhatItChangedAndEveryPaintMatchesAFreshOne)
         {"an object linked to another level moved", [](ViewContext& q, Canvas&) { move_marked(q, {22}, 0, 40); }, true},
         {"three objects moved", [](ViewContext& q, Canvas&) { move_marked(q, {12, 23, 31}, -300, 120); }, true},
         {"an object moved off the canvas", [](ViewContext& q, Canvas&) { move_marked(q, {24}, 0, -9000); }, true},
+        // Each edit changes its object again when it is made again: a step
+        // that changes nothing is none, and Undo would take back another.
         {"a label lengthened", [](ViewContext& q, Canvas&) {
-             change_object(q, 13, [](JRec& o) { o.id_text = "a much longer label than before"; });
+             change_object(q, 13, [](JRec& o) { o.id_text += ", a much longer label than before"; });
          }, true},
         {"a shape and a colour changed", [](ViewContext& q, Canvas&) {
-             change_object(q, 23, [](JRec& o) { o.shape = obj_shape_ellipse, o.colour = 3; });
+             change_object(q, 23, [](JRec& o) {
+                 o.shape = o.shape == obj_shape_ellipse ? obj_shape_box : obj_shape_ellipse;
+                 o.colour = (o.colour + 3) % 16;
+             });
          }, true},
         {"an object deleted with its links", [](ViewContext& q, Canvas&) {
              q.registry.marked_obj.append({32});

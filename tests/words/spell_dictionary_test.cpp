@@ -3,12 +3,15 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "formats/whole_file.h"
 #include "test_support.h"
 #include "util/context.h"
+#include "util/letters.h"
 #include "util/paths.h"
 #include "words/spell_dictionary.h"
 #include "words/spell_fixture.h"
@@ -127,6 +130,141 @@ TEST_F(SpellDictionaryTest, PrefixesAreStrippedOncePerPlaceHoweverManyOrOverlapp
         {[] { std::string w; for (int i = 0; i < 50000; ++i) w += "un"; return w + "zzzq"; }(), false},
     };
     for (const Case& c : cases) EXPECT_EQ(dict.spell_check_word(c.word), c.accepted) << c.word.substr(0, 80);
+}
+
+// A word whose rests repeat what a file repeats (lines of "unun..." against
+// the word "unun...zzzq", which the prefix "un" cuts at every second letter)
+// is checked by looking at each character of the word and of the files a
+// bounded number of times: four times the word and the file cost about four
+// times the steps, where searching each rest's text anew cost about 64 times
+// (3 s for a word of 8,002 letters, 31 s for one of 16,002).
+struct RepeatingFile {
+    const char* name;
+    const char* file;
+    std::string (*text)(const std::string& repeated);  // the file, made of a repeated run
+};
+void PrintTo(const RepeatingFile& c, std::ostream* os) { *os << c.name; }
+
+class SpellCheckSteps : public SpellDictionaryTest, public ::testing::WithParamInterface<RepeatingFile> {
+protected:
+    // The steps of checking "un" N times and then "zzzq", with the file made
+    // of runs as long as the word.
+    uint64_t steps_at(size_t n) {
+        std::string run;
+        for (size_t i = 0; i < n; ++i) run += "un";
+        write(GetParam().file, GetParam().text(run));
+        dict.spell_dictionary(spell_unload);
+        EXPECT_FALSE(dict.spell_check_word(run + "zzzq"));
+        EXPECT_TRUE(dict.spell_check_word(run + "qz"));  // its last rest is shorter than 3
+        EXPECT_FALSE(dict.spell_check_word(run + "zzzq"));
+        return dict.last_check_steps();
+    }
+};
+
+TEST_P(SpellCheckSteps, GrowWithTheWordAndTheFileNotWithTheirProduct) {
+    const uint64_t small = steps_at(100), large = steps_at(400);
+    EXPECT_LE(large, 5 * small) << small << " steps for 200 letters, " << large << " for 800";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SpellCheckSteps,
+    ::testing::Values(
+        RepeatingFile{"common_words", "comwords.txt",
+                      [](const std::string& r) { return "of\n" + r + "\n" + r + "\n" + r + "\n" + r + "\n"; }},
+        RepeatingFile{"custom_dictionary", "custdict.kba",
+                      [](const std::string& r) { return "\r\nteaspoon\r\n" + r + "\r\n" + r + "\r\n" + r; }},
+        RepeatingFile{"word_list_group", "spell.txt",
+                      [](const std::string& r) {
+                          return std::string(fixture_words) + "UN " + r + " " + r + "n " + r + " \r\n";
+                      }},
+        RepeatingFile{"language_words", "spell.txt",
+                      [](const std::string& r) { return "AB andon \r\nQX " + r + " " + r + "n " + r + " \r\n"; }}),
+    [](const ::testing::TestParamInfo<RepeatingFile>& info) { return std::string(info.param.name); });
+
+// The word check answers what searching each rest's own text answers: the
+// rules written out plainly here, each test one search of a whole text,
+// against the dictionary over random words and files of a few letters, so
+// that ends, entries, prefixes and rules meet in every way.
+class PlainWordCheck {
+public:
+    PlainWordCheck(const SpellDictionary& d, std::string common, const std::vector<std::string>& lines,
+                   std::vector<std::string> prefixes)
+        : common_(std::move(common)), custom_(*d.custom_words()), language_(d.language_words().value_or("")),
+          prefixes_(std::move(prefixes)) {
+        for (const SpellSuffixRule& r : d.suffix_rules().each()) endings_.push_back(r);
+        for (const std::string& l : lines) groups_.emplace_back(text_lower(l.substr(0, 2)), l);
+    }
+
+    bool accepted(std::string_view w) const {
+        if (w.find_first_of("0123456789") != std::string_view::npos || w.size() < 3) return true;
+        if (common_.find(std::string(w) + "\n") != std::string::npos) return true;
+        for (const auto& [key, text] : groups_)
+            if (key == w.substr(0, 2) && found(w.substr(2), text)) return true;
+        if (found(w, language_) || custom_.find(w) != std::string::npos) return true;
+        for (const std::string& p : prefixes_)
+            if (!p.empty() && w.starts_with(p) && accepted(w.substr(p.size()))) return true;
+        return false;
+    }
+
+private:
+    bool found(std::string_view rest, const std::string& text) const {
+        for (const SpellSuffixRule& r : endings_) {
+            if (!rest.ends_with(r.suffix)) continue;
+            const std::string entry = " " + std::string(rest.substr(0, rest.size() - r.suffix.size())) + r.replacement + " ";
+            if (text.find(entry) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::string common_, custom_, language_;
+    std::vector<SpellSuffixRule> endings_;
+    std::vector<std::pair<std::string, std::string>> groups_;
+    std::vector<std::string> prefixes_;
+};
+
+TEST_F(SpellDictionaryTest, AnswersWhatSearchingEachRestsTextAnswers) {
+    std::mt19937 random(80);
+    const auto letters = [&random](size_t most, std::string_view from) {
+        std::string s(random() % (most + 1), ' ');
+        for (char& c : s) c = from[random() % from.size()];
+        return s;
+    };
+    const std::vector<std::string> prefixes = {"un", "a", "ab", "", "nun"};
+    std::string rules = "e_(\"\",\"\")\r\ne_(\"s\",\"\")\r\ne_(\"bs\",\"a\")\r\ne_(\"un\",\"n u\")\r\n"
+                        "lang_para_(0,\"qx\",\"ize\",\"ized\",\"izes\",\"izing\",\"ization\")\r\n";
+    for (const std::string& p : prefixes) rules += "b_(\"" + p + "\")\r\n";
+    write("root.kba", rules);
+    int accepted = 0, words = 0;
+    for (int files = 0; files < 40; ++files) {
+        std::string common, custom;
+        for (int i = 0; i < 6; ++i) common += letters(6, "unab s") + "\n";
+        for (int i = 0; i < 4; ++i) custom += letters(8, "unab\n") + "\r\n";
+        std::vector<std::string> lines;
+        for (const char* key : {"AB", "NA", "QX", "UN"}) {
+            std::string line = std::string(key) + " ";
+            for (int i = 0; i < 5; ++i) line += letters(6, "unab") + (random() % 4 ? " " : "  ");
+            lines.push_back(line);
+        }
+        std::string list;
+        for (const std::string& l : lines) list += l + "\r\n";
+        write("comwords.txt", common);
+        write("custdict.kba", custom);
+        write("spell.txt", list);
+        write("spell.kba", "");
+        dict.spell_dictionary(spell_unload);
+        dict.spell_dictionary(spell_load);
+        const PlainWordCheck plain(dict, common, lines, prefixes);
+        for (int i = 0; i < 300; ++i) {
+            const std::string w = letters(14, random() % 50 ? "unabsz" : "unab s\n1");
+            ++words;
+            accepted += plain.accepted(w);
+            ASSERT_EQ(dict.spell_check_word(w), plain.accepted(w)) << "\"" << w << "\" with the common words\n"
+                                                                   << common << "custom\n" << custom << "list\n" << list;
+        }
+    }
+    // Both answers come up often.
+    EXPECT_GT(accepted, words / 5);
+    EXPECT_LT(accepted, words * 4 / 5);
 }
 
 TEST_F(SpellDictionaryTest, WithoutTheRuleOfTheWordItselfOnlyEndingsAreFound) {
