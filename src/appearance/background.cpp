@@ -80,6 +80,8 @@ int32_t level_pattern_position(int32_t code) {
     return -1;
 }
 
+bool bg_overlay_varies(int32_t code) { return code == level_pattern_stars; }
+
 ColourValue bg_mix(ColourValue a, double wa, ColourValue b, double wb) {
     return rgb_value(rounded(colour_red(a) * wa + colour_red(b) * wb), rounded(colour_green(a) * wa + colour_green(b) * wb),
                      rounded(colour_blue(a) * wa + colour_blue(b) * wb));

@@ -52,6 +52,9 @@ inline constexpr std::array<LevelPatternRow, 11> level_pattern_rows{{
 }};
 // The list position of a pattern code, -1 for a code without a row.
 int32_t level_pattern_position(int32_t code);
+// Whether a level pattern is drawn anew at every paint (the stars fall at
+// random), so that no picture of it can stand for its next drawing.
+bool bg_overlay_varies(int32_t code);
 
 // Paints the fill of kind `fill` over the whole target under the base
 // mapping in force: the colours of parameters 1 and 3, the icon of

@@ -443,14 +443,33 @@ private:
                 KeyLink& link = n->keys[size_t(i)];
                 link.key = keys_[size_t(i)](n->rec);
                 Bucket& bucket = bucket_to_add(i, link.key);
-                // The chain runs in list order: the new node goes before the
-                // first of it that stands after the new node's place.
-                Node* after = bucket.head;
-                while (after && after->order < n->order) after = after->keys[size_t(i)].next;
-                link.next = after;
-                link.prev = after ? after->keys[size_t(i)].prev : bucket.tail;
+                // The chain runs in list order: the new node goes behind the
+                // last of it that stands before the new node's place. That one
+                // is looked for from the head of the chain and back along the
+                // list from the place at once, and taken from whichever walk
+                // finds it first: a chain of a few records (those of an id)
+                // is short, and one of many (those of a level) has one of
+                // them near the place, as a record put back among its own.
+                Node* ahead = bucket.head;
+                Node* back = n->prev;
+                Node* before = nullptr;
+                for (;;) {
+                    if (!ahead || ahead->order > n->order) {
+                        before = ahead ? ahead->keys[size_t(i)].prev : bucket.tail;
+                        break;
+                    }
+                    ahead = ahead->keys[size_t(i)].next;
+                    if (!back) break;  // none stands before the place
+                    if (bucket_of(i, back->keys[size_t(i)].key) == &bucket) {
+                        before = back;
+                        break;
+                    }
+                    back = back->prev;
+                }
+                link.prev = before;
+                link.next = before ? before->keys[size_t(i)].next : bucket.head;
                 if (link.prev) link.prev->keys[size_t(i)].next = n; else bucket.head = n;
-                if (after) after->keys[size_t(i)].prev = n; else bucket.tail = n;
+                if (link.next) link.next->keys[size_t(i)].prev = n; else bucket.tail = n;
             }
         noted(n);
         return n->rec;

@@ -84,14 +84,16 @@ bool mouse_link_behind(const InteractionContext& p, uint16_t from, uint16_t to) 
 namespace {
 
 // A grid over a per-paint record table, kept up to date with it: after a
-// paint that laid out only what an edit changed, the slots the table names
-// as changed are given their new places; after a paint that laid out
-// everything, or once many items have changed, the grid is laid out again.
-// place(record) is where the test can answer the record, none when never;
-// lay(grid, slot, record) enters a record into a grid being laid out.
+// paint that laid out only what an edit changed (or the levels a scroll
+// step moved), the slots the table names as changed are given their new
+// places; after a paint that laid out everything, or once many items have
+// changed (more than a few dozen and an eighth of the records), the grid is
+// laid out again. place(record) is where the test can answer the record,
+// none when never; lay(grid, slot, record) enters a record into a grid
+// being laid out.
 template <class Table, class Place, class Lay>
 const HitGrid& kept_grid(HitGrid& g, GridMark& mark, const Table& table, Place place, Lay lay) {
-    constexpr size_t updates_max = 64;
+    const size_t updates_max = std::max<size_t>(64, table.size() / 8);
     if (mark.generation == table.generation()) return g;
     const auto& log = table.changed_slots();
     if (mark.epoch == table.epoch() && mark.log <= log.size() && log.size() - mark.log + g.updated() <= updates_max) {

@@ -382,10 +382,32 @@ void LinkPainter::bring_patch_up_to_date(LaidOutLinks& laid_out, const LinksPatc
 
 void LinkPainter::lay_out_all(LaidOutLinks& laid_out) {
     laid_out.links.clear();
-    for (const BRec& link : doc_each_link(p_.doc)) {
+    const auto lay_out_this = [&](const BRec& link) {
         LaidOutLink laid;
         if (lay_out(link, laid)) laid_out.links.append(laid);
+    };
+    LinksByLevel& by = p_.links.by_level;
+    const uint64_t objects = p_.doc.j.generation(), links = p_.doc.b.generation();
+    if (by.taken && by.objects == objects && by.links == links) {
+        if (const auto found = by.levels.find(level_); found != by.levels.end())
+            for (const BRec* link : found->second) lay_out_this(*link);
+        return;
     }
+    // One walk over the link table lays out this level's links and notes the
+    // level of every other for the levels laid out after it.
+    by.taken = false;
+    by.levels.clear();
+    for (const BRec& link : doc_each_link(p_.doc)) {
+        const JRec* from = doc_first_object(p_.doc, link.from);
+        const JRec* to = doc_first_object(p_.doc, link.to);
+        if (!from || !to) continue;
+        const int32_t drawn_on = std::min(end_level(*from), end_level(*to));
+        by.levels[drawn_on].push_back(&link);
+        if (drawn_on == level_) lay_out_this(link);
+    }
+    by.taken = p_.doc.j.generation() == objects && p_.doc.b.generation() == links;
+    by.objects = objects;
+    by.links = links;
 }
 
 // Sets the background of link labels as the document asks: transparent or
@@ -476,17 +498,22 @@ Rct shape_reach(const SRec& s) {
     return reach_box(s.left, s.top, s.right, s.bottom, std::max(w, h) + 200);
 }
 
+// Levels come and go with the paints of a long session: the items of this
+// many levels are kept at most, beyond the most a paint shows.
+constexpr size_t levels_kept = 1024;
+
+// The entry of a level in a map of levels, made when there is none.
+template <class Level>
+Level& level_entry(std::map<int32_t, Level>& levels, int32_t level) {
+    const auto found = levels.find(level);
+    if (found != levels.end()) return found->second;
+    if (levels.size() >= levels_kept) levels.clear();
+    return levels.try_emplace(level, level).first->second;
+}
+
 // The shapes of a level with their reach, as the shape table now stands.
 LevelShapes& level_shapes(LinksContext& p, int32_t level) {
-    LevelShapes* found = nullptr;
-    for (LevelShapes& l : p.links.shapes)
-        if (l.level == level) found = &l;
-    if (!found) {
-        // Levels come and go with the paints of a long session.
-        constexpr size_t levels_kept = 64;
-        if (p.links.shapes.size() >= levels_kept) p.links.shapes.clear();
-        found = &p.links.shapes.emplace_back(level);
-    }
+    LevelShapes* found = &level_entry(p.links.shapes, level);
     if (found->generation != p.doc.s.generation()) {
         found->shapes.clear();
         for (const SRec& s : doc_each_shape_on_level(p.doc, level))
@@ -541,25 +568,103 @@ bool view_draw_point_symbol(DrawContext& dc, int32_t symbol, int32_t x, int32_t 
     }
 }
 
+namespace {
+
+// How far a point's coordinates, as its label shows them, can reach from the
+// left end of the label's base line: c is the most a character of the font
+// can take in diagram units, each way. A label turned with its font may run
+// any way.
+Rct label_reach(int64_t x, int64_t y, size_t chars, int64_t c, bool turned) {
+    const int64_t run = c * int64_t(chars + 1);
+    if (turned) return reach_box(x, y, x, y, run);
+    return reach_box(x - c, y - c, x + run, y + c, 0);
+}
+
+// The digits of the coordinates a point's label shows, with the blank.
+size_t label_chars(const XYRec& pt) { return std::to_string(pt.x).size() + 1 + std::to_string(pt.y).size(); }
+
+// The box a point's drawing can reach: its symbol (nine dots, a pixel, a
+// figure 10 units about it), and the label a figure of symbol 2 to 6 has
+// when c (as label_reach takes it) is not 0.
+Rct point_reach(const XYRec& pt, int64_t c, bool turned) {
+    const int64_t x = draw_coord(pt.x), y = draw_coord(pt.y);
+    if (pt.shape == 1) return reach_box(x, y, x + 2, y + 2, 0);
+    if (pt.shape < 2 || pt.shape > 6) return reach_box(x, y, x, y, 0);
+    const Rct figure = reach_box(x, y, x, y, 10);
+    if (c == 0) return figure;
+    const Rct text = label_reach(x, y - 2, label_chars(pt), c, turned);
+    return Rct{std::min(figure.left, text.left), std::max(figure.top, text.top), std::max(figure.right, text.right),
+               std::min(figure.bottom, text.bottom)};
+}
+
+// The points of a level in their three passes with their reach, as the
+// point table now stands; c is the size of a label's character (0 when no
+// label is drawn) and turned whether the labels' font is turned.
+LevelPoints& level_points(LinksContext& p, int32_t level, int32_t show_xy, int64_t c, bool turned) {
+    LevelPoints& l = level_entry(p.links.points, level);
+    if (l.generation == p.doc.xy.generation() && l.show_xy == show_xy && l.label_char == c && l.label_turned == turned)
+        return l;
+    for (DrawnTable<PlacedPoint>* t : {&l.dots, &l.pixels, &l.symbols}) t->clear();
+    l.last_pen.reset();
+    l.last_text.reset();
+    for (const XYRec& pt : doc_each_point_on_level(p.doc, level)) {
+        if (pt.shape == 1) {
+            l.dots.append({&pt});
+            continue;
+        }
+        if (pt.shape == 7) l.pixels.append({&pt});
+        l.last_pen = ColourValue(pt.colour);
+        if (pt.shape >= 2 && pt.shape <= 6) {
+            l.symbols.append({&pt});
+            l.last_text = ColourValue(pt.colour);
+        }
+    }
+    l.generation = p.doc.xy.generation();
+    l.show_xy = show_xy;
+    l.label_char = c;
+    l.label_turned = turned;
+    return l;
+}
+
+}  // namespace
+
 void view_draw_points(LinksContext& p, DrawContext& dc, int32_t level) {
     if (menu_is_checked(p, mid_points_hidden)) return;
-    for (const XYRec& pt : doc_each_point_of_symbol(p.doc, 1, level))
+    const int32_t show_xy = doc_get_param(p.doc, param_points_show_xy);
+    const FontDesc font = obj_font(p, font_kind_object);
+    // A label's character takes no more than the font's height, twice its
+    // width, or two pixels, in diagram units.
+    const int64_t c = show_xy != 1 ? 0
+                                   : std::max<int64_t>({std::llabs(int64_t(font.height)), 2 * std::llabs(int64_t(font.width)),
+                                                        std::llabs(int64_t(dc.mapping().size_to_logical({2, 2}).y)), 100});
+    const bool turned = font.escapement != 0 || font.orientation != 0;
+    LevelPoints& points = level_points(p, level, show_xy, c, turned);
+    // Only the points whose drawing can meet the visible area are drawn, in
+    // the table's order within each pass.
+    const auto reach = [&](const PlacedPoint& pt) { return std::optional<Rct>(point_reach(*pt.rec, c, turned)); };
+    points.dots_shown.for_each_visible(points.dots, dc, reach, [&](const PlacedPoint& placed) {
+        const XYRec& pt = *placed.rec;
         for (int32_t dx = 0; dx < 3; ++dx)
             for (int32_t dy = 0; dy < 3; ++dy) dc.set_pixel(draw_coord(pt.x) + dx, draw_coord(pt.y) + dy, ColourValue(pt.colour));
-    for (const XYRec& pt : doc_each_point_of_symbol(p.doc, 7, level))
-        dc.set_pixel(draw_coord(pt.x), draw_coord(pt.y), ColourValue(pt.colour));
+    });
+    points.pixels_shown.for_each_visible(points.pixels, dc, reach, [&](const PlacedPoint& placed) {
+        dc.set_pixel(draw_coord(placed.rec->x), draw_coord(placed.rec->y), ColourValue(placed.rec->colour));
+    });
     dc.set_brush(Brush::hollow());
-    const int32_t show_xy = doc_get_param(p.doc, param_points_show_xy);
-    dc.set_font(obj_font(p, font_kind_object));
-    for (const XYRec& pt : doc_each_point_on_level(p.doc, level)) {
-        if (pt.shape == 1) continue;
+    dc.set_font(font);
+    points.symbols_shown.for_each_visible(points.symbols, dc, reach, [&](const PlacedPoint& placed) {
+        const XYRec& pt = *placed.rec;
         dc.set_pen(Pen{PenStyle::solid, 0, ColourValue(pt.colour)});
-        if (!view_draw_point_symbol(dc, pt.shape, draw_coord(pt.x), draw_coord(pt.y))) continue;
+        view_draw_point_symbol(dc, pt.shape, draw_coord(pt.x), draw_coord(pt.y));
         if (show_xy == 1) {
             dc.set_text_colour(ColourValue(pt.colour));
             dc.text_out(draw_coord(pt.x), draw_coord(pt.y) - 2, std::to_string(pt.x) + " " + std::to_string(pt.y));
         }
-    }
+    });
+    // The pen and text colour the last point of the level leaves selected,
+    // drawn or not.
+    if (points.last_pen) dc.set_pen(Pen{PenStyle::solid, 0, *points.last_pen});
+    if (show_xy == 1 && points.last_text) dc.set_text_colour(*points.last_text);
 }
 
 void view_draw_frames(LinksContext& p, DrawContext& dc) {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <unordered_map>
 #include <map>
 #include <utility>
 #include <optional>
@@ -21,6 +21,7 @@ namespace vp {
 
 struct BRec;
 struct SRec;
+struct XYRec;
 
 // label_pt_: one link drawn since the cache was last emptied: its end points
 // as drawn (the to-end before snapping), its label anchor on the route, the
@@ -64,7 +65,7 @@ struct LaidOutLinks {
     LaidOutLinks(int32_t l, int32_t ph) : level(l), phase(ph) {}
     int32_t level = 0;
     int32_t phase = 0;
-    DrawnTable<LaidOutLink> links{[](const LaidOutLink& l) { return l.from; }};
+    DrawnTable<LaidOutLink> links{[](const LaidOutLink& l) { return l.from; }, DrawnTable<LaidOutLink>::Size::small};
     // The links' reach by blocks, for finding those a paint shows.
     ReachBlocks shown;
 };
@@ -97,8 +98,50 @@ struct LevelShapes {
     explicit LevelShapes(int32_t l) : level(l) {}
     int32_t level = 0;
     std::optional<uint64_t> generation;
-    DrawnTable<PlacedShape> shapes{[](const PlacedShape& s) { return s.id; }};
+    DrawnTable<PlacedShape> shapes{[](const PlacedShape& s) { return s.id; }, DrawnTable<PlacedShape>::Size::small};
     ReachBlocks shown;
+};
+
+// The links by the level they are drawn on, the nearer of the levels of
+// their two ends (as the first record of each end object stands), each
+// level's in table order, as one walk over the link table found them: a
+// paint that lays out many levels walks the table once, not once a level.
+// They hold while neither the object table nor the link table has changed
+// since (their generations tell; a link's record stands as long as the link
+// table is unchanged).
+struct LinksByLevel {
+    bool taken = false;
+    uint64_t objects = 0, links = 0;
+    std::unordered_map<int32_t, std::vector<const BRec*>> levels;
+};
+
+// One plotted point of a level as a paint finds it.
+struct PlacedPoint {
+    const XYRec* rec = nullptr;
+};
+
+// The plotted points of one level, in table order, in the three passes that
+// draw them (the dots of symbol 1, the single pixels of symbol 7, the other
+// symbols with their labels), each with the box its drawing can reach by
+// blocks, so that a paint visits only the points that meet the visible area.
+// Taken again whenever the point table has changed since, or the labels
+// of the points or their font (the reach of a label) have. The colours the
+// last point of a pass leaves selected are kept beside them, so that a paint
+// that draws only some of them leaves the drawing state as drawing all does.
+struct LevelPoints {
+    explicit LevelPoints(int32_t l) : level(l) {}
+    int32_t level = 0;
+    std::optional<uint64_t> generation;
+    int32_t show_xy = 0;
+    int64_t label_char = 0;  // the size of a label's character; 0: no labels
+    bool label_turned = false;
+    static uint16_t no_key(const PlacedPoint&) { return 0; }
+    DrawnTable<PlacedPoint> dots{no_key, DrawnTable<PlacedPoint>::Size::small};
+    DrawnTable<PlacedPoint> pixels{no_key, DrawnTable<PlacedPoint>::Size::small};
+    DrawnTable<PlacedPoint> symbols{no_key, DrawnTable<PlacedPoint>::Size::small};
+    ReachBlocks dots_shown, pixels_shown, symbols_shown;
+    std::optional<ColourValue> last_pen;   // the colour of the last point of the symbols' pass
+    std::optional<ColourValue> last_text;  // of the last one it labels (symbols 2 to 6)
 };
 
 struct LinksState {
@@ -111,7 +154,10 @@ struct LinksState {
     // Found by their level and phase: a paint of hundreds of levels looks
     // each one up.
     std::map<std::pair<int32_t, int32_t>, LaidOutLinks> laid_out;
-    std::deque<LevelShapes> shapes;
+    LinksByLevel by_level;
+    // Found by their level: a paint of hundreds of levels looks each one up.
+    std::map<int32_t, LevelShapes> shapes;
+    std::map<int32_t, LevelPoints> points;
     // Set beside the objects' patch when an edit changed objects or links.
     std::optional<LinksPatch> patch;
     FactTable<LineParaRec> line_para;

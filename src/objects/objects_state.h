@@ -64,7 +64,7 @@ struct LaidOutObject {
 struct LaidOutLevel {
     explicit LaidOutLevel(int32_t l) : level(l) {}
     int32_t level = 0;
-    DrawnTable<LaidOutObject> objects{[](const LaidOutObject& o) { return o.id; }};
+    DrawnTable<LaidOutObject> objects{[](const LaidOutObject& o) { return o.id; }, DrawnTable<LaidOutObject>::Size::small};
     // The objects' reach by blocks, for finding those a paint shows.
     ReachBlocks shown;
 };

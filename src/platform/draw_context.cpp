@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "formats/codec.h"
 #include "platform/draw_internal.h"
@@ -111,6 +112,68 @@ void DrawContext::end() {
     }
     held_ = Held::nothing;
     common_dirty_ = true;
+}
+
+namespace {
+
+// The image a context draws on, when it draws on one.
+QImage* image_device(QPaintDevice* device) {
+    return device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether two images hold their pixels alike, so that one's can be copied
+// over the other's.
+bool alike(const QImage& a, const QImage& b) {
+    return a.size() == b.size() && a.format() == b.format() && a.devicePixelRatio() == b.devicePixelRatio() &&
+           a.bytesPerLine() == b.bytesPerLine();
+}
+
+}  // namespace
+
+bool DrawContext::snapshot(Snapshot& into) {
+    QImage* image = image_device(device_);
+    if (!image || (painter_ && !owned_)) return false;
+    // Nothing the painter holds back stays out of the copy.
+    end();
+    if (alike(into.picture, *image)) std::memcpy(into.picture.bits(), image->constBits(), size_t(image->sizeInBytes()));
+    else into.picture = image->copy();
+    into.pen = pen_;
+    into.brush = brush_;
+    into.font = font_;
+    into.text_colour = text_colour_;
+    into.background_colour = background_colour_;
+    into.background_mode = background_mode_;
+    into.raster_op = raster_op_;
+    into.white_paper = white_paper_;
+    into.ground = ground_;
+    into.mapping = mapping_;
+    into.position = position_;
+    return true;
+}
+
+bool DrawContext::restore(const Snapshot& s) {
+    QImage* image = image_device(device_);
+    if (!image || (painter_ && !owned_)) return false;
+    const QImage& picture = s.picture;
+    if (!alike(*image, picture)) return false;
+    end();
+    std::memcpy(image->bits(), picture.constBits(), size_t(picture.sizeInBytes()));
+    set_pen(s.pen);
+    set_brush(s.brush);
+    set_font(s.font);
+    set_text_colour(s.text_colour);
+    set_background_colour(s.background_colour);
+    set_background_mode(s.background_mode);
+    set_raster_op(s.raster_op);
+    set_white_paper(s.white_paper);
+    set_ground(s.ground);
+    set_mapping(s.mapping);
+    position_ = s.position;
+    return true;
 }
 
 bool DrawContext::active() const { return painter_ != nullptr && painter_->isActive(); }

@@ -384,6 +384,32 @@ public:
     void set_drawing_suppressed(bool on) { suppressed_ = on; }
     bool drawing_suppressed() const { return suppressed_; }
 
+    // ---- keeping what is drawn
+    // The picture drawn so far with the drawing state, kept to be put back
+    // later: a paint that would draw the same again puts it back instead.
+    struct Snapshot {
+        QImage picture;
+        Pen pen;
+        Brush brush;
+        FontDesc font;
+        ColourValue text_colour = colour_black, background_colour = colour_white;
+        BackgroundMode background_mode = BackgroundMode::opaque;
+        RasterOp raster_op = RasterOp::copy_pen;
+        bool white_paper = false;
+        std::optional<ColourValue> ground;
+        Mapping mapping;
+        Pnt position;
+    };
+    // Takes it into `into`, whose picture's memory is used again when it has
+    // the same size and format. False, with nothing taken, on a device that
+    // is not an image (a printer, a recording device) or through a painter
+    // the caller has begun.
+    bool snapshot(Snapshot& into);
+    // Puts the picture and the drawing state back as they were taken; false,
+    // with nothing changed, when the device is no image of that size and
+    // format (or is drawn through a borrowed painter).
+    bool restore(const Snapshot& s);
+
     // ---- pacing
     // While a pacer is set, a drawing operation that begins once the interval
     // has passed since the pacer last ran (or since it was set) runs it

@@ -6,12 +6,15 @@
 // in flat arrays whose storage is reused from paint to paint (emptying keeps
 // the capacity), and finds "the first record with this 16-bit key" through a
 // flat table of first and last places with a chain through the records of
-// each key, in place of a node and an index entry per record.
+// each key (over the keys between the least and the largest it holds), in
+// place of a node and an index entry per record.
 //
 // A paint after an edit lays out again only the records of the items the
 // edit changed: it erases their old records, replaces a record in its place,
 // adds records at either end of the drawing order or puts one into the
-// erased slot of a record between two others (where an undo put it back). Every record has a
+// erased slot of a record between two others (where an undo put it back);
+// a paint of many levels lays out again the last of them and gives their
+// slots back (erase_from). Every record has a
 // slot, a number that keeps its place in drawing order for as long as the
 // record stands (slots ascend in drawing order; records added in front get
 // smaller ones), so that a structure built from the records (the hit-test
@@ -37,26 +40,35 @@
 
 namespace vp {
 
-// A sequence of values in chunks of chunk_size: adding one never moves the
-// others; emptying keeps the chunks for the next fill. The chunks are cut
-// from slabs that double in size (one chunk, one, two, four, ...) up to
+// A sequence of values in chunks of a fixed size: adding one never moves
+// the others; emptying keeps the chunks for the next fill. The chunks are
+// cut from slabs that double in size (one chunk, one, two, four, ...) up to
 // 2 MB, so a large table stands in slabs of 2 MB, which are mapped for huge
 // pages: its first fill touches its memory with a fault per 2 MB, not one
 // per 4 KB. A chunk's values are made only when the chunk is handed out, so
-// a new slab costs no more than its first chunk.
+// a new slab costs no more than its first chunk. A sequence that mostly
+// holds a few values (one of hundreds kept per level) takes small chunks.
 template <class T>
 class ChunkedSequence {
 public:
-    static constexpr uint32_t chunk_shift = 10;
-    static constexpr uint32_t chunk_size = uint32_t(1) << chunk_shift;
+    static constexpr uint32_t large_chunks = 10;  // chunks of 1,024 values
+    static constexpr uint32_t small_chunks = 6;   // chunks of 64 values
+
+    explicit ChunkedSequence(uint32_t chunk_shift = large_chunks)
+        : chunk_shift_(chunk_shift), chunk_mask_((uint32_t(1) << chunk_shift) - 1) {}
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    const T& operator[](size_t i) const { return chunks_[i >> chunk_shift][i & (chunk_size - 1)]; }
-    T& operator[](size_t i) { return chunks_[i >> chunk_shift][i & (chunk_size - 1)]; }
+    const T& operator[](size_t i) const { return chunks_[i >> chunk_shift_][i & chunk_mask_]; }
+    T& operator[](size_t i) { return chunks_[i >> chunk_shift_][i & chunk_mask_]; }
     void push_back(const T& value) {
-        if (size_ == chunks_.size() * chunk_size) add_chunk();
+        if (size_ == chunks_.size() << chunk_shift_) add_chunk();
         (*this)[size_++] = value;
+    }
+    // Takes the last value off.
+    void pop_back() {
+        --size_;
+        (*this)[size_] = T{};
     }
     // Empties the sequence; values that own something are given up at once.
     void clear() {
@@ -66,8 +78,6 @@ public:
     }
 
 private:
-    static constexpr size_t slab_chunks_max = std::max<size_t>(1, (size_t(2) << 20) / (sizeof(T) * chunk_size));
-
     // Storage for a number of values, of which the first `made` are made.
     struct Slab {
         T* values = nullptr;
@@ -86,6 +96,8 @@ private:
     };
 
     void add_chunk() {
+        const size_t chunk_size = size_t(chunk_mask_) + 1;
+        const size_t slab_chunks_max = std::max<size_t>(1, (size_t(2) << 20) / (sizeof(T) * chunk_size));
         if (slabs_.empty() || slabs_.back().made == slabs_.back().room)
             slabs_.emplace_back(std::clamp<size_t>(chunks_.size(), 1, slab_chunks_max) * chunk_size);
         Slab& slab = slabs_.back();
@@ -95,6 +107,7 @@ private:
         chunks_.push_back(chunk);
     }
 
+    uint32_t chunk_shift_, chunk_mask_;
     std::vector<T*> chunks_;
     std::vector<Slab> slabs_;
     size_t size_ = 0;
@@ -107,7 +120,11 @@ public:
     // The slot of the first record appended to an empty table; 0 is "none".
     static constexpr uint32_t base_slot = 0x80000000u;
 
-    explicit DrawnTable(KeyFn key) : key_(key) {}
+    // A table that mostly holds few records (one of those kept per level)
+    // takes its storage in small chunks.
+    enum class Size { large, small };
+    explicit DrawnTable(KeyFn key, Size size = Size::large)
+        : key_(key), back_(chunks(size)), front_(chunks(size)), changed_(chunks(size)) {}
     DrawnTable(const DrawnTable&) = delete;
     DrawnTable& operator=(const DrawnTable&) = delete;
 
@@ -159,10 +176,9 @@ public:
         Cell& c = cell(slot);
         c.rec = rec;
         c.dead = false;
-        const uint16_t k = key_(rec);
-        grow_keys(k);
+        Ends& e = ends_to_add(key_(rec));
         // The chain of a key ascends by slot.
-        uint32_t before = 0, behind = first_[k];
+        uint32_t before = 0, behind = e.first;
         while (behind != 0 && behind < slot) {
             before = behind;
             behind = cell(behind).next;
@@ -170,9 +186,9 @@ public:
         c.prev = before;
         c.next = behind;
         if (before) cell(before).next = slot;
-        else first_[k] = slot;
+        else e.first = slot;
         if (behind) cell(behind).prev = slot;
-        else last_[k] = slot;
+        else e.last = slot;
         added(slot);
         return true;
     }
@@ -191,11 +207,11 @@ public:
     void erase(uint32_t slot) {
         Cell& c = cell(slot);
         if (c.dead) return;
-        const uint16_t k = key_(c.rec);
+        Ends& e = *ends_of(key_(c.rec));
         if (c.prev) cell(c.prev).next = c.next;
-        else first_[k] = c.next;
+        else e.first = c.next;
         if (c.next) cell(c.next).prev = c.prev;
-        else last_[k] = c.prev;
+        else e.last = c.prev;
         c.dead = true;
         c.prev = c.next = 0;
         --live_;
@@ -205,11 +221,24 @@ public:
     // Erases every record of key k that satisfies pred.
     template <class Pred>
     void erase_key(uint16_t k, Pred pred) {
-        if (k >= first_.size()) return;
-        for (uint32_t slot = first_[k]; slot != 0;) {
+        const Ends* e = ends_of(k);
+        if (!e) return;
+        for (uint32_t slot = e->first; slot != 0;) {
             const uint32_t next = cell(slot).next;
             if (pred(cell(slot).rec)) erase(slot);
             slot = next;
+        }
+    }
+
+    // Erases every record from slot on (those at it and behind it in drawing
+    // order) and gives their slots back, so that the next record appended
+    // takes the first of them: a paint that lays out again the last levels
+    // it draws replaces their records without leaving erased slots behind.
+    // Slots before the first appended one are only erased.
+    void erase_from(uint32_t slot) {
+        for (uint32_t s = end_slot(); s > std::max(slot, begin_slot());) {
+            erase(--s);
+            if (s >= base_slot) back_.pop_back();
         }
     }
 
@@ -217,7 +246,7 @@ public:
     void clear() {
         for (uint32_t slot = begin_slot(); slot != end_slot(); ++slot) {
             const Cell& c = cell(slot);
-            if (!c.dead) first_[key_(c.rec)] = last_[key_(c.rec)] = 0;
+            if (!c.dead) *ends_of(key_(c.rec)) = Ends{};
         }
         front_.clear();
         back_.clear();
@@ -231,8 +260,8 @@ public:
     // satisfies pred; 0 when there is none.
     template <class Pred>
     uint32_t first_slot_with_key(uint16_t k, Pred pred) const {
-        if (k >= first_.size()) return 0;
-        for (uint32_t slot = first_[k]; slot != 0; slot = cell(slot).next)
+        const Ends* e = ends_of(k);
+        for (uint32_t slot = e ? e->first : 0; slot != 0; slot = cell(slot).next)
             if (pred(cell(slot).rec)) return slot;
         return 0;
     }
@@ -288,32 +317,52 @@ private:
         uint32_t prev = 0, next = 0;  // the chain of the record's key, by slot
         bool dead = false;
     };
+    static uint32_t chunks(Size size) {
+        return size == Size::small ? ChunkedSequence<Cell>::small_chunks : ChunkedSequence<Cell>::large_chunks;
+    }
     const Cell& cell(uint32_t slot) const {
         return slot >= base_slot ? back_[slot - base_slot] : front_[base_slot - 1 - slot];
     }
     Cell& cell(uint32_t slot) { return slot >= base_slot ? back_[slot - base_slot] : front_[base_slot - 1 - slot]; }
-    void grow_keys(uint16_t k) {
-        if (first_.size() <= k) {
-            first_.resize(size_t(k) + 1, 0);
-            last_.resize(size_t(k) + 1, 0);
+    // The first and last slot of a key's chain; 0 when it has none.
+    struct Ends {
+        uint32_t first = 0, last = 0;
+    };
+    const Ends* ends_of(uint16_t k) const {
+        return k >= key_base_ && k - key_base_ < ends_.size() ? &ends_[k - key_base_] : nullptr;
+    }
+    Ends* ends_of(uint16_t k) { return const_cast<Ends*>(std::as_const(*this).ends_of(k)); }
+    // The ends of key k, made room for: the table keeps them for the keys
+    // between the least and the largest it has held, so that a table whose
+    // records have ids close together (the objects of one level) takes as
+    // much room as they span, not as the largest id. The room grows by
+    // doubling, below as above.
+    Ends& ends_to_add(uint16_t k) {
+        if (ends_.empty()) key_base_ = k;
+        if (k < key_base_) {
+            const uint32_t grow = std::max<uint32_t>(key_base_ - k, uint32_t(ends_.size()));
+            const uint32_t base = key_base_ > grow ? key_base_ - grow : 0;
+            ends_.insert(ends_.begin(), key_base_ - base, Ends{});
+            key_base_ = base;
+        } else if (k - key_base_ >= ends_.size()) {
+            ends_.resize(std::min<size_t>(std::max<size_t>(k - key_base_ + 1, 2 * ends_.size()), 65536 - key_base_));
         }
+        return ends_[k - key_base_];
     }
     void link_last(uint32_t slot) {
-        const uint16_t k = key_(cell(slot).rec);
-        grow_keys(k);
-        cell(slot).prev = last_[k];
-        if (last_[k]) cell(last_[k]).next = slot;
-        else first_[k] = slot;
-        last_[k] = slot;
+        Ends& e = ends_to_add(key_(cell(slot).rec));
+        cell(slot).prev = e.last;
+        if (e.last) cell(e.last).next = slot;
+        else e.first = slot;
+        e.last = slot;
         added(slot);
     }
     void link_first(uint32_t slot) {
-        const uint16_t k = key_(cell(slot).rec);
-        grow_keys(k);
-        cell(slot).next = first_[k];
-        if (first_[k]) cell(first_[k]).prev = slot;
-        else last_[k] = slot;
-        first_[k] = slot;
+        Ends& e = ends_to_add(key_(cell(slot).rec));
+        cell(slot).next = e.first;
+        if (e.first) cell(e.first).prev = slot;
+        else e.last = slot;
+        e.first = slot;
         added(slot);
     }
     void added(uint32_t slot) {
@@ -325,8 +374,8 @@ private:
     KeyFn key_;
     ChunkedSequence<Cell> back_;   // slots base_slot, base_slot + 1, ...
     ChunkedSequence<Cell> front_;  // slots base_slot - 1, base_slot - 2, ...
-    std::vector<uint32_t> first_;
-    std::vector<uint32_t> last_;
+    std::vector<Ends> ends_;  // of the keys from key_base_ on
+    uint32_t key_base_ = 0;
     ChunkedSequence<uint32_t> changed_;
     size_t live_ = 0;
     uint64_t generation_ = 0;

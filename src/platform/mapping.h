@@ -129,6 +129,11 @@ struct ScreenMappingInput {
 // slide show; a view zoomed out further draws every level at its own zoom.
 inline constexpr int32_t screen_min_level_percent = 5;
 
+// Whether a level drawn with this reduction moves when the view scrolls: a
+// level reduced by 100 zoom points or more stands still, however far the
+// view is scrolled.
+inline bool screen_mapping_follows_scroll(int32_t reduction) { return reduction < 100; }
+
 // The view window's mapping for one level. At 100 % with zero offsets the
 // diagram origin lies at the client centre and 1600 units span the client
 // height, Y upward; no level is drawn below 5 %, or below the view's zoom

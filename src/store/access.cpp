@@ -216,6 +216,7 @@ bool doc_set_text_window_place(StoreContext& p, uint16_t id, uint32_t place) {
     // record they took out or put in, and keep the place.
     UndoState& u = p.undo;
     const bool places_known = u.places_of == u.before.generation();
+    const bool after_places_known = u.after_places_of == u.after.generation();
     for (FactTable<DocRecord>* kept : {&u.before, &u.after}) {
         std::vector<const DocRecord*> copies;
         for (const DocRecord& r : kept->each())
@@ -229,6 +230,7 @@ bool doc_set_text_window_place(StoreContext& p, uint16_t id, uint32_t place) {
     }
     // The places the step noted still belong to its records.
     if (places_known) u.places_of = u.before.generation();
+    if (after_places_known) u.after_places_of = u.after.generation();
     return true;
 }
 

@@ -22,18 +22,32 @@ inline constexpr int link_index_pair = 0;
 inline constexpr int link_index_from = 1;
 inline constexpr int link_index_to = 2;
 
+// A level as a key of the level indexes: the levels in use (from -256 up to
+// beyond 65,000) have small keys of their own, none of them 0.
+inline uint64_t level_key(int32_t level) { return uint64_t(int64_t(level) + 257); }
+inline int32_t level_of_key(uint64_t key) { return int32_t(int64_t(key) - 257); }
+// The object and shape tables' indexes: the id, the level. The point table
+// has the level alone.
+inline constexpr int object_index_id = 0;
+inline constexpr int object_index_level = 1;
+inline constexpr int shape_index_id = 0;
+inline constexpr int shape_index_level = 1;
+
 struct Document {
     // The tables keep an index on the field that lookups by id use, so that
-    // "the first record with this id" needs no scan of a large document.
-    FactTable<JRec> j{FactKind::many, [](const JRec& r) { return uint64_t(r.id); }};
+    // "the first record with this id" needs no scan of a large document, and
+    // the tables of what is drawn level by level one on the level.
+    FactTable<JRec> j{FactKind::many, [](const JRec& r) { return uint64_t(r.id); },
+                      [](const JRec& r) { return level_key(r.level); }};
     FactTable<BRec> b{FactKind::many, [](const BRec& r) { return link_key(r.from, r.to); },
                       [](const BRec& r) { return uint64_t(r.from); }, [](const BRec& r) { return uint64_t(r.to); }};
-    FactTable<SRec> s{FactKind::many, [](const SRec& r) { return uint64_t(r.id); }};
+    FactTable<SRec> s{FactKind::many, [](const SRec& r) { return uint64_t(r.id); },
+                      [](const SRec& r) { return level_key(r.level); }};
     FactTable<PRec> p{FactKind::many, [](const PRec& r) { return uint64_t(uint32_t(r.key)); }};
     FactTable<QRec> q{FactKind::many, [](const QRec& r) { return uint64_t(uint32_t(r.key)); }};
     FactTable<FRec> f{FactKind::many, [](const FRec& r) { return uint64_t(r.id); }};
     FactTable<XRec> x;
-    FactTable<XYRec> xy;
+    FactTable<XYRec> xy{FactKind::many, [](const XYRec& r) { return level_key(r.level); }};
     FactTable<ObjSeqRec> obj_seq{FactKind::many, [](const ObjSeqRec& r) { return uint64_t(r.id); }};
     FactTable<CRec> c{FactKind::many, [](const CRec& r) { return uint64_t(r.id); }};
     FactTable<DropTextRec> drop_text{FactKind::many, [](const DropTextRec& r) { return uint64_t(r.id); }};

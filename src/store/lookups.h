@@ -30,13 +30,13 @@ inline auto doc_find_object_on_level(const Document& d, uint16_t id, int32_t lev
     return d.j.each_with_key(id, [=](const JRec& r) { return r.level == level; });
 }
 inline auto doc_each_object_on_level(const Document& d, int32_t level) {
-    return d.j.each_where([=](const JRec& r) { return r.level == level; });
+    return d.j.each_with_key(level_key(level), object_index_level);
 }
 inline auto doc_find_object_at(const Document& d, int32_t x, int32_t y) {
     return d.j.each_where([=](const JRec& r) { return r.x == x && r.y == y; });
 }
 inline auto doc_find_object_at_place(const Document& d, int32_t level, int32_t x, int32_t y) {
-    return d.j.each_where([=](const JRec& r) { return r.level == level && r.x == x && r.y == y; });
+    return d.j.each_with_key(level_key(level), [=](const JRec& r) { return r.x == x && r.y == y; }, object_index_level);
 }
 inline auto doc_find_object_by_label(const Document& d, std::string label) {
     return d.j.each_where([label = std::move(label)](const JRec& r) { return r.id_text == label; });
@@ -82,13 +82,14 @@ inline auto doc_each_shape_of_kind(const Document& d, int32_t kind) {
     return d.s.each_where([=](const SRec& r) { return r.kind == kind; });
 }
 inline auto doc_each_shape_on_level(const Document& d, int32_t level) {
-    return d.s.each_where([=](const SRec& r) { return r.level == level; });
+    return d.s.each_with_key(level_key(level), shape_index_level);
 }
 inline auto doc_find_shape_at_place(const Document& d, int32_t level, int32_t left, int32_t top, int32_t right,
                                     int32_t bottom) {
-    return d.s.each_where([=](const SRec& r) {
-        return r.level == level && r.left == left && r.top == top && r.right == right && r.bottom == bottom;
-    });
+    return d.s.each_with_key(
+        level_key(level),
+        [=](const SRec& r) { return r.left == left && r.top == top && r.right == right && r.bottom == bottom; },
+        shape_index_level);
 }
 
 // ---- parameters (p_, q_)
@@ -112,14 +113,12 @@ inline const FRec* doc_first_formula(const Document& d, uint16_t id) { return d.
 
 // ---- points (xy_)
 inline auto doc_each_point(const Document& d) { return d.xy.each(); }
-inline auto doc_each_point_on_level(const Document& d, int32_t level) {
-    return d.xy.each_where([=](const XYRec& r) { return r.level == level; });
-}
+inline auto doc_each_point_on_level(const Document& d, int32_t level) { return d.xy.each_with_key(level_key(level)); }
 inline auto doc_each_point_of_symbol(const Document& d, int32_t shape, int32_t level) {
-    return d.xy.each_where([=](const XYRec& r) { return r.shape == shape && r.level == level; });
+    return d.xy.each_with_key(level_key(level), [=](const XYRec& r) { return r.shape == shape; });
 }
 inline auto doc_find_point_at_place(const Document& d, int32_t level, int32_t x, int32_t y) {
-    return d.xy.each_where([=](const XYRec& r) { return r.level == level && r.x == x && r.y == y; });
+    return d.xy.each_with_key(level_key(level), [=](const XYRec& r) { return r.x == x && r.y == y; });
 }
 
 // ---- sequence entries (obj_seq_)

@@ -65,7 +65,9 @@ public:
 
     // Which records of the document's tables changed, by the key each table
     // finds its records by (object and shape ids, link keys, parameter
-    // keys; 0 for the points), change by change as the tables note them:
+    // keys; for the points their levels as level_key (store/document.h)
+    // gives them, and 0 for their packed runs), change by change as the
+    // tables note them:
     // whoever keeps something built from those records (the view's layout
     // and its repaint) brings up to date only what these name. The
     // plain-text cache of rich-text objects has none.

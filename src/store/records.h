@@ -83,6 +83,13 @@ struct JRec {
     friend bool operator==(const JRec&, const JRec&) = default;
 };
 
+// The object table is indexed by the id and by the level, so that the
+// objects of one level are found without a scan of them all.
+template <>
+struct FactIndexes<JRec> {
+    static constexpr int value = 2;
+};
+
 // b_: a link from one object to another.
 struct BRec {
     static constexpr std::string_view fact_name = "b_";
@@ -126,6 +133,12 @@ struct SRec {
     auto fields() { return std::tie(id, kind, level, curve_colour, fill_pen, left, top, right, bottom); }
     auto fields() const { return std::tie(id, kind, level, curve_colour, fill_pen, left, top, right, bottom); }
     friend bool operator==(const SRec&, const SRec&) = default;
+};
+
+// The shape table is indexed by the id and by the level.
+template <>
+struct FactIndexes<SRec> {
+    static constexpr int value = 2;
 };
 
 // p_: an integer document parameter.

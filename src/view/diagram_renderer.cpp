@@ -26,6 +26,8 @@ namespace vp {
 void DiagramRenderer::clear_caches() {
     obj_clear_rects(p_);
     link_clear_label_boxes(p_);
+    drop_pictures();
+    records_ = 0;
 }
 
 DiagramRenderer::Generations DiagramRenderer::generations() const {
@@ -301,21 +303,240 @@ bool DiagramRenderer::make_patch(const PaintKey& key) {
     return true;
 }
 
-bool DiagramRenderer::keep_caches(const PaintKey& key) {
+void DiagramRenderer::drop_pictures() {
+    for (Picture& pic : pictures_) pic.valid = false;
+}
+
+PaintReuse DiagramRenderer::reuse(const PaintKey& key, const PaintPlan& plan) {
     p_.objects.patch.reset();
     p_.links.patch.reset();
+    plan_ = plan;
+    put_back_ = 0;
+    take_.clear();
+    next_starts_.assign(plan.levels.size(), Starts{});
     // A printer page is always laid out whole; the records must also be the
     // ones the last paint left, untouched since.
-    bool keep = key.kind == paint_window && last_ && recorded_ == generations();
-    if (keep) {
+    bool same = key.kind == paint_window && last_ && recorded_ == generations() &&
+                key.levels.size() == last_->levels.size();
+    if (same) {
         PaintKey now = key, then = *last_;
         now.document = then.document = 0;
-        keep = now == then;
+        now.levels.clear(), then.levels.clear();
+        now.origin = then.origin = Pnt{};
+        same = now == then;
     }
+    PaintReuse r;
+    if (same) r = plan.levels.size() == 1 ? reuse_one_level(key) : reuse_levels(key, plan);
+    else drop_pictures();
+    if (key.kind == paint_window && plan.levels.size() > 1) plan_pictures(key, plan, r.picture);
+    records_ = r.records;
+    p_.objects.records_kept = r.records > 0;
+    for (size_t i = 0; i < r.records && i < starts_.size(); ++i) next_starts_[i] = starts_[i];
+    return r;
+}
+
+PaintReuse DiagramRenderer::reuse_one_level(const PaintKey& key) {
+    // A view of one level keeps no picture.
+    pictures_.clear();
+    PaintKey now = key, then = *last_;
+    now.document = then.document = 0;
+    bool keep = now == then;
     // After an edit only what it changed is laid out again, where it can be.
     if (keep && key.document != last_->document) keep = make_patch(key);
-    p_.objects.records_kept = keep;
-    return keep;
+    return PaintReuse{keep ? size_t(1) : 0, 0};
+}
+
+namespace {
+
+// Whether two plans draw a level the same at the same place: its number,
+// pattern and mappings (for its pixels) or its number and items' mapping
+// (for its records).
+bool same_pixels(const PaintLevel& a, const PaintLevel& b) {
+    return a.level == b.level && a.pattern == b.pattern && a.overlay == b.overlay && a.items == b.items;
+}
+bool same_records(const PaintLevel& a, const PaintLevel& b) { return a.level == b.level && a.items == b.items; }
+
+}  // namespace
+
+PaintReuse DiagramRenderer::reuse_levels(const PaintKey& key, const PaintPlan& plan) {
+    const std::vector<PaintLevel>& levels = plan.levels;
+    PaintReuse r;
+    const std::optional<ChangedLevels> changed = changed_levels();
+    if (!changed || last_plan_.size() != levels.size() || starts_.size() != levels.size()) {
+        drop_pictures();
+        return r;
+    }
+    while (r.records < levels.size() && same_records(levels[r.records], last_plan_[r.records]) &&
+           !changed->records.contains(levels[r.records].level))
+        ++r.records;
+    if (r.records == 0) {
+        drop_pictures();
+        return r;
+    }
+    // The pictures that still show what their levels would draw.
+    const PictureKey now = picture_key(key, plan);
+    const auto still_valid = [&](const Picture& pic) {
+        if (!pic.valid || view_print_preview(p_) || !(pic.key == now) || pic.levels > r.records) return false;
+        for (size_t i = 0; i < pic.levels; ++i)
+            if (!same_pixels(levels[i], pic.drawn[i]) || changed->pixels.contains(levels[i].level)) return false;
+        return pic.marks == marks_on(levels, pic.levels);
+    };
+    for (Picture& pic : pictures_) {
+        pic.valid = still_valid(pic);
+        if (pic.valid) r.picture = std::max(r.picture, pic.levels);
+    }
+    return r;
+}
+
+void DiagramRenderer::plan_pictures(const PaintKey& key, const PaintPlan& plan, size_t put_back) {
+    // No picture of the print preview, whose frame is drawn on every level.
+    if (view_print_preview(p_)) return;
+    const std::vector<PaintLevel>& levels = plan.levels;
+    picture_key_ = picture_key(key, plan);
+    // Pictures are taken after the levels that stand still when the view
+    // scrolls (unless the background follows the scroll) and after every
+    // level but the base level; never of a level whose pattern differs at
+    // every paint (they then end before it), and only of levels this paint
+    // draws.
+    size_t still = 0;
+    while (still < levels.size() && levels[still].still) ++still;
+    if (picture_key_.background) still = 0;
+    size_t steady = 0;
+    while (steady < levels.size() && !bg_overlay_varies(levels[steady].pattern)) ++steady;
+    for (size_t at : {std::min(still, steady), std::min(levels.size() - 1, steady)})
+        if (at > put_back && std::find(take_.begin(), take_.end(), at) == take_.end()) take_.push_back(at);
+}
+
+std::optional<DiagramRenderer::ChangedLevels> DiagramRenderer::changed_levels() const {
+    if (!only_items_changed(table_generations(), tables_, p_.notifier.params_changed, params_read_)) return std::nullopt;
+    const StoreNotifier& n = p_.notifier;
+    const auto objects = n.objects_changed.since(objects_read_);
+    const auto links = n.links_changed.since(links_read_);
+    const auto shapes = n.shapes_changed.since(shapes_read_);
+    const auto points = n.points_changed.since(points_read_);
+    // The logs keep the latest thousands of changes: a larger edit has the
+    // levels laid out whole.
+    if (!objects || !links || !shapes || !points) return std::nullopt;
+    const Document& d = p_.doc;
+    ChangedLevels c;
+    // The levels an object has now and had where the last paint drew it.
+    const auto object_levels = [&](uint16_t id) {
+        for (const JRec& o : d.j.each_with_key(id)) c.records.insert(o.level);
+        p_.objects.objrect.first_slot_with_key(id, [&](const ObjRectRec& o) {
+            c.records.insert(o.level);
+            return false;
+        });
+    };
+    for (uint64_t key : *objects) {
+        const uint16_t id = uint16_t(key);
+        object_levels(id);
+        // Its links are drawn on the nearer of their ends' levels.
+        for (const BRec& l : d.b.each_with_key(id, link_index_from)) object_levels(l.to);
+        for (const BRec& l : d.b.each_with_key(id, link_index_to)) object_levels(l.from);
+    }
+    for (uint64_t key : *links) {
+        object_levels(uint16_t(key >> 16));
+        object_levels(uint16_t(key & 0xFFFF));
+    }
+    c.pixels = c.records;
+    for (uint64_t key : *shapes) {
+        const uint16_t id = uint16_t(key);
+        for (const SRec& s : d.s.each_with_key(id)) c.pixels.insert(s.level);
+        for (const auto& [level, drawn] : p_.links.shapes)
+            if (drawn.shapes.first_with_key(id)) c.pixels.insert(level);
+    }
+    for (uint64_t key : *points) c.pixels.insert(level_of_key(key));
+    return c;
+}
+
+DiagramRenderer::PictureKey DiagramRenderer::picture_key(const PaintKey& key, const PaintPlan& plan) const {
+    PictureKey k;
+    k.paint = key;
+    k.paint.document = 0;
+    k.paint.levels.clear();
+    k.paint.origin = Pnt{};
+    if (key.target) k.device = key.target->device_size();
+    k.fill = doc_get_param(p_.doc, param_background_pattern);
+    // A plain fill covers the whole target wherever the diagram stands.
+    if (k.fill != fill_plain) k.background = plan.base;
+    for (int32_t i = 0; i < 32; ++i) k.palette.push_back(obj_palette_color(p_, i).value_or(ColourValue(0xFF000000)));
+    for (int32_t i = 100; i <= 105; ++i) k.palette.push_back(obj_palette_color(p_, i).value_or(ColourValue(0xFF000000)));
+    k.antialiased = draw_antialiasing();
+    k.cut_far = draw_cutting_far_figures();
+    k.points_hidden = menu_is_checked(p_, mid_points_hidden) != 0;
+    k.sequence_shown = menu_is_checked(p_, mid_sequence_shown) != 0;
+    if (const GosubRec* g = p_.registry.gosub.first()) k.gosub_depth = g->depth;
+    k.drop_font = obj_font(p_, font_kind_drop);
+    return k;
+}
+
+std::vector<uint64_t> DiagramRenderer::marks_on(const std::vector<PaintLevel>& plan, size_t levels) const {
+    std::set<int32_t> on;
+    for (size_t i = 0; i < levels && i < plan.size(); ++i) on.insert(plan[i].level);
+    const Document& d = p_.doc;
+    std::vector<uint64_t> marks;
+    constexpr uint64_t shape_mark = uint64_t(1) << 48, link_mark = uint64_t(2) << 48;
+    for (const MarkedIdRec& m : p_.registry.marked_obj.each())
+        for (const JRec& o : d.j.each_with_key(m.id))
+            if (on.contains(o.level)) {
+                marks.push_back(m.id);
+                break;
+            }
+    for (const MarkedIdRec& m : p_.registry.marked_shape.each())
+        for (const SRec& s : d.s.each_with_key(m.id))
+            if (on.contains(s.level)) {
+                marks.push_back(shape_mark | m.id);
+                break;
+            }
+    for (const MarkedLinkRec& m : p_.registry.marked_link.each()) {
+        const JRec* from = doc_first_object(d, m.from);
+        const JRec* to = doc_first_object(d, m.to);
+        if (from && to && on.contains(std::min(from->level, to->level))) marks.push_back(link_mark | link_key(m.from, m.to));
+    }
+    return marks;
+}
+
+bool DiagramRenderer::put_back_picture(DrawContext& dc, size_t levels) {
+    for (Picture& pic : pictures_) {
+        if (!pic.valid || pic.levels != levels) continue;
+        if (dc.restore(pic.shot)) {
+            put_back_ = levels;
+            return true;
+        }
+        // Another device, or one of another size or pixel ratio.
+        pic.valid = false;
+    }
+    return false;
+}
+
+void DiagramRenderer::begin_level(DrawContext&, size_t index) {
+    // The records of the levels laid out again are made anew behind those
+    // that stand.
+    if (index == records_ && records_ > 0 && index < starts_.size()) {
+        const Starts& from = starts_[index];
+        p_.objects.objrect.erase_from(from.rects);
+        p_.objects.objrect_dp.erase_from(from.centres);
+        p_.links.label_pt.erase_from(from.links);
+    }
+    p_.objects.records_kept = index < records_;
+    if (index >= records_ && index < next_starts_.size())
+        next_starts_[index] = Starts{p_.objects.objrect.end_slot(), p_.objects.objrect_dp.end_slot(),
+                                     p_.links.label_pt.end_slot()};
+}
+
+void DiagramRenderer::end_level(DrawContext& dc, size_t index) {
+    const size_t levels = index + 1;
+    if (std::find(take_.begin(), take_.end(), levels) == take_.end()) return;
+    // The picture of as many levels, else one no longer valid, gives its
+    // memory to the new one.
+    auto pic = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) { return p.levels == levels; });
+    if (pic == pictures_.end()) pic = std::find_if(pictures_.begin(), pictures_.end(), [](const Picture& p) { return !p.valid; });
+    if (pic == pictures_.end()) pic = pictures_.emplace(pictures_.end());
+    pic->valid = dc.snapshot(pic->shot);
+    pic->levels = levels;
+    pic->key = picture_key_;
+    pic->drawn.assign(plan_.levels.begin(), plan_.levels.begin() + std::ptrdiff_t(levels));
+    pic->marks = marks_on(plan_.levels, levels);
 }
 
 void DiagramRenderer::paint_done(const PaintKey& key) {
@@ -328,6 +549,16 @@ void DiagramRenderer::paint_done(const PaintKey& key) {
     objects_read_ = p_.notifier.objects_changed.position();
     links_read_ = p_.notifier.links_changed.position();
     params_read_ = p_.notifier.params_changed.position();
+    shapes_read_ = p_.notifier.shapes_changed.position();
+    points_read_ = p_.notifier.points_changed.position();
+    if (key.kind == paint_window) {
+        last_plan_ = plan_.levels;
+        starts_ = next_starts_;
+    } else {
+        last_plan_.clear();
+        starts_.clear();
+        drop_pictures();
+    }
 }
 
 void DiagramRenderer::draw_background(DrawContext& dc, int32_t pattern, int32_t /*kind*/) {
@@ -379,8 +610,8 @@ DrawnReach DiagramRenderer::drawn_link_reach(uint16_t from, uint16_t to) const {
 
 DrawnReach DiagramRenderer::drawn_shape_reach(uint16_t id) const {
     DrawnReach reach;
-    for (const LevelShapes& level : p_.links.shapes)
-        each_with_key(level.shapes, id, [&](const PlacedShape& s) { reach.take_in(&s.reach); });
+    for (const auto& [level, shapes] : p_.links.shapes)
+        each_with_key(shapes.shapes, id, [&](const PlacedShape& s) { reach.take_in(&s.reach); });
     return reach;
 }
 

@@ -71,18 +71,58 @@ struct DrawnReach {
     friend bool operator==(const DrawnReach&, const DrawnReach&) = default;
 };
 
+// One level a paint draws: its overlay pattern and the mappings of its
+// overlay and of its items, as set on the target.
+struct PaintLevel {
+    int32_t level = 0;
+    int32_t pattern = 0;
+    Mapping overlay;
+    Mapping items;
+    // Its overlay and items stand at the same place however the view is
+    // scrolled (a level far enough behind the base level does not follow the
+    // scroll).
+    bool still = false;
+};
+
+// The levels a paint draws, the deepest first and the base level last (a
+// hidden level is left out), and the base level's mapping, which the
+// background is painted with.
+struct PaintPlan {
+    Mapping base;
+    std::vector<PaintLevel> levels;
+};
+
+// What a paint takes over from the last one, counted in levels of its plan
+// from the deepest.
+struct PaintReuse {
+    // The records of this many levels stand as the last paint left them, and
+    // the paint draws those levels from them; it lays out and records the
+    // others again.
+    size_t records = 0;
+    // The background and this many levels (no more than `records`) are put
+    // back as the last paints left their pixels instead of being drawn.
+    size_t picture = 0;
+};
+
 class LevelRenderer {
 public:
     virtual ~LevelRenderer() = default;
 
     // Empties the per-paint caches: the object rectangles, the device
     // centres of objects drawn from levels behind the current one, and the
-    // drawn link boxes.
+    // drawn link boxes, and any picture kept of the levels drawn.
     virtual void clear_caches() = 0;
-    // At the start of a paint: true when the caches of the last paint were
-    // made with an equal key and are still whole, so that this paint draws
-    // from them and records nothing; false when the pipeline must empty them.
-    virtual bool keep_caches(const PaintKey&) { return false; }
+    // At the start of a paint: what it can take over from the last one. With
+    // no records taken over the pipeline empties the caches.
+    virtual PaintReuse reuse(const PaintKey&, const PaintPlan&) { return {}; }
+    // Puts back the pixels of the background and the first `levels` levels of
+    // the plan, with the drawing state the last of them left; false when it
+    // cannot, and the paint then draws them.
+    virtual bool put_back_picture(DrawContext&, size_t /*levels*/) { return false; }
+    // Before and after the paint draws the level at this place of its plan
+    // (its overlay and its items).
+    virtual void begin_level(DrawContext&, size_t /*index*/) {}
+    virtual void end_level(DrawContext&, size_t /*index*/) {}
     // At the end of a paint, with the key as it now stands.
     virtual void paint_done(const PaintKey&) {}
 

@@ -98,18 +98,9 @@ int32_t view_base_level(const ViewContext& p) {
 
 namespace {
 
-// One level a paint draws, deepest first: its overlay pattern and the
-// mappings of its overlay and its items.
-struct LevelPlan {
-    int32_t level = 0;
-    int32_t pattern = 0;
-    Mapping overlay;
-    Mapping items;
-};
-
 // The levels the paint draws with their mappings; the base level's mapping
 // is left in force.
-std::vector<LevelPlan> plan_levels(ViewContext& p, PaintTarget& target, const PagePlacement& place) {
+PaintPlan plan_levels(ViewContext& p, PaintTarget& target, const PagePlacement& place) {
     const int32_t count = doc_get_param(p.doc, param_lower_levels_count);
     const int32_t reduce = doc_get_param(p.doc, param_lower_levels_reduce);
     const int32_t offset_x = doc_get_param(p.doc, param_lower_levels_offset_x);
@@ -117,7 +108,7 @@ std::vector<LevelPlan> plan_levels(ViewContext& p, PaintTarget& target, const Pa
     const int32_t base = view_base_level(p);
     const int64_t top = int64_t(base) + std::max(count, 0);
     const int32_t overlay_size = doc_get_param(p.doc, param_level_pattern_percent);
-    std::vector<LevelPlan> plan;
+    PaintPlan plan;
     for (int64_t level = top; level >= base; --level) {
         const int32_t lev = int32_t(level);
         const int32_t pattern = doc_get_param(p.doc, param_level_pattern_key(lev));
@@ -125,17 +116,20 @@ std::vector<LevelPlan> plan_levels(ViewContext& p, PaintTarget& target, const Pa
         const LevelShift shift = level_shift(reduce, offset_x, offset_y, lev - base);
         LevelShift overlay = shift;
         overlay.reduction = int32_t(int64_t(shift.reduction) - 10 * int64_t(overlay_size) + 80);
-        LevelPlan l{lev, pattern, {}, {}};
+        PaintLevel l{lev, pattern, {}, {}, false};
         view_setup_mapping(p, target, overlay, place);
         l.overlay = target.dc.mapping();
         view_setup_mapping(p, target, shift, place);
         l.items = target.dc.mapping();
-        plan.push_back(l);
+        l.still = target.kind == paint_window && !screen_mapping_follows_scroll(shift.reduction) &&
+                  (pattern == 0 || !screen_mapping_follows_scroll(overlay.reduction));
+        plan.levels.push_back(l);
     }
     // The base level's mapping stays in force for hit tests and redraw
     // requests, also when the base level is hidden and a deeper level's
     // mapping was the last one set.
     view_setup_mapping(p, target, LevelShift{}, place);
+    plan.base = target.dc.mapping();
     return plan;
 }
 
@@ -145,7 +139,7 @@ uint64_t document_generation(const Document& d) {
     return g;
 }
 
-PaintKey paint_key(ViewContext& p, const PaintTarget& target, const std::vector<LevelPlan>& plan) {
+PaintKey paint_key(ViewContext& p, const PaintTarget& target, const std::vector<PaintLevel>& plan) {
     PaintKey k;
     k.document = document_generation(p.doc);
     k.target = &target.dc;
@@ -153,7 +147,7 @@ PaintKey paint_key(ViewContext& p, const PaintTarget& target, const std::vector<
     k.base_level = view_base_level(p);
     k.current_level = view_get_position(p).level;
     const Pnt origin = target.dc.mapping().viewport_org;
-    for (const LevelPlan& l : plan) {
+    for (const PaintLevel& l : plan) {
         PaintKey::Level level{l.level, l.items};
         level.mapping.viewport_org = {l.items.viewport_org.x - origin.x, l.items.viewport_org.y - origin.y};
         k.levels.push_back(level);
@@ -180,11 +174,12 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
         if (r) r->clear_caches();
         return false;
     }
-    const std::vector<LevelPlan> plan = plan_levels(p, target, place);
-    PaintKey key = paint_key(p, target, plan);
+    const PaintPlan plan = plan_levels(p, target, place);
+    PaintKey key = paint_key(p, target, plan.levels);
     // Unless what the records depend on has changed, the records of the last
     // paint stand and only what meets the canvas is laid out and drawn.
-    if (r && !r->keep_caches(key)) r->clear_caches();
+    const PaintReuse reuse = r ? r->reuse(key, plan) : PaintReuse{};
+    if (r && reuse.records == 0) r->clear_caches();
     // A paint cut short leaves records that no later paint may keep.
     struct Unfinished {
         LevelRenderer* r;
@@ -207,21 +202,28 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
     // "White Background" is ticked, else the document's colour. On a white
     // page the white lines and texts that show on the screen print in black,
     // and the preview shows them as they will print.
+    // The deepest levels may be put back as the last paints drew them.
+    size_t first = 0;
     if (view_print_preview(p)) {
         const QSize size = target.dc.device_size();
         const Rct all = target.dc.mapping().to_logical(Rct{0, 0, size.width(), size.height()});
         const ColourValue paper = palette_colour(p, view_background_colour(p));
         target.dc.fill_rect(all, Brush::solid(paper));
         target.dc.set_white_paper(paper == colour_white);
+    } else if (r && reuse.picture > 0 && r->put_back_picture(target.dc, reuse.picture)) {
+        first = reuse.picture;
     } else if (r) {
         r->draw_background(target.dc, fill, target.kind);
     }
-    if (r) r->select_diagram_font(target.dc);
-    for (const LevelPlan& l : plan) {
+    if (r && first == 0) r->select_diagram_font(target.dc);
+    for (size_t i = first; i < plan.levels.size(); ++i) {
+        const PaintLevel& l = plan.levels[i];
+        if (r) r->begin_level(target.dc, i);
         target.dc.set_mapping(l.overlay);
         if (r) r->draw_overlay(target.dc, l.pattern);
         target.dc.set_mapping(l.items);
         view_draw_level(p, target, l.level);
+        if (r) r->end_level(target.dc, i);
     }
     view_setup_mapping(p, target, LevelShift{}, place);
     unfinished.r = nullptr;

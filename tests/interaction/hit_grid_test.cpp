@@ -331,7 +331,7 @@ TEST_F(HitGridTest, GridsUpdatedAfterEditsAnswerAsAScan) {
     for (int round = 0; round < 300; ++round) {
         // A few changes, as one edit makes them.
         for (int k = any(1, 4); k > 0; --k) {
-            switch (any(0, 5)) {
+            switch (any(0, 6)) {
             case 0: {  // an object moved: its record goes, a new one stands behind the rest
                 const uint32_t slot = any_slot(rects);
                 const uint16_t id = rects.at_slot(slot).id;
@@ -357,6 +357,17 @@ TEST_F(HitGridTest, GridsUpdatedAfterEditsAnswerAsAScan) {
                 if (any(0, 1)) links.append(any_link(uint16_t(any(1, 400)), uint16_t(any(1, 400))));
                 else links.prepend(any_link(uint16_t(any(1, 400)), uint16_t(any(1, 400))));
                 break;
+            case 5: {  // the levels drawn last laid out again: their records given back and made anew
+                const uint32_t from = std::max(rects.begin_slot(), rects.end_slot() - uint32_t(any(1, 40)));
+                const size_t again = rects.end_slot() - from;
+                rects.erase_from(from);
+                for (size_t n = 0; n < again; ++n) rects.append(any_rect(uint16_t(any(1, 400))));
+                const uint32_t link_from = std::max(links.begin_slot(), links.end_slot() - uint32_t(any(1, 30)));
+                const size_t links_again = links.end_slot() - link_from;
+                links.erase_from(link_from);
+                for (size_t n = 0; n < links_again; ++n) links.append(any_link(uint16_t(any(1, 400)), uint16_t(any(1, 400))));
+                break;
+            }
             default: rects.erase(any_slot(rects)); rects.append(any_rect(uint16_t(any(1, 400)))); break;
             }
         }

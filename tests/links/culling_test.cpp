@@ -1,7 +1,8 @@
 // Drawing only what the visible area shows: items wholly outside it are
 // recorded but not drawn, and no pixel inside it changes for that, whatever
 // the shapes, labels (wrapped ones spill beyond their rectangles), routes
-// (curves bulge beside their ends) and free shapes (rotated ones turn).
+// (curves bulge beside their ends), free shapes (rotated ones turn) and
+// plotted points (labelled with their coordinates).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -208,6 +209,91 @@ TEST_F(Culling, ArcShapesAreLeftOutOnlyWhereTheirArcDoesNotReach) {
     EXPECT_EQ(c.differing, 0);
     EXPECT_GT(c.inked, 2000);
     EXPECT_GT(c.outside, 1500);
+}
+
+// Paints the points of level 1 alone, as paint_with paints the other items.
+QImage paint_points_with(LinksContext& p, std::optional<QRect> visible, Pen* pen_left = nullptr,
+                         ColourValue* text_left = nullptr) {
+    QImage image(2400, 2000, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    DrawContext dc(&image);
+    dc.set_mapping(test::unit_mapping(2000));
+    dc.set_visible_area(visible);
+    view_draw_points(p, dc, 1);
+    if (pen_left) *pen_left = dc.pen();
+    if (text_left) *text_left = dc.text_colour();
+    dc.end();
+    return image;
+}
+
+// Points are left out before they are drawn where their symbol and label
+// cannot reach the visible area: every symbol (and codes that draw nothing),
+// labelled with their coordinates, around and across the area's edges. No
+// pixel of the area changes, and the drawing state the pass leaves is the
+// one drawing all of them leaves.
+TEST_F(Culling, PointsOutsideTheVisibleAreaAreLeftOutAndNoVisiblePixelChanges) {
+    std::mt19937 rng(5);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    LinksContext& p = prog();
+    const QRect visible(700, 600, 1000, 800);
+    for (int i = 0; i < 4000; ++i) {
+        // Half of them near the area's edges, where labels and figures
+        // reach across them.
+        const bool edge = any(0, 1) == 0;
+        const int32_t x = edge ? (any(0, 1) ? 700 : 1700) + any(-300, 40) : any(-600, 3000);
+        const int32_t y = edge ? any(-200, 2200) : any(-600, 2600);
+        p.doc.xy.append(XYRec{any(0, 8), any(0, 5) == 0 ? 2 : 1, x, y, int32_t(any(0, 0xFFFFFF))});
+    }
+    for (int32_t show_xy : {0, 1}) {
+        SCOPED_TRACE(show_xy ? "labelled" : "unlabelled");
+        doc_set_param(p, param_points_show_xy, show_xy);
+        Pen whole_pen, culled_pen;
+        ColourValue whole_text = colour_black, culled_text = colour_white;
+        const QImage whole = paint_points_with(p, std::nullopt, &whole_pen, &whole_text);
+        const QImage culled = paint_points_with(p, visible, &culled_pen, &culled_text);
+        int differing = 0, inked = 0, outside = 0;
+        for (int y = visible.top(); y <= visible.bottom(); ++y)
+            for (int x = visible.left(); x <= visible.right(); ++x) {
+                differing += culled.pixel(x, y) != whole.pixel(x, y);
+                inked += whole.pixel(x, y) != qRgb(255, 255, 255);
+            }
+        for (int y = 0; y < whole.height(); y += 2)
+            for (int x = 0; x < whole.width(); x += 2)
+                if (!visible.adjusted(-600, -600, 600, 600).contains(x, y)) outside += culled.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 2000);
+        EXPECT_GT(outside, 200);  // those far from it were left out
+        EXPECT_EQ(culled_pen, whole_pen);
+        EXPECT_EQ(culled_text, whole_text);
+    }
+}
+
+// The points a paint finds by their reach are taken again from the point
+// table once it has changed: a point moved, one added and one removed after
+// a paint are drawn where the table now has them.
+TEST_F(Culling, PointsChangedAfterAPaintAreDrawnAsTheTableNowHasThem) {
+    LinksContext& p = prog();
+    const auto ink_at = [](const QImage& image, int32_t x, int32_t y) {
+        return image.pixel(x + 1, 2000 - (y + 1)) != qRgb(255, 255, 255);
+    };
+    const QRect visible(600, 600, 1200, 1000);
+    for (const std::optional<QRect>& area : {std::optional<QRect>(visible), std::optional<QRect>()}) {
+        p.doc.xy.append(XYRec{1, 1, 800, 800, 0});
+        p.doc.xy.append(XYRec{1, 1, 1200, 800, 0});
+        const QImage before = paint_points_with(p, area);
+        ASSERT_TRUE(ink_at(before, 800, 800));
+        ASSERT_TRUE(ink_at(before, 1200, 800));
+        p.doc.xy.remove_first([](const XYRec& r) { return r.x == 800; });
+        p.doc.xy.append(XYRec{1, 1, 900, 1100, 0});
+        p.doc.xy.remove_first([](const XYRec& r) { return r.x == 1200; });
+        p.doc.xy.prepend(XYRec{1, 1, 1300, 1000, 0});
+        const QImage after = paint_points_with(p, area);
+        EXPECT_FALSE(ink_at(after, 800, 800));
+        EXPECT_TRUE(ink_at(after, 900, 1100));
+        EXPECT_FALSE(ink_at(after, 1200, 800));
+        EXPECT_TRUE(ink_at(after, 1300, 1000));
+        p.doc.xy.clear();
+    }
 }
 
 }  // namespace

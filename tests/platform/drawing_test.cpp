@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QSvgGenerator>
 #include <QBuffer>
 
@@ -59,6 +60,62 @@ TEST(DrawContext, StartsWithThePlatformDefaultsAndKeepsSelections) {
     EXPECT_EQ(im.pixel(5, 10), qRgb(255, 0, 0));
     EXPECT_EQ(im.pixel(5, 20), qRgb(255, 0, 0));
     EXPECT_EQ(dc.current_position(), (Pnt{40, 20}));
+}
+
+// A picture taken part way through a drawing, with the drawing state, and
+// put back later gives what the drawing gave when it went on from there:
+// the pixels and every selection (the drawing after it selects nothing of
+// its own). It cannot be put back on an image of another size, nor taken
+// through a painter the caller has begun.
+TEST(DrawContext, APicturePutBackGoesOnAsTheDrawingWentOnFromIt) {
+    const auto first_part = [](DrawContext& dc) {
+        dc.set_mapping(view_mapping(200, 100));
+        dc.set_pen({PenStyle::dash, 0, rgb_value(0, 0, 200)});
+        dc.set_brush(Brush::solid(rgb_value(0, 160, 0)));
+        dc.rectangle(Rct{-300, 200, 100, -100});
+        dc.set_text_colour(rgb_value(200, 0, 0));
+        dc.set_background_mode(BackgroundMode::transparent);
+        dc.set_font(FontDesc{-60, 0, 0, 0, 700, false, false, false, "DejaVu Sans"});
+        dc.move_to(-200, -200);
+    };
+    // What follows draws with the state the first part left.
+    const auto second_part = [](DrawContext& dc) {
+        dc.line_to(300, 250);
+        dc.ellipse(Rct{0, 300, 400, 0});
+        dc.text_out(-400, 300, "Kept");
+    };
+    QImage whole = blank(200, 100);
+    {
+        DrawContext dc(&whole);
+        first_part(dc);
+        second_part(dc);
+    }
+    QImage image = blank(200, 100);
+    DrawContext dc(&image);
+    first_part(dc);
+    DrawContext::Snapshot shot;
+    ASSERT_TRUE(dc.snapshot(shot));
+    // Something else drawn over it with another state, then the picture back.
+    dc.set_pen({PenStyle::solid, 9, colour_black});
+    dc.set_brush(Brush::hollow());
+    dc.set_font(FontDesc{-20, 0, 0, 0, 400, false, false, false, "DejaVu Sans"});
+    dc.set_mapping(Mapping::identity());
+    dc.rectangle(Rct{0, 0, 200, 100});
+    ASSERT_TRUE(dc.restore(shot));
+    second_part(dc);
+    dc.end();
+    EXPECT_TRUE(image == whole);
+    // A second picture reuses the first one's memory.
+    const uchar* memory = shot.picture.constBits();
+    ASSERT_TRUE(dc.snapshot(shot));
+    EXPECT_EQ(shot.picture.constBits(), memory);
+
+    QImage other = blank(201, 100);
+    DrawContext elsewhere(&other);
+    EXPECT_FALSE(elsewhere.restore(shot));
+    QPainter painter(&other);
+    DrawContext borrowed(painter);
+    EXPECT_FALSE(borrowed.snapshot(shot));
 }
 
 TEST(DrawContext, APacerRunsBetweenOperationsOnceItsIntervalHasPassedAndMayStopTheDrawing) {

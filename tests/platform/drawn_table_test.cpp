@@ -174,5 +174,56 @@ TEST(DrawnTable, RecordsStayInPlaceWhileTheTableGrowsAtEitherEnd) {
     }
 }
 
+// The records from a slot on are erased and their slots given back: the
+// next record appended takes the first of them, each erased slot is named
+// as changed, and the keys of the records that stand still find them.
+TEST(DrawnTable, RecordsErasedFromASlotOnGiveTheirSlotsBack) {
+    for (DrawnTable<Drawn>::Size size : {DrawnTable<Drawn>::Size::large, DrawnTable<Drawn>::Size::small}) {
+        DrawnTable<Drawn> t([](const Drawn& d) { return d.id; }, size);
+        const uint32_t front = t.prepend({9, 0});
+        const uint32_t a = t.append({7, 1});
+        const uint32_t b = t.append({8, 2});
+        t.append({7, 3});
+        t.append({9, 4});
+        const size_t logged = t.changed_slots().size();
+        t.erase_from(b);
+        EXPECT_EQ(levels(t), (std::vector<int>{0, 1}));
+        EXPECT_EQ(t.end_slot(), b);
+        EXPECT_EQ(t.changed_slots().size(), logged + 3);
+        EXPECT_EQ(t.first_with_key(8), nullptr);
+        EXPECT_EQ(t.first_with_key(7, [](const Drawn& d) { return d.level == 3; }), nullptr);
+        EXPECT_EQ(t.first_with_key(9)->level, 0);
+        EXPECT_EQ(t.append({8, 5}), b);
+        EXPECT_EQ(t.first_with_key(8)->level, 5);
+        EXPECT_EQ(t.first_slot_with_key(7, [](const Drawn&) { return true; }), a);
+        // From a slot before the first appended one: those are erased, the
+        // appended ones given back.
+        t.erase_from(front);
+        EXPECT_TRUE(t.empty());
+        EXPECT_EQ(t.append({7, 6}), a);
+        EXPECT_EQ(t.first_with_key(9), nullptr);
+    }
+}
+
+// Keys far apart and coming in any order, as the ids of one level's objects
+// may, are each found, and no key between them is; so in a table of small
+// chunks holding thousands of records.
+TEST(DrawnTable, KeysFarApartInAnyOrderAreEachFound) {
+    for (DrawnTable<Drawn>::Size size : {DrawnTable<Drawn>::Size::large, DrawnTable<Drawn>::Size::small}) {
+        DrawnTable<Drawn> t([](const Drawn& d) { return d.id; }, size);
+        const uint16_t keys[] = {40000, 40001, 39000, 65535, 3, 1, 0, 20000, 2};
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 5000; ++i) t.append({keys[size_t(i) % std::size(keys)], i});
+            for (size_t k = 0; k < std::size(keys); ++k) {
+                ASSERT_NE(t.first_with_key(keys[k]), nullptr);
+                EXPECT_EQ(t.first_with_key(keys[k])->level, int(k));
+            }
+            for (uint16_t absent : {4, 38999, 40002, 65534, 20001}) EXPECT_EQ(t.first_with_key(absent), nullptr);
+            EXPECT_EQ(t.size(), 5000u);
+            t.clear();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vp

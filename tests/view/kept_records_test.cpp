@@ -21,6 +21,7 @@
 #include "store/params.h"
 #include "store/undo.h"
 #include "test_support.h"
+#include "view/paint_frames.h"
 #include "view/context.h"
 #include "view/diagram_renderer.h"
 #include "view/view_paint.h"
@@ -29,19 +30,15 @@
 namespace vp {
 namespace {
 
-struct Frame {
-    QImage image;
-    std::vector<ObjRectRec> rects;
-    std::vector<ObjRectDpRec> centres;
-    std::vector<LabelPtRec> links;
-};
+using test::expect_same;
+using test::Frame;
+using test::move_marked;
+using test::object;
 
-class KeptRecords : public test::ContextTest<ViewContext> {
+class KeptRecords : public test::PaintFrames {
 protected:
     KeptRecords() {
         ViewContext& p = prog();
-        p.services.renderer = &renderer;
-        doc_set_param(p, param_opaque_labels, 0);
         // A grid of labelled boxes on levels 1 and 2, each linked to the
         // next (some links cross between the levels), wider than the canvas.
         for (uint16_t id = 1; id <= 60; ++id) {
@@ -64,43 +61,7 @@ protected:
             p.doc.b.append(l);
         }
     }
-
-    Frame paint() {
-        PaintTarget target{canvas.context(), paint_window, canvas.size()};
-        view_paint(prog(), target);
-        return Frame{canvas.image().copy(), prog().objects.objrect.to_vector(), prog().objects.objrect_dp.to_vector(),
-                     link_drawn_geometry(prog())};
-    }
-    // A paint that lays everything out again, the reference.
-    Frame paint_afresh() {
-        renderer.clear_caches();
-        return paint();
-    }
-
-
-    DiagramRenderer renderer{prog()};
-    Canvas canvas{QSize(640, 480)};
 };
-
-// The first record that differs, by its place in drawing order.
-template <class R>
-void expect_same_records(const std::vector<R>& got, const std::vector<R>& want, const char* what) {
-    EXPECT_EQ(got.size(), want.size()) << what;
-    for (size_t i = 0; i < std::min(got.size(), want.size()); ++i)
-        if (!(got[i] == want[i])) {
-            ADD_FAILURE() << what << " record " << i << " differs from a paint made afresh";
-            return;
-        }
-}
-
-void expect_same(const Frame& got, const Frame& want) {
-    expect_same_records(got.rects, want.rects, "object rectangle");
-    expect_same_records(got.centres, want.centres, "device centre");
-    expect_same_records(got.links, want.links, "link box");
-    EXPECT_TRUE(got.image == want.image) << "the pixels differ from a paint made afresh";
-}
-
-JRec object(ViewContext& p, uint16_t id) { return *doc_first_object(p.doc, id); }
 
 struct Change {
     const char* what;
@@ -181,7 +142,8 @@ TEST_F(KeptRecords, EveryChangeThatMovesAnItemLeavesTheRecordsOfAFreshPaint) {
         const Frame kept = paint();
         expect_same(kept, paint_afresh());
         // And a further paint with nothing changed keeps them again.
-        expect_same(paint(), paint_afresh());
+        const Frame again = paint();
+        expect_same(again, paint_afresh());
         // Back to the start for the next change.
         renderer.clear_caches();
         prog().registry.marked_obj.clear();
@@ -201,15 +163,6 @@ TEST_F(KeptRecords, EveryChangeThatMovesAnItemLeavesTheRecordsOfAFreshPaint) {
 // shows, pixel for pixel and record for record, what a paint made afresh
 // shows; so do the paints after undoing and redoing it, after a second edit
 // on top of the first, and after a scroll.
-void move_marked(ViewContext& p, std::initializer_list<uint16_t> ids, int32_t dx, int32_t dy) {
-    p.registry.marked_obj.clear();
-    for (uint16_t id : ids) p.registry.marked_obj.append({id});
-    UndoStep step(p);
-    mark_move_marked(p, dx, dy);
-    step.commit(std::string(step_name_move_object));
-    p.registry.marked_obj.clear();
-}
-
 void change_object(ViewContext& p, uint16_t id, const std::function<void(JRec&)>& change) {
     p.registry.marked_obj.clear();
     p.registry.marked_obj.append({id});
