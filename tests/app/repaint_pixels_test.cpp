@@ -3,8 +3,9 @@
 // item covers (its label wrapped below it, its shadow, a box's 3-D back
 // edges, arrow heads, label boxes, handles), and the status window's counts,
 // level range and scale follow the tables. A document of every kind of
-// object is edited by every command and gesture of the sweep and by their
-// Undo, at 50, 100 and 200 % (and, in a second run of the program, at a
+// object is edited by every command and gesture of the sweep, by the
+// commands of the context menus of an object, a shape and a link, and by
+// their Undo, at 50, 100 and 200 % (and, in a second run of the program, at a
 // device-pixel ratio of 2); after each, the pixels the windows' backing
 // store holds, as the repaints left them, are compared with those of a
 // fresh paint of the whole view and a fresh count.
@@ -309,12 +310,43 @@ protected:
         };
     }
 
+    // Every command of the context menus of an object (the ellipse), a
+    // shape (the filled one) and a link (the ellipse's), each of which marks
+    // the item it was opened on, on the document with its marks as opened,
+    // then after(what); answers how many ran on this document.
+    int sweep_context_commands(const std::function<void(const std::string&)>& after) {
+        struct Menu {
+            const char* item;
+            int32_t first, last;
+            PopupMenuRec on;
+        };
+        int run = 0;
+        for (const Menu& m : {Menu{"object", mid_object_properties, mid_object_send_behind, {ellipse, 0}},
+                              Menu{"shape", mid_shape_properties, mid_shape_send_behind, {filled_shape, 0}},
+                              Menu{"link", mid_link_properties, mid_link_delete, {ellipse, circle}}})
+            for (int32_t id = m.first; id <= m.last; ++id) {
+                const std::string what = std::string("the ") + m.item + "'s context command " + std::to_string(id);
+                SCOPED_TRACE(what);
+                fresh_document();
+                const std::string name = current();
+                prog().registry.popup_menu_inst.clear();
+                prog().registry.popup_menu_inst.append(m.on);
+                app_send_menu_command(prog(), id);
+                after_input();
+                if (current() != name) continue;  // it opened another document
+                after(what);
+                ++run;
+            }
+        return run;
+    }
+
     // Everything at one zoom.
     void sweep_at(int32_t zoom) {
         SCOPED_TRACE("at " + std::to_string(zoom) + " %");
         zoom_ = zoom;
         sweep_gestures([&](const char* what) { compare_and_undo(what); });
         sweep(more_gestures(), [&](const char* what) { compare_and_undo(what); });
+        EXPECT_GT(sweep_context_commands([&](const std::string& what) { compare_and_undo(what); }), 20);
         EXPECT_GT(sweep_commands([&](int32_t id) { compare_and_undo("command " + std::to_string(id)); }), 100);
     }
 
