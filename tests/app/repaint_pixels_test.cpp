@@ -167,6 +167,11 @@ protected:
         view_scroll_command(prog(), pos_field_zoom, scroll_set, zoom_);
         for (uint16_t id : {long_box, ellipse, circle, diamond}) prog().registry.marked_obj.append(MarkedIdRec{id});
         settle();
+        // Dialogs and questions are taken (OK, Yes) where the run says so,
+        // else cancelled.
+        closer_.takes = taking_ ? 2 : 0;
+        boxes().answers.assign(taking_ ? 64 : 0, msg_answer_yes);
+        shown_before_ = shown();
     }
 
     // Before a gesture nothing is marked and the windows show it; after its
@@ -348,11 +353,27 @@ protected:
         sweep(more_gestures(), [&](const char* what) { compare_and_undo(what); });
         EXPECT_GT(sweep_context_commands([&](const std::string& what) { compare_and_undo(what); }), 20);
         EXPECT_GT(sweep_commands([&](int32_t id) { compare_and_undo("command " + std::to_string(id)); }), 100);
+        // Again, each command that asked taken as asked: what it then wrote.
+        taking_ = true;
+        int taken = 0;
+        sweep_commands([&](int32_t id) {
+            if (shown() == shown_before_) return;  // it asked nothing: run above
+            compare_and_undo("command " + std::to_string(id) + " taken");
+            ++taken;
+        });
+        taking_ = false;
+        closer_.takes = 0;
+        boxes().answers.clear();
+        EXPECT_GT(taken, 20);
     }
 
     int32_t zoom_ = 100;
     int compared_ = 0;
     bool antialiased_ = false;
+    // Whether the commands' dialogs and questions are taken, and how many
+    // had been met when the document was opened afresh.
+    bool taking_ = false;
+    int shown_before_ = 0;
 };
 
 TEST_P(RepaintPixelsTest, AfterEveryEditAndItsUndoTheWindowsShowWhatAFreshPaintShows) {
