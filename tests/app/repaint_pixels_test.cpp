@@ -18,6 +18,8 @@
 #include "furniture/status_table.h"
 #include "platform/draw_context.h"
 #include "store/level_range.h"
+#include "store/params.h"
+#include "view/diagram_renderer.h"
 #include "view/level_renderer.h"
 #include "view/view_position.h"
 
@@ -221,6 +223,8 @@ protected:
     // The windows as the repaints left them must be what fresh paints show.
     void compare(const std::string& what) {
         settle();
+        if (const auto* r = dynamic_cast<const DiagramRenderer*>(prog().services.renderer))
+            most_put_back_ = std::max(most_put_back_, r->levels_put_back());
         const QImage view_shown = shown_view(), status_shown = shown_status();
         const QImage view_fresh = fresh_view(), status_fresh = fresh_status();
         ASSERT_FALSE(view_shown.isNull());
@@ -374,6 +378,8 @@ protected:
     // had been met when the document was opened afresh.
     bool taking_ = false;
     int shown_before_ = 0;
+    // The most levels a repaint put back as the last paint left them.
+    size_t most_put_back_ = 0;
 };
 
 TEST_P(RepaintPixelsTest, AfterEveryEditAndItsUndoTheWindowsShowWhatAFreshPaintShows) {
@@ -383,6 +389,31 @@ TEST_P(RepaintPixelsTest, AfterEveryEditAndItsUndoTheWindowsShowWhatAFreshPaintS
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, RepaintPixelsTest, ::testing::Values(50, 100, 200));
+
+// The same with the two levels behind the current one shown under it: a
+// paint keeps the records and the picture of those levels from the last
+// one and draws the current level over them. The level behind holds an
+// ellipse with a wrapped label and a box under the items edited.
+class RepaintPixelsBehindTest : public RepaintPixelsTest {
+protected:
+    void SetUp() override {
+        RepaintPixelsTest::SetUp();
+        small_text_ += "\n" + fact_to_line(PRec{param_lower_levels_count, 2});
+        for (const JRec& o : {object(40).label(wrapped).level(2).at(30, -150).size(1).shape(obj_shape_ellipse).colour(10).flags(1),
+                              object(41).label("Behind").level(2).at(-100, 280).size(20).shape(obj_shape_box).colour(11).flags(1)})
+            small_text_ += "\n" + fact_to_line(o);
+    }
+};
+
+TEST_P(RepaintPixelsBehindTest, AfterEveryEditAndItsUndoTheWindowsShowWhatAFreshPaintShows) {
+    sweep_at(GetParam());
+    EXPECT_GT(compared_, 150);
+    // The repaints drew the current level over the kept picture of the
+    // levels behind it.
+    EXPECT_GT(most_put_back_, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsBehind, RepaintPixelsBehindTest, ::testing::Values(100));
 
 // The same, in the program run again with its windows at a device-pixel
 // ratio of 2.
