@@ -89,7 +89,7 @@ void view_draw_links_and_objects(LinksContext& p, DrawContext& dc, int32_t level
     target.draw_resize_handles = [](DrawContext& c, const Rct& r) { draw_resize_handles(c, r); };
     const bool links_shown = menu_is_checked(p, mid_links_hidden) == 0;
     if (links_shown) view_draw_links(p, dc, level, link_phase_cross_level);
-    obj_draw_level(p, target, level, printer ? paint_kind_printer : paint_kind_window);
+    obj_draw_level(p, target, level, printer || place.page ? paint_kind_printer : paint_kind_window);
     if (links_shown) view_draw_links(p, dc, level, link_phase_same_level);
     if (menu_is_checked(p, mid_sequence_shown)) obj_draw_sequence_numbers(p, target, level);
 }
@@ -253,9 +253,9 @@ std::optional<Rct> LinkPainter::draw_link(const BRec& link, Pnt e1, Pnt e2, bool
 
     dc_.set_pen(look->pen);
     dc_.set_text_colour(look->text_colour);
-    // The arrow heads are filled with the ink of the line: on white paper a
-    // white head shows as a black one.
-    dc_.set_brush(link.is_sequence_link() ? Brush::hollow() : Brush::solid(dc_.ink(look->text_colour)));
+    // The arrow heads are marks of the line's colour: on white paper they
+    // take the ink the line takes.
+    dc_.set_brush(link.is_sequence_link() ? Brush::hollow() : Brush::solid_mark(look->text_colour));
 
     Pnt snapped = e2;
     if (snap_ != 0 && std::llabs(int64_t(e1.x) - e2.x) <= snap_) snapped.x = e1.x;

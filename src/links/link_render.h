@@ -37,6 +37,9 @@ std::optional<std::string> view_link_label_text(int32_t show_length, std::string
 struct LevelPlace {
     int32_t current_level = 1;
     double zoom_percent = 100;  // below 1 % after a fit
+    // A printed page or its preview: objects marked No Print/Seq are left
+    // out, as the page leaves them out.
+    bool page = false;
 };
 
 // The links and objects of the level with the mapping in force, in the order

@@ -78,34 +78,25 @@ struct Ctx {
         obj_record_rect(p, t, rq.id, rq.marked, rq.level, r, side, top_bottom);
         recorded = r;
     }
-    // An object whose rectangle covers no whole device pixel (a view zoomed
-    // far out, a page printed at a small scale) has left no mark of its
-    // figure: it shows as a dot of its colour, or a line of dots, where it
-    // lies.
-    void dot_if_smaller_than_a_pixel() {
+    // An object whose rectangle is smaller than the target's smallest dot
+    // (a view zoomed far out: one pixel; a page printed at a small scale: a
+    // dot its reader sees) has left no visible mark of its figure: it shows
+    // as a dot of its colour, or a line of dots, centred where it lies.
+    void dot_if_smaller_than_a_dot() {
         if (!recorded || dc.drawing_suppressed()) return;
         const QRect d = device_rect(dc.mapping().to_device(*recorded));
-        if (d.width() >= 1 && d.height() >= 1) return;
-        const QRect dot(d.topLeft(), QSize(std::max(d.width(), 1), std::max(d.height(), 1)));
+        const int least = dc.smallest_dot();
+        if (d.width() >= least && d.height() >= least) return;
+        const QSize size(std::max(d.width(), least), std::max(d.height(), least));
+        const QRect dot(d.left() + (d.width() - size.width()) / 2, d.top() + (d.height() - size.height()) / 2,
+                        size.width(), size.height());
         const Pnt from = dc.mapping().to_logical(Pnt{dot.left(), dot.top()});
         const Pnt to = dc.mapping().to_logical(Pnt{dot.left() + dot.width(), dot.top() + dot.height()});
-        dc.fill_rect(Rct{from.x, from.y, to.x, to.y}, Brush::solid(dc.ink(colour())));
+        dc.fill_rect(Rct{from.x, from.y, to.x, to.y}, Brush::solid_mark(colour()));
     }
     void label(int32_t mode, const Rct& r) {
         if (!rq.show_label || dc.drawing_suppressed()) return;
         obj_draw_label(dc, mode, r, rq.text_width, rq.line_height, rq.alignment, rq.label);
-    }
-    // Draws what lies inside the object's face: on its fill when the brush
-    // fills it, else on the paper.
-    template <class Draw>
-    void on_face(Draw draw) {
-        const std::optional<ColourValue> paper = dc.ground();
-        if (dc.brush().style == BrushStyle::solid) dc.set_ground(dc.brush().colour);
-        draw();
-        dc.set_ground(paper);
-    }
-    void face_label(int32_t mode, const Rct& r) {
-        on_face([&] { label(mode, r); });
     }
     void highlight(const Rct& r) {
         if (rq.show_details) obj_draw_protrude_edge(dc, rq.edge_colour, r);
@@ -134,7 +125,7 @@ void draw_box(Ctx& c) {
     c.dc.rectangle(face);
     c.highlight(face);
     c.record(face, 0, 1);
-    c.face_label(0, face);
+    c.label(0, face);
 }
 
 void draw_outlined_rect(Ctx& c, const Rct& r, int32_t side, int32_t top_bottom, int32_t label_mode) {
@@ -142,7 +133,7 @@ void draw_outlined_rect(Ctx& c, const Rct& r, int32_t side, int32_t top_bottom, 
     c.dc.rectangle(r);
     c.highlight(r);
     c.record(r, side, top_bottom);
-    c.face_label(label_mode, r);
+    c.label(label_mode, r);
 }
 
 void draw_ellipse(Ctx& c, int32_t half_w, int32_t half_h, int32_t side) {
@@ -153,7 +144,7 @@ void draw_ellipse(Ctx& c, int32_t half_w, int32_t half_h, int32_t side) {
     c.dc.set_pen(Pen{PenStyle::solid, 1, rq.edge_colour});
     c.dc.arc(r, Pnt{r.right, r.top}, Pnt{r.left, (r.top + r.bottom) / 2});
     c.record(r, side, 1);
-    c.face_label(1, r);
+    c.label(1, r);
 }
 
 void draw_diamond(Ctx& c) {
@@ -166,7 +157,7 @@ void draw_diamond(Ctx& c) {
     c.dc.line(rq.x, rq.y + b, rq.x - a, rq.y);
     const Rct r{rq.x - a, rq.y + b, rq.x + a, rq.y - b};
     c.record(r, 0, 0);
-    c.face_label(1, r);
+    c.label(1, r);
 }
 
 void draw_polygon(Ctx& c) {
@@ -180,7 +171,7 @@ void draw_polygon(Ctx& c) {
     c.dc.line(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
     const Rct r{rq.x - radius, rq.y + radius, rq.x + radius, rq.y - radius};
     c.record(r, 1, 1);
-    c.face_label(1, r);
+    c.label(1, r);
 }
 
 void draw_line_shape(Ctx& c, bool both_lines) {
@@ -468,7 +459,7 @@ void draw_bar(Ctx& c) {
     c.dc.rectangle(r);
     c.highlight(r);
     c.record(r, 1, 1);
-    if (rq.show_label) c.on_face([&] { obj_draw_label(c.dc, 1, r, w, rq.line_height, rq.alignment, rq.label); });
+    if (rq.show_label) obj_draw_label(c.dc, 1, r, w, rq.line_height, rq.alignment, rq.label);
     c.reach = union_box(grown(r, reach_margin), label_reach(r, rq.text_width, rq.text_height, rq.line_height));
 }
 
@@ -527,7 +518,7 @@ std::optional<Rct> draw_shape(ObjectsContext& p, ObjTarget& target, const ObjDra
     const int32_t k = rq.size - 5;
     Ctx c{p, target, rq, target.dc, k, (3 * k) / 2 + rq.line_height, rq.x - rq.text_width / 2};
     draw_kind(c);
-    c.dot_if_smaller_than_a_pixel();
+    c.dot_if_smaller_than_a_dot();
     return c.reach;
 }
 

@@ -20,6 +20,10 @@ void paint_page(OutputwinContext& p, PrintDevice& device, const PrintedPage& pag
                 const std::function<bool()>& still_wanted, std::chrono::milliseconds interval) {
     QPainter* painter = device.page_painter();
     if (!painter) return;
+    // The page shows its own part of the frame only: a printer's painter
+    // also reaches the page's margins, where the neighbouring part of the
+    // diagram would be drawn again.
+    painter->setClipRect(QRect(QPoint(0, 0), device.page_size()));
     DrawContext dc(*painter);
     dc.set_pacer(
         [&dc, &still_wanted] {

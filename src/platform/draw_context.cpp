@@ -29,9 +29,12 @@ QPainter::CompositionMode composition_of(RasterOp op) {
 
 bool figure_antialiasing = true;
 bool cutting_far_figures = true;
+bool grounds_only = false;
 
 }  // namespace
 
+void draw_set_grounds_only(bool on) { grounds_only = on; }
+bool draw_grounds_only() { return grounds_only; }
 void draw_set_antialiasing(bool on) { figure_antialiasing = on; }
 bool draw_antialiasing() { return figure_antialiasing; }
 void draw_set_cutting_far_figures(bool on) { cutting_far_figures = on; }
@@ -136,7 +139,8 @@ bool alike(const QImage& a, const QImage& b) {
 
 bool DrawContext::snapshot(Snapshot& into) {
     QImage* image = image_device(device_);
-    if (!image || (painter_ && !owned_)) return false;
+    // The grounds kept of white paper are not taken with the picture.
+    if (!image || (painter_ && !owned_) || paper_) return false;
     // Nothing the painter holds back stays out of the copy.
     end();
     if (alike(into.picture, *image)) std::memcpy(into.picture.bits(), image->constBits(), size_t(image->sizeInBytes()));
@@ -148,8 +152,6 @@ bool DrawContext::snapshot(Snapshot& into) {
     into.background_colour = background_colour_;
     into.background_mode = background_mode_;
     into.raster_op = raster_op_;
-    into.white_paper = white_paper_;
-    into.ground = ground_;
     into.mapping = mapping_;
     into.position = position_;
     return true;
@@ -159,7 +161,7 @@ bool DrawContext::restore(const Snapshot& s) {
     QImage* image = image_device(device_);
     if (!image || (painter_ && !owned_)) return false;
     const QImage& picture = s.picture;
-    if (!alike(*image, picture)) return false;
+    if (!alike(*image, picture) || paper_) return false;
     end();
     std::memcpy(image->bits(), picture.constBits(), size_t(picture.sizeInBytes()));
     set_pen(s.pen);
@@ -169,8 +171,6 @@ bool DrawContext::restore(const Snapshot& s) {
     set_background_colour(s.background_colour);
     set_background_mode(s.background_mode);
     set_raster_op(s.raster_op);
-    set_white_paper(s.white_paper);
-    set_ground(s.ground);
     set_mapping(s.mapping);
     position_ = s.position;
     return true;
@@ -282,43 +282,28 @@ void DrawContext::set_text_colour(ColourValue c) {
     if (held_ == Held::text) held_ = Held::nothing;
 }
 
-// On white paper the ink of text follows its background.
 void DrawContext::set_background_colour(ColourValue c) {
     if (c == background_colour_) return;
     background_colour_ = c;
     common_dirty_ = true;
-    if (white_paper_ && held_ == Held::text) held_ = Held::nothing;
 }
 
 void DrawContext::set_background_mode(BackgroundMode m) {
     if (m == background_mode_) return;
     background_mode_ = m;
     common_dirty_ = true;
-    if (white_paper_ && held_ == Held::text) held_ = Held::nothing;
+}
+
+void DrawContext::set_pattern_scale(double scale) {
+    if (scale == pattern_scale_) return;
+    pattern_scale_ = scale;
+    if (held_ == Held::figure) held_ = Held::nothing;
 }
 
 void DrawContext::set_raster_op(RasterOp op) {
     if (op == raster_op_) return;
     raster_op_ = op;
     common_dirty_ = true;
-    if (white_paper_) held_ = Held::nothing;
-}
-
-void DrawContext::set_white_paper(bool on) {
-    if (on == white_paper_) return;
-    white_paper_ = on;
-    held_ = Held::nothing;
-}
-
-void DrawContext::set_ground(std::optional<ColourValue> fill) {
-    if (fill == ground_) return;
-    ground_ = fill;
-    if (white_paper_) held_ = Held::nothing;
-}
-
-ColourValue DrawContext::ink_on(ColourValue c, const std::optional<ColourValue>& ground) const {
-    if (!white_paper_ || c != colour_white || raster_op_ != RasterOp::copy_pen) return c;
-    return ground.value_or(colour_white) == colour_white ? colour_black : c;
 }
 
 void DrawContext::set_mapping(const Mapping& m) {
@@ -338,7 +323,7 @@ QPen DrawContext::qt_pen() const {
     if (pen_.style == PenStyle::null) return QPen(Qt::NoPen);
     int width = 1;
     if (pen_.width != 0) width = std::max(1, magnitude(mapping_.size_to_device({pen_.width, 0}).x));
-    QPen p(to_qcolor(ink(pen_.colour)));
+    QPen p(to_qcolor(inked(pen_ink_, pen_.colour)));
     // Only a pen one pixel wide is dashed or dotted; a wider one is solid.
     p.setStyle(width <= 1 ? qt_pen_style(pen_.style) : Qt::SolidLine);
     p.setWidth(width);
@@ -357,10 +342,16 @@ QPen DrawContext::qt_pen() const {
 QBrush DrawContext::qt_brush(const Brush& b) const {
     switch (b.style) {
         case BrushStyle::hollow: return QBrush(Qt::NoBrush);
-        case BrushStyle::hatched: return QBrush(to_qcolor(b.colour), qt_hatch_pattern(b.hatch));
+        case BrushStyle::hatched: {
+            QBrush hatch(to_qcolor(b.colour), qt_hatch_pattern(b.hatch));
+            if (pattern_scale_ != 1) hatch.setTransform(QTransform::fromScale(pattern_scale_, pattern_scale_));
+            return hatch;
+        }
         case BrushStyle::solid: break;
     }
-    return QBrush(to_qcolor(b.colour));
+    if (!b.mark) return QBrush(to_qcolor(b.colour));
+    if (grounds_only) return QBrush(Qt::NoBrush);
+    return QBrush(to_qcolor(inked(brush_ink_, b.colour)));
 }
 
 bool DrawContext::antialiased() const { return figure_antialiasing && raster_op_ == RasterOp::copy_pen; }
@@ -385,8 +376,7 @@ void DrawContext::apply_figure_state() {
 void DrawContext::apply_text_state() {
     apply_common_state();
     if (held_ == Held::text) return;
-    const bool opaque = background_mode_ == BackgroundMode::opaque;
-    painter_->setPen(QPen(to_qcolor(ink_on(text_colour_, opaque ? std::optional(background_colour_) : ground_))));
+    painter_->setPen(QPen(to_qcolor(inked(text_ink_, text_colour_))));
     painter_->setBrush(Qt::NoBrush);
     painter_->setFont(device_font());
     held_ = Held::text;
@@ -456,6 +446,7 @@ void DrawContext::draw_image_device(const QRect& device, const QImage& image) {
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_->drawImage(device, image);
     common_dirty_ = true;
+    if (paper_) paper_->cover(QRectF(device), image);
 }
 
 void DrawContext::draw_image(const Rct& r, const QImage& image) {

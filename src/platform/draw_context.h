@@ -38,10 +38,12 @@
 // A pen wider than one device pixel is always drawn solid, whatever its
 // style: only thin pens are dashed or dotted.
 //
-// What the screen shows, the paper shows. A white line or text that shows
-// on the screen against the diagram's background would not show on a page
-// printed white: on white paper (set_white_paper) it is drawn in black,
-// wherever it lies on the paper itself.
+// What the screen shows, the paper shows. A white or yellow line or text
+// that shows on the screen against the diagram's dark background would not
+// show on a page printed white: on white paper (set_white_paper) everything
+// drawn with the pen or as text keeps its colour only where that reads on
+// what lies under it on the paper, and elsewhere takes a dark colour of its
+// hue that reads there.
 #pragma once
 
 #include <QFont>
@@ -49,6 +51,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <chrono>
@@ -68,6 +71,9 @@
 #include "platform/mapping.h"
 
 namespace vp {
+
+class PaperGround;  // draw_internal.h
+struct MarkPlaces;
 
 // Pen styles, numbered as the platform numbers them.
 enum class PenStyle : int32_t { solid = 0, dash = 1, dot = 2, dash_dot = 3, dash_dot_dot = 4, null = 5 };
@@ -90,9 +96,13 @@ struct Brush {
     BrushStyle style = BrushStyle::solid;
     Hatch hatch = Hatch::horizontal;  // with BrushStyle::hatched
     ColourValue colour = colour_white;
+    // A solid fill that is part of a line or text (an arrowhead, a dot):
+    // on white paper it takes the ink a line of its colour takes there.
+    bool mark = false;
     friend bool operator==(const Brush&, const Brush&) = default;
 
     static Brush solid(ColourValue c) { return {BrushStyle::solid, Hatch::horizontal, c}; }
+    static Brush solid_mark(ColourValue c) { return {BrushStyle::solid, Hatch::horizontal, c, true}; }
     static Brush hollow() { return {BrushStyle::hollow, Hatch::horizontal, colour_white}; }
     static Brush hatched(Hatch h, ColourValue c) { return {BrushStyle::hatched, h, c}; }
 };
@@ -167,6 +177,14 @@ struct TextMetrics {
 void draw_set_antialiasing(bool on);
 bool draw_antialiasing();
 
+// Whether only what lies under lines and texts is drawn (off unless
+// switched on): while on, every context draws its figures (rectangles,
+// ellipses, polygons...), pictures and the opaque backgrounds of text, but
+// no text, line, arc, pixel or mark, for tests that measure how those read
+// against what lies under them.
+void draw_set_grounds_only(bool on);
+bool draw_grounds_only();
+
 // Whether a figure reaching far beyond the device is drawn cut to the device
 // (on unless switched off; the device's pixels are those of the whole
 // figure, drawn at a fraction of the cost), for tests that compare the two.
@@ -238,19 +256,33 @@ public:
 
     // ---- the paper
     // While the paper is white (a page printed on a white background, and
-    // its preview), a pen, a text colour or a pixel in white draws in black,
-    // except where the drawing lies on a ground of its own: text on an
-    // opaque background of another colour, or drawing on a fill that
-    // set_ground names. Fills keep their colours, so do the inverting
-    // raster operations, and the state keeps the colours as selected.
+    // its preview), every line, outline, text, pixel and mark
+    // (Brush::solid_mark) is drawn in its own colour where that colour
+    // reads on what lies under it on the paper: the paper itself, or the
+    // fills and pictures drawn there before it (text on an opaque background
+    // lies on that background). Where it does not (a contrast below 3:1) and
+    // a darker colour can, it is drawn in a dark colour of its hue that does
+    // (black for white and greys): a yellow or white text on the paper
+    // prints dark yellow or black, a white text on a dark box stays white,
+    // and a line that runs from the paper over a dark fill changes its
+    // colour where it crosses the fill's edge. Where no darker colour reads
+    // either (the ground is nearly black) it keeps its colour, as it shows
+    // on the screen. Fills and pictures keep their colours, so do the
+    // inverting raster operations, and the state keeps the colours as
+    // selected. Switching it on starts a blank page.
     void set_white_paper(bool on);
-    bool white_paper() const { return white_paper_; }
-    // The colour under the drawing that follows when that is not the paper
-    // (a label inside a box lies on the box's fill); nothing: the paper.
-    void set_ground(std::optional<ColourValue> fill);
-    const std::optional<ColourValue>& ground() const { return ground_; }
-    // The colour in which a line or figure of colour c is drawn here.
-    ColourValue ink(ColourValue c) const { return ink_on(c, ground_); }
+    bool white_paper() const { return paper_ != nullptr; }
+    // The smallest dot an object leaves where it lies, in device pixels (1
+    // unless set): a printed page asks for one its reader sees.
+    void set_smallest_dot(int pixels) { smallest_dot_ = std::max(1, pixels); }
+    int smallest_dot() const { return smallest_dot_; }
+    // The device's pixels per millimetre across.
+    double device_pixels_per_mm() const;
+    // How many times farther apart than on the screen the lines of a hatch
+    // stand (1 unless set): a printed page draws its hatches as its preview
+    // shows them, enlarged as the page enlarges the preview.
+    void set_pattern_scale(double scale);
+    double pattern_scale() const { return pattern_scale_; }
 
     // The current position of move_to and line_to, in logical units.
     Pnt current_position() const { return position_; }
@@ -395,19 +427,17 @@ public:
         ColourValue text_colour = colour_black, background_colour = colour_white;
         BackgroundMode background_mode = BackgroundMode::opaque;
         RasterOp raster_op = RasterOp::copy_pen;
-        bool white_paper = false;
-        std::optional<ColourValue> ground;
         Mapping mapping;
         Pnt position;
     };
     // Takes it into `into`, whose picture's memory is used again when it has
     // the same size and format. False, with nothing taken, on a device that
-    // is not an image (a printer, a recording device) or through a painter
-    // the caller has begun.
+    // is not an image (a printer, a recording device), through a painter
+    // the caller has begun, or on white paper.
     bool snapshot(Snapshot& into);
     // Puts the picture and the drawing state back as they were taken; false,
     // with nothing changed, when the device is no image of that size and
-    // format (or is drawn through a borrowed painter).
+    // format (or is drawn through a borrowed painter), or on white paper.
     bool restore(const Snapshot& s);
 
     // ---- pacing
@@ -419,7 +449,26 @@ public:
     void set_pacer(std::function<void()> pacer, std::chrono::milliseconds interval);
 
 private:
-    ColourValue ink_on(ColourValue c, const std::optional<ColourValue>& ground) const;
+    // Draws a figure's outline and marks (or a text) that covers the places
+    // given, by draw, which sets the painter's state itself: on white paper
+    // in the ink that reads there, in two parts (each clipped to its area)
+    // where that differs along it.
+    enum class Inked { figure, text };
+    void draw_inked(Inked what, const MarkPlaces& places, const std::function<void()>& draw);
+    // The ink of a mark of colour c over the places on white paper (a dot
+    // takes one colour).
+    ColourValue mark_ink(ColourValue c, const MarkPlaces& places);
+    // Adds a fill just drawn (of the brush, in device space) to the paper's
+    // grounds.
+    void cover_paper(const QPainterPath& device, const Brush& brush);
+    void cover_paper(const QRectF& device, const Brush& brush);
+    // The device box and places of text placed to be drawn.
+    MarkPlaces text_places(const QRect& bounds, double degrees, QPointF pivot);
+    // Draws the opaque background of text alone (while only grounds are
+    // drawn), and adds it to the paper's grounds.
+    void text_ground(const MarkPlaces& places);
+    // Draws text (draw) over the places on the paper, or its ground alone.
+    void inked_text(const MarkPlaces& places, const std::function<void()>& draw);
     void pace();
     void begin_if_needed();
     bool can_draw();
@@ -431,6 +480,10 @@ private:
     QPen qt_pen() const;
     QBrush qt_brush(const Brush& b) const;
     QRectF ellipse_box(const Rct& r) const;
+    // How far from its points the pen colours pixels, in device pixels.
+    double pen_reach() const;
+    // Draws the ellipse of the device box, whose path is given.
+    void draw_ellipse(const QRectF& box, const QPainterPath& path);
     void arc_path(const Rct& r, Pnt start, Pnt end, int kind);
     bool antialiased() const;
     double figure_offset() const { return antialiased() ? 0.5 : 0.0; }
@@ -446,8 +499,22 @@ private:
     ColourValue background_colour_ = colour_white;
     BackgroundMode background_mode_ = BackgroundMode::opaque;
     RasterOp raster_op_ = RasterOp::copy_pen;
-    bool white_paper_ = false;
-    std::optional<ColourValue> ground_;
+    // While the paper is white: what lies on it.
+    std::unique_ptr<PaperGround> paper_;
+    // On white paper: the colours the pen, the mark brush and the text of
+    // the last drawing took instead of their own (own), kept while they
+    // stay the same, so that the painter's state is set again only when an
+    // ink changes.
+    struct Ink {
+        ColourValue own, drawn;
+        friend bool operator==(const Ink&, const Ink&) = default;
+    };
+    static ColourValue inked(const std::optional<Ink>& ink, ColourValue own) {
+        return ink && ink->own == own ? ink->drawn : own;
+    }
+    std::optional<Ink> pen_ink_, brush_ink_, text_ink_;
+    int smallest_dot_ = 1;
+    double pattern_scale_ = 1;
     Mapping mapping_;
     Pnt position_;
 

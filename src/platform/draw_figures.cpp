@@ -43,14 +43,44 @@ double ellipse_angle(const QRectF& box, QPointF p) {
     return std::atan2(a * dy, b * dx) * 180.0 / std::numbers::pi;
 }
 
+// The places of a figure's outline: along its device points, closed when
+// the figure is.
+MarkPlaces along(const QPolygonF& points, bool closed, double reach) {
+    MarkPlaces places;
+    places.lines.push_back(points);
+    if (closed && !points.isEmpty()) places.lines.back().append(points.first());
+    places.reach = reach;
+    return places;
+}
+
+MarkPlaces along(const QPainterPath& path, double reach) {
+    MarkPlaces places;
+    const QList<QPolygonF> polygons = path.toSubpathPolygons();
+    places.lines.assign(polygons.begin(), polygons.end());
+    places.reach = reach;
+    return places;
+}
+
+QPolygonF box_outline(const QRectF& box) {
+    return QPolygonF({box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()});
+}
+
 }  // namespace
+
+// How far from its points a figure's pen colours pixels: half its width,
+// and the pixels the smoothing touches.
+double DrawContext::pen_reach() const {
+    int width = 1;
+    if (pen_.width != 0) width = std::max(1, magnitude(mapping_.size_to_device({pen_.width, 0}).x));
+    return width / 2.0 + 1;
+}
 
 void DrawContext::move_to(int32_t x, int32_t y) { position_ = {x, y}; }
 
 void DrawContext::line_to(int32_t x, int32_t y) {
     const Pnt start = position_;
     position_ = {x, y};
-    if (!can_draw()) return;
+    if (draw_grounds_only() || !can_draw()) return;
     Pnt from = mapping_.to_device(start);
     Pnt to = mapping_.to_device(position_);
     // A line of no length on the device leaves every pixel as it is, with
@@ -60,58 +90,77 @@ void DrawContext::line_to(int32_t x, int32_t y) {
         painter_->paintEngine()->type() == QPaintEngine::Raster)
         return;
     if (off_device(QRectF(QPointF(from.x, from.y), QPointF(to.x, to.y)))) return;
-    apply_figure_state();
-    // A smooth solid line along an axis costs the painter hundreds of
-    // instructions a pixel; drawn by parts it lands on the same pixels.
-    if (antialiased() && pen_.style == PenStyle::solid && from != to && on_whole_pixels()) {
-        const QPoint ends[2] = {QPoint(from.x, from.y), QPoint(to.x, to.y)};
-        if (axis_polyline_by_parts(*painter_, ends, clipped())) return;
-    }
     const double o = figure_offset();
-    painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));
+    const auto stroke = [&] {
+        apply_figure_state();
+        // A smooth solid line along an axis costs the painter hundreds of
+        // instructions a pixel; drawn by parts it lands on the same pixels.
+        if (antialiased() && pen_.style == PenStyle::solid && from != to && on_whole_pixels()) {
+            const QPoint ends[2] = {QPoint(from.x, from.y), QPoint(to.x, to.y)};
+            if (axis_polyline_by_parts(*painter_, ends, clipped())) return;
+        }
+        painter_->drawLine(QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o));
+    };
+    if (!paper_) return stroke();
+    const QPolygonF ends({QPointF(from.x + o, from.y + o), QPointF(to.x + o, to.y + o)});
+    draw_inked(Inked::figure, along(ends, false, pen_reach()), stroke);
 }
 
 void DrawContext::polyline(std::span<const Pnt> points) {
-    if (points.size() < 2 || !can_draw()) return;
+    if (points.size() < 2 || draw_grounds_only() || !can_draw()) return;
     const QPolygonF device = device_polygon(mapping_, points, figure_offset());
     if (off_device(device.boundingRect())) return;
-    apply_figure_state();
-    if (points.size() <= 8 && antialiased() && pen_.style == PenStyle::solid && on_whole_pixels()) {
-        // A segment of no length between two turns (the back of a flat box
-        // has one at each end) adds no pixel.
-        QPoint whole[8];
-        size_t n = 0;
-        for (const Pnt& p : points) {
-            const Pnt d = mapping_.to_device(p);
-            if (n == 0 || whole[n - 1] != QPoint(d.x, d.y)) whole[n++] = QPoint(d.x, d.y);
+    const auto stroke = [&] {
+        apply_figure_state();
+        if (points.size() <= 8 && antialiased() && pen_.style == PenStyle::solid && on_whole_pixels()) {
+            // A segment of no length between two turns (the back of a flat
+            // box has one at each end) adds no pixel.
+            QPoint whole[8];
+            size_t n = 0;
+            for (const Pnt& p : points) {
+                const Pnt d = mapping_.to_device(p);
+                if (n == 0 || whole[n - 1] != QPoint(d.x, d.y)) whole[n++] = QPoint(d.x, d.y);
+            }
+            if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(whole, n), clipped())) return;
         }
-        if (axis_polyline_by_parts(*painter_, std::span<const QPoint>(whole, n), clipped())) return;
-    }
-    if (draw_kept_figure(device, false)) return;
-    if (huge_figure(device.boundingRect())) {
-        QPainterPath path;
-        path.addPolygon(device);
-        draw_cut_figure(path, false);
-        return;
-    }
-    painter_->drawPolyline(device);
+        if (draw_kept_figure(device, false)) return;
+        if (huge_figure(device.boundingRect())) {
+            QPainterPath path;
+            path.addPolygon(device);
+            draw_cut_figure(path, false);
+            return;
+        }
+        painter_->drawPolyline(device);
+    };
+    if (!paper_) return stroke();
+    draw_inked(Inked::figure, along(device, false, pen_reach()), stroke);
 }
 
 void DrawContext::polygon(std::span<const Pnt> points) {
-    if (points.size() < 2 || !can_draw()) return;
+    if (points.size() < 2 || (brush_.mark && draw_grounds_only()) || !can_draw()) return;
     const QPolygonF device = device_polygon(mapping_, points, figure_offset());
     if (off_device(device.boundingRect())) return;
-    apply_figure_state();
-    if (draw_kept_figure(device, true)) return;
-    if (huge_figure(device.boundingRect())) {
-        QPainterPath path;
-        path.addPolygon(device);
-        path.closeSubpath();
-        path.setFillRule(Qt::OddEvenFill);
-        draw_cut_figure(path, true);
-        return;
-    }
-    draw_figure(device.boundingRect(), [&] { painter_->drawPolygon(device, Qt::OddEvenFill); });
+    const auto fill = [&] {
+        apply_figure_state();
+        if (draw_kept_figure(device, true)) return;
+        if (huge_figure(device.boundingRect())) {
+            QPainterPath path;
+            path.addPolygon(device);
+            path.closeSubpath();
+            path.setFillRule(Qt::OddEvenFill);
+            draw_cut_figure(path, true);
+            return;
+        }
+        draw_figure(device.boundingRect(), [&] { painter_->drawPolygon(device, Qt::OddEvenFill); });
+    };
+    if (!paper_) return fill();
+    MarkPlaces places = along(device, true, pen_reach());
+    if (brush_.mark) places.box = device.boundingRect();
+    draw_inked(Inked::figure, places, fill);
+    QPainterPath covered;
+    covered.addPolygon(device);
+    covered.setFillRule(Qt::OddEvenFill);
+    cover_paper(covered, brush_);
 }
 
 // Qt's raster engine hands every batch of 96 spans or more of a patterned
@@ -326,30 +375,48 @@ void DrawContext::rectangle(const Rct& r) {
     // the same pixels at a fraction of the cost of filling its path. (An
     // outlined box is stroked as a path: its antialiased corners are not
     // wholly covered.)
-    if (pen_.style == PenStyle::null && brush_.style == BrushStyle::solid && on_whole_pixels()) {
+    if (pen_.style == PenStyle::null && brush_.style == BrushStyle::solid && !brush_.mark && on_whole_pixels()) {
         apply_common_state();
         painter_->fillRect(d, to_qcolor(brush_.colour));
+        cover_paper(QRectF(d), brush_);
         return;
     }
-    apply_figure_state();
+    const QRect filled = d;
     if (pen_.style != PenStyle::null) d.adjust(0, 0, -1, -1);
     const double o = pen_.style != PenStyle::null ? figure_offset() : 0.0;
-    if (o != 0 && pen_.style == PenStyle::solid && brush_.style == BrushStyle::solid && on_whole_pixels() &&
-        outlined_box_by_parts(*painter_, d, clipped()))
-        return;
     const QRectF box = QRectF(d).translated(o, o);
-    draw_figure(box, [&] { painter_->drawRect(box); });
+    const auto draw = [&] {
+        apply_figure_state();
+        if (o != 0 && pen_.style == PenStyle::solid && brush_.style == BrushStyle::solid && on_whole_pixels() &&
+            outlined_box_by_parts(*painter_, d, clipped()))
+            return;
+        draw_figure(box, [&] { painter_->drawRect(box); });
+    };
+    if (!paper_) return draw();
+    MarkPlaces places = along(box_outline(box), true, pen_reach());
+    if (brush_.mark) places.box = box;
+    draw_inked(Inked::figure, places, draw);
+    cover_paper(QRectF(filled), brush_);
 }
 
 void DrawContext::round_rect(const Rct& r, int32_t corner_width, int32_t corner_height) {
     if (!can_draw()) return;
     QRectF box = ellipse_box(r);
     if (box.width() < 0 || box.height() < 0 || off_device(box)) return;
-    apply_figure_state();
     Pnt corner = mapping_.size_to_device({corner_width, corner_height});
-    draw_figure(box, [&] {
-        painter_->drawRoundedRect(box, magnitude(corner.x) / 2.0, magnitude(corner.y) / 2.0, Qt::AbsoluteSize);
-    });
+    const auto draw = [&] {
+        apply_figure_state();
+        draw_figure(box, [&] {
+            painter_->drawRoundedRect(box, magnitude(corner.x) / 2.0, magnitude(corner.y) / 2.0, Qt::AbsoluteSize);
+        });
+    };
+    if (!paper_) return draw();
+    QPainterPath path;
+    path.addRoundedRect(box, magnitude(corner.x) / 2.0, magnitude(corner.y) / 2.0, Qt::AbsoluteSize);
+    MarkPlaces places = along(path, pen_reach());
+    if (brush_.mark) places.box = box;
+    draw_inked(Inked::figure, places, draw);
+    cover_paper(path, brush_);
 }
 
 // The ellipse is drawn as the same path that arcs of it follow, so that an
@@ -359,11 +426,22 @@ void DrawContext::ellipse(const Rct& r) {
     if (!can_draw()) return;
     QRectF box = ellipse_box(r);
     if (box.width() < 0 || box.height() < 0 || off_device(box)) return;
-    apply_figure_state();
     QPainterPath path;
     path.arcMoveTo(box, 0);
     path.arcTo(box, 0, 360);
     path.closeSubpath();
+    if (paper_) {
+        MarkPlaces places = along(path, pen_reach());
+        if (brush_.mark) places.box = box;
+        draw_inked(Inked::figure, places, [&] { draw_ellipse(box, path); });
+        cover_paper(path, brush_);
+        return;
+    }
+    draw_ellipse(box, path);
+}
+
+void DrawContext::draw_ellipse(const QRectF& box, const QPainterPath& path) {
+    apply_figure_state();
     // A smooth ellipse drawn again at the same place over the same one
     // colour gives the same pixels again: they are kept from its first
     // drawing and copied (its curves are not moved anywhere else, where the
@@ -399,12 +477,11 @@ void DrawContext::ellipse(const Rct& r) {
 
 // kind 0 arc, 1 pie, 2 chord.
 void DrawContext::arc_path(const Rct& r, Pnt start, Pnt end, int kind) {
-    if (!can_draw()) return;
+    if ((kind == 0 && draw_grounds_only()) || !can_draw()) return;
     QRectF box = ellipse_box(r);
     // A part of the ellipse lies within the ellipse's box (a pie's centre
     // too).
     if (box.width() <= 0 || box.height() <= 0 || off_device(box)) return;
-    apply_figure_state();
     Pnt s = mapping_.to_device(start);
     Pnt e = mapping_.to_device(end);
     double a0 = ellipse_angle(box, QPointF(s.x, s.y));
@@ -421,13 +498,21 @@ void DrawContext::arc_path(const Rct& r, Pnt start, Pnt end, int kind) {
         path.arcTo(box, a0, sweep);
         if (kind == 2) path.closeSubpath();
     }
-    if (huge_figure(box)) {
-        draw_cut_figure(path, kind != 0);
-    } else if (kind == 0) {
-        painter_->strokePath(path, painter_->pen());
-    } else {
-        draw_figure(box, [&] { painter_->drawPath(path); });
-    }
+    const auto draw = [&] {
+        apply_figure_state();
+        if (huge_figure(box)) {
+            draw_cut_figure(path, kind != 0);
+        } else if (kind == 0) {
+            painter_->strokePath(path, painter_->pen());
+        } else {
+            draw_figure(box, [&] { painter_->drawPath(path); });
+        }
+    };
+    if (!paper_) return draw();
+    MarkPlaces places = along(path, pen_reach());
+    if (kind != 0 && brush_.mark) places.box = box;
+    draw_inked(Inked::figure, places, draw);
+    if (kind != 0) cover_paper(path, brush_);
 }
 
 void DrawContext::arc(const Rct& r, Pnt start, Pnt end) { arc_path(r, start, end, 0); }
@@ -435,27 +520,38 @@ void DrawContext::pie(const Rct& r, Pnt start, Pnt end) { arc_path(r, start, end
 void DrawContext::chord(const Rct& r, Pnt start, Pnt end) { arc_path(r, start, end, 2); }
 
 void DrawContext::set_pixel(int32_t x, int32_t y, ColourValue c) {
-    if (!can_draw()) return;
+    if (draw_grounds_only() || !can_draw()) return;
     apply_common_state();
     Pnt d = mapping_.to_device(Pnt{x, y});
-    painter_->fillRect(QRect(d.x, d.y, 1, 1), to_qcolor(ink(c)));
+    const QRect pixel(d.x, d.y, 1, 1);
+    MarkPlaces places;
+    places.box = QRectF(pixel);
+    painter_->fillRect(pixel, to_qcolor(mark_ink(c, places)));
 }
 
-void DrawContext::fill_rect(const Rct& r, const Brush& brush) {
-    if (!can_draw()) return;
+void DrawContext::fill_rect(const Rct& r, const Brush& given) {
+    if ((given.mark && draw_grounds_only()) || !can_draw()) return;
     apply_common_state();
     QRect d = device_rect(mapping_.to_device(r));
-    if (d.isEmpty() || brush.style == BrushStyle::hollow) return;
+    if (d.isEmpty() || given.style == BrushStyle::hollow) return;
+    Brush brush = given;
+    if (brush.mark) {
+        // A mark takes the ink that reads where it lies, in one colour.
+        MarkPlaces places;
+        places.box = QRectF(d);
+        brush = Brush::solid(mark_ink(brush.colour, places));
+    }
     // On whole pixels a solid box is filled as spans of pixels, which cover
     // them as its path does (as in rectangle()).
     if (brush.style == BrushStyle::solid && on_whole_pixels()) {
         painter_->fillRect(d, to_qcolor(brush.colour));
-        return;
+    } else {
+        painter_->setPen(Qt::NoPen);
+        painter_->setBrush(qt_brush(brush));
+        held_ = Held::nothing;
+        draw_figure(QRectF(d), [&] { painter_->drawRect(d); });
     }
-    painter_->setPen(Qt::NoPen);
-    painter_->setBrush(qt_brush(brush));
-    held_ = Held::nothing;
-    draw_figure(QRectF(d), [&] { painter_->drawRect(d); });
+    if (!given.mark) cover_paper(QRectF(d), brush);
 }
 
 }  // namespace vp

@@ -5,6 +5,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRegion>
 
 #include <climits>
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "platform/draw_context.h"
 
@@ -53,6 +57,55 @@ inline std::optional<QRgb> one_colour_below(const QImage& image, const QRect& bo
         if (std::memcmp(first + (y - box.top()) * image.bytesPerLine(), first, row_bytes) != 0) return std::nullopt;
     return below;
 }
+
+// Where a line, outline, text or mark lies on the device: along the edges
+// of polylines, within reach of them (half the pen and the smoothing), and
+// over a box.
+struct MarkPlaces {
+    std::vector<QPolygonF> lines;  // each closed when its first point ends it too
+    double reach = 1;
+    std::optional<QRectF> box;
+};
+
+// How a line, text or mark of one colour is drawn on white paper: in its
+// own colour (keep), in the dark colour (dark), or in the dark colour over
+// the dark area and its own elsewhere (split).
+struct InkPlan {
+    enum How { keep, dark, split };
+    How how = keep;
+    // The luminance of the darkest ground the dark colour must read on.
+    double ground = 1;
+    QRegion dark_area;  // in device pixels, with split
+};
+
+// The colour of the hue of c darkened until it reads on a ground of the
+// luminance given (a contrast of 4.5:1 where a colour can reach it, else
+// 3:1); black for white, greys and a ground no colour reads on.
+ColourValue darkened_to_read(ColourValue c, double ground);
+
+// The white page under a drawing: the fills and pictures drawn on it so
+// far, kept at a scale of at most about 2000 pixels a side (aliased, so that
+// each keeps its own colour), to tell what lies under a line or text about
+// to be drawn.
+class PaperGround {
+public:
+    explicit PaperGround(QSize device);
+    // A fill of a device path or box in a colour, or a picture in a box.
+    void cover(const QPainterPath& path, const QColor& colour);
+    void cover(const QRectF& box, const QColor& colour);
+    void cover(const QRectF& box, const QImage& picture);
+    // How a mark of colour c over the places is drawn.
+    InkPlan plan(ColourValue c, const MarkPlaces& places);
+
+private:
+    QSize device_;
+    double scale_ = 1;
+    QImage ground_;
+    QPainter painter_;
+    // What plan reads under a mark, kept for the next.
+    std::vector<uint8_t> under_;
+    std::vector<std::pair<QRgb, uint8_t>> kinds_;
+};
 
 // Copies the kept pixels of the figure (key) onto its box, or draws it and
 // keeps the pixels of its box.

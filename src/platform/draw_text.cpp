@@ -19,18 +19,31 @@ namespace vp {
 
 void DrawContext::text_out(int32_t x, int32_t y, std::string_view text) {
     if (text.empty() || !can_draw()) return;
-    apply_text_state();
     Pnt d = mapping_.to_device(Pnt{x, y});
     const QString s = to_qstring(text);
-    if (font_.escapement == 0) {
-        painter_->drawText(QPoint(d.x, d.y), s);
-        return;
-    }
-    painter_->save();
-    painter_->translate(d.x, d.y);
-    painter_->rotate(-font_.escapement / 10.0);
-    painter_->drawText(QPoint(0, 0), s);
-    painter_->restore();
+    const auto draw = [&] {
+        apply_text_state();
+        if (font_.escapement == 0) {
+            painter_->drawText(QPoint(d.x, d.y), s);
+            return;
+        }
+        painter_->save();
+        painter_->translate(d.x, d.y);
+        painter_->rotate(-font_.escapement / 10.0);
+        painter_->drawText(QPoint(0, 0), s);
+        painter_->restore();
+    };
+    if (!paper_ && !draw_grounds_only()) return draw();
+    const QFontMetrics metrics(device_font(), device_);
+    const QRect bounds(QPoint(d.x, d.y - metrics.ascent()), QSize(metrics.horizontalAdvance(s), metrics.height()));
+    inked_text(text_places(bounds, font_.escapement / 10.0, QPointF(d.x, d.y)), draw);
+}
+
+// Draws text on the paper or, while only grounds are drawn, its background
+// alone.
+void DrawContext::inked_text(const MarkPlaces& places, const std::function<void()>& draw) {
+    if (draw_grounds_only()) return text_ground(places);
+    draw_inked(Inked::text, places, draw);
 }
 
 namespace {
@@ -166,16 +179,22 @@ void DrawContext::draw_placed_text(const PlacedText& t) {
     if (t.text.isEmpty() || !can_draw()) return;
     const bool turned = t.degrees != 0;
     if (!turned && kept_line(t) && line_off_device(kept_text(t.source).width, t.rect, t.flags)) return;
-    apply_text_state();
     bool clip = t.clip.has_value();
     if (clip && !turned && kept_line(t))
         clip = line_clip_matters(*t.clip, t.rect, t.flags, drawn_text(t.source, &t.text), font_widths(), device_);
-    if (clip || turned) painter_->save();
-    if (clip) painter_->setClipRect(*t.clip, Qt::IntersectClip);
-    if (turned) painter_->setTransform(turn_of(t), true);
-    if (kept_line(t)) draw_kept_line(drawn_text(t.source, &t.text), t.rect, t.flags);
-    else painter_->drawText(t.rect, t.flags, t.text);
-    if (clip || turned) painter_->restore();
+    const auto draw = [&] {
+        apply_text_state();
+        if (clip || turned) painter_->save();
+        if (clip) painter_->setClipRect(*t.clip, Qt::IntersectClip);
+        if (turned) painter_->setTransform(turn_of(t), true);
+        if (kept_line(t)) draw_kept_line(drawn_text(t.source, &t.text), t.rect, t.flags);
+        else painter_->drawText(t.rect, t.flags, t.text);
+        if (clip || turned) painter_->restore();
+    };
+    if (!paper_ && !draw_grounds_only()) return draw();
+    QRect bounds = text_bounds(t);
+    if (clip) bounds &= *t.clip;
+    inked_text(text_places(bounds, t.degrees, t.pivot), draw);
 }
 
 bool DrawContext::draw_plain_line(const Rct& r, std::string_view text, uint32_t format) {
@@ -186,14 +205,23 @@ bool DrawContext::draw_plain_line(const Rct& r, std::string_view text, uint32_t 
     if (text.empty() || !can_draw()) return true;
     if (line_off_device(kept_text(text).width, f.rect, f.flags)) return true;
     KeptText& kept = drawn_text(text);
-    apply_text_state();
     const bool clip = f.clip && line_clip_matters(*f.clip, f.rect, f.flags, kept, font_widths(), device_);
-    if (clip) {
-        painter_->save();
-        painter_->setClipRect(*f.clip, Qt::IntersectClip);
+    const auto draw = [&] {
+        apply_text_state();
+        if (clip) {
+            painter_->save();
+            painter_->setClipRect(*f.clip, Qt::IntersectClip);
+        }
+        draw_kept_line(kept, f.rect, f.flags);
+        if (clip) painter_->restore();
+    };
+    if (!paper_ && !draw_grounds_only()) {
+        draw();
+        return true;
     }
-    draw_kept_line(kept, f.rect, f.flags);
-    if (clip) painter_->restore();
+    QRect bounds = line_box(f.rect, f.flags, kept.width, font_widths().height);
+    if (clip) bounds &= *f.clip;
+    inked_text(text_places(bounds, 0, {}), draw);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "files/file_io.h"
+#include "files/furniture_service.h"
 #include "files/text_file_window_service.h"
 #include "formats/codec.h"
 #include "formats/facts.h"
@@ -136,6 +137,50 @@ OutlineDocument export_outline_document(SequenceContext& p, const std::string& s
 }
 
 
+OutlineLeftOut export_left_out(SequenceContext& p) {
+    const Document& d = p.doc;
+    OutlineLeftOut left;
+    for (const ObjSeqRec& e : doc_each_sequence_entry(d))
+        if (e.seq_no >= 1)
+            if (const JRec* o = doc_first_object(d, e.id)) left.levels.push_back(o->level);
+    std::sort(left.levels.begin(), left.levels.end());
+    left.levels.erase(std::unique(left.levels.begin(), left.levels.end()), left.levels.end());
+    for (const JRec& o : doc_each_object(d)) {
+        if (!std::binary_search(left.levels.begin(), left.levels.end(), o.level)) continue;
+        ++left.objects;
+        if (d.obj_seq.first_with_key(o.id)) continue;
+        if (o.flags & obj_flag_no_print_seq) ++left.marked;
+        else if (!seq_object_qualifies(p, o.id)) ++left.filtered;
+        else ++left.unreached;
+    }
+    return left;
+}
+
+std::string export_left_out_text(const OutlineLeftOut& left) {
+    if (left.total() == 0) return {};
+    std::string levels;
+    for (size_t i = 0; i < left.levels.size(); ++i) {
+        if (i > 0) levels += i + 1 == left.levels.size() ? " and " : ", ";
+        levels += std::to_string(left.levels[i]);
+    }
+    std::vector<std::string> why;
+    if (left.unreached > 0) why.push_back(std::to_string(left.unreached) + " not linked and beyond Min. Distance");
+    if (left.marked > 0) why.push_back(std::to_string(left.marked) + " marked No Print/Seq");
+    if (left.filtered > 0) why.push_back(std::to_string(left.filtered) + " not of the Sequence Settings' colour or level");
+    std::string reasons;
+    for (const std::string& w : why) reasons += (reasons.empty() ? "" : ", ") + w;
+    return "Outline: " + std::to_string(left.total()) + " of " + std::to_string(left.objects) + " objects of level" +
+           (left.levels.size() > 1 ? "s " : " ") + levels + " left out (" + reasons + ")";
+}
+
+void export_tell_left_out(SequenceContext& p) {
+    const std::string line = export_left_out_text(export_left_out(p));
+    if (line.empty()) return;
+    // A message of the ticker, kept in the message history.
+    constexpr int32_t ticker_message = 0;
+    p.services.furniture->status_post_message(ticker_message, colour_black, line, 0);
+}
+
 bool export_outline_file(SequenceContext& p, const std::string& name) {
     OutlineDocument made = export_outline_document(p, export_last_modified_text());
     // Every line end becomes CR LF once, whatever the texts held.
@@ -148,6 +193,7 @@ bool export_outline_file(SequenceContext& p, const std::string& name) {
     }
     if (!made.complete) return false;
     p.services.text_file_windows->tw_open(0, name, tw_kind_text_file);
+    export_tell_left_out(p);
     return true;
 }
 

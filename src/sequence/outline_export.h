@@ -62,6 +62,24 @@ struct OutlineDocument {
 };
 OutlineDocument export_outline_document(SequenceContext& p, const std::string& stamp);
 
+// What an outline leaves out: the objects of the levels it holds (the levels
+// of its objects) that have no sequence entry, by why. The sequence is read
+// as it stands.
+struct OutlineLeftOut {
+    std::vector<int32_t> levels;  // ascending
+    int32_t objects = 0;          // every object of those levels
+    int32_t marked = 0;           // marked "No Print/Seq"
+    int32_t filtered = 0;         // outside the colour or level of the Sequence Settings
+    int32_t unreached = 0;        // reached by no link and beyond the Min. Distance of every chain's end
+    int32_t total() const { return marked + filtered + unreached; }
+};
+OutlineLeftOut export_left_out(SequenceContext& p);
+// The line that says so, or "" when nothing is left out.
+std::string export_left_out_text(const OutlineLeftOut& left);
+// Tells the user in the status window's messages what the export of the
+// sequence as it stands left out, if anything.
+void export_tell_left_out(SequenceContext& p);
+
 // Writes the export to the file name and opens it in a text window; false
 // when the text is not whole (the file then holds what could be made and no
 // window opens) or the file cannot be written ("Saving %s").

@@ -48,6 +48,7 @@ bool export_rich_text_file(TextwinContext& p, const std::string& name) {
         else if (body) paste_plain(control, body->content);
         paste_plain(control, "\n");
     }
+    export_tell_left_out(p);
     return true;
 }
 

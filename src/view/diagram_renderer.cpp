@@ -575,7 +575,8 @@ void DiagramRenderer::select_diagram_font(DrawContext& dc) { dc.set_font(obj_fon
 
 void DiagramRenderer::draw_links_and_objects(DrawContext& dc, int32_t level, int32_t kind) {
     const ViewPosition pos = view_get_position(p_);
-    view_draw_links_and_objects(p_, dc, level, kind == paint_printer, LevelPlace{pos.level, pos.zoom / 100.0});
+    const bool page = kind == paint_printer || view_print_preview(p_).has_value();
+    view_draw_links_and_objects(p_, dc, level, kind == paint_printer, LevelPlace{pos.level, pos.zoom / 100.0, page});
 }
 
 void DiagramRenderer::draw_shapes(DrawContext& dc, int32_t level) { view_draw_shapes(p_, dc, level); }

@@ -43,6 +43,8 @@ struct PaintKey {
     FontDesc object_font, alt_font, label_font;
     bool links_hidden = false;
     bool labels_hidden = false;
+    // A printed page or its preview, which leave out what is not printed.
+    bool page = false;
     friend bool operator==(const PaintKey&, const PaintKey&) = default;
 };
 

@@ -1,5 +1,7 @@
 #include "view/view_paint.h"
 
+#include <cmath>
+
 #include "objects/object_labels.h"
 #include "objects/object_render.h"
 #include "objects/palette_service.h"
@@ -21,6 +23,17 @@ namespace {
 
 // The palette's white, the background of a preview with "White Background".
 constexpr int32_t colour_index_white = 15;
+// The side of the smallest dot an object leaves on paper, in millimetres.
+constexpr double smallest_printed_dot_mm = 0.3;
+
+// How many times larger the second mapping draws than the first, across.
+double enlargement(const Mapping& from, const Mapping& to) {
+    const auto across = [](const Mapping& m) {
+        return m.window_ext.x == 0 ? 0.0 : std::abs(double(m.viewport_ext.x) / m.window_ext.x);
+    };
+    const double a = across(from), b = across(to);
+    return a > 0 && b > 0 ? b / a : 1.0;
+}
 
 ColourValue palette_colour(ViewContext& p, int32_t index) {
     if (std::optional<int32_t> c = p.services.palette->tbar_palette_color(index)) return ColourValue(*c);
@@ -158,6 +171,7 @@ PaintKey paint_key(ViewContext& p, const PaintTarget& target, const std::vector<
     k.label_font = obj_font(p, font_kind_label);
     k.links_hidden = menu_is_checked(p, mid_links_hidden) != 0;
     k.labels_hidden = menu_is_checked(p, mid_labels_hidden) != 0;
+    k.page = target.kind == paint_printer || view_print_preview(p).has_value();
     return k;
 }
 
@@ -195,19 +209,32 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
         ~PaintArea() {
             dc.set_visible_area(std::nullopt);
             dc.set_white_paper(false);
+            dc.set_smallest_dot(1);
+            dc.set_pattern_scale(1);
         }
     } visible{target.dc};
     if (target.kind == paint_window) target.dc.set_visible_area(QRect(QPoint(0, 0), target.size));
-    // The print preview and its pages have a plain background: white while
-    // "White Background" is ticked, else the document's colour. On a white
-    // page the white lines and texts that show on the screen print in black,
-    // and the preview shows them as they will print.
+    if (target.kind == paint_printer) {
+        // An object too small to show its figure on paper still leaves a dot
+        // a reader sees, and hatches stand as far apart as the preview
+        // shows them.
+        target.dc.set_smallest_dot(int(std::ceil(smallest_printed_dot_mm * target.dc.device_pixels_per_mm())));
+        if (ViewWindow* w = view_get_view_inst(p))
+            target.dc.set_pattern_scale(enlargement(w->draw_context().mapping(), target.dc.mapping()));
+    }
     // The deepest levels may be put back as the last paints drew them.
     size_t first = 0;
-    if (view_print_preview(p)) {
+    // The print preview and its pages have a plain background: white paper
+    // while "White Background" is ticked (also while the palette is
+    // inverted), else the document's colour. On white paper the lines and
+    // texts that read on the screen's background but not on the paper print
+    // in a dark colour of their hue, and the preview shows them as they will
+    // print.
+    if (const std::optional<PrintPageSetup> preview = view_print_preview(p)) {
         const QSize size = target.dc.device_size();
         const Rct all = target.dc.mapping().to_logical(Rct{0, 0, size.width(), size.height()});
-        const ColourValue paper = palette_colour(p, view_background_colour(p));
+        const ColourValue paper =
+            preview->white_background ? colour_white : palette_colour(p, view_background_colour(p));
         target.dc.fill_rect(all, Brush::solid(paper));
         target.dc.set_white_paper(paper == colour_white);
     } else if (r && reuse.picture > 0 && r->put_back_picture(target.dc, reuse.picture)) {

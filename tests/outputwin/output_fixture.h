@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 
 #include <memory>
 #include <string>
@@ -70,6 +71,14 @@ private:
         painter_ = std::make_unique<QPainter>(&jobs.back().back());
     }
     std::unique_ptr<QPainter> painter_;
+};
+
+// The program's printer over a Qt printer that writes PDF files, as it does
+// without a system printer.
+struct PdfPrinter {
+    PdfPrinter() { pdf.setOutputFormat(QPrinter::PdfFormat); }
+    QPrinter pdf{QPrinter::HighResolution};
+    QtPrintDevice device{pdf};
 };
 
 class OutputTest : public CommandsTest {

@@ -50,11 +50,10 @@ class PdfPrintTest : public PrintTest {
 protected:
     void SetUp() override {
         PrintTest::SetUp();
-        pdf_.setOutputFormat(QPrinter::PdfFormat);
         prog().services.print_device = &device_;
     }
-    QPrinter pdf_{QPrinter::HighResolution};
-    QtPrintDevice device_{pdf_};
+    PdfPrinter pdf_printer_;
+    QtPrintDevice& device_ = pdf_printer_.device;
 };
 
 TEST_F(PrintTest, OpeningShowsAWhiteLandscapePreviewFittedToTheFrame) {

@@ -7,6 +7,8 @@
 #include <QSvgGenerator>
 #include <QBuffer>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -66,7 +68,7 @@ TEST(DrawContext, StartsWithThePlatformDefaultsAndKeepsSelections) {
 // put back later gives what the drawing gave when it went on from there:
 // the pixels and every selection (the drawing after it selects nothing of
 // its own). It cannot be put back on an image of another size, nor taken
-// through a painter the caller has begun.
+// through a painter the caller has begun, nor either on white paper.
 TEST(DrawContext, APicturePutBackGoesOnAsTheDrawingWentOnFromIt) {
     const auto first_part = [](DrawContext& dc) {
         dc.set_mapping(view_mapping(200, 100));
@@ -116,6 +118,15 @@ TEST(DrawContext, APicturePutBackGoesOnAsTheDrawingWentOnFromIt) {
     QPainter painter(&other);
     DrawContext borrowed(painter);
     EXPECT_FALSE(borrowed.snapshot(shot));
+
+    // On white paper the grounds kept under the inks are no part of a
+    // picture: none is taken or put back, and the image stays as drawn.
+    dc.set_white_paper(true);
+    const QImage drawn = image.copy();
+    EXPECT_FALSE(dc.restore(shot));
+    EXPECT_FALSE(dc.snapshot(shot));
+    dc.end();
+    EXPECT_TRUE(image == drawn);
 }
 
 TEST(DrawContext, APacerRunsBetweenOperationsOnceItsIntervalHasPassedAndMayStopTheDrawing) {
@@ -308,7 +319,7 @@ TEST(DrawContext, BackgroundModeDecidesWhatFillsTheGapsOfHatchesAndText) {
 }
 
 // On white paper a white line, text or pixel draws black, unless it lies
-// on a ground of another colour (a fill the caller names, or the opaque
+// on a ground of another colour (a fill drawn under it, or the opaque
 // background of text); fills keep their colours, and so does everything
 // when the paper is not white.
 TEST(DrawContext, OnWhitePaperWhiteLinesAndTextsDrawBlackWhereTheyLieOnThePaper) {
@@ -336,7 +347,7 @@ TEST(DrawContext, OnWhitePaperWhiteLinesAndTextsDrawBlackWhereTheyLieOnThePaper)
         {
             DrawContext dc(&im);
             dc.set_white_paper(c.white_paper);
-            dc.set_ground(c.ground);
+            if (c.ground) dc.fill_rect({0, 0, 60, 60}, Brush::solid(*c.ground));
             dc.set_background_mode(c.mode);
             dc.set_background_colour(navy);
             dc.set_pen({PenStyle::solid, 0, colour_white});
@@ -358,6 +369,120 @@ TEST(DrawContext, OnWhitePaperWhiteLinesAndTextsDrawBlackWhereTheyLieOnThePaper)
             for (int x = 24; x < 60; ++x) text += std::abs(qGray(im.pixel(x, y)) - qGray(c.text)) < 40;
         EXPECT_GT(text, 5);
     }
+}
+
+// On white paper a line, text or mark keeps its colour where it reads on
+// what lies under it (3:1 or more) and takes a darker colour of its hue
+// where it does not and a darker one can: yellow and light cyan darken on
+// the paper, white and yellow stay on a black fill, a navy line stays on the
+// paper, and black on black stays black. A line that runs from the paper
+// over a black fill changes its colour at the fill's edge. Fills keep
+// their colours; a mark (an arrowhead, a dot) is inked as lines are.
+TEST(DrawContext, OnWhitePaperAColourReadsWhereItLiesOrDarkensInItsHue) {
+    const ColourValue yellow = rgb_value(255, 255, 0), cyan = rgb_value(127, 255, 255), navy = rgb_value(0, 0, 128);
+    const QRgb paper = qRgb(255, 255, 255), fill = qRgb(0, 0, 0);
+    struct Case {
+        const char* what;
+        ColourValue colour;
+        bool on_fill;  // a black fill under the drawing, else the paper
+        bool kept;     // the colour drawn is its own; else a darker one of its hue that reads
+    };
+    const Case cases[] = {
+        {"yellow on the paper", yellow, false, false}, {"light cyan on the paper", cyan, false, false},
+        {"white on the paper", colour_white, false, false}, {"navy on the paper", navy, false, true},
+        {"white on a black fill", colour_white, true, true}, {"yellow on a black fill", yellow, true, true},
+        {"black on a black fill", colour_black, true, true},
+    };
+    // The hue of a colour: its components over the largest.
+    const auto hue = [](QRgb c) {
+        const double m = std::max({qRed(c), qGreen(c), qBlue(c), 1});
+        return std::array<double, 3>{qRed(c) / m, qGreen(c) / m, qBlue(c) / m};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage im = blank(80, 60);
+        {
+            DrawContext dc(&im);
+            dc.set_white_paper(true);
+            if (c.on_fill) dc.fill_rect({0, 0, 80, 60}, Brush::solid(colour_black));
+            dc.set_pen({PenStyle::solid, 0, c.colour});
+            dc.line(0, 5, 80, 5);
+            dc.set_text_colour(c.colour);
+            dc.set_background_mode(BackgroundMode::transparent);
+            dc.set_font({.height = -20, .weight = 700});
+            dc.text_out(4, 40, "WWW");
+        }
+        const QRgb line = im.pixel(40, 5);
+        const QRgb ground = c.on_fill ? fill : paper;
+        if (c.kept) {
+            EXPECT_EQ(line, to_qcolor(c.colour).rgb());
+        } else {
+            EXPECT_GE(colour_contrast(line, ground), 4.5);
+            const QRgb own = to_qcolor(c.colour).rgb();
+            if (qRed(own) == qGreen(own) && qGreen(own) == qBlue(own)) {
+                EXPECT_EQ(line, qRgb(0, 0, 0)) << "a grey has no hue: black";
+            } else {
+                for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(hue(line)[i], hue(own)[i], 0.05) << i;
+            }
+        }
+        // The text in the line's colour.
+        int64_t text = 0;
+        for (int y = 20; y < 45; ++y)
+            for (int x = 4; x < 70; ++x) text += im.pixel(x, y) == line;
+        EXPECT_GT(text, 20);
+    }
+}
+
+TEST(DrawContext, OnWhitePaperALineChangesItsInkWhereItCrossesAFillAndMarksAreInked) {
+    QImage im = blank(100, 40);
+    {
+        DrawContext dc(&im);
+        dc.set_white_paper(true);
+        dc.fill_rect({40, 0, 60, 40}, Brush::solid(colour_black));
+        dc.set_pen({PenStyle::solid, 0, colour_white});
+        dc.line(0, 10, 100, 10);
+        // A white arrowhead is inked; a white fill keeps its colour.
+        dc.set_pen({PenStyle::null, 0, colour_white});
+        dc.set_brush(Brush::solid_mark(colour_white));
+        const Pnt head[] = {{5, 20}, {25, 20}, {15, 35}};
+        dc.polygon(head);
+        dc.set_brush(Brush::solid(colour_white));
+        dc.fill_rect({70, 20, 90, 35}, Brush::solid(rgb_value(200, 0, 0)));
+        dc.rectangle({75, 22, 85, 33});
+    }
+    EXPECT_EQ(im.pixel(10, 10), qRgb(0, 0, 0)) << "on the paper";
+    EXPECT_EQ(im.pixel(50, 10), qRgb(255, 255, 255)) << "on the fill";
+    EXPECT_EQ(im.pixel(90, 10), qRgb(0, 0, 0)) << "on the paper again";
+    EXPECT_EQ(im.pixel(15, 24), qRgb(0, 0, 0)) << "the mark";
+    EXPECT_EQ(im.pixel(80, 28), qRgb(255, 255, 255)) << "the fill";
+}
+
+TEST(DrawContext, DrawingOnlyGroundsLeavesOutLinesPixelsTextsAndMarks) {
+    QImage im = blank(60, 60);
+    // Aliased, so that the fill's edge pixels are of its colour alone.
+    draw_set_antialiasing(false);
+    draw_set_grounds_only(true);
+    {
+        DrawContext dc(&im);
+        dc.set_pen({PenStyle::solid, 0, rgb_value(0, 0, 255)});
+        dc.set_brush(Brush::solid(rgb_value(0, 0, 255)));
+        dc.rectangle({10, 10, 30, 30});
+        dc.set_pen({PenStyle::solid, 0, colour_black});
+        dc.line(0, 50, 60, 50);
+        dc.set_pixel(45, 45, colour_black);
+        dc.fill_rect({40, 5, 50, 15}, Brush::solid_mark(colour_black));
+        dc.set_text_colour(colour_black);
+        dc.set_background_mode(BackgroundMode::transparent);
+        dc.set_font({.height = -16});
+        dc.text_out(32, 40, "WW");
+    }
+    draw_set_grounds_only(false);
+    draw_set_antialiasing(true);
+    EXPECT_EQ(im.pixel(20, 20), qRgb(0, 0, 255)) << "the fill";
+    int64_t other = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) other += im.pixel(x, y) != qRgb(255, 255, 255) && im.pixel(x, y) != qRgb(0, 0, 255);
+    EXPECT_EQ(other, 0) << "no line, pixel, mark or text";
 }
 
 TEST(DrawContext, InvertingDrawingIsTheSameOnWhitePaper) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "fakes/furniture.h"
 #include "files/file_io.h"
 #include "files/load.h"
 #include "files/save.h"
@@ -11,6 +12,7 @@
 #include "store/current_document.h"
 #include "store/export.h"
 #include "store/params.h"
+#include "store/records.h"
 #include "util/strings.h"
 
 namespace vp {
@@ -132,6 +134,66 @@ TEST_F(OutlineExportTest, TheListingAndTheOutlineBuildTheSequenceFirst) {
 
 TEST_F(OutlineExportTest, TheStampIsTheMomentOfTheExport) {
     EXPECT_EQ(export_last_modified_text(2001, 3, 7, 9, 5, 3), stamp);
+}
+
+}  // namespace
+}  // namespace vp
+
+namespace vp {
+namespace {
+
+// The export says in the status window's messages how many objects of the
+// levels it holds it left out, and why: a chain on levels 1 and 2, two
+// objects linked to nothing and farther from the chain than the Min.
+// Distance, one marked No Print/Seq, one not of the colour the Sequence
+// Settings choose; an object of level 3, which the export does not reach,
+// is not counted. With every object in the outline it says nothing.
+TEST_F(OutlineExportTest, TheExportSaysHowManyObjectsOfItsLevelsItLeftOutAndWhy) {
+    test::TickerFurniture furniture;
+    test::ScopedSlot<FurnitureService> slot{prog().services.furniture, &furniture};
+    constexpr int32_t chosen = 9;
+    doc_set_param(prog(), param_seq_selected_colour_only, 1);
+    doc_set_param(prog(), param_seq_colour, chosen);
+    for (uint16_t id : {1, 2, 3}) object(id, 1000 * id, 0).colour = chosen;
+    object(4, 0, 5000).colour = chosen;
+    object(5, 6000, 5000).colour = chosen;
+    JRec& marked = object(6, 0, -5000);
+    marked.colour = chosen;
+    marked.flags |= obj_flag_no_print_seq;
+    object(7, 3000, -5000).colour = 4;
+    object(8, 0, 0, 2).colour = chosen;
+    object(9, 0, 0, 3).colour = chosen;
+    link(1, 2);
+    link(2, 3);
+    link(3, 8);
+    doc_set_param(prog(), param_seq_start_object, 1);
+    file_make_current(prog(), 1, path("plan.vrn"));
+
+    ASSERT_TRUE(export_outline_file(prog(), path("plan.txt")));
+    const OutlineLeftOut left = export_left_out(prog());
+    EXPECT_EQ(left.levels, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(left.objects, 8);
+    EXPECT_EQ(left.unreached, 2);
+    EXPECT_EQ(left.marked, 1);
+    EXPECT_EQ(left.filtered, 1);
+    ASSERT_EQ(furniture.posts.size(), 1u);
+    EXPECT_EQ(furniture.posts[0].kind, 0) << "a message of the ticker";
+    EXPECT_EQ(furniture.posts[0].text,
+              "Outline: 4 of 8 objects of levels 1 and 2 left out (2 not linked and beyond Min. Distance, 1 marked "
+              "No Print/Seq, 1 not of the Sequence Settings' colour or level)");
+
+    // Linked into the chain, marked for the sequence and of its colour, all
+    // are in the outline: nothing to say.
+    link(3, 4);
+    link(4, 5);
+    link(5, 6);
+    link(6, 7);
+    prog().doc.j.remove_all([](const JRec& o) { return o.id == 6; });
+    object(6, 0, -5000).colour = chosen;
+    doc_set_param(prog(), param_seq_selected_colour_only, 0);
+    ASSERT_TRUE(export_outline_file(prog(), path("plan.txt")));
+    EXPECT_EQ(export_left_out(prog()).total(), 0);
+    EXPECT_EQ(furniture.posts.size(), 1u);
 }
 
 }  // namespace
