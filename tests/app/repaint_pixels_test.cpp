@@ -1,8 +1,9 @@
 // What the screen shows after every edit is what a fresh paint shows: the
 // view's repaint covers everything the drawing of a changed or (un)marked
 // item covers (its label wrapped below it, its shadow, a box's 3-D back
-// edges, arrow heads, label boxes, handles), and the status window's counts,
-// level range and scale follow the tables. A document of every kind of
+// edges, arrow heads, label boxes, handles), the status window's counts,
+// level range and scale follow the tables, and the toolbar's buttons the
+// state of the commands (a button's repaint covers its sunken edges). A document of every kind of
 // object is edited by every command and gesture of the sweep, by the
 // commands of the context menus of an object, a shape and a link, and by
 // their Undo, at 50, 100 and 200 % (and, in a second run of the program, at a
@@ -220,18 +221,31 @@ protected:
         return shown_status();
     }
 
+    // The toolbar's buttons, which follow the changed flag and the state of
+    // the commands; and the same painted afresh.
+    QImage shown_toolbar() {
+        ToolbarWindow* w = toolbar_window(prog());
+        return w && w->isVisible() ? shown_pixels(w) : QImage();
+    }
+    QImage fresh_toolbar() {
+        if (ToolbarWindow* w = toolbar_window(prog())) w->repaint();
+        return shown_toolbar();
+    }
+
     // The windows as the repaints left them must be what fresh paints show.
     void compare(const std::string& what) {
         settle();
         if (const auto* r = dynamic_cast<const DiagramRenderer*>(prog().services.renderer))
             most_put_back_ = std::max(most_put_back_, r->levels_put_back());
-        const QImage view_shown = shown_view(), status_shown = shown_status();
-        const QImage view_fresh = fresh_view(), status_fresh = fresh_status();
+        const QImage view_shown = shown_view(), status_shown = shown_status(), toolbar_shown = shown_toolbar();
+        const QImage view_fresh = fresh_view(), status_fresh = fresh_status(), toolbar_fresh = fresh_toolbar();
         ASSERT_FALSE(view_shown.isNull());
         const Difference in_view = difference(view_shown, view_fresh);
         EXPECT_EQ(in_view.pixels, 0) << what << " at " << zoom_ << " %: in the view " << in_view;
         const Difference in_status = difference(status_shown, status_fresh);
         EXPECT_EQ(in_status.pixels, 0) << what << " at " << zoom_ << " %: in the status window " << in_status;
+        const Difference in_toolbar = difference(toolbar_shown, toolbar_fresh);
+        EXPECT_EQ(in_toolbar.pixels, 0) << what << " at " << zoom_ << " %: in the toolbar " << in_toolbar;
         ++compared_;
     }
     // After an edit and after its Undo.
