@@ -15,15 +15,24 @@ Printed, one figure a line:
   context-only       of those, the ones whose library includes nothing of the
                      base's library but its context.h: the inheritance is then
                      the only thing that ties the two libraries
-  hand announcements announcements of what an edit wrote to the document,
-                     made by hand: doc_announce( naming change_modified or
-                     change_drawing (the tables announce their own writes)
+  hand announcements statements that announce by hand what the tables
+                     announce themselves once their writes are settled
+                     (doc_announce( naming change_content, change_flag,
+                     change_marks, change_levels, change_items,
+                     change_layout, change_drawing or the old
+                     change_modified), each kind counted, and the folders
+                     they stand in; then the other announcements by kind
+                     (what no table holds: undo, history, tools, ...)
   hand marks         the document marked changed by hand, not by its tables:
                      calls of file_set_document_changed( and
                      file_mark_document_changed(, and the folders they stand in
   hand repaints      the view repainted by hand: calls of view_invalidate(,
                      view_invalidate_rect( and view_redraw_marked(, and the
-                     folders they stand in
+                     view window's own invalidate( and invalidate_rect( in
+                     the view's sources, and the folders they stand in; not
+                     the repaint that follows the tables
+                     (view/view_redraw.cpp) nor the window's implementation
+                     of them (view/view_widget.cpp)
   null-checks        tests of a service slot for null (`if (p.services.x)`,
                      `services.x == nullptr`, ...), also through a local copy
                      (`X* v = p.services.x;` then `if (v)`, `v &&`, `!v`, ...)
@@ -57,6 +66,10 @@ for lib in libraries:
 def lib_of(path):
     return path.split(os.sep)[0]
 
+
+# String and character literals and line comments, which braces inside do
+# not open or close anything.
+literal_re = re.compile(r'"(?:\\.|[^"\\])*"|\'(?:\\.|[^\'\\])*\'|//.*')
 
 include_re = re.compile(r'^\s*#\s*include\s+"([a-z_0-9]+)/([^"]+)"', re.M)
 
@@ -144,23 +157,45 @@ for lib, base in inherits:
         context_only.append(f"{lib} -> {base_lib}")
 
 
-def calls(*names):
+def calls(*names, skip=(), only=None, qualified=False):
+    """Calls of the functions, not their definitions nor comments; in the
+    files of `only` (path prefixes) when given, never in those of `skip`.
+    qualified: the name called on an object (w->name( or w.name()."""
     places, folders = 0, set()
     for name in names:
-        call = re.compile(r'\b' + name + r'\s*\(')
+        call = re.compile((r'(?:->|\.)' if qualified else r'\b') + name + r'\s*\(')
         definition = re.compile(r'^\s*(?:virtual\s+)?(?:void|bool|int)\s+(?:\w+::)?' + name + r'\s*\(')
         for path, text in files.items():
+            if any(path.startswith(s) for s in skip) or (only and not any(path.startswith(o) for o in only)):
+                continue
             for line in text.splitlines():
                 if call.search(line) and not definition.search(line) and not line.lstrip().startswith("//"):
                     places += 1
                     folders.add(lib_of(path))
-    return places, len(folders)
+    return places, folders
 
 
-# doc_announce( calls whose kinds name change_modified or change_drawing.
+# doc_announce( statements, by the kinds they name: those the tables
+# announce once their writes are settled, and the others.
 announce_re = re.compile(r'\bdoc_announce\s*\(([^;]*?)\)\s*;', re.S)
-hand_announcements = sum(1 for text in files.values() for m in announce_re.finditer(text)
-                         if re.search(r'\bchange_(?:modified|drawing)\b', m.group(1)))
+table_kinds = ["content", "flag", "marks", "levels", "items", "layout", "drawing", "modified"]
+hand_by_kind = defaultdict(int)
+other_by_kind = defaultdict(int)
+hand_statements, hand_folders = 0, set()
+for path, text in files.items():
+    if path == os.path.join("store", "notifier.cpp"):
+        continue  # the definition
+    for m in announce_re.finditer(text):
+        kinds = re.findall(r'\bchange_(\w+)\b', m.group(1))
+        hand = [k for k in kinds if k in table_kinds]
+        for k in hand:
+            hand_by_kind[k] += 1
+        for k in kinds:
+            if k not in table_kinds:
+                other_by_kind[k] += 1
+        if hand:
+            hand_statements += 1
+            hand_folders.add(lib_of(path))
 
 
 null_check = re.compile(
@@ -182,8 +217,20 @@ def local_null_checks(text):
         v = re.escape(m.group(1))
         test = re.compile(r'(?:if\s*\(\s*!?\s*' + v + r'\s*\)|!\s*' + v + r'\b(?!\s*->)|\b' + v + r'\s*(?:&&|\|\||\?)'
                           r'|(?:&&|\|\|)\s*' + v + r'\b(?!\s*->)|\b' + v + r'\s*[!=]=\s*nullptr)')
+        # The local lives to the end of the block it is declared in: the
+        # lines that follow count until that block closes.
+        depth = 0
         for later in lines[i + 1:i + 41]:
             if local_copy.search(later) and local_copy.search(later).group(1) == m.group(1):
+                break
+            code = literal_re.sub("", later)
+            for ch in code:
+                depth += {"{": 1, "}": -1}.get(ch, 0)
+                if depth < 0:
+                    break
+            if depth < 0:
+                # The closing line may still test it before the brace.
+                count += len(test.findall(code[:code.rfind("}")]))
                 break
             count += len(test.findall(later))
     return count
@@ -199,7 +246,6 @@ definition_re = re.compile(
     r'^(?:    )?(?!namespace\b|class\b|struct\b|enum\b|union\b|if\b|for\b|while\b|switch\b|return\b'
     r'|else\b|case\b|do\b|//|#|\s)[\w:<>,&*~ ]+?\b~?[\w:]+\s*\(.*$')
 name_re = re.compile(r'^[^(]*?(~?\w[\w:]*)\s*\(')
-literal_re = re.compile(r'"(?:\\.|[^"\\])*"|\'(?:\\.|[^\'\\])*\'|//.*')
 
 
 def functions(path, text):
@@ -239,10 +285,15 @@ print(f"upward           {len(upward)}")
 print(f"contexts         {len(inherits)}")
 print(f"context-only     {len(context_only)}  ({', '.join(context_only)})")
 hm = calls("file_set_document_changed", "file_mark_document_changed")
-hr = calls("view_invalidate", "view_invalidate_rect", "view_redraw_marked")
-print(f"hand announcements {hand_announcements}")
-print(f"hand marks       {hm[0]} calls in {hm[1]} folders")
-print(f"hand repaints    {hr[0]} calls in {hr[1]} folders")
+follower = (os.path.join("view", "view_redraw.cpp"), os.path.join("view", "view_widget.cpp"))
+hr = calls("view_invalidate", "view_invalidate_rect", "view_redraw_marked", skip=follower)
+hw = calls("invalidate", "invalidate_rect", skip=follower, only=("view" + os.sep,), qualified=True)
+repaint_folders = hr[1] | hw[1]
+print(f"hand announcements {hand_statements} statements in {len(hand_folders)} folders ("
+      + ", ".join(f"{k} {hand_by_kind[k]}" for k in table_kinds if hand_by_kind[k]) + ")")
+print("other announcements " + ", ".join(f"{k} {n}" for k, n in sorted(other_by_kind.items())))
+print(f"hand marks       {hm[0]} calls in {len(hm[1])} folders")
+print(f"hand repaints    {hr[0] + hw[0]} calls in {len(repaint_folders)} folders ({hw[0]} of the view window's own)")
 print(f"null-checks      {null_checks}")
 print(f"long functions   {len(long_functions)} over 60 lines; longest: "
       + ", ".join(f"{name} {n} ({where})" for n, name, where in long_functions[:5]))

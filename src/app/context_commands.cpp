@@ -21,7 +21,6 @@
 #include "view/label_box_service.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
-#include "view/view_redraw.h"
 #include "view/view_window.h"
 #include "view/window_readers.h"
 
@@ -125,11 +124,11 @@ bool front_behind(Program& p, int32_t kind, int32_t id) {
         if (const std::optional<SRec> s = doc_get_shape(p.doc, item))
             rect = Rct{s->left, s->top, s->right, s->bottom};
     }
+    // An item the last paint did not draw is not restacked.
     if (!rect) return false;
     UndoStep step(p);
     view_send(p, *order, kind);
     step.commit(std::string(step_front_back));
-    view_invalidate_rect(p, *rect, 4);
     return true;
 }
 
@@ -150,7 +149,6 @@ bool reverse_link(Program& p) {
         msgbox_note(link_exists_note);
         return true;
     }
-    view_redraw_marked(p);
     UndoStep step(p);
     p.registry.marked_link.remove_first([&](const MarkedLinkRec& r) { return r.from == from && r.to == to; });
     BRec reversed = *link;
@@ -176,7 +174,6 @@ bool paste_label(Program& p) {
     link->label = *text;
     doc_replace_link(p, from, to, *link);
     step.commit(std::string(step_paste_label));
-    view_redraw_marked(p);
     return true;
 }
 

@@ -32,7 +32,6 @@
 #include "util/random.h"
 #include "util/strings.h"
 #include "view/view_events.h"
-#include "view/view_redraw.h"
 #include "view/window_readers.h"
 
 namespace vp {
@@ -201,7 +200,6 @@ bool activate_cluster(Program& p, uint16_t obj) {
 bool show_links(Program& p, uint16_t obj) {
     if (!doc_is_marked_object(p.registry, obj))
         p.registry.marked_obj.append(MarkedIdRec{obj});
-    view_redraw_marked(p);
     findlink_dialog(p, action_main_window(p));
     return true;
 }
@@ -252,10 +250,8 @@ bool set_label(Program& p, uint16_t obj, const std::string& label) {
     if (!o) return false;
     o->id_text = label;
     doc_set_object(p, *o);
-    const std::optional<Rct> rect = obj_get_rect(p, obj);
-    if (!rect) return false;
-    view_invalidate_rect(p, *rect, 5 * int32_t(label.size()));
-    return true;
+    // Answers whether the last paint drew the object.
+    return obj_get_rect(p, obj).has_value();
 }
 
 std::vector<std::string> lines_of(std::string text) {

@@ -13,7 +13,6 @@
 #include "store/menu_state.h"
 #include "view/view_factory.h"
 #include "view/view_position.h"
-#include "view/view_redraw.h"
 #include "view/window_readers.h"
 
 namespace vp {

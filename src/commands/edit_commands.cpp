@@ -2,34 +2,30 @@
 #include "commands/command_clauses.h"
 #include "commands/context.h"
 #include "store/edit.h"
-#include "store/notifier.h"
 #include "view/view_events.h"
-#include "view/view_redraw.h"
 #include "view/window_readers.h"
 
 namespace vp {
 
 namespace {
 
-// The items are announced, so that the "Objects:Links" button recounts
-// them (the view repaints what the step changed); without a view window the
-// command stays unhandled.
-ClauseOutcome repaint_and_recount(CommandsContext& p, bool repaint) {
-    if (repaint && !app_has_view_window(p)) return ClauseOutcome::failed;
-    doc_announce(p, change_items);
-    return ClauseOutcome::handled;
+// The view repaints and the "Objects:Links" button recounts what the step
+// changed, as they follow the tables; without a view window Undo, Redo and
+// Paste stay unhandled.
+ClauseOutcome handled_with_view(CommandsContext& p) {
+    return app_has_view_window(p) ? ClauseOutcome::handled : ClauseOutcome::failed;
 }
 
 }  // namespace
 
 ClauseOutcome cmd_edit_undo(CommandsContext& p, int32_t) {
     doc_edit_op(p, edit_undo);
-    return repaint_and_recount(p, true);
+    return handled_with_view(p);
 }
 
 ClauseOutcome cmd_edit_redo(CommandsContext& p, int32_t) {
     doc_edit_op(p, edit_redo);
-    return repaint_and_recount(p, true);
+    return handled_with_view(p);
 }
 
 ClauseOutcome cmd_edit_repeat_last(CommandsContext& p, int32_t) {
@@ -40,10 +36,8 @@ ClauseOutcome cmd_edit_repeat_last(CommandsContext& p, int32_t) {
 }
 
 ClauseOutcome cmd_edit_cut(CommandsContext& p, int32_t) {
-    // The places are taken while the items are still marked.
-    view_redraw_marked(p);
     doc_edit_op(p, edit_cut);
-    return repaint_and_recount(p, false);
+    return ClauseOutcome::handled;
 }
 
 ClauseOutcome cmd_edit_copy_label_box(CommandsContext& p, int32_t) {
@@ -61,13 +55,12 @@ ClauseOutcome cmd_edit_paste_label_box(CommandsContext& p, int32_t) {
 
 ClauseOutcome cmd_edit_paste(CommandsContext& p, int32_t) {
     doc_edit_op(p, edit_paste);
-    return repaint_and_recount(p, true);
+    return handled_with_view(p);
 }
 
 ClauseOutcome cmd_edit_delete_marked(CommandsContext& p, int32_t) {
-    view_redraw_marked(p);
     doc_edit_op(p, edit_delete);
-    return repaint_and_recount(p, false);
+    return ClauseOutcome::handled;
 }
 
 ClauseOutcome cmd_edit_select_all(CommandsContext& p, int32_t id) {

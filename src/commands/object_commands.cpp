@@ -17,7 +17,6 @@
 #include "store/current_tools.h"
 #include "store/menu_state.h"
 #include "view/view_events.h"
-#include "view/view_redraw.h"
 #include "view/view_window.h"
 #include "view/window_readers.h"
 

@@ -12,13 +12,11 @@
 #include "store/changed_flag.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
-#include "store/notifier.h"
 #include "store/params.h"
 #include "util/format.h"
 #include "view/view_events.h"
 #include "view/view_factory.h"
 #include "view/view_position.h"
-#include "view/view_redraw.h"
 #include "view/window_readers.h"
 
 namespace vp {
@@ -118,7 +116,6 @@ ClauseOutcome cmd_invert_palette(CommandsContext& p, int32_t) {
     QWidget* toolbar = app_toolbar_window(p);
     if (!toolbar) return ClauseOutcome::failed;
     cmd_send_to_window(toolbar, Event::user(tbar_ev_invert, 1));
-    doc_announce(p, change_content);
     std::vector<QWidget*> print = app_find_modeless_dialogs(p, dlg_print);
     Dialog* dialog = print.empty() ? nullptr : Dialog::of(print.front());
     if (!dialog) return ClauseOutcome::failed;  // the full effect is had

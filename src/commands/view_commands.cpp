@@ -14,7 +14,6 @@
 #include "platform/message_box.h"
 #include "store/access.h"
 #include "store/menu_state.h"
-#include "store/notifier.h"
 #include "store/params.h"
 #include "store/view_requests.h"
 #include "view/view_events.h"
@@ -57,7 +56,6 @@ bool app_page_text_window(int32_t kind, int32_t id, QWidget* window) {
 ClauseOutcome cmd_lock_on_off(CommandsContext& p, int32_t) {
     const int32_t state = menu_toggle(p, mid_lock);
     doc_set_param(p, param_file_locked, state);
-    doc_announce(p, change_content);
     if (state == 0) return ClauseOutcome::failed;
     const int answer = msgbox_ask(lock_question_title, lock_question_text, MsgIcon::question, MsgButtons::yes_no_cancel, 0);
     if (answer != msg_answer_yes) return ClauseOutcome::failed;

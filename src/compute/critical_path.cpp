@@ -436,8 +436,6 @@ PertRun critical_path(ComputeContext& p) {
     mark_what_a_run_writes(p, n, links);
     step.commit(std::string(pert_step_name));
     mark_unmark_all(p);
-    // The chart's objects came and went: the status window counts anew.
-    doc_announce(p, change_items);
     return PertRun::done;
 }
 

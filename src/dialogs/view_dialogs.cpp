@@ -12,7 +12,6 @@
 #include "store/access.h"
 #include "store/edit.h"
 #include "store/menu_state.h"
-#include "store/notifier.h"
 #include "store/params.h"
 #include "store/undo.h"
 #include "store/view_edit_service.h"
@@ -317,17 +316,13 @@ bool dlg_clear_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
     if (e.kind == e_create) return true;
     if (e.is_clicked(clear_entire_file)) {
         doc_edit_op(p, edit_clear);
-        doc_announce(p, change_items);
         win.destroy();
         return true;
     }
     if (e.is_clicked(clear_current_level)) {
         ViewService* view = p.services.view;
         ViewEditService* edit = p.services.view_edit;
-        if (view && edit) {
-            edit->view_send(vev_clear_level, view->view_get_position().level);
-            doc_announce(p, change_items);
-        }
+        if (view && edit) edit->view_send(vev_clear_level, view->view_get_position().level);
         win.destroy();
         return true;
     }

@@ -9,7 +9,6 @@
 #include "files/history.h"
 #include "formats/codec.h"
 #include "platform/dialogs.h"
-#include "store/notifier.h"
 #include "store/object_lines.h"
 #include "store/params.h"
 #include "store/shell_service.h"
@@ -101,7 +100,6 @@ void file_info_apply(FilesContext& p, const DialogValues& values) {
                                                                        : std::vector<std::string>{};
     const uint16_t goal = chosen && size_t(*chosen) < items.size() ? util_object_line_id(items[size_t(*chosen)]) : 0;
     doc_set_param(p, param_goal_object, goal);
-    doc_announce(p, change_content);
 }
 
 bool file_show_info_dialog(FilesContext& p, QWidget* parent) {

@@ -15,7 +15,6 @@
 #include "platform/dialogs.h"
 #include "formats/facts.h"
 #include "platform/message_box.h"
-#include "store/notifier.h"
 #include "store/params.h"
 #include "util/format.h"
 #include "util/strings.h"
@@ -245,10 +244,7 @@ bool dlg_file_settings_eh(FilesContext& p, Dialog& d, const Event& e) {
         p.file_dialogs.fileset_opened.clear();
         return false;
     }
-    if (e.kind == e_destroy) {
-        doc_announce(p, change_content);
-        return true;
-    }
+    if (e.kind == e_destroy) return true;
     return false;
 }
 

@@ -19,7 +19,6 @@
 #include "store/changed_flag.h"
 #include "store/convert.h"
 #include "store/menu_state.h"
-#include "store/notifier.h"
 #include "store/params.h"
 #include "store/shell_service.h"
 #include "store/unmark.h"
@@ -104,7 +103,6 @@ void empty_document(FilesContext& p) {
 // the document's values; the view shows level 1 at the diagram's origin.
 void show_document(FilesContext& p) {
     FurnitureService* furniture = p.services.furniture;
-    doc_announce(p, change_items);
     if (p.services.view) p.services.view->view_scroll_command(pos_field_zoom, scroll_set, doc_get_param(p.doc, param_zoom_percent));
     if (furniture) {
         // Read before the first choice: each choice writes the toolbox's

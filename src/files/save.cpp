@@ -19,7 +19,7 @@
 #include "store/edit.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
-#include "store/notifier.h"
+#include "store/level_range.h"
 #include "store/params.h"
 #include "store/unmark.h"
 #include "store/view_service.h"
@@ -55,11 +55,15 @@ bool copy_reported(const std::string& from, const std::string& to) {
     }
 }
 
-// The parameters a save refreshes from the program's state.
+// The parameters a save refreshes from the program's state. What follows the
+// tables (the status window's counts among them) has followed what the event
+// of the save wrote before it, so that a file saved at once after an edit is
+// the file saved a moment later.
 void refresh_params(FilesContext& p) {
+    doc_settle_changes(p);
     doc_set_param(p, param_format_release, format_release_current);
     if (p.services.view) doc_set_param(p, param_zoom_percent, p.services.view->view_get_position().zoom_percent);
-    doc_announce(p, change_levels);
+    level_update_range(p);
     doc_set_param(p, param_current_colour, doc_current_colour(p).index);
     // The document keeps the point symbol one below the toolbox's number.
     if (doc_current_tools(p)) {

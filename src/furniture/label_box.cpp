@@ -26,7 +26,6 @@
 #include "store/drawing_service.h"
 #include "store/edit.h"
 #include "store/lookups.h"
-#include "store/notifier.h"
 #include "store/object_defaults.h"
 #include "store/undo.h"
 #include "store/unmark.h"
@@ -110,8 +109,6 @@ void drop_if_default(FurnitureContext& p, const std::string& text, uint16_t id) 
     app_send_menu_command(p, mid_delete);
 }
 
-void announce_items(FurnitureContext& p) { doc_announce(p, change_items); }
-
 void commit_object(FurnitureContext& p, LabelBoxWindow& w) {
     const uint16_t id = w.id1();
     const bool new_object = w.new_object();
@@ -147,7 +144,6 @@ void commit_object(FurnitureContext& p, LabelBoxWindow& w) {
     } else if (!pieces.children.empty()) {
         seq_create_children(p, id, pieces.children);
     }
-    announce_items(p);
 }
 
 void commit_link(FurnitureContext& p, LabelBoxWindow& w) {
@@ -175,7 +171,6 @@ void discard(FurnitureContext& p, LabelBoxWindow& w) {
     if (!new_object) return;
     obj_set_marked(p, id);
     view_send(p, vev_delete_marked, 0);
-    announce_items(p);
 }
 
 void close_timer(FurnitureContext& p, LabelBoxWindow& w) {

@@ -242,6 +242,10 @@ bool status_paint_button(FurnitureContext& p, int32_t id) {
     const int32_t left = r - row->offset - row->width, right = r - row->offset;
     if (right <= left) return true;  // an area without extent shows nothing
     DrawContext& dc = w->draw_context();
+    // An area draws within its own rectangle (its edges' line ends reach no
+    // further), so that it looks the same repainted alone as painted with
+    // the others, at every device-pixel ratio.
+    dc.painter().setClipRect(QRect(QPoint(left, 0), QPoint(right, status_height)));
     dc.set_pen(Pen{PenStyle::solid, 0, colour_black});
     dc.set_brush(Brush::solid(light_grey));
     dc.rectangle(Rct{left, 0, right, status_height});

@@ -59,6 +59,13 @@ void paint_band(FurnitureContext& p, ToolbarWindow& w, QPainter& painter) {
     }
 }
 
+// Where the drawing of a button in this cell reaches: a sunken button's
+// dark edges, three pixels wide on the cell's left and top lines, up to two
+// pixels left of and above the cell at a device-pixel ratio above 1, and
+// its picture, moved by a pixel, a pixel right of it; a raised button's
+// white line a pixel below it.
+QRect button_area(const QRect& cell) { return cell.adjusted(-2, -2, 1, 1); }
+
 // A filled box with a one-pixel frame inside rect (edges as drawn).
 void box(QPainter& painter, const QRect& r, ColourValue fill, const QColor& frame) {
     painter.setPen(QPen(frame, 1));
@@ -116,7 +123,7 @@ void press(FurnitureContext& p, ToolbarWindow& w, QPoint at) {
     } else {
         pick_colour(p, hit);
     }
-    w.update(hit.rect);
+    w.update(hit.kind == 0 ? button_area(hit.rect) : hit.rect);
     focus_view(p);
 }
 
@@ -135,7 +142,7 @@ void release(FurnitureContext& p, ToolbarWindow& w, QPoint at) {
     if (!p.toolbar.pressed) return;
     const auto [position, rect] = *p.toolbar.pressed;
     p.toolbar.pressed.reset();
-    w.update(rect);
+    w.update(button_area(rect));
     focus_view(p);
     const ToolbarHit hit = tbar_hit_test(p.toolbar, band_left(p), at);
     if (hit.kind != 0 || hit.rect != rect) return;
@@ -341,7 +348,7 @@ void tbar_set_button_enabled(FurnitureContext& p, int32_t bitmap, int32_t enable
     const bool before = tbar_button_sunken(p.toolbar, *pos);
     tbar_set_button_disabled(p.toolbar, *pos, enabled);
     if (before != tbar_button_sunken(p.toolbar, *pos))
-        if (ToolbarWindow* w = toolbar_window(p)) w->update(tbar_button_rect(band_left(p), *pos));
+        if (ToolbarWindow* w = toolbar_window(p)) w->update(button_area(tbar_button_rect(band_left(p), *pos)));
 }
 
 void tbar_refresh_buttons(FurnitureContext& p) {

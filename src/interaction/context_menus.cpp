@@ -12,15 +12,14 @@
 #include "store/lookups.h"
 #include "store/unmark.h"
 #include "view/view_events.h"
-#include "view/view_redraw.h"
 #include "view/view_window.h"
 
 namespace vp {
 
 namespace {
 
-// What the menu does to the marking before it opens.
-enum class Before { nothing, redraw, unmark };
+// What the menu does to the marking before it opens: keeps it or ends it.
+enum class Before { nothing, unmark };
 
 struct MenuChoice {
     int32_t menu = 0;
@@ -42,9 +41,9 @@ std::optional<MenuChoice> choose(const InteractionContext& p, int32_t hit, int32
     const Registry& g = p.registry;
     if (mouse_slideshow_running(p)) return MenuChoice{menu_slideshow_context, x, y, 0, 0, Before::nothing};
     if (only(p, true, false, false))
-        return MenuChoice{menu_object_context, x, y, g.marked_obj.first()->id, 0, Before::redraw};
+        return MenuChoice{menu_object_context, x, y, g.marked_obj.first()->id, 0, Before::nothing};
     if (hit == hit_object || hit == hit_object_action || hit == hit_object_no_action)
-        return MenuChoice{menu_object_context, x, y, a, 0, Before::redraw};
+        return MenuChoice{menu_object_context, x, y, a, 0, Before::nothing};
     if (only(p, false, true, false))
         return MenuChoice{menu_shape_context, x, y, doc_first_marked_item_shape(g, p.doc)->id, 0, Before::unmark};
     if (hit == hit_shape) return MenuChoice{menu_shape_context, x, y, a, 0, Before::unmark};
@@ -66,7 +65,6 @@ bool mouse_context_menu(InteractionContext& p, int32_t hit, int32_t keys, int32_
     if (keys != 0 || button != mouse_button_right) return false;
     const std::optional<MenuChoice> c = choose(p, hit, id1, id2, x, y);
     if (!c) return false;
-    if (c->before != Before::nothing) view_redraw_marked(p);
     if (c->before == Before::unmark) mark_unmark_all(p);
     view_popup_menu(p, c->menu, c->x, c->y, c->first, c->second);
     return true;

@@ -28,7 +28,6 @@
 #include "store/ids.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
-#include "store/notifier.h"
 #include "store/object_defaults.h"
 #include "store/params.h"
 #include "store/undo.h"
@@ -64,11 +63,6 @@ void remove_crosshair(InteractionContext& p, int32_t handle, const Rct& box) {
     mouse_xor_end(p);
 }
 
-// The marks are shown anew when there were or are any.
-void invalidate_if(InteractionContext& p, int32_t selection_kind) {
-    if (selection_kind != selkind_none) view_invalidate(p);
-}
-
 // After a click on an object, the marking spreads along its links from the
 // first marked object when Mark 'Effects' or Mark 'Causes' is checked.
 void mouse_click_marks(InteractionContext& p, int32_t distance) {
@@ -78,7 +72,6 @@ void mouse_click_marks(InteractionContext& p, int32_t distance) {
     const uint16_t id = first->id;
     mark_effects_if(p, menu_is_checked(p, mid_mark_effects), id);
     mark_causes_if(p, menu_is_checked(p, mid_mark_causes), id);
-    view_redraw_marked(p);
 }
 
 // Dragging an object moves every marked object and shape by the pointer's
@@ -96,18 +89,15 @@ void end_object_move(InteractionContext& p, const DragRec& d) {
     remove_crosshair(p, 9, c);
     mouse_click_marks(p, int32_t(std::min<int64_t>(distance, INT32_MAX)));
     if (distance <= click_limit) return;
-    invalidate_if(p, before);
-    invalidate_if(p, util_selection_kind(p.registry));
     // A move that would take an item beyond the diagram's reach moves none.
     if (!mark_move_within_reach(p, int32_t(dx), int32_t(dy))) return report_beyond_reach();
     UndoStep step(p);
     mark_move_marked(p, int32_t(dx), int32_t(dy));
     seq_arrange_parent_cluster(p, o);
-    doc_announce(p, change_layout);
     doc_auto_recompute(p);
     step.commit(std::string(step_name_move_object));
     mark_object_links(p, o);
-    view_redraw_marked(p);
+    // The outline the drag showed goes.
     view_invalidate_rect(p, moved(s, dx, dy), 150);
     if (before == selkind_none) mark_unmark_all(p);
 }
@@ -144,7 +134,6 @@ void end_object_resize(InteractionContext& p, const DragRec& d) {
 void end_shape_move(InteractionContext& p, const DragRec& d) {
     const Rct s = drag_start_box(d), c = drag_current_box(d);
     const Rct c2 = snapped(doc_get_param(p.doc, param_snap_shapes), c);
-    invalidate_if(p, util_selection_kind(p.registry));
     const int32_t dx = int32_t(int64_t(c.left) - s.left), dy = int32_t(int64_t(c.top) - s.top);
     // A move by nothing without grids changes nothing: no step is recorded,
     // so that the step before stays the one to undo.
@@ -204,8 +193,6 @@ bool create_object_by_click(InteractionContext& p, int32_t tool, int64_t size, c
     if (!doc_check_locked(p)) return false;
     const int32_t cx = int32_t((int64_t(b.left) + b.right) / 2), cy = int32_t((int64_t(b.top) + b.bottom) / 2);
     mark_create_object_at(p, label, cx, cy, "", 1);
-    doc_announce(p, change_layout);
-    doc_announce(p, change_levels);
     return true;
 }
 
@@ -251,8 +238,6 @@ bool create_shape_by_drag(InteractionContext& p, int32_t tool, int64_t size, con
     }
     const Rct made{s.left, s.top, s.right, s.bottom};
     mouse_mark_in_rect(p, tool, level, made);
-    view_invalidate_rect(p, made, 4);
-    doc_announce(p, change_levels);
     return true;
 }
 

@@ -16,7 +16,6 @@
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"
 #include "store/lookups.h"
-#include "store/notifier.h"
 #include "store/object_defaults.h"
 #include "store/undo.h"
 #include "store/unmark.h"
@@ -39,8 +38,6 @@ bool inside(int32_t x, int32_t y, const ObjRectRec& r) {
            y <= std::max(r.top, r.bottom);
 }
 
-void announce_layout(InteractionContext& p) { doc_announce(p, change_layout); }
-
 // Rewrites the first link from `from` to `to` with new ends; every other
 // field stays. Its marks go.
 void reattach(InteractionContext& p, uint16_t from, uint16_t to, uint16_t new_from, uint16_t new_to) {
@@ -56,7 +53,6 @@ void reattach(InteractionContext& p, uint16_t from, uint16_t to, uint16_t new_fr
 
 void end_reattach(InteractionContext& p, const DragRec& d, uint16_t new_from, uint16_t new_to) {
     reattach(p, d.id1, d.id2, new_from, new_to);
-    announce_layout(p);
     view_invalidate_rect(p, drag_start_box(d), link_redraw_margin);
     view_invalidate_rect(p, drag_current_box(d), link_redraw_margin);
 }
@@ -109,7 +105,6 @@ void end_label_move(InteractionContext& p, const DragRec& d, int32_t x, int32_t 
     copy.colour_label_pos = uint32_t(place.colour) + cell * 65536u;
     p.doc.b.append(std::move(copy));
     step.commit("Move Label");
-    view_redraw_marked(p);
     mark_unmark_all(p);
 }
 

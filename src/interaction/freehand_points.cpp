@@ -6,13 +6,11 @@
 #include "store/diagram_reach.h"
 #include "store/params.h"
 #include "util/numbers.h"
-#include "view/view_redraw.h"
 
 namespace vp {
 
 namespace {
 inline constexpr int32_t freehand_step = 10;
-inline constexpr int32_t point_repaint_margin = 12;
 }  // namespace
 
 int32_t view_manhattan(int32_t dx, int32_t dy) { return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy); }
@@ -31,7 +29,6 @@ FreehandPoint mouse_add_points(InteractionContext& p, int32_t d, int32_t level, 
     if (!within_reach(sx) || !within_reach(sy)) return {x, y};
     p.doc.xy.remove_all([=](const XYRec& r) { return r.level == level && r.x == sx && r.y == sy; });
     p.doc.xy.prepend(XYRec{symbol, level, sx, sy, colour});
-    view_invalidate_rect(p, Rct{sx, sy, sx, sy}, point_repaint_margin);
     return {x, y};
 }
 

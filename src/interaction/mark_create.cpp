@@ -26,7 +26,6 @@
 #include "util/strings.h"
 #include "view/label_box_service.h"
 #include "view/view_position.h"
-#include "view/view_redraw.h"
 
 namespace vp {
 
@@ -190,7 +189,6 @@ void seq_resequence_marked(InteractionContext& p) {
     }
     p.registry.marked_link.clear();
     for (const MarkedLinkRec& m : link_marks) p.registry.marked_link.append(m);
-    doc_announce(p, change_layout);
 }
 
 }  // namespace vp

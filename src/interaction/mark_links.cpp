@@ -19,7 +19,6 @@
 #include "store/link_flags.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
-#include "store/notifier.h"
 #include "store/params.h"
 #include "store/undo.h"
 #include "store/unmark.h"
@@ -62,17 +61,6 @@ int32_t link_flag_word(const LinkDefaults& d, int32_t arrow_bits, int32_t thick)
 bool always_create_label(InteractionContext& p) {
     MenuSettingsService* s = p.services.menu_settings;
     return s && s->tip_get_settings()[tip_always_create_label] == 1;
-}
-
-void announce_linked(InteractionContext& p) { doc_announce(p, change_layout); }
-
-// Repaints the area between the two objects as the last paint drew them.
-void invalidate_between(InteractionContext& p, uint16_t from, uint16_t to) {
-    const std::optional<Rct> a = obj_get_rect(p, from), b = obj_get_rect(p, to);
-    if (!a || !b) return;
-    const Rct both{std::min({a->left, a->right, b->left, b->right}), std::max({a->top, a->bottom, b->top, b->bottom}),
-                   std::max({a->left, a->right, b->left, b->right}), std::min({a->top, a->bottom, b->top, b->bottom})};
-    view_invalidate_rect(p, both, link_box_margin);
 }
 
 }  // namespace
@@ -172,8 +160,6 @@ bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t
         const JRec* f = doc_first_object(p.doc, from);
         const JRec* t = doc_first_object(p.doc, to);
         if (f && t) mouse_cross_link_question(p, t->level - f->level);
-        announce_linked(p);
-        invalidate_between(p, from, to);
     }
     if (count == 2 && always_create_label(p) && p.registry.textbox_inst.empty()) {
         if (MouseClock* c = p.services.mouse_clock) c->process_events();
@@ -201,8 +187,6 @@ void mark_connect(InteractionContext& p, int32_t pattern, int32_t count) {
     }
     step.commit("Create Link");
     mark_unmark_all(p);
-    // The status window counts the links anew, however they were made.
-    doc_announce(p, change_items);
 }
 
 void mark_align(InteractionContext& p, int32_t menu_id) {

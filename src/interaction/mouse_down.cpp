@@ -29,7 +29,6 @@
 #include "util/readers.h"
 #include "view/view_events.h"
 #include "view/view_paint.h"
-#include "view/view_redraw.h"
 #include "view/view_window.h"
 
 namespace vp {
@@ -40,7 +39,6 @@ inline constexpr int32_t keys_none = 0;
 inline constexpr int32_t keys_shift = mouse_keys_shift;
 inline constexpr int32_t keys_ctrl = mouse_keys_ctrl;
 
-inline constexpr int32_t shape_mark_margin = 10;
 inline constexpr int32_t group_frame_gap = 20;
 inline constexpr int32_t provisional_shape_colour = 15;
 inline constexpr int32_t first_point_distance = 1000;
@@ -138,7 +136,6 @@ void build_group_frame(InteractionContext& p) {
     frame.bottom = e.bottom - group_frame_gap;
     p.doc.s.append(frame);
     p.registry.marked_shape.append(MarkedIdRec{id});
-    view_invalidate_rect(p, e, shape_mark_margin);
 }
 
 bool start_link_end_move(InteractionContext& p, int32_t hit, uint16_t from, uint16_t to, Pnt press) {
@@ -209,11 +206,9 @@ void mouse_down(InteractionContext& p, int32_t hit, int32_t keys, int32_t button
     if (plain && hit == hit_object && start_object_move(p, a, press)) return;
     if (shift && is_object_hit(hit) && !object_marked(p, a)) {
         p.registry.marked_obj.append(MarkedIdRec{a});
-        view_redraw_marked(p);
         return;
     }
     if (shift && is_object_hit(hit) && object_marked(p, a)) {
-        view_redraw_marked(p);
         p.registry.marked_obj.remove_first([&](const MarkedIdRec& m) { return m.id == a; });
         return;
     }
@@ -269,12 +264,8 @@ void press_tool_or_shape(InteractionContext& p, int32_t hit, int32_t keys, int32
     }
     if (plain && hit == hit_shape && !doc_is_marked_shape(p.registry, a)) {
         // Every member of a group gets a mark of its own; the press goes on.
-        std::vector<SRec> members;
-        for (const SRec& s : doc_find_shape(p.doc, a)) members.push_back(s);
-        for (const SRec& s : members) {
+        for ([[maybe_unused]] const SRec& member : doc_find_shape(p.doc, a))
             p.registry.marked_shape.append(MarkedIdRec{a});
-            view_invalidate_rect(p, box_of(s), shape_mark_margin);
-        }
     }
     if (plain && hit == hit_shape && p.registry.marked_shape.size() != 1) {
         bool grouped = false;
@@ -285,7 +276,6 @@ void press_tool_or_shape(InteractionContext& p, int32_t hit, int32_t keys, int32
         }
     }
     if (shift && hit == hit_shape_inside && !doc_get_drag(p.view_state)) {
-        view_redraw_marked(p);
         p.registry.marked_shape.remove_first([&](const MarkedIdRec& m) { return m.id == a; });
         return;
     }
@@ -300,12 +290,10 @@ void press_link_label_or_space(InteractionContext& p, int32_t hit, int32_t keys,
     const Pnt press{x, y};
     if (plain && is_link_hit(hit) && !link_marked(p, a, b)) {
         p.registry.marked_link.append(MarkedLinkRec{a, b});
-        mouse_invalidate_link_marks(p, a, b);
         if (hit == hit_link) return;
     }
     if (shift && is_link_hit(hit) && link_marked(p, a, b)) {
         p.registry.marked_link.remove_first([&](const MarkedLinkRec& m) { return m.from == a && m.to == b; });
-        mouse_invalidate_link_marks(p, a, b);
         return;
     }
     if (ctrl && is_link_hit(hit)) {
@@ -334,7 +322,6 @@ void press_link_label_or_space(InteractionContext& p, int32_t hit, int32_t keys,
         return;
     }
     if (plain && hit == hit_nothing && util_selection_kind(p.registry) != selkind_none) {
-        view_redraw_marked(p);
         mark_unmark_all(p);
         return;
     }

@@ -28,7 +28,6 @@
 #include "store/unmark.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
-#include "view/view_redraw.h"
 #include "view/view_window.h"
 
 namespace vp {
@@ -141,7 +140,6 @@ bool mouse_double_click(InteractionContext& p, const MouseHit& hit, int32_t keys
         break;
     default: return false;
     }
-    view_redraw_marked(p);
     return dialogs->view_double_click(*item, keys, button);
 }
 
@@ -159,13 +157,6 @@ std::optional<int32_t> mouse_choose_from_list(InteractionContext& p, const std::
                                               const std::vector<std::string>& items, int32_t selected) {
     if (ListPrompter* l = p.services.list_prompter) return l->choose_from_list(title, items, selected);
     return QtListPrompter(p).choose_from_list(title, items, selected);
-}
-
-void mouse_invalidate_link_marks(InteractionContext& p, uint16_t from, uint16_t to) {
-    const std::optional<LabelPtRec> l = mouse_drawn_link(p, from, to);
-    if (!l) return;
-    for (const Pnt at : {Pnt{l->px, l->py}, Pnt{l->x1, l->y1}, Pnt{l->x2, l->y2}})
-        view_invalidate_rect(p, Rct{at.x, at.y, at.x, at.y}, 8);
 }
 
 // ---- the ports of the running program

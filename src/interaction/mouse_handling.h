@@ -86,8 +86,5 @@ void mouse_send_command(InteractionContext& p, int32_t id);
 // Where the last paint drew the link (its end points, label anchor and
 // label corner); nothing when it was not drawn.
 std::optional<LabelPtRec> mouse_drawn_link(const InteractionContext& p, uint16_t from, uint16_t to);
-// Repaints the three mark points of a link: its label anchor, then its two
-// ends.
-void mouse_invalidate_link_marks(InteractionContext& p, uint16_t from, uint16_t to);
 
 }  // namespace vp

@@ -32,7 +32,6 @@ namespace {
 inline constexpr int32_t autoscroll_pace_cs = 30;
 inline constexpr int32_t eraser_half_width = 30;
 inline constexpr int32_t eraser_half_height = 20;
-inline constexpr int32_t eraser_margin = 2;
 
 // Resets the auto-scroll loop's state however the loop ends.
 struct AutoscrollScope {
@@ -112,7 +111,6 @@ void erase_step(InteractionContext& p, const DragRec& d, int32_t x, int32_t y) {
     mouse_update_gesture(p.view_state, drag_record(dragkind_erase_points, d.hit, 0, 0, 0, Rct{}, Rct{}, Pnt{}));
     const Rct box{x - eraser_half_width, y + eraser_half_height, x + eraser_half_width, y - eraser_half_height};
     doc_take_level_points(p, false, mouse_current_level(p), box.left, box.top, box.right, box.bottom);
-    view_invalidate_rect(p, box, eraser_margin);
 }
 
 void resize_step(InteractionContext& p, DragRec d, int32_t x, int32_t y) {

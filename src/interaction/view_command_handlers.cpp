@@ -29,7 +29,6 @@
 #include "store/ids.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
-#include "store/notifier.h"
 #include "store/params.h"
 #include "store/paste.h"
 #include "store/shell_service.h"
@@ -42,7 +41,6 @@
 #include "view/view_events.h"
 #include "view/view_paint.h"
 #include "view/view_position.h"
-#include "view/view_redraw.h"
 #include "view/view_window.h"
 #include "formats/codec.h"
 #include "util/paths.h"
@@ -148,8 +146,6 @@ void time_axis(InteractionContext& p) {
         j.size = pert_chart_text_size;
         p.doc.j.append(std::move(j));
     }
-    // The axis is made outside an undo step: the levels in use follow it here.
-    doc_announce(p, change_levels);
 }
 
 void remove_sequence_links(InteractionContext& p) {
@@ -245,7 +241,6 @@ bool relayout(InteractionContext& p, int32_t param) {
         seq_arrange_all_clusters(p);
     else if (!seq_arrange_cluster(p, uint16_t(param), 0))
         return false;
-    doc_announce(p, change_layout);
     return true;
 }
 
@@ -289,7 +284,6 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
     case vev_select_all:
         mark_unmark_all(p);
         mark_select_all(p, param, current_level(p));
-        view_redraw_marked(p);
         return done(answer);
     case vev_colour:
         // A focused rich text window colours its selection; otherwise the

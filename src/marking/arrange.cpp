@@ -132,7 +132,6 @@ void mark_select_all(ObjectsContext& p, int32_t menu_id, int32_t level) {
         break;
     default: break;
     }
-    doc_announce(p, change_marks);
 }
 
 }  // namespace vp

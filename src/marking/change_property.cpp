@@ -3,9 +3,7 @@
 #include <vector>
 
 #include "objects/context.h"
-#include "store/notifier.h"
 #include "store/unmark.h"
-#include "store/view_window_service.h"
 
 namespace vp {
 
@@ -112,8 +110,6 @@ void mark_change_property(ObjectsContext& p, int32_t property, int32_t value) {
         prop_apply(rec, property, value);
         d.b.append(std::move(rec));
     }
-    if (ViewWindowService* v = p.services.view_window) v->view_redraw_marked();
-    doc_announce(p, change_content);
 }
 
 }  // namespace vp

@@ -12,11 +12,9 @@
 #include "store/diagram_reach.h"
 #include "store/ids.h"
 #include "store/lookups.h"
-#include "store/notifier.h"
 #include "store/params.h"
 #include "store/unmark.h"
 #include "store/view_service.h"
-#include "store/view_window_service.h"
 #include "util/numbers.h"
 
 namespace vp {
@@ -30,10 +28,6 @@ int32_t snap(int32_t v, int32_t grid) { return grid > 0 ? util_round_to_grid(v, 
 int32_t saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 int32_t round_clamped(double v) { return round_to_int(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
-
-void redraw_marked(ObjectsContext& p) {
-    if (ViewWindowService* v = p.services.view_window) v->view_redraw_marked();
-}
 
 // Takes the first record of the table with the key (through its index),
 // removes it and adds it changed at the end; false when none has it.
@@ -235,19 +229,16 @@ void mark_object_links(ObjectsContext& p, uint16_t id) {
     for (const BRec& b : doc_each_link_from(p.doc, id)) found.push_back(MarkedLinkRec{id, b.to});
     for (const BRec& b : doc_each_link_to(p.doc, id)) found.push_back(MarkedLinkRec{b.from, id});
     for (const MarkedLinkRec& m : found) p.registry.marked_link.append(m);
-    doc_announce(p, change_marks);
 }
 
 void mark_effects_if(ObjectsContext& p, int32_t flag, uint16_t id) {
     if (flag != 1) return;
     mark_along_links(p, id, true);
-    doc_announce(p, change_marks);
 }
 
 void mark_causes_if(ObjectsContext& p, int32_t flag, uint16_t id) {
     if (flag != 1) return;
     mark_along_links(p, id, false);
-    doc_announce(p, change_marks);
 }
 
 void mouse_mark_in_rect(LinksContext& p, int32_t kind, int32_t level, const Rct& box) {
@@ -271,8 +262,6 @@ void mouse_mark_in_rect(LinksContext& p, int32_t kind, int32_t level, const Rct&
                 links.push_back(MarkedLinkRec{l.from, l.to});
         for (const MarkedLinkRec& m : links) p.registry.marked_link.append(m);
     }
-    redraw_marked(p);
-    doc_announce(p, change_marks);
 }
 
 }  // namespace vp

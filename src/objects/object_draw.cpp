@@ -378,8 +378,10 @@ namespace {
 // included; nothing for the shapes whose extent is known only once drawn
 // (pictures, symbols, fixed-width bars), which give it when drawn. Wrapped labels may reach
 // beyond their rectangle by a word's width to the sides and by their lines
-// downward, so the bound allows for both. With `column`, the width its
-// label's lines are counted against (0: the label does not wrap).
+// downward, so the bound allows for both: a line broken before a word that
+// does not fit holds more than half the width, so a label needs at most two
+// lines for every width of its text, and one more. With `column`, the width
+// its label's lines are counted against (0: the label does not wrap).
 std::optional<Rct> drawing_reach(ObjectsContext& p, const ObjDrawRequest& rq, int64_t* column = nullptr) {
     const int64_t size = std::llabs(int64_t(rq.size));
     const int64_t k = int64_t(rq.size) - 5;
@@ -388,7 +390,10 @@ std::optional<Rct> drawing_reach(ObjectsContext& p, const ObjDrawRequest& rq, in
     int64_t half_w = 0, half_h = 0;
     bool wrapped = true;  // the label is drawn in mode 1
     switch (rq.size == 0 ? 0 : rq.shape) {
-        case 0: half_w = 15, half_h = 15 + 2 * int64_t(std::abs(rq.line_height)); break;
+        case 0:
+            // The handles of a marked anchor stand around its mark.
+            half_w = 15 + reach_margin, half_h = 15 + reach_margin + 2 * int64_t(std::abs(rq.line_height));
+            break;
         case obj_shape_box: {
             const int64_t depth = obj_box_depth(p, rq.fixed_width ? 1 : 0, rq.ext).value_or(0);
             half_w = tw / 2 + 45 + std::llabs(depth), half_h = hh + std::llabs(depth) + 20, wrapped = false;
@@ -416,7 +421,7 @@ std::optional<Rct> drawing_reach(ObjectsContext& p, const ObjDrawRequest& rq, in
     if (wrapped) {
         const int64_t wraps_at = std::max<int64_t>(2 * half_w - 60, 10);
         if (column) *column = wraps_at;
-        const int64_t lines = tw / wraps_at + 2;
+        const int64_t lines = 2 * tw / wraps_at + 2;
         half_w += tw / 2;
         half_h += lines * std::max<int64_t>(rq.text_height, std::llabs(rq.line_height)) + 2 * std::llabs(rq.line_height);
     }

@@ -7,7 +7,6 @@
 #include "properties/context.h"
 #include "properties/form_support.h"
 #include "properties/outside_services.h"
-#include "store/notifier.h"
 #include "store/object_lines.h"
 #include "store/lookups.h"
 #include "store/params.h"
@@ -285,7 +284,6 @@ void obj_apply_sequence_settings(PropertiesContext& p, const SequenceSettingsFor
     set_if(p, param_seq_anticlockwise, f.anticlockwise);
     set_if(p, param_seq_start_side, f.side);
     set_if(p, param_seq_current_level_only, f.level_only);
-    doc_announce(p, change_content);
     view_send(p, vev_sequence, 1);
 }
 

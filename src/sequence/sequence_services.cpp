@@ -14,9 +14,10 @@ namespace {
 
 class SequenceSubsystem final : public ExportService {
 public:
-    // A shown sequence follows every change of the objects' places and links.
+    // A shown sequence follows every write of the objects and links, Undo's
+    // among them.
     explicit SequenceSubsystem(SequenceContext& p)
-        : p_(p), follow_(p.notifier, change_layout, [&p](uint32_t, int32_t) { vp::seq_refresh_if_shown(p); }) {}
+        : p_(p), follow_(p.notifier, change_layout, [this](uint32_t, int32_t) { refresh(); }) {}
 
     // ExportService
     bool export_outline_file(const std::string& name) override { return vp::export_outline_file(p_, name); }
@@ -25,8 +26,25 @@ public:
     }
 
 private:
+    // Builds the shown sequence anew, unless nothing but its own building
+    // (its sequence links, the clusters it laid out) wrote the objects and
+    // links since it was last built.
+    void refresh() {
+        const StoreNotifier& n = p_.notifier;
+        const auto objects = n.objects_changed.since(objects_read_);
+        const auto links = n.links_changed.since(links_read_);
+        if (building_ || (objects && objects->empty() && links && links->empty())) return;
+        building_ = true;
+        vp::seq_refresh_if_shown(p_);
+        building_ = false;
+        objects_read_ = n.objects_changed.position();
+        links_read_ = n.links_changed.position();
+    }
+
     SequenceContext& p_;
     StoreSubscription follow_;
+    uint64_t objects_read_ = 0, links_read_ = 0;
+    bool building_ = false;
 };
 
 }  // namespace

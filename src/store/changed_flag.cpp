@@ -134,23 +134,58 @@ bool same_as_saved(const FactTable<R>& t, const std::vector<uint64_t>& saved) {
     return i == saved.size();
 }
 
-// The latest change of any table the diagram reads (all but the plain-text
-// cache, which the drawing itself fills).
-uint64_t drawn_generation(const Document& d) {
-    uint64_t g = 0;
-    d.for_each_table([&](const auto& t) {
-        if constexpr (!std::is_same_v<std::decay_t<decltype(t)>, FactTable<DropTextRec>>) g = std::max(g, t.generation());
-    });
-    return g;
+// What the followers of a table need to hear when it was written, for the
+// document's tables in the order of Document::for_each_table: every table
+// is the document's content and drawn (the view tells which of its records
+// it shows), the objects and links are counted and sequenced, the objects
+// and shapes stand on levels. The plain-text cache, last, is filled by the
+// drawing itself and followed by nobody.
+constexpr std::array<uint32_t, 11> document_followers{
+    change_content | change_drawing | change_items | change_layout | change_levels,  // j
+    change_content | change_drawing | change_items | change_layout,                  // b
+    change_content | change_drawing | change_levels,                                 // s
+    change_content | change_drawing,                                                 // p
+    change_content | change_drawing,                                                 // q
+    change_content | change_drawing,                                                 // f
+    change_content | change_drawing,                                                 // x
+    change_content | change_drawing,                                                 // xy
+    change_content | change_drawing,                                                 // obj_seq
+    change_content | change_drawing,                                                 // c
+    0,                                                                               // drop_text
+};
+constexpr uint32_t marks_followers = change_marks | change_drawing;
+
+// What the tables written since the last call need announced; notes their
+// generations as settled.
+uint32_t take_written(StoreContext& p) {
+    std::array<uint64_t, 14>& settled = p.notifier.settled;
+    uint32_t what = 0;
+    size_t i = 0;
+    const auto take = [&](const auto& table, uint32_t followers) {
+        if (settled[i] != table.generation()) {
+            settled[i] = table.generation();
+            what |= followers;
+        }
+        ++i;
+    };
+    p.doc.for_each_table([&](const auto& table) { take(table, document_followers[i]); });
+    take(p.registry.marked_obj, marks_followers);
+    take(p.registry.marked_shape, marks_followers);
+    take(p.registry.marked_link, marks_followers);
+    return what;
 }
 
-// Announces change_flag when the flag is not what was last announced.
-void announce_flag(StoreContext& p) {
+// Whether the flag is not what was last announced; takes it as announced.
+bool flag_turned(StoreContext& p) {
     const bool now = file_document_changed(p);
-    if (now == p.document_changed.announced) return;
+    if (now == p.document_changed.announced) return false;
     p.document_changed.announced = now;
     if (now) ++p.document_changed.marks;
-    p.notifier.announce(change_flag);
+    return true;
+}
+
+void announce_flag(StoreContext& p) {
+    if (flag_turned(p)) p.notifier.announce(change_flag);
 }
 
 }  // namespace
@@ -193,12 +228,9 @@ uint64_t file_document_change_marks(const StoreContext& p) { return p.document_c
 
 void doc_settle_changes(StoreContext& p) {
     p.document_changed.settle_pending = false;
-    announce_flag(p);
-    const uint64_t drawn = drawn_generation(p.doc);
-    if (drawn != p.notifier.settled_generation) {
-        p.notifier.settled_generation = drawn;
-        p.notifier.announce(change_drawing);
-    }
+    // One announcement, so that who follows several kinds hears it once.
+    const uint32_t what = take_written(p) | (flag_turned(p) ? change_flag : 0u);
+    if (what) p.notifier.announce(what);
 }
 
 void doc_note_table_change(StoreContext& p) {

@@ -21,9 +21,11 @@
 // whose text reaches the object only when the window closes, and a file
 // converted from an older format, which asks to be saved.
 //
-// The tables signal every write (store/notifier.h); after the event that
-// wrote them the store compares what changed and announces change_flag when
-// the flag turned, and change_drawing for the view (doc_settle_changes).
+// The tables and the marks signal every write (store/notifier.h); after the
+// event that wrote them the store compares what changed and announces, at
+// this one place, change_flag when the flag turned and what follows the
+// tables written: the view's repaint, the status counts, the level range,
+// the sequence display (doc_settle_changes).
 #pragma once
 
 #include <array>
@@ -76,9 +78,12 @@ bool file_document_changed(const StoreContext& p);
 uint64_t file_document_change_marks(const StoreContext& p);
 
 // Compares the tables written since the last comparison and announces what
-// followers need: change_flag when the flag turned, change_drawing when a
-// table the diagram shows was written. Runs after every event that wrote
-// the document; a test without an event loop may call it.
+// followers need: change_flag when the flag turned; change_content and
+// change_drawing when the document was written, change_items and
+// change_layout when its objects or links were, change_levels when its
+// objects or shapes were; change_marks and change_drawing when the marks
+// were. Runs after every event that wrote the tables; a test without an
+// event loop may call it.
 void doc_settle_changes(StoreContext& p);
 // Called by the tables' change logs: makes sure doc_settle_changes runs
 // once the current event is over.

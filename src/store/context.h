@@ -67,13 +67,26 @@ struct StoreContext : virtual UtilContext {
         doc.xy.watch(&notifier.points_changed);
         doc.obj_seq.watch(&notifier.sequence_changed);
         doc.c.watch(&notifier.clusters_changed);
+        registry.marked_obj.watch(&notifier.marked_objects_changed);
+        registry.marked_shape.watch(&notifier.marked_shapes_changed);
+        registry.marked_link.watch(&notifier.marked_links_changed);
         // Every write of a table is followed, once the event that wrote it
-        // is over, by the comparison that sets the changed flag and by the
-        // view's repaint (store/changed_flag.h).
+        // is over, by the comparison that sets the changed flag and by what
+        // follows the tables: the view's repaint, the counts, the level
+        // range, the sequence display (store/changed_flag.h).
         for (FactChangeLog* log : {&notifier.objects_changed, &notifier.links_changed, &notifier.shapes_changed,
                                    &notifier.params_changed, &notifier.values_changed, &notifier.formulas_changed,
-                                   &notifier.points_changed, &notifier.sequence_changed, &notifier.clusters_changed})
+                                   &notifier.points_changed, &notifier.sequence_changed, &notifier.clusters_changed,
+                                   &notifier.marked_objects_changed, &notifier.marked_shapes_changed,
+                                   &notifier.marked_links_changed})
             log->listen([](void* p) { doc_note_table_change(*static_cast<StoreContext*>(p)); }, this);
+    }
+    // The marks outlive the notifier (they are the registry's): they stop
+    // noting their changes in it first.
+    ~StoreContext() {
+        registry.marked_obj.watch(nullptr);
+        registry.marked_shape.watch(nullptr);
+        registry.marked_link.watch(nullptr);
     }
 
     Document doc;

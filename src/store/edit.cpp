@@ -17,7 +17,6 @@
 #include "store/paste.h"
 #include "store/undo.h"
 #include "store/unmark.h"
-#include "store/view_window_service.h"
 #include "util/errors.h"
 
 namespace vp {
@@ -78,7 +77,6 @@ void clear_document(StoreContext& p) {
     p.view_state.ref2.clear();
     p.services.appearance->font_create_all();
     doc_sync_menu_checks(p);
-    doc_announce(p, change_content);
 }
 
 bool copy(StoreContext& p) {
@@ -170,7 +168,6 @@ void delete_marked(StoreContext& p) {
     for (const MarkedIdRec& m : g.marked_shape.each())
         for (const SRec& s : doc_find_shape(p.doc, m.id)) u.before.append(p.doc.s.take_this(&s));
     g.marked_shape.clear();
-    if (p.services.view_window) p.services.view_window->view_redraw_marked();
     // Links: the user's marks first, then those of the deleted objects.
     for (const MarkedLinkRec& m : g.marked_link.each())
         for (const BRec& b : doc_find_link(p.doc, m.from, m.to))
@@ -179,7 +176,6 @@ void delete_marked(StoreContext& p) {
     u.before_places = std::move(places);
     u.places_of = u.before.generation();
     doc_record_step(p, step_delete, step_name_delete);
-    doc_announce(p, change_content | change_layout);
 }
 
 }  // namespace
@@ -191,7 +187,7 @@ void doc_record_step(StoreContext& p, int32_t code, const std::string& name) {
     u.last_do.append(LastDoRec{code, name});
     if (u.can_undo.empty()) u.can_undo.append(FlagRec{});
     u.can_redo.clear();
-    doc_announce(p, change_undo | change_levels);
+    doc_announce(p, change_undo);
 }
 
 void doc_mark_object_links(StoreContext& p, uint16_t id) {

@@ -8,16 +8,21 @@
 // the order the subscriptions were made, before announce returns: a
 // subscriber sees the state the announcer left.
 //
-// Two kinds are never announced by an operation: the document's tables
-// signal every write through their change logs (below), and once the event
-// that wrote them is over the store announces change_flag when the
-// document-changed flag turned and change_drawing when a table the diagram
-// shows was written (store/changed_flag.h). No operation marks the document
-// or repaints the view for what it wrote to the document.
+// What the tables hold is never announced by an operation: the document's
+// tables and the marks signal every write through their change logs
+// (below), and once the event that wrote them is over the store announces,
+// at one place, what their followers need (store/changed_flag.h,
+// doc_settle_changes): change_flag when the document-changed flag turned,
+// change_content for any write of the document, change_items and
+// change_layout when objects or links were written, change_levels when
+// objects or shapes were, change_marks when the marks were, and
+// change_drawing for the view. No operation marks the document, announces
+// those kinds or repaints the view for what it wrote to the tables.
 #pragma once
 
 #include <QObject>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -31,7 +36,7 @@ struct StoreContext;
 // The view's level and zoom, the pointer, the focus and the current icon
 // are not the document's: they are GuiEvents (store/gui_events.h).
 enum StoreChange : uint32_t {
-    change_content = 1u << 0,      // records or settings of the document were edited
+    change_content = 1u << 0,      // records or settings of the document were written
     change_flag = 1u << 1,         // the document-changed flag was set or cleared
     change_undo = 1u << 2,         // an undo step was recorded, undone or redone
     change_history = 1u << 3,      // another document is open, or the document history moved
@@ -39,9 +44,9 @@ enum StoreChange : uint32_t {
     change_tools = 1u << 5,        // the current drawing colour or a current tool changed
     change_levels = 1u << 6,       // the levels the items use may differ now
     change_level_range = 1u << 7,  // the level-range parameters were brought up to date
-    change_items = 1u << 8,        // objects or links were made or removed
-    change_layout = 1u << 9,       // objects were placed, made, removed or linked anew
-    change_drawing = 1u << 11,     // tables the diagram shows were written: the change logs tell which records
+    change_items = 1u << 8,        // objects or links were written (made, removed or rewritten)
+    change_layout = 1u << 9,       // the same: objects were placed, made, removed or linked anew
+    change_drawing = 1u << 11,     // tables the diagram shows or the marks were written: the change logs tell which records
     change_clusters = 1u << 15,    // a cluster's layout begins (value: the parent's id)
 };
 
@@ -75,8 +80,15 @@ public:
     FactChangeLog points_changed;  // the points and their packed runs
     FactChangeLog sequence_changed;
     FactChangeLog clusters_changed;
-    // The latest table change announced as change_drawing.
-    uint64_t settled_generation = 0;
+    // The marks (util/registry.h): marked objects by id, shapes by id, links
+    // by their pair's key.
+    FactChangeLog marked_objects_changed;
+    FactChangeLog marked_shapes_changed;
+    FactChangeLog marked_links_changed;
+    // The generations of the followed tables (the document's, in the order
+    // of Document::for_each_table, then the three marks) as the last
+    // settling of their changes found them.
+    std::array<uint64_t, 14> settled{};
 
 signals:
     void changed(uint32_t what, int32_t value);

@@ -17,7 +17,6 @@
 #include "store/edit.h"
 #include "store/ids.h"
 #include "store/lookups.h"
-#include "store/notifier.h"
 #include "store/params.h"
 #include "store/shell_service.h"
 #include "store/undo.h"
@@ -58,7 +57,6 @@ void finish_step(StoreContext& p) {
     doc_keep_after_places(p);
     doc_record_step(p, step_paste, step_name_paste);
     p.view_state.transform_ref.clear();
-    doc_announce(p, change_content);
 }
 
 bool paste_picture(StoreContext& p, const std::string& ext) {

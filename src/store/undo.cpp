@@ -528,13 +528,10 @@ void doc_commit_undo(StoreContext& p, const std::string& name) {
     drop_unchanged(u);
     if (u.before.empty() && u.after.empty()) {
         // Nothing changed: no step, and the one before stays to be undone.
-        // What the command wrote beyond its marks is counted still.
         if (u.snapshot_open) give_back_held_step(u);
-        doc_announce(p, change_levels);
         return;
     }
     doc_record_step(p, step_change, name);
-    doc_announce(p, change_content);
 }
 
 void doc_close_snapshot(UndoState& u) {
@@ -668,7 +665,7 @@ void doc_undo(StoreContext& p) {
     u.can_undo.clear();
     u.can_redo.clear();
     u.can_redo.append(FlagRec{});
-    doc_announce(p, change_undo | change_levels | change_content);
+    doc_announce(p, change_undo);
 }
 
 void doc_redo(StoreContext& p) {
@@ -713,7 +710,7 @@ void doc_redo(StoreContext& p) {
     u.can_redo.clear();
     u.can_undo.clear();
     u.can_undo.append(FlagRec{});
-    doc_announce(p, change_undo | change_levels | change_content);
+    doc_announce(p, change_undo);
 }
 
 std::optional<std::string> doc_undo_menu_state(const UndoState& u, int32_t item) {

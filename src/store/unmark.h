@@ -32,10 +32,10 @@ inline const MarkedIdRec* doc_first_marked_item_shape(const Registry& g, const D
     return g.marked_shape.first([&d](const MarkedIdRec& m) { return !doc_is_marking_shape_id(d, m.id); });
 }
 
-// Repaints the marked items, then removes every mark of objects, shapes,
-// links and parameters, and every marking record among the shapes: the
-// shapes of kind 0 (the marked region among them), the group frames (kind
-// 25) and any shape record with id 0.
+// Removes every mark of objects, shapes, links and parameters, and every
+// marking record among the shapes: the shapes of kind 0 (the marked region
+// among them), the group frames (kind 25) and any shape record with id 0.
+// The view repaints what was marked as it follows the marks.
 void mark_unmark_all(StoreContext& p);
 
 }  // namespace vp

@@ -1,5 +1,5 @@
-// What the store asks of the diagram view window itself: repainting the
-// marked items, the slide-show state and the window's timers.
+// What the store asks of the diagram view window itself: the slide-show
+// state and the window's timers.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@ namespace vp {
 class ViewWindowService {
 public:
     virtual ~ViewWindowService() = default;
-    // Repaints the areas of every marked object, shape and link.
-    virtual void view_redraw_marked() = 0;
     // Whether slide-show effects are on.
     virtual bool view_has_slideshow_effects() = 0;
     // Starts a timer of the view window with the period in milliseconds; its

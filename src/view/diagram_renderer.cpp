@@ -629,30 +629,37 @@ void DiagramRenderer::draw_shapes(DrawContext& dc, int32_t level) { view_draw_sh
 void DiagramRenderer::draw_points(DrawContext& dc, int32_t level) { view_draw_points(p_, dc, level); }
 void DiagramRenderer::draw_frames(DrawContext& dc) { view_draw_frames(p_, dc); }
 
-std::optional<Rct> DiagramRenderer::drawn_object_rect(uint16_t id) const { return obj_get_rect(p_, id); }
+namespace {
 
-std::optional<Pnt> DiagramRenderer::drawn_object_device_centre(uint16_t id) const {
-    return obj_get_device_centre(p_, id);
+// Each record of a per-paint table with key k.
+template <class Record, class Fn>
+void each_with_key(const DrawnTable<Record>& table, uint16_t k, Fn fn) {
+    table.first_slot_with_key(k, [&](const Record& r) { return fn(r), false; });
 }
 
-std::optional<Rct> DiagramRenderer::drawn_link_ends(uint16_t from, uint16_t to) const {
-    const std::optional<LabelPtRec> box = link_get_drawn_box(p_, from, to);
-    if (!box) return std::nullopt;
-    return Rct{box->x1, box->y1, box->x2, box->y2};
+}  // namespace
+
+DrawnReach DiagramRenderer::drawn_object_reach(uint16_t id) const {
+    DrawnReach reach;
+    for (const auto& [level, laid_out] : p_.objects.laid_out)
+        each_with_key(laid_out.objects, id, [&](const LaidOutObject& o) { reach.take_in(o.bounded ? &o.reach : nullptr); });
+    return reach;
 }
 
-std::optional<Rct> DiagramRenderer::drawn_link_area(uint16_t from, uint16_t to) const {
-    const std::optional<LabelPtRec> box = link_get_drawn_box(p_, from, to);
-    if (!box || box->curvature != 0) return std::nullopt;
-    Rct r{std::min(box->x1, box->x2), std::max(box->y1, box->y2), std::max(box->x1, box->x2), std::min(box->y1, box->y2)};
-    if (box->text)
-        for (const Pnt& c : box->text->corners) {
-            r.left = std::min(r.left, c.x);
-            r.right = std::max(r.right, c.x);
-            r.top = std::max(r.top, c.y);
-            r.bottom = std::min(r.bottom, c.y);
-        }
-    return r;
+DrawnReach DiagramRenderer::drawn_link_reach(uint16_t from, uint16_t to) const {
+    DrawnReach reach;
+    for (const auto& [level, laid_out] : p_.links.laid_out)
+        each_with_key(laid_out.links, from, [&](const LaidOutLink& l) {
+            if (l.to == to) reach.take_in(&l.reach);
+        });
+    return reach;
+}
+
+DrawnReach DiagramRenderer::drawn_shape_reach(uint16_t id) const {
+    DrawnReach reach;
+    for (const auto& [level, shapes] : p_.links.shapes)
+        each_with_key(shapes.shapes, id, [&](const PlacedShape& s) { reach.take_in(&s.reach); });
+    return reach;
 }
 
 }  // namespace vp

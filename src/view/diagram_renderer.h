@@ -45,10 +45,9 @@ public:
     void draw_shapes(DrawContext& dc, int32_t level) override;
     void draw_points(DrawContext& dc, int32_t level) override;
     void draw_frames(DrawContext& dc) override;
-    std::optional<Rct> drawn_object_rect(uint16_t id) const override;
-    std::optional<Pnt> drawn_object_device_centre(uint16_t id) const override;
-    std::optional<Rct> drawn_link_ends(uint16_t from, uint16_t to) const override;
-    std::optional<Rct> drawn_link_area(uint16_t from, uint16_t to) const override;
+    DrawnReach drawn_object_reach(uint16_t id) const override;
+    DrawnReach drawn_link_reach(uint16_t from, uint16_t to) const override;
+    DrawnReach drawn_shape_reach(uint16_t id) const override;
 
     // How many levels the last paint put back as a picture (for tests).
     size_t levels_put_back() const { return put_back_; }

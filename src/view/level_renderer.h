@@ -5,6 +5,7 @@
 // none is installed the pipeline sets its mappings and draws nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -45,6 +46,31 @@ struct PaintKey {
     // A printed page or its preview, which leave out what is not printed.
     bool page = false;
     friend bool operator==(const PaintKey&, const PaintKey&) = default;
+};
+
+// How far the drawing of an item reached in the last paint: nowhere (the
+// paint did not draw it), within a box (diagram units of the level it was
+// drawn on, corners in any order), or anywhere (its extent is known to no
+// box: a scale icon's mark, a dropped text without its column).
+struct DrawnReach {
+    enum class Kind { nowhere, within, anywhere };
+    Kind kind = Kind::nowhere;
+    Rct box;
+    // Takes in what one drawing reached: a box (corners in any order), or
+    // anywhere (none).
+    void take_in(const Rct* reached) {
+        if (kind == Kind::anywhere) return;
+        if (!reached) {
+            kind = Kind::anywhere;
+            return;
+        }
+        const Rct& b = *reached;
+        const Rct in = kind == Kind::within ? box : Rct{b.left, b.top, b.left, b.top};
+        box = Rct{std::min({in.left, b.left, b.right}), std::max({in.top, b.top, b.bottom}),
+                  std::max({in.right, b.left, b.right}), std::min({in.bottom, b.top, b.bottom})};
+        kind = Kind::within;
+    }
+    friend bool operator==(const DrawnReach&, const DrawnReach&) = default;
 };
 
 // One level a paint draws: its overlay pattern and the mappings of its
@@ -119,17 +145,13 @@ public:
     virtual void draw_points(DrawContext& dc, int32_t level) = 0;
     virtual void draw_frames(DrawContext& dc) = 0;
 
-    // What the last paint drew. The rectangle an object was drawn in
-    // (diagram units, top above bottom); its device centre when it was drawn
-    // from a level behind the current one; the drawn end points of a link
-    // as the rectangle between them.
-    virtual std::optional<Rct> drawn_object_rect(uint16_t id) const = 0;
-    virtual std::optional<Pnt> drawn_object_device_centre(uint16_t id) const = 0;
-    virtual std::optional<Rct> drawn_link_ends(uint16_t from, uint16_t to) const = 0;
-    // The rectangle that holds a link's drawn line and label (corners in
-    // any order); nothing when the link was not drawn, or when its line may
-    // bend beyond its ends (a curve).
-    virtual std::optional<Rct> drawn_link_area(uint16_t from, uint16_t to) const = 0;
+    // Where the last paint's drawing of an object, a link (every record
+    // from one object to the other) or a shape (every record with the id)
+    // reached: its outline, label, shadow, 3-D edges, arrow heads, label
+    // box and marks. The view repaints there when the item changes.
+    virtual DrawnReach drawn_object_reach(uint16_t id) const = 0;
+    virtual DrawnReach drawn_link_reach(uint16_t from, uint16_t to) const = 0;
+    virtual DrawnReach drawn_shape_reach(uint16_t id) const = 0;
 };
 
 }  // namespace vp

@@ -16,7 +16,6 @@
 #include "store/access.h"
 #include "store/edit.h"
 #include "store/menu_state.h"
-#include "store/notifier.h"
 #include "store/shell_service.h"
 #include "store/undo.h"
 #include "formats/rounding.h"
@@ -243,8 +242,6 @@ std::optional<int32_t> on_mouse_up(ViewContext& p, ViewWindow& w, const Event& e
         return std::nullopt;
     w.release_mouse();
     p.services.text_windows->view_raise_text_windows();
-    // The gesture may have edited the document and marked items.
-    doc_announce(p, change_content | change_marks);
     return 0;
 }
 
@@ -393,6 +390,10 @@ std::optional<int32_t> on_update(ViewContext& p, ViewWindow& w) {
         w.invalidate();
         return 0;
     }
+    // What the tables say changed since the last paint is repainted where
+    // that paint drew it, also when this paint comes before the store has
+    // settled the changes.
+    view_follow_tables(p);
     // Pictures that cannot be shown are reported after the paint.
     DeferredReports reports;
     // The diagram is painted in the normal mode, also while a gesture

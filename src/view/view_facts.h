@@ -36,14 +36,15 @@ struct ViewInstRec {
     friend bool operator==(const ViewInstRec&, const ViewInstRec&) = default;
 };
 
-// What the view has taken of the changes of the document's tables: the
-// positions of their change logs it has read up to, and the objects and
-// links whose new places the next paint finds.
+// What the view has taken of the changes of the document's tables and the
+// marks: the positions of their change logs it has read up to, and the
+// objects, links and shapes whose new places the next paint finds.
 struct TableFollow {
     uint64_t objects = 0, links = 0, shapes = 0, params = 0, values = 0, formulas = 0, points = 0, sequence = 0,
-             clusters = 0;
+             clusters = 0, marked_objects = 0, marked_shapes = 0, marked_links = 0;
     std::vector<uint16_t> objects_to_show;
     std::vector<std::pair<uint16_t, uint16_t>> links_to_show;
+    std::vector<uint16_t> shapes_to_show;
 };
 
 struct ViewFacts {

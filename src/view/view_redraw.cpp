@@ -58,41 +58,13 @@ bool view_invalidate_rect(ViewContext& p, const Rct& diagram, int32_t margin) {
     return true;
 }
 
-void view_redraw_marked(ViewContext& p) {
-    ViewWindow* w = view_get_view_inst(p);
-    const LevelRenderer* cache = p.services.renderer;
-    if (!w) return;
-    if (cache) {
-        for (const MarkedIdRec& m : p.registry.marked_obj.each()) {
-            const std::optional<Rct> drawn = cache->drawn_object_rect(m.id);
-            if (!drawn) continue;
-            if (const std::optional<Pnt> c = cache->drawn_object_device_centre(m.id))
-                w->invalidate_rect(device_box(int64_t(c->x) - 50, int64_t(c->y) - 30, int64_t(c->x) + 50,
-                                              int64_t(c->y) + 30));
-            else
-                view_invalidate_rect(p, *drawn, 25);
-        }
-    }
-    for (const MarkedIdRec& m : p.registry.marked_shape.each())
-        if (const SRec* s = doc_first_shape(p.doc, m.id))
-            view_invalidate_rect(p, Rct{s->left, s->top, s->right, s->bottom}, 6);
-    if (cache) {
-        for (const MarkedLinkRec& m : p.registry.marked_link.each())
-            if (const std::optional<Rct> ends = cache->drawn_link_ends(m.from, m.to))
-                view_invalidate_rect(p, *ends, 50);
-    }
-}
-
 namespace {
 
 // More changes than this are repainted whole.
 constexpr size_t follow_changes_max = 64;
-// Pixels around a changed item's drawn area: its handles and its pen.
-constexpr int32_t follow_margin = 25;
-// Where an object with Drop Text shows its text: right of and below its
-// frame by this much.
-constexpr int32_t drop_text_right = 1500;
-constexpr int32_t drop_text_below = 800;
+// Pixels around the box an item's drawing reached: the antialiased edge of
+// its strokes and glyphs.
+constexpr int32_t follow_margin = 3;
 
 // The changes a log holds from pos on; pos moves to its end. Nothing when
 // the log no longer knows them all.
@@ -105,50 +77,84 @@ std::optional<std::span<const uint64_t>> take(const FactChangeLog& log, uint64_t
 // Whether a log holds changes (or has lost some).
 bool any(const std::optional<std::span<const uint64_t>>& changes) { return !changes || !changes->empty(); }
 
-// The area an object's drawing takes: its frame, and right of and below it
-// the text an object with Drop Text shows (one that has gone may have had
-// it).
-Rct object_area(const ViewContext& p, uint16_t id, const Rct& drawn) {
-    const JRec* o = doc_first_object(p.doc, id);
-    if (o && !(o->flags & obj_flag_drop_text)) return drawn;
-    const int32_t left = std::min(drawn.left, drawn.right), right = std::max(drawn.left, drawn.right);
-    const int32_t top = std::max(drawn.top, drawn.bottom), bottom = std::min(drawn.top, drawn.bottom);
-    return Rct{left, top, int32_t(std::min<int64_t>(int64_t(right) + drop_text_right, INT32_MAX)),
-               int32_t(std::max<int64_t>(int64_t(bottom) - drop_text_below, INT32_MIN))};
+// The keys of the logs' changes, each once, ascending.
+std::vector<uint64_t> keys_of(std::initializer_list<std::span<const uint64_t>> changes) {
+    std::vector<uint64_t> keys;
+    for (const auto& c : changes) keys.insert(keys.end(), c.begin(), c.end());
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
 }
+
+uint16_t link_from(uint64_t key) { return uint16_t(key >> 16); }
+uint16_t link_to(uint64_t key) { return uint16_t(key & 0xFFFF); }
 
 void forget_places(TableFollow& f) {
     f.objects_to_show.clear();
     f.links_to_show.clear();
+    f.shapes_to_show.clear();
+}
+
+// The device rectangle a drawing reached; nothing where it reached nowhere,
+// the whole client where it may have reached anywhere.
+std::optional<QRect> reached_area(ViewWindow& w, const DrawnReach& reach) {
+    switch (reach.kind) {
+    case DrawnReach::Kind::nowhere: return std::nullopt;
+    case DrawnReach::Kind::anywhere: return QRect(QPoint(0, 0), w.client_size());
+    case DrawnReach::Kind::within: break;
+    }
+    return device_area(w, reach.box, follow_margin);
 }
 
 // Repaints where the last paint drew what changed, and notes it for the
 // next paint's places; false when a change needs the whole view.
 class ChangedPlaces {
 public:
-    ChangedPlaces(ViewContext& p, const LevelRenderer& r) : p_(p), r_(r), f_(p.view.follow) {}
+    ChangedPlaces(ViewContext& p, ViewWindow& w, const LevelRenderer& r) : p_(p), w_(w), r_(r), f_(p.view.follow) {}
 
-    bool object(uint16_t id) {
-        if (const std::optional<Rct> drawn = r_.drawn_object_rect(id)) view_invalidate_rect(p_, object_area(p_, id, *drawn), follow_margin);
-        else if (const JRec* o = doc_first_object(p_.doc, id)) view_invalidate_rect(p_, Rct{o->x, o->y, o->x, o->y}, follow_margin);
+    // An object and, when its record changed, its links, which follow it.
+    bool object(uint16_t id, bool with_links) {
+        if (!repaint(r_.drawn_object_reach(id))) return false;
         f_.objects_to_show.push_back(id);
-        // Its links follow it.
-        for (int index : {link_index_from, link_index_to})
-            for (const BRec& b : p_.doc.b.each_with_key(id, index))
-                if (!link(b.from, b.to)) return false;
-        return true;
+        if (with_links)
+            for (int index : {link_index_from, link_index_to})
+                for (const BRec& b : p_.doc.b.each_with_key(id, index))
+                    if (!link(b.from, b.to)) return false;
+        return f_.objects_to_show.size() <= 4 * follow_changes_max;
     }
     bool link(uint16_t from, uint16_t to) {
-        if (const std::optional<Rct> area = r_.drawn_link_area(from, to)) view_invalidate_rect(p_, *area, follow_margin);
-        else if (r_.drawn_link_ends(from, to)) return false;  // a curve
+        if (!repaint(r_.drawn_link_reach(from, to))) return false;
         f_.links_to_show.emplace_back(from, to);
         return f_.links_to_show.size() <= 4 * follow_changes_max;
     }
+    bool shape(uint16_t id) {
+        if (!repaint(r_.drawn_shape_reach(id))) return false;
+        f_.shapes_to_show.push_back(id);
+        return true;
+    }
+    // Something to show where nothing was drawn before (an item made, or
+    // brought to this level) still needs the paint that shows it.
+    void paint_soon() {
+        const bool to_show = !f_.objects_to_show.empty() || !f_.links_to_show.empty() || !f_.shapes_to_show.empty();
+        if (to_show && !repainted_) w_.invalidate_rect(QRect(0, 0, 1, 1));
+    }
 
 private:
+    // False for a drawing that may have reached anywhere.
+    bool repaint(const DrawnReach& reach) {
+        if (reach.kind == DrawnReach::Kind::anywhere) return false;
+        if (const std::optional<QRect> area = reached_area(w_, reach)) {
+            w_.invalidate_rect(*area);
+            repainted_ = true;
+        }
+        return true;
+    }
+
     ViewContext& p_;
+    ViewWindow& w_;
     const LevelRenderer& r_;
     TableFollow& f_;
+    bool repainted_ = false;
 };
 
 }  // namespace
@@ -160,6 +166,9 @@ void view_follow_tables(ViewContext& p) {
     const auto links = take(n.links_changed, f.links);
     const auto formulas = take(n.formulas_changed, f.formulas);
     const auto params = take(n.params_changed, f.params);
+    const auto marked_objects = take(n.marked_objects_changed, f.marked_objects);
+    const auto marked_shapes = take(n.marked_shapes_changed, f.marked_shapes);
+    const auto marked_links = take(n.marked_links_changed, f.marked_links);
     bool whole = any(take(n.shapes_changed, f.shapes));
     whole = any(take(n.values_changed, f.values)) || whole;
     whole = any(take(n.points_changed, f.points)) || whole;
@@ -167,24 +176,25 @@ void view_follow_tables(ViewContext& p) {
     whole = any(take(n.clusters_changed, f.clusters)) || whole;
     const auto drawn = [](uint64_t k) { return doc_param_drawn(int32_t(k)); };
     whole = whole || !params || std::any_of(params->begin(), params->end(), drawn);
-    if (!view_get_view_inst(p)) return forget_places(f);
+    ViewWindow* w = view_get_view_inst(p);
+    if (!w) return forget_places(f);
     // The areas are those of one level drawn alone, its items at places the
     // last paint recorded.
-    whole = whole || !objects || !links || !formulas ||
-            objects->size() + links->size() + formulas->size() > follow_changes_max || view_pos_repaint_whole(p) ||
-            menu_is_checked(p, mid_sequence_shown);
+    whole = whole || !objects || !links || !formulas || !marked_objects || !marked_shapes || !marked_links ||
+            objects->size() + links->size() + formulas->size() + marked_objects->size() + marked_shapes->size() +
+                    marked_links->size() >
+                follow_changes_max ||
+            view_pos_repaint_whole(p) || menu_is_checked(p, mid_sequence_shown);
     if (!whole) {
         // A record rewritten is noted twice (removed, then added).
-        std::vector<uint64_t> ids(objects->begin(), objects->end());
-        ids.insert(ids.end(), formulas->begin(), formulas->end());
-        std::vector<uint64_t> keys(links->begin(), links->end());
-        for (auto* v : {&ids, &keys}) {
-            std::sort(v->begin(), v->end());
-            v->erase(std::unique(v->begin(), v->end()), v->end());
-        }
-        ChangedPlaces places(p, *p.services.renderer);
-        for (uint64_t id : ids) whole = whole || !places.object(uint16_t(id));
-        for (uint64_t key : keys) whole = whole || !places.link(uint16_t(key >> 16), uint16_t(key & 0xFFFF));
+        const std::vector<uint64_t> changed = keys_of({*objects, *formulas});
+        const std::vector<uint64_t> marked = keys_of({*marked_objects});
+        ChangedPlaces places(p, *w, *p.services.renderer);
+        for (uint64_t id : changed) whole = whole || !places.object(uint16_t(id), true);
+        for (uint64_t id : marked) whole = whole || !places.object(uint16_t(id), false);
+        for (uint64_t key : keys_of({*links, *marked_links})) whole = whole || !places.link(link_from(key), link_to(key));
+        for (uint64_t id : keys_of({*marked_shapes})) whole = whole || !places.shape(uint16_t(id));
+        if (!whole) places.paint_soon();
     }
     if (!whole) return;
     forget_places(f);
@@ -195,13 +205,12 @@ void view_show_changed_places(ViewContext& p) {
     TableFollow& f = p.view.follow;
     if (ViewWindow* w = view_get_view_inst(p)) {
         const LevelRenderer& r = *p.services.renderer;
-        for (uint16_t id : f.objects_to_show)
-            if (const std::optional<Rct> drawn = r.drawn_object_rect(id))
-                w->show_area(device_area(*w, object_area(p, id, *drawn), follow_margin));
-        for (const auto& [from, to] : f.links_to_show) {
-            if (const std::optional<Rct> area = r.drawn_link_area(from, to)) w->show_area(device_area(*w, *area, follow_margin));
-            else if (r.drawn_link_ends(from, to)) w->show_area(QRect(QPoint(0, 0), w->client_size()));
-        }
+        const auto show = [&](const DrawnReach& reach) {
+            if (const std::optional<QRect> area = reached_area(*w, reach)) w->show_area(*area);
+        };
+        for (uint16_t id : f.objects_to_show) show(r.drawn_object_reach(id));
+        for (const auto& [from, to] : f.links_to_show) show(r.drawn_link_reach(from, to));
+        for (uint16_t id : f.shapes_to_show) show(r.drawn_shape_reach(id));
     }
     forget_places(f);
 }

@@ -1,6 +1,8 @@
-// Requests to repaint the view: the whole view, the device rectangle of a
-// diagram rectangle, and the areas of the marked items. The repaint comes
-// later, when the window paints.
+// Requests to repaint the view: the whole view and the device rectangle of
+// a diagram rectangle, for what no table holds (the feedback of a gesture,
+// scrolling and zooming, the menu switches that hide links or labels, the
+// print preview); and the repaint that follows the tables. The repaint
+// comes later, when the window paints.
 #pragma once
 
 #include <cstdint>
@@ -17,17 +19,18 @@ bool view_invalidate(ViewContext& p);
 // converted with the mapping of the last paint, grown by margin pixels on
 // every side. False when there is no view window.
 bool view_invalidate_rect(ViewContext& p, const Rct& diagram, int32_t margin);
-// The areas where the last paint drew the marked objects, shapes and links.
-void view_redraw_marked(ViewContext& p);
 
-// Repaints what the document's tables say changed since the view last
-// looked (their change logs, store/notifier.h): where only a few objects
-// and links changed, the areas the last paint drew them in, and after the
-// next paint the areas it drew them in (view_show_changed_places); else the
-// whole view. Called on every change_drawing announcement.
+// Repaints what the document's tables and the marks say changed since the
+// view last looked (their change logs, store/notifier.h): where only a few
+// objects, links and marks changed, the boxes the last paint's drawing of
+// them reached (label, shadow, 3-D edges, arrow heads, label boxes and
+// handles with it), and after the next paint the boxes that paint's drawing
+// of them reached (view_show_changed_places); else the whole view. Called
+// on every change_drawing announcement, and before every paint of the
+// window, so that a paint that comes first still finds what the last one
+// drew.
 void view_follow_tables(ViewContext& p);
-// After a paint: shows the places the changed objects and links were drawn
-// in by it.
+// After a paint: shows the places the changed items were drawn in by it.
 void view_show_changed_places(ViewContext& p);
 
 }  // namespace vp

@@ -42,7 +42,6 @@ public:
     }
 
     // ViewWindowService
-    void view_redraw_marked() override { vp::view_redraw_marked(p_); }
     bool view_has_slideshow_effects() override { return vp::view_has_slideshow_effects(p_); }
     int32_t view_start_timer(int32_t period_ms) override {
         ViewWindow* w = view_get_view_inst(p_);

@@ -3,28 +3,11 @@
 // and every gesture of the view, in the whole program on a small document.
 // Undo of the step a command or gesture recorded brings those records back
 // in their order, and the Save button follows the flag.
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include "edit_sweep.h"
 
-#include "every_item_fixture.h"
-#include "object_points.h"
-
-#include "commands/command_dispatch.h"
-#include "commands/menu_refresh.h"
-#include "dialogs/shift_dialog.h"
-#include "files/save.h"
-#include "formats/command_ids.h"
-#include "interaction/level_shift.h"
-#include "interaction/mouse_handling.h"
-#include "links/shape_draw.h"
-#include "objects/object_cache.h"
-#include "platform/dialogs.h"
 #include "store/convert.h"
-#include "store/current_tools.h"
-#include "store/menu_state.h"
 #include "store/params.h"
 #include "store/undo.h"
-#include "store/unmark.h"
 
 namespace vp::test::every_item {
 
@@ -85,17 +68,14 @@ std::string lines_of(const SavedRecords& r) {
 
 }  // namespace
 
-class ChangedFlagTest : public EveryItemTest {
+class ChangedFlagTest : public EditSweepTest {
 protected:
     // The document as it was opened, and then as a command or gesture left
     // it: the flag must say whether the two differ, the Save button must
     // follow it, and Undo of a step the command recorded must bring back
     // what was opened.
-    void fresh_document() {
-        // A command may have saved the document (Lock asks to): each starts
-        // from the file the test wrote.
-        file_write_whole_text(path("small.vrn"), small_text_);
-        fresh();
+    void fresh_document() override {
+        EditSweepTest::fresh_document();
         opened_ = saved_records(prog().doc);
         ASSERT_FALSE(file_document_changed(prog()));
     }
@@ -124,169 +104,23 @@ protected:
         EXPECT_FALSE(file_document_changed(prog())) << what << " and Undo";
     }
 
-    ViewWidget* view() { return dynamic_cast<ViewWidget*>(view_get_view_inst(prog())); }
-    QPoint at(int32_t x, int32_t y) { return view_point(*view(), x, y); }
-    QPoint grab(uint16_t id) { return grab_point(prog(), *view(), id); }
-    QPoint middle(uint16_t id) { return middle_point(prog(), *view(), id); }
-    // The right edge of an object's box, where a marked object's handle lies.
-    QPoint right_edge(uint16_t id) {
-        const Rct r = obj_get_rect(prog(), id).value();
-        return at(r.right, (r.top + r.bottom) / 2);
-    }
-    void mouse(QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m = {}) {
-        QWidget* client = view()->client();
-        QCursor::setPos(client->mapToGlobal(p));
-        QMouseEvent e(t, QPointF(p), QPointF(client->mapToGlobal(p)), b, held, m);
-        QCoreApplication::sendEvent(client, &e);
-    }
-    void drag(std::vector<QPoint> path, Qt::KeyboardModifiers m = {}) {
-        mouse(QEvent::MouseButtonPress, path.front(), Qt::LeftButton, Qt::LeftButton, m);
-        for (size_t i = 1; i < path.size(); ++i) mouse(QEvent::MouseMove, path[i], Qt::NoButton, Qt::LeftButton, m);
-        mouse(QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton, m);
-        paint();
-    }
-    void click(QPoint p) { drag({p}); }
-    // Types into the widget that has the focus (the label box), then Return.
-    // Where marks made before the gesture keep the box shut (a click then
-    // takes the marks away), nothing is typed.
-    void type_and_return(const QString& text) {
-        if (box_may_stay_shut_ && prog().registry.textbox_inst.empty()) return;
-        QWidget* w = QApplication::focusWidget();
-        ASSERT_TRUE(w);
-        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(w, &typed);
-        for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent ret(t, Qt::Key_Return, Qt::NoModifier, "\r");
-            QCoreApplication::sendEvent(w, &ret);
-        }
-        paint();
-    }
-    void tool(int32_t group, int32_t value) {
-        CurrentTools tools = doc_current_tools(prog()).value_or(CurrentTools{});
-        tools.values[size_t(group - 1)] = value;
-        doc_set_current_tools(prog(), tools);
-    }
-
-    // Runs a main-menu command as a user chooses it, with text on the
-    // clipboard: whether a user could not choose it here (a greyed item),
-    // it opened another document, or it ran on this one.
-    enum class Ran { greyed, elsewhere, here };
-    Ran run_command(int32_t id) {
-        menu_refresh(prog());
-        if (menu_is_enabled(prog(), id) == 0) return Ran::greyed;
-        const std::string name = current();
-        QApplication::clipboard()->setText("pasted");
-        app_send_menu_command(prog(), id);
-        QCoreApplication::processEvents();
-        return current() == name ? Ran::here : Ran::elsewhere;
-    }
-
     // A gesture that prepares the document saves it as its starting point.
-    virtual void taken_as_saved() { opened_ = saved_records(prog().doc); }
+    void taken_as_saved() override { opened_ = saved_records(prog().doc); }
 
-    // Every gesture of the view that edits, on the small document.
-    struct Gesture {
-        const char* what;
-        std::function<void()> run;
-    };
+    // Every gesture of the sweep, and the texts of a level viewed, which
+    // changes nothing.
     std::vector<Gesture> gestures();
 
     SavedRecords opened_;
-    bool box_may_stay_shut_ = false;
 };
 
 TEST_F(ChangedFlagTest, AfterEveryCommandTheDocumentCountsAsChangedExactlyWhenItsSavedRecordsDiffer) {
-    int run = 0;
-    for (int32_t id : cmd_menu_ids()) {
-        if (id == mid_exit) continue;  // it ends the program: the close sequence's tests
-        fresh_document();
-        if (run_command(id) != Ran::here) continue;
-        check(std::to_string(id));
-        ++run;
-    }
-    EXPECT_GT(run, 100);
+    EXPECT_GT(sweep_commands([&](int32_t id) { check(std::to_string(id)); }), 100);
 }
 
 std::vector<ChangedFlagTest::Gesture> ChangedFlagTest::gestures() {
-    return {
-        {"a click on empty space makes an object, labelled in its box",
-         [&] {
-             click(at(-300, -250));
-             type_and_return("Newone");
-         }},
-        {"an object moved by its grab band", [&] { drag({grab(obj_b), grab(obj_b) + QPoint(40, 30)}); }},
-        {"an object moved and brought back", [&] { drag({grab(obj_b), grab(obj_b) + QPoint(40, 30), grab(obj_b)}); }},
-        {"a marked object resized by its right edge",
-         [&] {
-             click(grab(obj_b));
-             drag({right_edge(obj_b), right_edge(obj_b) + QPoint(30, 0)});
-         }},
-        {"a link drawn with Ctrl from A to Plan",
-         [&] {
-             mark_unmark_all(prog());
-             drag({grab(obj_a), middle(obj_rich)}, Qt::ControlModifier);
-         }},
-        {"a link drawn with Ctrl from A to empty space, its new object labelled",
-         [&] {
-             mark_unmark_all(prog());
-             drag({grab(obj_a), at(-250, 250)}, Qt::ControlModifier);
-             type_and_return("Team");
-         }},
-        {"an object's label changed in its box",
-         [&] {
-             mark_unmark_all(prog());
-             prog().registry.popup_menu_inst.clear();
-             prog().registry.popup_menu_inst.append(PopupMenuRec{obj_b, 0});
-             app_send_menu_command(prog(), mid_object_change_id);
-             type_and_return("Renamed");
-         }},
-        {"a link's label changed in its box",
-         [&] {
-             prog().registry.popup_menu_inst.clear();
-             prog().registry.popup_menu_inst.append(PopupMenuRec{obj_a, obj_b});
-             app_send_menu_command(prog(), mid_link_change_label);
-             type_and_return("pays for");
-         }},
-        {"a rectangle drawn with the toolbox's tool",
-         [&] {
-             tool(toolbox_group_shape_tool, shape_kind_rectangle);
-             drag({at(-350, 150), at(-300, 100), at(-250, 50)});
-             tool(toolbox_group_shape_tool, 0);
-         }},
-        {"points drawn with the pen",
-         [&] {
-             tool(toolbox_group_shape_tool, tool_point);
-             drag({at(300, -250), at(320, -240), at(340, -230), at(360, -220)});
-             tool(toolbox_group_shape_tool, 0);
-         }},
-        {"the point rubbed out",
-         [&] {
-             tool(toolbox_group_shape_tool, tool_eraser);
-             drag({at(-15, 3), at(-5, 3), at(5, 3)});
-             tool(toolbox_group_shape_tool, 0);
-         }},
-        {"a rubber band marks what it holds", [&] { drag({at(-400, 350), at(-100, 100)}); }},
-        {"an object marked by its grab band", [&] { click(grab(obj_b)); }},
-        {"a group's frame pulled out by a handle",
-         [&] {
-             // Two shapes grouped, the document taken as saved so.
-             mark_unmark_all(prog());
-             for (uint16_t id : {20, 21}) {
-                 const int32_t left = -400 + 150 * (id - 20);
-                 prog().doc.s.append(SRec{id, shape_kind_rectangle, 1, 0, 0, left, -100, left + 100, -200});
-                 prog().registry.marked_shape.append(MarkedIdRec{id});
-             }
-             app_send_menu_command(prog(), mid_group);
-             ASSERT_EQ(doc_save(prog(), path("small.vrn")), SaveResult::written);
-             taken_as_saved();
-             mark_unmark_all(prog());
-             paint();
-             const SRec member = *prog().doc.s.first([](const SRec& s) { return s.left == -400; });
-             click(at(member.left, (member.top + member.bottom) / 2));
-             const SRec* frame = prog().doc.s.first([](const SRec& s) { return s.kind == shape_kind_group_frame; });
-             ASSERT_TRUE(frame);
-             drag({at(frame->right, frame->bottom), at(frame->right + 60, frame->bottom)});
-         }},
+    std::vector<Gesture> all = EditSweepTest::gestures();
+    all.push_back(
         {"the level's texts viewed: Open Windows, one window moved, Close Windows",
          [&] {
              app_send_menu_command(prog(), mid_open_windows);
@@ -301,41 +135,12 @@ std::vector<ChangedFlagTest::Gesture> ChangedFlagTest::gestures() {
              EXPECT_FALSE(file_document_changed(prog()));
              EXPECT_EQ(saved_records(prog().doc), opened_);
              EXPECT_TRUE(prog().undo.can_undo.empty());
-         }},
-        {"a level shift refused: the current level is not empty",
-         [&] {
-             QTimer::singleShot(0, [] {
-                 auto* d = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-                 if (!d) return;
-                 d->notify(shift_delete_level, ControlNotify::clicked);
-                 d->notify(2, ControlNotify::clicked);
-             });
-             app_send_menu_command(prog(), mid_shift);
-         }},
-        {"a level shift of the current level up by one",
-         [&] {
-             QTimer::singleShot(0, [] {
-                 auto* d = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-                 if (!d) return;
-                 d->select(shift_tens_list, 0);
-                 d->select(shift_units_list, 1);
-                 d->notify(shift_up, ControlNotify::clicked);
-                 d->notify(2, ControlNotify::clicked);
-             });
-             app_send_menu_command(prog(), mid_shift);
-         }},
-    };
+         }});
+    return all;
 }
 
 TEST_F(ChangedFlagTest, AfterEveryGestureOfTheViewTheDocumentCountsAsChangedExactlyWhenItsSavedRecordsDiffer) {
-    for (const Gesture& g : gestures()) {
-        SCOPED_TRACE(g.what);
-        fresh_document();
-        mark_unmark_all(prog());
-        paint();
-        g.run();
-        check(g.what);
-    }
+    sweep(gestures(), [&](const char* what) { check(what); });
 }
 
 // Undo of the step a command or gesture recorded gives back the file saved

@@ -18,8 +18,10 @@ namespace {
 
 class LevelRangeTest : public CommandsTest {
 protected:
-    // The range as the document's parameters hold it.
+    // The range as the document's parameters hold it once the event that
+    // changed the items is over.
     LevelRange range() {
+        QCoreApplication::processEvents();
         return {doc_get_param(prog().doc, param_lowest_level), doc_get_param(prog().doc, param_highest_level)};
     }
     int32_t level_of(uint16_t id) { return doc_first_object(prog().doc, id)->level; }

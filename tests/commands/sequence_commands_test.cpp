@@ -26,6 +26,15 @@ protected:
         prog().doc.b.append(b);
         doc_set_param(prog(), param_seq_start_object, 1);
     }
+    // Object 4 linked from 1 after 2: the order of the links from 1 decides
+    // which of them comes first.
+    void add_second_child() {
+        add_object(4, "Delta");
+        BRec b;
+        b.from = 1;
+        b.to = 4;
+        prog().doc.b.append(b);
+    }
     std::vector<uint16_t> numbered() {
         std::vector<uint16_t> ids;
         for (const ObjSeqRec& e : prog().doc.obj_seq.each())
@@ -45,17 +54,33 @@ TEST_F(SequenceCommandsTest, SeqShowHideNumbersTheObjectsAndTakesTheNumbersAway)
 }
 
 TEST_F(SequenceCommandsTest, ResequenceMarkedPutsTheMarkedObjectLast) {
-    // A second link from 1: its order decides which child comes first.
-    add_object(4, "Delta");
-    BRec b;
-    b.from = 1;
-    b.to = 4;
-    prog().doc.b.append(b);
+    add_second_child();
     send(mid_sequence_shown);
     EXPECT_EQ(numbered(), (std::vector<uint16_t>{1, 2, 3, 4}));
     mark(2);
     send(mid_resequence_marked);
     EXPECT_EQ(numbered(), (std::vector<uint16_t>{1, 4, 2, 3}));
+}
+
+// A shown sequence follows the records after Undo and Redo as after any
+// edit: Undo of Re-sequence Marked numbers the objects as before it.
+TEST_F(SequenceCommandsTest, AShownSequenceFollowsUndoAndRedoOfResequenceMarked) {
+    add_second_child();
+    send(mid_sequence_shown);
+    QCoreApplication::processEvents();
+    const std::vector<uint16_t> before = numbered();
+    ASSERT_EQ(before, (std::vector<uint16_t>{1, 2, 3, 4}));
+    mark(2);
+    send(mid_resequence_marked);
+    QCoreApplication::processEvents();
+    const std::vector<uint16_t> resequenced = numbered();
+    ASSERT_EQ(resequenced, (std::vector<uint16_t>{1, 4, 2, 3}));
+    send(mid_undo);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(numbered(), before);
+    send(mid_redo);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(numbered(), resequenced);
 }
 
 TEST_F(SequenceCommandsTest, SaveAsWithATxtNameWritesTheOutline) {

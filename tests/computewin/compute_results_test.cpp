@@ -162,10 +162,15 @@ protected:
         std::remove(report.c_str());
         file_clear_document_changed(prog());
         EXPECT_EQ(file_open_document(prog(), name), OpenResult::opened) << s.name;
+        // The event of the opening is over (the status window has counted
+        // what it read) before the command comes, and the command's before
+        // the document is read (the level range follows what it wrote).
+        QCoreApplication::processEvents();
         if (auto* view = dynamic_cast<ViewWidget*>(view_get_view_inst(prog()))) view->grab();
         doc_put_param(prog().doc, param_compute_mode, mode);
         boxes().shown.clear();
         app_send_menu_command(prog(), mid_recompute);
+        QCoreApplication::processEvents();
         std::string out = "mode " + std::to_string(mode) + "\nboxes:\n";
         for (const MsgBox& b : boxes().shown) out += b.title + ": " + b.text + "\n";
         out += "document:\n" + prog().doc.to_text() + "\nreport:\n" + read_bytes(report) + "\n";

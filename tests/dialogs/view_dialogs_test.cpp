@@ -311,11 +311,12 @@ TEST_F(ViewDialogsTest, ClearCurrentLevelSendsTheClearEventForThatLevelOnly) {
                                 [&] { return dlgs_clear_level_dialog(prog(), nullptr); });
     EXPECT_TRUE(ok);
     EXPECT_EQ(view_edit_.sent, (std::vector<std::pair<int32_t, int32_t>>{{vev_clear_level, 3}}));
-    EXPECT_EQ(furniture_.status, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
-    // The view clears the level; the repaint follows what that writes to the
-    // document (the recording view here writes nothing, so none follows).
+    // The view clears the level; the repaint and the counts follow what that
+    // writes to the document (the recording view here writes nothing, so
+    // neither follows).
     QCoreApplication::processEvents();
     EXPECT_EQ(view_.invalidated, 0);
+    EXPECT_TRUE(furniture_.status.empty());
     EXPECT_TRUE(prog().registry.modaldlg_inst.empty());
 }
 

@@ -78,7 +78,6 @@ public:
 
 class RecordingViewWindow : public ViewWindowService {
 public:
-    void view_redraw_marked() override { ++redraws; }
     bool view_has_slideshow_effects() override { return false; }
     int32_t view_start_timer(int32_t period_ms) override {
         periods.push_back(period_ms);
@@ -86,7 +85,6 @@ public:
     }
     void view_kill_timer(int32_t id) override { killed.push_back(id); }
 
-    int redraws = 0;
     std::vector<int32_t> periods, killed;  // the periods of the started timers; the stopped ids
     int32_t last_id = 0;
 };

@@ -560,7 +560,9 @@ TEST_F(LoadSave, LoadSetsTheToolboxAndSaveTakesItBack) {
     const std::string name = path("t.vrn");
     write_bytes(name, "p_(350,20010)\r\np_(311,163)\r\np_(312,2)\r\np_(314,4)\r\n");
     doc_open_document(prog(), name);
-    EXPECT_EQ(furniture.calls, (std::vector<RecordingFurniture::Call>{{0, 2, 0}, {2, 0, 0}, {1, 4, 163}, {1, 5, 2}, {1, 3, 5}}));
+    // The counts follow the tables read once the event is over.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(furniture.calls, (std::vector<RecordingFurniture::Call>{{2, 0, 0}, {1, 4, 163}, {1, 5, 2}, {1, 3, 5}, {0, 2, 0}}));
 
     ASSERT_TRUE(doc_save_or_export(prog(), name));
     EXPECT_EQ(doc_get_param(doc(), param_current_object_kind), 162);

@@ -72,14 +72,21 @@ TEST_F(StoreFollowersTest, TheToolbarTheCountsAndTheLevelRangeFollowEveryEditUnd
     }
 }
 
-TEST_F(StoreFollowersTest, AShownSequenceIsRebuiltWhenTheLayoutIsAnnounced) {
+// A shown sequence is built anew once an event that wrote the objects or
+// links is over; an announcement alone builds nothing, nor does a hidden
+// sequence.
+TEST_F(StoreFollowersTest, AShownSequenceIsRebuiltWhenItsObjectsOrLinksAreWritten) {
     add_object(prog(), 1, 1);
     add_object(prog(), 2, 1);
     doc_set_param(prog(), param_seq_start_object, 1);
-    doc_announce(prog(), change_layout);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(prog().doc.obj_seq.empty());  // the sequence is not shown
     menu_check(prog(), mid_sequence_shown, 1);
     doc_announce(prog(), change_layout);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prog().doc.obj_seq.empty());
+    add_object(prog(), 3, 1);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(prog().doc.obj_seq.empty());
 }
 

@@ -225,14 +225,18 @@ TEST_F(DragEnd, ACtrlDragFromObjectToObjectLinksThemAsOneUndoStep) {
     EXPECT_TRUE(prog().doc.b.empty());
 }
 
-TEST_F(DragEnd, ALinkMadeByTheMouseIsCountedAtOnceInTheStatusWindow) {
+// The status window counts the new link once the event that made it is
+// over, however it was made.
+TEST_F(DragEnd, ALinkMadeByTheMouseIsCountedInTheStatusWindow) {
     object(1, -200, 0);
     object(2, 200, 0);
     show();
     drag(grab(1), middle(2), Qt::ControlModifier);
+    QCoreApplication::processEvents();
     furniture.refreshed.clear();
     view_send(prog(), vev_connect_marked, connect_pattern_pair);
     ASSERT_EQ(prog().doc.b.size(), 1u);
+    QCoreApplication::processEvents();
     // Button 2 shows the counts of objects and links.
     EXPECT_EQ(furniture.refreshed, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
 }

@@ -41,6 +41,10 @@ protected:
         marks().marked_obj.clear();
     }
 
+    // The event that wrote the tables is over: what follows them has
+    // followed.
+    void settle() { QCoreApplication::processEvents(); }
+
     std::vector<std::pair<uint32_t, int32_t>> heard;
 
 private:
@@ -49,7 +53,15 @@ private:
 
 using Heard = std::vector<std::pair<uint32_t, int32_t>>;
 
+// An operation announces by hand only what no table holds (an undo step);
+// what it wrote to the tables is announced once the event is over, in one
+// announcement: the document's content and drawing for any of its tables,
+// the counts, the sequence and the level range for its objects, the marks
+// for the marks, and the flag when it turned.
 TEST_F(NotifierTest, EachChangeAnnouncesWhatChanged) {
+    constexpr uint32_t written = change_content | change_drawing;
+    constexpr uint32_t objects_written = written | change_items | change_layout | change_levels;
+    constexpr uint32_t marks_written = change_marks | change_drawing;
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -58,19 +70,19 @@ TEST_F(NotifierTest, EachChangeAnnouncesWhatChanged) {
     };
     doc().j.append(make_object(1, 0, 0));
     file_clear_document_changed(prog());
+    QCoreApplication::processEvents();
     const Case cases[] = {
-        {"a parameter set", [&] { doc_set_param(prog(), 7, 3); }, {}, {{change_flag, 0}, {change_drawing, 0}}},
+        {"a parameter set", [&] { doc_set_param(prog(), 7, 3); }, {}, {{change_flag | written, 0}}},
         {"the same parameter set again", [&] { doc_set_param(prog(), 7, 3); }, {}, {}},
-        {"a step recorded",
-         [&] { move_object(5); },
-         {{change_undo | change_levels, 0}, {change_content, 0}},
-         {{change_drawing, 0}}},
-        {"Undo", [&] { doc_undo(prog()); }, {{change_undo | change_levels | change_content, 0}}, {{change_drawing, 0}}},
-        {"Redo", [&] { doc_redo(prog()); }, {{change_undo | change_levels | change_content, 0}}, {{change_drawing, 0}}},
-        {"every mark removed", [&] { mark_unmark_all(prog()); }, {{change_marks, 0}}, {}},
-        {"the parameter set back", [&] { doc_set_param(prog(), 7, 0); }, {}, {{change_drawing, 0}}},
-        {"the object moved back", [&] { move_object(0); }, {{change_undo | change_levels, 0}, {change_content, 0}},
-         {{change_flag, 0}, {change_drawing, 0}}},
+        {"a step recorded", [&] { move_object(5); }, {{change_undo, 0}}, {{objects_written | marks_written, 0}}},
+        {"Undo", [&] { doc_undo(prog()); }, {{change_undo, 0}}, {{objects_written, 0}}},
+        {"Redo", [&] { doc_redo(prog()); }, {{change_undo, 0}}, {{objects_written, 0}}},
+        {"an object marked", [&] { mark_object(1); }, {}, {{marks_written, 0}}},
+        {"every mark removed", [&] { mark_unmark_all(prog()); }, {}, {{marks_written, 0}}},
+        {"nothing left to unmark", [&] { mark_unmark_all(prog()); }, {}, {}},
+        {"the parameter set back", [&] { doc_set_param(prog(), 7, 0); }, {}, {{written, 0}}},
+        {"the object moved back", [&] { move_object(0); }, {{change_undo, 0}},
+         {{change_flag | objects_written | marks_written, 0}}},
         {"a text window's edit", [&] { file_mark_document_changed(prog()); }, {{change_flag, 0}}, {}},
         {"the document saved", [&] { file_clear_document_changed(prog()); }, {{change_flag, 0}}, {}},
     };
@@ -273,19 +285,23 @@ TEST_F(NotifierTest, TheLevelRangeFollowsEveryStepUndoAndRedo) {
     doc().j.append(make_object(1, 0, 0, 1));
     doc().j.append(make_object(2, 0, 0, 4));
     move_object(9);
+    settle();
     EXPECT_EQ(doc_get_param(doc(), param_highest_level), 4);
     EXPECT_NE(std::find(heard.begin(), heard.end(), std::pair<uint32_t, int32_t>{change_level_range, 0}), heard.end());
     // Undo takes the moved object back; the level range stays with the items.
     doc().j.remove_all([](const JRec& j) { return j.id == 2; });
     doc_undo(prog());
+    settle();
     EXPECT_EQ(doc_get_param(doc(), param_highest_level), 1);
     doc().j.append(make_object(3, 0, 0, -2));
     doc_redo(prog());
+    settle();
     EXPECT_EQ(doc_get_param(doc(), param_lowest_level), -2);
     // Without the follower nothing recomputes it.
     range.reset();
     doc().j.append(make_object(4, 0, 0, 7));
     move_object(11);
+    settle();
     EXPECT_EQ(doc_get_param(doc(), param_highest_level), 1);
 }
 
@@ -361,19 +377,23 @@ TEST_F(NotifierTest, UndoAndRedoKeepTheRangeOfTheWholeDocument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.edit();
+        settle();
         ASSERT_EQ(level_range_of(doc()), c.edited);
         EXPECT_EQ(param_range(), c.edited);
         for (int round = 0; round < 2; ++round) {
             doc_undo(prog());
+            settle();
             EXPECT_EQ(param_range(), start);
             EXPECT_EQ(param_range(), level_range_of(doc()));
             EXPECT_TRUE(level_tally_current(prog()));
             EXPECT_EQ(prog().levels.count, counted());
             doc_redo(prog());
+            settle();
             EXPECT_EQ(param_range(), c.edited);
             EXPECT_EQ(prog().levels.count, counted());
         }
         doc_undo(prog());
+        settle();
     }
 }
 
@@ -452,6 +472,7 @@ TEST_F(NotifierTest, ACommittedStepCountsAnewOnlyWhenItChangedMoreThanItsMarkedO
         ASSERT_TRUE(level_tally_current(prog()));
         prog().levels.count[planted] = 1;
         c.edit();
+        settle();
         EXPECT_TRUE(level_tally_current(prog()));
         std::map<int32_t, uint32_t> count = prog().levels.count;
         EXPECT_EQ(count.erase(planted), c.followed ? 1u : 0u);
@@ -461,8 +482,10 @@ TEST_F(NotifierTest, ACommittedStepCountsAnewOnlyWhenItChangedMoreThanItsMarkedO
         // The counts stay right through Undo and Redo of the step.
         prog().levels.count.erase(planted);
         doc_undo(prog());
+        settle();
         EXPECT_EQ(prog().levels.count, counted());
         doc_redo(prog());
+        settle();
         EXPECT_EQ(prog().levels.count, counted());
     }
 }

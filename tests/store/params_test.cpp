@@ -176,7 +176,9 @@ TEST_F(ParamsTest, FontKindsAndComputedKeys) {
 
 // A parameter written marks the document at once and refreshes the toolbar
 // once the event is over; one set back to what the file holds leaves it
-// unchanged, and the toolbar hears only when the flag turns.
+// unchanged. The toolbar hears each turn of the flag, and a write of the
+// document once when the event is over, whether the flag turned or not (a
+// parameter such as the lock enables Save without turning it).
 TEST_F(ParamsTest, ChangedFlagFollowsTheParametersAndTheToolbarHearsWhenItTurns) {
     RecordingToolbar toolbar;
     toolbar.follow(prog());
@@ -191,12 +193,15 @@ TEST_F(ParamsTest, ChangedFlagFollowsTheParametersAndTheToolbarHearsWhenItTurns)
     EXPECT_EQ(toolbar.refreshes, 2);
     doc_set_param(prog(), 7, 0);
     doc_set_param(prog(), 7, 3);
+    EXPECT_EQ(toolbar.refreshes, 2);
     doc_settle_changes(prog());
     EXPECT_FALSE(changed());
-    EXPECT_EQ(toolbar.refreshes, 2);
+    EXPECT_EQ(toolbar.refreshes, 3);
+    doc_settle_changes(prog());  // nothing written since
+    EXPECT_EQ(toolbar.refreshes, 3);
     file_mark_document_changed(prog());
     EXPECT_TRUE(changed());
-    EXPECT_EQ(toolbar.refreshes, 3);
+    EXPECT_EQ(toolbar.refreshes, 4);
 }
 
 TEST_F(ParamsTest, StoredValuesOutsideTheirRangeReadAsTheNearestEnd) {

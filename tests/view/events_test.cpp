@@ -2,6 +2,7 @@
 // vocabulary, the redraw requests and the backup timer.
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -15,6 +16,7 @@
 #include "marking/change_property.h"
 #include "store/changed_flag.h"
 #include "store/undo.h"
+#include "store/unmark.h"
 #include "view/view_fixture.h"
 #include "view/view_position.h"
 #include "view/text_window_service.h"
@@ -307,19 +309,44 @@ TEST_F(Events, RectangleRequestsOfItemsAtTheEndsOfTheRange) {
     EXPECT_FALSE(window.rects[1].intersects(QRect(0, 0, 800, 600)));
 }
 
+// The marks are tables the view follows as it follows the document's: once
+// the event that marked or unmarked items is over, the view repaints where
+// the last paint's drawing of each of them reached (its handles with it),
+// whoever changed the marks; marks left as they were repaint nothing.
 TEST_F(Events, MarkedItemsAreRepaintedWhereTheLastPaintDrewThem) {
-    handle(Event::update(QRect(0, 0, 800, 600)));
     add_items();
-    renderer.object_rects = {{1, Rct{-100, 100, 100, -100}}, {2, Rct{0, 0, 10, -10}}};
-    renderer.object_centres = {{2, Pnt{500, 200}}};
-    window.rects.clear();
-    view_redraw_marked(prog());
-    // Object 2 was drawn from a lower level, object 1 with margin 25, shape 7
-    // with margin 6; object 3 is not marked and the link was not drawn.
-    ASSERT_EQ(window.rects.size(), 3u);
-    EXPECT_EQ(window.rects[0], QRect(450, 170, 100, 60));
-    EXPECT_EQ(window.rects[1], QRect(337, 237, 126, 126));
-    EXPECT_EQ(window.rects[2], QRect(394, 256, 50, 50));
+    handle(Event::update(QRect(0, 0, 800, 600)));
+    QCoreApplication::processEvents();
+    renderer.object_reach = {{1, Rct{-100, 100, 100, -100}}, {3, Rct{160, 40, 240, -40}}};
+    renderer.shape_reach = {{8, Rct{0, 100, 100, 0}}};
+    // 100 units are 37.5 pixels at full zoom on a client 600 pixels high,
+    // each area grown by the antialiased edge.
+    const QRect object_1(359, 259, 82, 82), object_3(457, 282, 36, 36), shape_8(397, 259, 44, 44);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<QRect> rects;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, {}},
+        {"object 3 marked", [&] { prog().registry.marked_obj.append(MarkedIdRec{3}); }, {object_3}},
+        {"shape 8 marked", [&] { prog().registry.marked_shape.append(MarkedIdRec{8}); }, {shape_8}},
+        {"object 1 unmarked", [&] { prog().registry.marked_obj.remove_all_with_key(1, [](auto&) { return true; }); },
+         {object_1}},
+        {"all unmarked", [&] { mark_unmark_all(prog()); }, {object_3, shape_8}},
+    };
+    for (const Case& c : cases) {
+        window.rects.clear();
+        window.whole = 0;
+        c.change();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.whole, 0) << c.what;
+        const auto order = [](const QRect& a, const QRect& b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); };
+        std::vector<QRect> rects = window.rects, expected = c.rects;
+        std::sort(rects.begin(), rects.end(), order);
+        std::sort(expected.begin(), expected.end(), order);
+        EXPECT_EQ(rects, expected) << c.what;
+    }
 }
 
 }  // namespace
@@ -339,7 +366,7 @@ using ViewRepaint = ViewTest;
 // of the windows repaint nothing.
 TEST_F(ViewRepaint, FollowsWhatTheDocumentsTablesSayChanged) {
     for (uint16_t id = 1; id <= 100; ++id) object(id).at(200 * id, 0).add_to(prog().doc);
-    renderer.object_rects = {{1, Rct{180, 20, 220, -20}}};
+    renderer.object_reach = {{1, Rct{180, 20, 220, -20}}};
     const auto move = [&](uint16_t id, int32_t dx) {
         JRec r = *doc_first_object(prog().doc, id);
         r.x += dx;
@@ -390,7 +417,7 @@ TEST_F(ViewRepaint, FollowsWhatTheDocumentsTablesSayChanged) {
     const Rct was = window.draw_context().mapping().to_device(Rct{180, 20, 220, -20});
     EXPECT_TRUE(window.rects[0].contains(QRect(QPoint(was.left, was.top), QPoint(was.right, was.bottom))));
     EXPECT_LT(window.rects[0].width(), client.width() / 2);
-    renderer.object_rects = {{1, Rct{380, 20, 420, -20}}};
+    renderer.object_reach = {{1, Rct{380, 20, 420, -20}}};
     view_show_changed_places(prog());
     ASSERT_EQ(window.shown.size(), 1u);
     const Rct now = window.draw_context().mapping().to_device(Rct{380, 20, 420, -20});

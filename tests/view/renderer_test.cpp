@@ -55,10 +55,20 @@ TEST_F(LinkDocument, LabelBoxesRecordedDuringPaintAreFoundAfterwards) {
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].from, 10);
     EXPECT_EQ(all[1].route, link_route_vert_horz);
+    // The drawing of a link reached its ends and its label's text; one the
+    // paint did not draw reached nowhere.
     DiagramRenderer r(prog());
-    EXPECT_EQ(r.drawn_link_ends(10, 11), (Rct{200, 400, 1200, 400}));
+    const DrawnReach reach = r.drawn_link_reach(10, 11);
+    ASSERT_EQ(reach.kind, DrawnReach::Kind::within);
+    const auto holds = [&](Pnt at) {
+        return at.x >= reach.box.left && at.x <= reach.box.right && at.y <= reach.box.top && at.y >= reach.box.bottom;
+    };
+    EXPECT_TRUE(holds(Pnt{200, 400}) && holds(Pnt{1200, 400}));
+    ASSERT_TRUE(a->text);
+    for (const Pnt& corner : a->text->corners) EXPECT_TRUE(holds(corner));
+    EXPECT_EQ(r.drawn_link_reach(30, 31).kind, DrawnReach::Kind::nowhere);
     r.clear_caches();
-    EXPECT_FALSE(r.drawn_link_ends(10, 11));
+    EXPECT_EQ(r.drawn_link_reach(10, 11).kind, DrawnReach::Kind::nowhere);
     EXPECT_TRUE(link_drawn_geometry(prog()).empty());
 }
 

@@ -80,18 +80,17 @@ public:
     void draw_shapes(DrawContext& dc, int32_t level) override { log(dc, "shapes " + std::to_string(level)); }
     void draw_points(DrawContext& dc, int32_t level) override { log(dc, "points " + std::to_string(level)); }
     void draw_frames(DrawContext&) override { calls.push_back("frames"); }
-    std::optional<Rct> drawn_object_rect(uint16_t id) const override {
-        for (auto& [i, r] : object_rects)
-            if (i == id) return r;
-        return std::nullopt;
+    DrawnReach drawn_object_reach(uint16_t id) const override {
+        for (auto& [i, r] : object_reach)
+            if (i == id) return DrawnReach{DrawnReach::Kind::within, r};
+        return DrawnReach{};
     }
-    std::optional<Pnt> drawn_object_device_centre(uint16_t id) const override {
-        for (auto& [i, c] : object_centres)
-            if (i == id) return c;
-        return std::nullopt;
+    DrawnReach drawn_link_reach(uint16_t, uint16_t) const override { return DrawnReach{}; }
+    DrawnReach drawn_shape_reach(uint16_t id) const override {
+        for (auto& [i, r] : shape_reach)
+            if (i == id) return DrawnReach{DrawnReach::Kind::within, r};
+        return DrawnReach{};
     }
-    std::optional<Rct> drawn_link_ends(uint16_t, uint16_t) const override { return std::nullopt; }
-    std::optional<Rct> drawn_link_area(uint16_t, uint16_t) const override { return std::nullopt; }
 
     void log(DrawContext& dc, const std::string& what) {
         calls.push_back(what);
@@ -106,8 +105,9 @@ public:
 
     std::vector<std::string> calls;
     std::vector<std::pair<std::string, int32_t>> extents;
-    std::vector<std::pair<uint16_t, Rct>> object_rects;
-    std::vector<std::pair<uint16_t, Pnt>> object_centres;
+    // Where the last paint's drawing of an object and a shape reached.
+    std::vector<std::pair<uint16_t, Rct>> object_reach;
+    std::vector<std::pair<uint16_t, Rct>> shape_reach;
 };
 
 template <class Context>

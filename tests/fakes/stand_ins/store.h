@@ -90,7 +90,6 @@ private:
 
 class QuietViewWindow : public ViewWindowService {
 public:
-    void view_redraw_marked() override {}
     bool view_has_slideshow_effects() override { return false; }
     int32_t view_start_timer(int32_t) override { return 0; }
     void view_kill_timer(int32_t) override {}
