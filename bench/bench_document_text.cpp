@@ -204,8 +204,9 @@ void BM_SaveDocument(benchmark::State& state) {
 
 // The changed flag after an edit of the last object: the object table
 // compared with the digests of its records taken when the document was
-// opened (the edit leaves every record but the last as it was, so the
-// whole table is read), beside the same comparison with a copy of the
+// opened (the edit leaves every record but the last as it was, and every
+// other edit puts it back, so that the whole table is read to find the
+// document as it was saved), beside the same comparison with a copy of the
 // records kept in memory.
 void BM_ChangedFlagAfterAnEdit(benchmark::State& state) {
     BigProgram big(state);
