@@ -74,7 +74,11 @@ double thread_seconds() {
 }
 
 // The least any reader of the text does: the same bytes cut into lines and
-// every line into its arguments at the commas.
+// every line into its arguments at the commas, each found by the C
+// library's memchr. The library's search is the same whatever this program
+// is compiled with, whereas a loop of our own over the bytes is vectorised
+// differently by each build type (a Release build made such a loop three
+// times as fast as the default build), which moved the figure with it.
 size_t split_lines_and_commas(std::string_view text) {
     size_t fields = 0;
     const char* p = text.data();
@@ -82,7 +86,7 @@ size_t split_lines_and_commas(std::string_view text) {
     while (p < end) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         const char* stop = lf ? lf : end;
-        for (const char* q = p; q < stop; ++q) fields += *q == ',';
+        for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, ',', size_t(stop - q)))); ++q) ++fields;
         ++fields;
         p = stop + 1;
     }
@@ -200,8 +204,9 @@ void BM_SaveDocument(benchmark::State& state) {
 
 // The changed flag after an edit of the last object: the object table
 // compared with the digests of its records taken when the document was
-// opened (the edit leaves every record but the last as it was, so the
-// whole table is read), beside the same comparison with a copy of the
+// opened (the edit leaves every record but the last as it was, and every
+// other edit puts it back, so that the whole table is read to find the
+// document as it was saved), beside the same comparison with a copy of the
 // records kept in memory.
 void BM_ChangedFlagAfterAnEdit(benchmark::State& state) {
     BigProgram big(state);

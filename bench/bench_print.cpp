@@ -14,85 +14,34 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <memory>
 #include <vector>
 
-#include "app/main_window.h"
-#include "app/program.h"
 #include "bench_main.h"
-#include "files/file_io.h"
-#include "files/open.h"
+#include "started_diagram.h"
 #include "formats/codec.h"
-#include "formats/facts.h"
 #include "outputwin/context.h"
 #include "outputwin/print_device.h"
 #include "outputwin/print_dialog.h"
 #include "outputwin/print_job.h"
-#include "platform/message_box.h"
-#include "store/params.h"
-#include "store/records.h"
-#include "util/format.h"
 
 namespace vp {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int32_t spacing = 200;
-
-// The document text: objects on a square grid around the origin, each
-// linked to the next, and shapes framing every tenth object.
-std::string generated_document(int objects) {
-    const int side = int(std::ceil(std::sqrt(double(objects))));
-    auto place = [side](int i) { return std::pair{(i % side - side / 2) * spacing, (i / side - side / 2) * spacing}; };
-    std::string text = util_format(new_document_template, {format_release_current});
-    for (int i = 0; i < objects; ++i) {
-        JRec j;
-        j.id = uint16_t(i + 1);
-        j.id_text = "Object " + std::to_string(i + 1);
-        j.level = 1;
-        std::tie(j.x, j.y) = place(i);
-        j.colour = 14;
-        j.shape = 161;
-        j.size = 15;
-        text += "\n" + fact_to_line(j);
-    }
-    for (int i = 0; i < objects; ++i)
-        text += "\n" + fact_to_line(BRec{uint16_t(i + 1), uint16_t((i + 1) % objects + 1), 0, 0, 0, 0, ""});
-    for (int i = 0; i < objects / 10; ++i) {
-        const auto [x, y] = place(i * 10);
-        text += "\n" + fact_to_line(SRec{uint16_t(i + 1), 2, 1, 0, 0, x - 110, y + 60, x + 110, y - 60});
-    }
-    return text + "\n";
-}
-
 // The started program on the generated document, with the Print dialog
 // open over it and the printer writing the PDF file into the program folder.
 class PrintedDiagram {
 public:
-    explicit PrintedDiagram(int objects) : pdf_(path_from_qstring(home_.filePath("diagram.pdf"))) {
-        qputenv("VORNPAD_HOME", home_.path().toLocal8Bit());
-        Program& p = scope_.get();
-        p.program_dir = path_from_qstring(home_.path());
-        install_recording_message_boxes();
-        file_write_whole_text(path("index.vrn"), util_format(new_document_template, {format_release_current}));
-        file_write_whole_text(path("diagram.vrn"), generated_document(objects));
-        MainWindowOptions options;
-        options.dde_folder = path_from_qstring(runtime_.path());
-        window_ = std::make_unique<MainWindow>(p, options);
-        window_->create();
-        window_->resize(1280, 800);
-        window_->show();
-        file_open_document(p, path("diagram.vrn"));
+    explicit PrintedDiagram(int objects) : diagram_(objects), pdf_(diagram_.path("diagram.pdf")) {
+        Program& p = diagram_.prog();
         device_ = p.services.print_device;
         if (device_ && device_->writes_file()) device_->set_file_name(pdf_);
-        print_dialog(p, window_.get());
+        print_dialog(p, &diagram_.window());
         QApplication::processEvents();
     }
     ~PrintedDiagram() {
@@ -105,7 +54,7 @@ public:
     double print() {
         QFile::remove(to_qstring(pdf_));
         const auto t0 = Clock::now();
-        const PrintOutcome out = print_job(scope_.get(), *device_, 1, 0, "diagram");
+        const PrintOutcome out = print_job(diagram_.prog(), *device_, 1, 0, "diagram");
         const auto t1 = Clock::now();
         if (!out.ok) return -1;
         return std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -113,12 +62,7 @@ public:
     double pdf_kb() const { return double(QFileInfo(to_qstring(pdf_)).size()) / 1024.0; }
 
 private:
-    std::string path(const std::string& name) const { return path_from_qstring(home_.filePath(to_qstring(name))); }
-
-    QTemporaryDir home_;
-    QTemporaryDir runtime_;
-    ProgramScope scope_;
-    std::unique_ptr<MainWindow> window_;
+    bench::StartedDiagram diagram_;
     PrintDevice* device_ = nullptr;
     std::string pdf_;
 };

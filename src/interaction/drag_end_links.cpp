@@ -12,6 +12,7 @@
 #include "interaction/mark_operations.h"
 #include "interaction/mouse_handling.h"
 #include "links/label_boxes.h"
+#include "links/link_render.h"
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"
 #include "store/lookups.h"
@@ -137,8 +138,10 @@ uint16_t mouse_link_end_object(InteractionContext& p, int32_t x, int32_t y, uint
         }
     }
     if (nearest) return nearest->id;
-    for (const ObjRectRec& r : obj_drawn_on_level(p))
-        if (r.level == level && inside(x, y, r)) return r.id;
+    // A point on the canvas needs no record of another scale laid out.
+    const bool pass_over = link_bring_up_to_date_for(p, Rct{x, y, x, y});
+    for (const ObjRectRec& r : p.objects.objrect.each())
+        if ((!pass_over || r.scale == p.objects.scale) && r.level == level && inside(x, y, r)) return r.id;
     if (keep == 0) return mark_create_object_at(p, obj_get_defaults(p).label, x, y, "", 1);
     return keep;
 }

@@ -8,6 +8,7 @@
 #include "interaction/context.h"
 #include "interaction/hit_geometry.h"
 #include "links/label_boxes.h"
+#include "links/link_render.h"
 #include "links/link_tables.h"
 #include "objects/object_cache.h"
 #include "platform/draw_context.h"
@@ -115,12 +116,21 @@ const HitGrid& kept_grid(HitGrid& g, GridMark& mark, const Table& table, Place p
 // 14 units beyond it.
 GridBox object_box(const ObjRectRec& o) { return GridBox::spanning(o.left, o.top, o.right, o.bottom).widened(15); }
 
+// A record laid out at another scale than the last paint's is left out of
+// the grids: where the paint drew, every record that can be found is laid
+// out at its scale (mouse_hit_test), and a record laid out again enters the
+// grid as a changed slot.
 const HitGrid& objects_grid(const InteractionContext& p) {
     HitGrids& g = p.interaction.hit_grids;
+    const uint32_t scale = p.objects.scale;
     return kept_grid(
         g.objects, g.objects_built, p.objects.objrect,
-        [](const ObjRectRec& o) { return std::optional<HitReach>(HitReach{object_box(o), std::nullopt, false}); },
-        [](HitGrid& grid, uint32_t slot, const ObjRectRec& o) { grid.add(slot, object_box(o)); });
+        [scale](const ObjRectRec& o) {
+            return o.scale == scale ? std::optional<HitReach>(HitReach{object_box(o), std::nullopt, false}) : std::nullopt;
+        },
+        [scale](HitGrid& grid, uint32_t slot, const ObjRectRec& o) {
+            if (o.scale == scale) grid.add(slot, object_box(o));
+        });
 }
 
 const HitGrid& behind_grid(const InteractionContext& p) {
@@ -197,11 +207,13 @@ HitReach link_reach(const LabelPtRec& l, std::optional<GridBox>& text) {
 
 const HitGrid& links_grid(const InteractionContext& p) {
     HitGrids& g = p.interaction.hit_grids;
-    const auto place = [](const LabelPtRec& l) {
+    const uint32_t scale = p.objects.scale;
+    const auto place = [scale](const LabelPtRec& l) {
         std::optional<GridBox> text;
-        return std::optional<HitReach>(link_reach(l, text));
+        return l.scale == scale ? std::optional<HitReach>(link_reach(l, text)) : std::nullopt;
     };
-    const auto lay = [](HitGrid& grid, uint32_t slot, const LabelPtRec& l) {
+    const auto lay = [scale](HitGrid& grid, uint32_t slot, const LabelPtRec& l) {
+        if (l.scale != scale) return;
         std::optional<GridBox> text;
         const HitReach reach = link_reach(l, text);
         // A link of straight legs is entered only where its legs, ends,
@@ -278,6 +290,16 @@ std::optional<MouseHit> marked_shape_at(const HitQuery& q) {
     return std::nullopt;
 }
 
+// Leaves out of a grid's candidates the records laid out at another scale
+// than the last paint's: a grid kept up to date by the slots a paint changed
+// still holds them where they lay at their own scale, and the point can meet
+// none of them where the paint drew (the paint laid out again every record
+// that can reach there).
+template <class Table>
+void keep_this_scale(std::vector<uint32_t>& near, const Table& table, uint32_t scale) {
+    std::erase_if(near, [&](uint32_t slot) { return table.at_slot(slot).scale != scale; });
+}
+
 // 3. Plotted points, each in its cell of a 10-unit grid.
 std::optional<MouseHit> plotted_point_at(const HitQuery& q) {
     points_grid(q.p, q.level).candidates(q.x, q.y, q.near);
@@ -340,6 +362,7 @@ std::optional<MouseHit> object_behind_at(const HitQuery& q) {
 std::optional<MouseHit> link_at(const HitQuery& q) {
     const int32_t x = q.x, y = q.y;
     links_grid(q.p).candidates(x, y, q.near);
+    keep_this_scale(q.near, q.p.links.label_pt, q.p.objects.scale);
     for (int32_t scan = 0; scan < 4; ++scan) {
         for (uint32_t i : q.near) {
             const LabelPtRec& l = q.p.links.label_pt.at_slot(i);
@@ -400,12 +423,17 @@ std::optional<MouseHit> free_shape_at(const HitQuery& q) {
 // the whole table gives.
 MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32_t level, QPoint device) {
     const HitQuery q{p, x, y, level, device, p.interaction.hit_grids.candidates};
+    // Beyond where the last paint drew (a point the view has been scrolled
+    // to since, or one off the view) records laid out at another scale may
+    // lie: every record is laid out at the paint's scale first.
+    link_bring_up_to_date_for(p, Rct{x, y, x, y});
     // 1. The margin along the edges of the view.
     if (in_margin(p, device)) return q.at(hit_margin, 0, 0);
     if (std::optional<MouseHit> h = marked_shape_at(q)) return *h;
     if (std::optional<MouseHit> h = plotted_point_at(q)) return *h;
     // Steps 4 and 5 share the candidates of the objects' grid.
     objects_grid(p).candidates(x, y, q.near);
+    keep_this_scale(q.near, p.objects.objrect, p.objects.scale);
     if (std::optional<MouseHit> h = object_handle_at(q)) return *h;
     if (std::optional<MouseHit> h = object_hit_at(q)) return *h;
     if (std::optional<MouseHit> h = object_behind_at(q)) return *h;

@@ -14,6 +14,7 @@
 #include "interaction/hit_test.h"
 #include "interaction/item_dialogs_service.h"
 #include "interaction/mouse_handling.h"
+#include "links/label_boxes.h"
 #include "formats/codec.h"
 #include "platform/draw_context.h"
 #include "platform/event_target.h"
@@ -149,9 +150,7 @@ void mouse_send_command(InteractionContext& p, int32_t id) {
 }
 
 std::optional<LabelPtRec> mouse_drawn_link(const InteractionContext& p, uint16_t from, uint16_t to) {
-    const LabelPtRec* l = p.links.label_pt.first_with_key(from, [&](const LabelPtRec& r) { return r.to == to; });
-    if (!l) return std::nullopt;
-    return *l;
+    return link_get_drawn_box(p, from, to);
 }
 
 std::optional<int32_t> mouse_choose_from_list(InteractionContext& p, const std::string& title,

@@ -4,6 +4,7 @@
 
 #include "links/context.h"
 #include "links/link_draw.h"
+#include "links/link_render.h"
 #include "links/link_tables.h"
 #include "platform/draw_context.h"
 
@@ -36,7 +37,8 @@ uint32_t link_store_label_box(LinksContext& p, DrawContext& dc, const LinkLabelI
                              : l / 2;
     const RealPnt anchor = link_route_point(in.route, dist, in.inv_len, in.e1, in.e2);
     const Pnt a{round_to_int(anchor.x), round_to_int(anchor.y)};
-    LabelPtRec rec{in.from, in.to, in.route, in.e1.x, in.e1.y, in.e2.x, in.e2.y, a.x, a.y, a.x, a.y, in.curvature, std::nullopt};
+    LabelPtRec rec{in.from, in.to, in.route,     in.e1.x,      in.e1.y,         in.e2.x, in.e2.y,
+                   a.x,     a.y,   a.x,          a.y,          in.curvature, std::nullopt, p.objects.scale};
     if (in.label_len == 0) return in.record ? put(rec) : 0;
     if (!in.record && !in.draw_label) return 0;
     const Pnt ref = link_label_reference(in.cell, a);
@@ -68,9 +70,13 @@ void link_clear_label_boxes(LinksContext& p) {
 std::optional<LabelPtRec> link_get_drawn_box(const LinksContext& p, uint16_t from, uint16_t to) {
     const LabelPtRec* r = p.links.label_pt.first_with_key(from, [&](const LabelPtRec& x) { return x.to == to; });
     if (!r) return std::nullopt;
+    if (r->scale != p.objects.scale) link_bring_up_to_date(p, from, to);
     return *r;
 }
 
-std::vector<LabelPtRec> link_drawn_geometry(const LinksContext& p) { return p.links.label_pt.to_vector(); }
+std::vector<LabelPtRec> link_drawn_geometry(const LinksContext& p) {
+    link_bring_all_up_to_date(p);
+    return p.links.label_pt.to_vector();
+}
 
 }  // namespace vp

@@ -96,6 +96,13 @@ void view_draw_links_and_objects(LinksContext& p, DrawContext& dc, int32_t level
 
 namespace {
 
+// How far a label can reach from its anchor, in diagram units: its cell
+// lies within 190 units of the anchor and its text runs on by about a
+// character height per character, in any direction once tilted.
+int64_t label_char_reach(const FontDesc& label_font) {
+    return std::max<int64_t>(std::llabs(int64_t(label_font.height)), 100);
+}
+
 // The look of one link as drawn: its route, pen, colours and label text.
 struct LinkLook {
     LinkFlags flags;
@@ -116,17 +123,16 @@ public:
     LinkPainter(LinksContext& p, DrawContext& dc, int32_t level, int32_t phase, const FontDesc& label_font,
                 bool labels_readable)
         : p_(p), dc_(dc), level_(level), phase_(phase),
-          // How far a label can reach from its anchor, in diagram units: its
-          // cell lies within 190 units of the anchor and its text runs on by
-          // about a character height per character, in any direction once
-          // tilted.
-          label_char_(std::max<int64_t>(std::llabs(int64_t(label_font.height)), 100)),
+          label_char_(label_char_reach(label_font)),
           labels_readable_(labels_readable),
           snap_(doc_get_param(p.doc, param_snap_links)),
           tilt_long_(doc_get_param(p.doc, param_no_tilt_long_labels) == 0),
           bg_line_index_(doc_get_param(p.doc, param_level_pattern_colour)),
           labels_hidden_(menu_is_checked(p, mid_labels_hidden) != 0),
-          show_length_(doc_get_param(p.doc, param_show_link_length)) {}
+          show_length_(doc_get_param(p.doc, param_show_link_length)) {
+        if (const auto found = p.objects.laid_out.find(level); found != p.objects.laid_out.end())
+            objects_ = &found->second;
+    }
 
     // Draws one link between its ends as laid out; records it unless the
     // paint keeps the last paint's records. Answers the box its drawing can
@@ -134,6 +140,11 @@ public:
     std::optional<Rct> draw_link(const BRec& link, Pnt e1, Pnt e2, bool record);
     // Lays out and records one link; answers whether it has a drawing.
     bool lay_out(const BRec& link, LaidOutLink& laid);
+    // Lays out again, in its places, the link of a laid-out slot (one an
+    // edit moved, or one laid out at another scale), and draws it where the
+    // target shows it; a link that no longer has a drawing loses its
+    // records.
+    void lay_out_in_place(LaidOutLinks& laid_out, uint32_t slot, const BRec& link);
     // Lays out again the links an edit changed or moved, without drawing
     // them yet.
     void bring_patch_up_to_date(LaidOutLinks& laid_out, const LinksPatch& patch);
@@ -142,8 +153,20 @@ public:
 
 private:
     std::optional<LinkLook> look_of(const BRec& link, Pnt e1, Pnt e2);
-    // Where a link qualifies for this level and phase: its ends as drawn.
-    std::optional<std::pair<Pnt, Pnt>> ends_of(const BRec& link);
+    // Where a link qualifies for this level and phase: its ends as drawn,
+    // and its end objects.
+    struct Ends {
+        Pnt e1, e2;
+        const JRec* from = nullptr;
+        const JRec* to = nullptr;
+    };
+    std::optional<Ends> ends_of(const BRec& link);
+    // What the link's drawing can reach at any scale, once draw_link has
+    // drawn it between its ends.
+    LinkReach bound_of(const Ends& ends) const;
+    // The label of the object at an end, whose width moves the end; false
+    // when the end can move otherwise.
+    bool end_label(const JRec& o, LabelWidths& label) const;
     // Each end: its anchor on the object's outline when the object lies on
     // this level, else the centre it was drawn at on its own level.
     std::optional<Pnt> end_point(const JRec& o, int32_t code, const JRec& other);
@@ -167,8 +190,14 @@ private:
     const bool labels_hidden_;
     const int32_t show_length_;
     std::string text_storage_;
-    // The slot of the link's record, once draw_link has recorded it.
+    // The slot of the link's record, once draw_link has recorded it, and
+    // its pen and label as drawn.
     uint32_t recorded_ = 0;
+    int32_t drawn_pen_ = 0;
+    bool drawn_curve_ = false;
+    uint32_t drawn_label_chars_ = 0;
+    // The objects laid out on the level, whose reach the ends' bounds take.
+    const LaidOutLevel* objects_ = nullptr;
     LinkLabelInput placing_;  // where draw_link records: behind, in front or in place
 };
 
@@ -237,6 +266,11 @@ std::optional<Rct> LinkPainter::draw_link(const BRec& link, Pnt e1, Pnt e2, bool
     recorded_ = 0;
     const std::optional<LinkLook> look = look_of(link, e1, e2);
     if (!look) return std::nullopt;
+    drawn_pen_ = int32_t(std::min<int64_t>(std::llabs(int64_t(look->pen.width)), INT32_MAX));
+    drawn_curve_ = look->route == link_route_curve1 || look->route == link_route_curve2;
+    // The length a label shows has as many digits as the length at any
+    // scale, give or take one.
+    drawn_label_chars_ = uint32_t(look->label_len) + (show_length_ != 0 ? 12 : 0);
 
     // A link wholly outside the visible area is recorded but not drawn.
     // Its reach: the box of its ends, widened by its pen and arrow heads,
@@ -300,7 +334,7 @@ std::optional<Pnt> LinkPainter::end_point(const JRec& o, int32_t code, const JRe
     return dc_.mapping().to_logical(*d);
 }
 
-std::optional<std::pair<Pnt, Pnt>> LinkPainter::ends_of(const BRec& link) {
+std::optional<LinkPainter::Ends> LinkPainter::ends_of(const BRec& link) {
     const JRec* from = doc_first_object(p_.doc, link.from);
     const JRec* to = doc_first_object(p_.doc, link.to);
     if (!from || !to) return std::nullopt;
@@ -325,16 +359,56 @@ std::optional<std::pair<Pnt, Pnt>> LinkPainter::ends_of(const BRec& link) {
     const std::optional<Pnt> p1 = end_point(*from, from_code, *to);
     const std::optional<Pnt> p2 = end_point(*to, to_code, *from);
     if (!p1 || !p2) return std::nullopt;
-    return std::pair{*p1, *p2};
+    return Ends{*p1, *p2, from, to};
+}
+
+bool LinkPainter::end_label(const JRec& o, LabelWidths& label) const {
+    // An end on another level stands at its device centre there.
+    if (o.level != level_) return false;
+    // On the outline of the object as laid out, which moves with its
+    // label; at its place when it has no drawing.
+    if (objects_)
+        if (const LaidOutObject* laid = objects_->objects.first_with_key(o.id)) {
+            if (laid->bound.unbounded) return false;
+            label = laid->bound.label;
+        }
+    return true;
+}
+
+LinkReach LinkPainter::bound_of(const Ends& ends) const {
+    LinkReach b;
+    b.any = true;
+    b.unbounded = !end_label(*ends.from, b.from) || !end_label(*ends.to, b.to);
+    b.ends = Rct{std::min(ends.e1.x, ends.e2.x), std::max(ends.e1.y, ends.e2.y), std::max(ends.e1.x, ends.e2.x),
+                 std::min(ends.e1.y, ends.e2.y)};
+    const double dx = double(ends.e2.x) - ends.e1.x, dy = double(ends.e2.y) - ends.e1.y;
+    b.length = int64_t(std::ceil(std::sqrt(dx * dx + dy * dy)));
+    b.pen = drawn_pen_;
+    b.curve = drawn_curve_;
+    b.label_chars = drawn_label_chars_;
+    return b;
 }
 
 bool LinkPainter::lay_out(const BRec& link, LaidOutLink& laid) {
-    const std::optional<std::pair<Pnt, Pnt>> ends = ends_of(link);
+    const std::optional<Ends> ends = ends_of(link);
     if (!ends) return false;
-    const std::optional<Rct> reach = draw_link(link, ends->first, ends->second, true);
+    const std::optional<Rct> reach = draw_link(link, ends->e1, ends->e2, true);
     if (!reach) return false;
-    laid = LaidOutLink{link.from, link.to, recorded_, &link, ends->first, ends->second, *reach};
+    laid = LaidOutLink{link.from, link.to, recorded_, &link, ends->e1, ends->e2, *reach, p_.objects.scale, bound_of(*ends)};
     return true;
+}
+
+void LinkPainter::lay_out_in_place(LaidOutLinks& laid_out, uint32_t slot, const BRec& link) {
+    auto& table = laid_out.links;
+    placing_.record_into = table.at_slot(slot).record;
+    LaidOutLink laid;
+    if (placing_.record_into && lay_out(link, laid)) {
+        table.replace(slot, laid);
+    } else {
+        if (const uint32_t record = table.at_slot(slot).record) p_.links.label_pt.erase(record);
+        table.erase(slot);
+    }
+    placing_.record_into = 0;
 }
 
 // A changed link's old record goes and its new one stands before or behind
@@ -356,16 +430,7 @@ void LinkPainter::bring_patch_up_to_date(LaidOutLinks& laid_out, const LinksPatc
     for (const BRec* link : patch.moved) {
         const uint32_t slot =
             table.first_slot_with_key(link->from, [&](const LaidOutLink& l) { return l.to == link->to; });
-        if (!slot) continue;
-        placing_.record_into = table.at_slot(slot).record;
-        LaidOutLink laid;
-        if (placing_.record_into && lay_out(*link, laid)) {
-            table.replace(slot, laid);
-        } else {
-            placing_.record_into = 0;
-            erase(slot);
-        }
-        placing_.record_into = 0;
+        if (slot) lay_out_in_place(laid_out, slot, *link);
     }
     placing_.record_in_front = true;
     for (auto r = patch.front.rbegin(); r != patch.front.rend(); ++r) {
@@ -427,31 +492,201 @@ bool set_label_background(LinksContext& p, DrawContext& dc) {
     return true;
 }
 
-}  // namespace
-
-void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t phase) {
+// The painter of a level's links in one phase, with the label font and
+// background selected on dc; nothing when the labels have no background
+// that can be drawn, and then no link is drawn.
+std::optional<LinkPainter> painter_for(LinksContext& p, DrawContext& dc, int32_t level, int32_t phase) {
     const FontDesc label_font = obj_font(p, font_kind_label);
     dc.set_font(label_font);
     // Labels smaller than about 4 pixels on the device cannot be read and
     // would cost a text layout each; their boxes are recorded all the same.
     const bool labels_readable = dc.device_font_pixels() >= 4;
-    if (!set_label_background(p, dc)) return;
-    LinkPainter painter(p, dc, level, phase, label_font, labels_readable);
+    if (!set_label_background(p, dc)) return std::nullopt;
+    std::optional<LinkPainter> painter;
+    painter.emplace(p, dc, level, phase, label_font, labels_readable);
+    return painter;
+}
 
+// The slot of a laid-out link, found by its key.
+uint32_t slot_of(const LaidOutLinks& laid_out, const LaidOutLink& l) {
+    return laid_out.links.first_slot_with_key(l.from, [&](const LaidOutLink& x) { return &x == &l; });
+}
+
+}  // namespace
+
+namespace {
+
+// How far an end on the outline of an object with that label can lie at a
+// scale from where it lay: the outline of an object moves by at most half
+// the change of its label's width, its centre and its radius by as much
+// (and a unit each for the rounding); nothing when unknown.
+std::optional<int64_t> end_move(const LabelWidths& label, const ReachScale& s) {
+    if (label.fonts == 0) return 0;
+    const auto widths = s.widths(label);
+    if (!widths) return std::nullopt;
+    return std::max(widths->second - label.laid_min, label.laid_max - widths->first) + 4;
+}
+
+}  // namespace
+
+std::optional<int64_t> link_end_move(const LinkReach& r, const ReachScale& s) {
+    if (r.unbounded) return std::nullopt;
+    const std::optional<int64_t> from = end_move(r.from, s), to = end_move(r.to, s);
+    if (!from || !to) return std::nullopt;
+    return std::max(*from, *to);
+}
+
+std::optional<Rct> link_reach_box(const LinkReach& r, const ReachScale& s, int64_t label_char) {
+    const std::optional<int64_t> move = link_end_move(r, s);
+    if (!move) return std::nullopt;
+    return link_reach_box(r, *move, label_char);
+}
+
+Rct link_reach_box(const LinkReach& r, int64_t move, int64_t label_char) {
+    // As draw_link reaches before it is laid out, between the ends moved.
+    const int64_t length = r.length + 2 * move;
+    int64_t reach = 600 + r.pen + length + 1;
+    if (r.curve) reach += 6 * (length + 1);
+    if (r.label_chars != 0) reach += 400 + 2 * label_char * int64_t(r.label_chars);
+    const Rct& a = r.ends;
+    return reach_box(a.left, a.top, a.right, a.bottom, move + reach);
+}
+
+void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t phase) {
     const auto found = p.links.laid_out.find({level, phase});
     LaidOutLinks* laid_out = found == p.links.laid_out.end() ? nullptr : &found->second;
-    if (p.objects.records_kept && laid_out) {
+    const bool kept = p.objects.records_kept && laid_out;
+    // What labels of objects add to the reach at this scale, found before
+    // the label font is selected.
+    const std::optional<ReachScale> scale = kept ? std::optional(obj_reach_scale(p, dc)) : std::nullopt;
+    std::optional<LinkPainter> painter = painter_for(p, dc, level, phase);
+    if (!painter) return;
+    if (kept) {
         // The links an edit changed or moved are laid out again first.
-        if (const std::optional<LinksPatch>& patch = p.links.patch) painter.bring_patch_up_to_date(*laid_out, *patch);
-        // Only what meets the visible area is drawn, and nothing is
-        // recorded: the records of the last paint still hold.
+        if (const std::optional<LinksPatch>& patch = p.links.patch) painter->bring_patch_up_to_date(*laid_out, *patch);
+        // Only what can meet the visible area is drawn, and nothing is
+        // recorded: the records of the last paint still hold. A link laid
+        // out at another scale is laid out again in its places first.
+        const int64_t label_char = label_char_reach(obj_font(p, font_kind_label));
+        const uint64_t before = p.links.label_pt.generation();
+        const uint32_t now = p.objects.scale;
+        // How far the ends of the links of the block at hand can move, for a
+        // first rough answer about each link of it laid out at another scale.
+        const LinkReach* block_at = nullptr;
+        std::optional<int64_t> block_move;
         laid_out->shown.for_each_visible(
-            laid_out->links, dc, [](const LaidOutLink& l) { return std::optional<Rct>(l.reach); },
-            [&](const LaidOutLink& l) { painter.draw_link(*l.rec, l.e1, l.e2, false); });
+            laid_out->links, dc,
+            [](const LaidOutLink& l) {
+                return LaidOutBound<LinkReach>{l.bound, BoxReach::of(l.reach), l.scale, false, l.bound.unbounded};
+            },
+            [&](const LaidOutBound<LinkReach>& b) {
+                return b.box(now, [&](const LinkReach& r) { return link_reach_box(r, *scale, label_char); });
+            },
+            [&](const LaidOutLink& l, const LaidOutBound<LinkReach>& joined) -> std::optional<Rct> {
+                if (l.scale == now) return l.reach;
+                const LinkReach& block = joined.bound;
+                if (&block != block_at) {
+                    block_at = &block;
+                    block_move = link_end_move(block, *scale);
+                }
+                if (block_move && !l.bound.unbounded) {
+                    const Rct rough = link_reach_box(l.bound, *block_move, label_char);
+                    if (!dc.rect_visible(rough)) return rough;
+                }
+                return link_reach_box(l.bound, *scale, label_char);
+            },
+            [&](const LaidOutLink& l) {
+                if (l.scale == now) painter->draw_link(*l.rec, l.e1, l.e2, false);
+                else painter->lay_out_in_place(*laid_out, slot_of(*laid_out, l), *l.rec);
+            },
+            now);
+        p.links.freshened += p.links.label_pt.generation() - before;
         return;
     }
     if (!laid_out) laid_out = &p.links.laid_out.try_emplace({level, phase}, level, phase).first->second;
-    painter.lay_out_all(*laid_out);
+    painter->lay_out_all(*laid_out);
+}
+
+namespace {
+
+// Lays out again the links of the stale layout's level laid out at another
+// scale that `pick` picks, in both phases.
+template <class Pick>
+void bring_links_up_to_date(const LinksContext& reader, Pick pick) {
+    // A reader of the records fills them as a cache fills itself.
+    LinksContext& p = const_cast<LinksContext&>(reader);
+    StaleLayout* s = p.objects.stale.get();
+    if (!s) return;
+    // Between paints what changed since the last one (the link or either of
+    // its objects) waits for the next paint, which lays it out again.
+    std::vector<uint64_t> changed_links;
+    std::vector<uint16_t> changed_objects;
+    if (!p.objects.records_kept) {
+        const auto links = p.notifier.links_changed.since(s->links_read);
+        const auto objects = p.notifier.objects_changed.since(s->objects_read);
+        if (!links || !objects) return;
+        changed_links.assign(links->begin(), links->end());
+        for (uint64_t k : *objects) changed_objects.push_back(uint16_t(k));
+        std::sort(changed_links.begin(), changed_links.end());
+        std::sort(changed_objects.begin(), changed_objects.end());
+    }
+    const auto changed = [&](const LaidOutLink& l) {
+        return std::binary_search(changed_links.begin(), changed_links.end(), link_key(l.from, l.to)) ||
+               std::binary_search(changed_objects.begin(), changed_objects.end(), l.from) ||
+               std::binary_search(changed_objects.begin(), changed_objects.end(), l.to);
+    };
+    for (const int32_t phase : {link_phase_cross_level, link_phase_same_level}) {
+        const auto found = p.links.laid_out.find({s->level, phase});
+        if (found == p.links.laid_out.end()) continue;
+        LaidOutLinks& laid_out = found->second;
+        std::vector<uint32_t> stale;
+        pick(laid_out.links, [&](uint32_t slot) {
+            const LaidOutLink& l = laid_out.links.at_slot(slot);
+            if (l.scale != p.objects.scale && !changed(l)) stale.push_back(slot);
+        });
+        if (stale.empty()) continue;
+        s->dc.set_mapping(s->mapping);
+        s->dc.set_visible_area(std::nullopt);
+        s->dc.set_drawing_suppressed(true);
+        std::optional<LinkPainter> painter = painter_for(p, s->dc, s->level, phase);
+        if (!painter) continue;
+        const uint64_t before = p.links.label_pt.generation();
+        for (uint32_t slot : stale)
+            painter->lay_out_in_place(laid_out, slot, *laid_out.links.at_slot(slot).rec);
+        p.links.freshened += p.links.label_pt.generation() - before;
+    }
+}
+
+}  // namespace
+
+void link_bring_up_to_date(const LinksContext& p, uint16_t from, uint16_t to) {
+    if (!p.objects.stale) return;
+    bring_links_up_to_date(p, [&](const DrawnTable<LaidOutLink>& t, const auto& take) {
+        t.for_each_slot_with_key(from, [&](uint32_t slot) {
+            if (t.at_slot(slot).to == to) take(slot);
+        });
+    });
+}
+
+void link_bring_all_up_to_date(const LinksContext& p) {
+    if (!p.objects.stale) return;
+    obj_bring_all_up_to_date(p);
+    bring_links_up_to_date(p, [](const DrawnTable<LaidOutLink>& t, const auto& take) {
+        for (uint32_t slot = t.begin_slot(); slot != t.end_slot(); ++slot)
+            if (t.alive(slot)) take(slot);
+    });
+}
+
+bool link_bring_up_to_date_for(const LinksContext& p, const Rct& box) {
+    const StaleLayout* s = p.objects.stale.get();
+    if (!s) return false;
+    const auto within = [](int32_t v, int32_t a, int32_t b) { return std::min(a, b) <= v && v <= std::max(a, b); };
+    const auto shown = [&](int32_t x, int32_t y) {
+        return within(x, s->shown.left, s->shown.right) && within(y, s->shown.top, s->shown.bottom);
+    };
+    if (shown(box.left, box.top) && shown(box.right, box.bottom)) return true;
+    link_bring_all_up_to_date(p);
+    return false;
 }
 
 namespace {

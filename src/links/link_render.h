@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "formats/command_ids.h"
+#include "links/links_state.h"
+#include "objects/object_render.h"
 
 namespace vp {
 
@@ -49,8 +51,34 @@ struct LevelPlace {
 // (printer true).
 void view_draw_links_and_objects(LinksContext& p, DrawContext& dc, int32_t level, bool printer,
                                  const LevelPlace& place);
-// The links of level belonging to phase, with the mapping in force.
+// The links of level belonging to phase, with the mapping in force. A paint
+// that keeps the records of the last one draws the links whose drawing can
+// reach the visible area, laying out again those laid out at another scale.
 void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t phase);
+// The box the drawings of links can reach at a scale, their labels in a
+// font of label_char units (at least 100) a character; nothing when
+// unbounded. It is the box of the links' ends as laid out grown by how far
+// the ends can move (link_end_move) and by what a link reaches from its
+// ends; the second form takes a given move, as far as the ends of several
+// links can move.
+std::optional<Rct> link_reach_box(const LinkReach& r, const ReachScale& s, int64_t label_char);
+Rct link_reach_box(const LinkReach& r, int64_t move, int64_t label_char);
+std::optional<int64_t> link_end_move(const LinkReach& r, const ReachScale& s);
+// Lays out again, at the scale of the last paint and in their places, the
+// records of a link (or of every link, and every object) laid out at an
+// earlier one, as obj_bring_up_to_date does for objects; between paints a
+// link changed since the last paint, or one of whose objects changed, is
+// left to the next paint.
+void link_bring_up_to_date(const LinksContext& p, uint16_t from, uint16_t to);
+void link_bring_all_up_to_date(const LinksContext& p);
+// For a reader of the records that can lie within box (logical units,
+// corners in any order): when the box lies within the canvas the last paint
+// drew, every object and link that can reach there was laid out at that
+// paint's scale, so nothing is laid out and true is answered: the reader
+// passes over the records of another scale, which lie beyond. Otherwise
+// every record is brought up to date (link_bring_all_up_to_date) and false
+// is answered; so too when no record stands at another scale.
+bool link_bring_up_to_date_for(const LinksContext& p, const Rct& box);
 // The free shapes of the level, with the handles of marked shapes.
 void view_draw_shapes(LinksContext& p, DrawContext& dc, int32_t level);
 // The plotted points of the level.

@@ -4,6 +4,7 @@
 // document.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <map>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "objects/objects_state.h"
 #include "platform/draw_context.h"
 #include "links/link_defaults.h"
 #include "platform/drawn_table.h"
@@ -37,6 +39,8 @@ struct LabelPtRec {
     int32_t lx = 0, ly = 0;
     int32_t curvature = 0;
     std::optional<TextBox> text;
+    // The scale the link was laid out at (ObjectsState::scale).
+    uint32_t scale = 0;
     friend bool operator==(const LabelPtRec&, const LabelPtRec&) = default;
 };
 
@@ -47,14 +51,57 @@ struct LineParaRec {
     friend bool operator==(const LineParaRec&, const LineParaRec&) = default;
 };
 
+// What the drawing of links can reach at every scale: the box of their
+// ends as laid out, how long they were then, their pens, whether one of
+// them curves and how many characters their labels hold, and the labels of
+// the objects at their ends, whose widths at another scale move the ends
+// (an end on an object's outline moves by no more than the label's width
+// there changed). Joined over many links, it bounds each of them.
+// Unbounded where an end can move otherwise (an end on another level, on a
+// picture, a symbol or an object whose reach is unbounded).
+struct LinkReach {
+    Rct ends{};  // left, top (the greater Y), right, bottom
+    int64_t length = 0;
+    int32_t pen = 0;
+    bool curve = false;
+    uint32_t label_chars = 0;
+    LabelWidths from, to;
+    bool any = false;
+    bool unbounded = false;
+
+    bool empty() const { return !any; }
+    void join(const LinkReach& o) {
+        if (o.empty()) return;
+        if (empty()) {
+            *this = o;
+            return;
+        }
+        ends = Rct{std::min(ends.left, o.ends.left), std::max(ends.top, o.ends.top), std::max(ends.right, o.ends.right),
+                   std::min(ends.bottom, o.ends.bottom)};
+        length = std::max(length, o.length);
+        pen = std::max(pen, o.pen);
+        curve = curve || o.curve;
+        label_chars = std::max(label_chars, o.label_chars);
+        // Each end of the many may be either end of one.
+        from.join(to);
+        from.join(o.from);
+        from.join(o.to);
+        to = from;
+        unbounded = unbounded || o.unbounded;
+    }
+};
+
 // One link a paint laid out, in drawing order: its ends as drawn (the
-// to-end before snapping) and the box its line, arrows and label can reach.
+// to-end before snapping), the box its line, arrows and label can reach,
+// the scale it was laid out at and what it can reach at any scale.
 struct LaidOutLink {
     uint16_t from = 0, to = 0;
     uint32_t record = 0;  // the slot of its label_pt_ record
     const BRec* rec = nullptr;
     Pnt e1, e2;
     Rct reach;
+    uint32_t scale = 0;
+    LinkReach bound;
 };
 
 // The links one paint laid out on one level in one phase, found by their
@@ -66,8 +113,9 @@ struct LaidOutLinks {
     int32_t level = 0;
     int32_t phase = 0;
     DrawnTable<LaidOutLink> links{[](const LaidOutLink& l) { return l.from; }, DrawnTable<LaidOutLink>::Size::small};
-    // The links' reach by blocks, for finding those a paint shows.
-    ReachBlocks shown;
+    // The links' reach by blocks, at every scale and as laid out, for
+    // finding those a paint shows.
+    BoundBlocks<LaidOutBound<LinkReach>> shown;
 };
 
 // The links an edit changed or moved, which a paint keeping the other
@@ -160,6 +208,9 @@ struct LinksState {
     std::map<int32_t, LevelPoints> points;
     // Set beside the objects' patch when an edit changed objects or links.
     std::optional<LinksPatch> patch;
+    // The generations of label_pt that laying out again links of another
+    // scale wrote (ObjectsState::scale).
+    uint64_t freshened = 0;
     FactTable<LineParaRec> line_para;
     FactTable<LinkDefaultsRec> link_defaults{FactKind::single};
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "links/context.h"
+#include "links/link_render.h"
 #include "objects/object_cache.h"
 #include "formats/rounding.h"
 #include "store/diagram_reach.h"
@@ -242,9 +243,14 @@ void mark_causes_if(ObjectsContext& p, int32_t flag, uint16_t id) {
 
 void mouse_mark_in_rect(LinksContext& p, int32_t kind, int32_t level, const Rct& box) {
     if (kind == 0) {
+        // A box on the canvas needs no record of another scale laid out.
+        const bool pass_over = link_bring_up_to_date_for(p, box);
+        const uint32_t scale = p.objects.scale;
         std::vector<uint16_t> objects;
-        for (const ObjRectRec& o : obj_drawn_on_level(p))
-            if (o.level == level && inside(o.left, o.top, box) && inside(o.right, o.bottom, box)) objects.push_back(o.id);
+        for (const ObjRectRec& o : p.objects.objrect.each())
+            if ((!pass_over || o.scale == scale) && o.level == level && inside(o.left, o.top, box) &&
+                inside(o.right, o.bottom, box))
+                objects.push_back(o.id);
         for (uint16_t id : objects) p.registry.marked_obj.append(MarkedIdRec{id});
         std::vector<uint16_t> shapes;
         for (const SRec& s : doc_each_shape_on_level(p.doc, level))
@@ -252,7 +258,8 @@ void mouse_mark_in_rect(LinksContext& p, int32_t kind, int32_t level, const Rct&
         for (uint16_t id : shapes) p.registry.marked_shape.append(MarkedIdRec{id});
         std::vector<MarkedLinkRec> links;
         for (const LabelPtRec& l : p.links.label_pt.each())
-            if (inside(l.x1, l.y1, box) && inside(l.x2, l.y2, box)) links.push_back(MarkedLinkRec{l.from, l.to});
+            if ((!pass_over || l.scale == scale) && inside(l.x1, l.y1, box) && inside(l.x2, l.y2, box))
+                links.push_back(MarkedLinkRec{l.from, l.to});
         for (const MarkedLinkRec& m : links) p.registry.marked_link.append(m);
     }
 }

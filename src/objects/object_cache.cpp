@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "objects/object_render.h"
 #include "platform/message_box.h"
 #include "store/access.h"
 #include "store/menu_state.h"
@@ -13,13 +14,17 @@ void obj_record_rect(ObjectsContext& p, ObjTarget& target, uint16_t id, bool mar
                      int32_t side_spread, int32_t top_bottom_spread) {
     // A paint that keeps the last paint's records draws only the handles.
     if (target.record) {
-        const ObjRectRec rec{id, level, r.left, r.top, r.right, r.bottom, side_spread, top_bottom_spread};
+        const ObjRectRec rec{id,          level, r.left, r.top, r.right, r.bottom, side_spread, top_bottom_spread,
+                             p.objects.scale};
+        auto& rects = p.objects.objrect;
         const uint32_t slot = std::exchange(target.record_slot, 0);
-        if (slot && p.objects.objrect.revive(slot, rec)) {
-        } else if (target.record_in_front) {
-            p.objects.objrect.prepend(rec);
+        if (slot && rects.alive(slot)) {
+            rects.replace(slot, rec);
+            target.recorded_slot = slot;
+        } else if (slot && rects.revive(slot, rec)) {
+            target.recorded_slot = slot;
         } else {
-            p.objects.objrect.append(rec);
+            target.recorded_slot = target.record_in_front ? rects.prepend(rec) : rects.append(rec);
         }
         if (level > target.current_level) {
             const Pnt centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -36,10 +41,22 @@ void obj_clear_rects(ObjectsContext& p) {
     p.objects.laid_out.clear();
     p.objects.records_kept = false;
     p.objects.patch.reset();
+    p.objects.stale.reset();
 }
 
+namespace {
+
+// The record, laid out at the last paint's scale if it was laid out at
+// another (in its place, so the pointer stands).
+const ObjRectRec* up_to_date(const ObjectsContext& p, const ObjRectRec* r) {
+    if (r && r->scale != p.objects.scale) obj_bring_up_to_date(p, r->id);
+    return r;
+}
+
+}  // namespace
+
 std::optional<Rct> obj_get_rect(const ObjectsContext& p, uint16_t id) {
-    const ObjRectRec* r = p.objects.objrect.first_with_key(id);
+    const ObjRectRec* r = up_to_date(p, p.objects.objrect.first_with_key(id));
     if (!r) return std::nullopt;
     return Rct{r->left, r->top, r->right, r->bottom};
 }
@@ -51,7 +68,7 @@ std::optional<Pnt> obj_get_device_centre(const ObjectsContext& p, uint16_t id) {
 }
 
 const ObjRectRec* obj_level_rect(const ObjectsContext& p, uint16_t id, int32_t level) {
-    return p.objects.objrect.first_with_key(id, [=](const ObjRectRec& r) { return r.level == level; });
+    return up_to_date(p, p.objects.objrect.first_with_key(id, [=](const ObjRectRec& r) { return r.level == level; }));
 }
 
 void obj_set_marked(ObjectsContext& p, uint16_t id) {

@@ -2,8 +2,11 @@
 // paint, and the device centre of the objects drawn on levels behind the
 // current one. The view empties it at the start of every paint that lays
 // the diagram out again (a paint after which nothing the layout depends on
-// has changed keeps it); between paints it is the only record of where
-// objects lie. Also the marking of one object and the duplicate-ID warning.
+// has changed keeps it, and so does one that only draws at another scale,
+// laying out again what it draws and leaving the other records to be laid
+// out again when they are read); between paints it is the only record of
+// where objects lie. Also the marking of one object and the duplicate-ID
+// warning.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +37,8 @@ std::optional<Rct> obj_get_rect(const ObjectsContext& p, uint16_t id);
 // The device centre of the object's first objrect_dp_ record.
 std::optional<Pnt> obj_get_device_centre(const ObjectsContext& p, uint16_t id);
 // Every record, in drawing order (read id, level, left, top, right, bottom).
+// A record a paint at another scale left is laid out again at the last
+// paint's scale when it is read (obj_bring_up_to_date).
 inline auto obj_drawn_on_level(const ObjectsContext& p);
 // The first record of the object on that level.
 const ObjRectRec* obj_level_rect(const ObjectsContext& p, uint16_t id, int32_t level);
@@ -52,5 +57,9 @@ void obj_warn_duplicate_id(ObjectsContext& p, const std::string& old_text, const
 #include "objects/context.h"
 
 namespace vp {
-inline auto obj_drawn_on_level(const ObjectsContext& p) { return p.objects.objrect.each(); }
+void obj_bring_all_up_to_date(const ObjectsContext& p);
+inline auto obj_drawn_on_level(const ObjectsContext& p) {
+    obj_bring_all_up_to_date(p);
+    return p.objects.objrect.each();
+}
 }  // namespace vp

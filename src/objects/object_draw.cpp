@@ -42,12 +42,15 @@ Rct union_box(const Rct& a, const Rct& b) {
 // from r's top): a line as wide as the whole label to either side, and as
 // many lines below as words can break it into, each as high as two line
 // heights, with the handles' margin around.
+// The width a label's lines are counted against by label_reach.
+int64_t label_column(const Rct& r) { return std::max<int64_t>(std::llabs(int64_t(r.right) - r.left) - 10, 10); }
+
 Rct label_reach(const Rct& r, int64_t text_width, int64_t text_height, int64_t line_height) {
     const int64_t tw = std::max<int64_t>(text_width, 0);
     const int64_t lh = std::max<int64_t>({std::llabs(line_height), text_height, 1});
     const int64_t left = std::min(r.left, r.right), right = std::max(r.left, r.right);
     const int64_t top = std::max(r.top, r.bottom), bottom = std::min(r.top, r.bottom);
-    const int64_t lines = 2 * tw / std::max<int64_t>(right - left - 10, 10) + 2;
+    const int64_t lines = 2 * tw / label_column(r) + 2;
     return clamped_box(left - tw - reach_margin, top + 2 * lh + reach_margin, right + tw + reach_margin,
                        bottom - 2 * lh * lines - reach_margin);
 }
@@ -242,16 +245,19 @@ void draw_fixed_symbol(Ctx& c, int32_t width_param) {
 // What an icon's drawing can reach: its square, its label below it or in a
 // column to its right (icon_width > 0 for fixed-width icons), its handles;
 // the scale's mark stands wherever its value puts it.
-std::optional<Rct> icon_reach(const ObjDrawRequest& rq, int32_t icon_width) {
+// With `column`, the width the label's lines are counted against.
+std::optional<Rct> icon_reach(const ObjDrawRequest& rq, int32_t icon_width, int64_t* column = nullptr) {
     if (rq.shape == icon_scale) return std::nullopt;
     const Rct sq = obj_icon_square(rq.size, rq.x, rq.y);
     if (rq.fixed_width && icon_width > 0) {
-        const Rct column{sq.right + 50, sq.top - 10, sq.right + 50 + 5 * icon_width, sq.bottom};
-        return union_box(grown(union_box(sq, column), reach_margin),
-                         label_reach(column, rq.text_width, rq.text_height, rq.line_height));
+        const Rct column_rect{sq.right + 50, sq.top - 10, sq.right + 50 + 5 * icon_width, sq.bottom};
+        if (column) *column = label_column(column_rect);
+        return union_box(grown(union_box(sq, column_rect), reach_margin),
+                         label_reach(column_rect, rq.text_width, rq.text_height, rq.line_height));
     }
     const Rct label{sq.left - 25, sq.bottom, sq.right + 25, sq.bottom - 65};
     const Rct recorded{sq.left - 25, sq.top + 15, sq.right + 25, sq.bottom - 65};
+    if (column) *column = label_column(label);
     return union_box(grown(recorded, reach_margin), label_reach(label, rq.text_width, rq.text_height, rq.line_height));
 }
 
@@ -374,8 +380,9 @@ namespace {
 // beyond their rectangle by a word's width to the sides and by their lines
 // downward, so the bound allows for both: a line broken before a word that
 // does not fit holds more than half the width, so a label needs at most two
-// lines for every width of its text, and one more.
-std::optional<Rct> drawing_reach(ObjectsContext& p, const ObjDrawRequest& rq) {
+// lines for every width of its text, and one more. With `column`, the width
+// its label's lines are counted against (0: the label does not wrap).
+std::optional<Rct> drawing_reach(ObjectsContext& p, const ObjDrawRequest& rq, int64_t* column = nullptr) {
     const int64_t size = std::llabs(int64_t(rq.size));
     const int64_t k = int64_t(rq.size) - 5;
     const int64_t hh = std::llabs((3 * k) / 2 + rq.line_height);
@@ -406,11 +413,15 @@ std::optional<Rct> drawing_reach(ObjectsContext& p, const ObjDrawRequest& rq) {
                 half_w = 5 * size + 80, half_h = half_w;
                 break;
             }
-            if (rq.shape >= obj_icon_first) return icon_reach(rq, draw_size(doc_get_param(p.doc, param_icon_width)));
+            if (rq.shape >= obj_icon_first)
+                return icon_reach(rq, draw_size(doc_get_param(p.doc, param_icon_width)), column);
             return std::nullopt;
     }
+    if (column) *column = 0;
     if (wrapped) {
-        const int64_t lines = 2 * tw / std::max<int64_t>(2 * half_w - 60, 10) + 2;
+        const int64_t wraps_at = std::max<int64_t>(2 * half_w - 60, 10);
+        if (column) *column = wraps_at;
+        const int64_t lines = 2 * tw / wraps_at + 2;
         half_w += tw / 2;
         half_h += lines * std::max<int64_t>(rq.text_height, std::llabs(rq.line_height)) + 2 * std::llabs(rq.line_height);
     }
@@ -424,6 +435,17 @@ std::optional<Rct> drawing_reach(ObjectsContext& p, const ObjDrawRequest& rq) {
 std::optional<Rct> draw_shape(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq);
 
 }  // namespace
+
+std::optional<ObjBareReach> obj_bare_reach(ObjectsContext& p, const ObjDrawRequest& rq) {
+    ObjDrawRequest bare = rq;
+    bare.text_width = bare.text_height = 0;
+    int64_t column = 0;
+    const std::optional<Rct> r = drawing_reach(p, bare, &column);
+    if (!r) return std::nullopt;
+    const auto far = [](int64_t a, int64_t b) { return int32_t(std::min<int64_t>(std::llabs(a - b), INT32_MAX)); };
+    return ObjBareReach{std::max(far(r->left, rq.x), far(r->right, rq.x)),
+                        std::max(far(r->top, rq.y), far(r->bottom, rq.y)), int32_t(std::min<int64_t>(column, INT32_MAX))};
+}
 
 std::optional<Rct> obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq) {
     DrawContext& dc = target.dc;

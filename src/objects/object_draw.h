@@ -49,6 +49,19 @@ struct ObjDrawRequest {
 // once drawn (pictures, icons, symbols, fixed widths).
 std::optional<Rct> obj_draw(ObjectsContext& p, ObjTarget& target, const ObjDrawRequest& rq);
 
+// How far the drawing of the object reaches beyond its place (x, y) with a
+// label of no width and no height, across and up and down, and the width
+// its label's lines are counted against (0: it does not wrap). A label of
+// width w and height h adds to obj_draw's answer at most one and a half w
+// across, and, when it wraps, up to (w / column + 3) times four of the
+// larger of h and the line height up and down. Nothing where obj_draw
+// answers nothing or the box is known only once drawn.
+struct ObjBareReach {
+    int32_t x = 0, y = 0;
+    int32_t column = 0;
+};
+std::optional<ObjBareReach> obj_bare_reach(ObjectsContext& p, const ObjDrawRequest& rq);
+
 // Line height of a font size parameter: 2.85 x (10 + size) rounded.
 int32_t obj_line_height(int32_t font_size_param);
 

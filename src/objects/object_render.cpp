@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "objects/context.h"
 #include "objects/font_service.h"
@@ -190,6 +191,10 @@ public:
     // Lays out and draws one object; answers whether it has a drawing and
     // the box that drawing can reach (unbounded when unknown).
     bool draw_object(const JRec& o, LaidOutObject& laid);
+    // Lays out again in its places, and draws where the target shows it,
+    // the object of a laid-out slot, which a paint laid out at another
+    // scale.
+    void lay_out_again(LaidOutLevel& laid_out, uint32_t slot, const JRec& o);
     // Lays out again the objects an edit changed, without drawing them yet.
     void bring_patch_up_to_date(LaidOutLevel& laid_out, const ObjectsPatch& patch);
     // Measures the labels in the object font together, before the walk
@@ -214,6 +219,8 @@ private:
                                    shown_storage_);
     }
     ObjDrawRequest request_of(const JRec& o, bool alt);
+    // What the object's drawing can reach at every scale.
+    ObjectReach bound_of(const ObjDrawRequest& rq, bool alt, bool drop);
 
     ObjectsContext& p_;
     ObjTarget& target_;
@@ -269,7 +276,11 @@ bool ObjectPainter::draw_object(const JRec& o, LaidOutObject& laid) {
     dc_.set_text_colour(black_id_ == 0 && dark ? id_white_ : id_black_);
     if (background_) dc_.set_background_colour(*background_);
 
-    std::optional<Rct> reach = obj_draw(p_, target_, request_of(o, alt));
+    const ObjDrawRequest rq = request_of(o, alt);
+    target_.recorded_slot = 0;
+    std::optional<Rct> reach = obj_draw(p_, target_, rq);
+    const uint32_t recorded = target_.recorded_slot;
+    const ObjectReach bound = bound_of(rq, alt, drop);
     const std::optional<Rct> column = obj_draw_drop_text(p_, target_, drop, o.colour, o.text_window_place, o.id, format_);
     if (alt || drop) dc_.set_font(object_font_);
     // A dropped text is clipped to its column, which the object's box takes
@@ -281,8 +292,53 @@ bool ObjectPainter::draw_object(const JRec& o, LaidOutObject& laid) {
         else
             reach.reset();
     }
-    laid = LaidOutObject{o.id, &o, reach.value_or(Rct{}), reach.has_value()};
+    laid = LaidOutObject{o.id, &o, reach.value_or(Rct{}), reach.has_value(), recorded, p_.objects.scale, bound};
     return true;
+}
+
+ObjectReach ObjectPainter::bound_of(const ObjDrawRequest& rq, bool alt, bool drop) {
+    ObjectReach b;
+    b.any = true;
+    // A control character (a tab) advances as far as the next tab stop,
+    // whatever the font's size; a dropped text reaches as far as its column.
+    const bool control = std::any_of(rq.label.begin(), rq.label.end(), [](char c) { return uint8_t(c) < 0x20; });
+    const std::optional<ObjBareReach> bare = drop || control ? std::nullopt : obj_bare_reach(p_, rq);
+    if (!bare) {
+        b.unbounded = true;
+        return b;
+    }
+    b.places = Rct{rq.x, rq.y, rq.x, rq.y};
+    b.beyond_x = bare->x;
+    b.beyond_y = bare->y;
+    b.column = bare->column;
+    b.line = int32_t(std::min<int64_t>(std::llabs(int64_t(rq.line_height)), INT32_MAX));
+    b.label = LabelWidths{dc_.text_width_range(rq.label), uint8_t(alt ? 2 : 1), rq.text_width, rq.text_width};
+    return b;
+}
+
+void ObjectPainter::lay_out_again(LaidOutLevel& laid_out, uint32_t slot, const JRec& o) {
+    auto& rects = p_.objects.objrect;
+    const uint64_t before = rects.generation();
+    const uint32_t record = laid_out.objects.at_slot(slot).record;
+    const bool recording = target_.record;
+    target_.record = true;
+    target_.record_slot = record;
+    // The label's width at the earlier scale still holds of its width at
+    // every scale.
+    const TextWidthRange earlier = laid_out.objects.at_slot(slot).bound.label.range;
+    LaidOutObject laid;
+    if (draw_object(o, laid)) {
+        laid.bound.label.range.narrow(earlier);
+        laid_out.objects.replace(slot, laid);
+    } else {
+        // It has no drawing any more (its colour is none): as a layout
+        // afresh, no records.
+        laid_out.objects.erase(slot);
+        if (record && rects.alive(record)) rects.erase(record);
+    }
+    target_.record_slot = 0;
+    target_.record = recording;
+    p_.objects.freshened += rects.generation() - before;
 }
 
 // Their old records go, their new ones stand before or behind the others, or
@@ -353,19 +409,160 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
     if (kept && laid_out) {
         // The objects an edit changed are laid out again first.
         if (const std::optional<ObjectsPatch>& patch = p.objects.patch) painter.bring_patch_up_to_date(*laid_out, *patch);
-        // Only what meets the visible area is laid out again, and nothing is
-        // recorded: the records of the last paint still hold.
+        // Only what can meet the visible area is drawn, and nothing is
+        // recorded: the records of the last paint still hold. An object
+        // laid out at another scale is laid out again in its places first.
+        const ReachScale scale = obj_reach_scale(p, target.dc);
         target.record = false;
         LaidOutObject again;
+        DrawnTable<LaidOutObject>& objects = laid_out->objects;
+        const uint32_t now = p.objects.scale;
         laid_out->shown.for_each_visible(
-            laid_out->objects, target.dc,
-            [](const LaidOutObject& o) { return o.bounded ? std::optional<Rct>(o.reach) : std::nullopt; },
-            [&](const LaidOutObject& o) { painter.draw_object(*o.rec, again); });
+            objects, target.dc,
+            [](const LaidOutObject& o) {
+                return LaidOutBound<ObjectReach>{o.bound, BoxReach::of(o.bounded ? std::optional(o.reach) : std::nullopt),
+                                                 o.scale, false, o.bound.unbounded};
+            },
+            [&](const LaidOutBound<ObjectReach>& b) {
+                return b.box(now, [&](const ObjectReach& r) { return obj_reach_box(r, scale); });
+            },
+            [&](const LaidOutObject& o, const LaidOutBound<ObjectReach>&) {
+                if (o.scale != now) return obj_reach_box(o.bound, scale);
+                return o.bounded ? std::optional<Rct>(o.reach) : std::nullopt;
+            },
+            [&](const LaidOutObject& o) {
+                if (o.scale == now) painter.draw_object(*o.rec, again);
+                else painter.lay_out_again(*laid_out, objects.first_slot_with_key(o.id, [&](const LaidOutObject& l) {
+                    return &l == &o;
+                }), *o.rec);
+            },
+            now);
         target.record = true;
         return;
     }
     if (!laid_out) laid_out = &p.objects.laid_out.try_emplace(level, level).first->second;
     painter.lay_out_all(*laid_out);
+}
+
+namespace {
+
+// Reaches beyond this are taken as unbounded, as the object drawing takes
+// them.
+constexpr int64_t bound_limit = int64_t(1) << 30;
+
+}  // namespace
+
+ReachScale obj_reach_scale(ObjectsContext& p, DrawContext& dc) {
+    ReachScale s;
+    dc.set_font(obj_font(p, font_kind_alt));
+    s.alt_font = dc.text_scale();
+    dc.set_font(obj_font(p, font_kind_object));
+    s.object_font = dc.text_scale();
+    return s;
+}
+
+std::optional<std::pair<int64_t, int64_t>> obj_reach_margins(const ObjectReach& r, const ReachScale& s) {
+    if (r.unbounded) return std::nullopt;
+    const auto widths = s.widths(r.label);
+    if (!widths) return std::nullopt;
+    const int64_t width = widths->second;
+    const int64_t height = std::max(s.object_font.line, s.alt_font.line);
+    const int64_t line = std::max<int64_t>({height, r.line, 1});
+    // What obj_bare_reach says a label of that width and height adds.
+    const int64_t across = int64_t(r.beyond_x) + width + width / 2 + 2;
+    const int64_t up_down = int64_t(r.beyond_y) + (r.column == 0 ? 0 : (width / r.column + 3) * 4 * line);
+    if (across > bound_limit || up_down > bound_limit) return std::nullopt;
+    return std::pair{across, up_down};
+}
+
+std::optional<Rct> obj_reach_box(const ObjectReach& r, const ReachScale& s) {
+    const auto m = obj_reach_margins(r, s);
+    if (!m) return std::nullopt;
+    const auto c = [](int64_t v) { return int32_t(std::clamp(v, -bound_limit, bound_limit)); };
+    return Rct{c(int64_t(r.places.left) - m->first), c(int64_t(r.places.top) + m->second),
+               c(int64_t(r.places.right) + m->first), c(int64_t(r.places.bottom) - m->second)};
+}
+
+ObjTarget obj_stale_target(StaleLayout& s) {
+    s.dc.set_mapping(s.mapping);
+    s.dc.set_visible_area(std::nullopt);
+    s.dc.set_drawing_suppressed(true);
+    ObjTarget target(s.dc);
+    target.kind = ObjTargetKind::view_window;
+    target.current_level = s.current_level;
+    target.zoom_percent = s.zoom_percent;
+    target.client_height = s.client_height;
+    return target;
+}
+
+namespace {
+
+// A painter of the stale layout's level in its own context.
+struct StalePainting {
+    StalePainting(ObjectsContext& p, StaleLayout& s)
+        : target(obj_stale_target(s)), painter(p, target, s.level, paint_kind_window) {}
+    ObjTarget target;
+    ObjectPainter painter;
+};
+
+// The objects changed since the paint that left the stale layout, sorted;
+// nothing when the log no longer knows them all.
+std::optional<std::vector<uint16_t>> changed_since_paint(const ObjectsContext& p, const StaleLayout& s) {
+    const auto changed = p.notifier.objects_changed.since(s.objects_read);
+    if (!changed) return std::nullopt;
+    std::vector<uint16_t> ids;
+    for (uint64_t k : *changed) ids.push_back(uint16_t(k));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Lays out again the objects of the stale layout's level laid out at
+// another scale among the slots that `each_slot` hands over (every slot,
+// or one object's).
+template <class EachSlot>
+void bring_up_to_date(const ObjectsContext& reader, EachSlot each_slot) {
+    // A reader of the records fills them as a cache fills itself.
+    ObjectsContext& p = const_cast<ObjectsContext&>(reader);
+    StaleLayout* s = p.objects.stale.get();
+    if (!s) return;
+    const auto found = p.objects.laid_out.find(s->level);
+    if (found == p.objects.laid_out.end()) return;
+    LaidOutLevel& laid_out = found->second;
+    std::vector<uint32_t> stale;
+    each_slot(laid_out.objects, [&](uint32_t slot) {
+        if (laid_out.objects.at_slot(slot).scale != p.objects.scale) stale.push_back(slot);
+    });
+    if (stale.empty()) return;
+    // In a paint every record is the document's (its patch is laid out);
+    // between paints what changed since waits for the next paint, which
+    // lays it out again.
+    std::optional<std::vector<uint16_t>> changed;
+    if (!p.objects.records_kept && !(changed = changed_since_paint(p, *s))) return;
+    // In a paint, where the objects at the ends of the links it draws are
+    // read one by one, one painter serves them all.
+    std::shared_ptr<StalePainting> painting = std::static_pointer_cast<StalePainting>(s->painting);
+    if (!painting) painting = std::make_shared<StalePainting>(p, *s);
+    if (p.objects.records_kept) s->painting = painting;
+    for (uint32_t slot : stale) {
+        const LaidOutObject& o = laid_out.objects.at_slot(slot);
+        if (changed && std::binary_search(changed->begin(), changed->end(), o.id)) continue;
+        painting->painter.lay_out_again(laid_out, slot, *o.rec);
+    }
+}
+
+}  // namespace
+
+void obj_bring_up_to_date(const ObjectsContext& p, uint16_t id) {
+    if (!p.objects.stale) return;
+    bring_up_to_date(p, [id](const DrawnTable<LaidOutObject>& t, const auto& take) { t.for_each_slot_with_key(id, take); });
+}
+
+void obj_bring_all_up_to_date(const ObjectsContext& p) {
+    if (!p.objects.stale) return;
+    bring_up_to_date(p, [](const DrawnTable<LaidOutObject>& t, const auto& take) {
+        for (uint32_t slot = t.begin_slot(); slot != t.end_slot(); ++slot)
+            if (t.alive(slot)) take(slot);
+    });
 }
 
 void obj_draw_sequence_numbers(ObjectsContext& p, ObjTarget& target, int32_t level) {

@@ -6,12 +6,15 @@
 
 #include <QFont>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "objects/object_target.h"
+#include "objects/objects_state.h"
 #include "store/records.h"
 
 namespace vp {
@@ -66,8 +69,47 @@ std::optional<Rct> obj_draw_drop_text(ObjectsContext& p, ObjTarget& target, bool
 
 // The objects of one level, in list order, with their drop texts. kind is
 // paint_kind_window or paint_kind_printer (objects marked No Print/Seq are
-// left out of printed pages).
+// left out of printed pages). A paint that keeps the records of the last
+// one draws the objects whose drawing can reach the target's visible area,
+// laying out again those laid out at another scale.
 void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t kind);
+
+// The object font and the alt font at the scale of a target's mapping, for
+// what labels add to the reach of objects there.
+struct ReachScale {
+    TextScale object_font, alt_font;
+    // The narrowest and the widest labels of those widths are here; nothing
+    // when that is unknown.
+    std::optional<std::pair<int64_t, int64_t>> widths(const LabelWidths& w) const {
+        int64_t low = w.fonts == 0 ? 0 : INT64_MAX, high = 0;
+        for (const TextScale* font : {(w.fonts & 1) ? &object_font : nullptr, (w.fonts & 2) ? &alt_font : nullptr}) {
+            if (!font) continue;
+            const auto one = font->width(w.range);
+            if (!one) return std::nullopt;
+            low = std::min(low, one->first);
+            high = std::max(high, one->second);
+        }
+        return std::pair{low, high};
+    }
+};
+// Leaves the object font selected.
+ReachScale obj_reach_scale(ObjectsContext& p, DrawContext& dc);
+// How far beyond their places the drawings of objects can reach at a scale,
+// across and up and down; nothing when that is unbounded.
+std::optional<std::pair<int64_t, int64_t>> obj_reach_margins(const ObjectReach& r, const ReachScale& s);
+// The box the drawings can reach at a scale; nothing when unbounded.
+std::optional<Rct> obj_reach_box(const ObjectReach& r, const ReachScale& s);
+
+// Lays out again, at the scale of the last paint and in their places, the
+// records of an object laid out at an earlier one (or of every such object),
+// with what the paint left in StaleLayout; nothing when there are none.
+// Between paints an object changed since the last paint is left to the next
+// paint. Readers of the records call these, as a cache fills itself.
+void obj_bring_up_to_date(const ObjectsContext& p, uint16_t id);
+void obj_bring_all_up_to_date(const ObjectsContext& p);
+// The target of a paint of the window at the stale layout's scale, in its
+// own context, drawing nothing.
+ObjTarget obj_stale_target(StaleLayout& s);
 
 // The sequence numbers of the objects of the level, in the font in force.
 void obj_draw_sequence_numbers(ObjectsContext& p, ObjTarget& target, int32_t level);

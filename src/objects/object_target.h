@@ -34,9 +34,12 @@ struct ObjTarget {
     bool record = true;
     // Records go before every other record in drawing order, not behind.
     bool record_in_front = false;
-    // When not 0, the next object rectangle goes into this erased slot of
-    // objrect, between the records around it (ObjectsPatch::between).
+    // When not 0, the next object rectangle goes into this slot of objrect:
+    // an erased one, between the records around it (ObjectsPatch::between),
+    // or the object's own record, laid out again at another scale.
     uint32_t record_slot = 0;
+    // The slot of objrect the last rectangle went into.
+    uint32_t recorded_slot = 0;
 };
 
 // Whether the target is the diagram view window.

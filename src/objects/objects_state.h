@@ -4,15 +4,18 @@
 // current icon.
 #pragma once
 
-#include <cstdint>
 #include <QImage>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/draw_context.h"
 #include "platform/drawn_table.h"
 #include "platform/reach_blocks.h"
 #include "platform/mapping.h"
@@ -31,6 +34,8 @@ struct ObjRectRec {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     int32_t side_spread = 0;
     int32_t top_bottom_spread = 0;
+    // The scale the object was laid out at (ObjectsState::scale).
+    uint32_t scale = 0;
     friend bool operator==(const ObjRectRec&, const ObjRectRec&) = default;
 };
 
@@ -40,6 +45,64 @@ struct ObjRectDpRec {
     uint16_t id = 0;
     int32_t dx = 0, dy = 0;
     friend bool operator==(const ObjRectDpRec&, const ObjRectDpRec&) = default;
+};
+
+// What the label of an object is as wide as at every scale: its width
+// range in the fonts it may be in (1 the object font, 2 the alt font; none:
+// it has no label that moves anything) and its width in logical units where
+// it was laid out, at least and at most. Joined over many objects, it holds
+// each of them.
+struct LabelWidths {
+    TextWidthRange range;
+    uint8_t fonts = 0;
+    int32_t laid_min = 0, laid_max = 0;
+
+    void join(const LabelWidths& o) {
+        if (o.fonts == 0) return;
+        if (fonts == 0) {
+            *this = o;
+            return;
+        }
+        range.join(o.range);
+        fonts |= o.fonts;
+        laid_min = std::min(laid_min, o.laid_min);
+        laid_max = std::max(laid_max, o.laid_max);
+    }
+};
+
+// What the drawing of objects can reach at every scale: their places, how
+// far their drawing reaches beyond them with a label of no width and
+// height, the narrowest width their labels wrap into (0: they do not wrap,
+// and their reach up and down does not grow with them), their labels' line
+// height and widths. At one scale their labels' widths there add to it
+// (obj_reach_box). Joined over many objects, it bounds each of them.
+// Unbounded for what the request does not bound (pictures, symbols,
+// fixed-width bars, dropped texts, labels with control characters).
+struct ObjectReach {
+    Rct places{};  // left, top (the greater Y), right, bottom
+    int32_t beyond_x = 0, beyond_y = 0;
+    int32_t column = 0;
+    int32_t line = 0;
+    LabelWidths label;
+    bool any = false;
+    bool unbounded = false;
+
+    bool empty() const { return !any; }
+    void join(const ObjectReach& o) {
+        if (o.empty()) return;
+        if (empty()) {
+            *this = o;
+            return;
+        }
+        places = Rct{std::min(places.left, o.places.left), std::max(places.top, o.places.top),
+                     std::max(places.right, o.places.right), std::min(places.bottom, o.places.bottom)};
+        beyond_x = std::max(beyond_x, o.beyond_x);
+        beyond_y = std::max(beyond_y, o.beyond_y);
+        column = column == 0 ? o.column : o.column == 0 ? column : std::min(column, o.column);
+        line = std::max(line, o.line);
+        label.join(o.label);
+        unbounded = unbounded || o.unbounded;
+    }
 };
 
 // One object a paint laid out, in drawing order, and the box its drawing
@@ -53,6 +116,11 @@ struct LaidOutObject {
     const JRec* rec = nullptr;
     Rct reach;
     bool bounded = false;
+    // Its slot in objrect (0: it recorded none), the scale it was laid out
+    // at and what it can reach at any scale.
+    uint32_t record = 0;
+    uint32_t scale = 0;
+    ObjectReach bound;
 };
 
 // The objects one paint laid out on one level, found by their ids. A paint
@@ -65,8 +133,9 @@ struct LaidOutLevel {
     explicit LaidOutLevel(int32_t l) : level(l) {}
     int32_t level = 0;
     DrawnTable<LaidOutObject> objects{[](const LaidOutObject& o) { return o.id; }, DrawnTable<LaidOutObject>::Size::small};
-    // The objects' reach by blocks, for finding those a paint shows.
-    ReachBlocks shown;
+    // The objects' reach by blocks, at every scale and as laid out, for
+    // finding those a paint shows.
+    BoundBlocks<LaidOutBound<ObjectReach>> shown;
 };
 
 // The objects an edit changed, which a paint keeping the other records lays
@@ -89,6 +158,28 @@ struct ObjectsPatch {
     std::vector<Between> between;
 };
 
+// The records of a paint at one scale stand in their places after a paint
+// at another (a zoom step), which lays out again only what it shows; this
+// is what the others are laid out again with where a reader needs them: the
+// level the paint drew alone and how it drew it, where the canvas lay (every
+// object whose drawing can reach that is laid out at the paint's scale),
+// how far the change logs of the document were read when it ended (what
+// changed since is laid out again by the next paint, not before it), and a
+// context of its own that measures the labels and draws nothing.
+struct StaleLayout {
+    int32_t level = 0;
+    int32_t current_level = 0;
+    double zoom_percent = 100;
+    int32_t client_height = 0;
+    Mapping mapping;
+    Rct shown{};
+    uint64_t objects_read = 0, links_read = 0;
+    QImage device{1, 1, QImage::Format_RGB32};
+    DrawContext dc{&device};
+    // What lays out objects with it, kept while one paint lasts.
+    std::shared_ptr<void> painting;
+};
+
 struct ObjectsState {
     DrawnTable<ObjRectRec> objrect{[](const ObjRectRec& r) { return r.id; }};
     DrawnTable<ObjRectDpRec> objrect_dp{[](const ObjRectDpRec& r) { return r.id; }};
@@ -98,6 +189,15 @@ struct ObjectsState {
     bool records_kept = false;
     // Set with records_kept when an edit changed some objects or links.
     std::optional<ObjectsPatch> patch;
+    // The scale of the last paint: counted on by each paint at another scale
+    // that keeps the records of the one before. A record or laid-out item of
+    // another scale is laid out again where it is needed; while there may
+    // be such, `stale` tells how.
+    uint32_t scale = 0;
+    std::unique_ptr<StaleLayout> stale;
+    // The generations of objrect that laying out such records again wrote:
+    // they leave what the last paint recorded as it was.
+    uint64_t freshened = 0;
     // Picture files that could not be shown and have been reported; they are
     // drawn with their fallback without a further report.
     std::set<std::string> reported_pictures;

@@ -55,6 +55,7 @@
 #include <cstdint>
 #include <deque>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <memory_resource>
@@ -63,6 +64,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "formats/big_blocks.h"
@@ -217,6 +219,50 @@ struct PlacedText {
     bool unicode = false;
 };
 
+// What the width of a line of text, measured at one pixel size of a font,
+// tells of its width at every pixel size of that font: each character
+// advances by a width proportional to the size, give or take a pixel (the
+// rounding of its advance), so the line's width per pixel
+// of size lies between `low` and `high`. A paint finds with it the objects
+// whose labels can reach the canvas at a new scale before it measures any.
+struct TextWidthRange {
+    float low = 0, high = 0;
+    uint32_t chars = 0;
+    bool known = false;
+    // Keeps the tighter bounds of two measurements of one text in one font.
+    void narrow(const TextWidthRange& o);
+    // Takes in the widths of another text.
+    void join(const TextWidthRange& o);
+};
+
+// A font at one scale: the widths and the line height lines of text have
+// there, in logical units.
+struct TextScale {
+    double units_per_pixel = 0;  // logical units a device pixel spans across
+    int64_t line = 0;    // the line height, logical units
+    int32_t pixels = 0;  // the font's pixel size
+    // Widths follow the pixel size (not so for a font stretched to an
+    // average character width).
+    bool proportional = false;
+    // The narrowest and the widest a line of that range is here; nothing
+    // when that is unknown. (Inline: a paint asks it of many items.)
+    std::optional<std::pair<int64_t, int64_t>> width(const TextWidthRange& r) const {
+        if (!r.known || !proportional || pixels <= 0) return std::nullopt;
+        const double slack = width_slack(r.chars);
+        const double low = std::max(0.0, double(r.low) * pixels - slack);
+        const double high = double(r.high) * pixels + slack;
+        if (high > double(1 << 29)) return std::nullopt;
+        // A size converted to logical units is rounded to the nearest unit.
+        return std::pair{std::max<int64_t>(0, int64_t(std::floor(low * units_per_pixel)) - 1),
+                         int64_t(std::ceil(high * units_per_pixel)) + 1};
+    }
+    // The pixels a line's width may differ by from its characters' advances
+    // in proportion to the pixel size: a character's advance is rounded to
+    // whole pixels (by at most 0.55 of a pixel in the fonts at hand, at every
+    // size from 1 to 200 pixels), so one a character, and two for the line.
+    static double width_slack(uint32_t chars) { return double(chars) + 2.0; }
+};
+
 class DrawContext {
 public:
     // A context that paints on device, opening its painter at the first
@@ -360,6 +406,11 @@ public:
     // Widths are kept per font, device size and text, so a text measured
     // once is not laid out again at the same scale.
     Pnt text_extent(std::string_view text);
+    // The width range (TextWidthRange) of a line of text in the selected
+    // font, from its width here, measured as text_extent measures it.
+    TextWidthRange text_width_range(std::string_view text);
+    // The selected font at this mapping.
+    TextScale text_scale();
     // Keeps the widths, in the selected font, of the lines of plain text that
     // `each` hands to the sink it is given, measuring at once those not kept
     // yet: the first paint of a large diagram asks for tens of thousands of

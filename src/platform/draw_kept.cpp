@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -270,6 +271,48 @@ DrawContext::KeptText& DrawContext::drawn_text(std::string_view text, const QStr
 }
 
 int DrawContext::device_text_width(std::string_view text) { return kept_text(text).width; }
+
+void TextWidthRange::narrow(const TextWidthRange& o) {
+    if (!o.known) return;
+    if (!known) {
+        *this = o;
+        return;
+    }
+    low = std::max(low, o.low);
+    high = std::min(high, o.high);
+}
+
+void TextWidthRange::join(const TextWidthRange& o) {
+    low = std::min(low, o.low);
+    high = std::max(high, o.high);
+    chars = std::max(chars, o.chars);
+    known = known && o.known;
+}
+
+TextWidthRange DrawContext::text_width_range(std::string_view text) {
+    FontWidths& fw = font_widths();
+    const int pixels = fw.font.pixelSize();
+    TextWidthRange r;
+    if (font_.width != 0 || pixels <= 0) return r;
+    r.chars = uint32_t(std::min<size_t>(text.size(), UINT32_MAX));
+    const double width = device_text_width(text), slack = TextScale::width_slack(r.chars);
+    // Rounded outward, so that the bounds hold.
+    r.low = std::nextafter(float(std::max(0.0, (width - slack) / pixels)), 0.0f);
+    r.high = std::nextafter(float((width + slack) / pixels), std::numeric_limits<float>::infinity());
+    r.known = true;
+    return r;
+}
+
+TextScale DrawContext::text_scale() {
+    FontWidths& fw = font_widths();
+    TextScale s;
+    const int32_t x = mapping_.viewport_ext.x;
+    s.units_per_pixel = x == 0 ? 0.0 : std::fabs(double(mapping_.window_ext.x) / x);
+    s.line = magnitude(mapping_.size_to_logical({0, fw.height}).y);
+    s.pixels = fw.font.pixelSize();
+    s.proportional = font_.width == 0;
+    return s;
+}
 
 Pnt DrawContext::text_extent(std::string_view text) {
     const int width = device_text_width(text);

@@ -265,6 +265,13 @@ public:
             if (pred(cell(slot).rec)) return slot;
         return 0;
     }
+    // Calls fn(slot) for the slot of every record with key k, in drawing
+    // order; fn may replace the records, not add or erase any.
+    template <class Fn>
+    void for_each_slot_with_key(uint16_t k, Fn fn) const {
+        const Ends* e = ends_of(k);
+        for (uint32_t slot = e ? e->first : 0; slot != 0; slot = cell(slot).next) fn(slot);
+    }
     // The first record in drawing order with key k that satisfies pred.
     template <class Pred>
     const Record* first_with_key(uint16_t k, Pred pred) const {

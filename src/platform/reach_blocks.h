@@ -16,6 +16,15 @@
 // as the records it changed; they are taken again whole only when the table
 // was emptied or the changes outnumber the blocks. The records are visited
 // in drawing order (ascending slots).
+//
+// A block joins the bounds of its records: boxes (ReachBlocks), or bounds
+// of another kind that a paint turns into boxes only when it asks
+// (BoundBlocks), such as the places of objects with what their labels can
+// add at the scale the paint draws at, so that one set of blocks serves a
+// paint at every scale. A record whose reach is unknown (unbounded) is not
+// joined: its block keeps its slot apart, and a paint visits it whether or
+// not the block's box meets the visible area, so that one such record does
+// not have its whole block visited by every paint.
 #pragma once
 
 #include <algorithm>
@@ -29,65 +38,142 @@
 
 namespace vp {
 
-class ReachBlocks {
+// The bound of records as a box they reach (corners in any order), joined
+// into the box that holds them all; unbounded once one of them can reach
+// anywhere.
+struct BoxReach {
+    Rct box{};  // left, top (the greater Y), right, bottom
+    bool any = false;
+    bool unbounded = false;
+
+    static BoxReach of(const std::optional<Rct>& r) {
+        BoxReach b;
+        b.any = true;
+        if (!r) b.unbounded = true;
+        else b.box = Rct{std::min(r->left, r->right), std::max(r->top, r->bottom), std::max(r->left, r->right),
+                         std::min(r->top, r->bottom)};
+        return b;
+    }
+    bool empty() const { return !any; }
+    void join(const BoxReach& o) {
+        if (o.empty()) return;
+        if (empty()) {
+            *this = o;
+            return;
+        }
+        unbounded = unbounded || o.unbounded;
+        box = Rct{std::min(box.left, o.box.left), std::max(box.top, o.box.top), std::max(box.right, o.box.right),
+                  std::min(box.bottom, o.box.bottom)};
+    }
+    std::optional<Rct> reach() const { return unbounded ? std::nullopt : std::optional<Rct>(box); }
+};
+
+// A bound of records at every scale (Bound) with the boxes they reached
+// where they were laid out, joined while they were all laid out at one
+// scale: a paint at that scale takes the tighter box of the two.
+template <class Bound>
+struct LaidOutBound {
+    Bound bound;
+    BoxReach laid;
+    uint64_t scale = 0;
+    bool mixed = false;  // laid out at more than one scale
+    bool unbounded = false;
+
+    bool empty() const { return bound.empty(); }
+    void join(const LaidOutBound& o) {
+        if (o.empty()) return;
+        if (empty()) {
+            *this = o;
+            return;
+        }
+        bound.join(o.bound);
+        laid.join(o.laid);
+        mixed = mixed || o.mixed || o.scale != scale;
+        unbounded = unbounded || o.unbounded;
+    }
+    // The box at scale `now`, box_of(bound) answering the bound's there.
+    template <class BoxOf>
+    std::optional<Rct> box(uint64_t now, BoxOf box_of) const {
+        if (!mixed && scale == now) return laid.reach();
+        return box_of(bound);
+    }
+};
+
+// Blocks of a table's slots, each with the joined bound of its records.
+// Bound is default-constructed empty and has empty(), join() and
+// `unbounded` (for a record of unknown reach); the paint
+// gives the box of a bound (nothing: unbounded) when it asks.
+template <class Bound>
+class BoundBlocks {
 public:
     static constexpr uint32_t block_size = 64;
 
-    // Calls visit(record) for every live record of table whose reach meets
-    // the visible area of dc, in drawing order. reach(record) answers the
-    // box the record's drawing can reach, or nothing when that is unknown
-    // (such a record is always visited).
-    template <class Record, class Reach, class Visit>
-    void for_each_visible(const DrawnTable<Record>& table, const DrawContext& dc, Reach reach, Visit visit) {
-        if (!taken_ || generation_ != table.generation()) follow(table, reach);
+    // Calls visit(record) for every live record of table that can meet the
+    // visible area of dc, in drawing order: bound_of(record) answers the
+    // record's bound, box_of(bound) the box the records it joins reach now,
+    // and reach(record, block) the box one record reaches now (within its
+    // bound's; `block` is the joined bound of its block, which it may take
+    // for a first rough answer), each nothing when that is unknown (such a
+    // record is always visited). The boxes of the blocks are kept for the
+    // calls with the same `scale` (a number that changes whenever box_of
+    // may answer otherwise).
+    template <class Record, class BoundOf, class BoxOf, class Reach, class Visit>
+    void for_each_visible(const DrawnTable<Record>& table, const DrawContext& dc, BoundOf bound_of, BoxOf box_of,
+                          Reach reach, Visit visit, uint64_t scale = 0) {
+        if (!taken_ || generation_ != table.generation()) follow(table, bound_of);
         const uint32_t begin = table.begin_slot(), end = table.end_slot();
+        const auto test = [&](uint32_t slot, const Bound& bound) {
+            if (!table.alive(slot)) return;
+            const Record& rec = table.at_slot(slot);
+            const std::optional<Rct> r = reach(rec, bound);
+            if (!r || dc.rect_visible(*r)) visit(rec);
+        };
         for (size_t b = 0; b < blocks_.size(); ++b) {
-            const Block& block = blocks_[b];
-            if (!block.any || (!block.unbounded && !dc.rect_visible(block.box))) continue;
+            Block& block = blocks_[b];
+            if (!block.box_known || block.box_scale != scale) {
+                block.box = block.bound.empty() ? std::optional<Rct>(Rct{}) : box_of(block.bound);
+                block.box_scale = scale;
+                block.box_known = true;
+            }
+            const std::optional<Rct>& box = block.box;
+            if (box && (block.bound.empty() || !dc.rect_visible(*box))) {
+                // Only the records of unknown reach.
+                for (uint32_t slot : block.unknown) test(slot, block.bound);
+                continue;
+            }
             const uint64_t first = (uint64_t(first_block_) + b) * block_size;
             const uint32_t from = uint32_t(std::max<uint64_t>(first, begin));
             const uint32_t to = uint32_t(std::min<uint64_t>(first + block_size, end));
-            for (uint32_t slot = from; slot < to; ++slot) {
-                if (!table.alive(slot)) continue;
-                const Record& rec = table.at_slot(slot);
-                const std::optional<Rct> r = reach(rec);
-                if (!r || dc.rect_visible(*r)) visit(rec);
-            }
+            for (uint32_t slot = from; slot < to; ++slot) test(slot, block.bound);
         }
     }
 
 private:
-    struct Block {
-        Rct box{};  // left, top (the greater Y), right, bottom
-        bool any = false;
-        bool unbounded = false;
-    };
-
-    template <class Record, class Reach>
-    void follow(const DrawnTable<Record>& table, Reach reach) {
+    template <class Record, class BoundOf>
+    void follow(const DrawnTable<Record>& table, BoundOf bound_of) {
         const auto& changed = table.changed_slots();
         if (!taken_ || epoch_ != table.epoch() || changed.size() < changes_seen_ ||
             changed.size() - changes_seen_ > blocks_.size()) {
-            take(table, reach);
+            take(table, bound_of);
             return;
         }
         span(table);
         for (size_t i = changes_seen_; i < changed.size(); ++i) {
             const uint32_t slot = changed[i];
-            if (table.alive(slot)) add(blocks_[slot / block_size - first_block_], reach(table.at_slot(slot)));
+            if (table.alive(slot)) join(slot, bound_of(table.at_slot(slot)));
         }
         changes_seen_ = changed.size();
         generation_ = table.generation();
     }
 
-    template <class Record, class Reach>
-    void take(const DrawnTable<Record>& table, Reach reach) {
+    template <class Record, class BoundOf>
+    void take(const DrawnTable<Record>& table, BoundOf bound_of) {
         const uint32_t begin = table.begin_slot(), end = table.end_slot();
         blocks_.clear();
         first_block_ = begin / block_size;
         span(table);
         for (uint32_t slot = begin; slot < end; ++slot)
-            if (table.alive(slot)) add(blocks_[slot / block_size - first_block_], reach(table.at_slot(slot)));
+            if (table.alive(slot)) join(slot, bound_of(table.at_slot(slot)));
         generation_ = table.generation();
         epoch_ = table.epoch();
         changes_seen_ = table.changed_slots().size();
@@ -108,21 +194,26 @@ private:
         if (size_t(last - first_block_) + 1 > blocks_.size()) blocks_.resize(size_t(last - first_block_) + 1);
     }
 
-    // Grows the block's box by a record's reach (nothing: unbounded).
-    static void add(Block& block, const std::optional<Rct>& r) {
-        if (!r) {
-            block.unbounded = block.any = true;
+    // The joined bound of a block's records of known reach, and the slots of
+    // those of unknown reach, ascending.
+    struct Block {
+        Bound bound;
+        std::vector<uint32_t> unknown;
+        // The box of the bound at a scale, once asked.
+        std::optional<Rct> box;
+        uint64_t box_scale = 0;
+        bool box_known = false;
+    };
+
+    void join(uint32_t slot, const Bound& bound) {
+        Block& block = blocks_[slot / block_size - first_block_];
+        if (!bound.unbounded) {
+            block.bound.join(bound);
+            block.box_known = false;
             return;
         }
-        const Rct n{std::min(r->left, r->right), std::max(r->top, r->bottom), std::max(r->left, r->right),
-                    std::min(r->top, r->bottom)};
-        if (!block.any) {
-            block.box = n;
-            block.any = true;
-        } else {
-            block.box = Rct{std::min(block.box.left, n.left), std::max(block.box.top, n.top),
-                            std::max(block.box.right, n.right), std::min(block.box.bottom, n.bottom)};
-        }
+        const auto at = std::lower_bound(block.unknown.begin(), block.unknown.end(), slot);
+        if (at == block.unknown.end() || *at != slot) block.unknown.insert(at, slot);
     }
 
     std::vector<Block> blocks_;
@@ -131,6 +222,27 @@ private:
     size_t changes_seen_ = 0;
     uint32_t first_block_ = 0;  // the number of the first block's slots over block_size
     bool taken_ = false;
+};
+
+// Blocks of records whose bound is the box they reach.
+class ReachBlocks {
+public:
+    static constexpr uint32_t block_size = BoundBlocks<BoxReach>::block_size;
+
+    // Calls visit(record) for every live record of table whose reach meets
+    // the visible area of dc, in drawing order. reach(record) answers the
+    // box the record's drawing can reach, or nothing when that is unknown
+    // (such a record is always visited).
+    template <class Record, class Reach, class Visit>
+    void for_each_visible(const DrawnTable<Record>& table, const DrawContext& dc, Reach reach, Visit visit) {
+        blocks_.for_each_visible(
+            table, dc, [&](const Record& r) { return BoxReach::of(reach(r)); },
+            [](const BoxReach& b) { return b.reach(); }, [&](const Record& r, const BoxReach&) { return reach(r); },
+            visit);
+    }
+
+private:
+    BoundBlocks<BoxReach> blocks_;
 };
 
 }  // namespace vp

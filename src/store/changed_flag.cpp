@@ -125,6 +125,13 @@ std::vector<uint64_t> digests(const FactTable<R>& t) {
 template <class R>
 bool same_as_saved(const FactTable<R>& t, const std::vector<uint64_t>& saved) {
     if constexpr (found_by_key<R>) return digests(t) == saved;
+    // A record added or rewritten goes to the end of the table, so the last
+    // record written tells most edits apart from the saved document at once,
+    // without a walk over the whole table.
+    const R* last = t.last();
+    while (last && !written_as_is(*last)) last = t.previous_of(*last);
+    if (!last) return saved.empty();
+    if (saved.empty() || saved.back() != digest_of(*last)) return false;
     size_t i = 0;
     for (const R& r : t.each()) {
         if (!written_as_is(r)) continue;

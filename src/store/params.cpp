@@ -108,6 +108,22 @@ void doc_set_param(StoreContext& p, int32_t key, int32_t value) {
 
 bool doc_is_count_param(int32_t key) { return key == param_object_count || key == param_link_count; }
 
+bool doc_param_drawn(int32_t key) {
+    switch (key) {
+    case param_zoom_percent:
+    case param_lowest_level:
+    case param_highest_level:
+    case param_current_colour:
+    case param_current_object_kind:
+    case param_current_link_kind:
+    case param_current_point_symbol:
+    case param_object_count:
+    case param_link_count:
+    case param_format_release: return false;
+    default: return true;
+    }
+}
+
 bool doc_is_computed_param(int32_t key) {
     return std::find(std::begin(computed_params), std::end(computed_params), key) != std::end(computed_params);
 }

@@ -282,6 +282,11 @@ void doc_set_param(StoreContext& p, int32_t key, int32_t value);
 void doc_put_param(Document& d, int32_t key, int32_t value);
 // Whether the key is one of the counts doc_put_param records.
 bool doc_is_count_param(int32_t key);
+// Whether the diagram shows what the parameter holds, so that a paint draws
+// anew when it changes: every parameter but the zoom (the view repaints
+// itself when it zooms), the range of levels in use, the current colour and
+// tools, the counts and the format release.
+bool doc_param_drawn(int32_t key);
 // Whether the key is one the program computes from the records: the range
 // of levels in use and the counts of objects and links. A save writes them
 // last, in this order, and where they stand in the table carries nothing.

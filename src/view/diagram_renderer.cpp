@@ -31,7 +31,10 @@ void DiagramRenderer::clear_caches() {
 }
 
 DiagramRenderer::Generations DiagramRenderer::generations() const {
-    return {p_.objects.objrect.generation(), p_.objects.objrect_dp.generation(), p_.links.label_pt.generation()};
+    // Records laid out again at the last paint's scale, where they were
+    // read, are what that paint would have recorded.
+    return {p_.objects.objrect.generation() - p_.objects.freshened, p_.objects.objrect_dp.generation(),
+            p_.links.label_pt.generation() - p_.links.freshened};
 }
 
 std::array<uint64_t, 11> DiagramRenderer::table_generations() const {
@@ -65,7 +68,9 @@ constexpr size_t patch_changes_max = 256;
 
 // Whether, since the last paint, only objects and links (and the shapes
 // and points, which no record holds) changed, and of the parameters only
-// the range of the levels in use, which every step brings up to date.
+// those the diagram does not show: the range of the levels in use, which
+// every step brings up to date, the counts the status window keeps, the
+// zoom a zoom step records.
 bool only_items_changed(const std::array<uint64_t, 11>& now, const std::array<uint64_t, 11>& then,
                         const FactChangeLog& params_changed, uint64_t params_read) {
     for (size_t i = 0; i < now.size(); ++i) {
@@ -75,7 +80,7 @@ bool only_items_changed(const std::array<uint64_t, 11>& now, const std::array<ui
             const auto params = params_changed.since(params_read);
             if (!params) return false;
             for (uint64_t k : *params)
-                if (k != uint64_t(param_lowest_level) && k != uint64_t(param_highest_level)) return false;
+                if (doc_param_drawn(int32_t(k))) return false;
             continue;
         }
         if (!recorded_table && !unrecorded_table && now[i] != then[i]) return false;
@@ -335,14 +340,40 @@ PaintReuse DiagramRenderer::reuse(const PaintKey& key, const PaintPlan& plan) {
     return r;
 }
 
+namespace {
+
+// Whether a paint with key `now` can keep the records of the last one, with
+// key `then`, by laying out again what it draws at its own scale: the same
+// one level drawn at its place, with everything else alike but the mapping
+// (a zoom step, the window resized), and no device centres recorded.
+bool only_the_scale_differs(const PaintKey& now, const PaintKey& then, const ObjectsState& objects) {
+    if (now.levels.size() != 1 || then.levels.size() != 1 || now.levels.front().level != then.levels.front().level ||
+        now.levels.front().level > now.current_level || !objects.objrect_dp.empty())
+        return false;
+    PaintKey same = now;
+    same.levels = then.levels;
+    return same == then;
+}
+
+}  // namespace
+
 PaintReuse DiagramRenderer::reuse_one_level(const PaintKey& key) {
     // A view of one level keeps no picture.
     pictures_.clear();
     PaintKey now = key, then = *last_;
     now.document = then.document = 0;
-    bool keep = now == then;
+    bool rescale = false;
+    bool keep = now == then || (rescale = only_the_scale_differs(now, then, p_.objects));
     // After an edit only what it changed is laid out again, where it can be.
     if (keep && key.document != last_->document) keep = make_patch(key);
+    // At another scale every record stays in its place, to be laid out
+    // again where this paint draws it or a reader reads it.
+    if (keep && rescale) {
+        ++p_.objects.scale;
+        if (!p_.objects.stale) p_.objects.stale = std::make_unique<StaleLayout>();
+        p_.objects.stale->level = key.levels.front().level;
+        note_stale_layout(*key.target);
+    }
     return PaintReuse{keep ? size_t(1) : 0, 0};
 }
 
@@ -539,7 +570,22 @@ void DiagramRenderer::end_level(DrawContext& dc, size_t index) {
     pic->marks = marks_on(plan_.levels, levels);
 }
 
+void DiagramRenderer::note_stale_layout(const DrawContext& target) {
+    StaleLayout& s = *p_.objects.stale;
+    s.painting.reset();
+    const ViewPosition pos = view_get_position(p_);
+    s.current_level = pos.level;
+    s.zoom_percent = pos.zoom / 100.0;
+    s.mapping = target.mapping();
+    const QSize size = target.device_size();
+    s.client_height = size.height();
+    s.shown = target.mapping().to_logical(Rct{0, 0, size.width(), size.height()});
+    s.objects_read = p_.notifier.objects_changed.position();
+    s.links_read = p_.notifier.links_changed.position();
+}
+
 void DiagramRenderer::paint_done(const PaintKey& key) {
+    if (p_.objects.stale && key.target) note_stale_layout(*key.target);
     p_.objects.records_kept = false;
     p_.objects.patch.reset();
     p_.links.patch.reset();

@@ -68,6 +68,8 @@ private:
     // the patches the paint applies); false when the diagram must be laid
     // out whole.
     bool make_patch(const PaintKey& key);
+    // Notes in StaleLayout how the paint on target draws its level.
+    void note_stale_layout(const DrawContext& target);
     // A paint of one level: the records of the last paint stand when its key
     // is equal, brought up to date with a patch after an edit where one can.
     PaintReuse reuse_one_level(const PaintKey& key);

@@ -66,25 +66,6 @@ constexpr size_t follow_changes_max = 64;
 // its strokes and glyphs.
 constexpr int32_t follow_margin = 3;
 
-// The parameters the diagram does not show: the zoom (the view repaints
-// itself when it zooms), the range of levels in use, the current colour and
-// tools, the counts and the format release.
-bool param_drawn(uint64_t key) {
-    switch (int32_t(key)) {
-    case param_zoom_percent:
-    case param_lowest_level:
-    case param_highest_level:
-    case param_current_colour:
-    case param_current_object_kind:
-    case param_current_link_kind:
-    case param_current_point_symbol:
-    case param_object_count:
-    case param_link_count:
-    case param_format_release: return false;
-    default: return true;
-    }
-}
-
 // The changes a log holds from pos on; pos moves to its end. Nothing when
 // the log no longer knows them all.
 std::optional<std::span<const uint64_t>> take(const FactChangeLog& log, uint64_t& pos) {
@@ -193,7 +174,8 @@ void view_follow_tables(ViewContext& p) {
     whole = any(take(n.points_changed, f.points)) || whole;
     whole = any(take(n.sequence_changed, f.sequence)) || whole;
     whole = any(take(n.clusters_changed, f.clusters)) || whole;
-    whole = whole || !params || std::any_of(params->begin(), params->end(), param_drawn);
+    const auto drawn = [](uint64_t k) { return doc_param_drawn(int32_t(k)); };
+    whole = whole || !params || std::any_of(params->begin(), params->end(), drawn);
     ViewWindow* w = view_get_view_inst(p);
     if (!w) return forget_places(f);
     // The areas are those of one level drawn alone, its items at places the

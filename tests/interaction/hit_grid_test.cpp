@@ -12,11 +12,17 @@
 #include "interaction/hit_geometry.h"
 #include "interaction/hit_grid.h"
 #include "interaction/hit_test.h"
+#include "links/label_boxes.h"
 #include "objects/object_cache.h"
+#include "objects/object_tables.h"
+#include "platform/canvas.h"
 #include "store/lookups.h"
 #include "test_support.h"
 #include "util/numbers.h"
+#include "view/diagram_renderer.h"
 #include "view/view_fixture.h"
+#include "view/view_paint.h"
+#include "view/view_position.h"
 
 namespace vp {
 namespace {
@@ -57,7 +63,8 @@ MouseHit scan_every_record(const InteractionContext& p, int32_t x, int32_t y, in
             if (scan == 1 && below(l.x2, x, 10) && below(l.y2, y, 10)) return hit(hit_link_end, l.from, l.to, level);
             if (scan == 2 && mouse_near_polyline(l.route, x, y, l.x1, l.y1, l.x2, l.y2, l.curvature))
                 return hit(hit_link, l.from, l.to, level);
-            if (scan == 3 && below(l.lx, x, 10) && below(l.ly, y, 10)) return hit(hit_label, l.from, l.to, level);
+            if (scan == 3 && ((below(l.lx, x, 10) && below(l.ly, y, 10)) || link_label_text_at(l, Pnt{x, y})))
+                return hit(hit_label, l.from, l.to, level);
         }
     for (int scan = 0; scan < 3; ++scan)
         for (const SRec& s : doc_each_shape_on_level(p.doc, level)) {
@@ -200,6 +207,70 @@ TEST_F(HitGridTest, LongLinksAmongManySmallObjectsAnswerAsAScan) {
         hits += got.hit_code == hit_link;
     }
     EXPECT_GT(hits, 3000);  // the points met the links' lines, not only their ends
+}
+
+// After a zoom step, whose paint lays out again only what can meet the
+// canvas, a hit test on the canvas answers as a scan of every record of a
+// paint made afresh, without laying out the rest; a hit test beyond the
+// canvas lays out the rest first.
+TEST_F(HitGridTest, AfterAZoomStepTheCanvasAnswersAsAFreshPaintsRecordsWithoutTheRest) {
+    InteractionContext& p = prog();
+    for (uint16_t id = 1; id <= 900; ++id) {
+        JRec o;
+        o.id = id;
+        o.id_text = "Object " + std::to_string(id);
+        o.level = 1;
+        o.x = (id % 30 - 15) * 400;
+        o.y = (id / 30 - 15) * 300;
+        o.colour = 14;
+        o.shape = id % 4 == 0 ? obj_shape_ellipse : obj_shape_box;
+        o.size = 15;
+        o.action = id % 3 == 0 ? 12 : 0;
+        p.doc.j.append(o);
+        if (id > 1) p.doc.b.append(BRec{uint16_t(id - 1), id, 0, 0, 0, 0, id % 5 == 0 ? "label" : ""});
+    }
+    DiagramRenderer renderer(p);
+    p.services.renderer = &renderer;
+    Canvas canvas(QSize(640, 480));
+    PaintTarget target{canvas.context(), paint_window, canvas.size()};
+    view_paint(p, target);
+    view_scroll_command(p, pos_field_zoom, scroll_zoom_in, 0);
+    view_paint(p, target);
+    const auto stale = [&] {
+        size_t n = 0;
+        for (const ObjRectRec& r : p.objects.objrect.each()) n += r.scale != p.objects.scale;
+        return n;
+    };
+    ASSERT_GT(stale(), 0u);
+    std::mt19937 rng(7);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const Mapping m = canvas.context().mapping();
+    std::vector<std::pair<QPoint, MouseHit>> answers;
+    for (int i = 0; i < 3000; ++i) {
+        const QPoint device(any(0, 639), any(0, 479));
+        const Pnt at = m.to_logical(Pnt{device.x(), device.y()});
+        answers.push_back({device, mouse_hit_test(p, at.x, at.y, 1, device)});
+    }
+    EXPECT_GT(stale(), 0u) << "the hit tests on the canvas laid out the rest";
+    // Beyond the canvas every record is laid out first.
+    const Pnt beyond = m.to_logical(Pnt{-3000, 200});
+    const MouseHit far = mouse_hit_test(p, beyond.x, beyond.y, 1, QPoint(-3000, 200));
+    EXPECT_EQ(stale(), 0u);
+    EXPECT_EQ(far.hit_code, scan_every_record(p, beyond.x, beyond.y, 1, QPoint(-3000, 200)).hit_code);
+    // The records a paint afresh makes answer the same.
+    renderer.clear_caches();
+    view_paint(p, target);
+    int hits = 0;
+    for (const auto& [device, got] : answers) {
+        const Pnt at = m.to_logical(Pnt{device.x(), device.y()});
+        const MouseHit want = scan_every_record(p, at.x, at.y, 1, device);
+        ASSERT_EQ(got.hit_code, want.hit_code) << at.x << "," << at.y;
+        ASSERT_EQ(got.first_id, want.first_id) << at.x << "," << at.y;
+        ASSERT_EQ(got.second_id, want.second_id) << at.x << "," << at.y;
+        hits += got.hit_code != hit_nothing;
+    }
+    EXPECT_GT(hits, 500);
+    p.services.renderer = nullptr;
 }
 
 TEST(HitGrid, AnItemAlongAPathIsACandidateOnlyNearItsSegmentsAndBoxes) {

@@ -138,6 +138,57 @@ TEST(KeptFonts, TextAfterMoreLinesThanAreKeptIsDrawnAndMeasuredAsBefore) {
     EXPECT_EQ(again.image, first.image);
 }
 
+// The width a line of text has at one pixel size of a font bounds its
+// width at every other (TextWidthRange): in the fonts a document names
+// (found, or stood in for), upright and bold italic, for lines of every
+// character a label can hold, at sizes from 1 to 120 pixels, and at the
+// scale of a diagram zoomed in and out as well as one to one.
+TEST(KeptFonts, AWidthAtOneSizeBoundsTheWidthsAtEveryOther) {
+    QImage image = test::blank(10, 10);
+    DrawContext dc(&image);
+    std::string every;
+    for (int c = 0x20; c <= 0xFF; ++c) every.push_back(char(c));
+    const std::vector<std::string> lines = {"", "i", "W", "Object 12345", "iiiiiiiiii lllll", "WWWWWWWWWW%%%@@@",
+                                            every, "\x80\x85\x89\x8c\x97 \x99\xc6\xe6"};
+    const int32_t sizes[] = {1, 2, 3, 4, 5, 7, 9, 12, 15, 20, 27, 33, 48, 64, 90, 120};
+    int checked = 0;
+    for (const char* face : {"", "DejaVu Sans", "Liberation Serif", "Liberation Mono", "Arial", "Courier New"})
+        for (const bool heavy : {false, true})
+            for (const int32_t units : {1, 3})
+                for (const std::string& line : lines) {
+                    Mapping m;
+                    m.window_ext = {units, units};
+                    dc.set_mapping(m);
+                    const auto font = [&](int32_t pixels) {
+                        return FontDesc{.height = -pixels * units, .weight = heavy ? 700 : 400, .italic = heavy,
+                                        .face = face};
+                    };
+                    for (const int32_t measured : sizes) {
+                        dc.set_font(font(measured));
+                        const TextWidthRange range = dc.text_width_range(line);
+                        ASSERT_TRUE(range.known);
+                        for (const int32_t at : sizes) {
+                            dc.set_font(font(at));
+                            const auto widths = dc.text_scale().width(range);
+                            ASSERT_TRUE(widths);
+                            const int32_t width = dc.text_extent(line).x;
+                            ASSERT_LE(widths->first, width) << face << " " << measured << " " << at << " " << line;
+                            ASSERT_GE(widths->second, width) << face << " " << measured << " " << at << " " << line;
+                            ++checked;
+                        }
+                    }
+                }
+    EXPECT_GT(checked, 10000);
+}
+
+// A font stretched to an average character width does not follow its size.
+TEST(KeptFonts, AStretchedFontHasNoWidthRange) {
+    QImage image = test::blank(10, 10);
+    DrawContext dc(&image);
+    dc.set_font(FontDesc{.height = -20, .width = 12, .face = "DejaVu Sans"});
+    EXPECT_FALSE(dc.text_scale().width(dc.text_width_range("Object 12345")));
+}
+
 }  // namespace
 }  // namespace kept_fonts_test
 }  // namespace vp

@@ -192,6 +192,11 @@ TEST_F(KeptRecords, AnEditLaysOutOnlyWhatItChangedAndEveryPaintMatchesAFreshOne)
         {"a label lengthened", [](ViewContext& q, Canvas&) {
              change_object(q, 13, [](JRec& o) { o.id_text += ", a much longer label than before"; });
          }, true},
+        {"a label named, the status window counting the objects anew", [](ViewContext& q, Canvas&) {
+             change_object(q, 14, [](JRec& o) { o.id_text = "named"; });
+             doc_put_param(q.doc, param_object_count, 61);
+             doc_put_param(q.doc, param_link_count, 59);
+         }, true},
         {"a shape and a colour changed", [](ViewContext& q, Canvas&) {
              change_object(q, 23, [](JRec& o) {
                  o.shape = o.shape == obj_shape_ellipse ? obj_shape_box : obj_shape_ellipse;
@@ -409,6 +414,184 @@ TEST_F(KeptRecords, LinksWhoseLabelsReachOntoTheCanvasFromBeyondItAreDrawnByKept
             ++compared;
         }
     EXPECT_GT(compared, 40);
+}
+
+// How many records of objects and links stand as a paint at another scale
+// than the last one laid them out.
+size_t records_of_other_scales(const ViewContext& p) {
+    size_t n = 0;
+    for (const ObjRectRec& r : p.objects.objrect.each()) n += r.scale != p.objects.scale;
+    for (const LabelPtRec& r : p.links.label_pt.each()) n += r.scale != p.objects.scale;
+    return n;
+}
+
+// A row of linked objects far below the canvas, which no paint here shows.
+void add_far_row(ViewContext& p) {
+    for (uint16_t id = 61; id <= 100; ++id) {
+        JRec o = object(p, 1);
+        o.id = id;
+        o.id_text = "Far " + std::to_string(id);
+        o.x = (id - 80) * 900;
+        o.y = -12000;
+        p.doc.j.append(o);
+        if (id > 61) p.doc.b.append(BRec{uint16_t(id - 1), id, 0, 0, 0, 0, "far"});
+    }
+}
+
+// A zoom step (or a resized window) keeps the records of the paint before
+// it and lays out again only what can meet the canvas; a record read of the
+// others is laid out again at the new scale as it is read, what a paint
+// made afresh records.
+TEST_F(KeptRecords, AZoomStepLaysOutAgainOnlyWhatCanMeetTheCanvasAndEachRecordReadIsAFreshPaints) {
+    ViewContext& p = prog();
+    add_far_row(p);
+    const Change steps[] = {
+        {"zoomed in a step", [](ViewContext& q, Canvas&) { view_scroll_command(q, pos_field_zoom, scroll_zoom_in, 0); }},
+        {"zoomed out a step", [](ViewContext& q, Canvas&) { view_scroll_command(q, pos_field_zoom, scroll_zoom_out, 0); }},
+        {"zoomed to 61 %", [](ViewContext& q, Canvas&) { view_scroll_command(q, pos_field_zoom, scroll_set, 61); }},
+        {"zoomed to 180 % and scrolled", [](ViewContext& q, Canvas&) {
+             view_scroll_command(q, pos_field_zoom, scroll_set, 180);
+             view_scroll_command(q, pos_field_x, scroll_set, 300);
+         }},
+        {"the window resized", [](ViewContext&, Canvas& c) { c.resize(QSize(500, 700)); }},
+    };
+    for (const Change& step : steps) {
+        SCOPED_TRACE(step.what);
+        paint_afresh();
+        const uint64_t epoch = p.objects.objrect.epoch(), link_epoch = p.links.label_pt.epoch();
+        step.make(p, canvas);
+        paint_only();
+        EXPECT_EQ(p.objects.objrect.epoch(), epoch) << "the records were emptied";
+        EXPECT_EQ(p.links.label_pt.epoch(), link_epoch) << "the link records were emptied";
+        EXPECT_GT(records_of_other_scales(p), 0u) << "the whole diagram was laid out again";
+        const QImage kept = canvas.image().copy();
+        // Each record read by itself, in an order of its own.
+        std::vector<std::optional<Rct>> rects;
+        for (uint16_t id = 100; id >= 1; --id) rects.push_back(obj_get_rect(p, id));
+        std::vector<std::optional<LabelPtRec>> links;
+        for (const BRec& l : p.doc.b.each()) links.push_back(link_get_drawn_box(p, l.from, l.to));
+        EXPECT_EQ(records_of_other_scales(p), 0u);
+        const Frame fresh = paint_afresh();
+        EXPECT_TRUE(kept == fresh.image) << "the pixels differ from a paint made afresh";
+        size_t i = 0;
+        for (uint16_t id = 100; id >= 1; --id) EXPECT_EQ(rects[i++], obj_get_rect(p, id)) << "object " << id;
+        i = 0;
+        for (const BRec& l : p.doc.b.each())
+            EXPECT_EQ(links[i++], link_get_drawn_box(p, l.from, l.to)) << "link " << l.from << " " << l.to;
+        view_scroll_command(p, pos_field_zoom, scroll_set, 100);
+        view_scroll_command(p, pos_field_x, scroll_set, 0);
+        canvas.resize(QSize(640, 480));
+    }
+}
+
+// Marking by a rectangle on the canvas after a zoom step marks what it marks
+// after a paint made afresh, without laying out what lies beyond the
+// canvas; a rectangle reaching beyond the canvas has every record laid out
+// first, and marks as after a paint made afresh too.
+TEST_F(KeptRecords, MarkingByARectangleAfterAZoomStepMarksAsAfterAFreshPaint) {
+    ViewContext& p = prog();
+    add_far_row(p);
+    const auto marked = [&](const Rct& device) {
+        p.registry.marked_obj.clear();
+        p.registry.marked_link.clear();
+        p.registry.marked_shape.clear();
+        mouse_mark_in_rect(p, 0, 1, canvas.context().mapping().to_logical(device));
+        std::vector<std::pair<uint16_t, uint16_t>> got;
+        for (const MarkedIdRec& m : p.registry.marked_obj.each()) got.emplace_back(m.id, 0);
+        for (const MarkedLinkRec& m : p.registry.marked_link.each()) got.emplace_back(m.from, m.to);
+        return got;
+    };
+    for (const bool on_canvas : {true, false}) {
+        const Rct box = on_canvas ? Rct{60, 40, 600, 440} : Rct{-900, -700, 1500, 1200};
+        paint_afresh();
+        view_scroll_command(p, pos_field_zoom, scroll_set, 80);
+        paint_only();
+        const size_t before = records_of_other_scales(p);
+        ASSERT_GT(before, 0u);
+        const auto kept = marked(box);
+        if (on_canvas) EXPECT_EQ(records_of_other_scales(p), before) << "records beyond the canvas were laid out";
+        else EXPECT_EQ(records_of_other_scales(p), 0u);
+        paint_afresh();
+        const auto fresh = marked(box);
+        EXPECT_FALSE(fresh.empty());
+        EXPECT_EQ(kept, fresh);
+        view_scroll_command(p, pos_field_zoom, scroll_set, 100);
+    }
+}
+
+// Zooming and scrolling through a diagram of every kind of object, and
+// editing it between, each paint that keeps the records shows what a paint
+// made afresh at that point shows: labels measured at one scale drawn at
+// another, labels changed while their objects lay beyond the canvas at an
+// earlier scale and then scrolled onto it, scales met before met again.
+TEST_F(KeptRecords, ZoomingScrollingAndEditingEachKeptPaintShowsWhatAFreshPaintShows) {
+    ViewContext& p = prog();
+    add_every_kind(p);
+    // Objects far to the right, linked along their rows, beyond every link
+    // of the others, which the canvas shows once scrolled there.
+    for (uint16_t id = 301; id <= 330; ++id) {
+        JRec o = object(p, 1);
+        o.id = id;
+        o.id_text = "Far right " + std::to_string(id);
+        o.x = 6000 + (id - 301) % 6 * 800;
+        o.y = (id - 301) / 6 * 600 - 1500;
+        o.shape = id % 3 == 0 ? obj_shape_ellipse : obj_shape_box;
+        p.doc.j.append(o);
+        if ((id - 301) % 6 != 0) p.doc.b.append(BRec{uint16_t(id - 1), id, 0, 0, 0, 0, id % 2 ? "far" : ""});
+    }
+    const std::string document = p.doc.to_text();
+    const auto zoom = [&p](int32_t code) { return [&p, code] { view_scroll_command(p, pos_field_zoom, code, 0); }; };
+    const auto scroll = [&p](int32_t field, int32_t to) {
+        return [&p, field, to] { view_scroll_command(p, field, scroll_set, to); };
+    };
+    const auto relabel = [&p](uint16_t id, const char* text) {
+        return [&p, id, text] { change_object(p, id, [text](JRec& o) { o.id_text = text; }); };
+    };
+    struct Step {
+        std::function<void()> make;
+        uint16_t stale = 0;  // an object whose record stands at another scale before the step
+    };
+    const Step steps[] = {
+        {zoom(scroll_zoom_in)},
+        {zoom(scroll_zoom_in)},
+        {scroll(pos_field_x, 900)},
+        {relabel(310, "renamed beyond the canvas, now a longer label"), 310},
+        {relabel(317, "W"), 317},
+        {zoom(scroll_zoom_out)},
+        {scroll(pos_field_x, 1900)},
+        {zoom(scroll_zoom_out)},
+        {zoom(scroll_zoom_out)},
+        {relabel(104, "WWWW")},
+        {scroll(pos_field_y, 700)},
+        {zoom(scroll_zoom_in)},
+        {scroll(pos_field_x, 0)},
+        {zoom(scroll_zoom_in)},
+        {relabel(325, "back"), 325},
+        {scroll(pos_field_x, 1950)},
+        {zoom(scroll_zoom_out)},
+        {scroll(pos_field_y, 0)},
+    };
+    std::vector<QImage> frames[2];
+    for (const bool afresh : {false, true}) {
+        renderer.clear_caches();
+        p.doc.clear();
+        p.doc.read_text(document);
+        view_scroll_command(p, pos_field_zoom, scroll_set, 100);
+        view_scroll_command(p, pos_field_x, scroll_set, 0);
+        view_scroll_command(p, pos_field_y, scroll_set, 0);
+        paint_afresh();
+        for (const Step& step : steps) {
+            if (!afresh && step.stale) {
+                const ObjRectRec* r = p.objects.objrect.first_with_key(step.stale);
+                EXPECT_TRUE(r && r->scale != p.objects.scale) << "object " << step.stale << " was laid out again";
+            }
+            step.make();
+            if (afresh) paint_afresh();
+            else paint_only();
+            frames[afresh].push_back(canvas.image().copy());
+        }
+    }
+    for (size_t i = 0; i < std::size(steps); ++i) EXPECT_TRUE(frames[0][i] == frames[1][i]) << "step " << i;
 }
 
 }  // namespace

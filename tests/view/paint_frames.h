@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "links/label_boxes.h"
@@ -43,11 +44,17 @@ protected:
         doc_set_param(prog(), param_opaque_labels, 0);
     }
 
+    // A paint, and its pixels with the records as a reader reads them.
     Frame paint() {
+        paint_only();
+        std::vector<ObjRectRec> rects;
+        for (const ObjRectRec& r : obj_drawn_on_level(prog())) rects.push_back(r);
+        return Frame{canvas.image().copy(), std::move(rects), prog().objects.objrect_dp.to_vector(),
+                     link_drawn_geometry(prog())};
+    }
+    void paint_only() {
         PaintTarget target{canvas.context(), paint_window, canvas.size()};
         view_paint(prog(), target);
-        return Frame{canvas.image().copy(), prog().objects.objrect.to_vector(), prog().objects.objrect_dp.to_vector(),
-                     link_drawn_geometry(prog())};
     }
     // A paint that lays everything out again, the reference.
     Frame paint_afresh() {

@@ -1,0 +1,92 @@
+// The started program on a generated labelled diagram, for the benchmarks
+// that measure what the user waits for: box objects (shape 161) labelled
+// "Object N" on a square grid of one level around the origin, 200 units
+// apart, a link from every object to the next (the last to the first) and
+// a rounded rectangle around every tenth object, opened in a main window of
+// 1280 x 800 pixels (offscreen) with a program folder of its own.
+#pragma once
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "app/main_window.h"
+#include "app/program.h"
+#include "files/file_io.h"
+#include "files/open.h"
+#include "formats/codec.h"
+#include "formats/facts.h"
+#include "platform/message_box.h"
+#include "store/params.h"
+#include "store/records.h"
+#include "util/format.h"
+
+namespace vp::bench {
+
+inline constexpr int32_t grid_spacing = 200;
+
+// The document text of the grid of that many objects.
+inline std::string grid_document(int objects) {
+    const int side = int(std::ceil(std::sqrt(double(objects))));
+    auto place = [side](int i) {
+        return std::pair{(i % side - side / 2) * grid_spacing, (i / side - side / 2) * grid_spacing};
+    };
+    std::string text = util_format(new_document_template, {format_release_current});
+    for (int i = 0; i < objects; ++i) {
+        JRec j;
+        j.id = uint16_t(i + 1);
+        j.id_text = "Object " + std::to_string(i + 1);
+        j.level = 1;
+        std::tie(j.x, j.y) = place(i);
+        j.colour = 14;
+        j.shape = 161;
+        j.size = 15;
+        text += "\n" + fact_to_line(j);
+    }
+    for (int i = 0; i < objects; ++i)
+        text += "\n" + fact_to_line(BRec{uint16_t(i + 1), uint16_t((i + 1) % objects + 1), 0, 0, 0, 0, ""});
+    for (int i = 0; i < objects / 10; ++i) {
+        const auto [x, y] = place(i * 10);
+        text += "\n" + fact_to_line(SRec{uint16_t(i + 1), 2, 1, 0, 0, x - 110, y + 60, x + 110, y - 60});
+    }
+    return text + "\n";
+}
+
+// The program started on the grid of that many objects, its first paint
+// done.
+class StartedDiagram {
+public:
+    explicit StartedDiagram(int objects) {
+        qputenv("VORNPAD_HOME", home_.path().toLocal8Bit());
+        Program& p = scope_.get();
+        p.program_dir = path_from_qstring(home_.path());
+        install_recording_message_boxes();
+        file_write_whole_text(path("index.vrn"), util_format(new_document_template, {format_release_current}));
+        file_write_whole_text(path("diagram.vrn"), grid_document(objects));
+        MainWindowOptions options;
+        options.dde_folder = path_from_qstring(runtime_.path());
+        window_ = std::make_unique<MainWindow>(p, options);
+        window_->create();
+        window_->resize(1280, 800);
+        window_->show();
+        file_open_document(p, path("diagram.vrn"));
+        QApplication::processEvents();
+    }
+    Program& prog() { return scope_.get(); }
+    MainWindow& window() { return *window_; }
+    // A file of the program folder.
+    std::string path(const std::string& name) const { return path_from_qstring(home_.filePath(to_qstring(name))); }
+
+private:
+    QTemporaryDir home_;
+    QTemporaryDir runtime_;
+    ProgramScope scope_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace vp::bench
