@@ -125,9 +125,10 @@ std::vector<uint64_t> digests(const FactTable<R>& t) {
 template <class R>
 bool same_as_saved(const FactTable<R>& t, const std::vector<uint64_t>& saved) {
     if constexpr (found_by_key<R>) return digests(t) == saved;
-    // A record added or rewritten goes to the end of the table, so the last
-    // record written tells most edits apart from the saved document at once,
-    // without a walk over the whole table.
+    // The saved digests stand in table order, so a last record that differs
+    // from the last one saved tells the tables apart at once. A record added
+    // goes to the end of its table, so an addition is told without a walk
+    // over the whole table; an edit in place still takes the walk below.
     const R* last = t.last();
     while (last && !written_as_is(*last)) last = t.previous_of(*last);
     if (!last) return saved.empty();
