@@ -247,8 +247,7 @@ Rct LinkPainter::reach_once_laid_out(Pnt e1, Pnt e2, int64_t line_reach) const {
         if (const std::optional<TextBox>& text = p_.links.label_pt.at_slot(recorded_).text)
             for (const Pnt& c : text->corners) {
                 const Rct around = reach_box(c.x, c.y, c.x, c.y, label_char_);
-                reached = Rct{std::min(reached.left, around.left), std::max(reached.top, around.top),
-                              std::max(reached.right, around.right), std::min(reached.bottom, around.bottom)};
+                reached = union_box(reached, around);
             }
     return reached;
 }
@@ -828,8 +827,7 @@ Rct point_reach(const XYRec& pt, int64_t c, bool turned) {
     const Rct figure = reach_box(x, y, x, y, 10);
     if (c == 0) return figure;
     const Rct text = label_reach(x, y - 2, label_chars(pt), c, turned);
-    return Rct{std::min(figure.left, text.left), std::max(figure.top, text.top), std::max(figure.right, text.right),
-               std::min(figure.bottom, text.bottom)};
+    return union_box(figure, text);
 }
 
 // The points of a level in their three passes with their reach, as the

@@ -76,8 +76,7 @@ struct LinkReach {
             *this = o;
             return;
         }
-        ends = Rct{std::min(ends.left, o.ends.left), std::max(ends.top, o.ends.top), std::max(ends.right, o.ends.right),
-                   std::min(ends.bottom, o.ends.bottom)};
+        ends = union_box(ends, o.ends);
         length = std::max(length, o.length);
         pen = std::max(pen, o.pen);
         curve = curve || o.curve;

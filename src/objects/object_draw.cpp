@@ -30,13 +30,6 @@ Rct clamped_box(int64_t left, int64_t top, int64_t right, int64_t bottom) {
     return Rct{c(left), c(top), c(right), c(bottom)};
 }
 
-// The box that holds both boxes (each with its corners in either order),
-// with top the greater Y.
-Rct union_box(const Rct& a, const Rct& b) {
-    return Rct{std::min({a.left, a.right, b.left, b.right}), std::max({a.top, a.bottom, b.top, b.bottom}),
-               std::max({a.left, a.right, b.left, b.right}), std::min({a.top, a.bottom, b.top, b.bottom})};
-}
-
 // What a label drawn into r can reach, in one line centred on r or wrapped
 // from r's top downward (obj_draw_label's modes, and a column of text drawn
 // from r's top): a line as wide as the whole label to either side, and as

@@ -94,8 +94,7 @@ struct ObjectReach {
             *this = o;
             return;
         }
-        places = Rct{std::min(places.left, o.places.left), std::max(places.top, o.places.top),
-                     std::max(places.right, o.places.right), std::min(places.bottom, o.places.bottom)};
+        places = union_box(places, o.places);
         beyond_x = std::max(beyond_x, o.beyond_x);
         beyond_y = std::max(beyond_y, o.beyond_y);
         column = column == 0 ? o.column : o.column == 0 ? column : std::min(column, o.column);

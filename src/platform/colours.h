@@ -34,12 +34,12 @@ inline double colour_luminance(QRgb c) {
     return 0.2126 * linear_light(qRed(c)) + 0.7152 * linear_light(qGreen(c)) + 0.0722 * linear_light(qBlue(c));
 }
 
-// How well two colours stand apart, from 1 (the same) to 21 (black on
-// white): the lighter one's luminance over the darker one's, each with a
-// little ambient light. Text and lines read at 3 and more.
-inline double colour_contrast(QRgb a, QRgb b) {
-    const double la = colour_luminance(a), lb = colour_luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// How well two luminances stand apart, from 1 (the same) to 21 (black on
+// white): the lighter one over the darker one, each with a little ambient
+// light. Text and lines read at 3 and more.
+inline double luminance_contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// How well two colours stand apart, as their luminances do.
+inline double colour_contrast(QRgb a, QRgb b) { return luminance_contrast(colour_luminance(a), colour_luminance(b)); }
 
 }  // namespace vp

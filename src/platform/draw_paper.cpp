@@ -23,8 +23,6 @@ constexpr double comfortable = 4.5;
 // The largest side of the kept page, in its pixels.
 constexpr int kept_page_side = 2048;
 
-double contrast_of_luminances(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
-
 // One component's light back as a component 0..255, rounded down, so that
 // a colour made darker never comes out lighter than asked.
 int component_of(double light) {
@@ -46,7 +44,7 @@ ColourValue darkened_to_read(ColourValue c, double ground) {
     for (double k = target / own; k > 0; k *= 0.97) {
         const ColourValue d = rgb_value(component_of(linear_light(r) * k), component_of(linear_light(g) * k),
                                         component_of(linear_light(b) * k));
-        if (contrast_of_luminances(colour_luminance(to_qcolor(d).rgb()), ground) >= ratio) return d;
+        if (luminance_contrast(colour_luminance(to_qcolor(d).rgb()), ground) >= ratio) return d;
     }
     return colour_black;
 }
@@ -127,7 +125,7 @@ InkPlan PaperGround::plan(ColourValue c, const MarkPlaces& places) {
             if (colour == g) return last_kind = kind;
         const double light = colour_luminance(g);
         uint8_t kind = 1;
-        if (contrast_of_luminances(ink_light, light) < readable && colour_contrast(black, g) >= readable) {
+        if (luminance_contrast(ink_light, light) < readable && colour_contrast(black, g) >= readable) {
             kind = 2;
             darkest = std::min(darkest, light);
         }

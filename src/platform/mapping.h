@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QTransform>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -40,6 +41,13 @@ struct Rct {
     int32_t bottom = 0;
     friend bool operator==(const Rct&, const Rct&) = default;
 };
+
+// The box that holds both boxes (each with its corners in either order),
+// with top the greater Y, as in diagram units.
+inline Rct union_box(const Rct& a, const Rct& b) {
+    return Rct{std::min({a.left, a.right, b.left, b.right}), std::max({a.top, a.bottom, b.top, b.bottom}),
+               std::max({a.left, a.right, b.left, b.right}), std::min({a.top, a.bottom, b.top, b.bottom})};
+}
 
 // ---- the mapping value
 

@@ -62,8 +62,7 @@ struct BoxReach {
             return;
         }
         unbounded = unbounded || o.unbounded;
-        box = Rct{std::min(box.left, o.box.left), std::max(box.top, o.box.top), std::max(box.right, o.box.right),
-                  std::min(box.bottom, o.box.bottom)};
+        box = union_box(box, o.box);
     }
     std::optional<Rct> reach() const { return unbounded ? std::nullopt : std::optional<Rct>(box); }
 };

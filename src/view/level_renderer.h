@@ -65,9 +65,7 @@ struct DrawnReach {
             return;
         }
         const Rct& b = *reached;
-        const Rct in = kind == Kind::within ? box : Rct{b.left, b.top, b.left, b.top};
-        box = Rct{std::min({in.left, b.left, b.right}), std::max({in.top, b.top, b.bottom}),
-                  std::max({in.right, b.left, b.right}), std::min({in.bottom, b.top, b.bottom})};
+        box = union_box(kind == Kind::within ? box : b, b);
         kind = Kind::within;
     }
     friend bool operator==(const DrawnReach&, const DrawnReach&) = default;
