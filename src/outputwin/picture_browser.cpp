@@ -97,15 +97,18 @@ void paint_strip(Session& s, Dialog& win, QWidget* strip) {
 }
 
 // Paints the preview strip and frames the cell clicked; gives the folder
-// list Enter and Space as a double click.
+// list Enter and Space as a double click. The two controls are held from
+// the start: while the dialog is taken down, its children still send events
+// after its table of controls is gone.
 class BrowserEvents : public QObject {
 public:
-    BrowserEvents(Session& s, Dialog& win) : QObject(&win), s_(s), win_(&win) {}
+    BrowserEvents(Session& s, Dialog& win)
+        : QObject(&win), s_(s), win_(&win), strip_(preview_of(win)), folders_(win.control(picbrowse_folder_list)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (!win_) return false;
-        QWidget* strip = preview_of(*win_);
+        if (!win_ || !watched || (watched != strip_ && watched != folders_)) return false;
+        QWidget* strip = strip_;
         if (watched == strip && e->type() == QEvent::Paint) {
             paint_strip(s_, *win_, strip);
             return true;
@@ -116,7 +119,7 @@ protected:
             strip->update();
             return true;
         }
-        if (watched == win_->control(picbrowse_folder_list) && e->type() == QEvent::KeyPress) {
+        if (watched == folders_ && e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
                 activate_row(s_, *win_);
@@ -129,6 +132,7 @@ protected:
 private:
     Session& s_;
     QPointer<Dialog> win_;
+    QPointer<QWidget> strip_, folders_;
 };
 
 bool dlg_gbrows_eh(Session& s, Dialog& win, const Event& e) {
