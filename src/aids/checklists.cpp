@@ -50,23 +50,17 @@ int32_t today_day_number() {
     return util_day_number(d.year(), d.month(), d.day());
 }
 
-// Keeps a file that could not be read whole as its ".BAK" copy before it is
-// first replaced, so that what the program could not read is not lost.
-void keep_unreadable(const std::string& path) {
-    if (!is_regular_file(path)) return;
+// Writes the file whole. A file that could not be read whole (unreadable)
+// is first kept as its ".BAK" copy, so that what the program could not read
+// is not lost: when that copy cannot be made, the file is not replaced.
+// Failures are reported; false then.
+bool write_atomically(const std::string& path, const std::string& text, bool unreadable) {
     try {
-        copy_as_backup(path, file_bak_name(path));
-    } catch (const FactError&) {
-        // The save itself reports a folder that cannot be written.
-    }
-}
-
-bool write_atomically(const std::string& path, const std::string& text) {
-    try {
+        if (unreadable) file_keep_bak(path);
         write_whole_file(path, text);
         return true;
     } catch (const FactError& e) {
-        dlgs_error_utf8("Saving %s", path, e.number());
+        dlgs_file_error("Saving %s", path, e);
         return false;
     }
 }
@@ -259,8 +253,7 @@ void clist_save_marks(AidsContext& p) {
     const std::string path = clist_marks_path(p);
     FactWriter w;
     w.add_table(c.checks);
-    if (c.marks_unreadable) keep_unreadable(path);
-    if (write_atomically(path, w.text())) c.marks_unreadable = false;
+    if (write_atomically(path, w.text(), c.marks_unreadable)) c.marks_unreadable = false;
 }
 
 std::optional<std::vector<int32_t>> clist_restore_rows(const AidsContext& p, const std::string& file, int32_t count) {
@@ -384,8 +377,7 @@ bool clist_save_index(AidsContext& p, const std::vector<std::string>& topic_name
     FactWriter w;
     w.add_table(c.index);
     w.add_table(c.topics);
-    if (c.index_unreadable == path) keep_unreadable(path);
-    if (!write_atomically(path, w.text())) return false;
+    if (!write_atomically(path, w.text(), c.index_unreadable == path)) return false;
     if (c.index_unreadable == path) c.index_unreadable.clear();
     return true;
 }

@@ -232,11 +232,13 @@ bool clone_from_file(Program& p, uint16_t obj, const std::string& target) {
     try {
         temp = file_temp_file_name(p);
     } catch (const FactError&) {
+        msgbox_error("Unable to open Tempfile");
         return true;
     }
     try {
         file_write_whole_text(temp, *clone);
-    } catch (const FactError&) {
+    } catch (const FactError& e) {
+        dlgs_file_error("Saving %s", temp, e);
         return true;
     }
     open_text_window(p, 0, temp, tw_text_file);

@@ -205,11 +205,14 @@ void Browser::create() {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         bool written = icon_from_clipboard_image(*clip).save(&buffer, "BMP");
+        // The cause of a failed write, for the report.
+        int err_no = 0;
         if (written) {
             try {
                 write_whole_file(path, std::string_view(bytes.constData(), size_t(bytes.size())));
-            } catch (const FactError&) {
+            } catch (const FactError& e) {
                 written = false;
+                err_no = e.number();
             }
         }
         if (written) {
@@ -218,7 +221,7 @@ void Browser::create() {
             icon_set_current(p_, n);
             msgbox_note_utf8(util_format_name("%s created successfully", path));
         } else {
-            msgbox_error_utf8(util_format_name("Cannot create %s", path));
+            dlgs_error_utf8("Cannot create %s", path, err_no);
         }
     }
     win_->check(user_category, true);

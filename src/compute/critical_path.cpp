@@ -351,7 +351,8 @@ void report_and_chart(ComputeContext& p, PertNetwork& n) {
         file_write_output(p, "\r\n");
     }
     report_activities(p, n, report);
-    if (report && !file_close_output(p)) dlgs_error_utf8(pert_msg_unable_to_open, name, 0);
+    // A report that cannot be put in place is reported by the close.
+    if (report) file_close_output(p);
 }
 
 // Mode 0: every link loses its critical mark where it stands, so that the

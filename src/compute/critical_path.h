@@ -43,7 +43,6 @@ inline constexpr std::string_view pert_msg_computation_off =
     "Objects\" in its list and press OK (\"Critical Path\" computes the critical path).";
 inline constexpr std::string_view pert_msg_replace_title = "Critical Path";
 inline constexpr std::string_view pert_msg_replace = "%s is not a critical path report. Replace it?";
-inline constexpr std::string_view pert_msg_unable_to_open = "Unable to open %s";
 // A line of the report after the activities, for two events joined by more
 // than one link.
 inline constexpr std::string_view pert_report_parallel =

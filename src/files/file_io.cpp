@@ -44,19 +44,7 @@ void write_keeping_bak(const std::string& name, std::string_view bytes) {
     if (info.exists()) {
         if (info.isDir()) throw FactError(file_error_number(path, EISDIR, true));
         if (file_write_protected(path)) throw FactError(file_error_number(path, EACCES, true));
-        const std::string bak = file_bak_name(path);
-        // A file named as its own backup keeps no backup: clearing the way
-        // for one would remove the file itself.
-        if (bak != path) {
-            try {
-                copy_as_backup(path, bak);
-            } catch (FactError& e) {
-                // What stands at the backup's name stays, and so does the
-                // file: the report names the backup.
-                e.about_file(bak);
-                throw;
-            }
-        }
+        file_keep_bak(path);
     }
     write_whole_file(path, bytes);
 }
@@ -81,6 +69,21 @@ std::optional<std::string> file_read_text_file(const std::string& name) {
     }
 }
 
+void file_keep_bak(const std::string& name) {
+    const std::string path = file_normalize_name(name);
+    const std::string bak = file_bak_name(path);
+    // A file named as its own backup keeps no backup: clearing the way for
+    // one would remove the file itself.
+    if (bak == path || !QFileInfo(path_to_qstring(path)).isFile()) return;
+    try {
+        copy_as_backup(path, bak);
+    } catch (FactError& e) {
+        // What stands at the backup's name stays, and so does the file.
+        e.of_backup(bak);
+        throw;
+    }
+}
+
 std::string file_bak_name(std::string_view name) {
     const size_t sep = name.find_last_of("/\\");
     const size_t dot = name.rfind('.');
@@ -95,12 +98,11 @@ void file_write_whole_bytes(const std::string& name, std::string_view bytes) { w
 
 void file_write_text_file(const std::string& name, std::string_view text) {
     const std::string path = file_normalize_name(name);
-    if (file_write_protected(path)) throw FactError(file_error_number(path, EACCES, true));
-    QFile f(path_to_qstring(path));
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) throw FactError(file_error_number(path, errno, true));
-    if (f.write(text.data(), qint64(text.size())) != qint64(text.size()))
-        throw FactError(file_error_number(path, errno ? errno : EIO, true));
+    // The file with the text at its end is written whole, so that a failed
+    // write leaves the earlier file as it was.
+    std::string bytes = QFileInfo::exists(path_to_qstring(path)) ? read_whole_file(path) : std::string();
+    bytes += text;
+    write_whole_file(path, bytes);
 }
 
 bool file_report_empty_data_file(const std::string& path) {
@@ -159,7 +161,8 @@ bool file_close_output(FilesContext& p) {
     if (!out) return false;
     try {
         write_whole_file(out->path, out->text);
-    } catch (const FactError&) {
+    } catch (const FactError& e) {
+        dlgs_file_error("Saving %s", out->path, e);
         return false;
     }
     return true;

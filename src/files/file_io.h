@@ -27,6 +27,13 @@ std::optional<std::string> file_read_text_file(const std::string& name);
 // The name of the ".BAK" copy of name: its extension (from the last '.' of
 // its file part) replaced by ".BAK", or ".BAK" appended.
 std::string file_bak_name(std::string_view name);
+// Keeps the regular file name as its ".BAK" copy, which takes the place of
+// an earlier copy of the user's whole (formats/whole_file.h,
+// copy_as_backup); nothing when no such file stands there or the file is
+// named as its own copy. Raises FactError naming the copy
+// (FactError::backup) when it cannot be made: the file is then not to be
+// replaced.
+void file_keep_bak(const std::string& name);
 // The text with a carriage return before every line feed.
 std::string file_text_with_crlf(std::string_view text);
 // Writes text as the whole file, a line feed as CR LF; bytes as they are.
@@ -66,7 +73,8 @@ std::string file_open_temp_output(FilesContext& p);
 // Writes text to the current output (nothing while none is open).
 void file_write_output(FilesContext& p, std::string_view text);
 // Closes the current output; false when none was open or the file could
-// not be put in place (the earlier file then stays as it was).
+// not be put in place (reported as "Saving %s" with the cause; the earlier
+// file then stays as it was).
 bool file_close_output(FilesContext& p);
 
 // A random line of a text file (a relative name is taken from the program

@@ -5,6 +5,7 @@
 
 #include "files/context.h"
 #include "files/export_service.h"
+#include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/load.h"
 #include "files/mouse_service.h"
@@ -92,6 +93,23 @@ void remove_unsaved_records(Document& d) {
     d.drop_text.clear();
 }
 
+// The document holds only part of the file it was read from: replacing
+// that file would lose the rest of it. The user is asked, and on Yes the
+// file's own bytes are kept as its ".BAK" copy first. False when the file is
+// not to be written.
+bool may_overwrite_incomplete(const std::string& name) {
+    if (msgbox_ask_utf8("Save", util_format_name("File %s was not read completely. Save it anyway?", name),
+                        MsgIcon::question, MsgButtons::yes_no, 1) != msg_answer_yes)
+        return false;
+    try {
+        file_keep_bak(name);
+    } catch (const FactError& e) {
+        dlgs_file_error("Saving %s", name, e);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void doc_copy_file(const std::string& from, const std::string& to) { copy_as_backup(from, to); }
@@ -101,14 +119,9 @@ SaveResult doc_save(FilesContext& p, const std::string& name) {
         msgbox_note("Close all Textwindows before Save");
         return SaveResult::refused;
     }
-    // The document holds only part of the file it was read from: replacing
-    // that file would lose the rest of it.
     const bool overwrites_incomplete = !p.doc_file.incomplete_read.empty() && file_exists(name) &&
                                        file_same_file(p.doc_file.incomplete_read, name);
-    if (overwrites_incomplete &&
-        msgbox_ask_utf8("Save", util_format_name("File %s was not read completely. Save it anyway?", name),
-                        MsgIcon::question, MsgButtons::yes_no, 1) != msg_answer_yes)
-        return SaveResult::failed;
+    if (overwrites_incomplete && !may_overwrite_incomplete(name)) return SaveResult::failed;
 
     set_cursor(p, cursor_wait);
     mark_unmark_all(p);
@@ -148,11 +161,13 @@ bool doc_save_or_export(FilesContext& p, const std::string& name) {
         SaveResult r = doc_save(p, name);
         if (r == SaveResult::failed) return false;
         if (r == SaveResult::refused) return true;
-        std::vector<int32_t> backup = file_get_setting_list(p, "Backup", backup_setting_default);
-        if (backup.size() != 3) return false;
-        if (!doc_copy_to_bk2(p, backup[2], name)) return false;
+        // The document is now the file written, whatever becomes of its
+        // copy: a later Save writes there, never over the file it came from.
         file_rename_current(p, name);
-        return true;
+        // A setting of another length (edited by hand) makes no copy.
+        const std::vector<int32_t> backup = file_get_setting_list(p, "Backup", backup_setting_default);
+        if (backup.size() != backup_setting_default.size()) return false;
+        return doc_copy_to_bk2(p, backup[2], name);
     }
     // An export in the program folder may not silently take the place of
     // one of the program's own data files.

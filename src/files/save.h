@@ -23,12 +23,17 @@ enum class SaveResult {
 inline const std::vector<int32_t> backup_setting_default{4, 0, 0};
 
 // Saves the document (a name containing ".vrn") or exports it as outline
-// text (".txt") or rich text (".rtf"). False when the write or the export
-// fails, when "Backup" is not a list of three, and when the ".bk2" copy
-// cannot be made.
+// text (".txt") or rich text (".rtf"). Once the document is written, the
+// current name, the caption, the recent files and the changed flag follow
+// the file, whatever becomes of its ".bk2" copy. False when the write or
+// the export fails, when the ".bk2" copy cannot be made (reported) and when
+// "Backup" is not a list of three (no copy is made then).
 bool doc_save_or_export(FilesContext& p, const std::string& name);
 
-// Writes the document to name.
+// Writes the document to name. A file the document was read from only in
+// part is written over only when the user agrees, and only once its bytes
+// are kept as its ".BAK" copy: a copy that cannot be made is reported, and
+// nothing is written.
 SaveResult doc_save(FilesContext& p, const std::string& name);
 
 // With flag 1, copies the file name (ending in "vrn") to the same name

@@ -129,19 +129,25 @@ bool file_encrypt_check(const std::string& source, const std::string& dest, std:
 }
 
 bool file_scramble(const std::string& source, const std::string& dest, int32_t key) {
+    std::string bytes;
     try {
-        std::string bytes = read_whole_file(file_normalize_name(source));
-        if (bytes.size() < 2) {
-            dlgs_error_utf8(failed_format, source, 0);
-            return false;
-        }
-        file_scramble_bytes(bytes, key);
-        file_write_whole_bytes(dest, bytes);
-        return true;
+        bytes = read_whole_file(file_normalize_name(source));
     } catch (const FactError&) {
+        bytes.clear();
+    }
+    if (bytes.size() < 2) {
         dlgs_error_utf8(failed_format, source, 0);
         return false;
     }
+    file_scramble_bytes(bytes, key);
+    try {
+        file_write_whole_bytes(dest, bytes);
+    } catch (const FactError& e) {
+        // The report names the file that was not written, and why.
+        dlgs_file_error("Saving %s", dest, e);
+        return false;
+    }
+    return true;
 }
 
 bool file_encrypt_apply(FilesContext& p, DialogValues& values) {

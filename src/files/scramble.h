@@ -54,9 +54,10 @@ int32_t file_encrypt_key(std::string_view password, int32_t start);
 // Scrambles the bytes in place with the key.
 void file_scramble_bytes(std::string& bytes, int32_t key);
 // Writes the scrambled copy of source to dest; an existing dest is kept as
-// its ".BAK" copy and replaced whole. A source of fewer than two bytes, a
-// source that cannot be read and a dest that cannot be written are reported
-// ("Cannot Encrypt/Decrypt %s") and answer false, nothing written.
+// its ".BAK" copy and replaced whole. A source of fewer than two bytes and
+// a source that cannot be read are reported ("Cannot Encrypt/Decrypt %s"), a
+// dest that cannot be written as a failed save of dest, with its cause; each
+// answers false, nothing written.
 bool file_scramble(const std::string& source, const std::string& dest, int32_t key);
 
 // Overwrites the text's characters before emptying it.

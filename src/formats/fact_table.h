@@ -78,18 +78,18 @@ public:
         : std::runtime_error(what.empty() ? "fact error " + std::to_string(number) : what),
           number_(number) {}
     int number() const { return number_; }
-    // The file the error is about when it is not the one the failed call
-    // was asked to read or write (the backup copy a write keeps first);
-    // empty otherwise.
-    const std::string& file() const { return file_; }
-    FactError& about_file(std::string file) {
-        file_ = std::move(file);
+    // The backup copy a write keeps of the file before it replaces it, when
+    // the error is that copy's: the file itself was then not written
+    // either. Empty when the error is the file's own.
+    const std::string& backup() const { return backup_; }
+    FactError& of_backup(std::string backup) {
+        backup_ = std::move(backup);
         return *this;
     }
 
 private:
     int number_;
-    std::string file_;
+    std::string backup_;
 };
 
 inline constexpr int fact_err_single_kind = 1041;

@@ -7,12 +7,12 @@
 // is complete (O_TMPFILE), so a save killed half-way leaves nothing behind.
 // Elsewhere it is named "<file>.vornpad-save-<pid>-<random>"; a save killed
 // before its rename leaves such a file (so does one killed between naming an
-// unnamed file and its rename, and a printer killed while it writes a file
-// beside its target). Every write into a folder removes the temporary files
-// there that are surely such leftovers, of whatever file they were made for,
-// and so does the program's start in the folders it writes to: regular files
-// of this user, of exactly that form, untouched for an hour and of no
-// process that may still write them. Another copy of the program may save
+// unnamed file and its rename, and a printer of an earlier version killed
+// while it wrote a file beside its target). Every write into a folder
+// removes the temporary files there that are surely such leftovers, of
+// whatever file they were made for, and so does the program's start in the
+// folders it writes to: regular files of this user, of exactly that form,
+// untouched for an hour and of no process that may still write them. Another copy of the program may save
 // into the same folder from where its processes cannot be seen (a sandbox,
 // another machine sharing the folder): its temporaries are young, and stay.
 #include "formats/whole_file.h"
@@ -299,34 +299,6 @@ bool file_write_protected(const std::string& path) {
     const std::string file = replaced_file(path);
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && write_protected(file, st);
-}
-
-std::string temporary_name_beside(const std::string& path) {
-    const QFileInfo info(from_native(replaced_file(path)));
-    remove_stale_temporaries(native(info.absolutePath()));
-    return temporary_name(path_from_qstring(info.absoluteFilePath()));
-}
-
-void put_in_place(const std::string& temporary_path, const std::string& path) {
-    const std::string file = replaced_file(path);
-    const std::string temporary = native(path_to_qstring(temporary_path));
-    auto give_up = [&](int e) {
-        ::unlink(temporary.c_str());
-        fail(path, e);
-    };
-    struct stat old {};
-    if (::stat(file.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) give_up(S_ISDIR(old.st_mode) ? EISDIR : EACCES);
-        if (write_protected(file, old)) give_up(EACCES);
-    }
-    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) give_up(errno);
-    const bool synced = ::fsync(fd) == 0;
-    const int e = errno;
-    ::close(fd);
-    if (!synced) give_up(e);
-    if (::rename(temporary.c_str(), file.c_str()) != 0) give_up(errno);
-    sync_folder(native(QFileInfo(from_native(file)).absolutePath()));
 }
 
 void write_whole_file(const std::string& path, std::string_view bytes, int mode) {

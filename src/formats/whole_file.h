@@ -31,19 +31,6 @@ std::string read_whole_file(const std::string& path);
 // mode when one is given (>= 0). Raises FactError.
 void write_whole_file(const std::string& path, std::string_view bytes, int mode = -1);
 
-// For a file that another writer (a printer) makes whole at a name of its
-// own: a fresh name of the atomic writer's temporary pattern beside path,
-// which a later save or start removes should the program end before the
-// file is put in place.
-std::string temporary_name_beside(const std::string& path);
-// Puts the file written whole at temporary (a name of temporary_name_beside)
-// in the place of path, atomically, as write_whole_file does: flushed to
-// the disk, renamed over path (through a symbolic link, over its target),
-// the folder flushed. What stands at path must be a regular file or
-// nothing. On failure the temporary file is removed and path stays as it
-// was. Raises FactError.
-void put_in_place(const std::string& temporary, const std::string& path);
-
 // Copies the regular file from to the file to, with from's permissions,
 // through the opener and the writer. Raises FactError.
 void copy_regular_file(const std::string& from, const std::string& to);
@@ -73,8 +60,7 @@ bool file_write_protected(const std::string& path);
 // be writing them (none that runs and began before the file was last
 // written). A named pipe, a symbolic link, a folder, another user's file or
 // a younger file stays, whatever its name, and so does every other name.
-// Every write of the atomic writer, and temporary_name_beside, does this in
-// its folder.
+// Every write of the atomic writer does this in its folder.
 void remove_stale_save_temporaries(const std::string& folder);
 
 namespace whole_file_detail {

@@ -1,11 +1,16 @@
 #include "outputwin/print_device.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "formats/codec.h"
 #include "formats/facts.h"
+#include "formats/pdf_check.h"
 #include "formats/whole_file.h"
 #include "platform/printing.h"
 
@@ -44,27 +49,36 @@ bool QtPrintDevice::begin_job(const std::string& title) {
         error_ = "A print job is already running";
         return false;
     }
+    unwritten_.reset();
     printer_.setDocName(path_to_qstring(title));
     if (writes_file() && !file_name().empty()) {
         target_ = file_name();
-        temporary_ = temporary_name_beside(target_);
-        set_file_name(temporary_);
+        // The printer writes into a file of this process's memory, named to
+        // it through the process's own table of open files.
+        memory_file_ = ::memfd_create("vornpad-print", MFD_CLOEXEC);
+        if (memory_file_ < 0) {
+            unwritten_ = UnwrittenFile{target_, file_error_number(target_, errno, true)};
+            target_.clear();
+            error_ = "Cannot write " + file_name();
+            return false;
+        }
+        set_file_name("/proc/self/fd/" + std::to_string(memory_file_));
     }
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&printer_)) {
         painter_.reset();
-        drop_temporary();
+        drop_memory_file();
         error_ = writes_file() ? "Cannot write " + file_name() : "The printer cannot start the job";
         return false;
     }
     return true;
 }
 
-void QtPrintDevice::drop_temporary() {
-    if (temporary_.empty()) return;
-    QFile::remove(path_to_qstring(temporary_));
+void QtPrintDevice::drop_memory_file() {
+    if (memory_file_ < 0) return;
+    ::close(memory_file_);
+    memory_file_ = -1;
     set_file_name(target_);
-    temporary_.clear();
     target_.clear();
 }
 
@@ -78,27 +92,40 @@ bool QtPrintDevice::new_page() {
     return true;
 }
 
+bool QtPrintDevice::write_target() {
+    const std::string target = target_;
+    std::string pdf;
+    try {
+        pdf = read_whole_file("/proc/self/fd/" + std::to_string(memory_file_));
+    } catch (const FactError&) {
+        pdf.clear();
+    }
+    drop_memory_file();
+    // The printer does not tell when it could not write all of the file.
+    if (!pdf_is_whole(pdf)) {
+        error_ = "Cannot write " + target + ": the printer did not finish the file";
+        return false;
+    }
+    try {
+        write_whole_file(target, pdf);
+    } catch (const FactError& e) {
+        unwritten_ = UnwrittenFile{target, e.number()};
+        error_ = "Cannot write " + target;
+        return false;
+    }
+    return true;
+}
+
 bool QtPrintDevice::end_job() {
     if (!painter_) return false;
     const bool ok = painter_->end();
     painter_.reset();
     if (!ok) {
-        drop_temporary();
+        drop_memory_file();
         error_ = "The printer cannot finish the job";
         return false;
     }
-    if (temporary_.empty()) return true;
-    const std::string target = target_, temporary = temporary_;
-    set_file_name(target);
-    temporary_.clear();
-    target_.clear();
-    try {
-        put_in_place(temporary, target);
-    } catch (const FactError&) {
-        error_ = "Cannot write " + target;
-        return false;
-    }
-    return true;
+    return memory_file_ < 0 || write_target();
 }
 
 void QtPrintDevice::abort_job() {
@@ -106,7 +133,7 @@ void QtPrintDevice::abort_job() {
     printer_.abort();
     if (painter_->isActive()) painter_->end();
     painter_.reset();
-    drop_temporary();
+    drop_memory_file();
 }
 
 }  // namespace vp

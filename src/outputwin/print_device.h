@@ -6,12 +6,21 @@
 #include <QSize>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QPainter;
 class QPrinter;
 
 namespace vp {
+
+// A file a print job could not write: its name (UTF-8) and the file error
+// (FactError 7000 + n, formats/facts.h).
+struct UnwrittenFile {
+    std::string name;
+    int err_no = 0;
+    friend bool operator==(const UnwrittenFile&, const UnwrittenFile&) = default;
+};
 
 // The file names and the title (the document's name) are held as UTF-8, as
 // the program holds names (formats/codec.h); so is the error text.
@@ -40,12 +49,18 @@ public:
     virtual void abort_job() = 0;
     // What went wrong last, for the message.
     virtual std::string last_error() = 0;
+    // When what went wrong last was the write of the job's file, which file
+    // and why; nothing otherwise.
+    virtual std::optional<UnwrittenFile> unwritten_file() = 0;
 };
 
 // The device over a Qt printer (the program's printer, or one of a test). A
-// printer that writes a file writes it at a temporary name beside it and
-// puts it in place of the named file only when the job has ended whole, so
-// that a print cancelled or failed half-way leaves an earlier file as it was.
+// printer that writes a file writes it into memory; when the job has ended
+// and what it wrote is a whole PDF, the atomic writer writes it as the named
+// file (formats/whole_file.h), so that a print cancelled or failed half-way,
+// a printer that could not write all of it, and a file that cannot be
+// written whole (a full disk, a protected file, a missing folder) leave an
+// earlier file as it was and nothing beside it.
 class QtPrintDevice : public PrintDevice {
 public:
     explicit QtPrintDevice(QPrinter& printer);
@@ -63,19 +78,24 @@ public:
     bool end_job() override;
     void abort_job() override;
     std::string last_error() override { return error_; }
+    std::optional<UnwrittenFile> unwritten_file() override { return unwritten_; }
 
 private:
-    // Gives the printer back the file's own name and removes what it wrote
-    // at the temporary one, if anything.
-    void drop_temporary();
+    // Gives the printer back the file's own name and lets go of the memory
+    // the job wrote into, if any.
+    void drop_memory_file();
+    // Writes the PDF the job left in memory as the file it is for; false,
+    // with the error, when it is not whole or cannot be written.
+    bool write_target();
 
     QPrinter& printer_;
     std::unique_ptr<QPainter> painter_;
     std::string error_;
-    // While a job writes a file: the file it is for and the name it is
-    // written at until it is ended whole.
+    std::optional<UnwrittenFile> unwritten_;
+    // While a job writes a file: the file it is for, and the memory file the
+    // printer writes into until the job has ended (-1: none).
     std::string target_;
-    std::string temporary_;
+    int memory_file_ = -1;
 };
 
 }  // namespace vp

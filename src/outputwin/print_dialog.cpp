@@ -22,6 +22,7 @@
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/view_service.h"
+#include "util/errors.h"
 #include "view/view_events.h"
 #include "view/view_paint.h"
 #include "view/view_position.h"
@@ -127,6 +128,11 @@ bool print_now(OutputwinContext& p, Dialog& win) {
     });
     cancel_box.reset();
     if (named_now) device->set_file_name({});
+    if (outcome.unwritten) {
+        // A file that could not be written is reported as every failed save is.
+        dlgs_error_utf8("Saving %s", outcome.unwritten->name, outcome.unwritten->err_no);
+        return false;
+    }
     if (!outcome.ok) {
         msgbox_error_utf8(outcome.message);
         return false;

@@ -51,7 +51,7 @@ bool end_answering(PrintDevice& device, const std::function<bool()>& still_wante
 
 PrintOutcome stopped(PrintDevice& device, int32_t done, int32_t page, std::string why) {
     device.abort_job();
-    return {false, done, "Printing stopped at page " + std::to_string(page) + ": " + why};
+    return {false, done, "Printing stopped at page " + std::to_string(page) + ": " + why, device.unwritten_file()};
 }
 
 }  // namespace
@@ -74,9 +74,13 @@ PrintOutcome print_job(OutputwinContext& p, PrintDevice& device, int32_t copies,
     const auto cancel = [&] {
         device.abort_job();
         return PrintOutcome{false, done, "Printing cancelled after " + std::to_string(done) + " of " +
-                                             std::to_string(total) + " pages"};
+                                             std::to_string(total) + " pages",
+                            std::nullopt};
     };
-    if (!job_per_page && !device.begin_job(title)) return {false, 0, "Printing failed: " + device.last_error()};
+    const auto failed = [&device] {
+        return PrintOutcome{false, 0, "Printing failed: " + device.last_error(), device.unwritten_file()};
+    };
+    if (!job_per_page && !device.begin_job(title)) return failed();
     for (int32_t i = 0; i < total; ++i) {
         number = i + 1;
         if (!still_wanted()) return cancel();
@@ -91,9 +95,8 @@ PrintOutcome print_job(OutputwinContext& p, PrintDevice& device, int32_t copies,
             return stopped(device, done, number, device.last_error());
         ++done;
     }
-    if (!job_per_page && !end_answering(device, still_wanted, interval))
-        return {false, 0, "Printing failed: " + device.last_error()};
-    return {true, done, {}};
+    if (!job_per_page && !end_answering(device, still_wanted, interval)) return failed();
+    return {true, done, {}, {}};
 }
 
 }  // namespace vp

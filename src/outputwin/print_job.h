@@ -7,17 +7,21 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "outputwin/print_device.h"
 
 namespace vp {
 
 struct OutputwinContext;
-class PrintDevice;
 
 struct PrintOutcome {
     bool ok = true;
     int32_t pages = 0;    // pages finished
     std::string message;  // what stopped the print, in UTF-8 (it may name the file)
+    // The file the print could not write and why, when that stopped it.
+    std::optional<UnwrittenFile> unwritten;
 };
 
 // Told before each page (from 1) of total, and again every interval (below)

@@ -101,15 +101,11 @@ void dlgs_read_error_texts(const std::string& path, FactTable<ErrTextRec>& table
 
 namespace {
 
-// The report of dlgs_error; with a name for its argument, the texts around
-// the name (the format and the error text, the program's 8-bit text) are
-// taken to UTF-8 with it.
-void report_error(std::string_view format, std::string_view arg, int err_no, bool name) {
+// Shows message, followed by the number and the text error.txt gives for it
+// when err_no is not 0; filled fills that text as the message was filled.
+template <class Fill>
+void report_filled(const std::string& message, const Fill& filled, int err_no, bool name) {
     hide_tool_tip();
-    const auto filled = [&](std::string_view f) {
-        return name ? util_format(cp1252_to_utf8(f), {arg}) : util_format(f, {arg});
-    };
-    const std::string message = filled(format);
     if (err_no == 0) {
         show_error({message, name});
         return;
@@ -128,6 +124,16 @@ void report_error(std::string_view format, std::string_view arg, int err_no, boo
     show_error({util_format("%s ErrNo=%", {message, err_no}), name});
 }
 
+// The report of dlgs_error; with a name for its argument, the texts around
+// the name (the format and the error text, the program's 8-bit text) are
+// taken to UTF-8 with it.
+void report_error(std::string_view format, std::string_view arg, int err_no, bool name) {
+    const auto filled = [&](std::string_view f) {
+        return name ? util_format(cp1252_to_utf8(f), {arg}) : util_format(f, {arg});
+    };
+    report_filled(filled(format), filled, err_no, name);
+}
+
 }  // namespace
 
 void dlgs_error(std::string_view format, std::string_view arg, int err_no) { report_error(format, arg, err_no, false); }
@@ -137,7 +143,12 @@ void dlgs_error_utf8(std::string_view format, std::string_view name, int err_no)
 }
 
 void dlgs_file_error(std::string_view format, std::string_view name, const FactError& e) {
-    report_error(format, e.file().empty() ? name : std::string_view(e.file()), e.number(), true);
+    if (e.backup().empty()) return report_error(format, name, e.number(), true);
+    // The error text is the copy's.
+    const std::string message =
+        util_format(cp1252_to_utf8(dlgs_backup_refused_format), {name, e.backup()});
+    report_filled(message, [&](std::string_view f) { return util_format(cp1252_to_utf8(f), {e.backup()}); },
+                  e.number(), true);
 }
 
 DeferredReports::DeferredReports() { ++deferral_depth; }

@@ -44,9 +44,13 @@ void dlgs_error(std::string_view format, std::string_view arg, int err_no);
 // Unicode, so that a name reads as the system has it.
 void dlgs_error_utf8(std::string_view format, std::string_view name, int err_no);
 // The report of the file error e of reading or writing the file name
-// (format "Loading %s" or "Saving %s"): it names the file the error is about,
-// name unless the error names another (FactError::file).
+// (format "Loading %s" or "Saving %s"). When the error is that of the backup
+// copy the write keeps first (FactError::backup), nothing was written: the
+// report says so, naming the file and its copy, with the copy's error:
+//     "File a.txt was not saved: its backup copy a.BAK could not be made
+//      ErrNo=7005 Access was denied. ..."
 void dlgs_file_error(std::string_view format, std::string_view name, const FactError& e);
+inline constexpr std::string_view dlgs_backup_refused_format = "File %s was not saved: its backup copy %s could not be made";
 
 // While one of these is alive (the view paints), reports are kept instead of
 // shown; when the outermost one ends they are shown in the order they came,

@@ -2,6 +2,9 @@
 #include <QFile>
 
 #include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "aids_fixture.h"
@@ -173,6 +176,24 @@ TEST_F(CheckMarks, AnUnreadableFileIsReportedAndKeptAsBackupAtTheFirstRewrite) {
     write("vornmind.BAK", "kept");
     clist_save_marks(prog());
     EXPECT_EQ(read("vornmind.BAK"), "kept");
+}
+
+// The copy of a file read only in part comes before the file is replaced:
+// where it cannot be made, the file stays and the report says so.
+TEST_F(CheckMarks, AnUnreadableFileWhoseBackupIsRefusedIsNotReplaced) {
+    const std::string broken = "checks_(\"a.l\",1,[3])\nchecks_(\"b.l\",1,[x])\n";
+    write("vornmind.chk", broken);
+    clist_load_marks(prog());
+    ASSERT_EQ(::mkfifo(path("vornmind.BAK").c_str(), 0600), 0);
+    clist_save_marks(prog());
+    EXPECT_EQ(read("vornmind.chk"), broken);
+    EXPECT_TRUE(shown("File " + path("vornmind.chk") + " was not saved: its backup copy " + path("vornmind.BAK") +
+                      " could not be made ErrNo=7005"));
+    // Once the way is clear, the copy is made and the file written.
+    ::unlink(path("vornmind.BAK").c_str());
+    clist_save_marks(prog());
+    EXPECT_EQ(read("vornmind.BAK"), broken);
+    EXPECT_EQ(read("vornmind.chk"), "checks_(\"a.l\",1,[3])\r\n");
 }
 
 TEST_F(OpenNamedChecklist, AnUnknownNameIsReportedAndTheIndexKindStays) {

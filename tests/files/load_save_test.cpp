@@ -3,6 +3,7 @@
 // copies, the lock check and the handling of failed reads and writes.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 #include "files/context.h"
 #include "files/export_service.h"
 #include "files/file_names.h"
+#include "files/history.h"
 #include "files/load.h"
 #include "files/save.h"
 #include "files/settings.h"
@@ -234,12 +236,21 @@ TEST_F(LoadSave, SaveRenamesTheCurrentDocument) {
     EXPECT_EQ(prog().currentvrn.first()->seq, 3);
 }
 
-TEST_F(LoadSave, MalformedBackupSettingFailsAfterTheWrite) {
+// A Backup setting of another length than three (edited by hand) makes no
+// copy, and the save answers that not all went as asked; the document is
+// written all the same, and is the file written.
+TEST_F(LoadSave, MalformedBackupSettingMakesNoCopyAndTheDocumentIsTheFileWritten) {
+    fill_sample();
     file_make_current(prog(), 1, path("old.vrn"));
-    file_set_setting_list(prog(), "Backup", {4, 0});
-    EXPECT_FALSE(doc_save_or_export(prog(), path("plan.vrn")));
-    EXPECT_TRUE(file_exists(path("plan.vrn")));
-    EXPECT_EQ(file_current_document(prog())->name, path("old.vrn"));
+    for (const std::vector<int32_t>& setting : {std::vector<int32_t>{4, 0}, std::vector<int32_t>{4, 0, 1, 0}}) {
+        file_set_setting_list(prog(), "Backup", setting);
+        const std::string name = path("plan" + std::to_string(setting.size()) + ".vrn");
+        EXPECT_FALSE(doc_save_or_export(prog(), name));
+        EXPECT_TRUE(contains(read_bytes(name), "j_(1,\"Start\""));
+        EXPECT_FALSE(QFileInfo::exists(to_qstring(path("plan" + std::to_string(setting.size()) + ".bk2"))));
+        EXPECT_EQ(file_current_document(prog())->name, name);
+        EXPECT_FALSE(file_document_changed(prog()));
+    }
 }
 
 TEST_F(LoadSave, FailedWriteLeavesTheOldFileWhole) {
@@ -267,7 +278,10 @@ TEST_F(LoadSave, FailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(doc().xy.size(), 2u);
 }
 
-TEST_F(LoadSave, FailedBk2CopyIsReportedAndLeavesTheDocumentAlone) {
+// The document is written before its copy is made: once it is, the program
+// holds it under the name it was written to, so that the next Save writes
+// there and not over the file it came from.
+TEST_F(LoadSave, FailedBk2CopyIsReportedAndTheDocumentIsTheFileWritten) {
     fill_sample();
     file_make_current(prog(), 1, path("old.vrn"));
     file_set_setting_list(prog(), "Backup", {4, 0, 1});
@@ -280,7 +294,9 @@ TEST_F(LoadSave, FailedBk2CopyIsReportedAndLeavesTheDocumentAlone) {
     EXPECT_EQ(doc().j.size(), 2u);
     EXPECT_EQ(doc().xy.size(), 2u);
     EXPECT_FALSE(file_document_changed(prog()));
-    EXPECT_EQ(file_current_document(prog())->name, path("old.vrn"));
+    EXPECT_EQ(file_current_document(prog())->name, name);
+    EXPECT_EQ(file_each_opened(prog()).front().name, name);
+    EXPECT_TRUE(QFileInfo(to_qstring(path("plan.bk2"))).isDir());
 }
 
 TEST_F(LoadSave, PointsPackIntoRunsOfEighty) {
@@ -489,11 +505,34 @@ TEST_F(LoadSave, FileReadOnlyInPartAsksBeforeItIsOverwritten) {
     boxes().answers = {msg_answer_yes};
     EXPECT_TRUE(doc_save_or_export(prog(), name));
     EXPECT_EQ(read_bytes(name), doc().to_text());  // no points: text as in memory
-    // Once written whole, the file is an ordinary document again.
+    // The bytes the document did not take in are kept beside it.
+    EXPECT_EQ(read_bytes(path("bad.BAK")), original);
+    // Once written whole, the file is an ordinary document again, and its
+    // copy stays the original.
     boxes().shown.clear();
     EXPECT_TRUE(doc_save_or_export(prog(), name));
     EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_EQ(read_bytes(path("bad.BAK")), original);
 }
+
+// Where the original's copy cannot be made, the file is not written over:
+// the report says so, naming the file and its copy.
+TEST_F(LoadSave, FileReadOnlyInPartIsNotWrittenOverWhenItsCopyIsRefused) {
+    const std::string name = path("bad.vrn");
+    const std::string original = "p_(350,20010)\r\nj_(1,\"a\",1,0,0,0,0,161,15,1,0,0,\"\")\r\nnot a fact\r\np_(7,3)\r\n";
+    write_bytes(name, original);
+    doc_open_document(prog(), name);
+    ASSERT_EQ(::mkfifo(path("bad.BAK").c_str(), 0600), 0);
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_yes};
+    EXPECT_FALSE(doc_save_or_export(prog(), name));
+    EXPECT_EQ(read_bytes(name), original);
+    ASSERT_FALSE(boxes().shown.empty());
+    EXPECT_EQ(boxes().texts().back(), "File " + name + " was not saved: its backup copy " + path("bad.BAK") +
+                                          " could not be made ErrNo=7005");
+    EXPECT_EQ(doc().j.size(), 1u);
+}
+
 
 TEST_F(LoadSave, BackupTimerFollowsTheSetting) {
     RecordingViewWindow view;

@@ -195,11 +195,14 @@ TEST_F(ScrambleTest, AFileOfFewerThanTwoBytesOrAnUnwritableDestinationFailsAndWr
         EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Cannot Encrypt/Decrypt " + path("tiny.vrn")});
         EXPECT_FALSE(QFile::exists(to_qstring(path("out.vrn"))));
     }
-    // A destination in a folder that does not exist.
+    // A destination in a folder that does not exist: the report names the
+    // file that was not written, and why.
     write_bytes(path("plain.vrn"), "content");
     boxes().shown.clear();
     EXPECT_FALSE(scramble(path("plain.vrn"), path("nowhere/out.vrn"), "password"));
-    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Cannot Encrypt/Decrypt " + path("plain.vrn")});
+    ASSERT_EQ(boxes().shown.size(), 1u);
+    EXPECT_EQ(boxes().texts().front().rfind("Saving " + path("nowhere/out.vrn") + " ErrNo=7003", 0), 0u)
+        << boxes().texts().front();
 }
 
 TEST_F(ScrambleTest, ThePasswordLeavesTheDialogAndTheValuesItReturned) {

@@ -88,22 +88,6 @@ TEST_F(WholeFile, AWriteRemovesTheTemporariesEndedWritesLeftInItsFolderOfEveryFi
     for (const QString& n : kept) EXPECT_TRUE(QFileInfo::exists(dir_.filePath(n))) << from_qstring(n);
 }
 
-TEST_F(WholeFile, APrinterWritingIntoAFolderClearsItOfTheTemporariesOfEndedWrites) {
-    // A print to a file in a folder no document is in: the temporary a
-    // killed print job left there goes when the next job takes its name.
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("out"));
-    const QString dead = QString::number(ended_process());
-    put("out/report.pdf.vornpad-save-" + dead + "-a1B2c3", "%PDF- half a job");
-    written_ago(path("out/report.pdf.vornpad-save-" + dead + "-a1B2c3"), long_ago);
-    put("out/report.pdf", "the last whole job");
-
-    const std::string temporary = temporary_name_beside(path("out/report.pdf"));
-
-    EXPECT_EQ(QFileInfo(to_qstring(temporary)).dir().entryList(QDir::Files | QDir::Hidden),
-              QStringList{"report.pdf"});
-    EXPECT_TRUE(QFileInfo(to_qstring(temporary)).fileName().startsWith("report.pdf.vornpad-save-"));
-}
-
 TEST_F(WholeFile, ATemporaryOlderThanTheProcessNowHoldingItsNumberIsStale) {
     // Process numbers are given again (and start afresh when the machine
     // starts): a temporary last written before the process now running under
@@ -330,14 +314,8 @@ int save_many(const QString& folder, const QString& copy, int rounds) {
         const std::string contents = from_qstring(copy) + " round " + std::to_string(i);
         try {
             write_whole_file(document, contents);
-            const std::string temporary = temporary_name_beside(printed);
-            QFile job(to_qstring(temporary));
-            if (!job.open(QIODevice::WriteOnly) || job.write(contents.data(), qint64(contents.size())) < 0) {
-                ++failed;
-                continue;
-            }
-            job.close();
-            put_in_place(temporary, printed);
+            // A printed file is written as the printer's job hands it over.
+            write_whole_file(printed, contents);
         } catch (const FactError&) {
             ++failed;
         }
@@ -516,7 +494,7 @@ TEST_F(WholeFile, AMissingFolderIsReportedAsSuch) {
 }
 
 // Names in Polish, Russian, Greek and Japanese, and with blanks: each file
-// is written, replaced, copied, put in place and read under the very name
+// is written, replaced, copied and read under the very name
 // the system shows, and nothing stands beside it under other bytes.
 TEST_F(WholeFile, NamesOutsideAsciiAreWrittenAndReadUnderTheNamesTheSystemShows) {
     for (const test::ForeignName& c : test::foreign_names) {
@@ -537,11 +515,6 @@ TEST_F(WholeFile, NamesOutsideAsciiAreWrittenAndReadUnderTheNamesTheSystemShows)
         const QString copy = folder + "/copy " + c.stem + ".vrn";
         copy_regular_file(name, path_from_qstring(copy));
         EXPECT_EQ(test::file_contents(copy), "second");
-
-        const std::string temporary = temporary_name_beside(name);
-        test::put_file(path_to_qstring(temporary), "third");
-        put_in_place(temporary, name);
-        EXPECT_EQ(test::file_contents(file), "third");
 
         QStringList found = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         QStringList wanted{c.stem + ".vrn", "copy " + c.stem + ".vrn"};

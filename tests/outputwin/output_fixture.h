@@ -63,6 +63,7 @@ public:
         ++aborted;
     }
     std::string last_error() override { return "the printer is out of paper"; }
+    std::optional<UnwrittenFile> unwritten_file() override { return std::nullopt; }
 
 private:
     void start_page() {

@@ -113,7 +113,6 @@ const Allowed allowed[] = {
     {"src/formats/whole_file.cpp", "O_TMPFILE | O_WRONLY", "the atomic writer's temporary file, for writing"},
     {"src/formats/whole_file.cpp", "O_CREAT | O_EXCL | O_WRONLY", "the atomic writer's temporary file, for writing"},
     {"src/formats/whole_file.cpp", "O_RDONLY | O_DIRECTORY", "a folder, opened only to sync it"},
-    {"src/formats/whole_file.cpp", "::open(temporary.c_str(), O_RDONLY", "a file another writer made at the atomic writer's temporary name, opened only to sync it"},
     {"src/platform/menus.cpp", "QFile f(path)", "reads the built-in menu resources (\":/menus/\") only"},
     {"src/furniture/button_art.cpp", "QFile file(folder + table)", "reads the built-in tables (\":/toolbox/\", \":/toolbar/\") only"},
     {"src/furniture/button_art.cpp", "QSvgRenderer svg(row->second)", "pictures named by the built-in tables only"},
@@ -124,7 +123,6 @@ const Allowed allowed[] = {
     {"src/app/help_viewer.cpp", "browser_->setSource(url)", "the page is read by HelpBrowser::loadResource, through the opener"},
     {"src/platform/sound.cpp", "player.setSource(", "a checked regular file, opened by the media backend on its own threads; the wait for it is bounded"},
     {"src/platform/sound.cpp", "player->setSource(", "a checked regular file, opened by the media backend on its own threads; the program does not wait"},
-    {"src/files/file_io.cpp", "QFile f(path_to_qstring(path));", "a text file appended to, opened for writing"},
 };
 
 TEST(FileOpeners, EveryFileOpenedForReadingGoesThroughTheOneOpener) {

@@ -297,8 +297,8 @@ TEST_F(RichTextWindowTest, SavingAFileWindowKeepsTheOldFileAsBakAndReadsBackTheS
 }
 
 // What stands at the ".BAK" name and is no earlier copy of the user's
-// stays; the save stops with the file as it was, and the report names the
-// ".BAK".
+// stays; the save stops with the file as it was, and the report says that
+// the file was not saved, naming its ".BAK".
 TEST_F(RichTextWindowTest, SavingLeavesWhatIsNoEarlierCopyAtTheBakNameAndSaysSo) {
     int n = 0;
     for (const OddEntry& e : odd_entries) {
@@ -318,7 +318,10 @@ TEST_F(RichTextWindowTest, SavingLeavesWhatIsNoEarlierCopyAtTheBakNameAndSaysSo)
         EXPECT_EQ(entry_state(bak), before);
         EXPECT_TRUE(w->control().document()->isModified());
         ASSERT_FALSE(boxes().shown.empty());
-        EXPECT_EQ(boxes().texts().front().rfind("Saving " + bak + " ErrNo=7005", 0), 0u) << boxes().texts().front();
+        EXPECT_EQ(boxes().texts().front().rfind(
+                      "File " + name + " was not saved: its backup copy " + bak + " could not be made ErrNo=7005", 0),
+                  0u)
+            << boxes().texts().front();
     }
 }
 

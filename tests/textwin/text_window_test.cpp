@@ -294,7 +294,7 @@ TEST_F(TextWindowTest, SavingATextFileKeepsTheOldOneAsBak) {
 
 // What stands at the ".BAK" name and is no earlier copy of the user's
 // stays; the save stops with the file as it was, the window keeps its text,
-// and the report names the ".BAK".
+// and the report says that the file was not saved, naming its ".BAK".
 TEST_F(TextWindowTest, SavingLeavesWhatIsNoEarlierCopyAtTheBakNameAndSaysSo) {
     int n = 0;
     for (const OddEntry& e : odd_entries) {
@@ -314,7 +314,10 @@ TEST_F(TextWindowTest, SavingLeavesWhatIsNoEarlierCopyAtTheBakNameAndSaysSo) {
         EXPECT_EQ(entry_state(bak), before);
         EXPECT_TRUE(w->editor().is_modified());
         ASSERT_EQ(boxes().shown.size(), 1u) << boxes().texts().back();
-        EXPECT_EQ(boxes().texts().front().rfind("Saving " + bak + " ErrNo=7005", 0), 0u) << boxes().texts().front();
+        EXPECT_EQ(boxes().texts().front().rfind(
+                      "File " + name + " was not saved: its backup copy " + bak + " could not be made ErrNo=7005", 0),
+                  0u)
+            << boxes().texts().front();
     }
 }
 

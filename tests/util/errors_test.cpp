@@ -127,6 +127,18 @@ TEST_F(ErrorReport, OtherKindsOfTheSectionAreAcceptedAndIgnored) {
     EXPECT_EQ(boxes_.texts(), (Texts{"Saving a.vrn ErrNo=7032 The file is in use."}));
 }
 
+// A write that could not keep its backup copy wrote nothing: the report
+// names the file that was not saved and the copy, with the copy's error.
+TEST_F(ErrorReport, AFileErrorOfTheBackupCopySaysThatTheFileWasNotSaved) {
+    write_error_file("err_(7005,\"Access was denied.\")\r\n");
+    dlgs_file_error("Saving %s", "/d/notes.txt", FactError(7005).of_backup("/d/notes.BAK"));
+    dlgs_file_error("Saving %s", "/d/notes.txt", FactError(7005));
+    EXPECT_EQ(boxes_.texts(),
+              (Texts{"File /d/notes.txt was not saved: its backup copy /d/notes.BAK could not be made ErrNo=7005 "
+                     "Access was denied.",
+                     "Saving /d/notes.txt ErrNo=7005 Access was denied."}));
+}
+
 TEST_F(ErrorReport, ErrorFileIsReadAnewForEachReport) {
     write_error_file("err_(7002,\"First text.\")\r\n");
     dlgs_error("Loading %s", "a.vrn", 7002);

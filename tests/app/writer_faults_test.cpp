@@ -1,0 +1,674 @@
+// Every writer of the program against every fault it can meet: a short
+// write (the file size limit stops it part way), a full disk, a read-only
+// file, a folder that is gone, a refused copy (a named pipe or a read-only
+// earlier copy where the writer keeps its backup), a kill in the middle of
+// the write, a Backup setting edited by hand and a document read only in
+// part. After each, the earlier file is byte for byte as it was and nothing
+// stands beside it, the user has been told which file was not written, and
+// the program's state says what is on the disk: the document's current
+// name, caption, recent files and changed flag, a text window's title and
+// its changed state.
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QTextCursor>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <functional>
+#include <set>
+
+#include "aids/checklist_state.h"
+#include "aids/checklists.h"
+#include "fakes/file_size_limit.h"
+#include "dialogs/dialog_registry.h"
+#include "files/file_io.h"
+#include "files/history.h"
+#include "files/save.h"
+#include "files/scramble.h"
+#include "files/settings.h"
+#include "findwin/find_dialogs.h"
+#include "full_disk.h"
+#include "furniture/status_window.h"
+#include "objects/object_tables.h"
+#include "odd_entries.h"
+#include "outputwin/output_fixture.h"
+#include "outputwin/print_dialog.h"
+#include "properties/object_text.h"
+#include "store/paste.h"
+#include "textwin/hyper_editor.h"
+#include "textwin/rich_window.h"
+#include "textwin/text_windows.h"
+#include "textwin/textwin_state.h"
+#include "words/spell_check.h"
+
+namespace vp::test {
+namespace {
+
+enum class Fault {
+    none,              // the write as it should go
+    short_write,       // the file size limit stops the write part way
+    full_disk,         // the file's folder is on a full disk
+    read_only,         // the file is read-only
+    folder_gone,       // the file's folder is gone
+    refused_copy,      // a named pipe stands where the writer keeps its copy
+    read_only_copy,    // the earlier copy is read-only
+    killed,            // the program is killed while it writes
+    backup_setting,    // the Backup setting has the wrong length (edited by hand)
+};
+
+const char* fault_name(Fault f) {
+    switch (f) {
+    case Fault::none: return "AsItShould";
+    case Fault::short_write: return "ShortWrite";
+    case Fault::full_disk: return "FullDisk";
+    case Fault::read_only: return "ReadOnlyFile";
+    case Fault::folder_gone: return "FolderGone";
+    case Fault::refused_copy: return "RefusedCopy";
+    case Fault::read_only_copy: return "ReadOnlyEarlierCopy";
+    case Fault::killed: return "KilledMidway";
+    case Fault::backup_setting: return "BackupSettingOfWrongLength";
+    }
+    return "?";
+}
+
+// Earlier files are smaller than this and new outputs larger, so that the
+// limit and the room of the full disk let a writer's copy of the earlier
+// file through and stop the new file.
+constexpr int64_t room = 8192;
+
+// When the writer keeps a copy of the file: none, before it replaces the
+// file (a copy that cannot be made stops the write), after the write, or the
+// writer writes a copy and nothing else.
+enum class Copy { none, before, after, itself };
+// What of the program's state must say what is on the disk.
+enum class Follows { nothing, document, window };
+
+struct Files {
+    std::string target;  // the file the writer writes
+    std::string copy;    // where it keeps a copy, if it does
+};
+
+class WriterFaults;
+
+struct Writer {
+    const char* id;
+    Copy copy;
+    Follows follows;
+    std::vector<Fault> faults;
+    // Makes the earlier files and brings the program to the write, with a
+    // new output larger than the room.
+    Files (*prepare)(WriterFaults&);
+    // The write as the user asks for it.
+    void (*write)(WriterFaults&);
+};
+
+struct Row {
+    const Writer* writer;
+    Fault fault;
+};
+
+std::string bytes_of(const std::string& path) { return file_contents(path).value_or("<missing>"); }
+
+void put_bytes(const std::string& path, const std::string& bytes) {
+    QFile f(to_qstring(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path;
+    ASSERT_EQ(f.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+}
+
+// A text of many lines, larger than the room.
+std::string large_text(const std::string& line) {
+    std::string text;
+    for (int i = 0; int64_t(text.size()) < 3 * room; ++i) text += line + " " + std::to_string(i) + "\n";
+    return text;
+}
+
+// How an entry stands, for a message: kind, permissions, size.
+std::string described(const std::optional<EntryState>& s) {
+    if (!s) return "nothing";
+    return "mode " + std::to_string(s->mode) + ", " +
+           (s->contents ? std::to_string(s->contents->size()) + " bytes" : std::string("no contents"));
+}
+
+class WriterFaults : public OutputTest, public ::testing::WithParamInterface<Row> {
+public:
+    // What the writers below use of the program's fixture.
+    using OutputTest::boxes;
+    using OutputTest::choosers_;
+    using OutputTest::current;
+    using OutputTest::path;
+    using OutputTest::print_dialog;
+    using OutputTest::prog;
+    using OutputTest::send;
+    using OutputTest::view;
+
+    void SetUp() override {
+        OutputTest::SetUp();
+        ASSERT_TRUE(QDir(home_.path()).mkpath("work"));
+    }
+    void TearDown() override {
+        for (QWidget* w : dlgs_find_modeless(prog(), dlg_find_objects)) Dialog::of(w)->destroy();
+        OutputTest::TearDown();
+        QApplication::clipboard()->clear();
+    }
+
+    std::string work(const std::string& name) const { return path("work/" + name); }
+
+    // A small document of three objects.
+    static std::string small_document() {
+        return small_document_text({small_document_object(1, "One", 1), small_document_object(2, "Two", 1),
+                                    small_document_object(3, "Three", 1)});
+    }
+    void open_document(const std::string& name, const std::string& text) {
+        put_bytes(name, text);
+        file_clear_document_changed(prog());
+        ASSERT_EQ(file_open_document(prog(), name), OpenResult::opened);
+    }
+    // Objects enough that the document's file outgrows the room, each with a
+    // text and linked to the next, so that an outline holds them all.
+    void grow_document() {
+        for (uint16_t id = 10; id < 140; ++id) {
+            object(id)
+                .label("Object " + std::to_string(id))
+                .level(1)
+                .at(200 * (id % 10), 150 * (id / 10))
+                .size(20)
+                .text("The text of object " + std::to_string(id) + ", long enough to make the outline large.")
+                .add_to(prog().doc);
+            if (id > 10) put_link(uint16_t(id - 1), id);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(file_document_changed(prog()));
+    }
+    void backup_copies(const std::vector<int32_t>& setting) { file_set_setting_list(prog(), "Backup", setting); }
+
+    std::string title() { return from_qstring(window_->windowTitle()); }
+
+    TextWindow* text_window = nullptr;
+    RichWindow* rich_window = nullptr;
+    std::unique_ptr<PdfPrinter> pdf;
+    std::string source;  // a writer's input file, when it reads one
+};
+
+// ---- the writers
+
+const Writer document_save{
+    "DocumentSave", Copy::after, Follows::document,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
+     Fault::read_only_copy, Fault::killed},
+    [](WriterFaults& t) {
+        t.open_document(t.work("plan.vrn"), t.small_document());
+        t.grow_document();
+        t.backup_copies({4, 0, 1});
+        put_bytes(t.work("plan.bk2"), "an earlier copy\r\n");
+        return Files{t.work("plan.vrn"), t.work("plan.bk2")};
+    },
+    [](WriterFaults& t) { t.send(mid_save); },
+};
+
+const Writer document_save_as{
+    "DocumentSaveAs", Copy::after, Follows::document,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
+     Fault::read_only_copy, Fault::killed, Fault::backup_setting},
+    [](WriterFaults& t) {
+        t.open_document(t.work("plan.vrn"), t.small_document());
+        t.grow_document();
+        t.backup_copies({4, 0, 1});
+        put_bytes(t.work("copy.vrn"), t.small_document());
+        put_bytes(t.work("copy.bk2"), "an earlier copy\r\n");
+        return Files{t.work("copy.vrn"), t.work("copy.bk2")};
+    },
+    [](WriterFaults& t) {
+        t.choosers_->files = {t.work("copy.vrn")};
+        // Yes to replacing the earlier file.
+        t.boxes().answers = {msg_answer_yes};
+        t.send(mid_save_as);
+    },
+};
+
+const Writer timed_backup{
+    "TimedBakCopy", Copy::itself, Follows::nothing,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::refused_copy, Fault::killed},
+    [](WriterFaults& t) {
+        t.open_document(t.work("plan.vrn"), t.small_document());
+        t.grow_document();
+        t.send(mid_save);
+        put_bytes(t.work("plan.bak"), "an earlier copy\r\n");
+        return Files{t.work("plan.bak"), ""};
+    },
+    [](WriterFaults& t) { doc_backup_tick(t.prog()); },
+};
+
+const Writer cut_document{
+    "DocumentReadInPartSavedAnyway", Copy::before, Follows::document,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::refused_copy, Fault::killed},
+    [](WriterFaults& t) {
+        const std::string name = t.work("cut.vrn");
+        put_bytes(name, t.small_document() + "\r\nnot a fact\r\np_(7,3)\r\nj_(9,\"Lost\",1,0,0,0,0,161,15,1,0,0,\"\")\r\n");
+        file_clear_document_changed(t.prog());
+        EXPECT_EQ(file_open_document(t.prog(), name), OpenResult::opened);
+        EXPECT_EQ(t.current(), name);
+        t.grow_document();
+        t.boxes().shown.clear();
+        return Files{name, t.work("cut.BAK")};
+    },
+    [](WriterFaults& t) {
+        // Yes to "... was not read completely. Save it anyway?"
+        t.boxes().answers = {msg_answer_yes};
+        t.send(mid_save);
+    },
+};
+
+const Writer outline_export{
+    "OutlineExport", Copy::before, Follows::nothing,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
+     Fault::killed},
+    [](WriterFaults& t) {
+        t.open_document(t.work("plan.vrn"), t.small_document());
+        t.grow_document();
+        // The outline starts at the first of the chain.
+        doc_set_param(t.prog(), param_seq_start_object, 10);
+        put_bytes(t.work("plan.txt"), "an earlier outline\r\n");
+        return Files{t.work("plan.txt"), t.work("plan.BAK")};
+    },
+    [](WriterFaults& t) {
+        t.choosers_->files = {t.work("plan.txt")};
+        t.boxes().answers = {msg_answer_yes};
+        t.send(mid_save_as);
+    },
+};
+
+const Writer text_window{
+    "TextWindowSave", Copy::before, Follows::window,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
+     Fault::killed},
+    [](WriterFaults& t) {
+        const std::string name = t.work("notes.txt");
+        put_bytes(name, "an earlier note\r\n");
+        t.prog().services.text_file_windows->tw_open(0, name, tw_kind_text_file);
+        t.text_window = tw_window_of(t.prog().registry.tw_inst.last()->window);
+        EXPECT_TRUE(t.text_window->editor().paste_at(0, large_text("a new line of the note")));
+        return Files{name, t.work("notes.BAK")};
+    },
+    [](WriterFaults& t) { t.text_window->deliver(Event::menu(mid_save)); },
+};
+
+const Writer rich_window{
+    "RichTextWindowSave", Copy::before, Follows::window,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
+     Fault::killed},
+    [](WriterFaults& t) {
+        const std::string name = t.work("notes.rtf");
+        put_bytes(name, "{\\rtf1\\ansi an earlier note\\par}\r\n");
+        t.prog().services.text_file_windows->rich_open(0, name, 0);
+        t.rich_window = rich_window_of(t.prog().registry.tw_inst.last()->window);
+        QTextCursor c = t.rich_window->control().textCursor();
+        c.insertText(to_qstring(large_text("a new line of the rich note")));
+        return Files{name, t.work("notes.BAK")};
+    },
+    [](WriterFaults& t) { t.rich_window->deliver(Event::menu(mid_save)); },
+};
+
+const Writer object_text_file{
+    "ObjectTextMovedToItsFile", Copy::before, Follows::nothing,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
+     Fault::killed},
+    [](WriterFaults& t) {
+        put_bytes(t.work("moved.txt"), "an earlier text\r\n");
+        return Files{t.work("moved.txt"), t.work("moved.BAK")};
+    },
+    [](WriterFaults& t) {
+        obj_convert_text(t.prog(), action_open_hypertext, action_open_textfile, large_text("the object's text"),
+                         t.work("moved.txt"));
+    },
+};
+
+const Writer custom_dictionary{
+    "CustomDictionaryLearnsAWord", Copy::before, Follows::nothing,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
+     Fault::killed},
+    [](WriterFaults& t) {
+        put_bytes(t.work("custom.dic"), "alpha\r\nbeta\r\n");
+        return Files{t.work("custom.dic"), t.work("custom.BAK")};
+    },
+    [](WriterFaults& t) { spell_learn_word(t.work("custom.dic"), std::string(3 * room, 'w')); },
+};
+
+const Writer message_history{
+    "MessageHistory", Copy::before, Follows::nothing,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::refused_copy, Fault::killed},
+    [](WriterFaults& t) {
+        put_bytes(t.path("message.txt"), "an earlier history\r\n");
+        t.prog().status.log = large_text("a message of the ticker");
+        return Files{t.path("message.txt"), t.path("message.BAK")};
+    },
+    [](WriterFaults& t) { status_window(t.prog())->deliver(Event::menu(mid_status_history)); },
+};
+
+const Writer settings{
+    "Settings", Copy::none, Follows::nothing,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::killed},
+    [](WriterFaults& t) {
+        file_save_settings(t.prog(), 1);
+        file_set_setting_string(t.prog(), "Notes", std::string(3 * room, 'n'));
+        return Files{file_settings_path(t.prog()), ""};
+    },
+    [](WriterFaults& t) { file_save_settings(t.prog(), 1); },
+};
+
+void many_marks(WriterFaults& t) {
+    t.prog().checklists->curr_file = "many.l";
+    std::vector<int32_t> rows;
+    for (int32_t r = 1000; r < 4000; ++r) rows.push_back(r);
+    clist_store_marks(t.prog(), rows);
+}
+
+const Writer check_marks{
+    "ChecklistMarks", Copy::none, Follows::nothing,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::killed},
+    [](WriterFaults& t) {
+        put_bytes(clist_marks_path(t.prog()), "checks_(\"old.l\",1,[0])\r\n");
+        clist_load_marks(t.prog());
+        many_marks(t);
+        return Files{clist_marks_path(t.prog()), ""};
+    },
+    [](WriterFaults& t) { clist_save_marks(t.prog()); },
+};
+
+const Writer check_marks_read_in_part{
+    "ChecklistMarksReadInPart", Copy::before, Follows::nothing,
+    {Fault::none, Fault::refused_copy, Fault::short_write, Fault::killed},
+    [](WriterFaults& t) {
+        put_bytes(clist_marks_path(t.prog()), "checks_(\"a.l\",1,[3])\nchecks_(\"b.l\",1,[x])\n");
+        clist_load_marks(t.prog());
+        many_marks(t);
+        t.boxes().shown.clear();
+        return Files{clist_marks_path(t.prog()), file_bak_name(clist_marks_path(t.prog()))};
+    },
+    [](WriterFaults& t) { clist_save_marks(t.prog()); },
+};
+
+const Writer report{
+    "Report", Copy::none, Follows::nothing,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::killed},
+    [](WriterFaults& t) {
+        put_bytes(t.work("report.txt"), "an earlier report\r\n");
+        return Files{t.work("report.txt"), ""};
+    },
+    [](WriterFaults& t) {
+        if (!file_open_output(t.prog(), t.work("report.txt"))) return;
+        file_write_output(t.prog(), large_text("a line of the report"));
+        file_close_output(t.prog());
+    },
+};
+
+const Writer pdf_print{
+    "PrintToPdf", Copy::none, Follows::nothing,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::killed},
+    [](WriterFaults& t) {
+        t.open_document(t.work("plan.vrn"), t.small_document());
+        t.grow_document();
+        put_bytes(t.work("plan.pdf"), "%PDF-1.4 an earlier whole PDF\n%%EOF\n");
+        t.pdf = std::make_unique<PdfPrinter>();
+        t.prog().services.print_device = &t.pdf->device;
+        t.pdf->device.set_file_name(t.work("plan.pdf"));
+        t.view();
+        app_send_menu_command(t.prog(), mid_print);
+        EXPECT_TRUE(t.print_dialog());
+        return Files{t.work("plan.pdf"), ""};
+    },
+    [](WriterFaults& t) {
+        if (Dialog* d = t.print_dialog()) click(*d, print_print_button);
+    },
+};
+
+Dialog* finder(WriterFaults& t) {
+    const std::vector<QWidget*> open = dlgs_find_modeless(t.prog(), dlg_find_objects);
+    return open.empty() ? nullptr : Dialog::of(open.front());
+}
+
+const Writer find_contents{
+    "FindObjectsContents", Copy::none, Follows::nothing,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::killed},
+    [](WriterFaults& t) {
+        t.open_document(t.work("plan.vrn"), t.small_document());
+        t.grow_document();
+        t.send(mid_save);
+        put_bytes(t.work("plan.txt"), "earlier contents\r\n");
+        t.send(mid_find_objects);
+        if (Dialog* d = finder(t)) erase_all(*d, findobj_ctl_search);
+        EXPECT_TRUE(finder(t));
+        return Files{t.work("plan.txt"), ""};
+    },
+    [](WriterFaults& t) {
+        t.boxes().answers = {msg_answer_yes};
+        if (Dialog* d = finder(t)) click(*d, findobj_ctl_contents);
+    },
+};
+
+const Writer scramble{
+    "EncryptDecrypt", Copy::before, Follows::nothing,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
+     Fault::killed},
+    [](WriterFaults& t) {
+        t.source = t.path("plain.vrn");
+        put_bytes(t.source, large_text("a line to scramble"));
+        put_bytes(t.work("secret.vrn"), "an earlier secret\r\n");
+        return Files{t.work("secret.vrn"), t.work("secret.BAK")};
+    },
+    [](WriterFaults& t) { file_scramble(t.source, t.work("secret.vrn"), 12345); },
+};
+
+const Writer pasted_picture{
+    "PastedPictureFile", Copy::none, Follows::nothing,
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::folder_gone, Fault::killed},
+    [](WriterFaults& t) {
+        QImage picture(120, 120, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QApplication::clipboard()->setImage(picture);
+        return Files{t.work("pic01.bmp"), ""};
+    },
+    [](WriterFaults& t) { doc_save_clipboard_picture(".bmp", t.work("pic01.bmp")); },
+};
+
+const Writer* const writers[] = {
+    &document_save,  &document_save_as, &timed_backup,     &cut_document, &outline_export,
+    &text_window,    &rich_window,      &object_text_file, &custom_dictionary, &message_history,
+    &settings,       &check_marks,      &check_marks_read_in_part, &report, &pdf_print,
+    &find_contents,  &scramble,         &pasted_picture,
+};
+
+std::vector<Row> rows() {
+    std::vector<Row> out;
+    for (const Writer* w : writers)
+        for (Fault f : w->faults) out.push_back({w, f});
+    return out;
+}
+
+// Keeps every window from painting.
+class NoPainting : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        return t == QEvent::Paint || t == QEvent::UpdateRequest || t == QEvent::UpdateLater || t == QEvent::Expose;
+    }
+};
+
+// Runs write in a child process that the system ends as soon as it writes
+// beyond the room into any file (SIGXFSZ): a write killed midway. True when
+// the child ended so.
+bool killed_midway(const std::function<void()>& write) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The child has none of the threads of its parent, over which Qt
+        // spreads the painting of a window: a paint would wait for them for
+        // ever. Nothing is painted in the child.
+        qApp->installEventFilter(new NoPainting);
+        struct rlimit none {0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(room);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        write();
+        ::_exit(0);
+    }
+    int status = 0;
+    for (int waited = 0; waited < 60000; waited += 10) {
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+        ::usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return false;
+}
+
+// The names in a folder.
+std::set<std::string> names_in(const std::string& folder) {
+    std::set<std::string> out;
+    for (const QString& n : QDir(to_qstring(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                              QDir::NoDotAndDotDot))
+        out.insert(from_qstring(n));
+    return out;
+}
+
+std::string folder_of(const std::string& file) { return from_qstring(QFileInfo(to_qstring(file)).absolutePath()); }
+std::string name_of(const std::string& file) { return from_qstring(QFileInfo(to_qstring(file)).fileName()); }
+
+TEST_P(WriterFaults, TheEarlierFileStaysWholeTheUserIsToldAndTheProgramSaysWhatIsOnTheDisk) {
+    const Writer& w = *GetParam().writer;
+    const Fault fault = GetParam().fault;
+    if (fault == Fault::full_disk && !full_disk_unavailable().empty())
+        GTEST_SKIP() << "a full disk is a small tmpfs, and this process may not mount one: "
+                     << full_disk_unavailable();
+    const Files files = w.prepare(*this);
+    ASSERT_FALSE(HasFailure()) << "the writer could not be prepared";
+    const std::string& target = files.target;
+    const std::string& copy = files.copy;
+    // Where the writer's copy is refused: a named pipe at the copy's name
+    // (the writer's own name when it writes nothing but a copy).
+    const std::string refused = w.copy == Copy::itself ? target : copy;
+    ASSERT_TRUE(fault != Fault::refused_copy || !refused.empty());
+    const std::string earlier = bytes_of(target);
+    if (QFileInfo::exists(to_qstring(target))) ASSERT_LT(earlier.size(), size_t(room / 2)) << "the earlier file is too large";
+    const std::string before_name = current();
+
+    // The fault.
+    std::unique_ptr<FullDisk> disk;
+    if (fault == Fault::full_disk) {
+        disk = std::make_unique<FullDisk>(to_qstring(folder_of(target)), room);
+        ASSERT_TRUE(disk->ok());
+    }
+    if (fault == Fault::read_only) ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    if (fault == Fault::refused_copy) {
+        ::unlink(refused.c_str());
+        ASSERT_EQ(::mkfifo(refused.c_str(), 0644), 0);
+    }
+    if (fault == Fault::read_only_copy) ASSERT_EQ(::chmod(copy.c_str(), 0444), 0);
+    if (fault == Fault::backup_setting) backup_copies({4, 0, 1, 0});
+    if (fault == Fault::folder_gone) ASSERT_TRUE(QDir(to_qstring(folder_of(target))).removeRecursively());
+    const std::optional<EntryState> target_before = entry_state(target);
+    const std::optional<EntryState> copy_before = copy.empty() ? std::nullopt : entry_state(copy);
+    const std::set<std::string> names_before = names_in(folder_of(target));
+    boxes().shown.clear();
+
+    // The write.
+    if (fault == Fault::killed) {
+        EXPECT_TRUE(killed_midway([&] { w.write(*this); })) << "the write was not killed midway";
+    } else if (fault == Fault::short_write) {
+        FileSizeLimit limit(rlim_t{room});
+        ASSERT_TRUE(limit.ok());
+        w.write(*this);
+    } else {
+        w.write(*this);
+    }
+    QCoreApplication::processEvents();
+
+    // What the write did to the file, and to its copy.
+    const bool copy_refused = fault == Fault::refused_copy || fault == Fault::read_only_copy;
+    const bool written = fault == Fault::none || fault == Fault::backup_setting ||
+                         (copy_refused && w.copy == Copy::after);
+    const std::optional<EntryState> target_after = entry_state(target);
+    if (written) {
+        ASSERT_TRUE(target_after && target_after->contents) << "the file was not written";
+        EXPECT_NE(*target_after->contents, earlier) << "the file was not written";
+    } else {
+        EXPECT_TRUE(target_after == target_before)
+            << "the earlier file changed: " << described(target_before) << " became " << described(target_after);
+    }
+    if (copy_refused || fault == Fault::backup_setting) {
+        const std::optional<EntryState> copy_after = entry_state(copy);
+        EXPECT_TRUE(copy_after == copy_before)
+            << "the earlier copy changed: " << described(copy_before) << " became " << described(copy_after);
+    } else if (w.copy == Copy::before && fault == Fault::none) {
+        EXPECT_EQ(bytes_of(copy), earlier) << "the copy does not hold the earlier file";
+    } else if (w.copy == Copy::before && QFileInfo::exists(to_qstring(copy))) {
+        EXPECT_EQ(bytes_of(copy), earlier) << "the copy does not hold the earlier file";
+    }
+
+    // Nothing beside: no temporary file, no part of one; only the file and
+    // its copy may be new.
+    if (fault != Fault::folder_gone) {
+        std::set<std::string> allowed = names_before;
+        allowed.insert(name_of(target));
+        if (!copy.empty()) allowed.insert(name_of(copy));
+        for (const std::string& n : names_in(folder_of(target)))
+            EXPECT_TRUE(allowed.count(n)) << n << " stands beside the file";
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(to_qstring(folder_of(target)))) << "the missing folder was made";
+    }
+    if (fault == Fault::killed) return;  // the program that wrote is gone
+
+    // The user is told which file was not written, and why.
+    const auto told = [&](const std::string& what, const std::string& why) {
+        for (const MsgBox& b : boxes().shown)
+            if (b.icon == MsgIcon::stop && b.text.find(what) != std::string::npos &&
+                b.text.find(why) != std::string::npos)
+                return true;
+        return false;
+    };
+    std::string boxes_shown;
+    for (const std::string& t : boxes().texts()) boxes_shown += "\n  " + t;
+    const std::string why = fault == Fault::full_disk ? "ErrNo=7112" : "";
+    if (copy_refused && w.copy == Copy::before) {
+        EXPECT_TRUE(told("File " + target + " was not saved: its backup copy " + copy + " could not be made ErrNo=7005",
+                         ""))
+            << "not told that " << target << " was not saved:" << boxes_shown;
+    } else if (copy_refused) {
+        EXPECT_TRUE(told(refused, "ErrNo=7005")) << "not told that " << refused << " was not written:" << boxes_shown;
+    } else if (!written) {
+        EXPECT_TRUE(told(target, why)) << "not told that " << target << " was not written:" << boxes_shown;
+    } else {
+        EXPECT_FALSE(told("", "")) << "told of a failure:" << boxes_shown;
+    }
+
+    // The program says what is on the disk.
+    if (w.follows == Follows::document) {
+        const bool document_written = written;
+        const std::string now = document_written ? target : before_name;
+        EXPECT_EQ(current(), now) << "the current name";
+        EXPECT_NE(title().find(now), std::string::npos) << "the caption " << title();
+        const std::vector<OpenedRec> opened = file_each_opened(prog());
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.front().name, now) << "the first of the recent files";
+        EXPECT_EQ(file_document_changed(prog()), !document_written) << "the changed flag";
+    }
+    if (w.follows == Follows::window) {
+        const bool modified =
+            text_window ? text_window->editor().is_modified() : rich_window->control().document()->isModified();
+        const std::string shown_title = text_window ? text_window->title() : rich_window->title();
+        EXPECT_EQ(modified, !written) << "the window's changed state";
+        EXPECT_EQ(shown_title, target);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, WriterFaults, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.writer->id) + "_" + fault_name(info.param.fault);
+                         });
+
+}  // namespace
+}  // namespace vp::test
