@@ -9,6 +9,7 @@
 #include "files/spelling_service.h"
 #include "formats/codec.h"
 #include "formats/facts.h"
+#include "platform/external_tools.h"
 #include "platform/message_box.h"
 #include "util/errors.h"
 #include "util/format.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr std::string_view menu_tool = "xdg-desktop-menu";
 constexpr std::string_view mime_tool = "xdg-mime";
-constexpr std::string_view tool_missing_format = "Opening File (%s)";
-constexpr int tool_missing_error = 10002;  // the file was not found
 constexpr std::string_view tool_failed_format = "Running %s failed";
 constexpr int tool_wait_ms = 60000;
 constexpr int32_t spell_build_index = 3;
@@ -66,15 +65,13 @@ std::string replace_marker(std::string_view text, std::string_view marker, const
     return out;
 }
 
-// Runs the tool and reports a failure. A missing menu tool shows the
-// message of a desktop that cannot be reached; any other missing tool is a
-// program that cannot be opened.
-bool run_reported(const std::string& tool, const std::vector<std::string>& args, bool menu) {
+// Runs the tool and reports a failure: a tool that is not installed is
+// named with the package that brings it.
+bool run_reported(const std::string& tool, const std::vector<std::string>& args) {
     switch (file_run_desktop_tool(tool, args)) {
     case DesktopToolResult::done: return true;
     case DesktopToolResult::missing:
-        if (menu) msgbox_error(program_group_error);
-        else dlgs_error_utf8(tool_missing_format, tool, tool_missing_error);
+        msgbox_error_utf8(tool_missing_text(tool));
         return false;
     case DesktopToolResult::failed: {
         std::string line = tool;
@@ -133,22 +130,22 @@ bool file_create_program_group(FilesContext& p, int32_t flag, const std::string&
         dlgs_file_error("Saving %s", entry, e);
         return false;
     }
-    return run_reported(std::string(menu_tool), {"install", "--mode", "user", "--novendor", entry}, true);
+    return run_reported(std::string(menu_tool), {"install", "--mode", "user", "--novendor", entry});
 }
 
 bool file_register_file_type(FilesContext& p, int32_t flag) {
     if (flag != 1) return true;
     const std::string mime = file_program_read_path(p, mime_package_file);
-    return run_reported(std::string(mime_tool), {"install", "--mode", "user", "--novendor", mime}, false) &&
+    return run_reported(std::string(mime_tool), {"install", "--mode", "user", "--novendor", mime}) &&
            run_reported(std::string(mime_tool),
-                        {"default", std::string(desktop_entry_file), std::string(document_mime_type)}, false);
+                        {"default", std::string(desktop_entry_file), std::string(document_mime_type)});
 }
 
 bool file_unregister_desktop(FilesContext& p) {
     const std::string entry = file_program_dir_path(p, desktop_entry_file);
     const std::string mime = file_program_read_path(p, mime_package_file);
-    const bool menu = run_reported(std::string(menu_tool), {"uninstall", "--mode", "user", "--novendor", entry}, true);
-    const bool type = run_reported(std::string(mime_tool), {"uninstall", "--mode", "user", "--novendor", mime}, false);
+    const bool menu = run_reported(std::string(menu_tool), {"uninstall", "--mode", "user", "--novendor", entry});
+    const bool type = run_reported(std::string(mime_tool), {"uninstall", "--mode", "user", "--novendor", mime});
     return menu && type;
 }
 

@@ -31,8 +31,6 @@ inline constexpr std::string_view mime_package_file = "vornpad-mime.xml";
 inline constexpr std::string_view program_icon_file = "vornpad.svg";
 inline constexpr std::string_view document_mime_type = "text/x-vornpad";
 inline constexpr std::string_view user_checklist_index = "userlist.kba";
-// What the registration shows when the desktop's menu tool is missing.
-inline constexpr std::string_view program_group_error = "Error on DDE Connect";
 
 enum class DesktopToolResult {
     done,     // the tool ran and succeeded
@@ -52,14 +50,13 @@ void file_first_run_setup(FilesContext& p);
 std::string file_fill_desktop_entry(std::string_view text, const std::string& program, const std::string& icon);
 
 // With flag 1: fills the template for program and puts the entry into the
-// desktop's menu. A missing tool shows "Error on DDE Connect"; a template
-// that cannot be read, an entry that cannot be written and a failed tool are
-// reported. True when the entry was installed; flag 0 does nothing (true).
+// desktop's menu. A tool that is not installed is named with its package
+// (platform/external_tools.h); a template that cannot be read, an entry that
+// cannot be written and a failed tool are reported. True when the entry was installed; flag 0 does nothing (true).
 bool file_create_program_group(FilesContext& p, int32_t flag, const std::string& program);
 // With flag 1: installs the document type and makes the program's desktop
-// entry the one that opens it. A missing tool is reported as a program that
-// could not be opened. True when both steps succeeded; flag 0 does nothing
-// (true).
+// entry the one that opens it. A tool that is not installed is named with
+// its package. True when both steps succeeded; flag 0 does nothing (true).
 bool file_register_file_type(FilesContext& p, int32_t flag);
 // Takes the program's menu entry and the document type out of the user's
 // desktop again. True when both steps succeeded.

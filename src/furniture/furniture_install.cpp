@@ -45,6 +45,10 @@ public:
           }) {}
 
     void status_show_text(const std::string& text) override { vp::status_show_text(p_, text); }
+    void status_show_window_text(const void* window, const std::string& text) override {
+        vp::status_show_text(p_, text, window);
+    }
+    void status_take_back_text(const void* window) override { vp::status_take_back_text(p_, window); }
     bool status_post_message(int32_t kind, ColourValue colour, const std::string& text, int32_t ref) override {
         return status_post(p_, kind, colour, text, ref);
     }

@@ -104,13 +104,20 @@ TEST_F(DesktopSetupTest, AFlagOtherThanOneDoesNothing) {
     EXPECT_FALSE(QFile::exists(to_qstring(path("org.vornpad.Vornpad.desktop"))));
 }
 
-TEST_F(DesktopSetupTest, AMissingMenuToolShowsItsMessageOnceAndAFailingToolIsReported) {
+TEST_F(DesktopSetupTest, AMissingToolIsNamedWithItsPackageOnceAndAFailingToolIsReported) {
     EXPECT_FALSE(file_create_program_group(prog(), 1, "/opt/vornpad/bin/vornpad"));
-    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Error on DDE Connect"});
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Cannot find the program xdg-desktop-menu: it comes with the "
+                                                        "package xdg-utils (apt-get install xdg-utils)."});
     boxes().shown.clear();
     EXPECT_FALSE(file_register_file_type(prog(), 1));
-    ASSERT_EQ(boxes().shown.size(), 1u);
-    EXPECT_TRUE(boxes().texts()[0].starts_with("Opening File (xdg-mime)")) << boxes().texts()[0];
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Cannot find the program xdg-mime: it comes with the package "
+                                                        "xdg-utils (apt-get install xdg-utils)."});
+    // Taking the registration out names each missing tool.
+    boxes().shown.clear();
+    EXPECT_FALSE(file_unregister_desktop(prog()));
+    ASSERT_EQ(boxes().shown.size(), 2u);
+    EXPECT_TRUE(boxes().texts()[0].starts_with("Cannot find the program xdg-desktop-menu: ")) << boxes().texts()[0];
+    EXPECT_TRUE(boxes().texts()[1].starts_with("Cannot find the program xdg-mime: ")) << boxes().texts()[1];
     // A tool that answers a failure: the second step is not tried.
     add_tool("xdg-mime", 3);
     boxes().shown.clear();

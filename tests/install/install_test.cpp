@@ -2,18 +2,28 @@
 // shipped data, the desktop entry, the document type, the icons and the
 // AppStream metadata), that the desktop's validators accept those files
 // when they are present, that the installed program starts on an empty
-// per-user folder and fills it, and that the uninstall removes only what
-// the install delivered.
+// per-user folder and fills it, that it names the package of a desktop tool
+// it misses, that building the program's target leaves everything the
+// install takes, and that the uninstall takes back each install whole,
+// whatever other installs (these tests' own) came between, and removes
+// nothing else.
+//
+// Every install of these tests goes into a temporary folder, and each test
+// takes its install back, so that the build folder's records of installs
+// (installs/) are left as they were.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,16 +53,50 @@ ToolRun run(const QString& program, const QStringList& args, const QProcessEnvir
     return r;
 }
 
-// One install of the build tree for all the tests of this file.
+// Installs the build into prefix, as a user does.
+ToolRun install_into(const QString& prefix) {
+    return run(VORNPAD_CMAKE, {"--install", VORNPAD_BINARY_DIR, "--prefix", prefix});
+}
+
+// Takes back the install into prefix alone, with the script the build's
+// "uninstall" target runs for every recorded install.
+ToolRun uninstall_from(const QString& prefix) {
+    return run(VORNPAD_CMAKE, {"-DRECORDS=" + QString(VORNPAD_BINARY_DIR) + "/installs", "-DPREFIX=" + prefix, "-P",
+                               QString(VORNPAD_SOURCE_DIR) + "/cmake/uninstall.cmake"});
+}
+
+// Every file and folder below dir, as paths relative to it, sorted.
+QStringList entries_under(const QString& dir) {
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// The records of installs the build folder holds.
+QStringList install_records() { return entries_under(QString(VORNPAD_BINARY_DIR) + "/installs"); }
+
+void write_file(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+    f.write(bytes);
+}
+
+// One install of the build tree for the tests of the installed tree, taken
+// back when they have run.
 class InstalledTree : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         prefix_ = new QTemporaryDir;
-        const ToolRun r = run(VORNPAD_CMAKE, {"--install", VORNPAD_BINARY_DIR, "--prefix", prefix_->path()});
+        const ToolRun r = install_into(prefix_->path());
         install_ok_ = r.status == 0;
         install_output_ = r.output;
     }
     static void TearDownTestSuite() {
+        const ToolRun r = uninstall_from(prefix_->path());
+        EXPECT_EQ(r.status, 0) << r.output.toStdString();
         delete prefix_;
         prefix_ = nullptr;
     }
@@ -168,30 +212,193 @@ TEST_F(InstalledTree, TheInstalledProgramStartsOnAnEmptyUserFolderAndFillsIt) {
     }
 }
 
-TEST_F(InstalledTree, TheUninstallRemovesWhatTheInstallDeliveredAndNothingElse) {
-    // A tree of its own, so that the other tests keep theirs.
+TEST_F(InstalledTree, RegisteringWithTheDesktopWithoutXdgUtilsNamesTheMissingToolAndItsPackage) {
+    // A search path without the desktop's tools, and a home of its own.
+    QTemporaryDir home, tools;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", tools.path());
+    env.insert("HOME", home.path());
+    env.insert("VORNPAD_HOME", home.path() + "/vornpad");
+    env.insert("XDG_DATA_HOME", home.path() + "/data");
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    const ToolRun reg = run(at("bin/vornpad"), {"--register-desktop"}, env);
+    EXPECT_EQ(reg.status, 1) << reg.output.toStdString();
+    EXPECT_TRUE(reg.output.contains("Cannot find the program xdg-desktop-menu: it comes with the package xdg-utils "
+                                    "(apt-get install xdg-utils)."))
+        << reg.output.toStdString();
+    EXPECT_FALSE(reg.output.contains("DDE")) << reg.output.toStdString();
+    const ToolRun unreg = run(at("bin/vornpad"), {"--unregister-desktop"}, env);
+    EXPECT_EQ(unreg.status, 1) << unreg.output.toStdString();
+    EXPECT_TRUE(unreg.output.contains("Cannot find the program xdg-desktop-menu: it comes with the package xdg-utils"))
+        << unreg.output.toStdString();
+    EXPECT_TRUE(unreg.output.contains("Cannot find the program xdg-mime: it comes with the package xdg-utils"))
+        << unreg.output.toStdString();
+    EXPECT_EQ(entries_under(home.path() + "/data"), QStringList());
+}
+
+TEST_F(InstalledTree, WithXdgUtilsTheRegistrationAddsTheMenuEntryAndTheDocumentTypeForTheUserAndTakesThemOut) {
+    const QString xdg_mime = QStandardPaths::findExecutable("xdg-mime");
+    if (xdg_mime.isEmpty() || QStandardPaths::findExecutable("xdg-desktop-menu").isEmpty())
+        GTEST_SKIP() << "xdg-utils is not installed";
+    // Everything the desktop's tools write goes into a home of its own.
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("VORNPAD_HOME", home.path() + "/vornpad");
+    env.insert("XDG_DATA_HOME", home.path() + "/data");
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.remove("XDG_CURRENT_DESKTOP");
+    env.remove("DESKTOP_SESSION");
+    const ToolRun reg = run(at("bin/vornpad"), {"--register-desktop"}, env);
+    ASSERT_EQ(reg.status, 0) << reg.output.toStdString();
+    const QString entry = home.path() + "/data/applications/" + app_id + ".desktop";
+    ASSERT_TRUE(QFileInfo(entry).isFile()) << entries_under(home.path()).join("\n").toStdString();
+    QFile f(entry);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("\nExec=\"" + at("bin/vornpad") + "\" %f\n"));
+    EXPECT_TRUE(QFileInfo(home.path() + "/data/mime/packages/vornpad-mime.xml").isFile())
+        << entries_under(home.path()).join("\n").toStdString();
+    const ToolRun query = run(xdg_mime, {"query", "default", "text/x-vornpad"}, env);
+    EXPECT_EQ(query.output.trimmed(), app_id + ".desktop") << query.output.toStdString();
+
+    const ToolRun unreg = run(at("bin/vornpad"), {"--unregister-desktop"}, env);
+    ASSERT_EQ(unreg.status, 0) << unreg.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/data/mime/packages/vornpad-mime.xml"));
+}
+
+TEST(InstallRecord, TheUninstallTakesBackTheInstallAndKeepsWhatTheUserMadeOrChanged) {
     QTemporaryDir prefix;
-    QTemporaryDir build;
-    const QString manifest = build.path() + "/install_manifest.txt";
-    // The manifest of an install into this prefix.
-    const ToolRun inst = run(VORNPAD_CMAKE, {"--install", VORNPAD_BINARY_DIR, "--prefix", prefix.path()});
+    const QString p = prefix.path();
+    // A folder that was there before, with another program in it.
+    ASSERT_TRUE(QDir(p).mkpath("bin"));
+    write_file(p + "/bin/other", "another program");
+    const QStringList records = install_records();
+    const ToolRun inst = install_into(p);
     ASSERT_EQ(inst.status, 0) << inst.output.toStdString();
-    ASSERT_TRUE(QFile::copy(QString(VORNPAD_BINARY_DIR) + "/install_manifest.txt", manifest));
-    // A file of the user's in the program's data folder, and one beside
-    // the installed desktop entry.
-    for (const QString& f : {prefix.path() + "/share/vornpad/my-notes.vrn", prefix.path() + "/share/applications/other.desktop"}) {
-        QFile file(f);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("mine");
-    }
-    const ToolRun un = run(VORNPAD_CMAKE, {"-DMANIFEST=" + manifest, "-P", QString(VORNPAD_SOURCE_DIR) + "/cmake/uninstall.cmake"});
+    EXPECT_EQ(install_records().size(), records.size() + 1);
+    // The user's own files beside the installed ones, and a shipped document
+    // edited in place.
+    write_file(p + "/share/vornpad/my-notes.vrn", "mine");
+    write_file(p + "/share/applications/other.desktop", "mine");
+    write_file(p + "/share/vornpad/index.vrn", "edited");
+    const ToolRun un = uninstall_from(p);
     ASSERT_EQ(un.status, 0) << un.output.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(prefix.path() + "/bin/vornpad"));
-    EXPECT_FALSE(QFileInfo::exists(prefix.path() + "/share/vornpad/error.txt"));
-    EXPECT_FALSE(QFileInfo::exists(prefix.path() + "/share/applications/" + app_id + ".desktop"));
-    EXPECT_FALSE(QFileInfo::exists(prefix.path() + "/share/icons/hicolor/48x48/apps/" + app_id + ".png"));
-    EXPECT_TRUE(QFileInfo::exists(prefix.path() + "/share/vornpad/my-notes.vrn"));
-    EXPECT_TRUE(QFileInfo::exists(prefix.path() + "/share/applications/other.desktop"));
+    EXPECT_TRUE(un.output.contains("Keeping " + p + "/share/vornpad/index.vrn: it was changed after the install"))
+        << un.output.toStdString();
+    // The folders the install made went with its files; those that hold
+    // something of the user's stay.
+    EXPECT_EQ(entries_under(p), QStringList({"bin", "bin/other", "share", "share/applications",
+                                             "share/applications/other.desktop", "share/vornpad",
+                                             "share/vornpad/index.vrn", "share/vornpad/my-notes.vrn"}));
+    EXPECT_EQ(install_records(), records);
+    const ToolRun again = uninstall_from(p);
+    EXPECT_EQ(again.status, 0) << again.output.toStdString();
+    EXPECT_TRUE(again.output.contains("Nothing was installed from this build into " + p)) << again.output.toStdString();
+}
+
+TEST(InstallRecord, AnInstallMadeTwiceIsTakenBackWhole) {
+    QTemporaryDir prefix;
+    for (int i = 0; i < 2; ++i) {
+        const ToolRun inst = install_into(prefix.path());
+        ASSERT_EQ(inst.status, 0) << inst.output.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(prefix.path() + "/bin/vornpad").isExecutable());
+    const ToolRun un = uninstall_from(prefix.path());
+    ASSERT_EQ(un.status, 0) << un.output.toStdString();
+    EXPECT_EQ(entries_under(prefix.path()), QStringList());
+}
+
+TEST(InstallRecord, TheInstallTestsBetweenAnInstallAndItsUninstallLeaveItWhole) {
+    // The user installs, runs the tests of the installed tree (which install
+    // into folders of their own and take those installs back) and then
+    // uninstalls: everything the install wrote goes, with its folders.
+    QTemporaryDir prefix;
+    const QStringList records = install_records();
+    const ToolRun inst = install_into(prefix.path());
+    ASSERT_EQ(inst.status, 0) << inst.output.toStdString();
+    ASSERT_FALSE(entries_under(prefix.path()).isEmpty());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const ToolRun tests = run(QString(VORNPAD_BINARY_DIR) + "/test_install",
+                              {"--gtest_filter=InstalledTree.*:InstallRecord.TheUninstallTakesBack*"}, env);
+    ASSERT_EQ(tests.status, 0) << tests.output.toStdString();
+    ASSERT_TRUE(tests.output.contains("[  PASSED  ]")) << tests.output.toStdString();
+    const ToolRun un = uninstall_from(prefix.path());
+    ASSERT_EQ(un.status, 0) << un.output.toStdString();
+    EXPECT_EQ(entries_under(prefix.path()), QStringList());
+    EXPECT_EQ(install_records(), records);
+}
+
+// A value of the build folder's cache.
+QString cache_value(const QString& key) {
+    QFile f(QString(VORNPAD_BINARY_DIR) + "/CMakeCache.txt");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype colon = line.indexOf(':'), equals = line.indexOf('=');
+        if (colon > 0 && equals > colon && line.left(colon) == key.toUtf8())
+            return QString::fromUtf8(line.mid(equals + 1)).trimmed();
+    }
+    return {};
+}
+
+// The files of the build folder that the install copies, as the install
+// script names them.
+QStringList installed_build_files() {
+    const QString build = VORNPAD_BINARY_DIR;
+    QFile f(build + "/cmake_install.cmake");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString script = QString::fromUtf8(f.readAll());
+    static const QRegularExpression install(R"re(file\(INSTALL DESTINATION[^)]*?FILES((?:\s+"[^"]*")+))re");
+    static const QRegularExpression quoted(R"re("([^"]*)")re");
+    QStringList out;
+    for (auto block = install.globalMatch(script); block.hasNext();)
+        for (auto name = quoted.globalMatch(block.next().captured(1)); name.hasNext();) {
+            const QString file = name.next().captured(1);
+            if (file.startsWith(build + "/")) out << file;
+        }
+    return out;
+}
+
+// The paths ninja prints for the arguments, one a line (the part before
+// ": " where rule_after), as full paths.
+std::set<QString> ninja_paths(const QString& ninja, const QStringList& args, bool rule_after) {
+    const ToolRun r = run(ninja, QStringList{"-C", VORNPAD_BINARY_DIR} + args);
+    std::set<QString> out;
+    for (QString line : r.output.split('\n', Qt::SkipEmptyParts)) {
+        if (rule_after) line = line.section(": ", 0, 0);
+        out.insert(QDir::cleanPath(line.startsWith('/') ? line : QString(VORNPAD_BINARY_DIR) + "/" + line));
+    }
+    return out;
+}
+
+TEST(ProgramTarget, BuildingTheProgramsTargetAloneLeavesEverythingTheInstallTakes) {
+    // ./scripts/start builds the target "vornpad" alone; the install right
+    // after it needs every file of the build folder it copies. Whatever of
+    // those a build step makes must be made on the way to the program: the
+    // build graph says so without building anything.
+    const QString generator = cache_value("CMAKE_GENERATOR");
+    const QString ninja = cache_value("CMAKE_MAKE_PROGRAM");
+    if (generator != "Ninja" || ninja.isEmpty())
+        GTEST_SKIP() << "the build graph is read through Ninja; this build folder uses " << generator.toStdString();
+    const QString build = QDir::cleanPath(VORNPAD_BINARY_DIR);
+    const QStringList files = installed_build_files();
+    ASSERT_TRUE(files.contains(build + "/vornpad")) << files.join("\n").toStdString();
+    const std::set<QString> outputs = ninja_paths(ninja, {"-t", "targets", "all"}, true);
+    std::set<QString> made = ninja_paths(ninja, {"-t", "inputs", "vornpad"}, false);
+    made.insert(build + "/vornpad");
+    int icons = 0;
+    for (const QString& file : files) {
+        if (file.contains("/icons/")) {
+            ++icons;
+            EXPECT_TRUE(outputs.count(QDir::cleanPath(file))) << "not made by the build: " << file.toStdString();
+        }
+        if (outputs.count(QDir::cleanPath(file)))
+            EXPECT_TRUE(made.count(QDir::cleanPath(file))) << "not made on the way to the program: " << file.toStdString();
+    }
+    EXPECT_EQ(icons, 8);
 }
 
 }  // namespace
