@@ -6,6 +6,7 @@
 # (a file changed since is kept, and named), then the folders it made that
 # are left empty, deepest first, then the record. Nothing the installs did
 # not write is touched.
+cmake_minimum_required(VERSION 3.20)
 if(NOT RECORDS)
   message(FATAL_ERROR "usage: cmake -DRECORDS=<build>/installs [-DPREFIX=<prefix>] -P uninstall.cmake")
 endif()

@@ -154,12 +154,12 @@ TEST_F(StatusWindowTest, TheDescriptionAreaShowsItsTextOnThePicture) {
     const int before = dark_pixels();
     status_show_text(prog(), "Idea Generator...");
     EXPECT_GT(dark_pixels(), before + 20);
-    // A window's text taken back leaves the area as blank as an empty text.
+    // A window's text taken back leaves the area blank.
     const int window = 0;
     status_show_text(prog(), "Row=1  Col=1  Pos=1", &window);
     EXPECT_GT(dark_pixels(), before + 20);
     status_take_back_text(prog(), &window);
-    EXPECT_EQ(dark_pixels(), before);
+    EXPECT_EQ(dark_pixels(), 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -362,16 +363,51 @@ QStringList installed_build_files() {
     return out;
 }
 
-// The paths ninja prints for the arguments, one a line (the part before
-// ": " where rule_after), as full paths.
-std::set<QString> ninja_paths(const QString& ninja, const QStringList& args, bool rule_after) {
-    const ToolRun r = run(ninja, QStringList{"-C", VORNPAD_BINARY_DIR} + args);
-    std::set<QString> out;
-    for (QString line : r.output.split('\n', Qt::SkipEmptyParts)) {
-        if (rule_after) line = line.section(": ", 0, 0);
-        out.insert(QDir::cleanPath(line.startsWith('/') ? line : QString(VORNPAD_BINARY_DIR) + "/" + line));
+// What ninja's build graph says of its nodes (as ninja names them): for each
+// node that a build step makes, the nodes that step takes (its inputs,
+// implicit and order-only ones included); a node no step makes is absent.
+std::map<QString, QStringList> ninja_steps(const QString& ninja, const QStringList& nodes) {
+    const ToolRun r = run(ninja, QStringList{"-C", VORNPAD_BINARY_DIR, "-t", "query"} + nodes);
+    std::map<QString, QStringList> steps;
+    QString node;
+    bool inputs = false;
+    for (const QString& line : r.output.split('\n')) {
+        if (!line.startsWith(' ')) {
+            node = line.endsWith(':') ? line.chopped(1) : QString();
+            inputs = false;
+        } else if (line.startsWith("  input:")) {
+            inputs = true;
+            steps[node];
+        } else if (line.startsWith("  ") && !line.startsWith("    ")) {
+            inputs = false;  // "outputs:" and the like
+        } else if (inputs && !node.isEmpty()) {
+            QString input = line.trimmed();
+            if (input.startsWith("|| ")) input = input.mid(3);
+            else if (input.startsWith("| ")) input = input.mid(2);
+            steps[node] << input;
+        }
     }
-    return out;
+    return steps;
+}
+
+// A node of ninja's graph as a full path, so that its names relative to the
+// build folder and full ones meet.
+QString full_node(const QString& node) {
+    return QDir::cleanPath(node.startsWith('/') ? node : QString(VORNPAD_BINARY_DIR) + "/" + node);
+}
+
+// Every node that building target makes or takes, as full paths.
+std::set<QString> made_on_the_way(const QString& ninja, const QString& target) {
+    std::set<QString> seen{full_node(target)};
+    QStringList next{target};
+    while (!next.isEmpty()) {
+        const std::map<QString, QStringList> steps = ninja_steps(ninja, next);
+        next.clear();
+        for (const auto& [node, inputs] : steps)
+            for (const QString& input : inputs)
+                if (seen.insert(full_node(input)).second) next << input;
+    }
+    return seen;
 }
 
 TEST(ProgramTarget, BuildingTheProgramsTargetAloneLeavesEverythingTheInstallTakes) {
@@ -386,19 +422,22 @@ TEST(ProgramTarget, BuildingTheProgramsTargetAloneLeavesEverythingTheInstallTake
     const QString build = QDir::cleanPath(VORNPAD_BINARY_DIR);
     const QStringList files = installed_build_files();
     ASSERT_TRUE(files.contains(build + "/vornpad")) << files.join("\n").toStdString();
-    const std::set<QString> outputs = ninja_paths(ninja, {"-t", "targets", "all"}, true);
-    std::set<QString> made = ninja_paths(ninja, {"-t", "inputs", "vornpad"}, false);
-    made.insert(build + "/vornpad");
-    int icons = 0;
+    const std::set<QString> made = made_on_the_way(ninja, "vornpad");
+    int made_by_steps = 0, icons = 0;
     for (const QString& file : files) {
-        if (file.contains("/icons/")) {
-            ++icons;
-            EXPECT_TRUE(outputs.count(QDir::cleanPath(file))) << "not made by the build: " << file.toStdString();
+        // Asked one at a time: ninja refuses a whole question that names a
+        // file its graph does not hold (a file made when configuring).
+        const QString node = QDir(build).relativeFilePath(file);
+        if (ninja_steps(ninja, {node}).count(node) == 0) {
+            EXPECT_FALSE(file.contains("/icons/")) << "not made by the build: " << file.toStdString();
+            continue;
         }
-        if (outputs.count(QDir::cleanPath(file)))
-            EXPECT_TRUE(made.count(QDir::cleanPath(file))) << "not made on the way to the program: " << file.toStdString();
+        ++made_by_steps;
+        if (file.contains("/icons/")) ++icons;
+        EXPECT_TRUE(made.count(full_node(node))) << "not made on the way to the program: " << file.toStdString();
     }
     EXPECT_EQ(icons, 8);
+    EXPECT_EQ(made_by_steps, 9);  // the program and its icons
 }
 
 }  // namespace
