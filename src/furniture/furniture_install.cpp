@@ -100,6 +100,13 @@ private:
 };
 
 struct Installed {
+    explicit Installed(FurnitureContext& p) : p(p) {}
+    // The furniture leaves its slot with it: a text window that the main
+    // window takes down with itself, after this, finds none to call.
+    ~Installed() {
+        if (furniture && p.services.furniture == furniture.get()) p.services.furniture = nullptr;
+    }
+    FurnitureContext& p;
     std::shared_ptr<Furniture> furniture;
     std::shared_ptr<FurnitureSettings> settings;
     std::shared_ptr<QtStatusPorts> ports;
@@ -108,7 +115,7 @@ struct Installed {
 }  // namespace
 
 std::shared_ptr<void> furniture_install(FurnitureContext& p, CommandTable& menu) {
-    auto installed = std::make_shared<Installed>();
+    auto installed = std::make_shared<Installed>(p);
     if (!p.status.tables_made) status_reset(p.status);
     if (!p.services.furniture) {
         installed->furniture = std::make_shared<Furniture>(p);

@@ -151,8 +151,9 @@ bool destroy(TextwinContext& p, RichWindow& w) {
     if (!rec) return false;
     p.registry.tw_inst.remove_this(rec);
     p.registry.focused_tw.remove_all([&w](const FocusedTwRec& r) { return r.window == &w; });
-    // What the window showed in the status window goes with it.
-    p.services.furniture->status_take_back_text(&w);
+    // What the window showed in the status window goes with it (the
+    // furniture is gone when the main window takes the window down with it).
+    if (FurnitureService* f = p.services.furniture) f->status_take_back_text(&w);
     announce_focus(p);
     w.set_native_delivery(false);
     return true;

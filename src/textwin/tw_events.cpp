@@ -230,8 +230,9 @@ bool on_user(TextwinContext& p, TextWindow& w, const Event& e) {
 // Case 19: the window forgets itself everywhere.
 void on_destroy(TextwinContext& p, TextWindow& w) {
     p.services.spelling->spell_dictionary(0);
-    // What the window showed in the status window goes with it.
-    p.services.furniture->status_take_back_text(&w);
+    // What the window showed in the status window goes with it (the
+    // furniture is gone when the main window takes the window down with it).
+    if (FurnitureService* f = p.services.furniture) f->status_take_back_text(&w);
     announce_focus(p);
     p.registry.tw_inst.remove_all([&w](const TextWindowRec& r) { return r.window == &w; });
     p.registry.focused_tw.remove_all([&w](const FocusedTwRec& r) { return r.window == &w; });
