@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "foreign_names.h"
 #include "formats/codec.h"
 #include "platform/choosers.h"
+#include "platform/window_help.h"
 
 namespace vp {
 namespace {
@@ -126,6 +128,37 @@ TEST(Choosers, TheChooserNamesTheFilesItLeavesOutOfAFoldersList) {
     open.directory = from_qstring(top.path()) + "/from elsewhere";
     EXPECT_FALSE(QtChoosers().choose_file(open));
     EXPECT_EQ(seen, (std::vector<int>{1, 0, 1}));
+}
+
+// F1 in a chooser opens the page of what it chooses: the file chooser's and
+// the font chooser's windows carry their pages, and so does any widget in
+// them.
+TEST(Choosers, EachChooserCarriesTheHelpPageF1Opens) {
+    std::vector<int32_t> seen;
+    std::function<void()> look = [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            QTimer::singleShot(10, look);
+            return;
+        }
+        seen.push_back(help_window_topic(d));
+        // A widget of the dialog (not a window of its own, such as a list's
+        // pop-up).
+        QWidget* part = nullptr;
+        for (QWidget* w : d->findChildren<QWidget*>())
+            if (!w->isWindow() && w->window() == d) part = w;
+        seen.push_back(part ? help_window_topic(part) : -1);
+        d->reject();
+    };
+    QTimer::singleShot(0, look);
+    FileChoice open;
+    open.title = "Open File";
+    open.filters = {{"Vorn Files(*.vrn)", "*.vrn"}};
+    EXPECT_FALSE(QtChoosers().choose_file(open));
+    QTimer::singleShot(0, look);
+    EXPECT_FALSE(QtChoosers().choose_font(QFont()));
+    EXPECT_EQ(seen, (std::vector<int32_t>{file_chooser_help_topic, file_chooser_help_topic, font_chooser_help_topic,
+                                          font_chooser_help_topic}));
 }
 
 }  // namespace
