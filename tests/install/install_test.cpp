@@ -3,10 +3,12 @@
 // AppStream metadata), that the desktop's validators accept those files
 // when they are present, that the installed program starts on an empty
 // per-user folder and fills it, that it names the package of a desktop tool
-// it misses, that building the program's target leaves everything the
-// install takes, and that the uninstall takes back each install whole,
-// whatever other installs (these tests' own) came between, and removes
-// nothing else.
+// it misses and reports a registration the desktop's tools did not make,
+// that building the program's target leaves everything the install takes,
+// that the install keeps the user's files it finds in its way and upgrades
+// the shipped ones nobody changed, and that the uninstall takes back each
+// install whole, whatever other installs (these tests' own) came between,
+// and removes nothing else.
 //
 // Every install of these tests goes into a temporary folder, and each test
 // takes its install back, so that the build folder's records of installs
@@ -37,9 +39,12 @@ struct ToolRun {
     QString output;
 };
 
-ToolRun run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+// Runs program with args in env, in folder when one is given.
+ToolRun run(const QString& program, const QStringList& args,
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), const QString& folder = {}) {
     QProcess p;
     p.setProcessEnvironment(env);
+    if (!folder.isEmpty()) p.setWorkingDirectory(folder);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
     ToolRun r;
@@ -213,16 +218,25 @@ TEST_F(InstalledTree, TheInstalledProgramStartsOnAnEmptyUserFolderAndFillsIt) {
     }
 }
 
+// The environment of a user whose home is home: everything the desktop's
+// tools write goes below it, the data folder ($XDG_DATA_HOME) into data/.
+QProcessEnvironment user_environment(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("VORNPAD_HOME", home + "/vornpad");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_RUNTIME_DIR", home);
+    env.remove("XDG_CURRENT_DESKTOP");
+    env.remove("DESKTOP_SESSION");
+    return env;
+}
+
 TEST_F(InstalledTree, RegisteringWithTheDesktopWithoutXdgUtilsNamesTheMissingToolAndItsPackage) {
     // A search path without the desktop's tools, and a home of its own.
     QTemporaryDir home, tools;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = user_environment(home.path());
     env.insert("PATH", tools.path());
-    env.insert("HOME", home.path());
-    env.insert("VORNPAD_HOME", home.path() + "/vornpad");
-    env.insert("XDG_DATA_HOME", home.path() + "/data");
-    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    env.insert("XDG_RUNTIME_DIR", home.path());
     const ToolRun reg = run(at("bin/vornpad"), {"--register-desktop"}, env);
     EXPECT_EQ(reg.status, 1) << reg.output.toStdString();
     EXPECT_TRUE(reg.output.contains("Cannot find the program xdg-desktop-menu: it comes with the package xdg-utils "
@@ -244,14 +258,7 @@ TEST_F(InstalledTree, WithXdgUtilsTheRegistrationAddsTheMenuEntryAndTheDocumentT
         GTEST_SKIP() << "xdg-utils is not installed";
     // Everything the desktop's tools write goes into a home of its own.
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("VORNPAD_HOME", home.path() + "/vornpad");
-    env.insert("XDG_DATA_HOME", home.path() + "/data");
-    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    env.insert("XDG_RUNTIME_DIR", home.path());
-    env.remove("XDG_CURRENT_DESKTOP");
-    env.remove("DESKTOP_SESSION");
+    const QProcessEnvironment env = user_environment(home.path());
     const ToolRun reg = run(at("bin/vornpad"), {"--register-desktop"}, env);
     ASSERT_EQ(reg.status, 0) << reg.output.toStdString();
     const QString entry = home.path() + "/data/applications/" + app_id + ".desktop";
@@ -268,6 +275,52 @@ TEST_F(InstalledTree, WithXdgUtilsTheRegistrationAddsTheMenuEntryAndTheDocumentT
     ASSERT_EQ(unreg.status, 0) << unreg.output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(entry));
     EXPECT_FALSE(QFileInfo::exists(home.path() + "/data/mime/packages/vornpad-mime.xml"));
+}
+
+TEST_F(InstalledTree, AnXdgMimeThatEndsWithoutAnErrorButDoesNothingMakesTheRegistrationFailAndSayWhatWasNotSetUp) {
+    if (QStandardPaths::findExecutable("xdg-desktop-menu").isEmpty()) GTEST_SKIP() << "xdg-utils is not installed";
+    // The real menu tool, and an xdg-mime before the real one that ends
+    // without an error and does nothing.
+    QTemporaryDir home, tools;
+    write_file(tools.path() + "/xdg-mime", "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(tools.path() + "/xdg-mime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = user_environment(home.path());
+    env.insert("PATH", tools.path() + ":" + env.value("PATH"));
+    const ToolRun reg = run(at("bin/vornpad"), {"--register-desktop"}, env);
+    EXPECT_EQ(reg.status, 1) << reg.output.toStdString();
+    const QString report = "Error: Running xdg-mime install --mode user --novendor ";
+    const QString not_set_up = "/vornpad-mime.xml did not install the document type text/x-vornpad: " + home.path() +
+                               "/data/mime/packages/vornpad-mime.xml was not made.";
+    EXPECT_TRUE(reg.output.contains(report) && reg.output.contains(not_set_up)) << reg.output.toStdString();
+    // The menu entry was made: only the document type failed.
+    EXPECT_TRUE(QFileInfo(home.path() + "/data/applications/" + app_id + ".desktop").isFile());
+}
+
+TEST_F(InstalledTree, InAHomeWhosePathHoldsABlankTheRegistrationSaysWhatTheDesktopsToolsDid) {
+    const QString xdg_mime = QStandardPaths::findExecutable("xdg-mime");
+    if (xdg_mime.isEmpty() || QStandardPaths::findExecutable("xdg-desktop-menu").isEmpty())
+        GTEST_SKIP() << "xdg-utils is not installed";
+    // The tools find the user's folders from the home's path, which holds a
+    // blank; some versions of xdg-utils give up there without an error, and
+    // write into the part of the path after the blank, taken from the
+    // current folder (so they run in the temporary one).
+    QTemporaryDir base;
+    const QString home = base.path() + "/my home";
+    ASSERT_TRUE(QDir().mkpath(home));
+    QProcessEnvironment env = user_environment(home);
+    env.remove("XDG_DATA_HOME");
+    env.remove("XDG_CONFIG_HOME");
+    const ToolRun reg = run(at("bin/vornpad"), {"--register-desktop"}, env, base.path());
+    const ToolRun query = run(xdg_mime, {"query", "default", "text/x-vornpad"}, env, base.path());
+    const bool registered = QFileInfo(home + "/.local/share/applications/" + app_id + ".desktop").isFile() &&
+                            QFileInfo(home + "/.local/share/mime/packages/vornpad-mime.xml").isFile() &&
+                            query.output.trimmed() == app_id + ".desktop";
+    // Success is reported exactly when the registration holds; a failure
+    // says what was not set up.
+    EXPECT_EQ(reg.status, registered ? 0 : 1) << reg.output.toStdString();
+    if (!registered)
+        EXPECT_TRUE(reg.output.contains(QRegularExpression("Error: Running xdg-\\S+ .* did not .*: .*")))
+            << reg.output.toStdString();
 }
 
 TEST(InstallRecord, TheUninstallTakesBackTheInstallAndKeepsWhatTheUserMadeOrChanged) {
@@ -298,6 +351,87 @@ TEST(InstallRecord, TheUninstallTakesBackTheInstallAndKeepsWhatTheUserMadeOrChan
     const ToolRun again = uninstall_from(p);
     EXPECT_EQ(again.status, 0) << again.output.toStdString();
     EXPECT_TRUE(again.output.contains("Nothing was installed from this build into " + p)) << again.output.toStdString();
+}
+
+std::string read_file(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "<missing>";
+}
+
+// Records, with the install's own functions, an earlier install into prefix
+// of an older version whose shipped data held files (names below
+// share/vornpad, with their bytes).
+ToolRun install_earlier_version(const QString& prefix, const std::map<QString, QByteArray>& files) {
+    QTemporaryDir older;
+    QString script = "include(\"" + QString(VORNPAD_SOURCE_DIR) + "/cmake/install_record.cmake\")\n"
+                     "vornpad_install_begin(share/vornpad)\n";
+    for (const auto& [name, bytes] : files) {
+        write_file(older.path() + "/" + name, bytes);
+        script += "vornpad_install_file(share/vornpad FILE \"" + older.path() + "/" + name + "\" " + name + ")\n";
+    }
+    script += "vornpad_install_end()\n";
+    write_file(older.path() + "/install.cmake", script.toUtf8());
+    const QString build = VORNPAD_BINARY_DIR;
+    return run(VORNPAD_CMAKE, {"-DCMAKE_INSTALL_PREFIX=" + prefix, "-DVORNPAD_INSTALL_RECORDS=" + build + "/installs",
+                               "-DVORNPAD_PACKAGE_STAGING=" + build + "/_CPack_Packages", "-P",
+                               older.path() + "/install.cmake"});
+}
+
+TEST(InstallRecord, TheInstallKeepsTheUsersFilesAndUpgradesTheShippedOnesNobodyChanged) {
+    // The prefix ~/.local: its data folder is the user's program folder,
+    // which holds documents before any install.
+    QTemporaryDir prefix, elsewhere;
+    const QString p = prefix.path(), data = p + "/share/vornpad";
+    const QStringList records = install_records();
+    ASSERT_TRUE(QDir(data).mkpath("."));
+    // An older version installed two documents; the user then edited one.
+    const ToolRun older = install_earlier_version(p, {{"ideas.vrn", "ideas of an older version"},
+                                                      {"link.vrn", "links of an older version"}});
+    ASSERT_EQ(older.status, 0) << older.output.toStdString();
+    write_file(data + "/link.vrn", "links the user edited");
+    // Documents of the user's that no install wrote: one edited, and one
+    // kept elsewhere and linked into the folder.
+    write_file(data + "/index.vrn", "the user's own index");
+    write_file(elsewhere.path() + "/plot.vrn", "the user's plot");
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/plot.vrn", data + "/plot.vrn"));
+
+    const ToolRun inst = install_into(p);
+    ASSERT_EQ(inst.status, 0) << inst.output.toStdString();
+    struct Case {
+        QString name;
+        std::string after_install;  // "" for the shipped file
+        QString kept_because;       // "" when the install writes it
+        std::string after_uninstall;
+    };
+    const std::vector<Case> cases = {
+        {"ideas.vrn", "", "", "<missing>"},
+        {"link.vrn", "links the user edited", "it was changed after the earlier install", "links the user edited"},
+        {"index.vrn", "the user's own index",
+         "it differs from the file the install would write there, and no install recorded in this build wrote it",
+         "the user's own index"},
+        {"plot.vrn", "the user's plot", "it is a symbolic link, which the install does not write through",
+         "the user's plot"},
+    };
+    for (const Case& c : cases) {
+        const std::string shipped = read_file(QString(VORNPAD_SOURCE_DIR) + "/data/" + c.name);
+        EXPECT_EQ(read_file(data + "/" + c.name), c.after_install.empty() ? shipped : c.after_install)
+            << c.name.toStdString();
+        const QString kept = "-- Keeping " + data + "/" + c.name + ": " + c.kept_because + "\n";
+        EXPECT_EQ(inst.output.contains(kept), !c.kept_because.isEmpty()) << c.name.toStdString() << "\n"
+                                                                         << inst.output.toStdString();
+        EXPECT_EQ(inst.output.contains("Installing: " + data + "/" + c.name + "\n"), c.kept_because.isEmpty())
+            << c.name.toStdString();
+    }
+    EXPECT_EQ(inst.output.count("-- Keeping "), 3) << inst.output.toStdString();
+    EXPECT_TRUE(QFileInfo(data + "/plot.vrn").isSymLink());
+
+    const ToolRun un = uninstall_from(p);
+    ASSERT_EQ(un.status, 0) << un.output.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(read_file(data + "/" + c.name), c.after_uninstall) << c.name.toStdString();
+    EXPECT_TRUE(QFileInfo(data + "/plot.vrn").isSymLink());
+    EXPECT_EQ(entries_under(p), QStringList({"share", "share/vornpad", "share/vornpad/index.vrn",
+                                             "share/vornpad/link.vrn", "share/vornpad/plot.vrn"}));
+    EXPECT_EQ(install_records(), records);
 }
 
 TEST(InstallRecord, AnInstallMadeTwiceIsTakenBackWhole) {
@@ -346,20 +480,22 @@ QString cache_value(const QString& key) {
 }
 
 // The files of the build folder that the install copies, as the install
-// script names them.
+// script names them: in the project's own rule for one file, or in CMake's.
 QStringList installed_build_files() {
     const QString build = VORNPAD_BINARY_DIR;
     QFile f(build + "/cmake_install.cmake");
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QString script = QString::fromUtf8(f.readAll());
-    static const QRegularExpression install(R"re(file\(INSTALL DESTINATION[^)]*?FILES((?:\s+"[^"]*")+))re");
+    static const QRegularExpression ours(R"re(vornpad_install_file\("[^"]*" \w+ ("[^"]*"))re");
+    static const QRegularExpression cmakes(R"re(file\(INSTALL DESTINATION[^)]*?FILES((?:\s+"[^"]*")+))re");
     static const QRegularExpression quoted(R"re("([^"]*)")re");
     QStringList out;
-    for (auto block = install.globalMatch(script); block.hasNext();)
-        for (auto name = quoted.globalMatch(block.next().captured(1)); name.hasNext();) {
-            const QString file = name.next().captured(1);
-            if (file.startsWith(build + "/")) out << file;
-        }
+    for (const QRegularExpression* install : {&ours, &cmakes})
+        for (auto block = install->globalMatch(script); block.hasNext();)
+            for (auto name = quoted.globalMatch(block.next().captured(1)); name.hasNext();) {
+                const QString file = name.next().captured(1);
+                if (file.startsWith(build + "/")) out << file;
+            }
     return out;
 }
 
