@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "formats/codec.h"
 #include "platform/dib_files.h"
+#include "platform/window_help.h"
 #include "util/errors.h"
 #include "util/paths.h"
 
@@ -34,6 +35,7 @@ AboutWindow::AboutWindow(Program& p, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     init_about_resource();
     setWindowTitle(to_qstring(about_title));
+    help_set_window_topic(this, about_help_topic);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(269, 356);
     move(200, 31);

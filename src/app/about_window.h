@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ inline constexpr std::string_view about_picture_error = "Cannot display %s";
 // The program's own picture, shown when the program directory holds no
 // "about.bmp" of its own that is a regular file.
 inline constexpr const char* about_builtin_picture = ":/about/about.svg";
+// The page F1 opens in the window (platform/window_help.h).
+inline constexpr int32_t about_help_topic = 216;
 
 class AboutWindow : public QWidget {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "formats/codec.h"
 #include "platform/dialogs.h"
 #include "platform/event_target.h"
+#include "platform/window_help.h"
 #include "app/help_viewer.h"
 #include "util/paths.h"
 #include "util/tool_tip.h"
@@ -72,6 +73,7 @@ HelpViewer* HelpAccess::open_viewer(QWidget* over) {
             }
         }));
         viewer_->setWindowIcon(QApplication::windowIcon());
+        help_set_window_topic(viewer_.get(), help_topic_help_window);
     }
     // Over a modal dialog the help window belongs to the dialog, so that it
     // can be used while the dialog is open; it is set free when the dialog
@@ -126,26 +128,46 @@ void HelpAccess::quit() {
 }
 
 bool HelpAccess::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
-    if (static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    Dialog* dialog = w ? Dialog::of(w->window()) : nullptr;
-    if (!dialog) return false;
+    if (!w) return false;
+    if (Dialog* dialog = Dialog::of(w->window())) {
+        if (type == QEvent::ShortcutOverride) return false;
+        dialog_help(*dialog);
+        return true;
+    }
+    // A window with a page of its own opens it; the main window leaves F1 to
+    // its Help Topics.
+    const int32_t topic = help_window_topic(w);
+    if (topic == 0) return false;
+    if (type == QEvent::ShortcutOverride) {
+        // Claimed before the window's Help Topics takes it, so that the key
+        // press comes.
+        event->accept();
+        return true;
+    }
+    show_topic(topic);
+    return true;
+}
+
+void HelpAccess::dialog_help(Dialog& dialog) {
     // The control that has the focus, or the dialog as a whole.
     int32_t control = 0;
-    for (QWidget* f = QApplication::focusWidget(); f && !control && f != dialog; f = f->parentWidget())
-        for (int id : dialog->control_ids())
-            if (dialog->control(id) == f) control = id;
+    for (QWidget* f = QApplication::focusWidget(); f && !control && f != &dialog; f = f->parentWidget())
+        for (int id : dialog.control_ids())
+            if (dialog.control(id) == f) control = id;
     // The dialog passes the request on to the main window.
     if (EventTarget* main = event_target_of(app_main_window(prog_))) {
         Event e = Event::of(e_native);
         e.user_code = native_help_message;
-        e.user_param = help_request(dialog->resource_id(), control);
+        e.user_param = help_request(dialog.resource_id(), control);
         main->deliver(e);
     } else {
-        context_popup(help_request(dialog->resource_id(), control));
+        context_popup(help_request(dialog.resource_id(), control));
     }
-    return true;
 }
 
 void help_show_topic(Program& p, int32_t topic) {

@@ -1,8 +1,10 @@
 // Help access: the program's one way into its help window. The main help
 // opens at its contents, at a numbered topic or at a keyword; F1 in a
 // dialog shows the pop-up text of the control that has the focus and opens
-// the dialog's page; the pages' training cards send their numbers back to
-// the main window.
+// the dialog's page, F1 in another window with a page of its own
+// (platform/window_help.h: a text window, the help window, the label box)
+// opens that page, and F1 in the main window is its Help Topics; the pages'
+// training cards send their numbers back to the main window.
 #pragma once
 
 #include <QObject>
@@ -21,6 +23,7 @@ class QDialog;
 
 namespace vp {
 
+class Dialog;
 struct Program;
 
 // The Help menu's topics.
@@ -28,6 +31,9 @@ inline constexpr int32_t help_topic_new = 54;
 inline constexpr int32_t help_topic_tutorial = 85;
 inline constexpr int32_t help_topic_how_to = 62;
 inline constexpr int32_t help_topic_glossary = 38;
+// The page F1 opens in the help window: the Help menu's, which tells how
+// the help is used.
+inline constexpr int32_t help_topic_help_window = 214;
 
 // The pop-up context of a control id: the first run (idh_range_) that holds
 // it, else its idh_ line, else 0.
@@ -61,6 +67,8 @@ protected:
 
 private:
     HelpViewer* open_viewer(QWidget* over);
+    // F1 in the dialog: the pop-up of its focus control and its page.
+    void dialog_help(Dialog& dialog);
     const HelpData& data();
 
     Program& prog_;

@@ -22,6 +22,7 @@
 #include "objects/object_tables.h"
 #include "formats/codec.h"
 #include "formats/facts.h"
+#include "platform/external_tools.h"
 #include "platform/message_box.h"
 #include "store/access.h"
 #include "store/menu_state.h"
@@ -184,7 +185,9 @@ bool run_program(Program& p, const std::string& target) {
     if (words.empty()) return true;
     const std::string program = words.front();
     words.erase(words.begin());
-    desktop(p).desktop_run(program, words);
+    // A program that cannot be started is named, so that the user can see
+    // what the object's target asks for.
+    if (!desktop(p).desktop_run(program, words)) msgbox_error_utf8(tool_missing_text(program));
     return true;
 }
 

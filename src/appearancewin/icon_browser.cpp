@@ -18,6 +18,7 @@
 #include "platform/desktop_open.h"
 #include "platform/dialogs.h"
 #include "formats/fact_table.h"
+#include "platform/external_tools.h"
 #include "platform/message_box.h"
 #include "formats/whole_file.h"
 #include "util/errors.h"
@@ -247,8 +248,11 @@ void Browser::edit() {
         desktop_open_url(file->second);
     } else {
         // The program and the file as an argument list, never through a shell;
-        // the browser waits until the editor has ended.
-        QProcess::execute(path_to_qstring(editor), {path_to_qstring(file->second)});
+        // the browser waits until the editor has ended. An editor that cannot
+        // be started is named.
+        constexpr int not_started = -2;
+        if (QProcess::execute(path_to_qstring(editor), {path_to_qstring(file->second)}) == not_started)
+            msgbox_error_utf8(tool_missing_text(editor));
     }
     invalidate_page();
     refresh_current();

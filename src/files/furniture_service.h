@@ -17,6 +17,13 @@ public:
     // Shows text as the status window's description, such as the pointer's
     // place.
     virtual void status_show_text(const std::string& text) = 0;
+    // Shows text as the description on behalf of window (a text window's
+    // caret place): the text is that window's, and goes when the window
+    // takes it back.
+    virtual void status_show_window_text(const void* window, const std::string& text) { (void)window, status_show_text(text); }
+    // Takes back what window showed, when it is still the description (the
+    // window closes): the description is left blank.
+    virtual void status_take_back_text(const void* window) { (void)window; }
     // Puts a line into the status window's message ticker: kind 0 a message
     // in colour with the poster's reference ref (an advice rule's number,
     // else 0); kind -2 makes text the file the ticker draws lines from; kind

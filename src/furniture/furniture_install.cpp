@@ -45,6 +45,10 @@ public:
           }) {}
 
     void status_show_text(const std::string& text) override { vp::status_show_text(p_, text); }
+    void status_show_window_text(const void* window, const std::string& text) override {
+        vp::status_show_text(p_, text, window);
+    }
+    void status_take_back_text(const void* window) override { vp::status_take_back_text(p_, window); }
     bool status_post_message(int32_t kind, ColourValue colour, const std::string& text, int32_t ref) override {
         return status_post(p_, kind, colour, text, ref);
     }
@@ -96,6 +100,13 @@ private:
 };
 
 struct Installed {
+    explicit Installed(FurnitureContext& p) : p(p) {}
+    // The furniture leaves its slot with it: a text window that the main
+    // window takes down with itself, after this, finds none to call.
+    ~Installed() {
+        if (furniture && p.services.furniture == furniture.get()) p.services.furniture = nullptr;
+    }
+    FurnitureContext& p;
     std::shared_ptr<Furniture> furniture;
     std::shared_ptr<FurnitureSettings> settings;
     std::shared_ptr<QtStatusPorts> ports;
@@ -104,7 +115,7 @@ struct Installed {
 }  // namespace
 
 std::shared_ptr<void> furniture_install(FurnitureContext& p, CommandTable& menu) {
-    auto installed = std::make_shared<Installed>();
+    auto installed = std::make_shared<Installed>(p);
     if (!p.status.tables_made) status_reset(p.status);
     if (!p.services.furniture) {
         installed->furniture = std::make_shared<Furniture>(p);

@@ -22,6 +22,7 @@
 #include "platform/cp1252_input.h"
 #include "formats/codec.h"
 #include "platform/user_events.h"
+#include "platform/window_help.h"
 #include "store/access.h"
 #include "store/drawing_service.h"
 #include "store/edit.h"
@@ -190,6 +191,7 @@ LabelBoxWindow::LabelBoxWindow(FurnitureContext& p, QWidget* parent, int32_t mod
                                bool new_object)
     : QWidget(parent), p_(p), edit_(new QLineEdit(this)), mode_(mode), id1_(id1), id2_(id2), new_object_(new_object) {
     setObjectName("label box");
+    help_set_window_topic(this, label_box_help_topic);
     setAttribute(Qt::WA_DeleteOnClose);
     edit_->setObjectName(QString::number(ctl_label_edit));
     edit_->setFrame(false);

@@ -33,6 +33,9 @@ namespace vp {
 
 struct FurnitureContext;
 
+// The page F1 opens while the box has the focus (platform/window_help.h).
+inline constexpr int32_t label_box_help_topic = 509;
+
 class LabelBoxWindow : public QWidget, public EventTarget {
     Q_OBJECT
 public:

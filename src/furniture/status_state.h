@@ -88,6 +88,9 @@ struct StatusState {
     // txt_, mag_, lev_: the description code, magnification and level shown
     // (set when the window is made).
     std::optional<int32_t> txt, mag, lev;
+    // The window whose free text (code 0) is the description, or nothing
+    // for the main window's own.
+    const void* text_owner = nullptr;
     FactTable<int32_t> but_depressed;
     FactTable<PressedAreaRec> last_depressed;
     FactTable<TickerTimerRec> timer;

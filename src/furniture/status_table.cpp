@@ -40,6 +40,7 @@ void status_reset(StatusState& s) {
     };
     for (const StatusTextRec& t : texts) s.text.append(t);
     s.txt.reset();
+    s.text_owner = nullptr;
     s.mag.reset();
     s.lev.reset();
     s.but_depressed.clear();

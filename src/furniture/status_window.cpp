@@ -221,10 +221,20 @@ bool status_refresh(FurnitureContext& p, int32_t area, int32_t value) {
     return status_paint_button(p, area);
 }
 
-bool status_show_text(FurnitureContext& p, std::string_view text) {
+bool status_show_text(FurnitureContext& p, std::string_view text, const void* owner) {
     if (text.empty()) return true;
     if (!p.status.text.remove_first([](const StatusTextRec& t) { return t.code == 0; })) return false;
     p.status.text.prepend(StatusTextRec{0, std::string(text)});
+    p.status.text_owner = owner;
+    return status_refresh(p, status_area_description, 0);
+}
+
+bool status_take_back_text(FurnitureContext& p, const void* owner) {
+    if (owner == nullptr || p.status.text_owner != owner) return true;
+    p.status.text_owner = nullptr;
+    if (p.status.txt.value_or(0) != 0) return true;  // the pointer's text has replaced it
+    if (!p.status.text.remove_first([](const StatusTextRec& t) { return t.code == 0; })) return false;
+    p.status.text.prepend(StatusTextRec{0, std::string()});
     return status_refresh(p, status_area_description, 0);
 }
 

@@ -88,7 +88,12 @@ bool status_layout(FurnitureContext& p);
 // when the window is missing (the value stays stored).
 bool status_refresh(FurnitureContext& p, int32_t area, int32_t value);
 // Makes text the free description and shows it; an empty text is ignored.
-bool status_show_text(FurnitureContext& p, std::string_view text);
+// The text belongs to owner (a window that shows its own state there, such
+// as a text window's caret place), or to the main window when none is given.
+bool status_show_text(FurnitureContext& p, std::string_view text, const void* owner = nullptr);
+// When the description shown is owner's free text, blanks it: a closing
+// window takes back what it showed. Anything else shown stays.
+bool status_take_back_text(FurnitureContext& p, const void* owner);
 // Paints area id: its frame, raised or (while pressed) sunken, and what it
 // shows. False without the window or the area.
 bool status_paint_button(FurnitureContext& p, int32_t id);

@@ -19,6 +19,7 @@
 #include "platform/event_target.h"
 #include "platform/message_box.h"
 #include "platform/printing.h"
+#include "platform/window_help.h"
 
 namespace vp {
 
@@ -111,6 +112,7 @@ std::optional<std::string> QtChoosers::choose_file(const FileChoice& choice) {
     QStringList filters;
     for (const auto& [text, pattern] : choice.filters) filters << to_qstring(choosers_name_filter(text, pattern));
     QFileDialog dialog(QApplication::activeWindow(), to_qstring(choice.title), path_to_qstring(choice.directory));
+    help_set_window_topic(&dialog, file_chooser_help_topic);
     dialog.setNameFilters(filters);
     const size_t first = choosers_initial_filter(choice);
     if (first < size_t(filters.size())) dialog.selectNameFilter(filters[int(first)]);
@@ -141,17 +143,18 @@ std::optional<int32_t> QtChoosers::choose_print_setup() {
     dialog.setMinMax(1, 1);
     dialog.setFromTo(1, 1);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    help_set_window_topic(&dialog, print_setup_help_topic);
     release_mouse_before_modal();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return int32_t(printer.copyCount());
 }
 
 std::optional<QFont> QtChoosers::choose_font(const QFont& initial) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), QString(),
-                                              QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts);
-    if (!ok) return std::nullopt;
-    return chosen;
+    QFontDialog dialog(initial, QApplication::activeWindow());
+    dialog.setOptions(QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts);
+    help_set_window_topic(&dialog, font_chooser_help_topic);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.selectedFont();
 }
 
 }  // namespace vp

@@ -46,7 +46,13 @@ public:
     virtual std::optional<QFont> choose_font(const QFont& initial) = 0;
 };
 
-// The real choosers: QFileDialog and QPrintDialog.
+// The help pages F1 opens in the choosers (platform/window_help.h): the
+// files' page, the Print page and the Font page.
+inline constexpr int32_t file_chooser_help_topic = 551;
+inline constexpr int32_t print_setup_help_topic = 106;
+inline constexpr int32_t font_chooser_help_topic = 335;
+
+// The real choosers: QFileDialog, QPrintDialog and QFontDialog.
 class QtChoosers final : public PlatformChoosers {
 public:
     std::optional<std::string> choose_file(const FileChoice& choice) override;

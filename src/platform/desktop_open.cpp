@@ -7,10 +7,14 @@
 #include <QUrl>
 
 #include "formats/codec.h"
+#include "platform/external_tools.h"
+#include "platform/message_box.h"
 
 namespace vp {
 
 namespace {
+
+constexpr const char* opener_program = "xdg-open";
 
 DesktopOpener& opener() {
     static DesktopOpener o;
@@ -59,8 +63,14 @@ bool desktop_is_web_address(std::string_view text) {
 
 bool desktop_open_url(const std::string& url, DesktopFailure failed) {
     if (opener()) return opener()(url, failed);
-    const QString xdg_open = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (xdg_open.isEmpty()) return QDesktopServices::openUrl(QUrl(from_utf8(url), QUrl::StrictMode));
+    const QString xdg_open = QStandardPaths::findExecutable(QString::fromLatin1(opener_program));
+    if (xdg_open.isEmpty()) {
+        // Without the desktop's opener Qt tries the desktop's own ways; when
+        // none is there, the user learns which package brings the opener.
+        if (QDesktopServices::openUrl(QUrl(from_utf8(url), QUrl::StrictMode))) return true;
+        msgbox_error_utf8(tool_missing_text(opener_program));
+        return false;
+    }
     // The opener may run the program it chooses in the foreground and end
     // with it, so it is watched without waiting for it. It reads and writes
     // nothing of ours: a program that writes much never blocks on a pipe.

@@ -28,9 +28,10 @@ using DesktopFailure = std::function<void()>;
 // files, formats/codec.h) with the desktop. Where the
 // desktop has its opener "xdg-open", the address is handed to it as one
 // argument (no shell) and its end is watched: failed runs, from the event
-// loop, when it ends in failure. Elsewhere QDesktopServices opens it. False
-// when the address is refused at once (no opener at all, or it cannot
-// start); failed does not run then.
+// loop, when it ends in failure. Elsewhere QDesktopServices opens it; when
+// that cannot either, an error box names the missing opener and its package
+// (platform/external_tools.h). False when the address is refused at once (no
+// opener at all, or it cannot start); failed does not run then.
 bool desktop_open_url(const std::string& url, DesktopFailure failed = {});
 
 // Replaces the desktop for the tests; an empty function puts it back.

@@ -5,11 +5,14 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <array>
+
 #include "files/file_names.h"
 #include "formats/codec.h"
 #include "formats/command_ids.h"
 #include "platform/dialogs.h"
 #include "formats/facts.h"
+#include "platform/external_tools.h"
 #include "platform/message_box.h"
 #include "textwin/context.h"
 #include "textwin/text_windows.h"
@@ -29,7 +32,6 @@ constexpr int radio_last = 10332;   // "Ansi"
 constexpr int static_font = 10333;
 constexpr int button_char = 10334;
 constexpr std::string_view insert_file = "insert.kba";
-constexpr std::string_view no_charmap = "Cannot find charmap.exe";
 
 // e_(Type, "Text") of "insert.kba".
 struct InsertFact {
@@ -57,15 +59,17 @@ void insert_selected(TextwinContext& p, Dialog& d) {
         tw_insert_text(p, *text);
 }
 
-// "Char...": the desktop's character map, waited for.
+// "Char...": the desktop's character map, waited for. Without one the user
+// learns the package of the first (GNOME's).
 void run_character_map() {
-    for (const char* name : {"gucharmap", "kcharselect", "charmap"}) {
+    constexpr std::array<const char*, 3> maps{"gucharmap", "kcharselect", "charmap"};
+    for (const char* name : maps) {
         const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (program.isEmpty()) continue;
         QProcess::execute(program, {});
         return;
     }
-    msgbox_error(no_charmap);
+    msgbox_error_utf8(tool_missing_text(maps.front()));
 }
 
 bool dlg_insert_eh(TextwinContext& p, Dialog& d, const Event& e) {

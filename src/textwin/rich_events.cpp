@@ -151,6 +151,9 @@ bool destroy(TextwinContext& p, RichWindow& w) {
     if (!rec) return false;
     p.registry.tw_inst.remove_this(rec);
     p.registry.focused_tw.remove_all([&w](const FocusedTwRec& r) { return r.window == &w; });
+    // What the window showed in the status window goes with it (the
+    // furniture is gone when the main window takes the window down with it).
+    if (FurnitureService* f = p.services.furniture) f->status_take_back_text(&w);
     announce_focus(p);
     w.set_native_delivery(false);
     return true;
@@ -187,8 +190,8 @@ bool parent_notify(TextwinContext& p, RichWindow& w) {
     }
     RichEdit& control = w.control();
     const RichSelection sel = rich_get_selection(control);
-    p.services.furniture->status_show_text("Line=" + std::to_string(line_of_position(control, sel.start) + 1) +
-                                           "  Pos=" + std::to_string(sel.start));
+    p.services.furniture->status_show_window_text(
+        &w, "Line=" + std::to_string(line_of_position(control, sel.start) + 1) + "  Pos=" + std::to_string(sel.start));
     announce_focus(p);
     control.setFocus();
     return false;

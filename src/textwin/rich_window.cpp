@@ -11,6 +11,7 @@
 #include "platform/menus.h"
 #include "platform/message_box.h"
 #include "platform/rtf.h"
+#include "platform/window_help.h"
 #include "textwin/rich_events.h"
 #include "util/run_time_error.h"
 
@@ -123,6 +124,7 @@ void RichEdit::mouseReleaseEvent(QMouseEvent* e) {
 RichWindow::RichWindow(TextwinContext& p, QWidget* main, uint16_t obj_id, int32_t mode, const std::string& title)
     : TextFrame(main), p_(p), obj_id_(obj_id), mode_(mode) {
     setObjectName(QStringLiteral("rich_window"));
+    help_set_window_topic(this, rich_window_help_topic);
     // An object's window bears its ID text, a file's window the file's name.
     if (obj_id != 0) set_title(title);
     else set_file_title(title);

@@ -8,6 +8,7 @@
 #include "formats/codec.h"
 #include "formats/command_ids.h"
 #include "platform/menus.h"
+#include "platform/window_help.h"
 #include "textwin/context.h"
 #include "textwin/hyper_editor.h"
 #include "textwin/text_windows.h"
@@ -33,6 +34,7 @@ TextWindow::TextWindow(TextwinContext& p, QWidget* main, bool hypertext)
     : TextFrame(main), p_(p) {
     editor_ = new HyperEditor(hypertext, this);
     setCentralWidget(editor_);
+    help_set_window_topic(this, text_window_help_topic);
     const MenuTemplate menu = load_menu_template(menu_main);
     const AcceleratorTable accels = load_accelerator_table(accelerators_main);
     menus_ = new CommandMenus(menu, &accels, menuBar(), [this](int id) { deliver(Event::menu(id)); });

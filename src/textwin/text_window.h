@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -53,6 +54,11 @@ private:
     bool destroyed_ = false;
     std::string title_;
 };
+
+// The help pages F1 opens in a text window and in a rich text window
+// (platform/window_help.h).
+inline constexpr int32_t text_window_help_topic = 531;
+inline constexpr int32_t rich_window_help_topic = 533;
 
 class TextWindow : public TextFrame {
     Q_OBJECT

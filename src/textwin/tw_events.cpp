@@ -50,8 +50,8 @@ void show_caret_place(TextwinContext& p, TextWindow& w) {
     FurnitureService* f = p.services.furniture;
     if (!f) return;
     const auto [row, col] = w.editor().line_col();
-    f->status_show_text("Row=" + std::to_string(row) + "  Col=" + std::to_string(col) +
-                        "  Pos=" + std::to_string(w.editor().caret()));
+    f->status_show_window_text(&w, "Row=" + std::to_string(row) + "  Col=" + std::to_string(col) +
+                                       "  Pos=" + std::to_string(w.editor().caret()));
 }
 
 // Case 4: the word before the typed blank is tested; a word the checker
@@ -230,6 +230,9 @@ bool on_user(TextwinContext& p, TextWindow& w, const Event& e) {
 // Case 19: the window forgets itself everywhere.
 void on_destroy(TextwinContext& p, TextWindow& w) {
     p.services.spelling->spell_dictionary(0);
+    // What the window showed in the status window goes with it (the
+    // furniture is gone when the main window takes the window down with it).
+    if (FurnitureService* f = p.services.furniture) f->status_take_back_text(&w);
     announce_focus(p);
     p.registry.tw_inst.remove_all([&w](const TextWindowRec& r) { return r.window == &w; });
     p.registry.focused_tw.remove_all([&w](const FocusedTwRec& r) { return r.window == &w; });

@@ -102,7 +102,7 @@ bool open_file_window(TextwinContext& p, const std::string& file_name, int32_t k
     }
     FurnitureService* f = p.services.furniture;
     if (ed.set_stored_text(bytes) && f)
-        f->status_show_text("Control characters and broken field markers are shown as blanks");
+        f->status_show_window_text(w, "Control characters and broken field markers are shown as blanks");
     tw_place_window(*w, main, file_window_rect);
     p.registry.tw_inst.append(TextWindowRec{w, 0, kind});
     show_window(*w);

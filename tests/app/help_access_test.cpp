@@ -1,6 +1,10 @@
 // Help access: the control-context map, the help window reached from the
-// Help menu, F1 in a dialog and the training-card links.
+// Help menu, F1 in a dialog and in every other kind of window, and the
+// training-card links.
+#include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -8,6 +12,23 @@
 #include "app/shell_parts.h"
 #include "commands/commands_fixture.h"
 #include "app/help_viewer.h"
+#include "files/text_file_window_service.h"
+#include "furniture/label_box.h"
+#include "view/label_box_service.h"
+#include "objects/objects_state.h"
+#include "store/access.h"
+#include "textwin/hyper_editor.h"
+#include "textwin/rich_window.h"
+#include "textwin/text_window.h"
+#include "textwin/text_windows.h"
+
+// Qt's GUI library gives its own test tools this way of typing a key as the
+// window system delivers it: the focus widget is asked whether it overrides
+// the key, then the shortcuts of the active window are tried; true when one
+// of them took the key, which then never comes as a key press.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(), bool autorep = false,
+                                               ushort count = 1);
 
 namespace vp::test {
 
@@ -69,6 +90,57 @@ TEST_F(HelpAccessTest, F1InTheZoomDialogOpensItsPage) {
     ASSERT_NE(viewer(), nullptr);
     EXPECT_EQ(viewer()->current_page(), "zoom.html");
     d->destroy();
+}
+
+// F1 typed into focus, a widget of the window made the active one.
+void type_f1(QWidget* focus) {
+    QWidget* window = focus->window();
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    focus->setFocus();
+    if (qt_sendShortcutOverrideEvent(focus, 0, Qt::Key_F1, Qt::NoModifier)) return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(focus, &press);
+}
+
+TEST_F(HelpAccessTest, F1OpensThePageOfTheWindowThatHasTheFocus) {
+    add_object(1, "Plan");
+    add_object(2, "Notes");
+    JRec rich = *doc_get_object(prog().doc, 2);
+    rich.action = action_open_richtext;
+    rich.ext = "{\\rtf1\\ansi notes}";
+    prog().doc.j.remove_all([](const JRec& r) { return r.id == 2; });
+    prog().doc.j.append(rich);
+    // The main window: its Help Topics, the contents.
+    type_f1(window_->centralWidget());
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(viewer()->current_page(), "contents.html");
+    // A text window: the text windows' page, not the contents.
+    viewer()->show_topic(3);
+    prog().services.text_file_windows->tw_open(1, "", 1);
+    TextWindow* text = tw_window_of(prog().registry.tw_inst.last()->window);
+    ASSERT_NE(text, nullptr);
+    type_f1(&text->editor());
+    EXPECT_EQ(viewer()->current_page(), "text-windows.html");
+    // A rich text window: the rich text page.
+    prog().services.text_file_windows->rich_open(2, rich.ext, 0);
+    RichWindow* rich_window = rich_window_of(prog().registry.tw_inst.last()->window);
+    ASSERT_NE(rich_window, nullptr);
+    type_f1(&rich_window->control());
+    EXPECT_EQ(viewer()->current_page(), "rich-text.html");
+    // The help window: the page that tells how the help is used.
+    type_f1(viewer());
+    EXPECT_EQ(viewer()->current_page(), "menu-help.html");
+    // The label box in the main window: its own page.
+    ASSERT_TRUE(prog().services.label_box->textbox_open(nullptr, label_box_object, 1, 0, false));
+    LabelBoxWindow* box = window_->findChild<LabelBoxWindow*>();
+    ASSERT_NE(box, nullptr);
+    type_f1(box->edit());
+    EXPECT_EQ(viewer()->current_page(), "label-box.html");
+    // The pages exist under those names.
+    for (const std::string& page : {"text-windows.html", "rich-text.html", "menu-help.html", "label-box.html"})
+        EXPECT_TRUE(QFileInfo::exists(QString(VORNPAD_DATA_DIR) + "/help/" + to_qstring(page))) << page;
 }
 
 TEST_F(HelpAccessTest, LinksFollowPagesAndCardsOnlyAndARequestAboutAMenuItemIsDeclined) {

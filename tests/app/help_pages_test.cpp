@@ -16,11 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "app/about_window.h"
+#include "app/help_access.h"
 #include "app/object_actions.h"
+#include "furniture/label_box.h"
+#include "platform/choosers.h"
 #include "platform/dialogs.h"
 #include "formats/help_data.h"
 #include "platform/menus.h"
 #include "formats/codec.h"
+#include "textwin/text_window.h"
 
 namespace vp {
 namespace {
@@ -273,8 +278,12 @@ TEST(HelpFiles, TrainingCardLinksCarryTheNumbersTheProgramAnswers) {
 TEST(HelpFiles, EveryTopicTheProgramAsksForHasAPage) {
     // The contents (1) and the index (2) that the viewer opens for topic 0
     // and its index tab; the Help menu; the "Whats this?" items and Help
-    // buttons; the text windows' own search and replace dialogs.
+    // buttons; the text windows' own search and replace dialogs; the pages
+    // F1 opens in the windows that are not dialogs.
     for (int n : {1, 2, 54, 85, 62, 38, 102, 34, 24, 146, 148, 111, 81, 106, 138, 80, 132, 72, 133, 58})
+        EXPECT_NE(topic(n), nullptr) << "topic " << n;
+    for (int n : {text_window_help_topic, rich_window_help_topic, help_topic_help_window, about_help_topic,
+                  label_box_help_topic, file_chooser_help_topic, print_setup_help_topic, font_chooser_help_topic})
         EXPECT_NE(topic(n), nullptr) << "topic " << n;
     ASSERT_NE(topic(1), nullptr);
     EXPECT_EQ(topic(1)->file, "contents.html");

@@ -29,7 +29,7 @@ public:
         std::vector<std::string> all{program};
         all.insert(all.end(), arguments.begin(), arguments.end());
         runs.push_back(all);
-        return true;
+        return run_answer;
     }
     void desktop_play(const std::string& name) override { played.push_back(name); }
     std::optional<std::string> desktop_choose(QWidget*, const std::string& title,
@@ -41,6 +41,7 @@ public:
     std::vector<std::string> opened, played, offered;
     std::vector<std::vector<std::string>> runs;
     bool open_answer = true;
+    bool run_answer = true;  // false: the program could not be started
     DesktopFailure later_failure;  // what the desktop runs when its program fails
     std::string choose_title;
     std::optional<std::string> choice;
@@ -118,6 +119,11 @@ TEST_F(ObjectActionsTest, RunProgramStartsTheProgramWithItsArgumentsAndNoShell) 
     EXPECT_EQ(desktop_.runs[0], (std::vector<std::string>{"editor", "my file.txt", "-n;", "rm", "-rf", "x"}));
     EXPECT_TRUE(act(action_run_program, 0, ""));
     EXPECT_EQ(desktop_.runs.size(), 1u);
+    EXPECT_TRUE(boxes().shown.empty());
+    // A program that cannot be started is named; the action still succeeds.
+    desktop_.run_answer = false;
+    EXPECT_TRUE(act(action_run_program, 0, "\"/opt/no such/editor\" -n"));
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Cannot find the program /opt/no such/editor."});
 }
 
 TEST_F(ObjectActionsTest, PlayFileTakesSystemSoundsMediaWordsAndFoundFiles) {

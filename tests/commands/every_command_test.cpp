@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include "commands_fixture.h"
+#include "platform/desktop_open.h"
 #include "view/window_readers.h"
 
 namespace vp::test {
@@ -20,7 +21,19 @@ TEST(CommandTable, EveryMenuIdHasAClauseOrIsLeftToTheTextWindowsOrIsNeverHandled
     EXPECT_EQ(cmd_menu_ids().size(), 158u);
 }
 
+// The desktop's opener stood in for while it lives: Open Vornpad Web and
+// Mail to Vornpad would start the desktop's own, which opens a browser and,
+// without one, reports its failure from the event loop of a later test.
+struct StandInOpener {
+    StandInOpener() {
+        desktop_set_opener([this](const std::string& url, const DesktopFailure&) { return urls.push_back(url), true; });
+    }
+    ~StandInOpener() { desktop_set_opener({}); }
+    std::vector<std::string> urls;
+};
+
 TEST_F(CommandsTest, EveryMenuCommandRunsOnASmallDocumentWithoutHanging) {
+    StandInOpener opener;
     add_object(1, "Alpha");
     add_object(2, "Beta", 2);
     mark(1);
@@ -40,6 +53,7 @@ TEST_F(CommandsTest, EveryMenuCommandRunsOnASmallDocumentWithoutHanging) {
     // The modal dialogs of Level, Clear, Snap, Shift, Information, More
     // Files, Files and Encrypt/Decrypt were met and closed.
     EXPECT_GE(closer.closed, 8);
+    EXPECT_EQ(opener.urls, (std::vector<std::string>{"https://vornpad.org/", "mailto:feedback@vornpad.org"}));
 }
 
 // Background and Palette 1 keep the current document and show no message

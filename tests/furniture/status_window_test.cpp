@@ -118,6 +118,26 @@ TEST_F(StatusWindowTest, TheDescriptionShowsTheTextsPostedThroughTheFurniture) {
     EXPECT_FALSE(status_refresh(prog(), 4, 0));  // no value of its own
 }
 
+TEST_F(StatusWindowTest, AWindowsTextGoesWithItAndWhatCameAfterItStays) {
+    FurnitureService* f = prog().services.furniture;
+    const int window = 0, other = 0;  // two windows, by their addresses
+    f->status_show_window_text(&window, "Row=1  Col=1  Pos=1");
+    EXPECT_EQ(status_description(prog()), "Row=1  Col=1  Pos=1");
+    f->status_take_back_text(&other);
+    EXPECT_EQ(status_description(prog()), "Row=1  Col=1  Pos=1");
+    f->status_take_back_text(&window);
+    EXPECT_EQ(status_description(prog()), "");
+    // The pointer's text, or the main window's own, shown since, stays.
+    f->status_show_window_text(&window, "Row=2  Col=1  Pos=9");
+    gui_announce(prog(), gui_pointer, 3);
+    f->status_take_back_text(&window);
+    EXPECT_EQ(status_description(prog()), "Link");
+    f->status_show_window_text(&window, "Row=3  Col=1  Pos=17");
+    f->status_show_text("Lev=1  X=10  Y=20");
+    f->status_take_back_text(&window);
+    EXPECT_EQ(status_description(prog()), "Lev=1  X=10  Y=20");
+}
+
 TEST_F(StatusWindowTest, TheDescriptionAreaShowsItsTextOnThePicture) {
     // The description area is painted dark where its text stands.
     const StatusButtonRec* d = status_area(prog().status, status_area_description);
@@ -134,6 +154,12 @@ TEST_F(StatusWindowTest, TheDescriptionAreaShowsItsTextOnThePicture) {
     const int before = dark_pixels();
     status_show_text(prog(), "Idea Generator...");
     EXPECT_GT(dark_pixels(), before + 20);
+    // A window's text taken back leaves the area blank.
+    const int window = 0;
+    status_show_text(prog(), "Row=1  Col=1  Pos=1", &window);
+    EXPECT_GT(dark_pixels(), before + 20);
+    status_take_back_text(prog(), &window);
+    EXPECT_EQ(dark_pixels(), 0);
 }
 
 }  // namespace

@@ -2,18 +2,31 @@
 // shipped data, the desktop entry, the document type, the icons and the
 // AppStream metadata), that the desktop's validators accept those files
 // when they are present, that the installed program starts on an empty
-// per-user folder and fills it, and that the uninstall removes only what
-// the install delivered.
+// per-user folder and fills it, that it names the package of a desktop tool
+// it misses and reports a registration the desktop's tools did not make,
+// that building the program's target leaves everything the install takes,
+// that the install keeps the user's files it finds in its way and upgrades
+// the shipped ones nobody changed, and that the uninstall takes back each
+// install whole, whatever other installs (these tests' own) came between,
+// and removes nothing else.
+//
+// Every install of these tests goes into a temporary folder, and each test
+// takes its install back, so that the build folder's records of installs
+// (installs/) are left as they were.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,9 +39,12 @@ struct ToolRun {
     QString output;
 };
 
-ToolRun run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+// Runs program with args in env, in folder when one is given.
+ToolRun run(const QString& program, const QStringList& args,
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), const QString& folder = {}) {
     QProcess p;
     p.setProcessEnvironment(env);
+    if (!folder.isEmpty()) p.setWorkingDirectory(folder);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
     ToolRun r;
@@ -43,16 +59,50 @@ ToolRun run(const QString& program, const QStringList& args, const QProcessEnvir
     return r;
 }
 
-// One install of the build tree for all the tests of this file.
+// Installs the build into prefix, as a user does.
+ToolRun install_into(const QString& prefix) {
+    return run(VORNPAD_CMAKE, {"--install", VORNPAD_BINARY_DIR, "--prefix", prefix});
+}
+
+// Takes back the install into prefix alone, with the script the build's
+// "uninstall" target runs for every recorded install.
+ToolRun uninstall_from(const QString& prefix) {
+    return run(VORNPAD_CMAKE, {"-DRECORDS=" + QString(VORNPAD_BINARY_DIR) + "/installs", "-DPREFIX=" + prefix, "-P",
+                               QString(VORNPAD_SOURCE_DIR) + "/cmake/uninstall.cmake"});
+}
+
+// Every file and folder below dir, as paths relative to it, sorted.
+QStringList entries_under(const QString& dir) {
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// The records of installs the build folder holds.
+QStringList install_records() { return entries_under(QString(VORNPAD_BINARY_DIR) + "/installs"); }
+
+void write_file(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+    f.write(bytes);
+}
+
+// One install of the build tree for the tests of the installed tree, taken
+// back when they have run.
 class InstalledTree : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         prefix_ = new QTemporaryDir;
-        const ToolRun r = run(VORNPAD_CMAKE, {"--install", VORNPAD_BINARY_DIR, "--prefix", prefix_->path()});
+        const ToolRun r = install_into(prefix_->path());
         install_ok_ = r.status == 0;
         install_output_ = r.output;
     }
     static void TearDownTestSuite() {
+        const ToolRun r = uninstall_from(prefix_->path());
+        EXPECT_EQ(r.status, 0) << r.output.toStdString();
         delete prefix_;
         prefix_ = nullptr;
     }
@@ -168,30 +218,362 @@ TEST_F(InstalledTree, TheInstalledProgramStartsOnAnEmptyUserFolderAndFillsIt) {
     }
 }
 
-TEST_F(InstalledTree, TheUninstallRemovesWhatTheInstallDeliveredAndNothingElse) {
-    // A tree of its own, so that the other tests keep theirs.
+// The environment of a user whose home is home: everything the desktop's
+// tools write goes below it, the data folder ($XDG_DATA_HOME) into data/.
+QProcessEnvironment user_environment(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("VORNPAD_HOME", home + "/vornpad");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_RUNTIME_DIR", home);
+    env.remove("XDG_CURRENT_DESKTOP");
+    env.remove("DESKTOP_SESSION");
+    return env;
+}
+
+TEST_F(InstalledTree, RegisteringWithTheDesktopWithoutXdgUtilsNamesTheMissingToolAndItsPackage) {
+    // A search path without the desktop's tools, and a home of its own.
+    QTemporaryDir home, tools;
+    QProcessEnvironment env = user_environment(home.path());
+    env.insert("PATH", tools.path());
+    const ToolRun reg = run(at("bin/vornpad"), {"--register-desktop"}, env);
+    EXPECT_EQ(reg.status, 1) << reg.output.toStdString();
+    EXPECT_TRUE(reg.output.contains("Cannot find the program xdg-desktop-menu: it comes with the package xdg-utils "
+                                    "(apt-get install xdg-utils)."))
+        << reg.output.toStdString();
+    EXPECT_FALSE(reg.output.contains("DDE")) << reg.output.toStdString();
+    const ToolRun unreg = run(at("bin/vornpad"), {"--unregister-desktop"}, env);
+    EXPECT_EQ(unreg.status, 1) << unreg.output.toStdString();
+    EXPECT_TRUE(unreg.output.contains("Cannot find the program xdg-desktop-menu: it comes with the package xdg-utils"))
+        << unreg.output.toStdString();
+    EXPECT_TRUE(unreg.output.contains("Cannot find the program xdg-mime: it comes with the package xdg-utils"))
+        << unreg.output.toStdString();
+    EXPECT_EQ(entries_under(home.path() + "/data"), QStringList());
+}
+
+TEST_F(InstalledTree, WithXdgUtilsTheRegistrationAddsTheMenuEntryAndTheDocumentTypeForTheUserAndTakesThemOut) {
+    const QString xdg_mime = QStandardPaths::findExecutable("xdg-mime");
+    if (xdg_mime.isEmpty() || QStandardPaths::findExecutable("xdg-desktop-menu").isEmpty())
+        GTEST_SKIP() << "xdg-utils is not installed";
+    // Everything the desktop's tools write goes into a home of its own.
+    QTemporaryDir home;
+    const QProcessEnvironment env = user_environment(home.path());
+    const ToolRun reg = run(at("bin/vornpad"), {"--register-desktop"}, env);
+    ASSERT_EQ(reg.status, 0) << reg.output.toStdString();
+    const QString entry = home.path() + "/data/applications/" + app_id + ".desktop";
+    ASSERT_TRUE(QFileInfo(entry).isFile()) << entries_under(home.path()).join("\n").toStdString();
+    QFile f(entry);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("\nExec=\"" + at("bin/vornpad") + "\" %f\n"));
+    EXPECT_TRUE(QFileInfo(home.path() + "/data/mime/packages/vornpad-mime.xml").isFile())
+        << entries_under(home.path()).join("\n").toStdString();
+    const ToolRun query = run(xdg_mime, {"query", "default", "text/x-vornpad"}, env);
+    EXPECT_EQ(query.output.trimmed(), app_id + ".desktop") << query.output.toStdString();
+
+    const ToolRun unreg = run(at("bin/vornpad"), {"--unregister-desktop"}, env);
+    ASSERT_EQ(unreg.status, 0) << unreg.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/data/mime/packages/vornpad-mime.xml"));
+}
+
+TEST_F(InstalledTree, AnXdgMimeThatEndsWithoutAnErrorButDoesNothingMakesTheRegistrationFailAndSayWhatWasNotSetUp) {
+    if (QStandardPaths::findExecutable("xdg-desktop-menu").isEmpty()) GTEST_SKIP() << "xdg-utils is not installed";
+    // The real menu tool, and an xdg-mime before the real one that ends
+    // without an error and does nothing.
+    QTemporaryDir home, tools;
+    write_file(tools.path() + "/xdg-mime", "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(tools.path() + "/xdg-mime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = user_environment(home.path());
+    env.insert("PATH", tools.path() + ":" + env.value("PATH"));
+    const ToolRun reg = run(at("bin/vornpad"), {"--register-desktop"}, env);
+    EXPECT_EQ(reg.status, 1) << reg.output.toStdString();
+    const QString report = "Error: Running xdg-mime install --mode user --novendor ";
+    const QString not_set_up = "/vornpad-mime.xml did not install the document type text/x-vornpad: " + home.path() +
+                               "/data/mime/packages/vornpad-mime.xml was not made.";
+    EXPECT_TRUE(reg.output.contains(report) && reg.output.contains(not_set_up)) << reg.output.toStdString();
+    // The menu entry was made: only the document type failed.
+    EXPECT_TRUE(QFileInfo(home.path() + "/data/applications/" + app_id + ".desktop").isFile());
+}
+
+TEST_F(InstalledTree, InAHomeWhosePathHoldsABlankTheRegistrationSaysWhatTheDesktopsToolsDid) {
+    const QString xdg_mime = QStandardPaths::findExecutable("xdg-mime");
+    if (xdg_mime.isEmpty() || QStandardPaths::findExecutable("xdg-desktop-menu").isEmpty())
+        GTEST_SKIP() << "xdg-utils is not installed";
+    // The tools find the user's folders from the home's path, which holds a
+    // blank; some versions of xdg-utils give up there without an error, and
+    // write into the part of the path after the blank, taken from the
+    // current folder (so they run in the temporary one).
+    QTemporaryDir base;
+    const QString home = base.path() + "/my home";
+    ASSERT_TRUE(QDir().mkpath(home));
+    QProcessEnvironment env = user_environment(home);
+    env.remove("XDG_DATA_HOME");
+    env.remove("XDG_CONFIG_HOME");
+    const ToolRun reg = run(at("bin/vornpad"), {"--register-desktop"}, env, base.path());
+    const ToolRun query = run(xdg_mime, {"query", "default", "text/x-vornpad"}, env, base.path());
+    const bool registered = QFileInfo(home + "/.local/share/applications/" + app_id + ".desktop").isFile() &&
+                            QFileInfo(home + "/.local/share/mime/packages/vornpad-mime.xml").isFile() &&
+                            query.output.trimmed() == app_id + ".desktop";
+    // Success is reported exactly when the registration holds; a failure
+    // says what was not set up.
+    EXPECT_EQ(reg.status, registered ? 0 : 1) << reg.output.toStdString();
+    if (!registered)
+        EXPECT_TRUE(reg.output.contains(QRegularExpression("Error: Running xdg-\\S+ .* did not .*: .*")))
+            << reg.output.toStdString();
+}
+
+TEST(InstallRecord, TheUninstallTakesBackTheInstallAndKeepsWhatTheUserMadeOrChanged) {
     QTemporaryDir prefix;
-    QTemporaryDir build;
-    const QString manifest = build.path() + "/install_manifest.txt";
-    // The manifest of an install into this prefix.
-    const ToolRun inst = run(VORNPAD_CMAKE, {"--install", VORNPAD_BINARY_DIR, "--prefix", prefix.path()});
+    const QString p = prefix.path();
+    // A folder that was there before, with another program in it.
+    ASSERT_TRUE(QDir(p).mkpath("bin"));
+    write_file(p + "/bin/other", "another program");
+    const QStringList records = install_records();
+    const ToolRun inst = install_into(p);
     ASSERT_EQ(inst.status, 0) << inst.output.toStdString();
-    ASSERT_TRUE(QFile::copy(QString(VORNPAD_BINARY_DIR) + "/install_manifest.txt", manifest));
-    // A file of the user's in the program's data folder, and one beside
-    // the installed desktop entry.
-    for (const QString& f : {prefix.path() + "/share/vornpad/my-notes.vrn", prefix.path() + "/share/applications/other.desktop"}) {
-        QFile file(f);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("mine");
-    }
-    const ToolRun un = run(VORNPAD_CMAKE, {"-DMANIFEST=" + manifest, "-P", QString(VORNPAD_SOURCE_DIR) + "/cmake/uninstall.cmake"});
+    EXPECT_EQ(install_records().size(), records.size() + 1);
+    // The user's own files beside the installed ones, and a shipped document
+    // edited in place.
+    write_file(p + "/share/vornpad/my-notes.vrn", "mine");
+    write_file(p + "/share/applications/other.desktop", "mine");
+    write_file(p + "/share/vornpad/index.vrn", "edited");
+    const ToolRun un = uninstall_from(p);
     ASSERT_EQ(un.status, 0) << un.output.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(prefix.path() + "/bin/vornpad"));
-    EXPECT_FALSE(QFileInfo::exists(prefix.path() + "/share/vornpad/error.txt"));
-    EXPECT_FALSE(QFileInfo::exists(prefix.path() + "/share/applications/" + app_id + ".desktop"));
-    EXPECT_FALSE(QFileInfo::exists(prefix.path() + "/share/icons/hicolor/48x48/apps/" + app_id + ".png"));
-    EXPECT_TRUE(QFileInfo::exists(prefix.path() + "/share/vornpad/my-notes.vrn"));
-    EXPECT_TRUE(QFileInfo::exists(prefix.path() + "/share/applications/other.desktop"));
+    EXPECT_TRUE(un.output.contains("Keeping " + p + "/share/vornpad/index.vrn: it was changed after the install"))
+        << un.output.toStdString();
+    // The folders the install made went with its files; those that hold
+    // something of the user's stay.
+    EXPECT_EQ(entries_under(p), QStringList({"bin", "bin/other", "share", "share/applications",
+                                             "share/applications/other.desktop", "share/vornpad",
+                                             "share/vornpad/index.vrn", "share/vornpad/my-notes.vrn"}));
+    EXPECT_EQ(install_records(), records);
+    const ToolRun again = uninstall_from(p);
+    EXPECT_EQ(again.status, 0) << again.output.toStdString();
+    EXPECT_TRUE(again.output.contains("Nothing was installed from this build into " + p)) << again.output.toStdString();
+}
+
+std::string read_file(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "<missing>";
+}
+
+// Records, with the install's own functions, an earlier install into prefix
+// of an older version whose shipped data held files (names below
+// share/vornpad, with their bytes).
+ToolRun install_earlier_version(const QString& prefix, const std::map<QString, QByteArray>& files) {
+    QTemporaryDir older;
+    QString script = "include(\"" + QString(VORNPAD_SOURCE_DIR) + "/cmake/install_record.cmake\")\n"
+                     "vornpad_install_begin(share/vornpad)\n";
+    for (const auto& [name, bytes] : files) {
+        write_file(older.path() + "/" + name, bytes);
+        script += "vornpad_install_file(share/vornpad FILE \"" + older.path() + "/" + name + "\" " + name + ")\n";
+    }
+    script += "vornpad_install_end()\n";
+    write_file(older.path() + "/install.cmake", script.toUtf8());
+    const QString build = VORNPAD_BINARY_DIR;
+    return run(VORNPAD_CMAKE, {"-DCMAKE_INSTALL_PREFIX=" + prefix, "-DVORNPAD_INSTALL_RECORDS=" + build + "/installs",
+                               "-DVORNPAD_PACKAGE_STAGING=" + build + "/_CPack_Packages", "-P",
+                               older.path() + "/install.cmake"});
+}
+
+TEST(InstallRecord, TheInstallKeepsTheUsersFilesAndUpgradesTheShippedOnesNobodyChanged) {
+    // The prefix ~/.local: its data folder is the user's program folder,
+    // which holds documents before any install.
+    QTemporaryDir prefix, elsewhere;
+    const QString p = prefix.path(), data = p + "/share/vornpad";
+    const QStringList records = install_records();
+    ASSERT_TRUE(QDir(data).mkpath("."));
+    // An older version installed two documents; the user then edited one.
+    const ToolRun older = install_earlier_version(p, {{"ideas.vrn", "ideas of an older version"},
+                                                      {"link.vrn", "links of an older version"}});
+    ASSERT_EQ(older.status, 0) << older.output.toStdString();
+    write_file(data + "/link.vrn", "links the user edited");
+    // Documents of the user's that no install wrote: one edited, and one
+    // kept elsewhere and linked into the folder.
+    write_file(data + "/index.vrn", "the user's own index");
+    write_file(elsewhere.path() + "/plot.vrn", "the user's plot");
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/plot.vrn", data + "/plot.vrn"));
+
+    const ToolRun inst = install_into(p);
+    ASSERT_EQ(inst.status, 0) << inst.output.toStdString();
+    struct Case {
+        QString name;
+        std::string after_install;  // "" for the shipped file
+        QString kept_because;       // "" when the install writes it
+        std::string after_uninstall;
+    };
+    const std::vector<Case> cases = {
+        {"ideas.vrn", "", "", "<missing>"},
+        {"link.vrn", "links the user edited", "it was changed after the earlier install", "links the user edited"},
+        {"index.vrn", "the user's own index",
+         "it differs from the file the install would write there, and no install recorded in this build wrote it",
+         "the user's own index"},
+        {"plot.vrn", "the user's plot", "it is a symbolic link, which the install does not write through",
+         "the user's plot"},
+    };
+    for (const Case& c : cases) {
+        const std::string shipped = read_file(QString(VORNPAD_SOURCE_DIR) + "/data/" + c.name);
+        EXPECT_EQ(read_file(data + "/" + c.name), c.after_install.empty() ? shipped : c.after_install)
+            << c.name.toStdString();
+        const QString kept = "-- Keeping " + data + "/" + c.name + ": " + c.kept_because + "\n";
+        EXPECT_EQ(inst.output.contains(kept), !c.kept_because.isEmpty()) << c.name.toStdString() << "\n"
+                                                                         << inst.output.toStdString();
+        EXPECT_EQ(inst.output.contains("Installing: " + data + "/" + c.name + "\n"), c.kept_because.isEmpty())
+            << c.name.toStdString();
+    }
+    EXPECT_EQ(inst.output.count("-- Keeping "), 3) << inst.output.toStdString();
+    EXPECT_TRUE(QFileInfo(data + "/plot.vrn").isSymLink());
+
+    const ToolRun un = uninstall_from(p);
+    ASSERT_EQ(un.status, 0) << un.output.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(read_file(data + "/" + c.name), c.after_uninstall) << c.name.toStdString();
+    EXPECT_TRUE(QFileInfo(data + "/plot.vrn").isSymLink());
+    EXPECT_EQ(entries_under(p), QStringList({"share", "share/vornpad", "share/vornpad/index.vrn",
+                                             "share/vornpad/link.vrn", "share/vornpad/plot.vrn"}));
+    EXPECT_EQ(install_records(), records);
+}
+
+TEST(InstallRecord, AnInstallMadeTwiceIsTakenBackWhole) {
+    QTemporaryDir prefix;
+    for (int i = 0; i < 2; ++i) {
+        const ToolRun inst = install_into(prefix.path());
+        ASSERT_EQ(inst.status, 0) << inst.output.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(prefix.path() + "/bin/vornpad").isExecutable());
+    const ToolRun un = uninstall_from(prefix.path());
+    ASSERT_EQ(un.status, 0) << un.output.toStdString();
+    EXPECT_EQ(entries_under(prefix.path()), QStringList());
+}
+
+TEST(InstallRecord, TheInstallTestsBetweenAnInstallAndItsUninstallLeaveItWhole) {
+    // The user installs, runs the tests of the installed tree (which install
+    // into folders of their own and take those installs back) and then
+    // uninstalls: everything the install wrote goes, with its folders.
+    QTemporaryDir prefix;
+    const QStringList records = install_records();
+    const ToolRun inst = install_into(prefix.path());
+    ASSERT_EQ(inst.status, 0) << inst.output.toStdString();
+    ASSERT_FALSE(entries_under(prefix.path()).isEmpty());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const ToolRun tests = run(QString(VORNPAD_BINARY_DIR) + "/test_install",
+                              {"--gtest_filter=InstalledTree.*:InstallRecord.TheUninstallTakesBack*"}, env);
+    ASSERT_EQ(tests.status, 0) << tests.output.toStdString();
+    ASSERT_TRUE(tests.output.contains("[  PASSED  ]")) << tests.output.toStdString();
+    const ToolRun un = uninstall_from(prefix.path());
+    ASSERT_EQ(un.status, 0) << un.output.toStdString();
+    EXPECT_EQ(entries_under(prefix.path()), QStringList());
+    EXPECT_EQ(install_records(), records);
+}
+
+// A value of the build folder's cache.
+QString cache_value(const QString& key) {
+    QFile f(QString(VORNPAD_BINARY_DIR) + "/CMakeCache.txt");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype colon = line.indexOf(':'), equals = line.indexOf('=');
+        if (colon > 0 && equals > colon && line.left(colon) == key.toUtf8())
+            return QString::fromUtf8(line.mid(equals + 1)).trimmed();
+    }
+    return {};
+}
+
+// The files of the build folder that the install copies, as the install
+// script names them: in the project's own rule for one file, or in CMake's.
+QStringList installed_build_files() {
+    const QString build = VORNPAD_BINARY_DIR;
+    QFile f(build + "/cmake_install.cmake");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString script = QString::fromUtf8(f.readAll());
+    static const QRegularExpression ours(R"re(vornpad_install_file\("[^"]*" \w+ ("[^"]*"))re");
+    static const QRegularExpression cmakes(R"re(file\(INSTALL DESTINATION[^)]*?FILES((?:\s+"[^"]*")+))re");
+    static const QRegularExpression quoted(R"re("([^"]*)")re");
+    QStringList out;
+    for (const QRegularExpression* install : {&ours, &cmakes})
+        for (auto block = install->globalMatch(script); block.hasNext();)
+            for (auto name = quoted.globalMatch(block.next().captured(1)); name.hasNext();) {
+                const QString file = name.next().captured(1);
+                if (file.startsWith(build + "/")) out << file;
+            }
+    return out;
+}
+
+// What ninja's build graph says of its nodes (as ninja names them): for each
+// node that a build step makes, the nodes that step takes (its inputs,
+// implicit and order-only ones included); a node no step makes is absent.
+std::map<QString, QStringList> ninja_steps(const QString& ninja, const QStringList& nodes) {
+    const ToolRun r = run(ninja, QStringList{"-C", VORNPAD_BINARY_DIR, "-t", "query"} + nodes);
+    std::map<QString, QStringList> steps;
+    QString node;
+    bool inputs = false;
+    for (const QString& line : r.output.split('\n')) {
+        if (!line.startsWith(' ')) {
+            node = line.endsWith(':') ? line.chopped(1) : QString();
+            inputs = false;
+        } else if (line.startsWith("  input:")) {
+            inputs = true;
+            steps[node];
+        } else if (line.startsWith("  ") && !line.startsWith("    ")) {
+            inputs = false;  // "outputs:" and the like
+        } else if (inputs && !node.isEmpty()) {
+            QString input = line.trimmed();
+            if (input.startsWith("|| ")) input = input.mid(3);
+            else if (input.startsWith("| ")) input = input.mid(2);
+            steps[node] << input;
+        }
+    }
+    return steps;
+}
+
+// A node of ninja's graph as a full path, so that its names relative to the
+// build folder and full ones meet.
+QString full_node(const QString& node) {
+    return QDir::cleanPath(node.startsWith('/') ? node : QString(VORNPAD_BINARY_DIR) + "/" + node);
+}
+
+// Every node that building target makes or takes, as full paths.
+std::set<QString> made_on_the_way(const QString& ninja, const QString& target) {
+    std::set<QString> seen{full_node(target)};
+    QStringList next{target};
+    while (!next.isEmpty()) {
+        const std::map<QString, QStringList> steps = ninja_steps(ninja, next);
+        next.clear();
+        for (const auto& [node, inputs] : steps)
+            for (const QString& input : inputs)
+                if (seen.insert(full_node(input)).second) next << input;
+    }
+    return seen;
+}
+
+TEST(ProgramTarget, BuildingTheProgramsTargetAloneLeavesEverythingTheInstallTakes) {
+    // ./scripts/start builds the target "vornpad" alone; the install right
+    // after it needs every file of the build folder it copies. Whatever of
+    // those a build step makes must be made on the way to the program: the
+    // build graph says so without building anything.
+    const QString generator = cache_value("CMAKE_GENERATOR");
+    const QString ninja = cache_value("CMAKE_MAKE_PROGRAM");
+    if (generator != "Ninja" || ninja.isEmpty())
+        GTEST_SKIP() << "the build graph is read through Ninja; this build folder uses " << generator.toStdString();
+    const QString build = QDir::cleanPath(VORNPAD_BINARY_DIR);
+    const QStringList files = installed_build_files();
+    ASSERT_TRUE(files.contains(build + "/vornpad")) << files.join("\n").toStdString();
+    const std::set<QString> made = made_on_the_way(ninja, "vornpad");
+    int made_by_steps = 0, icons = 0;
+    for (const QString& file : files) {
+        // Asked one at a time: ninja refuses a whole question that names a
+        // file its graph does not hold (a file made when configuring).
+        const QString node = QDir(build).relativeFilePath(file);
+        if (ninja_steps(ninja, {node}).count(node) == 0) {
+            EXPECT_FALSE(file.contains("/icons/")) << "not made by the build: " << file.toStdString();
+            continue;
+        }
+        ++made_by_steps;
+        if (file.contains("/icons/")) ++icons;
+        EXPECT_TRUE(made.count(full_node(node))) << "not made on the way to the program: " << file.toStdString();
+    }
+    EXPECT_EQ(icons, 8);
+    EXPECT_EQ(made_by_steps, 9);  // the program and its icons
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "foreign_names.h"
 #include "formats/codec.h"
 #include "platform/choosers.h"
+#include "platform/window_help.h"
 
 namespace vp {
 namespace {
@@ -37,21 +39,24 @@ TEST(Choosers, AFilterShowsAndAppliesItsPattern) {
 }
 
 
+// Runs act on the chooser's dialog once it is up, from the dialog's own
+// event loop.
+void when_up(const std::function<void(QDialog*)>& act, int after_ms = 0) {
+    QTimer::singleShot(after_ms, [act] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) act(d);
+        else when_up(act, 10);
+    });
+}
+
 // Runs the real file chooser, answering it as a user would: the file name
 // typed, then Enter.
 std::optional<std::string> choose(const FileChoice& choice, const QString& typed) {
     bool answered = false;
-    std::function<void()> answer = [&] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!d) {
-            QTimer::singleShot(10, answer);
-            return;
-        }
+    when_up([&](QDialog* d) {
         answered = true;
-        d->selectFile(typed);
-        static_cast<QDialog*>(d)->accept();  // as the dialog's own button does
-    };
-    QTimer::singleShot(0, answer);
+        static_cast<QFileDialog*>(d)->selectFile(typed);
+        d->accept();  // as the dialog's own button does
+    });
     QtChoosers choosers;
     std::optional<std::string> chosen = choosers.choose_file(choice);
     EXPECT_TRUE(answered);
@@ -106,26 +111,47 @@ TEST(Choosers, TheChooserNamesTheFilesItLeavesOutOfAFoldersList) {
         return n;
     };
     std::vector<int> seen;
-    std::function<void()> look = [&] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!d) {
-            QTimer::singleShot(10, look);
-            return;
-        }
+    when_up([&](QDialog* dialog) {
+        auto* d = static_cast<QFileDialog*>(dialog);
         seen.push_back(naming(d));
         d->setDirectory(top.path() + "/plain");
         seen.push_back(naming(d));
         d->setDirectory(top.path() + "/from elsewhere");
         seen.push_back(naming(d));
         d->reject();
-    };
-    QTimer::singleShot(0, look);
+    });
     FileChoice open;
     open.title = "Open File";
     open.filters = {{"Vorn Files(*.vrn)", "*.vrn"}};
     open.directory = from_qstring(top.path()) + "/from elsewhere";
     EXPECT_FALSE(QtChoosers().choose_file(open));
     EXPECT_EQ(seen, (std::vector<int>{1, 0, 1}));
+}
+
+// F1 in a chooser opens the page of what it chooses: the file chooser's and
+// the font chooser's windows carry their pages, and so does any widget in
+// them.
+TEST(Choosers, EachChooserCarriesTheHelpPageF1Opens) {
+    std::vector<int32_t> seen;
+    const auto look = [&](QDialog* d) {
+        seen.push_back(help_window_topic(d));
+        // A widget of the dialog (not a window of its own, such as a list's
+        // pop-up).
+        QWidget* part = nullptr;
+        for (QWidget* w : d->findChildren<QWidget*>())
+            if (!w->isWindow() && w->window() == d) part = w;
+        seen.push_back(part ? help_window_topic(part) : -1);
+        d->reject();
+    };
+    when_up(look);
+    FileChoice open;
+    open.title = "Open File";
+    open.filters = {{"Vorn Files(*.vrn)", "*.vrn"}};
+    EXPECT_FALSE(QtChoosers().choose_file(open));
+    when_up(look);
+    EXPECT_FALSE(QtChoosers().choose_font(QFont()));
+    EXPECT_EQ(seen, (std::vector<int32_t>{file_chooser_help_topic, file_chooser_help_topic, font_chooser_help_topic,
+                                          font_chooser_help_topic}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/desktop_open.h"
+#include "platform/external_tools.h"
 #include "platform/platform_fixture.h"
 
 namespace vp {
@@ -68,6 +69,39 @@ TEST_F(DesktopOpenTest, TheOpenerGetsTheAddressAsOneArgumentAndItsFailureIsRepor
         QFile got(received());
         ASSERT_TRUE(got.open(QIODevice::ReadOnly));
         EXPECT_EQ(got.readAll().toStdString(), url + "\n");
+    }
+}
+
+TEST_F(DesktopOpenTest, WithoutTheOpenerAndWithoutAnyOtherWayTheUserLearnsWhichPackageBringsIt) {
+    // No program on the search path and no browser named: the desktop has
+    // no way to open the address.
+    qputenv("PATH", bin_.path().toLocal8Bit());
+    const QByteArray browser = qgetenv("BROWSER");
+    qunsetenv("BROWSER");
+    const bool opened = desktop_open_url("https://example.org/");
+    if (!browser.isNull()) qputenv("BROWSER", browser);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(static_cast<RecordingMessageBoxes&>(message_boxes()).texts(),
+              std::vector<std::string>{"Cannot find the program xdg-open: it comes with the package xdg-utils "
+                                       "(apt-get install xdg-utils)."});
+}
+
+TEST(ExternalTools, EachProgramIsNamedWithThePackageThatBringsItAndAProgramOfTheUsersAlone) {
+    struct Case {
+        std::string program, package, text;
+    };
+    const Case cases[] = {
+        {"xdg-desktop-menu", "xdg-utils",
+         "Cannot find the program xdg-desktop-menu: it comes with the package xdg-utils (apt-get install xdg-utils)."},
+        {"xdg-mime", "xdg-utils", "Cannot find the program xdg-mime: it comes with the package xdg-utils (apt-get install xdg-utils)."},
+        {"gucharmap", "gucharmap", "Cannot find the program gucharmap: it comes with the package gucharmap (apt-get install gucharmap)."},
+        {"kcharselect", "kcharselect",
+         "Cannot find the program kcharselect: it comes with the package kcharselect (apt-get install kcharselect)."},
+        {"/opt/paint/bin/my paint", "", "Cannot find the program /opt/paint/bin/my paint."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tool_package(c.program), c.package) << c.program;
+        EXPECT_EQ(tool_missing_text(c.program), c.text);
     }
 }
 

@@ -112,16 +112,16 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
     fake("id", "echo 1000");
     recorder("sudo");
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libxkbcommon-dev libgtest-dev libgmock-dev "
-              "libbenchmark-dev fonts-liberation2 desktop-file-utils appstream shared-mime-info poppler-utils");
+              "libbenchmark-dev fonts-liberation2 desktop-file-utils appstream shared-mime-info poppler-utils dpkg-dev file");
     auto [status, out] = run(source_dir + "/scripts/setup-deps", {}, true);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(logged(), "sudo apt-get update\n"
                         "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "
-                        "fonts-dejavu-core fonts-urw-base35\n");
+                        "fonts-dejavu-core fonts-urw-base35 xdg-utils\n");
     QFile::remove(log());
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libxkbcommon-dev libgtest-dev libgmock-dev "
               "libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 "
-              "desktop-file-utils appstream shared-mime-info poppler-utils");
+              "desktop-file-utils appstream shared-mime-info poppler-utils xdg-utils dpkg-dev file");
     std::tie(status, out) = run(source_dir + "/scripts/setup-deps", {}, true);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "");
@@ -142,7 +142,7 @@ TEST_F(Scripts, StartBuildsOnlyTheProgramAndStartsItWithItsArgumentsInTheCallers
                   " chmod +x build/vornpad;; esac");
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libxkbcommon-dev libgtest-dev libgmock-dev "
               "libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 "
-              "desktop-file-utils appstream shared-mime-info poppler-utils");
+              "desktop-file-utils appstream shared-mime-info poppler-utils xdg-utils dpkg-dev file");
     qputenv("VORNPAD_JOBS", "3");
     for (const bool first : {true, false}) {
         SCOPED_TRACE(first ? "first start" : "later start");
@@ -199,23 +199,51 @@ TEST_F(Scripts, BuildMakesANewFolderForNinjaAndKeepsTheGeneratorOfAnEarlierOne) 
     qunsetenv("VORNPAD_JOBS");
 }
 
+TEST_F(Scripts, BuildShowsHowFarItHasComeAndAfterAQuietSpellHowLongItHasRun) {
+    // The build tool reports each finished step with the count of all; a
+    // step that takes long leaves the build quiet, and the script then says
+    // how long it has been building and how far it has come. The build's
+    // failure is the script's.
+    QDir checkout(tmp_.filePath("checkout"));
+    ASSERT_TRUE(checkout.mkpath("scripts"));
+    for (const char* s : {"build", "jobs"})
+        ASSERT_TRUE(QFile::copy(source_dir + "/scripts/" + s, checkout.filePath(QString("scripts/") + s)));
+    fake("cmake", "case \"$1\" in --build) echo \"status $NINJA_STATUS\"; echo '[ 10% 1/10] Building a';"
+                  " sleep 3; printf '[ 20%% 2/10] Building b\\n'; exit \"${EXIT:-0}\";; esac");
+    qputenv("VORNPAD_JOBS", "3");
+    qputenv("VORNPAD_BUILD_QUIET", "1");
+    auto [status, out] = run(checkout.filePath("scripts/build"), {"vornpad"}, false);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out.find("status [%p %f/%t] \n[ 10% 1/10] Building a\n... still building after 0 min "), 0u) << out;
+    EXPECT_NE(out.find(" s, 1 of 10 steps done\n"), std::string::npos) << out;
+    EXPECT_TRUE(out.ends_with(" s, 1 of 10 steps done\n[ 20% 2/10] Building b\n")) << out;
+    qputenv("EXIT", "2");
+    std::tie(status, out) = run(checkout.filePath("scripts/build"), {"vornpad"}, false);
+    EXPECT_EQ(status, 2) << out;
+    EXPECT_TRUE(out.ends_with("[ 20% 2/10] Building b\n")) << out;
+    qunsetenv("EXIT");
+    qunsetenv("VORNPAD_BUILD_QUIET");
+    qunsetenv("VORNPAD_JOBS");
+}
+
 TEST_F(Scripts, TheFirstBuildsTimeFollowsTheCoresItBuildsOn) {
     // The program's compiling takes about 15 minutes of one core: the range
     // runs from that work spread over the cores the build runs on (one per
     // compilation, as far as there are cores) to twice it and a minute more.
     // The machine's load is not counted: on a shared machine it is the whole
-    // host's, not the share of the cores the build gets.
+    // host's, not the share of the cores the build gets; the estimate says
+    // that it assumes an idle machine.
     struct Case {
         QString jobs, cores;
         std::string said;
     };
     const Case cases[] = {
-        {"3", "8", "5 to 11 minutes with 3 compilations at once on 8 cores"},
-        {"8", "8", "2 to 5 minutes with 8 compilations at once on 8 cores"},
-        {"2", "2", "8 to 16 minutes with 2 compilations at once on 2 cores"},
+        {"3", "8", "5 to 11 minutes with 3 compilations at once on 8 cores, on an idle machine"},
+        {"8", "8", "2 to 5 minutes with 8 compilations at once on 8 cores, on an idle machine"},
+        {"2", "2", "8 to 16 minutes with 2 compilations at once on 2 cores, on an idle machine"},
         // More compilations than cores share them.
-        {"8", "2", "8 to 16 minutes with 8 compilations at once on 2 cores"},
-        {"1", "1", "15 to 31 minutes with 1 compilation at once on 1 core"},
+        {"8", "2", "8 to 16 minutes with 8 compilations at once on 2 cores, on an idle machine"},
+        {"1", "1", "15 to 31 minutes with 1 compilation at once on 1 core, on an idle machine"},
     };
     for (const Case& c : cases) {
         const auto [status, out] = run(source_dir + "/scripts/build-minutes", {c.jobs, c.cores}, false);
@@ -226,6 +254,7 @@ TEST_F(Scripts, TheFirstBuildsTimeFollowsTheCoresItBuildsOn) {
     const auto [status, out] = run(source_dir + "/scripts/build-minutes", {"2"}, false);
     EXPECT_EQ(status, 0);
     EXPECT_NE(out.find(" minutes with 2 compilations at once on "), std::string::npos) << out;
+    EXPECT_TRUE(out.ends_with(", on an idle machine\n")) << out;
 }
 
 }  // namespace

@@ -754,6 +754,11 @@ TEST_F(RichTextWindowTest, AClickShowsTheLineAndPositionOfTheCaret) {
     ASSERT_TRUE(other);
     w->deliver(click);
     EXPECT_EQ(prog().registry.focused_tw.first()->window, w);
+    // The other window closing leaves w's text; w closing takes it back.
+    ASSERT_TRUE(other->request_close());
+    EXPECT_EQ(status_description(prog()), "Line=1  Pos=0");
+    ASSERT_TRUE(w->request_close());
+    EXPECT_EQ(status_description(prog()), "");
 }
 
 TEST_F(RichTextWindowTest, PromoteMakesChildObjectsOfTheSelectedLinesAndClosesTheWindows) {

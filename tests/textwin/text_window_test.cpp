@@ -28,6 +28,7 @@
 #include "objects/objects_state.h"
 #include "platform/dialogs.h"
 #include "formats/facts.h"
+#include "furniture/status_window.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "textwin/hyper_editor.h"
@@ -89,6 +90,17 @@ TEST_F(TextWindowTest, AnObjectWindowShowsItsTextAndIsRaisedRatherThanOpenedTwic
     // An object that does not exist opens nothing.
     prog().services.text_file_windows->tw_open(77, "", tw_kind_object);
     EXPECT_EQ(records().size(), 2u);
+}
+
+TEST_F(TextWindowTest, TheCaretPlaceAWindowShowsInTheStatusWindowGoesWhenItCloses) {
+    TextWindow* w = open(3);
+    ASSERT_TRUE(w);
+    Event click = Event::of(e_mousedown);
+    click.buttons = mouse_left;
+    w->deliver(click);
+    EXPECT_EQ(status_description(prog()), "Row=1  Col=1  Pos=1");
+    ASSERT_TRUE(w->request_close());
+    EXPECT_EQ(status_description(prog()), "");
 }
 
 TEST_F(TextWindowTest, ClosingAnObjectWindowStoresItsTextAsTheStepChangeText) {
