@@ -167,11 +167,11 @@ int32_t span(int32_t from, int32_t to) {
 constexpr int fit_rounds = 4;
 
 // What a fit fits: the box everything drawn of the current level reaches,
-// on the view, or for the print on the printed page and in its preview.
-std::optional<Rct> fit_extent(InteractionContext& p, bool print) {
+// on the view, and with `page` on the printed page too.
+std::optional<Rct> fit_extent(InteractionContext& p, bool page) {
     std::optional<Rct> e = view_drawn_extent(p, paint_window);
-    if (print)
-        if (const std::optional<Rct> page = view_drawn_extent(p, paint_printer)) e = e ? union_box(*e, *page) : page;
+    if (page)
+        if (const std::optional<Rct> printed = view_drawn_extent(p, paint_printer)) e = e ? union_box(*e, *printed) : printed;
     return e;
 }
 
@@ -201,18 +201,42 @@ bool inside(const Rct& e, const Rct& area) {
     return e.left >= area.left && e.right <= area.right && e.top <= area.top && e.bottom >= area.bottom;
 }
 
+// Whether the extent stands fitted already: inside the place, centred in it
+// to a pixel, at the zoom a fit would choose (an Auto Fit pressed again).
+bool fitted(InteractionContext& p, const Rct& e, const FitPlace& place) {
+    ViewWindow* w = view_get_view_inst(p);
+    if (!w || !inside(e, place.area)) return false;
+    const int32_t zoom = view_get_position(p).zoom;
+    if (view_fit_zoom(zoom, place.height, place.width, span(e.bottom, e.top), span(e.left, e.right)) != zoom) return false;
+    const Mapping& m = w->draw_context().mapping();
+    const Pnt a = m.to_device(Pnt{int32_t((int64_t(e.left) + e.right) / 2), int32_t((int64_t(e.top) + e.bottom) / 2)});
+    const Pnt b = m.to_device(Pnt{int32_t((int64_t(place.area.left) + place.area.right) / 2),
+                                  int32_t((int64_t(place.area.top) + place.area.bottom) / 2)});
+    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+}
+
 ClauseOutcome zoom_to_fit(InteractionContext& p, int32_t param, int32_t& answer) {
     const bool print = param != 0;
     // A fit leaves nothing marked (and measures no handles of marks).
     mark_unmark_all(p);
     if (!view_get_view_inst(p)) return ClauseOutcome::failed;
     for (int round = 0;; ++round) {
-        const std::optional<Rct> e = fit_extent(p, print);
+        // A print is fitted first to what the view draws, which the page
+        // draws nearly alike (the labels too small for the view excepted);
+        // from the second round on the page is measured too. A fit that
+        // finds everything inside stops.
+        const bool whole = !print || round > 0;
+        const std::optional<Rct> e = fit_extent(p, print && round > 0);
         const std::optional<FitPlace> place = fit_place(p, print);
         if (!e || !place) return round == 0 ? ClauseOutcome::failed : done(answer);
-        if ((round > 0 && inside(*e, place->area)) || round == fit_rounds) break;
-        view_zoom_to_extent(p, e->left, e->top, e->right, e->bottom, place->height, place->width,
-                            span(e->bottom, e->top), span(e->left, e->right));
+        // After a fit only whether everything lies inside counts: the zoom
+        // may round the other way at the new size of the texts.
+        const bool stands = round == 0 && fitted(p, *e, *place);
+        if (whole && (round > 0 ? inside(*e, place->area) : stands)) break;
+        if (round == fit_rounds) break;
+        if (!stands)
+            view_zoom_to_extent(p, e->left, e->top, e->right, e->bottom, place->height, place->width,
+                                span(e->bottom, e->top), span(e->left, e->right));
     }
     return done(answer);
 }

@@ -279,12 +279,20 @@ std::optional<Rct> view_drawn_extent(ViewContext& p, int32_t kind) {
         size = QSize(page->page_width, page->page_height);
     }
     // Everything is drawn as on the target, on a pixel alone: what lies
-    // beyond it is measured, not drawn.
-    QImage pixel(1, 1, QImage::Format_RGB32);
-    DrawContext dc(&pixel);
+    // beyond it is measured, not drawn. The contexts are kept, and with
+    // them the widths of the texts they measured: a fit measures again at
+    // the zoom it comes to.
+    struct Measures {
+        QImage pixels[2] = {QImage(1, 1, QImage::Format_RGB32), QImage(1, 1, QImage::Format_RGB32)};
+        DrawContext window{&pixels[0]}, page{&pixels[1]};
+    };
+    if (!p.view.measures) p.view.measures = std::make_shared<Measures>();
+    Measures& m = *static_cast<Measures*>(p.view.measures.get());
+    DrawContext& dc = kind == paint_window ? m.window : m.page;
     std::optional<Rct> reach;
     PaintTarget target{dc, kind, size, &reach};
     view_paint(p, target, PagePlacement{1, 0.5, 0.5});
+    dc.end();
     // The records now are those of this paint: the window lays out anew.
     view_invalidate(p);
     return reach;
