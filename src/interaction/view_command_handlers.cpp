@@ -159,27 +159,84 @@ int32_t span(int32_t from, int32_t to) {
                                        std::numeric_limits<int32_t>::max()));
 }
 
-ClauseOutcome zoom_to_fit(InteractionContext& p, int32_t param, int32_t& answer) {
-    mark_unmark_all(p);
-    mark_level_items(p, current_level(p));
-    const std::optional<Rct> e = mark_extent(p, current_level(p));
-    if (!e) return ClauseOutcome::failed;
-    mark_unmark_all(p);
-    ViewWindow* w = view_get_view_inst(p);
-    if (param == 0) {
-        if (!w) return ClauseOutcome::failed;
-        const QSize client = w->client_size();
-        const Mapping& m = w->draw_context().mapping();
-        const Pnt a = m.to_device(Pnt{e->left, e->top});
-        const Pnt b = m.to_device(Pnt{e->right, e->bottom});
-        view_zoom_to_extent(p, e->left, e->top, e->right, e->bottom, client.height(), client.width(),
-                            span(a.y, b.y), span(a.x, b.x));
-    } else {
+// How often a fit measures again what it fits: the texts of a diagram take
+// a little more or less room at the zoom it comes to than at the one it
+// measured at (their sizes round to whole pixels, and labels too small to
+// read are left out of the view), so it measures there and fits again
+// until everything lies inside.
+constexpr int fit_rounds = 4;
+
+// What a fit fits: the box everything drawn of the current level reaches,
+// on the view, and with `page` on the printed page too.
+std::optional<Rct> fit_extent(InteractionContext& p, bool page) {
+    std::optional<Rct> e = view_drawn_extent(p, paint_window);
+    if (page)
+        if (const std::optional<Rct> printed = view_drawn_extent(p, paint_printer)) e = e ? union_box(*e, *printed) : printed;
+    return e;
+}
+
+// Where a fit puts it, in the view's diagram units: inside `area`, no wider
+// and higher than a part of it (the view's client area, or the print
+// preview's frame and one page part of it).
+struct FitPlace {
+    Rct area;
+    int32_t width = 0, height = 0;
+};
+
+std::optional<FitPlace> fit_place(InteractionContext& p, bool print) {
+    if (print) {
         const PageMapping page = draw_page_mapping(p, 1);
-        const int32_t part_w = page.columns ? span(page.area.left, page.area.right) / page.columns : 0;
-        const int32_t part_h = page.rows ? span(page.area.bottom, page.area.top) / page.rows : 0;
-        view_zoom_to_extent(p, e->left, e->top, e->right, e->bottom, part_h, part_w, span(e->bottom, e->top),
-                            span(e->left, e->right));
+        if (page.columns <= 0 || page.rows <= 0) return std::nullopt;
+        return FitPlace{page.area, span(page.area.left, page.area.right) / page.columns,
+                        span(page.area.bottom, page.area.top) / page.rows};
+    }
+    ViewWindow* w = view_get_view_inst(p);
+    if (!w) return std::nullopt;
+    const QSize client = w->client_size();
+    const Rct area = w->draw_context().mapping().to_logical(Rct{0, 0, client.width(), client.height()});
+    return FitPlace{area, span(area.left, area.right), span(area.bottom, area.top)};
+}
+
+bool inside(const Rct& e, const Rct& area) {
+    return e.left >= area.left && e.right <= area.right && e.top <= area.top && e.bottom >= area.bottom;
+}
+
+// Whether the extent stands fitted already: inside the place, centred in it
+// to a pixel, at the zoom a fit would choose (an Auto Fit pressed again).
+bool fitted(InteractionContext& p, const Rct& e, const FitPlace& place) {
+    ViewWindow* w = view_get_view_inst(p);
+    if (!w || !inside(e, place.area)) return false;
+    const int32_t zoom = view_get_position(p).zoom;
+    if (view_fit_zoom(zoom, place.height, place.width, span(e.bottom, e.top), span(e.left, e.right)) != zoom) return false;
+    const Mapping& m = w->draw_context().mapping();
+    const Pnt a = m.to_device(Pnt{int32_t((int64_t(e.left) + e.right) / 2), int32_t((int64_t(e.top) + e.bottom) / 2)});
+    const Pnt b = m.to_device(Pnt{int32_t((int64_t(place.area.left) + place.area.right) / 2),
+                                  int32_t((int64_t(place.area.top) + place.area.bottom) / 2)});
+    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+}
+
+ClauseOutcome zoom_to_fit(InteractionContext& p, int32_t param, int32_t& answer) {
+    const bool print = param != 0;
+    // A fit leaves nothing marked (and measures no handles of marks).
+    mark_unmark_all(p);
+    if (!view_get_view_inst(p)) return ClauseOutcome::failed;
+    for (int round = 0;; ++round) {
+        // A print is fitted first to what the view draws, which the page
+        // draws nearly alike (the labels too small for the view excepted);
+        // from the second round on the page is measured too. A fit that
+        // finds everything inside stops.
+        const bool whole = !print || round > 0;
+        const std::optional<Rct> e = fit_extent(p, print && round > 0);
+        const std::optional<FitPlace> place = fit_place(p, print);
+        if (!e || !place) return round == 0 ? ClauseOutcome::failed : done(answer);
+        // After a fit only whether everything lies inside counts: the zoom
+        // may round the other way at the new size of the texts.
+        const bool stands = round == 0 && fitted(p, *e, *place);
+        if (whole && (round > 0 ? inside(*e, place->area) : stands)) break;
+        if (round == fit_rounds) break;
+        if (!stands)
+            view_zoom_to_extent(p, e->left, e->top, e->right, e->bottom, place->height, place->width,
+                                span(e->bottom, e->top), span(e->left, e->right));
     }
     return done(answer);
 }

@@ -307,6 +307,7 @@ bool draw_metafile(Ctx& c) {
         return false;
     const Rct dev{round_to_int(left), round_to_int(top), round_to_int(left + s), round_to_int(top + v)};
     if (dev.right > dev.left && dev.bottom > dev.top) {
+        c.dc.reach_device(QRectF(QPointF(dev.left, dev.top), QPointF(dev.right, dev.bottom)));
         QPainter& painter = c.dc.painter();
         painter.save();
         wmf->play(painter, QRect(QPoint(dev.left, dev.top), QPoint(dev.right - 1, dev.bottom - 1)));

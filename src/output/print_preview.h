@@ -10,10 +10,13 @@
 
 namespace vp {
 
-// What the Print dialog restores when it closes.
+// What the Print dialog restores when it closes: the inversion and the zoom
+// whatever closes it, and the view's place too when it is cancelled.
 struct PreviewOrigin {
     bool inverted = false;     // the palette inversion at opening
     int32_t zoom = 0;          // the view's stored zoom at opening (hundredths of a percent)
+    int32_t level = 0;         // the view's level at opening
+    int32_t x = 0, y = 0;      // and its scroll offsets there
 };
 
 struct PrintPreview {

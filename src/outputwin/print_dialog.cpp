@@ -177,7 +177,8 @@ namespace {
 void on_print_create(OutputwinContext& p, Dialog& win) {
     PrintPreview& preview = p.print_preview;
     preview.open = true;
-    preview.origin = PreviewOrigin{menu_is_checked(p, mid_invert) != 0, view_get_position(p).zoom};
+    const ViewPosition at = view_get_position(p);
+    preview.origin = PreviewOrigin{menu_is_checked(p, mid_invert) != 0, at.zoom, at.level, at.x, at.y};
     print_apply_scale(p, doc_get_param(p.doc, param_print_scale));
     show_zoom(p, win);
     if (PrintDevice* d = p.services.print_device; !d || d->page_size().isEmpty()) win.enable(print_print_button, false);
@@ -257,7 +258,7 @@ bool dlg_print_eh(OutputwinContext& p, Dialog& win, const Event& e) {
     }
     if (change_setting(p, win, e) || press_button(p, win, e)) return true;
     if (e.is_clicked(2) || e.kind == e_closerequest) {
-        print_restore_view(p, win);
+        print_restore_view(p, win, true);
         return false;  // the default processing closes the dialog
     }
     if (e.kind == e_destroy) {
@@ -287,12 +288,18 @@ void print_store_settings(OutputwinContext& p, Dialog& win) {
     doc_set_param(p, param_print_portrait, win.is_checked(print_portrait_button) ? 1 : 0);
 }
 
-void print_restore_view(OutputwinContext& p, Dialog& win) {
+void print_restore_view(OutputwinContext& p, Dialog& win, bool cancelled) {
     std::optional<PreviewOrigin> origin = p.print_preview.origin;
     p.print_preview.origin.reset();
     if (!origin) {
         view_invalidate(p);
         return;
+    }
+    // (On another level than the one it opened on, the view keeps its place
+    // there.)
+    if (cancelled && view_get_position(p).level == origin->level) {
+        view_scroll_command(p, pos_field_x, scroll_thumb_position, origin->x);
+        view_scroll_command(p, pos_field_y, scroll_thumb_position, origin->y);
     }
     view_scroll_command(p, pos_field_zoom, scroll_thumb_position, origin->zoom);
     const bool inverted = win.is_checked(print_invert_check);

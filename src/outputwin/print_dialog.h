@@ -41,7 +41,11 @@ void print_scale_typed(OutputwinContext& p, Dialog& win);
 // Keeps the zoom as the print scale and the orientation in the document.
 void print_store_settings(OutputwinContext& p, Dialog& win);
 // Gives the view back the zoom and inversion it had when the dialog opened.
-void print_restore_view(OutputwinContext& p, Dialog& win);
+// Cancelled (Cancel, Esc, the close box), the dialog gives back its place
+// too, so that the view is as it was: the fit at opening and a Ctrl drag
+// moved it for the preview only. OK and Print keep the place the preview
+// came to, where the next opening at the kept scale shows the same frame.
+void print_restore_view(OutputwinContext& p, Dialog& win, bool cancelled = false);
 // Sets the printer's orientation.
 void print_set_orientation(OutputwinContext& p, bool landscape);
 

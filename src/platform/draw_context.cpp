@@ -300,6 +300,33 @@ void DrawContext::set_pattern_scale(double scale) {
     if (held_ == Held::figure) held_ = Held::nothing;
 }
 
+void DrawContext::set_smallest_line(double pixels) {
+    pixels = std::max(1.0, pixels);
+    if (pixels == smallest_line_) return;
+    smallest_line_ = pixels;
+    if (held_ == Held::figure) held_ = Held::nothing;
+}
+
+void DrawContext::begin_reach() {
+    reaching_ = true;
+    reach_.reset();
+}
+
+std::optional<QRectF> DrawContext::end_reach() {
+    reaching_ = false;
+    return std::exchange(reach_, std::nullopt);
+}
+
+void DrawContext::join_reach(const QRectF& box) {
+    const QRectF b = box.normalized();
+    reach_ = reach_ ? reach_->united(b) : b;
+}
+
+void DrawContext::reach_figure_box(const QRectF& box) {
+    const double pen = pen_.style == PenStyle::null ? 0.0 : pen_reach();
+    join_reach(box.normalized().adjusted(-pen, -pen, pen, pen));
+}
+
 void DrawContext::set_raster_op(RasterOp op) {
     if (op == raster_op_) return;
     raster_op_ = op;
@@ -319,14 +346,22 @@ void DrawContext::set_mapping(const Mapping& m) {
 
 // ---- applying the state to the painter
 
+double DrawContext::pen_pixels() const {
+    int width = 1;
+    if (pen_.width != 0) width = std::max(1, magnitude(mapping_.size_to_device({pen_.width, 0}).x));
+    return std::max(double(width), smallest_line_);
+}
+
 QPen DrawContext::qt_pen() const {
     if (pen_.style == PenStyle::null) return QPen(Qt::NoPen);
     int width = 1;
     if (pen_.width != 0) width = std::max(1, magnitude(mapping_.size_to_device({pen_.width, 0}).x));
     QPen p(to_qcolor(inked(pen_ink_, pen_.colour)));
     // Only a pen one pixel wide is dashed or dotted; a wider one is solid.
+    // A thin pen widened to the smallest line keeps its dashes, which
+    // stretch with it.
     p.setStyle(width <= 1 ? qt_pen_style(pen_.style) : Qt::SolidLine);
-    p.setWidth(width);
+    p.setWidthF(pen_pixels());
     if (width <= 1) {
         // One-pixel lines leave out their last pixel, so that lines drawn on
         // from one another meet without drawing the joint twice.
@@ -342,11 +377,7 @@ QPen DrawContext::qt_pen() const {
 QBrush DrawContext::qt_brush(const Brush& b) const {
     switch (b.style) {
         case BrushStyle::hollow: return QBrush(Qt::NoBrush);
-        case BrushStyle::hatched: {
-            QBrush hatch(to_qcolor(b.colour), qt_hatch_pattern(b.hatch));
-            if (pattern_scale_ != 1) hatch.setTransform(QTransform::fromScale(pattern_scale_, pattern_scale_));
-            return hatch;
-        }
+        case BrushStyle::hatched: return QBrush(to_qcolor(b.colour), qt_hatch_pattern(b.hatch));
         case BrushStyle::solid: break;
     }
     if (!b.mark) return QBrush(to_qcolor(b.colour));
@@ -409,9 +440,7 @@ bool DrawContext::on_whole_pixels() {
 // its pen adds beyond its points (half the width, more at mitred corners),
 // and the pixels that antialiasing touches.
 bool DrawContext::off_device(const QRectF& box) {
-    int width = 0;
-    if (pen_.style != PenStyle::null)
-        width = pen_.width == 0 ? 1 : std::max(1, magnitude(mapping_.size_to_device({pen_.width, 0}).x));
+    const int width = pen_.style == PenStyle::null ? 0 : int(std::ceil(pen_pixels()));
     return off_device(box, 2 * width + 2);
 }
 
@@ -438,6 +467,7 @@ bool DrawContext::rect_visible(const Rct& r) const {
 // ---- pictures
 
 void DrawContext::draw_image_device(const QRect& device, const QImage& image) {
+    if (!image.isNull() && !device.isEmpty()) reach_device(QRectF(device));
     if (image.isNull() || device.isEmpty() || suppressed_) return;
     begin_if_needed();
     if (!painter_ || !painter_->isActive()) return;

@@ -38,6 +38,17 @@
 // A pen wider than one device pixel is always drawn solid, whatever its
 // style: only thin pens are dashed or dotted.
 //
+// On paper every line is at least smallest_printed_line_mm wide (a pen of
+// one device pixel is a hairline of 1/1200 inch on a printer, which reads
+// or not as the viewer and the printer choose), and every object leaves at
+// least a dot smallest_printed_dot_mm across; a thin pen widened so keeps
+// its dashes and dots. A hatch stands on the page as far apart, and as
+// heavy, as its preview shows it, enlarged as the page enlarges the
+// preview: its lines are drawn by the context itself on every device
+// other than the screen, since a printer's or PDF's own hatch patterns are
+// cells of a few device pixels there, whatever transformation the brush
+// asks for.
+//
 // What the screen shows, the paper shows. A white or yellow line or text
 // that shows on the screen against the diagram's dark background would not
 // show on a page printed white: on white paper (set_white_paper) everything
@@ -49,6 +60,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -79,6 +91,11 @@ struct MarkPlaces;
 
 // Pen styles, numbered as the platform numbers them.
 enum class PenStyle : int32_t { solid = 0, dash = 1, dot = 2, dash_dot = 3, dash_dot_dot = 4, null = 5 };
+
+// The smallest width of a line on paper, and the smallest dot an object
+// leaves there, in millimetres (see above).
+inline constexpr double smallest_printed_line_mm = 0.2;
+inline constexpr double smallest_printed_dot_mm = 0.3;
 
 // A pen: its width is in logical units, 0 meaning one device pixel.
 struct Pen {
@@ -322,6 +339,11 @@ public:
     // unless set): a printed page asks for one its reader sees.
     void set_smallest_dot(int pixels) { smallest_dot_ = std::max(1, pixels); }
     int smallest_dot() const { return smallest_dot_; }
+    // The narrowest line drawn, in device pixels (1 unless set): a printed
+    // page asks for one every viewer shows. A one-pixel dot (set_pixel) is
+    // a square as wide.
+    void set_smallest_line(double pixels);
+    double smallest_line() const { return smallest_line_; }
     // The device's pixels per millimetre across.
     double device_pixels_per_mm() const;
     // How many times farther apart than on the screen the lines of a hatch
@@ -467,6 +489,21 @@ public:
     void set_drawing_suppressed(bool on) { suppressed_ = on; }
     bool drawing_suppressed() const { return suppressed_; }
 
+    // ---- where the drawing reaches
+    // From begin_reach to end_reach every drawing operation joins the
+    // device box it covers into one box, also where it draws nothing (off
+    // the device, outside the visible area, while drawing is suppressed):
+    // a figure with its pen's reach, a text with the lines it is laid out
+    // in (within its clip), a picture or a pixel with its rectangle. What
+    // is drawn in an inverting raster operation (passing feedback) does not
+    // count. end_reach answers the box, nothing when nothing was drawn.
+    void begin_reach();
+    std::optional<QRectF> end_reach();
+    // Joins a device box drawn on through painter() (while reach is taken).
+    void reach_device(const QRectF& box) {
+        if (reaching_ && raster_op_ == RasterOp::copy_pen) join_reach(box);
+    }
+
     // ---- keeping what is drawn
     // The picture drawn so far with the drawing state, kept to be put back
     // later: a paint that would draw the same again puts it back instead.
@@ -565,6 +602,10 @@ private:
     }
     std::optional<Ink> pen_ink_, brush_ink_, text_ink_;
     int smallest_dot_ = 1;
+    double smallest_line_ = 1;
+    // While reach is taken: the device box drawn so far.
+    bool reaching_ = false;
+    std::optional<QRectF> reach_;
     double pattern_scale_ = 1;
     Mapping mapping_;
     Pnt position_;
@@ -650,8 +691,31 @@ private:
     bool draw_kept_figure(const QPolygonF& device, bool closed);
     // Draws a filled figure whose device box is box by the painter's one
     // call for it (draw); a tall hatched one as its fill in bands of rows
-    // and then its outline.
-    void draw_figure(const QRectF& box, const std::function<void()>& draw);
+    // and then its outline; a hatched one whose hatch the context draws
+    // (own_hatch) as the lines of its hatch within its area, then its
+    // outline.
+    void draw_figure(const QRectF& box, const std::function<void()>& draw,
+                     const std::function<QPainterPath()>& area);
+    // The device pixels a pen of the width in force covers across: at
+    // least one, and at least the smallest line.
+    double pen_pixels() const;
+    void join_reach(const QRectF& box);
+    // While reach is taken, joins a figure's device box, grown by the
+    // pen's reach where the pen draws.
+    void reach_figure(const QRectF& box) {
+        if (reaching_ && raster_op_ == RasterOp::copy_pen) reach_figure_box(box);
+    }
+    void reach_figure_box(const QRectF& box);
+    // The device box of placed text as drawn: its lines, turned with it,
+    // within its clip.
+    QRectF placed_text_box(const PlacedText& t);
+    // Whether the painter's brush is a hatch that the context draws as
+    // lines itself: one enlarged for a page, or on a device that is not the
+    // screen's kind (a printer, PDF, SVG).
+    bool own_hatch() const;
+    // The lines of the painter's hatch brush within the device area, spaced
+    // and as wide as the hatch's cell enlarged by the pattern scale.
+    void draw_hatch(const QPainterPath& area);
     // Whether a figure whose device points lie in box reaches so far beyond
     // the device that the painter would take long to draw it whole (see
     // draw_cut_figure). Known only where the painter draws straight onto

@@ -69,17 +69,17 @@ QPolygonF box_outline(const QRectF& box) {
 
 // How far from its points a figure's pen colours pixels: half its width,
 // and the pixels the smoothing touches.
-double DrawContext::pen_reach() const {
-    int width = 1;
-    if (pen_.width != 0) width = std::max(1, magnitude(mapping_.size_to_device({pen_.width, 0}).x));
-    return width / 2.0 + 1;
-}
+double DrawContext::pen_reach() const { return pen_pixels() / 2.0 + 1; }
 
 void DrawContext::move_to(int32_t x, int32_t y) { position_ = {x, y}; }
 
 void DrawContext::line_to(int32_t x, int32_t y) {
     const Pnt start = position_;
     position_ = {x, y};
+    if (reaching_) {
+        const Pnt a = mapping_.to_device(start), b = mapping_.to_device(position_);
+        reach_figure(QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)));
+    }
     if (draw_grounds_only() || !can_draw()) return;
     Pnt from = mapping_.to_device(start);
     Pnt to = mapping_.to_device(position_);
@@ -107,6 +107,7 @@ void DrawContext::line_to(int32_t x, int32_t y) {
 }
 
 void DrawContext::polyline(std::span<const Pnt> points) {
+    if (reaching_ && points.size() >= 2) reach_figure(device_polygon(mapping_, points, 0).boundingRect());
     if (points.size() < 2 || draw_grounds_only() || !can_draw()) return;
     const QPolygonF device = device_polygon(mapping_, points, figure_offset());
     if (off_device(device.boundingRect())) return;
@@ -137,6 +138,7 @@ void DrawContext::polyline(std::span<const Pnt> points) {
 }
 
 void DrawContext::polygon(std::span<const Pnt> points) {
+    if (reaching_ && points.size() >= 2) reach_figure(device_polygon(mapping_, points, 0).boundingRect());
     if (points.size() < 2 || (brush_.mark && draw_grounds_only()) || !can_draw()) return;
     const QPolygonF device = device_polygon(mapping_, points, figure_offset());
     if (off_device(device.boundingRect())) return;
@@ -151,7 +153,12 @@ void DrawContext::polygon(std::span<const Pnt> points) {
             draw_cut_figure(path, true);
             return;
         }
-        draw_figure(device.boundingRect(), [&] { painter_->drawPolygon(device, Qt::OddEvenFill); });
+        draw_figure(device.boundingRect(), [&] { painter_->drawPolygon(device, Qt::OddEvenFill); }, [&] {
+            QPainterPath area;
+            area.addPolygon(device);
+            area.setFillRule(Qt::OddEvenFill);
+            return area;
+        });
     };
     if (!paper_) return fill();
     MarkPlaces places = along(device, true, pen_reach());
@@ -171,11 +178,22 @@ void DrawContext::polygon(std::span<const Pnt> points) {
 // covers every pixel as it would in one fill (the clip drops spans, it does
 // not change them), and the outline is stroked after the whole fill, as the
 // painter strokes it after filling. Figures so tall that the bands would
-// cost more than the pool are left to it, as are all others.
-void DrawContext::draw_figure(const QRectF& box, const std::function<void()>& draw) {
+// cost more than the pool are left to it, as are all others. A hatch the
+// context draws itself is drawn as its lines within the figure's area, and
+// the outline over them.
+void DrawContext::draw_figure(const QRectF& box, const std::function<void()>& draw,
+                              const std::function<QPainterPath()>& area) {
     constexpr int band_rows = 12;
     constexpr int most_bands = 16;
     const Qt::BrushStyle pattern = painter_->brush().style();
+    if (own_hatch()) {
+        const QBrush brush = painter_->brush();
+        draw_hatch(area());
+        painter_->setBrush(Qt::NoBrush);
+        draw();
+        painter_->setBrush(brush);
+        return;
+    }
     const int top = int(std::floor(box.top())) - 2, bottom = int(std::ceil(box.bottom())) + 2;
     const int rows = bottom - top + 1;
     if (pattern < Qt::Dense1Pattern || pattern > Qt::DiagCrossPattern || rows <= band_rows ||
@@ -199,6 +217,61 @@ void DrawContext::draw_figure(const QRectF& box, const std::function<void()>& dr
         draw();
         painter_->setBrush(brush);
     }
+}
+
+namespace {
+
+// The side of the cell of the painter's hatch patterns, in device pixels:
+// their lines stand this far apart along the axes.
+constexpr double hatch_cell = 8;
+
+}  // namespace
+
+bool DrawContext::own_hatch() const {
+    const Qt::BrushStyle style = painter_->brush().style();
+    if (style < Qt::HorPattern || style > Qt::DiagCrossPattern) return false;
+    const QPaintEngine* engine = painter_->paintEngine();
+    return pattern_scale_ != 1 || !engine || engine->type() != QPaintEngine::Raster;
+}
+
+// The lines of the hatch run through the device's origin and every cell
+// from it, as the painter's own patterns do, each as wide as the pattern's
+// one pixel enlarged (and no narrower than the smallest line).
+void DrawContext::draw_hatch(const QPainterPath& area) {
+    const QBrush brush = painter_->brush();
+    const Qt::BrushStyle style = brush.style();
+    const double step = hatch_cell * std::max(pattern_scale_, 1e-3);
+    // Only the lines that can cross the device: a figure zoomed far in
+    // reaches far beyond it.
+    const QRectF device = QRectF(0, 0, device_->width(), device_->height()).adjusted(-step, -step, step, step);
+    const QRectF b = area.boundingRect() & device;
+    if (b.isEmpty()) return;
+    QPen pen(brush.color(), std::max(pattern_scale_, smallest_line_), Qt::SolidLine, Qt::FlatCap);
+    painter_->save();
+    painter_->setClipPath(area, Qt::IntersectClip);
+    painter_->setPen(pen);
+    painter_->setBrush(Qt::NoBrush);
+    // The multiples of step from the first at or before `from` to the last
+    // at or after `to`.
+    const auto each = [step](double from, double to, const std::function<void(double)>& line) {
+        for (double k = std::floor(from / step); k * step <= to + step; ++k) line(k * step);
+    };
+    const double o = pen.widthF() / 2;  // a line's pixels lie after its place, as the pattern's do
+    if (style == Qt::HorPattern || style == Qt::CrossPattern)
+        each(b.top(), b.bottom(), [&](double y) { painter_->drawLine(QPointF(b.left(), y + o), QPointF(b.right(), y + o)); });
+    if (style == Qt::VerPattern || style == Qt::CrossPattern)
+        each(b.left(), b.right(), [&](double x) { painter_->drawLine(QPointF(x + o, b.top()), QPointF(x + o, b.bottom())); });
+    // Falling from left to right as displayed: x - y is a multiple of step.
+    if (style == Qt::FDiagPattern || style == Qt::DiagCrossPattern)
+        each(b.left() - b.bottom(), b.right() - b.top(), [&](double c) {
+            painter_->drawLine(QPointF(c + b.top() + o, b.top()), QPointF(c + b.bottom() + o, b.bottom()));
+        });
+    // Rising from left to right: x + y is.
+    if (style == Qt::BDiagPattern || style == Qt::DiagCrossPattern)
+        each(b.left() + b.top(), b.right() + b.bottom(), [&](double c) {
+            painter_->drawLine(QPointF(c - b.top() + o, b.top()), QPointF(c - b.bottom() + o, b.bottom()));
+        });
+    painter_->restore();
 }
 
 namespace {
@@ -348,7 +421,8 @@ void DrawContext::draw_cut_figure(const QPainterPath& path, bool closed) {
                                      huge_figure_kept_reach));
     const QPen pen = painter_->pen();
     const QBrush brush = painter_->brush();
-    if (closed && brush.style() != Qt::NoBrush) painter_->fillPath(cutter.of(path), brush);
+    if (closed && own_hatch()) draw_hatch(cutter.of(path));
+    else if (closed && brush.style() != Qt::NoBrush) painter_->fillPath(cutter.of(path), brush);
     if (pen.style() == Qt::NoPen) return;
     if (pen.style() == Qt::SolidLine && pen.widthF() > 1)
         painter_->fillPath(cutter.of(QPainterPathStroker(pen).createStroke(path)), pen.brush());
@@ -367,6 +441,7 @@ QRectF DrawContext::ellipse_box(const Rct& r) const {
 }
 
 void DrawContext::rectangle(const Rct& r) {
+    if (reaching_) reach_figure(QRectF(device_rect(mapping_.to_device(r))));
     if (!can_draw()) return;
     QRect d = device_rect(mapping_.to_device(r));
     if (d.isEmpty() || off_device(QRectF(d))) return;
@@ -390,7 +465,11 @@ void DrawContext::rectangle(const Rct& r) {
         if (o != 0 && pen_.style == PenStyle::solid && brush_.style == BrushStyle::solid && on_whole_pixels() &&
             outlined_box_by_parts(*painter_, d, clipped()))
             return;
-        draw_figure(box, [&] { painter_->drawRect(box); });
+        draw_figure(box, [&] { painter_->drawRect(box); }, [&] {
+            QPainterPath area;
+            area.addRect(QRectF(filled));
+            return area;
+        });
     };
     if (!paper_) return draw();
     MarkPlaces places = along(box_outline(box), true, pen_reach());
@@ -400,19 +479,24 @@ void DrawContext::rectangle(const Rct& r) {
 }
 
 void DrawContext::round_rect(const Rct& r, int32_t corner_width, int32_t corner_height) {
+    if (reaching_) reach_figure(QRectF(device_rect(mapping_.to_device(r))));
     if (!can_draw()) return;
     QRectF box = ellipse_box(r);
     if (box.width() < 0 || box.height() < 0 || off_device(box)) return;
     Pnt corner = mapping_.size_to_device({corner_width, corner_height});
+    const auto rounded = [&] {
+        QPainterPath path;
+        path.addRoundedRect(box, magnitude(corner.x) / 2.0, magnitude(corner.y) / 2.0, Qt::AbsoluteSize);
+        return path;
+    };
     const auto draw = [&] {
         apply_figure_state();
         draw_figure(box, [&] {
             painter_->drawRoundedRect(box, magnitude(corner.x) / 2.0, magnitude(corner.y) / 2.0, Qt::AbsoluteSize);
-        });
+        }, rounded);
     };
     if (!paper_) return draw();
-    QPainterPath path;
-    path.addRoundedRect(box, magnitude(corner.x) / 2.0, magnitude(corner.y) / 2.0, Qt::AbsoluteSize);
+    const QPainterPath path = rounded();
     MarkPlaces places = along(path, pen_reach());
     if (brush_.mark) places.box = box;
     draw_inked(Inked::figure, places, draw);
@@ -423,6 +507,7 @@ void DrawContext::round_rect(const Rct& r, int32_t corner_width, int32_t corner_
 // arc drawn over its outline (the highlight of a raised edge) covers exactly
 // the outline's pixels.
 void DrawContext::ellipse(const Rct& r) {
+    if (reaching_) reach_figure(QRectF(device_rect(mapping_.to_device(r))));
     if (!can_draw()) return;
     QRectF box = ellipse_box(r);
     if (box.width() < 0 || box.height() < 0 || off_device(box)) return;
@@ -454,14 +539,14 @@ void DrawContext::draw_ellipse(const QRectF& box, const QPainterPath& path) {
     const bool plain = (pen_.style == PenStyle::solid || pen_.style == PenStyle::null) && brush_.style != BrushStyle::hatched;
     if (plain && antialiased() && image && image->format() == QImage::Format_RGB32 && painter_->opacity() == 1.0 &&
         painter_->compositionMode() == QPainter::CompositionMode_SourceOver && on_whole_pixels() && !clipped()) {
-        const int room = painter_->pen().style() == Qt::NoPen ? 2 : painter_->pen().width() + 2;
+        const int room = painter_->pen().style() == Qt::NoPen ? 2 : int(std::ceil(painter_->pen().widthF())) + 2;
         const QRect around = box.toAlignedRect().adjusted(-room, -room, room, room);
         if (image->rect().contains(around) && int64_t(around.width()) * around.height() <= kept_box_pixels) {
             if (const std::optional<QRgb> below = one_colour_below(*image, around)) {
                 const QPen& pen = painter_->pen();
                 const QBrush& brush = painter_->brush();
                 FigureKey key = {-1,  // an ellipse
-                                 int32_t(pen.style()), pen.width(), int32_t(pen.color().rgba()),
+                                 int32_t(pen.style()), int32_t(std::lround(64 * pen.widthF())), int32_t(pen.color().rgba()),
                                  int32_t(brush.style()), int32_t(brush.color().rgba()),
                                  int32_t(2 * box.x()), int32_t(2 * box.y()), int32_t(2 * box.width()),
                                  int32_t(2 * box.height()), around.x(), around.y(), around.width(), around.height(),
@@ -472,18 +557,14 @@ void DrawContext::draw_ellipse(const QRectF& box, const QPainterPath& path) {
             }
         }
     }
-    draw_figure(box, [&] { painter_->drawPath(path); });
+    draw_figure(box, [&] { painter_->drawPath(path); }, [&] { return path; });
 }
 
-// kind 0 arc, 1 pie, 2 chord.
-void DrawContext::arc_path(const Rct& r, Pnt start, Pnt end, int kind) {
-    if ((kind == 0 && draw_grounds_only()) || !can_draw()) return;
-    QRectF box = ellipse_box(r);
-    // A part of the ellipse lies within the ellipse's box (a pie's centre
-    // too).
-    if (box.width() <= 0 || box.height() <= 0 || off_device(box)) return;
-    Pnt s = mapping_.to_device(start);
-    Pnt e = mapping_.to_device(end);
+namespace {
+
+// The device path of a part of the ellipse in box (kind 0 arc, 1 pie, 2
+// chord) from the radial through the device point s to the one through e.
+QPainterPath arc_device_path(const QRectF& box, Pnt s, Pnt e, int kind) {
     double a0 = ellipse_angle(box, QPointF(s.x, s.y));
     double a1 = ellipse_angle(box, QPointF(e.x, e.y));
     double sweep = std::fmod(a1 - a0, 360.0);
@@ -498,6 +579,26 @@ void DrawContext::arc_path(const Rct& r, Pnt start, Pnt end, int kind) {
         path.arcTo(box, a0, sweep);
         if (kind == 2) path.closeSubpath();
     }
+    return path;
+}
+
+}  // namespace
+
+// kind 0 arc, 1 pie, 2 chord.
+void DrawContext::arc_path(const Rct& r, Pnt start, Pnt end, int kind) {
+    if (reaching_) {
+        // Only the part drawn: a link's curve is a short part of a large
+        // circle.
+        const QRectF whole = ellipse_box(r);
+        if (whole.width() > 0 && whole.height() > 0)
+            reach_figure(arc_device_path(whole, mapping_.to_device(start), mapping_.to_device(end), kind).boundingRect());
+    }
+    if ((kind == 0 && draw_grounds_only()) || !can_draw()) return;
+    QRectF box = ellipse_box(r);
+    // A part of the ellipse lies within the ellipse's box (a pie's centre
+    // too).
+    if (box.width() <= 0 || box.height() <= 0 || off_device(box)) return;
+    const QPainterPath path = arc_device_path(box, mapping_.to_device(start), mapping_.to_device(end), kind);
     const auto draw = [&] {
         apply_figure_state();
         if (huge_figure(box)) {
@@ -505,7 +606,7 @@ void DrawContext::arc_path(const Rct& r, Pnt start, Pnt end, int kind) {
         } else if (kind == 0) {
             painter_->strokePath(path, painter_->pen());
         } else {
-            draw_figure(box, [&] { painter_->drawPath(path); });
+            draw_figure(box, [&] { painter_->drawPath(path); }, [&] { return path; });
         }
     };
     if (!paper_) return draw();
@@ -520,16 +621,25 @@ void DrawContext::pie(const Rct& r, Pnt start, Pnt end) { arc_path(r, start, end
 void DrawContext::chord(const Rct& r, Pnt start, Pnt end) { arc_path(r, start, end, 2); }
 
 void DrawContext::set_pixel(int32_t x, int32_t y, ColourValue c) {
+    Pnt d = mapping_.to_device(Pnt{x, y});
+    if (reaching_) {
+        const double side = smallest_line_;
+        reach_device(QRectF(d.x + 0.5 - side / 2, d.y + 0.5 - side / 2, side, side));
+    }
     if (draw_grounds_only() || !can_draw()) return;
     apply_common_state();
-    Pnt d = mapping_.to_device(Pnt{x, y});
-    const QRect pixel(d.x, d.y, 1, 1);
+    // A pixel of the screen is a square of the smallest line on paper,
+    // centred where the pixel's centre is.
+    const double side = smallest_line_;
+    const QRectF pixel = side <= 1 ? QRectF(d.x, d.y, 1, 1) : QRectF(d.x + 0.5 - side / 2, d.y + 0.5 - side / 2, side, side);
     MarkPlaces places;
-    places.box = QRectF(pixel);
-    painter_->fillRect(pixel, to_qcolor(mark_ink(c, places)));
+    places.box = pixel;
+    if (side <= 1) painter_->fillRect(pixel.toRect(), to_qcolor(mark_ink(c, places)));
+    else painter_->fillRect(pixel, to_qcolor(mark_ink(c, places)));
 }
 
 void DrawContext::fill_rect(const Rct& r, const Brush& given) {
+    if (reaching_ && given.style != BrushStyle::hollow) reach_device(QRectF(device_rect(mapping_.to_device(r))));
     if ((given.mark && draw_grounds_only()) || !can_draw()) return;
     apply_common_state();
     QRect d = device_rect(mapping_.to_device(r));
@@ -549,7 +659,11 @@ void DrawContext::fill_rect(const Rct& r, const Brush& given) {
         painter_->setPen(Qt::NoPen);
         painter_->setBrush(qt_brush(brush));
         held_ = Held::nothing;
-        draw_figure(QRectF(d), [&] { painter_->drawRect(d); });
+        draw_figure(QRectF(d), [&] { painter_->drawRect(d); }, [&] {
+            QPainterPath area;
+            area.addRect(QRectF(d));
+            return area;
+        });
     }
     if (!given.mark) cover_paper(QRectF(d), brush);
 }

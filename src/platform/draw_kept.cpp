@@ -33,7 +33,7 @@ bool DrawContext::draw_kept_figure(const QPolygonF& device, bool closed) {
     constexpr int room = 3;          // beyond the points: the pen's and the smoothing's pixels
     constexpr int most_points = 16;  // longer figures are rarely drawn again alike
     if (!antialiased() || device.size() > most_points) return false;
-    if (!(pen_.style == PenStyle::null || (pen_.style == PenStyle::solid && painter_->pen().width() == 1))) return false;
+    if (!(pen_.style == PenStyle::null || (pen_.style == PenStyle::solid && painter_->pen().widthF() == 1.0))) return false;
     // A polyline is not filled: its brush does not count.
     const bool filled = closed && brush_.style != BrushStyle::hollow;
     if ((filled && brush_.style != BrushStyle::solid) || (!closed && pen_.style == PenStyle::null)) return false;

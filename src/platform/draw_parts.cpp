@@ -30,7 +30,7 @@ int sign(int v) { return (v > 0) - (v < 0); }
 // (the caller knows the pixels).
 bool axis_polyline_by_parts(QPainter& painter, std::span<const QPoint> pts, bool clipped) {
     constexpr int piece = 3;
-    if (pts.size() < 2 || clipped || painter.pen().width() != 1 || painter.pen().style() != Qt::SolidLine)
+    if (pts.size() < 2 || clipped || painter.pen().widthF() != 1.0 || painter.pen().style() != Qt::SolidLine)
         return false;
     const auto dir = [](QPoint a, QPoint b) { return QPoint(sign(b.x() - a.x()), sign(b.y() - a.y())); };
     for (size_t i = 1; i < pts.size(); ++i) {
@@ -115,7 +115,7 @@ QRgb corner_pixel(int corner, QRgb line, QRgb fill, QRgb below) {
 // caller knows the pixels).
 bool outlined_box_by_parts(QPainter& painter, const QRect& outline, bool clipped) {
     constexpr int corner = 3;  // the small boxes' outline runs 4 pixels
-    if (clipped || outline.width() <= 3 * corner || outline.height() <= 3 * corner || painter.pen().width() != 1 ||
+    if (clipped || outline.width() <= 3 * corner || outline.height() <= 3 * corner || painter.pen().widthF() != 1.0 ||
         painter.pen().style() != Qt::SolidLine || painter.brush().style() != Qt::SolidPattern)
         return false;
     const int l = outline.left(), t = outline.top(), r = outline.left() + outline.width(),

@@ -18,9 +18,17 @@ namespace vp {
 // ---- text
 
 void DrawContext::text_out(int32_t x, int32_t y, std::string_view text) {
-    if (text.empty() || !can_draw()) return;
+    if (text.empty()) return;
     Pnt d = mapping_.to_device(Pnt{x, y});
     const QString s = to_qstring(text);
+    if (reaching_ && raster_op_ == RasterOp::copy_pen) {
+        const QFontMetrics metrics(device_font(), device_);
+        QTransform turn;
+        turn.translate(d.x, d.y);
+        turn.rotate(-font_.escapement / 10.0);
+        join_reach(turn.mapRect(QRectF(0, -metrics.ascent(), metrics.horizontalAdvance(s), metrics.height())));
+    }
+    if (!can_draw()) return;
     const auto draw = [&] {
         apply_text_state();
         if (font_.escapement == 0) {
@@ -175,7 +183,15 @@ QTransform turn_of(const PlacedText& t) {
 
 }  // namespace
 
+QRectF DrawContext::placed_text_box(const PlacedText& t) {
+    // The clip is the device's, the turn the text's within it.
+    QRectF box = turn_of(t).mapRect(QRectF(text_bounds(t)));
+    if (t.clip) box &= QRectF(*t.clip);
+    return box;
+}
+
 void DrawContext::draw_placed_text(const PlacedText& t) {
+    if (reaching_ && !t.text.isEmpty()) reach_device(placed_text_box(t));
     if (t.text.isEmpty() || !can_draw()) return;
     const bool turned = t.degrees != 0;
     if (!turned && kept_line(t) && line_off_device(kept_text(t.source).width, t.rect, t.flags)) return;
@@ -202,6 +218,11 @@ bool DrawContext::draw_plain_line(const Rct& r, std::string_view text, uint32_t 
         return false;
     const TextFrame f = frame_text(mapping_, r, format);
     if (!plain_line(text, f.flags)) return false;
+    if (reaching_ && !text.empty()) {
+        QRect bounds = line_box(f.rect, f.flags, kept_text(text).width, font_widths().height);
+        if (f.clip) bounds &= *f.clip;
+        reach_device(QRectF(bounds));
+    }
     if (text.empty() || !can_draw()) return true;
     if (line_off_device(kept_text(text).width, f.rect, f.flags)) return true;
     KeptText& kept = drawn_text(text);

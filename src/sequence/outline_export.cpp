@@ -6,6 +6,7 @@
 #include "files/file_io.h"
 #include "files/furniture_service.h"
 #include "files/text_file_window_service.h"
+#include "links/link_tables.h"
 #include "formats/codec.h"
 #include "formats/facts.h"
 #include "sequence/context.h"
@@ -137,40 +138,143 @@ OutlineDocument export_outline_document(SequenceContext& p, const std::string& s
 }
 
 
+namespace {
+
+// Whether an object has a sequence entry, by its id.
+using Ids = std::vector<uint8_t>;
+
+// The objects among `nodes` that lie on a loop of the links the sequence
+// follows (all but Dash links) between them: those of every strongly
+// connected part of more than one object, or linked to themselves. An
+// iterative Tarjan walk, so that a long chain needs no deep recursion.
+Ids on_loops(const Document& d, const Ids& nodes, const std::vector<uint16_t>& roots) {
+    const size_t ids = nodes.size();
+    std::vector<std::vector<uint16_t>> next(ids);
+    Ids looped(ids, 0);
+    for (uint16_t id : roots)
+        for (const BRec& b : doc_each_link_from(d, id))
+            if (b.style() != link_style_dash && nodes[b.to]) {
+                next[id].push_back(b.to);
+                if (b.to == id) looped[id] = 1;
+            }
+    std::vector<int32_t> index(ids, -1), low(ids, 0);
+    Ids on_stack(ids, 0);
+    std::vector<uint16_t> stack;
+    int32_t counter = 0;
+    const auto visit = [&](uint16_t v) {
+        index[v] = low[v] = counter++;
+        stack.push_back(v);
+        on_stack[v] = 1;
+    };
+    for (uint16_t root : roots) {
+        if (index[root] >= 0) continue;
+        std::vector<std::pair<uint16_t, size_t>> frames{{root, 0}};
+        visit(root);
+        while (!frames.empty()) {
+            const uint16_t v = frames.back().first;
+            if (size_t& at = frames.back().second; at < next[v].size()) {
+                const uint16_t w = next[v][at++];
+                if (index[w] < 0) {
+                    visit(w);
+                    frames.emplace_back(w, 0);
+                } else if (on_stack[w]) {
+                    low[v] = std::min(low[v], index[w]);
+                }
+                continue;
+            }
+            frames.pop_back();
+            if (!frames.empty()) low[frames.back().first] = std::min(low[frames.back().first], low[v]);
+            if (low[v] != index[v]) continue;
+            // v heads a strongly connected part: the objects above it on the
+            // stack.
+            const auto first = std::find(stack.rbegin(), stack.rend(), v).base() - 1;
+            const bool loop = stack.end() - first > 1;
+            for (auto w = first; w != stack.end(); ++w) {
+                on_stack[*w] = 0;
+                if (loop) looped[*w] = 1;
+            }
+            stack.erase(first, stack.end());
+        }
+    }
+    return looped;
+}
+
+// "1, 2 and 3", with runs of three or more as "1 to 5".
+std::string level_list(const std::vector<int32_t>& levels) {
+    std::vector<std::string> parts;
+    for (size_t i = 0; i < levels.size();) {
+        size_t j = i;
+        while (j + 1 < levels.size() && levels[j + 1] == levels[j] + 1) ++j;
+        if (j - i >= 2) {
+            parts.push_back(std::to_string(levels[i]) + " to " + std::to_string(levels[j]));
+        } else {
+            for (size_t k = i; k <= j; ++k) parts.push_back(std::to_string(levels[k]));
+        }
+        i = j + 1;
+    }
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
+        text += parts[i];
+    }
+    return text;
+}
+
+}  // namespace
+
 OutlineLeftOut export_left_out(SequenceContext& p) {
     const Document& d = p.doc;
     OutlineLeftOut left;
-    for (const ObjSeqRec& e : doc_each_sequence_entry(d))
-        if (e.seq_no >= 1)
-            if (const JRec* o = doc_first_object(d, e.id)) left.levels.push_back(o->level);
-    std::sort(left.levels.begin(), left.levels.end());
-    left.levels.erase(std::unique(left.levels.begin(), left.levels.end()), left.levels.end());
+    constexpr size_t ids = size_t(1) << 16;
+    Ids in_outline(ids, 0);
+    for (const ObjSeqRec& e : doc_each_sequence_entry(d)) in_outline[e.id] = 1;
+    // The objects that take part but were left out though they have links:
+    // why lies in where their links come from.
+    const auto has_link = [&](uint16_t id, int index) {
+        return d.b.first_with_key(id, [](const BRec&) { return true; }, index) != nullptr;
+    };
+    Ids linked(ids, 0);
+    std::vector<uint16_t> linked_ids;
     for (const JRec& o : doc_each_object(d)) {
-        if (!std::binary_search(left.levels.begin(), left.levels.end(), o.level)) continue;
+        left.levels.push_back(o.level);
         ++left.objects;
-        if (d.obj_seq.first_with_key(o.id)) continue;
+        if (in_outline[o.id]) continue;
         if (o.flags & obj_flag_no_print_seq) ++left.marked;
         else if (!seq_object_qualifies(p, o.id)) ++left.filtered;
-        else ++left.unreached;
+        else if (!has_link(o.id, link_index_from) && !has_link(o.id, link_index_to)) ++left.unreached;
+        else {
+            linked[o.id] = 1;
+            linked_ids.push_back(o.id);
+        }
+    }
+    std::sort(left.levels.begin(), left.levels.end());
+    left.levels.erase(std::unique(left.levels.begin(), left.levels.end()), left.levels.end());
+    const Ids looped = on_loops(d, linked, linked_ids);
+    for (uint16_t id : linked_ids) {
+        const auto dash_from_outline = [&](const BRec& b) { return b.style() == link_style_dash && in_outline[b.from]; };
+        if (d.b.first_with_key(id, dash_from_outline, link_index_to)) ++left.dashed;
+        else if (looped[id]) ++left.looped;
+        else ++left.behind;
     }
     return left;
 }
 
 std::string export_left_out_text(const OutlineLeftOut& left) {
     if (left.total() == 0) return {};
-    std::string levels;
-    for (size_t i = 0; i < left.levels.size(); ++i) {
-        if (i > 0) levels += i + 1 == left.levels.size() ? " and " : ", ";
-        levels += std::to_string(left.levels[i]);
-    }
     std::vector<std::string> why;
-    if (left.unreached > 0) why.push_back(std::to_string(left.unreached) + " not linked and beyond Min. Distance");
-    if (left.marked > 0) why.push_back(std::to_string(left.marked) + " marked No Print/Seq");
-    if (left.filtered > 0) why.push_back(std::to_string(left.filtered) + " not of the Sequence Settings' colour or level");
+    const auto reason = [&](int32_t n, const char* what) {
+        if (n > 0) why.push_back(std::to_string(n) + " " + what);
+    };
+    reason(left.unreached, "not linked and beyond Min. Distance");
+    reason(left.looped, "linked in a loop no chain leads into");
+    reason(left.dashed, "linked to the outline only by Dash links");
+    reason(left.behind, "linked only from objects left out");
+    reason(left.marked, "marked No Print/Seq");
+    reason(left.filtered, "not of the Sequence Settings' colour or level");
     std::string reasons;
     for (const std::string& w : why) reasons += (reasons.empty() ? "" : ", ") + w;
     return "Outline: " + std::to_string(left.total()) + " of " + std::to_string(left.objects) + " objects of level" +
-           (left.levels.size() > 1 ? "s " : " ") + levels + " left out (" + reasons + ")";
+           (left.levels.size() > 1 ? "s " : " ") + level_list(left.levels) + " left out (" + reasons + ")";
 }
 
 void export_tell_left_out(SequenceContext& p) {

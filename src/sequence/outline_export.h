@@ -62,16 +62,19 @@ struct OutlineDocument {
 };
 OutlineDocument export_outline_document(SequenceContext& p, const std::string& stamp);
 
-// What an outline leaves out: the objects of the levels it holds (the levels
-// of its objects) that have no sequence entry, by why. The sequence is read
-// as it stands.
+// What an outline leaves out: the objects of the document that have no
+// sequence entry, by why, and the levels the document's objects stand on.
+// The sequence (and its temporary links) are read as they stand.
 struct OutlineLeftOut {
     std::vector<int32_t> levels;  // ascending
-    int32_t objects = 0;          // every object of those levels
+    int32_t objects = 0;          // every object of the document
     int32_t marked = 0;           // marked "No Print/Seq"
     int32_t filtered = 0;         // outside the colour or level of the Sequence Settings
-    int32_t unreached = 0;        // reached by no link and beyond the Min. Distance of every chain's end
-    int32_t total() const { return marked + filtered + unreached; }
+    int32_t unreached = 0;        // linked to nothing and beyond the Min. Distance of every chain's end
+    int32_t looped = 0;           // in a loop of links that no chain leads into
+    int32_t dashed = 0;           // linked from the outline only by Dash links
+    int32_t behind = 0;           // linked only from objects the outline leaves out
+    int32_t total() const { return marked + filtered + unreached + looped + dashed + behind; }
 };
 OutlineLeftOut export_left_out(SequenceContext& p);
 // The line that says so, or "" when nothing is left out.

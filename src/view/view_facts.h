@@ -66,6 +66,9 @@ struct ViewFacts {
     // it, so a failure that every paint meets is reported once.
     bool paint_failure_reported = false;
     TableFollow follow;
+    // The drawing contexts a fit measures the reach of the drawing on
+    // (view_drawn_extent), kept with the widths of the labels they measured.
+    std::shared_ptr<void> measures;
     // The view window, owned here: view_destroy ends it at once, before its
     // parent, the main window's client area, would.
     OwnedWidget<QWidget> window;

@@ -15,6 +15,7 @@
 #include "view/print_setup_service.h"
 #include "view/view_events.h"
 #include "view/view_position.h"
+#include "view/view_redraw.h"
 #include "view/view_window.h"
 
 namespace vp {
@@ -23,8 +24,6 @@ namespace {
 
 // The palette's white, the background of a preview with "White Background".
 constexpr int32_t colour_index_white = 15;
-// The side of the smallest dot an object leaves on paper, in millimetres.
-constexpr double smallest_printed_dot_mm = 0.3;
 
 // How many times larger the second mapping draws than the first, across.
 double enlargement(const Mapping& from, const Mapping& to) {
@@ -210,15 +209,18 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
             dc.set_visible_area(std::nullopt);
             dc.set_white_paper(false);
             dc.set_smallest_dot(1);
+            dc.set_smallest_line(1);
             dc.set_pattern_scale(1);
         }
     } visible{target.dc};
-    if (target.kind == paint_window) target.dc.set_visible_area(QRect(QPoint(0, 0), target.size));
+    if (target.kind == paint_window && !target.reach) target.dc.set_visible_area(QRect(QPoint(0, 0), target.size));
     if (target.kind == paint_printer) {
         // An object too small to show its figure on paper still leaves a dot
-        // a reader sees, and hatches stand as far apart as the preview
-        // shows them.
-        target.dc.set_smallest_dot(int(std::ceil(smallest_printed_dot_mm * target.dc.device_pixels_per_mm())));
+        // a reader sees, every line is wide enough to read in any viewer,
+        // and hatches stand as far apart as the preview shows them.
+        const double per_mm = target.dc.device_pixels_per_mm();
+        target.dc.set_smallest_dot(int(std::ceil(smallest_printed_dot_mm * per_mm)));
+        target.dc.set_smallest_line(smallest_printed_line_mm * per_mm);
         if (ViewWindow* w = view_get_view_inst(p))
             target.dc.set_pattern_scale(enlargement(w->draw_context().mapping(), target.dc.mapping()));
     }
@@ -262,6 +264,40 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
     return true;
 }
 
+std::optional<Rct> view_drawn_extent(ViewContext& p, int32_t kind) {
+    LevelRenderer* r = p.services.renderer;
+    ViewWindow* w = view_get_view_inst(p);
+    if (!r || !w) return std::nullopt;
+    QSize size = w->client_size();
+    // The window's mapping follows the view's place and zoom now, as its
+    // next paint will set it: the page's print area is read off it.
+    PaintTarget window{w->draw_context(), paint_window, size};
+    view_setup_mapping(p, window, LevelShift{}, PagePlacement{});
+    if (kind == paint_printer) {
+        const std::optional<PrintPageSetup> page = view_print_preview(p);
+        if (!page) return std::nullopt;
+        size = QSize(page->page_width, page->page_height);
+    }
+    // Everything is drawn as on the target, on a pixel alone: what lies
+    // beyond it is measured, not drawn. The contexts are kept, and with
+    // them the widths of the texts they measured: a fit measures again at
+    // the zoom it comes to.
+    struct Measures {
+        QImage pixels[2] = {QImage(1, 1, QImage::Format_RGB32), QImage(1, 1, QImage::Format_RGB32)};
+        DrawContext window{&pixels[0]}, page{&pixels[1]};
+    };
+    if (!p.view.measures) p.view.measures = std::make_shared<Measures>();
+    Measures& m = *static_cast<Measures*>(p.view.measures.get());
+    DrawContext& dc = kind == paint_window ? m.window : m.page;
+    std::optional<Rct> reach;
+    PaintTarget target{dc, kind, size, &reach};
+    view_paint(p, target, PagePlacement{1, 0.5, 0.5});
+    dc.end();
+    // The records now are those of this paint: the window lays out anew.
+    view_invalidate(p);
+    return reach;
+}
+
 void view_draw_level(ViewContext& p, PaintTarget& target, int32_t level) {
     LevelRenderer* r = p.services.renderer;
     const int32_t order = doc_get_param(p.doc, param_shapes_behind_objects);
@@ -270,13 +306,18 @@ void view_draw_level(ViewContext& p, PaintTarget& target, int32_t level) {
     auto links_and_objects = [&](int64_t pass) {
         if (pass != 1 && r) r->draw_links_and_objects(target.dc, level, target.kind);
     };
+    const bool measured = target.reach && level == view_get_position(p).level;
+    if (measured) target.dc.begin_reach();
     links_and_objects(order);
     if (r) r->draw_shapes(target.dc, level);
     links_and_objects(int64_t(order) + 1);
-    if (r) {
-        r->draw_points(target.dc, level);
-        r->draw_frames(target.dc);
-    }
+    if (r) r->draw_points(target.dc, level);
+    if (measured)
+        if (const std::optional<QRectF> box = target.dc.end_reach()) {
+            const QRect d = box->toAlignedRect();
+            *target.reach = target.dc.mapping().to_logical(Rct{d.left(), d.top(), d.left() + d.width(), d.top() + d.height()});
+        }
+    if (r) r->draw_frames(target.dc);
     draw_page_mapping(p, target.kind);
 }
 

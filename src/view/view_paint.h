@@ -30,6 +30,11 @@ struct PaintTarget {
     DrawContext& dc;
     int32_t kind = paint_window;
     QSize size;  // the client area or the page, in pixels
+    // When set, the paint measures where the drawing of the current level
+    // reaches and puts that box here, in diagram units (nothing when it
+    // draws nothing there); the window's paint then draws everything, not
+    // only what meets its canvas.
+    std::optional<Rct>* reach = nullptr;
 };
 
 // Where a printer page shows the print area: an enlargement (1, 2 or 3)
@@ -75,6 +80,15 @@ std::optional<int32_t> view_printed_font_pixels(ViewContext& p, QSize page, cons
 // in force, also when the base level itself is hidden. False, with nothing
 // drawn, for an unknown kind.
 bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place = {});
+
+// The box, in the view's diagram units, that everything drawn of the
+// current level reaches (its objects with their labels, texts and shadows,
+// its links with their labels and arrowheads, its shapes and points): on
+// the view window (kind paint_window) at the view's place and zoom, or on
+// the printed page of the open print preview (kind paint_printer). A paint
+// measures it on a device of one pixel; the view repaints after. Nothing
+// where nothing is drawn, or without a page.
+std::optional<Rct> view_drawn_extent(ViewContext& p, int32_t kind);
 
 // Draws the items of one level with the mapping in force: shapes before or
 // after the links and objects as parameter 59 says, then the points, the

@@ -8,8 +8,10 @@
 #include "store/params.h"
 #include "util/mailbox.h"
 #include "view/view_fixture.h"
+#include "view/view_paint.h"
 #include "view/view_position.h"
 #include "object_builder.h"
+#include "platform/screen.h"
 
 namespace vp {
 namespace {
@@ -94,16 +96,34 @@ TEST_F(ViewCommandsTest, TimeAxisReplacesLevelTwoWithItsRowOfObjects) {
     EXPECT_EQ(doc_get_param(prog().doc, 10002), 15);
 }
 
-TEST_F(ViewCommandsTest, ZoomToFitCentresTheLevelAndLeavesNothingMarked) {
+// The fit fits what the level draws: here a box from (1000, 3000) to
+// (3000, 2000) on level 1, and a text far to its right on level 2, which
+// it leaves out.
+TEST_F(ViewCommandsTest, ZoomToFitCentresWhatTheLevelDrawsAndLeavesNothingMarked) {
+    // The window on the screen the scroll offsets count in.
+    window.screen_ = screen_width();
     object(1);
-    prog().objects.objrect.append(ObjRectRec{1, 1, 1000, 3000, 3000, 2000, 0, 0});
     prog().registry.marked_obj.append(MarkedIdRec{1});
+    renderer.items = [](DrawContext& dc, int32_t level) {
+        if (level == 1) dc.rectangle(Rct{1000, 3000, 3000, 2000});
+        else dc.text_out(90000, 2500, "elsewhere");
+    };
     EXPECT_EQ(view_send(prog(), 36, 0), 0);
     EXPECT_TRUE(prog().registry.marked_obj.empty());
-    // The view shows the extent's centre in its middle.
     const ViewPosition pos = view_get_position(prog());
     EXPECT_NE(pos.zoom_percent, 100);
     EXPECT_EQ(pos.level, 1);
+    // The view shows the box's centre in its middle, and the whole box.
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    DrawContext measure(&pixel);
+    PaintTarget target{measure, paint_window, window.client_size()};
+    ASSERT_TRUE(view_setup_mapping(prog(), target, LevelShift{}, PagePlacement{}));
+    const Rct box = measure.mapping().to_device(Rct{1000, 3000, 3000, 2000});
+    EXPECT_NEAR((box.left + box.right) / 2, window.client_size().width() / 2, 2);
+    EXPECT_NEAR((box.top + box.bottom) / 2, window.client_size().height() / 2, 2);
+    EXPECT_GE(std::min(box.left, box.right), 0);
+    EXPECT_LE(std::max(box.left, box.right), window.client_size().width());
+    EXPECT_GT(box.right - box.left, window.client_size().width() / 2) << "the box fills the view across";
 }
 
 TEST_F(ViewCommandsTest, FreehandPointsNeedMoreThanTenUnits) {

@@ -14,10 +14,22 @@
 // - what the preview shows inside its frame the page shows, and the other
 //   way round;
 // - nothing is printed beyond a page's printable rectangle, where a tile of
-//   a poster would repeat its neighbour's strip.
+//   a poster would repeat its neighbour's strip;
+// - fitted by the dialog at opening and by Auto Fit, every word the page
+//   holds (pdftotext) lies inside its printable rectangle, and every word
+//   the preview shows is on the page;
+// - a hatch stands as far apart on the page as in the preview, enlarged as
+//   the page enlarges the preview;
+// - every line the page strokes is at least the smallest printed width; the
+//   pages are read without widening thin lines, as a viewer shows them.
 #include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,6 +39,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +56,9 @@
 #include "platform/draw_context.h"
 #include "store/records.h"
 #include "view/view_paint.h"
+#include "view/view_redraw.h"
+#include "links/shape_draw.h"
+#include "store/lookups.h"
 #include "object_builder.h"
 
 namespace vp::test {
@@ -61,6 +78,7 @@ struct Case {
     bool invert = false;                  // printed with Invert Colors
     bool poster = false;                  // printed "2x2" too
     std::vector<uint16_t> far;            // objects too small to show: each a dot
+    int hatched = 0;                      // hatched figures whose hatch is measured
 };
 
 ObjectBuilder labelled(uint16_t id, const std::string& label, int32_t x, int32_t y, int32_t colour,
@@ -142,6 +160,21 @@ const std::vector<Case>& fixture_cases() {
              labelled(4, "Printed too", 800, 0, black).add_to(p.doc);
              p.doc.b.append(link_of(3, 4, black, "printed link"));
          }},
+        {"hatches",
+         [](Program& p) {
+             // A box of each hatch, in black and in blue on the white paper,
+             // with a label beside each.
+             doc_set_param(p, param_background_colour, white);
+             for (int32_t style = 2; style <= 7; ++style) {
+                 const int32_t x = -3600 + 1200 * (style - 2);
+                 p.doc.s.append(SRec{uint16_t(style), 1, 1, uint16_t(style % 2 ? navy : black), style * 256, x, 600,
+                                     x + 1000, -400});
+                 labelled(uint16_t(style), "Hatch " + std::to_string(style + 1), x + 500, -700, black,
+                          obj_shape_symbol)
+                     .add_to(p.doc);
+             }
+         },
+         false, false, {}, 6},
         {"a poster of four tiles",
          [](Program& p) {
              // Texts across the seams, where the frame is cut into tiles.
@@ -165,6 +198,9 @@ std::vector<Case> all_cases() {
         if (e.is_regular_file() && e.path().extension() == ".vrn") shipped.push_back(e.path().filename().string());
     std::sort(shipped.begin(), shipped.end());
     for (const std::string& f : shipped) cases.push_back(Case{f, {}});
+    // Its pond.
+    for (Case& c : cases)
+        if (c.name == "shape.vrn") c.hatched = 1;
     return cases;
 }
 
@@ -174,6 +210,149 @@ struct Page {
     QImage image;
     QRectF printable;
 };
+
+// A word pdftotext finds, with its box (points on a page, pixels on the
+// screen's page).
+struct Word {
+    std::string text;
+    QRectF box;
+};
+
+// The texts of the words, each once.
+std::set<std::string> texts(const std::vector<Word>& words) {
+    std::set<std::string> t;
+    for (const Word& w : words) t.insert(w.text);
+    return t;
+}
+
+// The words of a PDF file's first page.
+std::vector<Word> words_of(const std::string& pdf) {
+    QTemporaryDir dir;
+    const QString html = dir.path() + "/words.html";
+    EXPECT_EQ(QProcess::execute("pdftotext", {"-bbox", "-f", "1", "-l", "1", to_qstring(pdf), html}), 0);
+    QFile f(html);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    static const QRegularExpression word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<Word> words;
+    for (auto m = word.globalMatch(text); m.hasNext();) {
+        const auto w = m.next();
+        QString t = w.captured(5);
+        t.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace("&amp;", "&");
+        words.push_back({t.toStdString(), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                                 QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// The width of every line the pages of a PDF file stroke, in points: the
+// line width in force at each stroke, through the transformation in force.
+// Reads the pages' content streams (deflated, as the printer writes them).
+std::vector<double> stroke_widths(const std::string& pdf) {
+    const QByteArray file = [&] {
+        QFile f(to_qstring(pdf));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }();
+    // The objects the pages name as their contents.
+    std::vector<QByteArray> contents;
+    static const QRegularExpression page_contents(R"(/Contents\s+(\d+)\s+0\s+R)");
+    for (auto m = page_contents.globalMatch(QString::fromLatin1(file)); m.hasNext();) {
+        const QByteArray head = m.next().captured(1).toLatin1() + " 0 obj";
+        qsizetype at = 0;
+        while ((at = file.indexOf(head, at)) > 0 && file[at - 1] != '\n' && file[at - 1] != '\r') ++at;
+        if (at < 0) continue;
+        const qsizetype dict_end = file.indexOf("stream", at);
+        qsizetype data = dict_end + 6;
+        while (data < file.size() && (file[data] == '\r' || file[data] == '\n')) ++data;
+        const qsizetype data_end = file.indexOf("endstream", data);
+        if (dict_end < 0 || data_end < 0) continue;
+        QByteArray body = file.mid(data, data_end - data);
+        if (file.mid(at, dict_end - at).contains("/FlateDecode")) {
+            // qUncompress takes zlib data behind the length it expects (a
+            // guess, which it doubles while the data needs more).
+            const quint32 guess = quint32(body.size()) * 8 + 1024;
+            QByteArray sized(4, '\0');
+            for (int i = 0; i < 4; ++i) sized[i] = char((guess >> (24 - 8 * i)) & 0xFF);
+            body = qUncompress(sized + body);
+        }
+        contents.push_back(body);
+    }
+    EXPECT_FALSE(contents.empty()) << "no page contents read from " << pdf;
+    struct State {
+        QTransform ctm;
+        double width = 1;
+    };
+    std::vector<double> widths;
+    for (const QByteArray& c : contents) {
+        std::vector<State> stack{State{}};
+        std::vector<double> operands;
+        const QList<QByteArray> tokens = c.simplified().split(' ');
+        bool in_text = false;
+        for (const QByteArray& t : tokens) {
+            bool number = false;
+            const double v = t.toDouble(&number);
+            if (number) {
+                operands.push_back(v);
+                continue;
+            }
+            State& now = stack.back();
+            if (t == "BT") in_text = true;
+            else if (t == "ET") in_text = false;
+            else if (t == "q") stack.push_back(now);
+            else if (t == "Q" && stack.size() > 1) stack.pop_back();
+            else if (t == "cm" && operands.size() >= 6) {
+                const double* o = operands.data() + operands.size() - 6;
+                now.ctm = QTransform(o[0], o[1], o[2], o[3], o[4], o[5]) * now.ctm;
+            } else if (t == "w" && !operands.empty()) {
+                now.width = operands.back();
+            } else if (!in_text && (t == "S" || t == "s" || t == "B" || t == "B*" || t == "b" || t == "b*")) {
+                widths.push_back(now.width * std::sqrt(std::abs(now.ctm.determinant())));
+            }
+            operands.clear();
+        }
+    }
+    return widths;
+}
+
+// The distance between the lines of a hatch in a rectangle of an image, in
+// pixels: along the rows or the columns (whichever crosses more lines), the
+// rectangle's length over the lines a row crosses, as the rows that cross
+// the most count them (a cross hatch's two lines meet on some rows). A
+// line's pixels stand apart from the colour most of the rectangle has.
+std::optional<double> hatch_period(const QImage& image, const QRect& r) {
+    const QRect in = r & image.rect();
+    if (in.width() < 16 || in.height() < 16) return std::nullopt;
+    std::map<QRgb, int> colours;
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x) ++colours[image.pixel(x, y)];
+    const QRgb gap = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                         return a.second < b.second;
+                     })->first;
+    const auto line = [&](int x, int y) { return colour_contrast(image.pixel(x, y), gap) >= 1.25; };
+    const auto runs_of = [&](bool rows) {
+        std::vector<int> runs;
+        const int lines = rows ? in.height() : in.width(), length = rows ? in.width() : in.height();
+        for (int i = 0; i < lines; ++i) {
+            int n = 0;
+            bool was = true;
+            for (int j = 0; j < length; ++j) {
+                const bool is = rows ? line(in.left() + j, in.top() + i) : line(in.left() + i, in.top() + j);
+                n += is && !was;
+                was = is;
+            }
+            runs.push_back(n);
+        }
+        const size_t most = runs.size() * 9 / 10;
+        std::nth_element(runs.begin(), runs.begin() + std::ptrdiff_t(most), runs.end());
+        return std::pair{runs[most], length};
+    };
+    const auto [across, width] = runs_of(true);
+    const auto [down, height] = runs_of(false);
+    if (std::max(across, down) < 2) return std::nullopt;
+    return across >= down ? double(width) / across : double(height) / down;
+}
 
 class PaperTest : public OutputTest {
 protected:
@@ -186,19 +365,24 @@ protected:
         OutputTest::TearDown();
     }
 
-    // Prints the pages of the layout to a PDF file and reads them at dpi;
-    // with grounds, only what lies under lines and texts is drawn.
-    std::vector<Page> print(int32_t layout, int dpi, bool grounds) {
-        const std::string file = path(std::string("print") + (grounds ? "-grounds" : "") + ".pdf");
+    // Prints the pages of the layout to a PDF file, named after what it
+    // holds; with grounds, only what lies under lines and texts is drawn.
+    std::string print_pdf(int32_t layout, bool grounds, const std::string& name = "print") {
+        const std::string file = path(name + (grounds ? "-grounds" : "") + ".pdf");
         device_.set_file_name(file);
         draw_set_grounds_only(grounds);
         const PrintOutcome out = print_job(prog(), device_, 1, layout, "paper");
         draw_set_grounds_only(false);
         device_.set_file_name({});
         EXPECT_TRUE(out.ok) << out.message;
+        return file;
+    }
+
+    // The pages of a PDF file read at dpi, as a viewer shows them.
+    std::vector<Page> read_pages(const std::string& file, int dpi) {
         QTemporaryDir dir;
         const QString prefix = dir.path() + "/page";
-        EXPECT_EQ(QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-thinlinemode", "solid", "-aaVector", "no", "-png",
+        EXPECT_EQ(QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-aaVector", "no", "-png",
                                                  to_qstring(file), prefix}),
                   0);
         const double f = dpi / double(pdf_.resolution());
@@ -210,6 +394,34 @@ protected:
             pages.push_back(std::move(page));
         }
         return pages;
+    }
+
+    std::vector<Page> print(int32_t layout, int dpi, bool grounds) {
+        return read_pages(print_pdf(layout, grounds), dpi);
+    }
+
+    // The printable rectangle of the page, in points.
+    QRectF printable_points() { return pdf_.pageLayout().paintRect(QPageLayout::Point); }
+
+    // The words the view shows: the view painted as it now paints onto a PDF
+    // page of its size (a point a pixel), read back.
+    std::vector<Word> screen_words() {
+        ViewWidget* v = view();
+        if (!v) return {};
+        const QSize size = v->client_size();
+        const std::string file = path("screen.pdf");
+        {
+            QPdfWriter pdf(to_qstring(file));
+            pdf.setResolution(72);
+            pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                          QPageLayout::Portrait, QMarginsF()));
+            QPainter painter(&pdf);
+            DrawContext dc(painter);
+            PaintTarget target{dc, paint_window, size};
+            EXPECT_TRUE(view_paint(prog(), target));
+        }
+        view_invalidate(prog());
+        return words_of(file);
     }
 
     Dialog* open() {
@@ -235,6 +447,21 @@ protected:
         EXPECT_TRUE(view_setup_mapping(prog(), target, LevelShift{}, PagePlacement{1, 0.5, 0.5}));
         return dc.mapping();
     }
+
+    // Where a diagram rectangle lies on a page read at dpi.
+    QRect on_page_of(const Rct& r, const Page& page, int dpi) {
+        const Mapping m = page_mapping();
+        const double f = dpi / double(pdf_.resolution());
+        const Rct d = m.to_device(r);
+        return QRectF(page.printable.topLeft() + QPointF(d.left * f, d.top * f),
+                      page.printable.topLeft() + QPointF(d.right * f, d.bottom * f))
+            .normalized()
+            .toAlignedRect();
+    }
+
+    void expect_the_page_holds_the_preview(const std::string& when);
+    // Answers how many it measured.
+    int expect_hatches_as_previewed(const QImage& preview, const QRect& frame, const Page& page, int dpi);
 
     PdfPrinter pdf_printer_;
     QPrinter& pdf_ = pdf_printer_.pdf;
@@ -372,6 +599,75 @@ int64_t beyond_printable(const Page& page) {
     return n;
 }
 
+// The smallest printed line, in points.
+constexpr double smallest_line_points = smallest_printed_line_mm / 25.4 * 72;
+
+// What a fit fitted: every word printed lies inside the printable
+// rectangle, and every word the preview shows is printed; every line the
+// page strokes is at least the smallest printed width.
+void PaperTest::expect_the_page_holds_the_preview(const std::string& when) {
+    const std::vector<Word> shown = screen_words();
+    const std::string file = print_pdf(print_layout_1x1, false, "words");
+    const std::vector<Word> printed = words_of(file);
+    EXPECT_FALSE(shown.empty() && !printed.empty()) << when << ": no word read off the preview";
+    const QRectF inside = printable_points().adjusted(-0.5, -0.5, 0.5, 0.5);
+    Findings cut, missing;
+    const std::set<std::string> on_page = texts(printed);
+    for (const Word& w : printed) {
+        if (!inside.contains(w.box)) {
+            std::ostringstream what;
+            what << '"' << w.text << "\" at (" << w.box.left() << ", " << w.box.top() << ") - (" << w.box.right() << ", "
+                 << w.box.bottom() << ") pt";
+            cut.add(what.str());
+        }
+    }
+    // (A label with a shadow shows its words twice, which pdftotext may
+    // read as one word or as two: each word is looked for once.)
+    for (const std::string& w : texts(shown))
+        if (!on_page.contains(w)) missing.add('"' + w + '"');
+    const QRectF p = printable_points();
+    EXPECT_EQ(cut.count, 0) << when << ": words beyond the printable area (" << p.left() << ", " << p.top() << ") - ("
+                            << p.right() << ", " << p.bottom() << ") pt: " << cut.text();
+    EXPECT_EQ(missing.count, 0) << when << ": words the preview shows that the page leaves out: " << missing.text();
+    const std::vector<double> widths = stroke_widths(file);
+    const auto thinnest = std::min_element(widths.begin(), widths.end());
+    if (thinnest != widths.end())
+        EXPECT_GE(*thinnest, 0.99 * smallest_line_points)
+            << when << ": a line of " << *thinnest * 25.4 / 72 << " mm, narrower than the smallest printed line";
+}
+
+// Each hatched figure's hatch stands as far apart on the page as in the
+// preview, enlarged as the page enlarges the preview's frame.
+int PaperTest::expect_hatches_as_previewed(const QImage& preview, const QRect& frame, const Page& page, int dpi) {
+    const Mapping& m = view()->draw_context().mapping();
+    const double k = page.printable.width() / frame.width();
+    int measured = 0;
+    for (const SRec& s : doc_each_shape_on_level(prog().doc, view_get_position(prog()).level)) {
+        const int32_t style = s.fill_pen >> 8;
+        const bool area = s.kind == shape_kind_rectangle || s.kind == shape_kind_round_rect ||
+                          s.kind == shape_kind_ellipse || s.kind == shape_kind_diamond;
+        if (style < 2 || style > 7 || !area) continue;
+        // The middle of the figure, away from its outline.
+        const int32_t w = (s.right - s.left) / 5, h = (s.top - s.bottom) / 5;
+        const Rct middle{s.left + w, s.top - h, s.right - w, s.bottom + h};
+        const Rct d = m.to_device(middle);
+        const QRect shown = QRect(QPoint(d.left, d.top), QPoint(d.right, d.bottom)).normalized();
+        if (shown.width() < 32 || shown.height() < 32) continue;
+        const std::optional<double> previewed = hatch_period(preview, shown);
+        const std::optional<double> printed = hatch_period(page.image, on_page_of(middle, page, dpi));
+        SCOPED_TRACE("shape " + std::to_string(s.id) + ", hatch " + std::to_string(style + 1));
+        ++measured;
+        EXPECT_TRUE(previewed) << "no hatch read off the preview";
+        EXPECT_TRUE(printed) << "no hatch read off the page: its lines run together";
+        if (!previewed || !printed) continue;
+        const double ratio = *printed / k / *previewed;
+        EXPECT_TRUE(ratio >= 1 / 1.5 && ratio <= 1.5)
+            << "lines " << *printed / dpi * 25.4 << " mm apart on the page, " << *previewed * k / dpi * 25.4
+            << " mm in the preview enlarged to the page";
+    }
+    return measured;
+}
+
 TEST_F(PaperTest, ThePageShowsLegiblyWhatTheScreenShowsAsThePreviewShowsIt) {
     constexpr int dpi = 150;
     // A dot at least 0.3 mm across, at the resolution it is read at.
@@ -390,6 +686,11 @@ TEST_F(PaperTest, ThePageShowsLegiblyWhatTheScreenShowsAsThePreviewShowsIt) {
         ASSERT_TRUE(view());
         Dialog* d = open();
         ASSERT_TRUE(d) << "the Print dialog fits the view to the frame";
+        expect_the_page_holds_the_preview("fitted at opening");
+        if (doc_get_param(prog().doc, param_lower_levels_count) == 0) {
+            click(*d, print_fit_button);
+            expect_the_page_holds_the_preview("after Auto Fit");
+        }
         const QRect frame = frame_on_screen();
         const int resolution = c.far.empty() ? dpi : dot_dpi;
         // The screen's colours: the page printed on the document's own
@@ -408,11 +709,14 @@ TEST_F(PaperTest, ThePageShowsLegiblyWhatTheScreenShowsAsThePreviewShowsIt) {
         const Page& page = pages[0];
 
         const Findings unread = illegible(shown[0], shown_grounds[0], page, grounds[0]);
+        if (unread.count) { shown[0].image.save("/tmp/dbg_shown.png"); page.image.save("/tmp/dbg_page.png"); grounds[0].image.save("/tmp/dbg_grounds.png"); shown_grounds[0].image.save("/tmp/dbg_sg.png"); }
         EXPECT_EQ(unread.count, 0) << "ink that reads on the screen's background does not on the page: "
                                    << unread.text();
         const Findings differ = unlike(preview, frame, page);
         EXPECT_EQ(differ.count, 0) << "the preview differs from the page: " << differ.text();
         EXPECT_EQ(beyond_printable(page), 0) << "printed beyond the printable rectangle";
+        EXPECT_EQ(expect_hatches_as_previewed(preview, frame, page, resolution), c.hatched)
+            << "hatched figures measured";
 
         // Each far object a dot of at least 0.3 mm where it lies.
         const Mapping m = page_mapping();

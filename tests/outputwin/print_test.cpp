@@ -3,11 +3,14 @@
 // (on a recording printer, and as a PDF read back with poppler), failures,
 // and what closing the dialog gives back.
 #include <QDir>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include "outputwin/print_dialog.h"
 #include "outputwin/print_job.h"
 #include "platform/draw_context.h"
+#include "files/open.h"
 #include "formats/whole_file.h"
 #include "objects/object_tables.h"
 #include "view/view_paint.h"
@@ -486,6 +490,51 @@ TEST_F(PrintTest, ASecondPrintCommandOpensNoSecondDialog) {
     ASSERT_TRUE(d);
     EXPECT_EQ(open(), d);
     EXPECT_EQ(app_find_modeless_dialogs(prog(), dlg_print).size(), 1u);
+}
+
+// The Print dialog shows the page frame without moving the view for good:
+// left without printing (Cancel, Esc, the close box) it gives the view back
+// as it was, pixel for pixel, also the first time a document is printed,
+// when the preview fits the diagram into the frame and centres it there.
+TEST_F(PrintTest, LeavingThePrintDialogWithoutPrintingLeavesTheViewAsItWas) {
+    struct Way {
+        const char* name;
+        std::function<void(Dialog&)> leave;
+    };
+    const Way ways[] = {
+        {"Cancel", [](Dialog& d) { click(d, 2); }},
+        {"Esc",
+         [](Dialog& d) {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(&d, &esc);
+         }},
+        {"the close box", [](Dialog& d) { d.close(); }},
+    };
+    int copies = 0;
+    for (const char* name : {"newname.vrn", "compute.vrn", "worldmap.vrn"}) {
+        const std::string file = path("view" + std::to_string(++copies) + ".vrn");
+        std::filesystem::copy_file(std::filesystem::path(VORNPAD_DATA_DIR) / name, file);
+        ASSERT_EQ(file_open_document(prog(), file), OpenResult::opened) << name;
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(name) + ", " + way.name);
+            const QImage before = canvas();
+            const ViewPosition at = view_get_position(prog());
+            Dialog* d = open();
+            ASSERT_TRUE(d);
+            way.leave(*d);
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(print_dialog());
+            EXPECT_EQ(view_get_position(prog()).x, at.x);
+            EXPECT_EQ(view_get_position(prog()).y, at.y);
+            EXPECT_EQ(view_get_position(prog()).zoom, at.zoom);
+            const QImage after = canvas();
+            ASSERT_EQ(after.size(), before.size());
+            int64_t differ = 0;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x) differ += after.pixel(x, y) != before.pixel(x, y);
+            EXPECT_EQ(differ, 0) << "pixels the view shows otherwise than before";
+        }
+    }
 }
 
 }  // namespace

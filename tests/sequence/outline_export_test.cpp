@@ -2,12 +2,16 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include "fakes/furniture.h"
 #include "files/file_io.h"
 #include "files/load.h"
 #include "files/save.h"
 #include "formats/codec.h"
+#include "links/link_tables.h"
 #include "sequence/outline_export.h"
+#include "sequence/sequence_builder.h"
 #include "sequence_fixture.h"
 #include "store/current_document.h"
 #include "store/export.h"
@@ -143,12 +147,12 @@ namespace vp {
 namespace {
 
 // The export says in the status window's messages how many objects of the
-// levels it holds it left out, and why: a chain on levels 1 and 2, two
-// objects linked to nothing and farther from the chain than the Min.
-// Distance, one marked No Print/Seq, one not of the colour the Sequence
-// Settings choose; an object of level 3, which the export does not reach,
-// is not counted. With every object in the outline it says nothing.
-TEST_F(OutlineExportTest, TheExportSaysHowManyObjectsOfItsLevelsItLeftOutAndWhy) {
+// document it left out, and why: a chain on levels 1 and 2, two objects
+// linked to nothing and farther from the chain than the Min. Distance, one
+// marked No Print/Seq, one not of the colour the Sequence Settings choose;
+// an object of level 3, where the outline has none, linked to nothing
+// either. With every object in the outline it says nothing.
+TEST_F(OutlineExportTest, TheExportSaysHowManyObjectsItLeftOutAndWhy) {
     test::TickerFurniture furniture;
     test::ScopedSlot<FurnitureService> slot{prog().services.furniture, &furniture};
     constexpr int32_t chosen = 9;
@@ -171,15 +175,15 @@ TEST_F(OutlineExportTest, TheExportSaysHowManyObjectsOfItsLevelsItLeftOutAndWhy)
 
     ASSERT_TRUE(export_outline_file(prog(), path("plan.txt")));
     const OutlineLeftOut left = export_left_out(prog());
-    EXPECT_EQ(left.levels, (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(left.objects, 8);
-    EXPECT_EQ(left.unreached, 2);
+    EXPECT_EQ(left.levels, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(left.objects, 9);
+    EXPECT_EQ(left.unreached, 3);
     EXPECT_EQ(left.marked, 1);
     EXPECT_EQ(left.filtered, 1);
     ASSERT_EQ(furniture.posts.size(), 1u);
     EXPECT_EQ(furniture.posts[0].kind, 0) << "a message of the ticker";
     EXPECT_EQ(furniture.posts[0].text,
-              "Outline: 4 of 8 objects of levels 1 and 2 left out (2 not linked and beyond Min. Distance, 1 marked "
+              "Outline: 5 of 9 objects of levels 1 to 3 left out (3 not linked and beyond Min. Distance, 1 marked "
               "No Print/Seq, 1 not of the Sequence Settings' colour or level)");
 
     // Linked into the chain, marked for the sequence and of its colour, all
@@ -188,12 +192,86 @@ TEST_F(OutlineExportTest, TheExportSaysHowManyObjectsOfItsLevelsItLeftOutAndWhy)
     link(4, 5);
     link(5, 6);
     link(6, 7);
+    link(7, 9);
     prog().doc.j.remove_all([](const JRec& o) { return o.id == 6; });
     object(6, 0, -5000).colour = chosen;
     doc_set_param(prog(), param_seq_selected_colour_only, 0);
     ASSERT_TRUE(export_outline_file(prog(), path("plan.txt")));
     EXPECT_EQ(export_left_out(prog()).total(), 0);
     EXPECT_EQ(furniture.posts.size(), 1u);
+}
+
+// Objects with links left out of the outline are named by where their
+// links come from: a loop of links that no chain leads into (on a level of
+// the outline or on one where it has nothing), a Dash link from the
+// outline, which the sequence does not follow, and links only from objects
+// left out. The chain 1 -> 2 starts the outline on level 1.
+TEST_F(OutlineExportTest, ObjectsWithLinksLeftOutAreNamedByWhereTheirLinksComeFrom) {
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        int32_t looped, dashed, behind;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"two objects linked only to each other",
+         [&] {
+             object(10, 20000, 0);
+             object(11, 21000, 0);
+             link(10, 11);
+             link(11, 10);
+         },
+         2, 0, 0, "Outline: 2 of 4 objects of level 1 left out (2 linked in a loop no chain leads into)"},
+        {"a loop on a level where the outline has nothing",
+         [&] {
+             object(10, 0, 0, 4);
+             object(11, 1000, 0, 4);
+             object(12, 2000, 0, 4);
+             link(10, 11);
+             link(11, 12);
+             link(12, 10);
+         },
+         3, 0, 0, "Outline: 3 of 5 objects of levels 1 and 4 left out (3 linked in a loop no chain leads into)"},
+        {"a Dash link from the outline and what hangs off it",
+         [&] {
+             object(10, 0, -5000);
+             object(11, 0, -9000);
+             link(2, 10, link_style_dash);
+             link(10, 11);
+         },
+         0, 1, 1,
+         "Outline: 2 of 4 objects of level 1 left out (1 linked to the outline only by Dash links, 1 linked only "
+         "from objects left out)"},
+        {"a loop the outline reaches only by a Dash link",
+         [&] {
+             object(10, 0, -5000);
+             object(11, 0, -9000);
+             link(2, 10, link_style_dash);
+             link(10, 11);
+             link(11, 10);
+         },
+         1, 1, 0,
+         "Outline: 2 of 4 objects of level 1 left out (1 linked in a loop no chain leads into, 1 linked to the "
+         "outline only by Dash links)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prog().doc.j.clear();
+        prog().doc.b.clear();
+        prog().doc.obj_seq.clear();
+        object(1, 0, 0);
+        object(2, 1000, 0);
+        link(1, 2);
+        c.build();
+        doc_set_param(prog(), param_seq_start_object, 1);
+        seq_start(prog());
+        const OutlineLeftOut left = export_left_out(prog());
+        EXPECT_EQ(left.unreached, 0);
+        EXPECT_EQ(left.looped, c.looped);
+        EXPECT_EQ(left.dashed, c.dashed);
+        EXPECT_EQ(left.behind, c.behind);
+        EXPECT_EQ(export_left_out_text(left), c.says);
+    }
 }
 
 }  // namespace

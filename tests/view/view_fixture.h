@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ public:
     void select_diagram_font(DrawContext&) override { calls.push_back("font"); }
     void draw_links_and_objects(DrawContext& dc, int32_t level, int32_t) override {
         log(dc, "objects " + std::to_string(level));
+        if (items) items(dc, level);
     }
     void draw_shapes(DrawContext& dc, int32_t level) override { log(dc, "shapes " + std::to_string(level)); }
     void draw_points(DrawContext& dc, int32_t level) override { log(dc, "points " + std::to_string(level)); }
@@ -91,6 +93,9 @@ public:
             if (i == id) return DrawnReach{DrawnReach::Kind::within, r};
         return DrawnReach{};
     }
+
+    // What it draws as a level's links and objects, when set.
+    std::function<void(DrawContext&, int32_t level)> items;
 
     void log(DrawContext& dc, const std::string& what) {
         calls.push_back(what);
