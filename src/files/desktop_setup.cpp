@@ -1,6 +1,5 @@
 #include "files/desktop_setup.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,6 +13,7 @@
 #include "files/spelling_service.h"
 #include "formats/codec.h"
 #include "formats/facts.h"
+#include "formats/whole_file.h"
 #include "platform/external_tools.h"
 #include "platform/message_box.h"
 #include "util/errors.h"
@@ -145,9 +145,18 @@ bool exists(const std::string& path) { return QFileInfo::exists(path_to_qstring(
 
 // Why the tool's copy of the file given is not at copy, or "" when it is.
 std::string not_copied(const std::string& given, const std::string& copy) {
-    QFile a(path_to_qstring(given)), b(path_to_qstring(copy));
-    if (!b.open(QIODevice::ReadOnly)) return util_format(file_not_made_format, {copy});
-    if (!a.open(QIODevice::ReadOnly) || a.readAll() != b.readAll()) return util_format(file_not_copied_format, {copy});
+    std::string copied, original;
+    try {
+        copied = read_whole_file(copy);
+    } catch (const FactError&) {
+        return util_format(file_not_made_format, {copy});
+    }
+    try {
+        original = read_whole_file(given);
+    } catch (const FactError&) {
+        return util_format(file_not_copied_format, {copy});
+    }
+    if (original != copied) return util_format(file_not_copied_format, {copy});
     return {};
 }
 
