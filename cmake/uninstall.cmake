@@ -5,7 +5,8 @@
 # Of each install it removes the files it wrote that still hold what it wrote
 # (a file changed since is kept, and named), then the folders it made that
 # are left empty, deepest first, then the record. Nothing the installs did
-# not write is touched.
+# not write is removed; a document type database built from a type it
+# removes is built again without it.
 cmake_minimum_required(VERSION 3.20)
 if(NOT RECORDS)
   message(FATAL_ERROR "usage: cmake -DRECORDS=<build>/installs [-DPREFIX=<prefix>] -P uninstall.cmake")
@@ -32,9 +33,32 @@ if(NOT records)
   return()
 endif()
 
+# A document type removed from a mime folder that holds a database built
+# from it (by the desktop's registration, or by the desktop itself) is taken
+# out of that database too: otherwise the desktop goes on calling *.vrn
+# files Vornpad documents, with the icon that is gone. A folder without a
+# database is left without one.
+function(refresh_mime_database mime)
+  if(NOT EXISTS "${mime}/mime.cache" OR NOT IS_DIRECTORY "${mime}/packages")
+    return()
+  endif()
+  find_program(update_mime update-mime-database)
+  if(NOT update_mime)
+    message(STATUS "Keeping the document types of ${mime} as they were built: update-mime-database "
+                   "(package shared-mime-info) is not installed to build them again")
+    return()
+  endif()
+  message(STATUS "Building the document types of ${mime} again")
+  execute_process(COMMAND "${update_mime}" "${mime}" RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE said)
+  if(NOT status EQUAL 0)
+    message(STATUS "update-mime-database ${mime} failed: ${said}")
+  endif()
+endfunction()
+
 foreach(record IN LISTS records)
   file(STRINGS "${record}" lines)
   set(folders "")
+  set(mime_databases "")
   foreach(line IN LISTS lines)
     if(line MATCHES "^prefix (.*)$")
       message(STATUS "Uninstalling from ${CMAKE_MATCH_1}")
@@ -48,12 +72,18 @@ foreach(record IN LISTS records)
       if(now STREQUAL hash)
         message(STATUS "Removing ${f}")
         file(REMOVE "${f}")
+        if(f MATCHES "^(.*/mime)/packages/[^/]+$")
+          list(APPEND mime_databases "${CMAKE_MATCH_1}")
+        endif()
       else()
         message(STATUS "Keeping ${f}: it was changed after the install")
       endif()
     elseif(line MATCHES "^folder (.*)$")
       list(APPEND folders "${CMAKE_MATCH_1}")
     endif()
+  endforeach()
+  foreach(mime IN LISTS mime_databases)
+    refresh_mime_database("${mime}")
   endforeach()
   list(SORT folders ORDER DESCENDING)
   foreach(d IN LISTS folders)

@@ -1,5 +1,6 @@
 #include "files/desktop_setup.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -258,6 +259,9 @@ bool file_unregister_desktop(FilesContext& p) {
         report_not_taken(menu_not_taken_format, menu, menu_args, {user_menu_entry()}, run);
         menu_out = false;
     }
+    // The entry the registration filled in the program folder goes with the
+    // menu's copy of it.
+    if (menu_out) QFile::remove(path_to_qstring(file_program_dir_path(p, desktop_entry_file)));
     bool type_out = run_reported(mime, mime_args, run);
     if (type_out && exists(user_mime_package())) {
         report_not_taken(type_not_taken_format, mime, mime_args, {type, user_mime_package()}, run);

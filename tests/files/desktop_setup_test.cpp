@@ -127,6 +127,7 @@ TEST_F(DesktopSetupTest, TheFileTypeIsInstalledAndOpenedByTheProgram) {
     QFile::remove(to_qstring(log("xdg-desktop-menu")));
     EXPECT_TRUE(file_unregister_desktop(prog()));
     EXPECT_FALSE(QFile::exists(to_qstring(menu_entry())));
+    EXPECT_FALSE(QFile::exists(to_qstring(path("org.vornpad.Vornpad.desktop"))));
     EXPECT_FALSE(QFile::exists(to_qstring(mime_package())));
     EXPECT_TRUE(boxes().shown.empty());
     EXPECT_EQ(read_bytes(log("xdg-mime")),

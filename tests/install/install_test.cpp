@@ -358,6 +358,26 @@ std::string read_file(const QString& name) {
     return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "<missing>";
 }
 
+TEST(InstallRecord, TheUninstallTakesItsDocumentTypeOutOfTheDatabaseBuiltFromIt) {
+    const QString update = QStandardPaths::findExecutable("update-mime-database");
+    if (update.isEmpty()) GTEST_SKIP() << "update-mime-database is not installed";
+    QTemporaryDir prefix;
+    const QString p = prefix.path();
+    const ToolRun inst = install_into(p);
+    ASSERT_EQ(inst.status, 0) << inst.output.toStdString();
+    // The desktop builds its database of document types from what the
+    // install put into share/mime/packages.
+    const ToolRun built = run(update, {p + "/share/mime"});
+    ASSERT_EQ(built.status, 0) << built.output.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(p + "/share/mime/text/x-vornpad.xml"));
+    const ToolRun un = uninstall_from(p);
+    ASSERT_EQ(un.status, 0) << un.output.toStdString();
+    // No trace of the type is left for the desktop to find.
+    EXPECT_FALSE(QFileInfo::exists(p + "/share/mime/text/x-vornpad.xml")) << un.output.toStdString();
+    EXPECT_FALSE(QString::fromStdString(read_file(p + "/share/mime/globs2")).contains("vrn"));
+}
+
+
 // Records, with the install's own functions, an earlier install into prefix
 // of an older version whose shipped data held files (names below
 // share/vornpad, with their bytes).
