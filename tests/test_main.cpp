@@ -2,9 +2,17 @@
 // offscreen platform, and a fresh program directory for the run. Figures are
 // drawn aliased, so that tests can compare the pixels on their edges; the
 // tests of antialiased drawing switch it on for themselves.
+//
+// The test programs built with VORNPAD_TESTS_UNDER_X run on an X server of
+// their own instead (tests/x_server.h), beside the X clients they use as
+// other programs; where those are not installed or the server does not
+// start, the program says so and ends with the code VORNPAD_TESTS_UNDER_X
+// names, which ctest counts as skipped.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 // Test programs of the scripts link no layer and draw nothing.
 #if __has_include("platform/draw_context.h")
@@ -12,8 +20,28 @@
 #define VORNPAD_TESTS_DRAW 1
 #endif
 
+#ifdef VORNPAD_TESTS_UNDER_X
+#include "x_server.h"
+#endif
+
 int main(int argc, char** argv) {
+#ifdef VORNPAD_TESTS_UNDER_X
+    if (const char* missing = vp::test::x_client_missing()) {
+        std::printf("SKIPPED: %s needs %s, which is not installed.\n", argv[0], missing);
+        return VORNPAD_TESTS_UNDER_X;
+    }
+    vp::test::OwnXServer x_server;
+    if (x_server.display().empty()) {
+        std::printf("SKIPPED: %s runs on an X server of its own, Xvfb (Debian package xvfb), "
+                    "which is not installed or did not start.\n",
+                    argv[0]);
+        return VORNPAD_TESTS_UNDER_X;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DISPLAY", QByteArray::fromStdString(x_server.display()));
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QTemporaryDir home;
     qputenv("VORNPAD_HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);

@@ -117,11 +117,11 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(logged(), "sudo apt-get update\n"
                         "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "
-                        "fonts-dejavu-core fonts-urw-base35\n");
+                        "fonts-dejavu-core fonts-urw-base35 xvfb xclip\n");
     QFile::remove(log());
     installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libxkbcommon-dev libgtest-dev libgmock-dev "
               "libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 "
-              "desktop-file-utils appstream shared-mime-info poppler-utils");
+              "desktop-file-utils appstream shared-mime-info poppler-utils xvfb xclip");
     std::tie(status, out) = run(source_dir + "/scripts/setup-deps", {}, true);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "");

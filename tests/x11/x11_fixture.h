@@ -1,0 +1,220 @@
+// The whole program on the X server of the test program (tests/x_server.h),
+// with the clipboard in each state a desktop leaves it in, and input
+// delivered as the X server delivers it: keys through the platform's entry
+// point, so that shortcuts and the editors' own keys compete as they do for
+// a user.
+#pragma once
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/every_item_fixture.h"
+#include "platform/clipboard.h"
+#include "store/params.h"
+
+namespace vp::test::x11 {
+
+using every_item::obj_a;
+using every_item::obj_b;
+using every_item::obj_far;
+using every_item::obj_rich;
+
+// What the clipboard holds when a paste comes.
+enum class ClipState {
+    none,               // nothing: emptied by the program
+    no_owner,           // the program that copied has ended, no clipboard manager kept its data
+    foreign_text,       // a line of text another program offers
+    foreign_long_text,  // 4 MiB of lines of text another program offers
+    pictures_only,      // a PNG picture another program offers, and nothing else
+    own_block,          // the program's own copied items
+};
+inline constexpr ClipState clip_states[] = {ClipState::none,          ClipState::no_owner,
+                                            ClipState::foreign_text,  ClipState::foreign_long_text,
+                                            ClipState::pictures_only, ClipState::own_block};
+inline const char* clip_state_name(ClipState s) {
+    switch (s) {
+    case ClipState::none: return "nothing";
+    case ClipState::no_owner: return "no owner";
+    case ClipState::foreign_text: return "foreign text";
+    case ClipState::foreign_long_text: return "4 MiB of foreign text";
+    case ClipState::pictures_only: return "a picture alone";
+    case ClipState::own_block: return "the program's own block";
+    }
+    return "?";
+}
+inline bool clip_state_is_text(ClipState s) {
+    return s == ClipState::foreign_text || s == ClipState::foreign_long_text;
+}
+
+// Another program that owns the clipboard: xclip, offering bytes as one
+// MIME type until it is ended.
+class ForeignOwner {
+public:
+    ForeignOwner(const QByteArray& bytes, const QString& type) {
+        xclip_.setProgram("xclip");
+        xclip_.setArguments({"-selection", "clipboard", "-quiet", "-t", type, "-i"});
+        xclip_.setStandardOutputFile(QProcess::nullDevice());
+        xclip_.setStandardErrorFile(QProcess::nullDevice());
+        xclip_.start();
+        xclip_.waitForStarted();
+        xclip_.write(bytes);
+        xclip_.closeWriteChannel();
+    }
+    ~ForeignOwner() { end(); }
+    ForeignOwner(const ForeignOwner&) = delete;
+    ForeignOwner& operator=(const ForeignOwner&) = delete;
+
+    // The program ends, its X connection with it.
+    void end() {
+        if (xclip_.state() == QProcess::NotRunning) return;
+        xclip_.terminate();
+        if (!xclip_.waitForFinished(5000)) xclip_.kill();
+        xclip_.waitForFinished(5000);
+    }
+
+private:
+    QProcess xclip_;
+};
+
+class ProgramOnX : public every_item::EveryItemTest {
+protected:
+    void SetUp() override {
+        EveryItemTest::SetUp();
+        // The diagram's first object starts the sequence the Analyzer reads.
+        doc_set_param(prog(), param_seq_start_object, obj_a);
+        file_clear_document_changed(prog());
+        // The program's own block: its Copy of object A.
+        send(mid_copy);
+        ASSERT_TRUE(serve_until([] { return clip_has_private_data(); }));
+        own_block_ = clip_get_private_data().value_or(std::string());
+        ASSERT_FALSE(own_block_.empty());
+        activate(window_.get());
+    }
+    void TearDown() override {
+        owner_.reset();
+        EveryItemTest::TearDown();
+    }
+
+    ViewWidget* view() { return dynamic_cast<ViewWidget*>(view_get_view_inst(prog())); }
+
+    // Puts the clipboard in a state and waits until the program sees it so.
+    void put_on_clipboard(ClipState s) {
+        owner_.reset();
+        QClipboard* cb = QApplication::clipboard();
+        switch (s) {
+        case ClipState::none: cb->clear(); break;
+        case ClipState::no_owner:
+            owner_ = std::make_unique<ForeignOwner>("copied by a program that has ended", "UTF8_STRING");
+            ASSERT_TRUE(serve_until([] { return clip_has_text(); })) << "xclip did not take the clipboard";
+            owner_->end();
+            break;
+        case ClipState::foreign_text:
+        case ClipState::foreign_long_text:
+            owner_ = std::make_unique<ForeignOwner>(foreign_text(s), "UTF8_STRING");
+            break;
+        case ClipState::pictures_only: owner_ = std::make_unique<ForeignOwner>(picture_png(), "image/png"); break;
+        case ClipState::own_block: clip_set_private_data(own_block_); break;
+        }
+        ASSERT_TRUE(serve_until([&] { return clipboard_shows(s); })) << clip_state_name(s);
+    }
+
+    // The text a foreign program offers in a state.
+    static QByteArray foreign_text(ClipState s) {
+        if (s == ClipState::foreign_text) return "words from another program";
+        QByteArray text;
+        for (int line = 0; text.size() < (4 << 20); ++line)
+            text += "line " + QByteArray::number(line) + " of a long text from another program\n";
+        return text;
+    }
+    static QByteArray picture_png() {
+        QImage picture(32, 24, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        picture.save(&out, "PNG");
+        return png;
+    }
+    // The data a drop of the state's contents brings.
+    std::unique_ptr<QMimeData> dropped_data(ClipState s) const {
+        auto d = std::make_unique<QMimeData>();
+        switch (s) {
+        case ClipState::none:
+        case ClipState::no_owner: break;
+        case ClipState::foreign_text:
+        case ClipState::foreign_long_text: d->setText(QString::fromUtf8(foreign_text(s))); break;
+        case ClipState::pictures_only: d->setData("image/png", picture_png()); break;
+        case ClipState::own_block:
+            d->setData(QString::fromLatin1(clip_private_mime), QByteArray::fromStdString(own_block_));
+            break;
+        }
+        return d;
+    }
+
+    // Whether the program's clipboard shows the state.
+    bool clipboard_shows(ClipState s) {
+        const QMimeData* d = QApplication::clipboard()->mimeData();
+        switch (s) {
+        case ClipState::none:
+        case ClipState::no_owner: return !d || d->formats().isEmpty();
+        case ClipState::foreign_text:
+        case ClipState::foreign_long_text: return d && d->text().toUtf8() == foreign_text(s);
+        case ClipState::pictures_only: return d && d->hasImage() && !d->hasText();
+        case ClipState::own_block: return clip_get_private_data() == own_block_;
+        }
+        return false;
+    }
+
+    // Makes the top-level window of w the active one, w its focus, as a
+    // click into it would.
+    static void activate(QWidget* w) {
+        QWidget* top = w->window();
+        if (QApplication::activeWindow() != top) {
+            top->raise();
+            top->activateWindow();
+            serve_until([top] { return QApplication::activeWindow() == top; });
+        }
+        w->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    }
+
+    // A key pressed and released on the widget, which has the focus, as the
+    // window system delivers keys: shortcuts first, then the widget.
+    static void key(QWidget* focus, Qt::Key k, Qt::KeyboardModifiers m) {
+        activate(focus);
+        QTest::keyClick(focus, k, m);
+        QCoreApplication::processEvents();
+    }
+    // Data dragged over a widget and dropped at its middle; for a scroll
+    // area, on its viewport, which takes its drops.
+    static void drop(QWidget* target, const QMimeData* data) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) return;
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+        if (!move.isAccepted()) return;
+        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+        QCoreApplication::processEvents();
+    }
+
+    std::string own_block_;
+    std::unique_ptr<ForeignOwner> owner_;
+};
+
+}  // namespace vp::test::x11
