@@ -100,6 +100,7 @@ protected:
         ASSERT_TRUE(serve_until([] { return clip_has_private_data(); }));
         own_block_ = clip_get_private_data().value_or(std::string());
         ASSERT_FALSE(own_block_.empty());
+        stamp_.winId();
         activate(window_.get());
     }
     void TearDown() override {
@@ -114,7 +115,10 @@ protected:
         owner_.reset();
         QClipboard* cb = QApplication::clipboard();
         switch (s) {
-        case ClipState::none: cb->clear(); break;
+        case ClipState::none:
+            bring_x_time();
+            cb->clear();
+            break;
         case ClipState::no_owner:
             owner_ = std::make_unique<ForeignOwner>("copied by a program that has ended", "UTF8_STRING");
             ASSERT_TRUE(serve_until([] { return clip_has_text(); })) << "xclip did not take the clipboard";
@@ -125,9 +129,25 @@ protected:
             owner_ = std::make_unique<ForeignOwner>(foreign_text(s), "UTF8_STRING");
             break;
         case ClipState::pictures_only: owner_ = std::make_unique<ForeignOwner>(picture_png(), "image/png"); break;
-        case ClipState::own_block: clip_set_private_data(own_block_); break;
+        case ClipState::own_block:
+            bring_x_time();
+            clip_set_private_data(own_block_);
+            break;
         }
         ASSERT_TRUE(serve_until([&] { return clipboard_shows(s); })) << clip_state_name(s);
+    }
+
+    // The X server takes the program's claim to the clipboard only when it
+    // is no older than the last owner's, and the program dates it with the
+    // last X event it had: a user's key or click brings one, the test's
+    // keys and clicks, delivered within the program, do not. A change of a
+    // window's title does.
+    void bring_x_time() {
+        stamp_.setWindowTitle(QString::number(++stamps_));
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+        }
     }
 
     // The text a foreign program offers in a state.
@@ -178,13 +198,18 @@ protected:
     }
 
     // Makes the top-level window of w the active one, w its focus, as a
-    // click into it would.
-    static void activate(QWidget* w) {
+    // click into it would. The X server, too, takes the program's request
+    // for the focus only when it is dated after the last change of focus.
+    void activate(QWidget* w) {
         QWidget* top = w->window();
-        if (QApplication::activeWindow() != top) {
+        for (int tries = 0; tries < 3 && QApplication::activeWindow() != top; ++tries) {
+            bring_x_time();
             top->raise();
             top->activateWindow();
-            serve_until([top] { return QApplication::activeWindow() == top; });
+            for (int i = 0; i < 50 && QApplication::activeWindow() != top; ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                QThread::msleep(2);
+            }
         }
         w->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
@@ -192,7 +217,7 @@ protected:
 
     // A key pressed and released on the widget, which has the focus, as the
     // window system delivers keys: shortcuts first, then the widget.
-    static void key(QWidget* focus, Qt::Key k, Qt::KeyboardModifiers m) {
+    void key(QWidget* focus, Qt::Key k, Qt::KeyboardModifiers m) {
         activate(focus);
         QTest::keyClick(focus, k, m);
         QCoreApplication::processEvents();
@@ -215,6 +240,8 @@ protected:
 
     std::string own_block_;
     std::unique_ptr<ForeignOwner> owner_;
+    QWidget stamp_;  // a window never shown, whose title brings X times
+    int stamps_ = 0;
 };
 
 }  // namespace vp::test::x11
