@@ -5,9 +5,11 @@
 #include <QTimer>
 
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "formats/codec.h"
+#include "formats/data_limits.h"
 #include "formats/facts.h"
 #include "platform/message_box.h"
 #include "util/context.h"
@@ -96,20 +98,22 @@ void dlgs_read_error_texts(const std::string& path, FactTable<ErrTextRec>& table
         void operator()(DlgRectLine&&) {}
         void operator()(LastRandomLine&&) {}
     } sink{table};
-    ErrorFileSection::consult(path, sink);
+    ErrorFileSection::consult(path, sink, data_limit_error_texts);
 }
 
 namespace {
 
 // The report of dlgs_error; with a name for its argument, the texts around
 // the name (the format and the error text, the program's 8-bit text) are
-// taken to UTF-8 with it.
-void report_error(std::string_view format, std::string_view arg, int err_no, bool name) {
+// taken to UTF-8 with it. The error text is filled with text_arg when one is
+// given, else with the argument.
+void report_error(std::string_view format, std::string_view arg, int err_no, bool name,
+                  std::optional<std::string> text_arg = std::nullopt) {
     hide_tool_tip();
-    const auto filled = [&](std::string_view f) {
-        return name ? util_format(cp1252_to_utf8(f), {arg}) : util_format(f, {arg});
+    const auto filled = [&](std::string_view f, std::string_view a) {
+        return name ? util_format(cp1252_to_utf8(f), {a}) : util_format(f, {a});
     };
-    const std::string message = filled(format);
+    const std::string message = filled(format, arg);
     if (err_no == 0) {
         show_error({message, name});
         return;
@@ -121,11 +125,18 @@ void report_error(std::string_view format, std::string_view arg, int err_no, boo
     } else {
         if (deferral_depth == 0) process_waiting_events();
         if (const ErrTextRec* rec = texts.first([&](const ErrTextRec& r) { return r.err_no == err_no; })) {
-            show_error({util_format("%s ErrNo=% %s", {message, err_no, filled(rec->text)}), name});
+            const std::string text = filled(rec->text, text_arg ? std::string_view(*text_arg) : arg);
+            show_error({util_format("%s ErrNo=% %s", {message, err_no, text}), name});
             return;
         }
     }
     show_error({util_format("%s ErrNo=%", {message, err_no}), name});
+}
+
+// A size as the report gives it: in MiB when it is a whole number of them.
+std::string size_text(uint64_t bytes) {
+    if (bytes % mib == 0) return util_format("% MiB", {int64_t(bytes / mib)});
+    return util_format("% bytes", {int64_t(bytes)});
 }
 
 }  // namespace
@@ -137,7 +148,10 @@ void dlgs_error_utf8(std::string_view format, std::string_view name, int err_no)
 }
 
 void dlgs_file_error(std::string_view format, std::string_view name, const FactError& e) {
-    report_error(format, e.file().empty() ? name : std::string_view(e.file()), e.number(), true);
+    // A file too large for its reader: the error text names the limit.
+    std::optional<std::string> limit;
+    if (e.size_limit()) limit = size_text(e.size_limit());
+    report_error(format, e.file().empty() ? name : std::string_view(e.file()), e.number(), true, limit);
 }
 
 DeferredReports::DeferredReports() { ++deferral_depth; }

@@ -45,7 +45,8 @@ void dlgs_error(std::string_view format, std::string_view arg, int err_no);
 void dlgs_error_utf8(std::string_view format, std::string_view name, int err_no);
 // The report of the file error e of reading or writing the file name
 // (format "Loading %s" or "Saving %s"): it names the file the error is about,
-// name unless the error names another (FactError::file).
+// name unless the error names another (FactError::file). The text of a file
+// refused as too large is filled with the most its reader takes ("4 MiB").
 void dlgs_file_error(std::string_view format, std::string_view name, const FactError& e);
 
 // While one of these is alive (the view paints), reports are kept instead of
@@ -69,7 +70,8 @@ std::string dlgs_error_file_path();
 // Appends the error texts of the file path to table, in file order. The file
 // is saved-fact text of the dialog services' first section (dlg_rect_, err_,
 // last_random_); only its err_ lines are kept. Raises FactError when the
-// file cannot be read or holds a line that is no fact of that section.
+// file cannot be read, is larger than data_limit_error_texts or holds a line
+// that is no fact of that section.
 void dlgs_read_error_texts(const std::string& path, FactTable<ErrTextRec>& table);
 
 }  // namespace vp
