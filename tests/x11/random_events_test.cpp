@@ -28,6 +28,7 @@
 #include "commands/menu_refresh.h"
 #include "files/open.h"
 #include "formats/whole_file.h"
+#include "furniture/label_box.h"
 #include "store/menu_state.h"
 #include "store/undo.h"
 #include "x11_fixture.h"
@@ -76,6 +77,7 @@ protected:
     // open, which run event loops of their own. (A timer does not fire
     // again while its last turn runs: each turn starts the next one's.)
     void run_over(const std::string& document, uint32_t seed, int count) {
+        leave_document();
         ASSERT_EQ(file_open_document(prog(), document), OpenResult::opened) << document;
         paint();
         random_.seed(seed);
@@ -93,6 +95,17 @@ protected:
     }
 
 private:
+    // The windows the events left are closed and their changes dropped, as
+    // a user answering No to the question to save them.
+    void leave_document() {
+        if (LabelBoxWindow* box = textbox_window(prog())) box->close_box();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != window_.get() && w->isVisible() && !w->inherits("QMenu") && w != status_window(prog()))
+                w->close();
+        QCoreApplication::processEvents();
+        file_clear_document_changed(prog());
+    }
+
     // One turn: the next event, where one may come now; at the end, the
     // windows the events left open are closed, one a turn.
     void next_turn() {
@@ -273,9 +286,11 @@ private:
         const int way = pick(3);
         std::string what;
         if (way < 2) {
+            // Events run while the clipboard settles: the front may change.
             settling_ = true;
             put_on_clipboard(s);
             settling_ = false;
+            front = front_window() ? front_window() : window_.get();
             QWidget* target = key_target(front);
             what = std::string(way == 0 ? "Ctrl+V" : "Shift+Insert") + " of " + clip_state_name(s) + " to " +
                    name_of(target);

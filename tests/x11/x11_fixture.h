@@ -1,8 +1,8 @@
 // The whole program on the X server of the test program (tests/x_server.h),
 // with the clipboard in each state a desktop leaves it in, and input
-// delivered as the X server delivers it: keys through the platform's entry
-// point, so that shortcuts and the editors' own keys compete as they do for
-// a user.
+// delivered as the window system delivers it (Qt Test's keys and clicks):
+// keys meet the shortcuts first, so that the main window's shortcuts and the
+// editors' own keys compete as they do for a user.
 #pragma once
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTest>
@@ -201,17 +202,20 @@ protected:
     // click into it would. The X server, too, takes the program's request
     // for the focus only when it is dated after the last change of focus.
     void activate(QWidget* w) {
-        QWidget* top = w->window();
-        for (int tries = 0; tries < 3 && QApplication::activeWindow() != top; ++tries) {
+        // The events that run meanwhile may take the window away.
+        const QPointer<QWidget> target(w), top(w->window());
+        for (int tries = 0; tries < 3 && top && QApplication::activeWindow() != top; ++tries) {
             bring_x_time();
+            if (!top) return;
             top->raise();
             top->activateWindow();
-            for (int i = 0; i < 50 && QApplication::activeWindow() != top; ++i) {
+            for (int i = 0; i < 50 && top && QApplication::activeWindow() != top; ++i) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
                 QThread::msleep(2);
             }
         }
-        w->setFocus(Qt::MouseFocusReason);
+        if (!target) return;
+        target->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
     }
 
@@ -224,15 +228,16 @@ protected:
     }
     // Data dragged over a widget and dropped at its middle; for a scroll
     // area, on its viewport, which takes its drops.
-    static void drop(QWidget* target, const QMimeData* data) {
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
+    static void drop(QWidget* into, const QMimeData* data) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(into)) into = area->viewport();
+        const QPointer<QWidget> target(into);
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted()) return;
+        if (!target || !enter.isAccepted()) return;
         QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &move);
-        if (!move.isAccepted()) return;
+        if (!target || !move.isAccepted()) return;
         QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &dropped);
         QCoreApplication::processEvents();
