@@ -4,15 +4,18 @@
 // tests of antialiased drawing switch it on for themselves.
 //
 // The test programs built with VORNPAD_TESTS_UNDER_X run on an X server of
-// their own instead (tests/x_server.h), beside the X clients they use as
-// other programs; where those are not installed or the server does not
-// start, the program says so and ends with the code VORNPAD_TESTS_UNDER_X
-// names, which ctest counts as skipped.
+// their own instead (tests/x_server.h); where Xvfb is not installed or does
+// not start, the program says so and ends with the code VORNPAD_TESTS_UNDER_X
+// names, which ctest counts as skipped. Such a program is also the other
+// program its tests need: run as "PROGRAM --own-clipboard TYPE" on their
+// server, it owns the clipboard with what it reads from its standard input
+// until it is ended.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string_view>
 
 // Test programs of the scripts link no layer and draw nothing.
 #if __has_include("platform/draw_context.h")
@@ -26,10 +29,8 @@
 
 int main(int argc, char** argv) {
 #ifdef VORNPAD_TESTS_UNDER_X
-    if (const char* missing = vp::test::x_client_missing()) {
-        std::printf("SKIPPED: %s needs %s, which is not installed.\n", argv[0], missing);
-        return VORNPAD_TESTS_UNDER_X;
-    }
+    if (argc == 3 && std::string_view(argv[1]) == vp::test::own_clipboard_option)
+        return vp::test::own_clipboard(argc, argv);
     vp::test::OwnXServer x_server;
     if (x_server.display().empty()) {
         std::printf("SKIPPED: %s runs on an X server of its own, Xvfb (Debian package xvfb), "

@@ -1,7 +1,9 @@
 // An X server of a test program's own, for the tests that need a real
 // clipboard (the offscreen platform's always has an owner): Xvfb, started on
 // a display number it picks itself and ended with the test program, even
-// when the program dies (the server is told to end with its parent).
+// when the program dies (the server is told to end with its parent). And the
+// other program that owns the clipboard on it: the test program itself, run
+// with own_clipboard_option.
 #pragma once
 
 #include <fcntl.h>
@@ -11,23 +13,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace vp::test {
-
-// The X clients the tests run as other programs: xclip owns the clipboard
-// for them. Answers the Debian package of the first one missing, or nullptr.
-inline const char* x_client_missing() {
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    for (size_t at = 0; at <= path.size();) {
-        size_t end = path.find(':', at);
-        if (end == std::string::npos) end = path.size();
-        if (::access((path.substr(at, end - at) + "/xclip").c_str(), X_OK) == 0) return nullptr;
-        at = end + 1;
-    }
-    return "xclip (Debian package xclip)";
-}
 
 class OwnXServer {
 public:
@@ -82,5 +79,25 @@ private:
     pid_t pid_ = -1;
     std::string display_;
 };
+
+// "PROGRAM --own-clipboard TYPE": the program owns the clipboard of the X
+// server its environment names, offering what it reads from its standard
+// input as TYPE ("text" for text, which Qt offers in all of X's text
+// formats), until it is ended; its end, with its X connection, leaves the
+// clipboard without an owner, as a program that copied and then quit.
+inline constexpr std::string_view own_clipboard_option = "--own-clipboard";
+
+inline int own_clipboard(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly)) return 1;
+    const QByteArray bytes = in.readAll();
+    const QString type = QString::fromLocal8Bit(argv[2]);
+    auto* data = new QMimeData;
+    if (type == "text") data->setText(QString::fromUtf8(bytes));
+    else data->setData(type, bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+    return app.exec();
+}
 
 }  // namespace vp::test

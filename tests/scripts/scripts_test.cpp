@@ -94,7 +94,7 @@ protected:
 constexpr const char* every_package =
     "cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libxkbcommon-dev libgtest-dev "
     "libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 desktop-file-utils appstream "
-    "shared-mime-info poppler-utils xvfb xclip";
+    "shared-mime-info poppler-utils xvfb";
 
 TEST_F(Scripts, SetupDepsWithoutSudoSaysWhatIsMissingAndHowToInstallItThenStops) {
     real("bash");
@@ -123,7 +123,7 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(logged(), "sudo apt-get update\n"
                         "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "
-                        "fonts-dejavu-core fonts-urw-base35 xvfb xclip\n");
+                        "fonts-dejavu-core fonts-urw-base35 xvfb\n");
     QFile::remove(log());
     installed(every_package);
     std::tie(status, out) = run(source_dir + "/scripts/setup-deps", {}, true);

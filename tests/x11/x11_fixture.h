@@ -24,6 +24,7 @@
 #include "app/every_item_fixture.h"
 #include "platform/clipboard.h"
 #include "store/params.h"
+#include "x_server.h"
 
 namespace vp::test::x11 {
 
@@ -59,19 +60,20 @@ inline bool clip_state_is_text(ClipState s) {
     return s == ClipState::foreign_text || s == ClipState::foreign_long_text;
 }
 
-// Another program that owns the clipboard: xclip, offering bytes as one
-// MIME type until it is ended.
+// Another program that owns the clipboard: this test program run as one
+// (tests/x_server.h), offering bytes as one type ("text", or a MIME type)
+// until it is ended.
 class ForeignOwner {
 public:
     ForeignOwner(const QByteArray& bytes, const QString& type) {
-        xclip_.setProgram("xclip");
-        xclip_.setArguments({"-selection", "clipboard", "-quiet", "-t", type, "-i"});
-        xclip_.setStandardOutputFile(QProcess::nullDevice());
-        xclip_.setStandardErrorFile(QProcess::nullDevice());
-        xclip_.start();
-        xclip_.waitForStarted();
-        xclip_.write(bytes);
-        xclip_.closeWriteChannel();
+        owner_.setProgram(QCoreApplication::applicationFilePath());
+        owner_.setArguments({QString::fromLatin1(own_clipboard_option), type});
+        owner_.setStandardOutputFile(QProcess::nullDevice());
+        owner_.setStandardErrorFile(QProcess::nullDevice());
+        owner_.start();
+        owner_.waitForStarted();
+        owner_.write(bytes);
+        owner_.closeWriteChannel();
     }
     ~ForeignOwner() { end(); }
     ForeignOwner(const ForeignOwner&) = delete;
@@ -79,14 +81,14 @@ public:
 
     // The program ends, its X connection with it.
     void end() {
-        if (xclip_.state() == QProcess::NotRunning) return;
-        xclip_.terminate();
-        if (!xclip_.waitForFinished(5000)) xclip_.kill();
-        xclip_.waitForFinished(5000);
+        if (owner_.state() == QProcess::NotRunning) return;
+        owner_.terminate();
+        if (!owner_.waitForFinished(5000)) owner_.kill();
+        owner_.waitForFinished(5000);
     }
 
 private:
-    QProcess xclip_;
+    QProcess owner_;
 };
 
 class ProgramOnX : public every_item::EveryItemTest {
@@ -121,13 +123,13 @@ protected:
             cb->clear();
             break;
         case ClipState::no_owner:
-            owner_ = std::make_unique<ForeignOwner>("copied by a program that has ended", "UTF8_STRING");
-            ASSERT_TRUE(serve_until([] { return clip_has_text(); })) << "xclip did not take the clipboard";
+            owner_ = std::make_unique<ForeignOwner>("copied by a program that has ended", "text");
+            ASSERT_TRUE(serve_until([] { return clip_has_text(); })) << "the other program did not take the clipboard";
             owner_->end();
             break;
         case ClipState::foreign_text:
         case ClipState::foreign_long_text:
-            owner_ = std::make_unique<ForeignOwner>(foreign_text(s), "UTF8_STRING");
+            owner_ = std::make_unique<ForeignOwner>(foreign_text(s), "text");
             break;
         case ClipState::pictures_only: owner_ = std::make_unique<ForeignOwner>(picture_png(), "image/png"); break;
         case ClipState::own_block:
