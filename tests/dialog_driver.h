@@ -142,4 +142,27 @@ auto while_modal(std::function<void(Dialog&)> act, Open open) {
     return result;
 }
 
+// Runs open(), which runs the modal dialog of the resource once other events
+// have run (a dialog that builds its contents first), and acts on that
+// dialog once it is up; whether it did. A dialog the action leaves open is
+// destroyed.
+template <class Open>
+bool when_modal_up(int resource, const std::function<void(Dialog&)>& act, Open open) {
+    bool acted = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        Dialog* d = running_modal();
+        if (acted || !d || d->resource_id() != resource) return;
+        acted = true;
+        poll.stop();
+        QPointer<Dialog> guard(d);
+        act(*d);
+        if (guard && !guard->ended()) guard->destroy();
+    });
+    poll.start();
+    open();
+    return acted;
+}
+
 }  // namespace vp::test

@@ -2,9 +2,20 @@
 // offscreen platform, and a fresh program directory for the run. Figures are
 // drawn aliased, so that tests can compare the pixels on their edges; the
 // tests of antialiased drawing switch it on for themselves.
+//
+// The test programs built with VORNPAD_TESTS_UNDER_X run on an X server of
+// their own instead (tests/x_server.h); where Xvfb is not installed or does
+// not start, the program says so and ends with the code VORNPAD_TESTS_UNDER_X
+// names, which ctest counts as skipped. Such a program is also the other
+// program its tests need: run as "PROGRAM --own-clipboard TYPE" on their
+// server, it owns the clipboard with what it reads from its standard input
+// until it is ended.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string_view>
 
 // Test programs of the scripts link no layer and draw nothing.
 #if __has_include("platform/draw_context.h")
@@ -12,8 +23,26 @@
 #define VORNPAD_TESTS_DRAW 1
 #endif
 
+#ifdef VORNPAD_TESTS_UNDER_X
+#include "x_server.h"
+#endif
+
 int main(int argc, char** argv) {
+#ifdef VORNPAD_TESTS_UNDER_X
+    if (argc == 3 && std::string_view(argv[1]) == vp::test::own_clipboard_option)
+        return vp::test::own_clipboard(argc, argv);
+    vp::test::OwnXServer x_server;
+    if (x_server.display().empty()) {
+        std::printf("SKIPPED: %s runs on an X server of its own, Xvfb (Debian package xvfb), "
+                    "which is not installed or did not start.\n",
+                    argv[0]);
+        return VORNPAD_TESTS_UNDER_X;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DISPLAY", QByteArray::fromStdString(x_server.display()));
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QTemporaryDir home;
     qputenv("VORNPAD_HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);

@@ -14,6 +14,7 @@
 #include "files/file_io.h"
 #include "files/settings.h"
 #include "formats/codec.h"
+#include "formats/data_limits.h"
 #include "platform/message_box.h"
 #include "formats/whole_file.h"
 #include "store/params.h"
@@ -109,10 +110,10 @@ void clist_load_index(AidsContext& p) {
         void operator()(ClistTopicRec&& r) { c.topics.append(std::move(r)); }
     };
     try {
-        ClistIndexSection::consult(path, Sink{c});
+        ClistIndexSection::consult(path, Sink{c}, data_limit_knowledge);
     } catch (const FactError& e) {
         c.index_unreadable = path;
-        dlgs_error_utf8("Loading %s", path, e.number());
+        dlgs_file_error("Loading %s", path, e);
     }
 }
 
@@ -214,7 +215,7 @@ std::optional<std::string> clist_find_list_file(const AidsContext& p, const std:
 
 std::string clist_read_list_file(AidsContext& p, const std::string& file) {
     if (std::optional<std::string> path = clist_find_list_file(p, file)) {
-        if (std::optional<std::string> text = file_read_text_file(*path)) return *text;
+        if (std::optional<std::string> text = file_read_text_file(*path, data_limit_knowledge)) return *text;
     }
     return file + std::string(clist_not_found_suffix);
 }
@@ -230,10 +231,11 @@ void clist_load_marks(AidsContext& p) {
     const std::string path = clist_marks_path(p);
     if (!file_exists(path)) return;
     try {
-        ClistMarksSection::consult(path, [&](ClistChecksRec&& r) { c.checks.append(std::move(r)); });
+        ClistMarksSection::consult(path, [&](ClistChecksRec&& r) { c.checks.append(std::move(r)); },
+                                   data_limit_check_marks);
     } catch (const FactError& e) {
         c.marks_unreadable = true;
-        dlgs_error_utf8("Loading %s", path, e.number());
+        dlgs_file_error("Loading %s", path, e);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "files/settings.h"
 #include "formats/codec.h"
 #include "formats/command_ids.h"
+#include "formats/data_limits.h"
 #include "platform/input_boxes.h"
 #include "platform/message_box.h"
 #include "formats/whole_file.h"
@@ -16,6 +17,7 @@
 #include "store/current_document.h"
 #include "store/params.h"
 #include "store/shell_service.h"
+#include "util/errors.h"
 #include "util/paths.h"
 #include "util/random.h"
 
@@ -99,10 +101,13 @@ std::string hint_with_slash(std::string s) {
 // randomly drawn place, up to the next line feed.
 std::optional<std::string> hint_random_line_of(AidsContext& p, const std::string& name) {
     std::string text;
+    // The rules name the file as a knowledge file stores names.
+    const std::string path = file_program_read_path(p, path_from_stored(name));
     try {
-        // The rules name the file as a knowledge file stores names.
-        text = read_whole_file(file_program_read_path(p, path_from_stored(name)));
-    } catch (...) {
+        text = read_whole_file(path, data_limit_knowledge);
+    } catch (const FactError& e) {
+        // A file that cannot be read gives no line; one too large is named.
+        if (e.number() == file_err_too_large) dlgs_file_error("Loading %s", path, e);
         return std::nullopt;
     }
     std::erase(text, '\r');

@@ -3,6 +3,7 @@
 #include "aids/context.h"
 #include "aids/hint_state.h"
 #include "files/settings.h"
+#include "formats/data_limits.h"
 #include "store/params.h"
 #include "util/errors.h"
 #include "util/paths.h"
@@ -40,10 +41,11 @@ void quest_load(AidsContext& p) {
     q.questions.clear();
     const std::string path = quest_file_path(p);
     try {
-        QuestionSection::consult(path, [&q](QuestionRec&& r) { q.questions.append(std::move(r)); });
+        QuestionSection::consult(path, [&q](QuestionRec&& r) { q.questions.append(std::move(r)); },
+                                 data_limit_knowledge);
     } catch (const FactError& e) {
         q.questions.clear();
-        dlgs_error_utf8("Loading %s", path, e.number());
+        dlgs_file_error("Loading %s", path, e);
     }
 }
 

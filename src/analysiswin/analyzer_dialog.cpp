@@ -20,6 +20,7 @@
 #include "files/file_io.h"
 #include "files/save.h"
 #include "files/spelling_service.h"
+#include "formats/data_limits.h"
 #include "links/label_boxes.h"
 #include "formats/codec.h"
 #include "formats/command_ids.h"
@@ -64,7 +65,8 @@ public:
         const std::string description = dlg_ ? dlg_->text(analyze_checklist) : std::string();
         std::optional<std::string> text;
         if (std::optional<std::string> file = clist_file_of(p_, description); file && !file->empty())
-            if (std::optional<std::string> path = clist_find_list_file(p_, *file)) text = file_read_text_file(*path);
+            if (std::optional<std::string> path = clist_find_list_file(p_, *file))
+                text = file_read_text_file(*path, data_limit_knowledge);
         if (!text) {
             msgbox_note(checklist_not_found);
             return {};
@@ -77,7 +79,7 @@ public:
     }
     std::optional<std::string> common_words() override {
         const std::string path = file_program_read_path(p_, common_words_file);
-        const std::optional<std::string> text = file_read_text_file(path);
+        const std::optional<std::string> text = file_read_text_file(path, data_limit_common_words);
         if (!text) {
             dlgs_error_utf8("Loading %s", path, 0);
             return std::nullopt;

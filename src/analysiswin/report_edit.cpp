@@ -90,7 +90,7 @@ void insert_long_line(QTextCursor& c, QStringView line) {
 
 }  // namespace
 
-ReportEdit::ReportEdit(QWidget* parent) : QPlainTextEdit(parent) {
+ReportEdit::ReportEdit(QWidget* parent) : PlainTextEditor(parent) {
     setObjectName("Analyze");
     setReadOnly(false);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -252,18 +252,13 @@ QMimeData* ReportEdit::createMimeDataFromSelection() const {
     return data;
 }
 
-void ReportEdit::insertFromMimeData(const QMimeData* source) {
-    if (!source || !source->hasText() || isReadOnly()) {
-        QPlainTextEdit::insertFromMimeData(source);
-        return;
-    }
+void ReportEdit::insert_pasted_text(const QString& text) {
     QTextCursor c = textCursor();
     c.beginEditBlock();
     c.removeSelectedText();
-    insert_text(c, source->text());
+    insert_text(c, text);
     c.endEditBlock();
     setTextCursor(c);
-    ensureCursorVisible();
 }
 
 // ---- the report of an analysis

@@ -16,10 +16,11 @@
 // the clipboard, a drag) the pieces are the one line again; a pasted or
 // dropped long line is cut into pieces too, and the caret keys, Backspace
 // and Delete pass over the break between two pieces as over no character.
+// Pastes and drops bring text alone (platform/plain_text_editor.h): data
+// without text leaves the report as it was.
 #pragma once
 
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QStringView>
 #include <QPointer>
 
@@ -28,12 +29,13 @@
 #include <utility>
 
 #include "analysis/analyses.h"
+#include "platform/plain_text_editor.h"
 
 namespace vp {
 
 inline constexpr int report_piece_chars = 4096;
 
-class ReportEdit : public QPlainTextEdit {
+class ReportEdit : public PlainTextEditor {
     Q_OBJECT
 
 public:
@@ -58,7 +60,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     QMimeData* createMimeDataFromSelection() const override;
-    void insertFromMimeData(const QMimeData* source) override;
+    void insert_pasted_text(const QString& text) override;
 
 private:
     // Text at the cursor, its long lines in pieces.

@@ -7,10 +7,12 @@
 
 #include "app/program.h"
 #include "formats/codec.h"
+#include "formats/data_limits.h"
 #include "platform/dialogs.h"
 #include "platform/event_target.h"
 #include "platform/window_help.h"
 #include "app/help_viewer.h"
+#include "util/errors.h"
 #include "util/paths.h"
 #include "util/tool_tip.h"
 #include "view/window_readers.h"
@@ -47,11 +49,14 @@ const HelpData& HelpAccess::data() {
     if (!data_) {
         data_.emplace();
         // Each data file: the user's own copy, else the shipped one. A file
-        // that cannot be read leaves what was read before it.
+        // that cannot be read leaves what was read before it; one refused as
+        // too large is named.
         for (std::string_view f : {help_topics_file, help_keywords_file, help_contexts_file}) {
+            const std::string path = file_program_read_path(prog_, std::string(help_folder) + "/" + std::string(f));
             try {
-                help_read_file(file_program_read_path(prog_, std::string(help_folder) + "/" + std::string(f)), *data_);
-            } catch (const FactError&) {
+                help_read_file(path, *data_);
+            } catch (const FactError& e) {
+                if (e.number() == file_err_too_large) dlgs_file_error("Loading %s", path, e);
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "files/file_io.h"
 #include "files/spelling_service.h"
 #include "formats/codec.h"
+#include "formats/data_limits.h"
 #include "formats/facts.h"
 #include "formats/whole_file.h"
 #include "platform/external_tools.h"
@@ -201,9 +202,9 @@ bool file_create_program_group(FilesContext& p, int32_t flag, const std::string&
     const std::string entry = file_program_dir_path(p, desktop_entry_file);
     std::string text;
     try {
-        text = file_read_whole(templ);
+        text = file_read_whole(templ, data_limit_knowledge);
     } catch (const FactError& e) {
-        dlgs_error_utf8("Loading %s", templ, e.number());
+        dlgs_file_error("Loading %s", templ, e);
         return false;
     }
     try {

@@ -1,4 +1,5 @@
 #include "files/file_io.h"
+#include "formats/data_limits.h"
 #include "formats/whole_file.h"
 
 #include <QDateTime>
@@ -53,18 +54,18 @@ constexpr std::string_view sample_file_name = "sample.txt";
 
 }  // namespace
 
-std::string file_read_whole(const std::string& name) {
-    std::string out = read_whole_file(file_normalize_name(name));
+std::string file_read_whole(const std::string& name, uint64_t most) {
+    std::string out = read_whole_file(file_normalize_name(name), most);
     out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
     return out;
 }
 
-std::optional<std::string> file_read_text_file(const std::string& name) {
+std::optional<std::string> file_read_text_file(const std::string& name, uint64_t most) {
     if (name.ends_with("untitled.txt")) return std::string();
     try {
-        return file_read_whole(name);
+        return file_read_whole(name, most);
     } catch (const FactError& e) {
-        dlgs_error_utf8("Loading %s", name, e.number());
+        dlgs_file_error("Loading %s", name, e);
         return std::nullopt;
     }
 }
@@ -146,7 +147,7 @@ std::string file_temp_file_name(FilesContext& p) {
     bool fresh = false;
     const std::string name = chosen.empty() ? private_temp_file(p, &fresh) : chosen;
     if (!fresh && file_exists(file_normalize_name(name))) return name;
-    const std::string sample = file_read_whole(file_program_read_path(p, sample_file_name));
+    const std::string sample = file_read_whole(file_program_read_path(p, sample_file_name), data_limit_knowledge);
     // The private file is new and empty: no copy of it is worth keeping.
     if (fresh)
         write_whole_file(name, file_text_with_crlf(sample));
@@ -222,7 +223,7 @@ std::string file_random_line(FilesContext& p, const std::string& name) {
         msgbox_note_utf8(name + " not found");
         return {};
     }
-    std::string t = file_read_whole(full);
+    std::string t = file_read_whole(full, data_limit_knowledge);
     while (!t.empty() && t.back() == '\n') t.pop_back();
     const int32_t r = util_random(int32_t(t.size()));
     const size_t lf = t.find('\n', size_t(r));

@@ -10,19 +10,23 @@
 // own failures say so.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "formats/data_limits.h"
 
 namespace vp {
 
 struct FilesContext;
 
-// The file's whole contents without carriage returns. Raises FactError.
-std::string file_read_whole(const std::string& name);
+// The file's whole contents without carriage returns; a file of more than
+// most bytes is refused unread (formats/data_limits.h). Raises FactError.
+std::string file_read_whole(const std::string& name, uint64_t most = no_size_limit);
 // The same, except that a name ending in "untitled.txt" reads as empty. A
 // failure is reported as "Loading %s"; nothing then.
-std::optional<std::string> file_read_text_file(const std::string& name);
+std::optional<std::string> file_read_text_file(const std::string& name, uint64_t most = no_size_limit);
 
 // The name of the ".BAK" copy of name: its extension (from the last '.' of
 // its file part) replaced by ".BAK", or ".BAK" appended.

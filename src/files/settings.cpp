@@ -9,6 +9,7 @@
 #include "files/menu_settings_service.h"
 #include "files/save.h"
 #include "formats/codec.h"
+#include "formats/data_limits.h"
 #include "platform/message_box.h"
 #include "store/menu_state.h"
 #include "store/object_defaults.h"
@@ -50,7 +51,7 @@ void file_read_settings(FilesContext& p, const std::string& path) {
         }
         void operator()(SettingListRec&& r) { s.i2.append(std::move(r)); }
     } sink{p.settings};
-    SettingsSection::consult(path, sink);
+    SettingsSection::consult(path, sink, data_limit_settings);
 }
 
 std::vector<std::string> file_write_settings(const FilesContext& p, const std::string& path) {
@@ -144,7 +145,7 @@ void file_load_settings(FilesContext& p) {
         file_read_settings(p, path);
         p.settings.read_ok = true;
     } catch (const FactError& e) {
-        dlgs_error_utf8("Loading %s", path, e.number());
+        dlgs_file_error("Loading %s", path, e);
         // Whatever was read before the bad line is dropped: the run goes on
         // with every setting at its default, and the file stays as it is.
         p.settings.i1.clear();

@@ -86,10 +86,18 @@ public:
         backup_ = std::move(backup);
         return *this;
     }
+    // For a file refused as larger than its reader takes (7223,
+    // formats/data_limits.h): the most bytes the reader takes; 0 otherwise.
+    uint64_t size_limit() const { return size_limit_; }
+    FactError& beyond(uint64_t limit) {
+        size_limit_ = limit;
+        return *this;
+    }
 
 private:
     int number_;
     std::string backup_;
+    uint64_t size_limit_ = 0;
 };
 
 inline constexpr int fact_err_single_kind = 1041;

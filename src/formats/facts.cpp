@@ -365,7 +365,8 @@ int open_regular_file(const std::string& path) {
     return fd;
 }
 
-void for_each_file_block(const std::string& path, const std::function<void(const char*, size_t)>& f) {
+void for_each_file_block(const std::string& path, const std::function<void(const char*, size_t)>& f,
+                         uint64_t most) {
     const int fd = open_regular_file(path);
     struct Closer {
         int fd;
@@ -376,8 +377,10 @@ void for_each_file_block(const std::string& path, const std::function<void(const
     // (settings, error texts, knowledge files) are a few kilobytes.
     struct stat st;
     const size_t file_size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? size_t(st.st_size) : 0;
+    if (file_size > most) throw FactError(file_err_too_large).beyond(most);
     const size_t buf_size = std::clamp<size_t>(file_size + 1, 4096, size_t(1) << 20);
     const std::unique_ptr<char[]> buf(new char[buf_size]);
+    uint64_t read = 0;
     for (;;) {
         ssize_t n = ::read(fd, buf.get(), buf_size);
         if (n < 0) {
@@ -385,15 +388,17 @@ void for_each_file_block(const std::string& path, const std::function<void(const
             throw FactError(file_error_number(path, errno, false));
         }
         if (n == 0) break;
+        read += uint64_t(n);
+        if (read > most) throw FactError(file_err_too_large).beyond(most);
         f(buf.get(), size_t(n));
     }
 }
 
 }  // namespace facts_detail
 
-std::string read_whole_file(const std::string& path) {
+std::string read_whole_file(const std::string& path, uint64_t most) {
     std::string out;
-    facts_detail::for_each_file_block(path, [&](const char* data, size_t n) { out.append(data, n); });
+    facts_detail::for_each_file_block(path, [&](const char* data, size_t n) { out.append(data, n); }, most);
     return out;
 }
 

@@ -32,7 +32,7 @@
 //   1411 a line longer than any real file holds
 //   7000 + n  the file cannot be opened or created (n as the platform
 //        numbers it: 2 no such file, 3 no such folder, 5 access denied,
-//        32 in use)
+//        32 in use, 223 larger than its reader takes: formats/data_limits.h)
 #pragma once
 
 #include <charconv>
@@ -50,6 +50,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "formats/data_limits.h"
 #include "formats/fact_table.h"
 #include "formats/whole_file.h"
 
@@ -241,8 +242,11 @@ std::string_view take_name(Cursor& c);
 // FactError 7000 + n.
 int open_regular_file(const std::string& path);
 // Feeds every block of a regular file to f, in order; raises FactError
-// 7000 + n.
-void for_each_file_block(const std::string& path, const std::function<void(const char*, size_t)>& f);
+// 7000 + n. A file of more than most bytes is refused (file_err_too_large):
+// before a byte is read when the system tells its size, else (a file that
+// grows while it is read) once the blocks reach the limit.
+void for_each_file_block(const std::string& path, const std::function<void(const char*, size_t)>& f,
+                         uint64_t most = no_size_limit);
 
 // The first line feed or carriage return in [p, end), or end: one pass
 // over the bytes, sixteen at a time where the processor allows.
@@ -319,9 +323,9 @@ void for_each_line(std::string_view text, Fn&& line_fn) {
     s.finish();
 }
 template <class Fn>
-void for_each_file_line(const std::string& path, Fn&& line_fn) {
+void for_each_file_line(const std::string& path, Fn&& line_fn, uint64_t most = no_size_limit) {
     LineSplitter<std::remove_reference_t<Fn>> s(line_fn);
-    for_each_file_block(path, [&](const char* data, size_t n) { s.feed(data, n); });
+    for_each_file_block(path, [&](const char* data, size_t n) { s.feed(data, n); }, most);
     s.finish();
 }
 
@@ -380,10 +384,11 @@ struct FactSection {
         facts_detail::for_each_line(text, [&](std::string_view line) { parse_line(line, sink); });
     }
 
-    // Reads a file; raises FactError (7000 + n when it cannot be opened).
+    // Reads a file; raises FactError (7000 + n when it cannot be opened, or
+    // holds more than most bytes).
     template <class Sink>
-    static void consult(const std::string& path, Sink&& sink) {
-        facts_detail::for_each_file_line(path, [&](std::string_view line) { parse_line(line, sink); });
+    static void consult(const std::string& path, Sink&& sink, uint64_t most = no_size_limit) {
+        facts_detail::for_each_file_line(path, [&](std::string_view line) { parse_line(line, sink); }, most);
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "formats/data_limits.h"
 #include "formats/help_data.h"
 
 namespace vp {
@@ -14,9 +15,10 @@ void help_read_file(const std::string& path, HelpData& data) {
         void operator()(HelpPopupRec&& r) { d.popups.append(std::move(r)); }
     } sink{data};
     try {
-        HelpSection::consult(path, sink);
+        HelpSection::consult(path, sink, data_limit_help);
     } catch (const FactError& e) {
-        throw FactError(e.number(), path);
+        FactError named(e.number(), path);
+        throw named.beyond(e.size_limit());
     }
 }
 

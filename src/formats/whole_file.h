@@ -6,8 +6,11 @@
 // as Qt gives them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "formats/data_limits.h"
 
 class QFile;
 
@@ -20,8 +23,9 @@ bool open_file_for_reading(QFile& file, const std::string& path);
 
 // The whole contents of a regular file. Anything that is not a regular file
 // (a folder, a named pipe, a device) is refused without waiting on it, as
-// access denied. Raises FactError.
-std::string read_whole_file(const std::string& path);
+// access denied, and so is a file of more than most bytes, unread, as too
+// large (formats/data_limits.h). Raises FactError.
+std::string read_whole_file(const std::string& path, uint64_t most = no_size_limit);
 
 // Writes bytes as the whole file, replacing it atomically: a failed write
 // leaves the earlier file whole. Only a regular file is replaced (through a

@@ -4,6 +4,8 @@
 // gestures call.
 #pragma once
 
+#include <memory>
+
 #include "interaction/hit_grid.h"
 #include "interaction/mouse_state.h"
 #include "properties/context.h"
@@ -16,6 +18,7 @@ class ItemDialogsService;    // interaction/item_dialogs_service.h
 class ListPrompter;          // interaction/mouse_ports.h
 class MenuPresenter;         // interaction/mouse_ports.h
 class MouseClock;            // interaction/mouse_ports.h
+class WindowsToOpen;         // interaction/open_windows.h
 
 #define VP_SLOTS_INTERACTION(X) \
     X(ItemDialogsService, item_dialogs) \
@@ -68,6 +71,11 @@ struct InteractionContext : virtual PropertiesContext, virtual SequenceContext {
     MouseState mouse;
     // A cache of the hit test, which is a query on a const context.
     mutable InteractionState interaction;
+    // The windows an Open Windows still opens from the event loop, and the
+    // time one turn of it takes before it lets events run (a test sets 0:
+    // one window a turn).
+    std::shared_ptr<WindowsToOpen> windows_to_open;
+    int open_windows_slice_ms = 50;
 };
 
 }  // namespace vp

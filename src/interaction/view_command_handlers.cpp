@@ -11,6 +11,7 @@
 #include "interaction/context.h"
 #include "interaction/level_shift.h"
 #include "interaction/mark_operations.h"
+#include "interaction/open_windows.h"
 #include "links/link_defaults.h"
 #include "marking/arrange.h"
 #include "marking/change_property.h"
@@ -279,7 +280,7 @@ void open_windows(InteractionContext& p, int32_t param) {
             for (const BRec& b : doc_each_link_from(p.doc, m.id))
                 if (const JRec* o = doc_first_object(p.doc, b.to); o && opens_window(*o)) targets.push_back(*o);
     }
-    for (const JRec& o : targets) run_object_action(p, o.action, o.id, o.ext);
+    open_object_windows(p, std::move(targets));
 }
 
 // Group Shapes: two marked shapes at least.

@@ -26,6 +26,7 @@
 #include "platform/dialog_widgets.h"
 #include "platform/event_target.h"
 #include "platform/message_box.h"
+#include "platform/plain_text_editor.h"
 
 namespace vp {
 namespace {
@@ -275,7 +276,7 @@ QWidget* Dialog::make_control(const ControlTemplate& c) {
     case ControlKind::radio: w = new QRadioButton(text, this); break;
     case ControlKind::edit:
         if (c.multiline) {
-            auto* edit = new QPlainTextEdit(text, this);
+            auto* edit = new PlainTextEditor(text, this);
             edit->setReadOnly(c.readonly);
             edit->setLineWrapMode(QPlainTextEdit::NoWrap);
             w = edit;

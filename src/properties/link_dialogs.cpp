@@ -3,6 +3,7 @@
 #include "dialogs/dialog_registry.h"
 #include "files/file_io.h"
 #include "files/furniture_service.h"
+#include "formats/data_limits.h"
 #include "links/link_defaults.h"
 #include "links/link_tables.h"
 #include "formats/command_ids.h"
@@ -33,7 +34,7 @@ constexpr size_t always_label_setting = 3;
 std::vector<std::string> link_relate_labels(PropertiesContext& p) {
     const std::string path = file_program_read_path(p, link_relate_file);
     if (!file_exists(path)) return {};
-    const std::optional<std::string> text = file_read_text_file(path);
+    const std::optional<std::string> text = file_read_text_file(path, data_limit_knowledge);
     if (!text) return {};
     return util_sort_strings(util_split(*text, '\n'));
 }

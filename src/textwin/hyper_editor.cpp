@@ -342,11 +342,14 @@ void HyperEditor::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 bool HyperEditor::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasFormat(QString::fromLatin1(hypertext_mime_type)) || source->hasText();
+    return source && (source->hasFormat(QString::fromLatin1(hypertext_mime_type)) || source->hasText());
 }
 
+// Data that holds neither hypertext nor text (a picture, or nothing, as the
+// clipboard offers when no program owns it) leaves the text and its
+// selection as they were.
 void HyperEditor::insertFromMimeData(const QMimeData* source) {
-    if (isReadOnly()) return;
+    if (isReadOnly() || !canInsertFromMimeData(source)) return;
     std::string stored;
     if (source->hasFormat(QString::fromLatin1(hypertext_mime_type))) {
         const QByteArray b = source->data(QString::fromLatin1(hypertext_mime_type));

@@ -10,6 +10,7 @@
 #include "files/file_names.h"
 #include "formats/codec.h"
 #include "formats/command_ids.h"
+#include "formats/data_limits.h"
 #include "platform/dialogs.h"
 #include "formats/facts.h"
 #include "platform/external_tools.h"
@@ -128,9 +129,10 @@ bool tw_open_insert_dialog(TextwinContext& p, QWidget* parent) {
     const std::string path = file_program_read_path(p, insert_file);
     std::vector<InsertItem> items;
     try {
-        InsertSection::consult(path, [&](InsertFact&& f) { items.push_back(InsertItem{f.type, std::move(f.text)}); });
+        InsertSection::consult(
+            path, [&](InsertFact&& f) { items.push_back(InsertItem{f.type, std::move(f.text)}); }, data_limit_knowledge);
     } catch (const FactError& e) {
-        dlgs_error_utf8("Loading %s", path, e.number());
+        dlgs_file_error("Loading %s", path, e);
         return false;
     }
     for (InsertItem& i : tw_ansi_items()) items.push_back(std::move(i));

@@ -55,11 +55,14 @@ QMimeData* RichEdit::createMimeDataFromSelection() const {
 }
 
 bool RichEdit::canInsertFromMimeData(const QMimeData* source) const {
+    if (!source) return false;
     return source->hasText() || source->hasHtml() || source->hasFormat(rtf_mime) || source->hasFormat(rtf_mime_alt);
 }
 
+// Data that holds none of these (a picture, or nothing, as the clipboard
+// offers when no program owns it) leaves the text as it was.
 void RichEdit::insertFromMimeData(const QMimeData* source) {
-    if (isReadOnly()) return;
+    if (isReadOnly() || !canInsertFromMimeData(source)) return;
     QTextCursor c = textCursor();
     QByteArray rtf = rtf_of(source);
     // What browsers and office programs offer, HTML, is pasted as the rich

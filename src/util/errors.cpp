@@ -5,9 +5,11 @@
 #include <QTimer>
 
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "formats/codec.h"
+#include "formats/data_limits.h"
 #include "formats/facts.h"
 #include "platform/message_box.h"
 #include "util/context.h"
@@ -96,7 +98,7 @@ void dlgs_read_error_texts(const std::string& path, FactTable<ErrTextRec>& table
         void operator()(DlgRectLine&&) {}
         void operator()(LastRandomLine&&) {}
     } sink{table};
-    ErrorFileSection::consult(path, sink);
+    ErrorFileSection::consult(path, sink, data_limit_error_texts);
 }
 
 namespace {
@@ -134,6 +136,12 @@ void report_error(std::string_view format, std::string_view arg, int err_no, boo
     report_filled(filled(format), filled, err_no, name);
 }
 
+// A size as the report gives it: in MiB when it is a whole number of them.
+std::string size_text(uint64_t bytes) {
+    if (bytes % mib == 0) return util_format("% MiB", {int64_t(bytes / mib)});
+    return util_format("% bytes", {int64_t(bytes)});
+}
+
 }  // namespace
 
 void dlgs_error(std::string_view format, std::string_view arg, int err_no) { report_error(format, arg, err_no, false); }
@@ -143,12 +151,18 @@ void dlgs_error_utf8(std::string_view format, std::string_view name, int err_no)
 }
 
 void dlgs_file_error(std::string_view format, std::string_view name, const FactError& e) {
-    if (e.backup().empty()) return report_error(format, name, e.number(), true);
-    // The error text is the copy's.
-    const std::string message =
-        util_format(cp1252_to_utf8(dlgs_backup_refused_format), {name, e.backup()});
-    report_filled(message, [&](std::string_view f) { return util_format(cp1252_to_utf8(f), {e.backup()}); },
-                  e.number(), true);
+    if (!e.backup().empty()) {
+        // The error text is the copy's.
+        const std::string message = util_format(cp1252_to_utf8(dlgs_backup_refused_format), {name, e.backup()});
+        report_filled(message, [&](std::string_view f) { return util_format(cp1252_to_utf8(f), {e.backup()}); },
+                      e.number(), true);
+        return;
+    }
+    if (e.size_limit() == 0) return report_error(format, name, e.number(), true);
+    // A file too large for its reader: the error text names the limit.
+    const std::string limit = size_text(e.size_limit());
+    report_filled(util_format(cp1252_to_utf8(format), {name}),
+                  [&](std::string_view f) { return util_format(cp1252_to_utf8(f), {limit}); }, e.number(), true);
 }
 
 DeferredReports::DeferredReports() { ++deferral_depth; }

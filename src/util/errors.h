@@ -49,6 +49,8 @@ void dlgs_error_utf8(std::string_view format, std::string_view name, int err_no)
 // report says so, naming the file and its copy, with the copy's error:
 //     "File a.txt was not saved: its backup copy a.BAK could not be made
 //      ErrNo=7005 Access was denied. ..."
+// The text of a file refused as too large is filled with the most its
+// reader takes ("4 MiB").
 void dlgs_file_error(std::string_view format, std::string_view name, const FactError& e);
 inline constexpr std::string_view dlgs_backup_refused_format = "File %s was not saved: its backup copy %s could not be made";
 
@@ -73,7 +75,8 @@ std::string dlgs_error_file_path();
 // Appends the error texts of the file path to table, in file order. The file
 // is saved-fact text of the dialog services' first section (dlg_rect_, err_,
 // last_random_); only its err_ lines are kept. Raises FactError when the
-// file cannot be read or holds a line that is no fact of that section.
+// file cannot be read, is larger than data_limit_error_texts or holds a line
+// that is no fact of that section.
 void dlgs_read_error_texts(const std::string& path, FactTable<ErrTextRec>& table);
 
 }  // namespace vp

@@ -2,6 +2,7 @@
 
 #include "files/file_io.h"
 #include "formats/codec.h"
+#include "formats/data_limits.h"
 #include "formats/facts.h"
 #include "util/errors.h"
 #include "util/letters.h"
@@ -87,10 +88,10 @@ bool spell_learn_word(const std::string& path, std::string_view word) {
     std::string text;
     if (QFileInfo::exists(path_to_qstring(file_normalize_name(path)))) {
         try {
-            text = file_read_whole(path);
+            text = file_read_whole(path, data_limit_custom_words);
         } catch (const FactError& e) {
             // A dictionary that cannot be read is not replaced by one word.
-            dlgs_error_utf8("Loading %s", path, e.number());
+            dlgs_file_error("Loading %s", path, e);
             return false;
         }
     }

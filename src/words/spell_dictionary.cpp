@@ -10,6 +10,7 @@
 
 #include "files/file_io.h"
 #include "formats/codec.h"
+#include "formats/data_limits.h"
 #include "formats/facts.h"
 #include "formats/whole_file.h"
 #include "util/errors.h"
@@ -66,30 +67,38 @@ void SpellDictionary::load_custom() {
     file_create_if_missing(files_.custom, "");
     // A custom dictionary that cannot be read counts as empty until the
     // next unload, so that its report is not repeated at every word.
-    custom_ = text_lower(file_read_text_file(files_.custom).value_or(std::string()));
+    custom_ = text_lower(file_read_text_file(files_.custom, data_limit_custom_words).value_or(std::string()));
 }
 
 void SpellDictionary::load_main() {
     if (common_) return;
-    std::optional<std::string> common = file_read_text_file(files_.common_words);
-    if (!common) return;  // reported; the next load tries again
-    common_ = std::move(*common);
+    try {
+        common_ = file_read_whole(files_.common_words, data_limit_common_words);
+    } catch (const FactError& e) {
+        dlgs_file_error("Loading %s", files_.common_words, e);
+        // A list too large to search at every word counts as empty until the
+        // next unload, so that its report is not repeated at every word;
+        // another failure is tried again at the next load.
+        if (e.number() != file_err_too_large) return;
+        common_ = std::string();
+    }
     // A list that is there but empty would make every word unknown without
     // a word: it is reported as a damaged one is.
     for (const std::string* f : {&files_.word_list, &files_.rules, &files_.common_words})
         file_report_empty_data_file(*f);
     open_word_list();
     try {
-        RulesSection::consult(files_.rules, [this](auto&& rec) {
+        const auto keep = [this](auto&& rec) {
             using R = std::decay_t<decltype(rec)>;
             if constexpr (std::is_same_v<R, SpellPrefixRule>) prefixes_.append(std::move(rec));
             else if constexpr (std::is_same_v<R, SpellSuffixRule>) suffixes_.append(std::move(rec));
             else if constexpr (std::is_same_v<R, SpellLangPara>) languages_.append(std::move(rec));
             else if constexpr (std::is_same_v<R, SpellMsg>) messages_.append(std::move(rec));
             else prev_word_.append(std::move(rec));
-        });
+        };
+        RulesSection::consult(files_.rules, keep, data_limit_spell_rules);
     } catch (const FactError& e) {
-        dlgs_error_utf8("Loading %s", files_.rules, e.number());
+        dlgs_file_error("Loading %s", files_.rules, e);
     }
 
     const int32_t language = language_ ? language_() : 0;
@@ -114,6 +123,12 @@ void SpellDictionary::load_main() {
 }
 
 void SpellDictionary::open_word_list() {
+    // A word list larger than its kind's limit is neither indexed nor read.
+    if (QFileInfo(path_to_qstring(files_.word_list)).size() > qint64(data_limit_word_list)) {
+        word_list_.reset();
+        dlgs_file_error("Loading %s", files_.word_list, FactError(file_err_too_large).beyond(data_limit_word_list));
+        return;
+    }
     load_index();
     if (auto file = std::make_unique<QFile>(); open_file_for_reading(*file, files_.word_list)) {
         word_list_ = std::move(file);
@@ -132,7 +147,8 @@ void SpellDictionary::load_index() {
     }
     FactTable<SpellIndexRec> read;
     try {
-        IndexSection::consult(files_.index, [&read](SpellIndexRec&& r) { read.append(std::move(r)); });
+        IndexSection::consult(
+            files_.index, [&read](SpellIndexRec&& r) { read.append(std::move(r)); }, data_limit_spell_index);
     } catch (const FactError&) {
         read.clear();
     }
@@ -146,10 +162,10 @@ void SpellDictionary::load_index() {
 void SpellDictionary::build_index() {
     std::string text;
     try {
-        text = read_whole_file(files_.word_list);
+        text = read_whole_file(files_.word_list, data_limit_word_list);
     } catch (const FactError& e) {
         // Nothing to index: the index file keeps what it held.
-        dlgs_error_utf8("Loading %s", files_.word_list, e.number());
+        dlgs_file_error("Loading %s", files_.word_list, e);
         return;
     }
     // Each key's first place in the file, as a byte offset.

@@ -5,6 +5,7 @@
 
 #include "files/file_io.h"
 #include "formats/codec.h"
+#include "formats/data_limits.h"
 #include "util/lists.h"
 #include "util/tokens.h"
 #include "util/utf8_chars.h"
@@ -61,7 +62,7 @@ std::optional<std::vector<std::string>> index_words(int32_t mode, std::string_vi
                                                     const std::function<bool(std::string_view)>& check,
                                                     const IndexGoOn& go_on) {
     if (mode < index_by_frequency || mode > index_unknown_words) return std::nullopt;
-    const std::optional<std::string> common = file_read_text_file(common_words_file);
+    const std::optional<std::string> common = file_read_text_file(common_words_file, data_limit_common_words);
     if (!common) return std::nullopt;
     const std::optional<std::vector<IndexedWord>> words = index_build(text, cp1252_to_utf8(*common), go_on);
     if (!words) return std::nullopt;

@@ -11,6 +11,7 @@
 #include "files/settings.h"
 #include "files/text_file_window_service.h"
 #include "formats/codec.h"
+#include "formats/data_limits.h"
 #include "interaction/child_objects.h"
 #include "platform/clipboard.h"
 #include "formats/command_ids.h"
@@ -21,6 +22,7 @@
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 #include "textwin/textwin_state.h"
+#include "util/errors.h"
 #include "util/letters.h"
 #include "util/utf8_chars.h"
 #include "util/lists.h"
@@ -318,7 +320,9 @@ std::string spell_random_item(WordswinContext& p, Dialog& win, int32_t row) {
     const std::string path = file.empty() ? file : clist_find_list_file(p, file).value_or(path_from_stored(file));
     try {
         return file_random_line(p, path);
-    } catch (const FactError&) {
+    } catch (const FactError& e) {
+        // A list that cannot be read gives no word; one too large is named.
+        if (e.number() == file_err_too_large) dlgs_file_error("Loading %s", path, e);
         return {};
     }
 }

@@ -38,22 +38,7 @@ protected:
     // (building the sequence lets events run before it appears); a dialog
     // the action leaves open is closed.
     void with_analyzer(const std::function<void(Dialog&)>& act) {
-        bool acted = false;
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            Dialog* d = running_modal();
-            if (acted || !d || d->resource_id() != dlg_analyzer) return;
-            acted = true;
-            poll.stop();
-            QPointer<Dialog> guard(d);
-            act(*d);
-            if (guard && !guard->ended()) guard->destroy();
-        });
-        poll.start();
-        send(mid_analyzer);
-        poll.stop();
-        EXPECT_TRUE(acted) << "the Analyzer never came up";
+        EXPECT_TRUE(when_modal_up(dlg_analyzer, act, [&] { send(mid_analyzer); })) << "the Analyzer never came up";
     }
     static ReportEdit* report(Dialog& d) { return d.findChild<ReportEdit*>(); }
     static std::string report_text(Dialog& d) { return report(d)->report_text(); }

@@ -2,6 +2,8 @@
 // pieces of the editor's document, read, addressed, copied, pasted and
 // edited as the one line they are.
 #include <QApplication>
+#include <QDropEvent>
+#include <QImage>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -9,6 +11,8 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -182,6 +186,73 @@ TEST_F(ReportPiecesEdited, APastedLongLineGoesInPiecesAndItsLineBreaksStay) {
     edit.paste();
     EXPECT_TRUE(same(edit.report_text(), "a" + pasted + "b"));
     expect_pieces(edit, 2 + 20000 / report_piece_chars);
+}
+
+// Data without text, on the clipboard or dropped (no format at all, as the
+// X11 clipboard offers when no program owns it, or a picture alone), leaves
+// the report and its selection as they were, by Ctrl+V, Shift+Insert, the
+// editor's paste and a drop alike; text goes in place of the selection.
+TEST(ReportPastes, TakeTextAloneAndLeaveTheReportAsItWasWithout) {
+    struct Data {
+        const char* name;
+        std::function<QMimeData*()> make;
+        const char* expected;
+    };
+    const Data data[] = {
+        {"no format", [] { return new QMimeData; }, "a report"},
+        {"a picture",
+         [] {
+             auto* d = new QMimeData;
+             QImage picture(4, 4, QImage::Format_RGB32);
+             picture.fill(Qt::red);
+             d->setImageData(picture);
+             return d;
+         },
+         "a report"},
+        {"text", [] { auto* d = new QMimeData; d->setText("pasted"); return d; }, "a pasted"},
+    };
+    const std::pair<const char*, std::function<void(ReportEdit&, const QMimeData*)>> ways[] = {
+        {"Ctrl+V",
+         [](ReportEdit& e, const QMimeData*) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, "");
+             QCoreApplication::sendEvent(&e, &press);
+         }},
+        {"Shift+Insert",
+         [](ReportEdit& e, const QMimeData*) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+             QCoreApplication::sendEvent(&e, &press);
+         }},
+        {"paste", [](ReportEdit& e, const QMimeData*) { e.paste(); }},
+        {"drop",
+         [](ReportEdit& e, const QMimeData* d) {
+             const QPoint at(e.viewport()->width() - 5, e.viewport()->height() - 5);
+             QDragEnterEvent enter(at, Qt::CopyAction, d, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(e.viewport(), &enter);
+             QDragMoveEvent move(at, Qt::CopyAction, d, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(e.viewport(), &move);
+             QDropEvent drop(at, Qt::CopyAction, d, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(e.viewport(), &drop);
+         }},
+    };
+    for (const Data& d : data) {
+        for (const auto& [way, act] : ways) {
+            SCOPED_TRACE(std::string(d.name) + " by " + way);
+            ReportEdit edit;
+            edit.resize(400, 300);
+            edit.set_report_text("a report");
+            edit.select_range(3, 9);
+            QApplication::clipboard()->setMimeData(d.make());
+            const std::unique_ptr<QMimeData> dropped(d.make());
+            act(edit, dropped.get());
+            if (std::string_view(way) == "drop" && std::string_view(d.name) == "text") {
+                // A drop goes where it falls, here behind the report.
+                EXPECT_EQ(edit.report_text(), "a reportpasted");
+            } else {
+                EXPECT_EQ(edit.report_text(), d.expected);
+            }
+        }
+    }
+    QApplication::clipboard()->clear();
 }
 
 // An analysis that writes one long line: the report shows it as written,

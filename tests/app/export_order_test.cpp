@@ -9,6 +9,7 @@
 #include "files/open.h"
 #include "files/save.h"
 #include "shell_fixture.h"
+#include "view/view_events.h"
 #include "view/view_widget.h"
 
 namespace vp {

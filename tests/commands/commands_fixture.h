@@ -70,6 +70,8 @@ public:
     }
     int closed = 0;
     int takes = 0;
+    // While held, modal dialogs stay open: the test acts on them itself.
+    void hold(bool held) { held ? timer_.stop() : timer_.start(); }
 
 private:
     QTimer timer_;

@@ -17,6 +17,8 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <string_view>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +28,9 @@
 #include "leftovers.h"
 #include "odd_entries.h"
 #include "formats/codec.h"
+#include "formats/data_limits.h"
 #include "formats/fact_table.h"
+#include "formats/facts.h"
 #include "formats/whole_file.h"
 
 namespace vp {
@@ -480,6 +484,78 @@ TEST_F(WholeFile, AnythingButARegularFileInThePlaceOfTheFileIsRefusedAndStays) {
         if (c.through_link) EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
                   c.through_link ? 2 : 1);
+    }
+}
+
+// A line of a fact file of one number.
+struct NumberLine {
+    static constexpr std::string_view fact_name = "l_";
+    int32_t n = 0;
+    auto fields() { return std::tie(n); }
+    auto fields() const { return std::tie(n); }
+};
+
+// The bytes the process has read through the system so far.
+uint64_t bytes_read_by_process() {
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toULongLong();
+    return 0;
+}
+
+// A reader that states the most it takes reads a file of that size whole
+// and refuses a larger one unread, whole reads and fact files alike: the
+// error names the limit, and of a sparse gigabyte nothing is read.
+TEST_F(WholeFile, AFileLargerThanItsReaderTakesIsRefusedUnread) {
+    const std::string line = "l_(12345)\n";  // 10 bytes
+    struct Case {
+        const char* what;
+        uint64_t size;
+        uint64_t limit;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"as large as the limit", 100, 100, false},
+        {"a byte beyond the limit", 101, 100, true},
+        {"a sparse gigabyte against a MiB", uint64_t(1) << 30, mib, true},
+        {"no limit stated", 1000, no_size_limit, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = path("data.txt");
+        {
+            std::string start;
+            while (start.size() + line.size() <= std::min<uint64_t>(c.size, 4096)) start += line;
+            put("data.txt", start);
+            ASSERT_EQ(::truncate(name.c_str(), off_t(c.size)), 0);
+        }
+        const uint64_t before = bytes_read_by_process();
+        std::optional<FactError> whole, facts;
+        std::string text;
+        try {
+            text = read_whole_file(name, c.limit);
+        } catch (const FactError& e) {
+            whole = e;
+        }
+        int lines = 0;
+        try {
+            FactSection<NumberLine>::consult(name, [&](NumberLine&&) { ++lines; }, c.limit);
+        } catch (const FactError& e) {
+            facts = e;
+        }
+        if (!c.refused) {
+            EXPECT_FALSE(whole);
+            EXPECT_EQ(text.size(), c.size);
+            continue;
+        }
+        for (const std::optional<FactError>& e : {whole, facts}) {
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->number(), file_err_too_large);
+            EXPECT_EQ(e->size_limit(), c.limit);
+        }
+        EXPECT_EQ(lines, 0);
+        EXPECT_LT(bytes_read_by_process() - before, uint64_t(1) << 20) << "the refused file was read";
     }
 }
 

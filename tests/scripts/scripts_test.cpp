@@ -90,6 +90,12 @@ protected:
     QTemporaryDir tmp_;
 };
 
+// Every package scripts/setup-deps installs.
+constexpr const char* every_package =
+    "cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libxkbcommon-dev libgtest-dev "
+    "libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 desktop-file-utils appstream "
+    "shared-mime-info poppler-utils xdg-utils dpkg-dev file xvfb";
+
 TEST_F(Scripts, SetupDepsWithoutSudoSaysWhatIsMissingAndHowToInstallItThenStops) {
     real("bash");
     real("grep");
@@ -117,11 +123,9 @@ TEST_F(Scripts, SetupDepsInstallsTheMissingPackagesThroughSudoOrNothingWhenAllAr
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(logged(), "sudo apt-get update\n"
                         "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "
-                        "fonts-dejavu-core fonts-urw-base35 xdg-utils\n");
+                        "fonts-dejavu-core fonts-urw-base35 xdg-utils xvfb\n");
     QFile::remove(log());
-    installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libxkbcommon-dev libgtest-dev libgmock-dev "
-              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 "
-              "desktop-file-utils appstream shared-mime-info poppler-utils xdg-utils dpkg-dev file");
+    installed(every_package);
     std::tie(status, out) = run(source_dir + "/scripts/setup-deps", {}, true);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "");
@@ -140,9 +144,7 @@ TEST_F(Scripts, StartBuildsOnlyTheProgramAndStartsItWithItsArgumentsInTheCallers
     fake("cmake", "echo \"cmake $*\" >> '" + log() + "'\n"
                   "case \"$1\" in --build) printf '#!/bin/sh\\necho \"vornpad $* in $PWD\"\\n' > build/vornpad;"
                   " chmod +x build/vornpad;; esac");
-    installed("cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-multimedia-dev libxkbcommon-dev libgtest-dev libgmock-dev "
-              "libbenchmark-dev fonts-liberation2 fonts-dejavu-core fonts-urw-base35 "
-              "desktop-file-utils appstream shared-mime-info poppler-utils xdg-utils dpkg-dev file");
+    installed(every_package);
     qputenv("VORNPAD_JOBS", "3");
     for (const bool first : {true, false}) {
         SCOPED_TRACE(first ? "first start" : "later start");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QFile>
@@ -299,6 +300,24 @@ TEST_F(SpellDictionaryTest, MissingCommonWordsAreReportedAndTriedAgain) {
     EXPECT_EQ(loading_reports("comwords.txt"), 2);
     write("comwords.txt", "of\n");
     EXPECT_TRUE(dict.spell_check_word("abandon"));
+}
+
+// Common words are searched at every word checked: a list larger than its
+// limit (here a sparse gigabyte) is left unread, reported once a load, and
+// the check goes on with the other lists.
+TEST_F(SpellDictionaryTest, CommonWordsLargerThanTheirLimitAreLeftUnreadAndReportedOnceALoad) {
+    write("comwords.txt", "bathe\n");
+    ASSERT_EQ(::truncate(path("comwords.txt").c_str(), off_t(1) << 30), 0);
+    for (const char* w : {"zzzq", "bathes", "abandoning", "zzzr"}) dict.spell_check_word(w);
+    EXPECT_EQ(loading_reports("comwords.txt"), 1);
+    EXPECT_TRUE(dict.spell_check_word("abandon"));  // the word list answers
+    EXPECT_FALSE(dict.spell_check_word("bathe"));   // the common words do not
+    EXPECT_EQ(loading_reports("comwords.txt"), 1);
+    // The next load reads the list again.
+    write("comwords.txt", "bathe\n");
+    dict.spell_dictionary(spell_unload);
+    EXPECT_TRUE(dict.spell_check_word("bathe"));
+    EXPECT_EQ(loading_reports("comwords.txt"), 1);
 }
 
 TEST_F(SpellDictionaryTest, AnEmptyWordListRulesOrCommonWordsFileIsReportedOncePerLoad) {
