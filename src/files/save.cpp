@@ -82,6 +82,14 @@ void computed_params_last(Document& d) {
         if (const PRec* r = doc_first_param(d, key)) d.p.move_to_end(r, [](PRec&) {});
 }
 
+// The counts of objects and links a document keeps are those of the
+// records saved with them: the sequence links the save leaves out are not
+// counted.
+void count_saved_records(Document& d) {
+    if (doc_first_param(d, param_object_count)) doc_put_param(d, param_object_count, int32_t(d.j.size()));
+    if (doc_first_param(d, param_link_count)) doc_put_param(d, param_link_count, int32_t(d.b.size()));
+}
+
 // The records a saved document never holds.
 void remove_unsaved_records(Document& d) {
     d.p.remove_all([](const PRec& r) { return doc_param_removed_at_save(r); });
@@ -113,8 +121,9 @@ SaveResult doc_save(FilesContext& p, const std::string& name) {
     set_cursor(p, cursor_wait);
     mark_unmark_all(p);
     refresh_params(p);
-    computed_params_last(p.doc);
     remove_unsaved_records(p.doc);
+    count_saved_records(p.doc);
+    computed_params_last(p.doc);
     doc_pack_points(p.doc);
     try {
         p.doc.save(name);
