@@ -2,6 +2,7 @@
 #include "formats/whole_file.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "files/context.h"
 #include "files/export_service.h"
@@ -124,17 +125,25 @@ SaveResult doc_save(FilesContext& p, const std::string& name) {
     remove_unsaved_records(p.doc);
     count_saved_records(p.doc);
     computed_params_last(p.doc);
+    // The points are packed for the file only: the document keeps them in
+    // their order, so that a save changes nothing of it and a second save
+    // writes the same file.
+    const std::vector<XYRec> points = p.doc.xy.to_vector();
+    const auto keep_points = [&] {
+        p.doc.x.clear();
+        for (const XYRec& pt : points) p.doc.xy.append(pt);
+    };
     doc_pack_points(p.doc);
     try {
         p.doc.save(name);
     } catch (const FactError& e) {
         // The document in memory is whole again before the report is shown.
-        doc_unpack_points(p.doc);
+        keep_points();
         set_cursor(p, cursor_view_normal);
         dlgs_error_utf8("Saving %s", name, e.number());
         return SaveResult::failed;
     }
-    doc_unpack_points(p.doc);
+    keep_points();
     if (overwrites_incomplete) p.doc_file.incomplete_read.clear();
     file_clear_document_changed(p);
     set_cursor(p, cursor_view_normal);

@@ -379,8 +379,9 @@ TEST_F(UndoSweepTest, UndoAndRedoOfEveryGestureGiveBackTheFilesSavedBeforeAndAft
     EXPECT_GT(checked_, 10);
 }
 
-// The same sweep on a shipped sample with three points added (each of a
-// symbol or colour of its own, so that the order they stand in tells) and
+// The same sweep on a shipped sample with three points added (two of one
+// symbol and colour with one of another between them, so that the order
+// they stand in tells) and
 // the start of its sequence set: a spreadsheet of formula objects,
 // computed as its texts change, and a project whose critical path
 // Recompute finds, with its chart on level 2.
@@ -391,7 +392,7 @@ protected:
         UndoSweepTest::SetUp();
         small_text_ = file_read_whole(std::string(VORNPAD_DATA_DIR) + "/" + sample());
         while (!small_text_.empty() && (small_text_.back() == '\n' || small_text_.back() == '\r')) small_text_.pop_back();
-        for (const XYRec& pt : {XYRec{2, 1, -500, -300, 0}, XYRec{3, 1, -450, -300, 4}, XYRec{5, 1, -400, -300, 0}})
+        for (const XYRec& pt : {XYRec{2, 1, -500, -300, 0}, XYRec{3, 1, -450, -300, 4}, XYRec{2, 1, -400, -300, 0}})
             small_text_ += "\n" + fact_to_line(pt);
         const PRec start{param_seq_start_object, 2};
         if (small_text_.find("p_(" + std::to_string(start.key) + ",") == std::string::npos)
