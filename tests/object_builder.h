@@ -59,4 +59,14 @@ private:
 
 inline ObjectBuilder object(uint16_t id) { return ObjectBuilder(id); }
 
+// A link record from -> to with its label; every other field keeps a new
+// record's value.
+inline BRec link_record(uint16_t from, uint16_t to, std::string label = "") {
+    BRec b;
+    b.from = from;
+    b.to = to;
+    b.label = std::move(label);
+    return b;
+}
+
 }  // namespace vp::test

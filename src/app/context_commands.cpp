@@ -305,10 +305,13 @@ bool point_item(Program& p, int32_t id) {
     }
     const int32_t level = current_level(p);
     const int32_t colour = doc_current_colour(p).colour;
+    // One undo step, which gives the points back in their order.
+    UndoStep step(p);
+    doc_keep_points(p);
     const std::optional<DeletedPoint> old = doc_delete_point(p.doc, level, x, y);
-    if (!old) return false;
-    if (id == mid_point_recolor) doc_add_point(p.doc, level, x, y, old->shape, colour);
-    return true;
+    if (old && id == mid_point_recolor) doc_add_point(p.doc, level, x, y, old->shape, colour);
+    step.commit(id == mid_point_recolor ? "Re-color Point" : "Delete Point");
+    return old.has_value();
 }
 
 }  // namespace

@@ -25,7 +25,9 @@
 #include "platform/external_tools.h"
 #include "platform/message_box.h"
 #include "store/access.h"
+#include "store/lookups.h"
 #include "store/menu_state.h"
+#include "store/undo.h"
 #include "store/view_service.h"
 #include "util/errors.h"
 #include "util/lists.h"
@@ -284,14 +286,24 @@ bool spin(Program& p, uint16_t obj) {
     return set_label(p, obj, chosen);
 }
 
+// The toggled text and the values it sets off are one undo step, with the
+// object marked while the step is taken.
 bool toggle(Program& p, uint16_t obj) {
-    doc_forget_formula(p.doc, obj);
-    std::optional<JRec> o = doc_get_object(p.doc, obj);
-    if (o) {
-        o->ext = act_toggle_text(o->ext);
-        doc_set_object(p, *o);
+    const bool marked = doc_is_marked_object(p.registry, obj);
+    if (!marked) p.registry.marked_obj.append(MarkedIdRec{obj});
+    {
+        UndoStep step(p);
+        doc_keep_formula_values(p);
+        doc_forget_formula(p.doc, obj);
+        std::optional<JRec> o = doc_get_object(p.doc, obj);
+        if (o) {
+            o->ext = act_toggle_text(o->ext);
+            doc_set_object(p, *o);
+        }
+        app_send_menu_command(p, mid_recompute);
+        step.commit("Toggle 0/1");
     }
-    app_send_menu_command(p, mid_recompute);
+    if (!marked) p.registry.marked_obj.remove_all_with_key(obj, [](const MarkedIdRec&) { return true; });
     return true;
 }
 

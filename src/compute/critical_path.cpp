@@ -39,6 +39,7 @@ namespace {
 
 inline constexpr std::string_view label_start = "[ES=";
 inline constexpr std::string_view label_middle = "  LC=";
+inline constexpr std::string_view label_lc = "LC=";
 // A chart row is 40 units high; rows 0 and 40 stay free for the time axis.
 inline constexpr int32_t row_height = 40;
 inline constexpr int32_t hatched_bar = shape_fill_back_hatch * 256 + shape_flag_filled;
@@ -217,13 +218,19 @@ bool may_replace(const std::string& name) {
     return msgbox_ask_utf8(pert_msg_replace_title, question, MsgIcon::question, MsgButtons::yes_no) == msg_answer_yes;
 }
 
+// The chart a run draws: the rows' texts and shapes, written together.
+struct Chart {
+    std::vector<JRec> texts;
+    std::vector<SRec> shapes;
+};
+
 // One chart row on level 2: the activity's window as an outline, its
-// earliest schedule as a hatched bar (both kept in shapes, added together
-// later), in the link's colour or the critical one, and its report text at
-// the left, in the colour of the time axis, which the level's pattern
-// shows on the sheet's background.
-void draw_row(ComputeContext& p, std::vector<SRec>& shapes, int32_t y, const std::string& text, int32_t colour,
-              double dur10, double es10, double lc10, bool critical) {
+// earliest schedule as a hatched bar, in the link's colour or the critical
+// one, and its report text at the left, in the colour of the time axis,
+// which the level's pattern shows on the sheet's background.
+void draw_row(ComputeContext& p, Chart& chart, int32_t y, const std::string& text, int32_t colour, double dur10,
+              double es10, double lc10, bool critical) {
+    std::vector<SRec>& shapes = chart.shapes;
     const int32_t c = critical ? critical_colour : colour;
     const double x_end = lc10 == es10 ? es10 + 1.0 : lc10;
     auto round = [](double v) { return int32_t(std::lround(v)); };
@@ -249,7 +256,7 @@ void draw_row(ComputeContext& p, std::vector<SRec>& shapes, int32_t y, const std
     j.action = action_no_action;
     j.shape = obj_shape_symbol;
     j.size = pert_chart_text_size;
-    doc_set_object(p, j);
+    chart.texts.push_back(std::move(j));
 }
 
 double time_of(const Times& t, uint16_t id) {
@@ -285,6 +292,16 @@ void report_parallel_links(ComputeContext& p, const PertNetwork& n) {
         file_write_output(p, util_format(pert_report_parallel, {from->id_text, to->id_text, general(longest.at(key), 6)}));
         file_write_output(p, "\r\n");
     }
+}
+
+// The shapes an earlier run drew on the chart's level, in the order they
+// were drawn (each new shape goes to the front of the list).
+std::vector<uint16_t> chart_shapes(const Document& d) {
+    std::vector<uint16_t> ids;
+    for (const SRec& s : d.s.each())
+        if (pert_chart_item(s)) ids.push_back(s.id);
+    std::reverse(ids.begin(), ids.end());
+    return ids;
 }
 
 // One activity's row of the chart.
@@ -324,21 +341,24 @@ void report_activities(ComputeContext& p, PertNetwork& n, bool report) {
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rows[a].es10 < rows[b].es10; });
-    std::vector<SRec> shapes;
-    shapes.reserve(2 * rows.size() + 2);
+    Chart chart;
+    chart.shapes.reserve(2 * rows.size() + 2);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const ChartRow& r = rows[*it];
-        draw_row(p, shapes, pert_free_row(n, 0), r.text, r.colour, r.dur10, r.es10, r.lc10, r.critical);
+        draw_row(p, chart, pert_free_row(n, 0), r.text, r.colour, r.dur10, r.es10, r.lc10, r.critical);
     }
     int32_t top = 0;
     for (int32_t r : n.rows) top = std::max(top, r);
-    draw_row(p, shapes, top + 60, std::string(pert_report_header), doc_get_param(p.doc, param_level_pattern_colour),
+    draw_row(p, chart, top + 60, std::string(pert_report_header), doc_get_param(p.doc, param_level_pattern_colour),
              0.0, 0.0, 0.0, false);
+    // Drawn in the place of the rows an earlier run drew.
+    doc_rewrite_objects(p, pert_chart_objects(p.doc, PertChartPart::rows), chart.texts);
     // A project so long that its bars pass the diagram's reach could not be
     // shown: the bars are left out, with the report; the rows stay.
     const auto within = [](const SRec& s) { return within_reach(s.left) && within_reach(s.right); };
-    if (!std::all_of(shapes.begin(), shapes.end(), within)) return report_beyond_reach();
-    doc_add_new_shapes(p, shapes);
+    const bool shown = std::all_of(chart.shapes.begin(), chart.shapes.end(), within);
+    doc_rewrite_shapes(p, chart_shapes(p.doc), shown ? chart.shapes : std::vector<SRec>{});
+    if (!shown) report_beyond_reach();
 }
 
 void report_and_chart(ComputeContext& p, PertNetwork& n) {
@@ -355,17 +375,55 @@ void report_and_chart(ComputeContext& p, PertNetwork& n) {
     if (report) file_close_output(p);
 }
 
+// Marks the links given for the undo step about to be made (or the one
+// open, which the step joins), as they stand now; answers the marks added,
+// which the caller takes away again after the step.
+std::vector<MarkedLinkRec> mark_links_for_step(ComputeContext& p, const std::vector<const BRec*>& links) {
+    std::vector<MarkedLinkRec> added;
+    for (const BRec* b : links)
+        if (!doc_is_marked_link(p.registry, b->from, b->to)) {
+            p.registry.marked_link.append(MarkedLinkRec{b->from, b->to});
+            added.push_back(MarkedLinkRec{b->from, b->to});
+        }
+    return added;
+}
+
+void unmark_links(ComputeContext& p, const std::vector<MarkedLinkRec>& marks) {
+    for (const MarkedLinkRec& m : marks)
+        p.registry.marked_link.remove_first([&](const MarkedLinkRec& r) { return r == m; });
+}
+
 // Mode 0: every link loses its critical mark where it stands, so that the
 // links keep their order; a link without the mark is not touched. The
-// labels are read as the network is built, for their notes.
+// labels are read as the network is built, for their notes. One undo step,
+// part of the step of an edit that set it off.
 void clear_marks(ComputeContext& p) {
     pert_build_network(p.doc);
-    for (const BRec& b : p.doc.b.each()) {
-        if (!(b.flags & link_flag_critical)) continue;
-        BRec cleared = b;
-        cleared.flags = b.flags & (0xFFFF & ~link_flag_critical);
-        doc_replace_link_in_place(p, b, cleared);
+    std::vector<const BRec*> marked;
+    for (const BRec& b : p.doc.b.each())
+        if (b.flags & link_flag_critical) marked.push_back(&b);
+    if (marked.empty()) return;
+    const std::vector<MarkedLinkRec> added = mark_links_for_step(p, marked);
+    {
+        UndoStep step(p);
+        for (const BRec* b : marked) {
+            BRec cleared = *b;
+            cleared.flags = b->flags & (0xFFFF & ~link_flag_critical);
+            doc_replace_link_in_place(p, *b, cleared);
+        }
+        step.commit(std::string(pert_step_name));
     }
+    unmark_links(p, added);
+}
+
+// Mode 1: the formula values computed afresh, one undo step with the
+// values before and after (part of the step of an edit that set it off).
+void compute_formulas(ComputeContext& p) {
+    EvalPass pass(p);
+    UndoStep step(p);
+    doc_keep_formula_values(p);
+    doc_rebuild_formulas(p);
+    step.commit(std::string(pert_step_name));
 }
 
 // Marks what a run rewrites: the items of the chart's level with their
@@ -537,17 +595,20 @@ bool pert_critical_mark(double slack, int32_t tolerance) {
 }
 
 std::optional<PertLabelSpan> pert_find_label(std::string_view text) {
-    // The times stand on one line: "[ES=", a time, two blanks, "LC=", a
-    // time and "]", neither time holding a bracket. A "[ES=" of the user's
-    // own that does not open such a label is the user's text.
-    const auto is_time = [](std::string_view t) { return !t.empty() && t.find_first_of("[]\n") == t.npos; };
+    // The times stand on one line: "[ES=", a time, one blank or more,
+    // "LC=", a time and "]", neither time holding a bracket or a blank. A
+    // "[ES=" of the user's own that does not open such a label is the
+    // user's text.
+    const auto is_time = [](std::string_view t) { return !t.empty() && t.find_first_of("[] \n") == t.npos; };
     for (size_t at = text.find(label_start); at != text.npos; at = text.find(label_start, at + 1)) {
         const size_t end = text.find_first_of("]\n", at + label_start.size());
         if (end == text.npos || text[end] != ']') continue;
         const std::string_view inside = text.substr(at + label_start.size(), end - at - label_start.size());
-        const size_t middle = inside.find(label_middle);
-        if (middle == inside.npos || !is_time(inside.substr(0, middle)) ||
-            !is_time(inside.substr(middle + label_middle.size())))
+        const size_t middle = inside.find(label_lc);
+        if (middle == inside.npos || middle == 0 || inside[middle - 1] != ' ') continue;
+        const size_t es_end = inside.find_last_not_of(' ', middle - 1);
+        if (es_end == inside.npos || !is_time(inside.substr(0, es_end + 1)) ||
+            !is_time(inside.substr(middle + label_lc.size())))
             continue;
         return PertLabelSpan{at, end + 1 - at};
     }
@@ -555,16 +616,21 @@ std::optional<PertLabelSpan> pert_find_label(std::string_view text) {
 }
 
 std::string pert_place_label(const std::string& text, const std::string& label) {
-    if (text == "\n") return label;
-    const std::optional<PertLabelSpan> earlier = pert_find_label(text);
-    if (!earlier) return text + label;
-    std::string placed = text;
-    placed.replace(earlier->at, earlier->length, label);
-    return placed;
+    if (text.empty() || text == "\n") return label;
+    if (const std::optional<PertLabelSpan> earlier = pert_find_label(text)) {
+        std::string placed = text;
+        placed.replace(earlier->at, earlier->length, label);
+        return placed;
+    }
+    // The times keep apart from the user's last word: on a line of their
+    // own when the text ends with one, else after a blank.
+    const char last = text.back();
+    if (last == '\n' || last == ' ' || last == '\t') return text + label;
+    return text + " " + label;
 }
 
 std::string pert_event_label(double es, double lc) {
-    return "[ES=" + general(es, 6) + "  LC=" + general(lc, 6) + "]";
+    return std::string(label_start) + general(es, 6) + std::string(label_middle) + general(lc, 6) + "]";
 }
 
 std::string pert_report_line(const std::string& from_text, const std::string& to_text, double dur, double es,
@@ -596,11 +662,10 @@ int32_t pert_free_row(PertNetwork& n, int32_t y0) {
     return int32_t(y);
 }
 
-void pert_mark_link(ComputeContext& p, uint16_t from, uint16_t to, bool critical) {
-    std::optional<BRec> b = doc_get_link(p.doc, from, to);
-    if (!b) return;
-    b->flags = (b->flags & (0xFFFF & ~link_flag_critical)) + (critical ? link_flag_critical : 0);
-    doc_replace_link(p, from, to, *b);
+void pert_mark_link(ComputeContext& p, const BRec& link, bool critical) {
+    BRec b = link;
+    b.flags = (b.flags & (0xFFFF & ~link_flag_critical)) + (critical ? link_flag_critical : 0);
+    if (b.flags != link.flags) doc_replace_link_in_place(p, link, b);
 }
 
 void pert_write_results(ComputeContext& p, PertNetwork& n) {
@@ -617,23 +682,27 @@ void pert_write_results(ComputeContext& p, PertNetwork& n) {
         doc_set_object(p, *j);
     }
     report_and_chart(p, n);
-    // Link marks. Links between the same two events are all marked when
-    // the first of their activities comes, each by the float of its own
-    // duration: each rewrite takes the first of them and puts it last.
+    // Link marks, each where its link stands, so that a run that finds the
+    // same path writes nothing. Links between the same two events are all
+    // marked when the first of their activities comes, each by the float
+    // of its own duration.
     const int32_t tolerance = doc_get_param(p.doc, param_pert_option);
     std::unordered_map<uint32_t, size_t> unmarked = activities_per_pair(n);
     while (!n.activities.empty()) {
         const PertActivity a = n.activities.front();
         n.activities.pop_front();
         size_t& links = unmarked[pair_key(a.from, a.to)];
-        if (links == 1) pert_mark_link(p, a.from, a.to, pert_critical_mark(a.slack, tolerance));
-        if (links > 1)
-            for (size_t k = 0; k < links; ++k) {
-                const std::optional<BRec> b = doc_get_link(p.doc, a.from, a.to);
-                if (!b) break;
+        if (links == 1)
+            if (const BRec* b = doc_first_link(p.doc, a.from, a.to))
+                pert_mark_link(p, *b, pert_critical_mark(a.slack, tolerance));
+        if (links > 1) {
+            std::vector<const BRec*> parallel;
+            for (const BRec& b : doc_find_link(p.doc, a.from, a.to)) parallel.push_back(&b);
+            for (const BRec* b : parallel) {
                 const double slack = time_of(lc, a.to) - time_of(es, a.from) - pert_link_duration(b->label).value;
-                pert_mark_link(p, a.from, a.to, pert_critical_mark(slack, tolerance));
+                pert_mark_link(p, *b, pert_critical_mark(slack, tolerance));
             }
+        }
         links = 0;
     }
 }
@@ -651,6 +720,13 @@ bool pert_chart_item(const JRec& j) {
 bool pert_chart_item(const SRec& s) {
     return s.level == pert_chart_level && s.kind == shape_kind_rectangle && s.curve_colour < 256 &&
            (s.fill_pen == 0 || s.fill_pen == hatched_bar) && int64_t(s.top) - s.bottom == row_height;
+}
+
+std::vector<uint16_t> pert_chart_objects(const Document& d, PertChartPart part) {
+    std::vector<uint16_t> ids;
+    for (const JRec& j : doc_each_object_on_level(d, pert_chart_level))
+        if (pert_chart_item(j) && (j.x == pert_chart_text_x) == (part == PertChartPart::rows)) ids.push_back(j.id);
+    return ids;
 }
 
 bool pert_level_holds_own_items(const Document& d) {
@@ -672,11 +748,7 @@ bool pert_level_holds_own_items(const Document& d) {
 PertRun pert_compute(ComputeContext& p, int32_t mode) {
     switch (mode) {
     case 0: clear_marks(p); return PertRun::done;
-    case 1: {
-        EvalPass pass(p);
-        doc_rebuild_formulas(p);
-        return PertRun::done;
-    }
+    case 1: compute_formulas(p); return PertRun::done;
     case 2: return critical_path(p);
     default: return PertRun::unknown_mode;
     }

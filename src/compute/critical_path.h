@@ -8,9 +8,12 @@
 // every activity, the event labels "[ES=..  LC=..]" at the end of the
 // object texts, the report "<document>.txt" beside a document named
 // "*.vrn", a chart on level 2 beside the view's time axis, and bit 2 of the
-// links of critical activities. A critical-path run that writes is one undo
-// step, the clearing of level 2 included: Undo gives back the document as
-// it was before the run.
+// links of critical activities. A run that writes is one undo step (the
+// formula values, the clearing of level 2, the chart and the marks
+// included), or part of the step of the edit that set it off: Undo gives
+// back the document as it was before the run. A chart made again takes the
+// ids and the places of the one before, so that a run that finds the same
+// network writes nothing.
 //
 // The network lives only during a run. Its lists keep the order the
 // results follow: the activities run in the reverse of the document's link
@@ -145,13 +148,18 @@ std::string pert_report_line(const std::string& from_text, const std::string& to
 // The row at y0 or the next free one 40 further; records it as taken.
 int32_t pert_free_row(PertNetwork& n, int32_t y0);
 
-// Sets or clears bit 2 of the link from -> to, rewriting it.
-void pert_mark_link(ComputeContext& p, uint16_t from, uint16_t to, bool critical);
+// Sets or clears bit 2 of the link, rewriting it where it stands when the
+// bit changes.
+void pert_mark_link(ComputeContext& p, const BRec& link, bool critical);
 
 // Whether a critical-path run made this item of the chart's level: a tick
 // of the time axis, or a row's text, outline or bar.
 bool pert_chart_item(const JRec& j);
 bool pert_chart_item(const SRec& s);
+// The objects of the chart an earlier run made, in the order they were
+// made (the list's order): the ticks of the time axis, or the rows' texts.
+enum class PertChartPart { axis, rows };
+std::vector<uint16_t> pert_chart_objects(const Document& d, PertChartPart part);
 // Whether the chart's level holds anything a critical-path run did not
 // make, which clearing the level would take: objects or shapes other than
 // the chart's, points, or links of its objects.

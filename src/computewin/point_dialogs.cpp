@@ -13,6 +13,8 @@
 #include "store/current_colour.h"
 #include "store/current_tools.h"
 #include "store/diagram_reach.h"
+#include "store/lookups.h"
+#include "store/undo.h"
 #include "util/lists.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
@@ -49,6 +51,26 @@ void plot_one(ComputewinContext& p, int32_t symbol, int32_t level, int32_t colou
     if (!y || !(y->value >= r.y_min && y->value <= r.y_max)) return;
     // Halves away from zero: 2.5 gives 3, -2.5 gives -3.
     doc_add_point(p.doc, level, int32_t(std::lround(x->value)), int32_t(std::lround(y->value)), symbol, colour);
+}
+
+// The points of the two objects for J = 1 to n; false when either cannot
+// be evaluated at J = 1.
+bool plot_all(ComputewinContext& p, int32_t n, int32_t level, int32_t colour, uint16_t x_obj, uint16_t y_obj,
+              const PlotRange& range) {
+    const int32_t symbol = point_marker(p);
+    // A plot starts afresh: an error reported earlier does not keep it from
+    // evaluating, and its own first error is shown.
+    eval_label(p, "Reset~", 0);
+    point_set_current_j(p, 1);
+    for (uint16_t obj : {x_obj, y_obj}) {
+        const std::optional<LabelValue> v = evaluate(p, obj);
+        if (!v || v->status != 1) return false;
+    }
+    for (int32_t j = 1; j <= n; ++j) {
+        point_set_current_j(p, j);
+        plot_one(p, symbol, level, colour, x_obj, y_obj, range);
+    }
+    return true;
 }
 
 bool dlg_plot_eh(ComputewinContext& p, Dialog& d, const Event& e) {
@@ -124,6 +146,11 @@ void point_plot(ComputewinContext& p, const DialogValues& values, const std::vec
     if (!x_obj || !y_obj) return;
     const CurrentColour colour = doc_current_colour(p);
     const int32_t level = current_level(p);
+    const PlotRange range{*x_min, *x_max, *y_min, *y_max};
+    // The plot is one undo step: its points, in their order, and its frame.
+    UndoStep step(p);
+    doc_keep_points(p);
+    std::optional<uint16_t> framed;
     if (values.checked(point_ctl_frame)) {
         SRec frame;
         frame.kind = shape_kind_rectangle;
@@ -133,23 +160,14 @@ void point_plot(ComputewinContext& p, const DialogValues& values, const std::vec
         frame.top = *y_max;
         frame.right = *x_max;
         frame.bottom = *y_min;
-        doc_add_shape(p, frame);
+        if (doc_add_shape(p, frame)) framed = doc_last_shape_id(p.view_state);
     }
-    const int32_t symbol = point_marker(p);
-    // A plot starts afresh: an error reported earlier does not keep it from
-    // evaluating, and its own first error is shown.
-    eval_label(p, "Reset~", 0);
-    point_set_current_j(p, 1);
-    for (uint16_t obj : {*x_obj, *y_obj}) {
-        const std::optional<LabelValue> v = evaluate(p, obj);
-        if (!v || v->status != 1) return;
-    }
-    const PlotRange range{*x_min, *x_max, *y_min, *y_max};
-    for (int32_t j = 1; j <= *n; ++j) {
-        point_set_current_j(p, j);
-        plot_one(p, symbol, level, colour.colour, *x_obj, *y_obj, range);
-    }
-    file_set_setting_list(p, point_plot_setting, {*x_pos, *y_pos, *n, *x_min, *x_max, *y_min, *y_max});
+    if (plot_all(p, *n, level, colour.colour, *x_obj, *y_obj, range))
+        file_set_setting_list(p, point_plot_setting, {*x_pos, *y_pos, *n, *x_min, *x_max, *y_min, *y_max});
+    // The new frame is marked while the step is recorded, so that it keeps it.
+    if (framed) p.registry.marked_shape.append(MarkedIdRec{*framed});
+    step.commit(std::string(point_step_plot));
+    if (framed) p.registry.marked_shape.remove_first([&](const MarkedIdRec& m) { return m.id == *framed; });
 }
 
 void point_clear_dialog(ComputewinContext& p, QWidget* parent) {
@@ -166,22 +184,30 @@ void point_clear_dialog(ComputewinContext& p, QWidget* parent) {
 void point_clear_apply(ComputewinContext& p, const DialogValues& values) {
     const int32_t shape = values.radio_choice(point_ctl_all_shapes) == point_ctl_current_shape ? point_marker(p) : 0;
     const int32_t colour_mode = values.radio_choice(point_ctl_all_colours) == point_ctl_current_colour ? 1 : 0;
+    // One undo step, which gives the points back in their order.
+    UndoStep step(p);
+    doc_keep_points(p);
     doc_replot_points(p, shape, colour_mode);
+    step.commit(std::string(point_step_clear));
 }
 
 bool point_properties_dialog(ComputewinContext& p, QWidget* parent, int32_t x, int32_t y) {
     std::vector<std::string> names;
     for (const PointShape& s : point_para) names.emplace_back(s.name);
     const int32_t level = current_level(p);
-    // The point comes to the front of the point records, where the edit
-    // finds it again.
-    const std::optional<DeletedPoint> pt = doc_delete_point(p.doc, level, x, y);
-    if (!pt) return false;
-    doc_add_point(p.doc, level, x, y, pt->shape, pt->colour);
+    const XYRec* at = p.doc.xy.first([=](const XYRec& r) { return r.level == level && r.x == x && r.y == y; });
+    if (!at) return false;
     const PointShape* row = nullptr;
     for (const PointShape& s : point_para)
-        if (s.shape == pt->shape) row = &s;
+        if (s.shape == at->shape) row = &s;
     if (!row) return false;
+    // The point comes to the front of the point records, where the edit
+    // finds it again; that and the edit are one undo step, which gives the
+    // points back in their order.
+    UndoStep step(p);
+    doc_keep_points(p);
+    const std::optional<DeletedPoint> pt = doc_delete_point(p.doc, level, x, y);
+    doc_add_point(p.doc, level, x, y, pt->shape, pt->colour);
     const ModalResult result = dialog_run_modal(parent, dlg_point_properties,
                                                 {
                                                     field::listbutton(point_ctl_shape, names, row->list_index),
@@ -192,9 +218,9 @@ bool point_properties_dialog(ComputewinContext& p, QWidget* parent, int32_t x, i
                                                                    std::max(y, diagram_reach), "Y"),
                                                 },
                                                 [](Dialog&, const Event&) { return false; });
-    if (result.button != 1) return false;
-    point_properties_apply(p, result.values, x, y);
-    return true;
+    if (result.button == 1) point_properties_apply(p, result.values, x, y);
+    step.commit(std::string(point_step_properties));
+    return result.button == 1;
 }
 
 void point_properties_apply(ComputewinContext& p, const DialogValues& values, int32_t x, int32_t y) {
@@ -205,10 +231,12 @@ void point_properties_apply(ComputewinContext& p, const DialogValues& values, in
     // shown; one already beyond it may come inward.
     if (!reach_allows(x, *new_x) || !reach_allows(y, *new_y)) return report_beyond_reach();
     const int32_t level = current_level(p);
-    const std::optional<DeletedPoint> pt = doc_delete_point(p.doc, level, x, y);
-    if (!pt) return;
-    const PointShape& shape = point_para[*index];
-    doc_add_point(p.doc, level, *new_x, *new_y, shape.shape, pt->colour);
+    // The changed point comes to the front of the points, one undo step.
+    UndoStep step(p);
+    doc_keep_points(p);
+    if (const std::optional<DeletedPoint> pt = doc_delete_point(p.doc, level, x, y))
+        doc_add_point(p.doc, level, *new_x, *new_y, point_para[*index].shape, pt->colour);
+    step.commit(std::string(point_step_properties));
 }
 
 }  // namespace vp

@@ -53,6 +53,11 @@ inline constexpr int point_ctl_shape = 10180;
 inline constexpr int point_ctl_x = 10183;
 inline constexpr int point_ctl_y = 10184;
 
+// The undo steps of the point dialogs.
+inline constexpr std::string_view point_step_plot = "Plot Points";
+inline constexpr std::string_view point_step_clear = "Clear Points";
+inline constexpr std::string_view point_step_properties = "Point Properties";
+
 // The default of the setting "Plot": X and Y variable positions, N, X from,
 // X to, Y from, Y to.
 inline constexpr std::string_view point_plot_setting = "Plot";

@@ -292,14 +292,28 @@ bool dlgs_compute_dialog(DialogsContext& p, QWidget* parent) {
 bool dlg_compute_eh(Dialog&, const Event& e) { return e.kind == e_create || e.kind == e_destroy; }
 
 bool dlgs_compute_apply(DialogsContext& p, const DialogValues& values) {
-    // With neither button checked the stored choice stays.
-    if (const int r = values.radio_choice(compute_auto)) doc_set_param(p, param_compute_manual, r - compute_auto);
     const std::vector<int> modes = values.positions(compute_mode);
-    if (modes.size() != 1) return false;
-    doc_set_param(p, param_compute_mode, modes.front());
-    doc_set_value(p, value_decimal_format, values.text(compute_format));
-    doc_follow_up_recompute(p);
-    return true;
+    // The settings and the computation they set off are one undo step.
+    std::vector<MarkedParaRec> marks;
+    for (int32_t key : {param_compute_manual, param_compute_mode})
+        if (!p.registry.marked_para.first([&](const MarkedParaRec& m) { return m.key == key; })) {
+            marks.push_back(MarkedParaRec{key});
+            p.registry.marked_para.append(marks.back());
+        }
+    {
+        UndoStep step(p);
+        doc_keep_values(p);
+        // With neither button checked the stored choice stays.
+        if (const int r = values.radio_choice(compute_auto)) doc_set_param(p, param_compute_manual, r - compute_auto);
+        if (modes.size() == 1) {
+            doc_set_param(p, param_compute_mode, modes.front());
+            doc_set_value(p, value_decimal_format, values.text(compute_format));
+            doc_follow_up_recompute(p);
+        }
+        step.commit(std::string(step_name_change_para));
+    }
+    for (const MarkedParaRec& m : marks) p.registry.marked_para.remove_first([&](const MarkedParaRec& r) { return r.key == m.key; });
+    return modes.size() == 1;
 }
 
 // ---- Clear Level

@@ -2,6 +2,7 @@
 #include "formats/whole_file.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "files/context.h"
 #include "files/export_service.h"
@@ -83,6 +84,14 @@ void computed_params_last(Document& d) {
         if (const PRec* r = doc_first_param(d, key)) d.p.move_to_end(r, [](PRec&) {});
 }
 
+// The counts of objects and links a document keeps are those of the
+// records saved with them: the sequence links the save leaves out are not
+// counted.
+void count_saved_records(Document& d) {
+    if (doc_first_param(d, param_object_count)) doc_put_param(d, param_object_count, int32_t(d.j.size()));
+    if (doc_first_param(d, param_link_count)) doc_put_param(d, param_link_count, int32_t(d.b.size()));
+}
+
 // The records a saved document never holds.
 void remove_unsaved_records(Document& d) {
     d.p.remove_all([](const PRec& r) { return doc_param_removed_at_save(r); });
@@ -126,19 +135,28 @@ SaveResult doc_save(FilesContext& p, const std::string& name) {
     set_cursor(p, cursor_wait);
     mark_unmark_all(p);
     refresh_params(p);
-    computed_params_last(p.doc);
     remove_unsaved_records(p.doc);
+    count_saved_records(p.doc);
+    computed_params_last(p.doc);
+    // The points are packed for the file only: the document keeps them in
+    // their order, so that a save changes nothing of it and a second save
+    // writes the same file.
+    const std::vector<XYRec> points = p.doc.xy.to_vector();
+    const auto keep_points = [&] {
+        p.doc.x.clear();
+        for (const XYRec& pt : points) p.doc.xy.append(pt);
+    };
     doc_pack_points(p.doc);
     try {
         p.doc.save(name);
     } catch (const FactError& e) {
         // The document in memory is whole again before the report is shown.
-        doc_unpack_points(p.doc);
+        keep_points();
         set_cursor(p, cursor_view_normal);
         dlgs_error_utf8("Saving %s", name, e.number());
         return SaveResult::failed;
     }
-    doc_unpack_points(p.doc);
+    keep_points();
     if (overwrites_incomplete) p.doc_file.incomplete_read.clear();
     file_clear_document_changed(p);
     set_cursor(p, cursor_view_normal);

@@ -147,6 +147,8 @@ void commit_object(FurnitureContext& p, LabelBoxWindow& w) {
     }
 }
 
+// The link's new label as one undo step, with the computation it sets off
+// (a duration of the critical path, a value of the formulas).
 void commit_link(FurnitureContext& p, LabelBoxWindow& w) {
     const uint16_t from = w.id1(), to = w.id2();
     const std::string new_label = w.text();
@@ -156,13 +158,15 @@ void commit_link(FurnitureContext& p, LabelBoxWindow& w) {
     const std::string old_label = link->label;
     mark_unmark_all(p);
     p.registry.marked_link.append(MarkedLinkRec{from, to});
-    doc_edit_op(p, edit_snapshot);
-    BRec changed = *link;
-    changed.label = new_label;
-    doc_replace_link(p, from, to, changed);
-    doc_commit_undo(p, "Change Label");
+    {
+        UndoStep step(p);
+        BRec changed = *link;
+        changed.label = new_label;
+        doc_replace_link(p, from, to, changed);
+        if (textbox_needs_recompute(old_label, new_label)) doc_auto_recompute(p);
+        step.commit("Change Label");
+    }
     mark_unmark_all(p);
-    if (textbox_needs_recompute(old_label, new_label)) doc_auto_recompute(p);
 }
 
 void discard(FurnitureContext& p, LabelBoxWindow& w) {
@@ -174,15 +178,19 @@ void discard(FurnitureContext& p, LabelBoxWindow& w) {
     view_send(p, vev_delete_marked, 0);
 }
 
+// The delay has passed: a new object's box that still holds the label new
+// objects get closes and takes its object with it; any other box closes
+// only while it holds what its object or link is called, so that nothing
+// typed is lost. A box that stays runs no timer any more.
 void close_timer(FurnitureContext& p, LabelBoxWindow& w) {
     w.kill_close_timer();
     const std::string text = w.text();
-    if (text != textbox_texts(p, w.mode(), w.id1(), w.id2()).default_text) return;
-    const int32_t mode = w.mode();
+    const Texts texts = textbox_texts(p, w.mode(), w.id1(), w.id2());
+    const bool new_object = w.mode() == textbox_mode_object && w.new_object();
+    if (text != (new_object ? texts.default_text : texts.current)) return;
     const uint16_t id = w.id1();
-    const bool new_object = w.new_object();
     w.close_box();
-    if (mode == textbox_mode_object && new_object) drop_if_default(p, text, id);
+    if (new_object) drop_if_default(p, text, id);
 }
 
 }  // namespace
@@ -202,6 +210,11 @@ LabelBoxWindow::LabelBoxWindow(FurnitureContext& p, QWidget* parent, int32_t mod
     // user at work, as an edit is: the box no longer closes by itself (nor
     // takes its new object with it while the note is up).
     cp1252_guard(edit_, [this] { kill_close_timer(); });
+    // The delay counts from the last edit, so that a label typed slowly is
+    // never cut while it reads the default text.
+    connect(edit_, &QLineEdit::textEdited, this, [this] {
+        if (timer_) start_close_timer(delay_ms_);
+    });
     setStyleSheet("vp--LabelBoxWindow { border: 1px solid black; background: white; }");
     setAttribute(Qt::WA_StyledBackground);
 }
@@ -214,6 +227,7 @@ std::string LabelBoxWindow::text() const { return from_qstring(edit_->text()); }
 
 void LabelBoxWindow::start_close_timer(int32_t ms) {
     kill_close_timer();
+    delay_ms_ = ms;
     timer_ = startTimer(ms);
 }
 
@@ -294,6 +308,12 @@ bool textbox_holds_change(const FurnitureContext& p) {
     }
     const std::optional<BRec> b = doc_get_link(p.doc, w->id1(), w->id2());
     return b && w->text() != b->label;
+}
+
+void textbox_leave(FurnitureContext& p) {
+    if (!textbox_window(p)) return;
+    if (textbox_holds_change(p)) textbox_finish(p);
+    else app_send_menu_command(p, mid_close_windows);
 }
 
 bool textbox_open(FurnitureContext& p, QWidget* parent, int32_t mode, uint16_t id1, uint16_t id2, bool new_object) {

@@ -5,9 +5,13 @@
 //
 // Its requests come as e_user events from the main window's commands and
 // the view (win_textbox_eh):
-//     e_timer                     the close delay: a box still holding the
-//                                 default text closes (a new object with the
-//                                 default label goes with it)
+//     e_timer                     the close delay, counted from the opening
+//                                 and again from each edit: a new object's
+//                                 box still holding the default label closes
+//                                 and the object goes with it; any other box
+//                                 closes only while it holds its object's ID
+//                                 text or its link's label, so that the
+//                                 delay never drops what the user typed
 //     e_user textbox_ev_copy      the text to the clipboard
 //     e_user textbox_ev_paste     the clipboard's text becomes the text
 //     e_user textbox_ev_discard   a new object goes, its box closes
@@ -50,7 +54,8 @@ public:
     uint16_t id1() const { return id1_; }
     uint16_t id2() const { return id2_; }
     bool new_object() const { return new_object_; }
-    // The pending close timer; 0 when none runs.
+    // The pending close timer; 0 when none runs. An edit while it runs
+    // starts it again.
     int32_t timer() const { return timer_; }
     void start_close_timer(int32_t ms);
     void kill_close_timer();
@@ -69,6 +74,7 @@ private:
     uint16_t id1_, id2_;
     bool new_object_;
     int32_t timer_ = 0;
+    int32_t delay_ms_ = 0;
     bool closed_ = false;
 };
 
@@ -90,5 +96,9 @@ void textbox_finish(FurnitureContext& p);
 // link's label is now: a change that Enter would store and that a close
 // would lose. False when no box is open.
 bool textbox_holds_change(const FurnitureContext& p);
+// The open box, when another window of the program takes the keyboard:
+// a box holding a change takes its text as Enter does, any other closes as
+// Esc closes it.
+void textbox_leave(FurnitureContext& p);
 
 }  // namespace vp

@@ -162,7 +162,12 @@ void end_frame_resize(InteractionContext& p, const DragRec& d) {
     // The group lies within its frame: a frame beyond the diagram's reach
     // rescales nothing.
     if (!box_reach_allows(was, c)) return report_beyond_reach();
-    mark_rescale_shape(p, group, was, c);
+    // The group's shapes rescaled, under their new id, are one undo step.
+    {
+        UndoStep step(p);
+        mark_rescale_shape(p, group, was, c);
+        step.commit("Change");
+    }
     if (const SRec* f = doc_first_shape(p.doc, frame)) {
         SRec copy = *f;
         p.doc.s.remove_this(f);
@@ -305,9 +310,22 @@ bool mouse_end_drag(InteractionContext& p, int32_t keys, int32_t button) {
     }
 }
 
+void mouse_open_point_step(InteractionContext& p) {
+    doc_edit_op(p, edit_snapshot);
+    doc_keep_points(p);
+}
+
+void mouse_finish_gesture(InteractionContext& p) {
+    const std::optional<DragRec> d = mouse_gesture(p.view_state);
+    mouse_end_gesture(p.view_state);
+    if (!d) return;
+    if (d->kind == dragkind_plot_points) doc_commit_undo(p, std::string(step_name_draw_points));
+    if (d->kind == dragkind_erase_points) doc_commit_undo(p, std::string(step_name_erase_points));
+}
+
 void mouse_abandon_gesture(InteractionContext& p) {
     if (!mouse_gesture(p.view_state)) return;
-    mouse_end_gesture(p.view_state);
+    mouse_finish_gesture(p);
     p.view_state.bumping.clear();
     mouse_xor_end(p);
     p.doc.s.remove_all([](const SRec& s) { return s.id == 0; });

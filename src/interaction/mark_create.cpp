@@ -185,7 +185,7 @@ void seq_resequence_marked(InteractionContext& p) {
             }
         for (const MarkedIdRec& m : marked)
             if (const JRec* o = doc_first_object(p.doc, m.id)) p.doc.j.move_to_end(o, [](JRec&) {});
-        step.commit("Re-sequence Marked");
+        step.commit(std::string(step_name_resequence));
     }
     p.registry.marked_link.clear();
     for (const MarkedLinkRec& m : link_marks) p.registry.marked_link.append(m);

@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "marking/change_property.h"
@@ -138,6 +139,7 @@ uint16_t mark_create_text_object_at(InteractionContext& p, const std::string& la
 // Moves the first link into each marked object, then each marked object, to
 // the end of its table, in marking order, as one undo step ("Re-sequence
 // Marked"); the marks stay as they were.
+inline constexpr std::string_view step_name_resequence = "Re-sequence Marked";
 void seq_resequence_marked(InteractionContext& p);
 
 }  // namespace vp

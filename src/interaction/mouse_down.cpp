@@ -115,6 +115,7 @@ bool start_shape_resize(InteractionContext& p, int32_t hit, uint16_t id, Pnt pre
 void start_point_gesture(InteractionContext& p, int32_t kind, Pnt press) {
     const Rct at{press.x, press.y, press.x, press.y};
     mouse_start_gesture(p.view_state, drag_record(kind, hit_nothing, 0, 0, 0, at, at, press));
+    mouse_open_point_step(p);
 }
 
 // The frame around the marked shapes when a member of a group is pressed:

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/mouse_service.h"
@@ -40,6 +41,15 @@ bool mouse_context_menu(InteractionContext& p, int32_t hit, int32_t keys, int32_
                         int32_t x, int32_t y);
 // The ends of the gestures of a left release; false when none applies.
 bool mouse_end_drag(InteractionContext& p, int32_t keys, int32_t button);
+inline constexpr std::string_view step_name_draw_points = "Draw Points";
+inline constexpr std::string_view step_name_erase_points = "Erase Points";
+// Ends the gesture under way. The points a drag of the pen or the eraser
+// drew or rubbed out are one undo step, opened at the press
+// (mouse_open_point_step).
+void mouse_finish_gesture(InteractionContext& p);
+// Opens the undo step of a drag of the pen or the eraser: it keeps the
+// points as they stand at the press.
+void mouse_open_point_step(InteractionContext& p);
 
 // The ends of the link, label and panning gestures of a left release: a new
 // link and panning with any keys, the others without; false when none

@@ -124,7 +124,7 @@ bool mouse_up(InteractionContext& p, int32_t hit, int32_t keys, int32_t button, 
     if (no_keys && mouse_slideshow_running(p)) return true;
     if (left && mouse_end_drag(p, keys, button)) return true;
     if (left && mouse_end_link_drag(p, keys, x, y)) return true;
-    mouse_end_gesture(p.view_state);
+    mouse_finish_gesture(p);
     return true;
 }
 

@@ -27,7 +27,6 @@
 #include "sequence/sequence_builder.h"
 #include "store/access.h"
 #include "store/edit.h"
-#include "store/ids.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/params.h"
@@ -130,13 +129,15 @@ ClauseOutcome create_subwindow(InteractionContext& p, int32_t& answer) {
     return done(answer);
 }
 
+// The chart's level cleared of the user's own items (the run asked first)
+// and its time axis drawn, in the place of an axis drawn before.
 void time_axis(InteractionContext& p) {
-    level_clear(p, pert_chart_level);
+    if (pert_level_holds_own_items(p.doc)) level_clear(p, pert_chart_level);
     doc_set_param(p, param_level_pattern_key(pert_chart_level), time_axis_pattern);
     const int32_t colour = doc_get_param(p.doc, param_level_pattern_colour);
+    std::vector<JRec> ticks;
     for (int32_t t = 0; t <= pert_axis_end; t += pert_axis_step) {
         JRec j;
-        j.id = doc_new_object_id(p.doc, p.view_state);
         j.id_text = std::to_string(t);
         j.level = pert_chart_level;
         j.x = pert_axis_scale * t;
@@ -145,8 +146,25 @@ void time_axis(InteractionContext& p) {
         j.action = action_no_action;
         j.shape = obj_shape_symbol;
         j.size = pert_chart_text_size;
-        p.doc.j.append(std::move(j));
+        ticks.push_back(std::move(j));
     }
+    doc_rewrite_objects(p, pert_chart_objects(p.doc, PertChartPart::axis), ticks);
+}
+
+// Re-sequence Marked and the sequence built after it are one undo step.
+// The build sorts the objects by the direction of the sequence settings,
+// so the step keeps every object (all are marked while it is opened), and
+// Undo and Redo put each where it stood.
+void resequence(InteractionContext& p) {
+    const std::vector<MarkedIdRec> marked = p.registry.marked_obj.to_vector();
+    for (const JRec& j : p.doc.j.each())
+        if (!doc_is_marked_object(p.registry, j.id)) p.registry.marked_obj.append(MarkedIdRec{j.id});
+    UndoStep step(p);
+    p.registry.marked_obj.clear();
+    for (const MarkedIdRec& m : marked) p.registry.marked_obj.append(m);
+    seq_resequence_marked(p);
+    seq_start(p);
+    step.commit(std::string(step_name_resequence));
 }
 
 void remove_sequence_links(InteractionContext& p) {
@@ -366,7 +384,10 @@ ClauseOutcome view_run_command(InteractionContext& p, int32_t code, int32_t para
             remove_sequence_links(p);
             return done(answer);
         }
-        if (param == 2) seq_resequence_marked(p);
+        if (param == 2) {
+            resequence(p);
+            return done(answer);
+        }
         seq_start(p);
         if (param == 1 && !menu_is_checked(p, mid_sequence_shown)) remove_sequence_links(p);
         return done(answer);

@@ -98,8 +98,8 @@ void level_clear(ObjectsContext& p, int32_t level) {
     }
     UndoStep step(p);
     // The points are no marked items: the step keeps them itself, so that
-    // Undo puts them back with the rest.
-    for (const XYRec& pt : doc_each_point_on_level(p.doc, level)) doc_keep_before(p, pt);
+    // Undo puts them back with the rest, in their order.
+    doc_keep_points(p);
     p.doc.xy.remove_all([=](const XYRec& r) { return r.level == level; });
     mark_delete(p);
     step.commit("Clear Level");

@@ -305,14 +305,15 @@ bool obj_apply_properties(PropertiesContext& p, const DialogValues& values) {
     JRec rec = f.rec;
     rec.ext = *text;
     {
+        // The computation the new fields set off belongs to the step.
         UndoStep step(p);
         if (f.cluster != old_cluster) doc_set_cluster(p.doc, id, f.cluster);
         doc_set_object(p, rec);
+        doc_auto_recompute(p);
         step.commit(step_change_object);
     }
     if (form->save_default) obj_save_as_default(p, id);
     obj_relayout_clusters(p, id);
-    doc_auto_recompute(p);
     mark_unmark_all(p);
     return true;
 }

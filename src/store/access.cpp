@@ -284,6 +284,47 @@ size_t doc_add_new_shapes(StoreContext& p, const std::vector<SRec>& shapes) {
     return added;
 }
 
+void doc_rewrite_objects(StoreContext& p, const std::vector<uint16_t>& earlier, const std::vector<JRec>& made) {
+    Document& d = p.doc;
+    size_t i = 0;
+    for (; i < made.size() && i < earlier.size(); ++i) {
+        const JRec* old = doc_first_object(d, earlier[i]);
+        JRec rec = made[i];
+        rec.id = earlier[i];
+        if (!old) {
+            d.j.append(std::move(rec));
+        } else if (!(*old == rec)) {
+            d.j.replace_in_place(old, std::move(rec));
+            remove_with_key(d.drop_text, earlier[i]);
+        }
+    }
+    for (size_t k = i; k < earlier.size(); ++k) {
+        remove_with_key(d.j, earlier[k]);
+        remove_with_key(d.c, earlier[k]);
+        remove_with_key(d.f, earlier[k]);
+        remove_with_key(d.drop_text, earlier[k]);
+    }
+    for (; i < made.size(); ++i) {
+        JRec rec = made[i];
+        rec.id = 0;
+        if (!doc_set_object(p, rec)) break;  // every id is in use
+    }
+}
+
+void doc_rewrite_shapes(StoreContext& p, const std::vector<uint16_t>& earlier, const std::vector<SRec>& made) {
+    Document& d = p.doc;
+    size_t i = 0;
+    for (; i < made.size() && i < earlier.size(); ++i) {
+        SRec rec = made[i];
+        rec.id = earlier[i];
+        const SRec* old = doc_first_shape(d, earlier[i]);
+        if (!old) d.s.prepend(std::move(rec));
+        else if (!(*old == rec)) d.s.replace_in_place(old, std::move(rec));
+    }
+    for (size_t k = i; k < earlier.size(); ++k) remove_with_key(d.s, earlier[k]);
+    if (i < made.size()) doc_add_new_shapes(p, std::vector<SRec>(made.begin() + std::ptrdiff_t(i), made.end()));
+}
+
 void doc_set_cluster(Document& d, uint16_t id, int32_t code) {
     remove_with_key(d.c, id);
     if (code != 0) d.c.append(CRec{id, code});

@@ -104,6 +104,16 @@ bool doc_add_shape(StoreContext& p, const SRec& rec);
 // finding the shapes it replaces without a pass over the shape list.
 // Answers how many were added (fewer when no id is left).
 size_t doc_add_new_shapes(StoreContext& p, const std::vector<SRec>& shapes);
+// Writes objects that a command makes again in place of the ones it made
+// before (a chart drawn anew), so that the same objects made again change
+// nothing: each of `made` takes the id and the place in the list of the
+// earlier object in its turn and is written only where it differs; the
+// earlier objects left over go (the caller makes only objects without
+// links); those made beyond them are added at the end under new ids.
+void doc_rewrite_objects(StoreContext& p, const std::vector<uint16_t>& earlier, const std::vector<JRec>& made);
+// The same for shapes; those made beyond the earlier ones are added as
+// doc_add_new_shapes adds them.
+void doc_rewrite_shapes(StoreContext& p, const std::vector<uint16_t>& earlier, const std::vector<SRec>& made);
 // The object's cluster code becomes code (0 removes it). Marks nothing.
 void doc_set_cluster(Document& d, uint16_t id, int32_t code);
 // Adds the point at the front of the point list. Marks nothing.

@@ -210,6 +210,7 @@ SavedImage doc_saved_image(const Document& d) {
 void file_clear_document_changed(StoreContext& p) {
     p.document_changed.saved = doc_saved_image(p.doc);
     p.document_changed.marked = false;
+    p.document_changed.unstored_text = false;
     announce_flag(p);
 }
 
@@ -218,9 +219,14 @@ void file_mark_document_changed(StoreContext& p) {
     announce_flag(p);
 }
 
+void file_note_unstored_text(StoreContext& p, bool unstored) {
+    p.document_changed.unstored_text = unstored;
+    announce_flag(p);
+}
+
 bool file_document_changed(const StoreContext& p) {
     const DocumentChangedFlag& f = p.document_changed;
-    bool differs = f.marked;
+    bool differs = f.marked || f.unstored_text;
     each_saved_table(p.doc, [&](size_t i, const auto& t) {
         SavedImage::Table& saved = f.saved.tables[i];
         if (saved.compared_generation != t.generation()) {

@@ -16,10 +16,11 @@
 // Parameters and points are compared as sets: they are found by key and by
 // place, and where they stand in their lists carries nothing.
 //
-// Two changes are not in the tables yet and mark the document by hand
-// (file_mark_document_changed): the typing in an object's text window,
-// whose text reaches the object only when the window closes, and a file
-// converted from an older format, which asks to be saved.
+// Two changes are not in the tables yet and mark the document by hand: the
+// typing in an object's text window, whose text reaches the object only
+// when the window closes (file_note_unstored_text, given up again once the
+// windows holding such typing have closed), and a file converted from an
+// older format, which asks to be saved (file_mark_document_changed).
 //
 // The tables and the marks signal every write (store/notifier.h); after the
 // event that wrote them the store compares what changed and announces, at
@@ -56,6 +57,8 @@ struct DocumentChangedFlag {
     mutable SavedImage saved;
     // A change the tables do not hold yet (file_mark_document_changed).
     bool marked = false;
+    // Typing in an object's text window that has not reached its object.
+    bool unstored_text = false;
     // The value last announced.
     bool announced = false;
     // How often the flag turned from clear to set.
@@ -71,6 +74,9 @@ void file_clear_document_changed(StoreContext& p);
 // Marks the document changed by a change its tables do not hold yet (see
 // above), until it is saved or loaded again; announces change_flag.
 void file_mark_document_changed(StoreContext& p);
+// Whether an object's text window holds typing that its object does not
+// hold yet; announces change_flag when the flag turned.
+void file_note_unstored_text(StoreContext& p, bool unstored);
 // Whether the document differs from its file: compares the tables written
 // since the last comparison.
 bool file_document_changed(const StoreContext& p);

@@ -108,8 +108,12 @@ constexpr bool has_place = std::is_same_v<R, JRec> || std::is_same_v<R, BRec> ||
                            std::is_same_v<R, PRec> || std::is_same_v<R, CRec>;
 
 // Whether a record may tell where another stands: a parameter the program
-// computes goes wherever its count changes it, and a save writes it last.
+// computes goes wherever its count changes it, and a save writes it last;
+// the marks' frames and the sequence's links come and go (a save drops
+// them).
 bool anchors(const PRec& r) { return !doc_is_computed_param(r.key); }
+bool anchors(const SRec& r) { return !shape_is_marking(r); }
+bool anchors(const BRec& r) { return !r.is_sequence_link(); }
 template <class R>
 bool anchors(const R&) {
     return true;
@@ -378,6 +382,13 @@ void keep_what_became_of_the_snapshot(StoreContext& p) {
     for (int32_t key : k.params)
         if (missing(item_of<PRec>(uint32_t(key))))
             for (const PRec& r : doc_find_param(p.doc, key)) copy(r);
+    // The tables kept whole, as they stand now.
+    if (k.formula_values)
+        for (const FRec& r : p.doc.f.each()) copy(r);
+    if (k.points)
+        for (const XYRec& r : p.doc.xy.each()) copy(r);
+    if (k.values)
+        for (const QRec& r : p.doc.q.each()) copy(r);
 }
 
 // Takes out of a table of copies those marked in `gone`, and answers the
@@ -408,6 +419,50 @@ std::vector<UndoPlace> drop_copies(FactTable<DocRecord>& copies, const std::vect
     for (const DocRecord& r : copies.each())
         if (i < gone.size() && gone[i++]) copies.remove_this(&r);
     return out;
+}
+
+// Takes out of a table of copies those marked in `gone`, keeping the places
+// of the others when they belong to the table.
+void drop_copies_keeping_places(FactTable<DocRecord>& copies, std::vector<UndoPlace>& places, uint64_t& places_of,
+                                const std::vector<bool>& gone) {
+    if (places_of == copies.generation() && places.size() == copies.size()) {
+        places = drop_copies(copies, places, gone);
+        places_of = copies.generation();
+        return;
+    }
+    size_t i = 0;
+    for (const DocRecord& r : copies.each())
+        if (gone[i++]) copies.remove_this(&r);
+}
+
+// A table the step keeps whole goes from the step when the step leaves it
+// as it was, record for record in its order; otherwise the step keeps it
+// all, so that Undo and Redo give it back in its order.
+template <class R>
+void drop_unchanged_table(UndoState& u) {
+    const auto records_of = [](const FactTable<DocRecord>& copies, std::vector<bool>& mine) {
+        std::vector<const R*> out;
+        for (const DocRecord& r : copies.each()) {
+            const R* rec = std::get_if<R>(&r);
+            mine.push_back(rec != nullptr);
+            if (rec) out.push_back(rec);
+        }
+        return out;
+    };
+    std::vector<bool> before_gone, after_gone;
+    const std::vector<const R*> before = records_of(u.before, before_gone);
+    const std::vector<const R*> after = records_of(u.after, after_gone);
+    const bool same = std::equal(before.begin(), before.end(), after.begin(), after.end(),
+                                 [](const R* a, const R* b) { return *a == *b; });
+    if (!same || before.empty()) return;
+    drop_copies_keeping_places(u.before, u.before_places, u.places_of, before_gone);
+    drop_copies_keeping_places(u.after, u.after_places, u.after_places_of, after_gone);
+}
+
+void drop_unchanged_tables(UndoState& u) {
+    if (u.snapshot_keys.formula_values) drop_unchanged_table<FRec>(u);
+    if (u.snapshot_keys.points) drop_unchanged_table<XYRec>(u);
+    if (u.snapshot_keys.values) drop_unchanged_table<QRec>(u);
 }
 
 // Takes out of the step every record that it holds before and after alike,
@@ -525,6 +580,7 @@ void doc_commit_undo(StoreContext& p, const std::string& name) {
     keep_what_became_of_the_snapshot(p);
     doc_keep_after_places(p);
     level_tally_step_ends(p);
+    drop_unchanged_tables(u);
     drop_unchanged(u);
     if (u.before.empty() && u.after.empty()) {
         // Nothing changed: no step, and the one before stays to be undone.
@@ -540,7 +596,13 @@ void doc_close_snapshot(UndoState& u) {
     clear_held(u);
 }
 
-void doc_join_snapshot(StoreContext& p) {
+namespace {
+
+// Adds to the open step the items marked now that it does not keep yet;
+// with keep_before, it keeps their records as they stand now (items about
+// to change), else only their keys (items the change created, which Undo
+// takes away).
+void join_marked(StoreContext& p, bool keep_before) {
     UndoKeys& k = p.undo.snapshot_keys;
     const UndoKeys now = marked_keys(p);
     // Each key is taken once: the first time it is met here or at the
@@ -551,32 +613,63 @@ void doc_join_snapshot(StoreContext& p) {
             return known.insert(key).second;
         };
     };
+    const auto keep = [&](auto&& records) {
+        if (keep_before)
+            for (const auto& r : records) doc_keep_before(p, r);
+    };
     auto new_object = first_time(k.objects);
     for (uint16_t id : now.objects)
         if (new_object(id)) {
             k.objects.push_back(id);
-            for (const JRec& j : doc_find_object(p.doc, id)) doc_keep_before(p, j);
-            for (const CRec& c : doc_find_cluster(p.doc, id)) doc_keep_before(p, c);
+            keep(doc_find_object(p.doc, id));
+            keep(doc_find_cluster(p.doc, id));
         }
     auto new_shape = first_time(k.shapes);
     for (uint16_t id : now.shapes)
         if (new_shape(id)) {
             k.shapes.push_back(id);
-            for (const SRec& r : doc_find_shape(p.doc, id)) doc_keep_before(p, r);
+            keep(doc_find_shape(p.doc, id));
         }
     auto new_link = first_time(k.links);
     for (uint64_t link : now.links)
         if (new_link(link)) {
             k.links.push_back(link);
-            for (const BRec& b : doc_find_link(p.doc, uint16_t(link >> 16), uint16_t(link & 0xFFFF))) doc_keep_before(p, b);
+            keep(doc_find_link(p.doc, uint16_t(link >> 16), uint16_t(link & 0xFFFF)));
         }
     auto new_param = first_time(k.params);
     for (int32_t key : now.params)
         if (new_param(key)) {
             k.params.push_back(key);
-            for (const PRec& r : doc_find_param(p.doc, key)) doc_keep_before(p, r);
+            keep(doc_find_param(p.doc, key));
         }
 }
+
+}  // namespace
+
+void doc_join_snapshot(StoreContext& p) { join_marked(p, true); }
+
+void doc_join_created(StoreContext& p) { join_marked(p, false); }
+
+namespace {
+
+// A record kept now that records kept before stood in front of: they go
+// back in front of its copy, which Undo puts back too, and no longer in
+// front of the record with its key, which is not in the document while
+// Undo puts them back.
+void follow_kept_record(UndoState& u, const DocRecord& rec, uint64_t key) {
+    const uint32_t index = uint32_t(u.before_places.size() - 1);
+    size_t i = 0;
+    for (const DocRecord& r : u.before.each()) {
+        if (i >= index) break;
+        UndoPlace& at = u.before_places[i++];
+        if (at.kind == UndoPlace::Kind::before_key && at.next_key == key && r.index() == rec.index()) {
+            at.kind = UndoPlace::Kind::before_kept;
+            at.kept = index;
+        }
+    }
+}
+
+}  // namespace
 
 void doc_keep_before(StoreContext& p, const DocRecord& rec) {
     UndoState& u = p.undo;
@@ -585,10 +678,30 @@ void doc_keep_before(StoreContext& p, const DocRecord& rec) {
     if (!placed) return;
     // A record of a kind without a place needs no look at the others; one
     // with a place stands among the records kept so far.
-    if (!placed_key(rec)) u.before_places.emplace_back();
+    const std::optional<uint64_t> key = placed_key(rec);
+    if (!key) u.before_places.emplace_back();
     else u.before_places.push_back(places_of_copies(p.doc, u.before).back());
     u.places_of = u.before.generation();
+    if (key) follow_kept_record(u, rec, *key);
 }
+
+namespace {
+
+// The whole table, as it stands now, joins the open step once.
+template <class R>
+void keep_whole_table(StoreContext& p, bool& kept, const FactTable<R>& table) {
+    if (!p.undo.snapshot_open || kept) return;
+    kept = true;
+    for (const R& r : table.each()) doc_keep_before(p, r);
+}
+
+}  // namespace
+
+void doc_keep_formula_values(StoreContext& p) { keep_whole_table(p, p.undo.snapshot_keys.formula_values, p.doc.f); }
+
+void doc_keep_points(StoreContext& p) { keep_whole_table(p, p.undo.snapshot_keys.points, p.doc.xy); }
+
+void doc_keep_values(StoreContext& p) { keep_whole_table(p, p.undo.snapshot_keys.values, p.doc.q); }
 
 UndoStep::UndoStep(StoreContext& p, Places places)
     : p_(p), nested_(p.undo.open_steps > 0), exceptions_at_start_(std::uncaught_exceptions()) {
@@ -611,8 +724,10 @@ UndoStep::~UndoStep() {
 void UndoStep::commit(const std::string& name) {
     assert(!committed_);
     committed_ = true;
-    // The step it is part of records it.
-    if (!nested_) doc_commit_undo(p_, name);
+    // The step it is part of records it, with the items this change
+    // created (marked now, and not kept by the step yet).
+    if (nested_) doc_join_created(p_);
+    else doc_commit_undo(p_, name);
 }
 
 void doc_set_param_undo(StoreContext& p, int32_t key, int32_t value) {

@@ -74,9 +74,22 @@ void doc_commit_undo(StoreContext& p, const std::string& name);
 void doc_close_snapshot(UndoState& u);
 // Adds to the open snapshot the items marked now that it does not keep yet.
 void doc_join_snapshot(StoreContext& p);
+// Adds to the open step the items marked now that it does not keep yet as
+// items its change created: Undo takes them away, Redo puts them back.
+void doc_join_created(StoreContext& p);
 // Adds a copy of a record, as it stands now, to the open snapshot, with its
-// place: for the records a step keeps that are no marked items (points).
+// place: for the records a step keeps that are no marked items.
 void doc_keep_before(StoreContext& p, const DocRecord& rec);
+// The open step keeps the whole table of formula values, of points or of
+// the document's values (q_), as it stands now and as it stands at the
+// commit, so that Undo and Redo give it back record for record in its
+// order: for a step that computes the formulas again, removes points or
+// sets a value. Nothing when no step is open or it keeps the table already.
+// A table that the step leaves as it was goes from the step again at the
+// commit.
+void doc_keep_formula_values(StoreContext& p);
+void doc_keep_points(StoreContext& p);
+void doc_keep_values(StoreContext& p);
 
 // One undoable change, made once the items about to change are marked:
 //     UndoStep step(p);   // the snapshot
@@ -86,7 +99,8 @@ void doc_keep_before(StoreContext& p, const DocRecord& rec);
 // the caller, caught in debug builds. A step made while another is open
 // (a command that runs another one within it) is part of the open one: its
 // snapshot adds the items marked now to the open step's, and its commit
-// leaves the recording to the open step.
+// adds the items marked then (those it created) and leaves the recording
+// to the open step.
 class UndoStep {
 public:
     // in_place: Undo puts the records back where they stood, so that the

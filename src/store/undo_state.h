@@ -48,6 +48,13 @@ struct UndoKeys {
     std::vector<uint16_t> shapes;
     std::vector<uint64_t> links;
     std::vector<int32_t> params;
+    // The tables the step keeps whole, as they stood at the snapshot and
+    // at the commit: the formula values, the points and the document's
+    // values have no place of their own to find them by, and the order they
+    // stand in is saved.
+    bool formula_values = false;
+    bool points = false;
+    bool values = false;
 };
 
 struct UndoState {

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include "files/furniture_service.h"
+#include "furniture/label_box.h"
 #include "objects/font_service.h"
 #include "formats/codec.h"
 #include "formats/command_ids.h"
@@ -94,13 +95,13 @@ bool create(TextwinContext& p, RichWindow& w) {
     // itself reaches the object when the window closes.
     if (w.object_id() != 0 && !w.hidden())
         QObject::connect(control.document(), &QTextDocument::modificationChanged, &w, [&p](bool changed) {
-            if (changed) file_mark_document_changed(p);
+            if (changed) file_note_unstored_text(p, true);
         });
     return true;
 }
 
 bool get_focus(TextwinContext& p, RichWindow& w) {
-    if (!p.registry.textbox_inst.empty()) app_send_menu_command(p, mid_close_windows);
+    textbox_leave(p);  // an open label box keeps what was typed into it
     if (!tw_record_of(p, &w)) return false;
     rich_set_focused(p, rich_mode_visible, w);
     return true;
@@ -123,18 +124,28 @@ bool close_file_window(RichWindow& w) {
     return answer == TwCloseAnswer::yes && rich_close_write(w) == TwCloseWrite::failed;
 }
 
-// An object window gives its text back as one undo step when it changed;
-// where the window stood is remembered either way, without being a change
-// of the document.
+// The window's text as the object's.
+void store_rich_text(TextwinContext& p, RichWindow& w, uint16_t obj_id, bool modified) {
+    std::optional<JRec> obj = doc_get_object(p.doc, obj_id);
+    if (!obj) return;  // the object has gone meanwhile: nothing to keep it in
+    const std::string text = rich_stream_out(modified, w.control(), obj->ext);
+    if (text == obj->ext) {
+        tw_keep_place(p, w, obj_id);
+        return;
+    }
+    obj->ext = text;
+    obj->text_window_place = tw_window_layout(p, w);
+    tw_store_object(p, *obj, "Change RichText");
+}
+
+// An object window gives its text back as one undo step when it changed,
+// with the window's place, so that Undo gives back the file as it was
+// before the edit; where the window of an unchanged text stood is
+// remembered without being a change of the document.
 void close_object_window(TextwinContext& p, RichWindow& w, uint16_t obj_id) {
     const bool modified = w.control().document()->isModified();
-    if (!tw_keep_place(p, w, obj_id)) return;  // the object has gone meanwhile: nothing to keep it in
-    std::optional<JRec> obj = doc_get_object(p.doc, obj_id);
-    if (!obj) return;
-    const std::string text = rich_stream_out(modified, w.control(), obj->ext);
-    if (text == obj->ext) return;
-    obj->ext = text;
-    tw_store_object(p, *obj, "Change RichText");
+    store_rich_text(p, w, obj_id, modified);
+    tw_note_stored(p, &w);
 }
 
 bool close_request(TextwinContext& p, RichWindow& w) {

@@ -15,6 +15,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -62,9 +63,12 @@ uint32_t tw_window_layout(TextwinContext& p, QWidget& w);
 // its place in the list; no change of the document and no undo step. False
 // when the object has gone.
 bool tw_keep_place(TextwinContext& p, QWidget& w, uint16_t obj_id);
-// Stores the object record with its window's text in it, as one undo step
-// of that name, with the object marked while the step is taken.
-void tw_store_object(TextwinContext& p, const JRec& obj, const std::string& step_name);
+// Stores the object record with its window's text (and the window's place)
+// in it, as one undo step of that name, with the object marked while the
+// step is taken; set_off runs within the step, for what the new text sets
+// off (the formulas computed again), which belongs to the step.
+void tw_store_object(TextwinContext& p, const JRec& obj, const std::string& step_name,
+                     const std::function<void()>& set_off = {});
 
 // Inserts text at the caret of the focused text window; "No Textwindow
 // selected" when none has the focus.
@@ -90,6 +94,10 @@ const TextWindowRec* tw_record_of(TextwinContext& p, QWidget* window);
 // document's, and the edit changed it; a file window's text is its file's,
 // and the document stays as it was.
 void tw_note_edit(TextwinContext& p, QWidget* w);
+// After an object window stored its text as it closes: the document counts
+// as holding typing not stored yet only while another object window holds
+// some.
+void tw_note_stored(TextwinContext& p, QWidget* closing);
 // The document's "Hypertext" font, in which text windows show their text.
 QFont tw_hypertext_font(TextwinContext& p);
 

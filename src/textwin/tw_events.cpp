@@ -9,6 +9,7 @@
 #include "files/file_io.h"
 #include "files/furniture_service.h"
 #include "files/spelling_service.h"
+#include "furniture/label_box.h"
 #include "marking/marked_items.h"
 #include "objects/object_cache.h"
 #include "formats/codec.h"
@@ -83,18 +84,23 @@ void recompute_if_value(TextwinContext& p, const std::string& text) {
 }
 
 // Case 18: an object's window gives its edited text back to the object as
-// one undo step; where the window stood is remembered either way, without
-// being a change of the document.
+// one undo step, with the window's place and the computation the text sets
+// off, so that Undo gives back the file as it was before the edit; where
+// the window of an unchanged text stood is remembered without being a
+// change of the document.
 void store_object_text(TextwinContext& p, TextWindow& w, uint16_t obj_id) {
     const bool modified = w.editor().is_modified();
     if (modified) menu_enable(p, mid_save, 1);
-    if (!tw_keep_place(p, w, obj_id) || !modified) return;  // a window whose object has gone keeps nothing
-    const std::string text = w.editor().stored_text();
     std::optional<JRec> obj = doc_get_object(p.doc, obj_id);
-    if (!obj || obj->ext == text) return;
+    if (!obj) return;  // a window whose object has gone keeps nothing
+    const std::string text = w.editor().stored_text();
+    if (!modified || obj->ext == text) {
+        tw_keep_place(p, w, obj_id);
+        return;
+    }
     obj->ext = text;
-    tw_store_object(p, *obj, "Change Text");
-    recompute_if_value(p, text);
+    obj->text_window_place = tw_window_layout(p, w);
+    tw_store_object(p, *obj, "Change Text", [&] { recompute_if_value(p, text); });
 }
 
 // Case 17's question, asked by a changed file window.
@@ -152,6 +158,7 @@ std::optional<bool> close_request(TextwinContext& p, TextWindow& w) {
     if (rec->kind != tw_kind_object_text) return std::nullopt;
     p.registry.tw_inst.remove_this(rec);
     store_object_text(p, w, obj_id);
+    tw_note_stored(p, &w);
     return std::nullopt;
 }
 
@@ -207,7 +214,7 @@ bool on_mouse_up(TextwinContext& p, TextWindow& w, const Event& e) {
 // Cases 10, 11: the window edits now; a label box open meanwhile closes.
 void on_get_focus(TextwinContext& p, TextWindow& w) {
     w.note_enter_press(false);  // a press before the window had the keyboard is not its own
-    if (!p.registry.textbox_inst.empty()) app_send_menu_command(p, mid_close_windows);
+    textbox_leave(p);  // an open label box keeps what was typed into it
     p.registry.focused_tw.clear();
     p.registry.focused_tw.append(FocusedTwRec{&w, tw_editor_plain});
 }

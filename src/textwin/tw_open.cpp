@@ -27,6 +27,7 @@
 #include "util/errors.h"
 #include "textwin/hyper_editor.h"
 #include "textwin/keyword_colouring.h"
+#include "textwin/rich_window.h"
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 #include "view/view_events.h"
@@ -147,7 +148,7 @@ bool open_object_window(TextwinContext& p, uint16_t obj_id) {
     // the text was changed, so that leaving the document asks to save it;
     // the text itself reaches the object when the window closes.
     QObject::connect(ed.document(), &QTextDocument::modificationChanged, w, [&p](bool changed) {
-        if (changed) file_mark_document_changed(p);
+        if (changed) file_note_unstored_text(p, true);
     });
     tw_place_window(*w, main, client);
     p.registry.tw_inst.append(TextWindowRec{w, obj_id, tw_kind_object_text});
@@ -185,12 +186,14 @@ bool tw_keep_place(TextwinContext& p, QWidget& w, uint16_t obj_id) {
     return doc_set_text_window_place(p, obj_id, tw_window_layout(p, w));
 }
 
-void tw_store_object(TextwinContext& p, const JRec& obj, const std::string& step_name) {
+void tw_store_object(TextwinContext& p, const JRec& obj, const std::string& step_name,
+                     const std::function<void()>& set_off) {
     mark_unmark_all(p);
     obj_set_marked(p, obj.id);
     {
         UndoStep step(p);
         doc_set_object(p, obj);
+        if (set_off) set_off();
         step.commit(step_name);
     }
     mark_unmark_all(p);
@@ -215,7 +218,19 @@ const TextWindowRec* tw_record_of(TextwinContext& p, QWidget* window) {
 void tw_note_edit(TextwinContext& p, QWidget* w) {
     const TextWindowRec* rec = tw_record_of(p, w);
     auto* window = dynamic_cast<TextWindow*>(w);
-    if (rec && rec->object_id != 0 && window && window->editor().is_modified()) file_mark_document_changed(p);
+    if (rec && rec->object_id != 0 && window && window->editor().is_modified()) file_note_unstored_text(p, true);
+}
+
+void tw_note_stored(TextwinContext& p, QWidget* closing) {
+    bool unstored = false;
+    for (const TextWindowRec& r : p.registry.tw_inst.each()) {
+        if (r.object_id == 0 || r.window == closing) continue;
+        if (auto* plain = dynamic_cast<TextWindow*>(r.window.get()))
+            unstored = unstored || plain->editor().is_modified();
+        else if (auto* rich = dynamic_cast<RichWindow*>(r.window.get()))
+            unstored = unstored || rich->control().document()->isModified();
+    }
+    file_note_unstored_text(p, unstored);
 }
 
 QFont tw_hypertext_font(TextwinContext& p) {

@@ -255,16 +255,23 @@ TEST_F(ContextCommandsTest, ActivateLabelRunsTheActionOfTheObjectNamedByTheLabel
     EXPECT_EQ(view_get_position(prog()).level, 3);
 }
 
-TEST_F(ContextCommandsTest, PointCommandsFindThePointThroughItsSignedRecord) {
+TEST_F(ContextCommandsTest, PointCommandsFindThePointThroughItsSignedRecordAndAreUndoable) {
     popup(uint16_t(-5), 3);  // held as 65531
     send(mid_point_recolor);
     ASSERT_EQ(prog().doc.xy.size(), 1u);
     EXPECT_EQ(prog().doc.xy.first()->colour, 0x0000FF);
     EXPECT_EQ(prog().doc.xy.first()->shape, 2);
+    EXPECT_EQ(undo_name(), "Re-color Point");
     popup(uint16_t(-5), 3);
     send(mid_point_delete);
     EXPECT_TRUE(prog().doc.xy.empty());
-    EXPECT_TRUE(prog().undo.last_do.empty());
+    // The point removed comes back with Undo, as it was before.
+    EXPECT_EQ(undo_name(), "Delete Point");
+    send(mid_undo);
+    ASSERT_EQ(prog().doc.xy.size(), 1u);
+    EXPECT_EQ(prog().doc.xy.first()->colour, 0x0000FF);
+    send(mid_redo);
+    EXPECT_TRUE(prog().doc.xy.empty());
 }
 
 TEST_F(ContextCommandsTest, BackgroundRecolorSetsTheBackgroundColourWithoutAnUndoStep) {

@@ -110,8 +110,8 @@ TEST_F(CriticalPathTest, TheProjectGetsLabelsMarksReportAndChart) {
     load_project();
     ASSERT_EQ(pert_compute(prog(), 2), PertRun::done);
     EXPECT_EQ(texts(), std::vector<std::string>{"Duration too short = 6"});
-    EXPECT_EQ(text(1), "Start[ES=0  LC=0]");
-    EXPECT_EQ(text(2), "Build[ES=2  LC=4]");
+    EXPECT_EQ(text(1), "Start [ES=0  LC=0]");
+    EXPECT_EQ(text(2), "Build [ES=2  LC=4]");
     EXPECT_EQ(text(3), "[ES=5  LC=5]");
     EXPECT_EQ(text(4), "[ES=6  LC=6]");
     EXPECT_EQ(text(5), "5");
@@ -211,23 +211,23 @@ TEST_F(CriticalPathTest, ASecondRunReplacesTheTimesWhereTheyStandAndKeepsEveryWo
     // after the times of another event.
     const std::string note = "\nMy own note: call the builder first.";
     JRec b = *doc_get_object(prog().doc, 2);
-    ASSERT_EQ(b.ext, "Build[ES=2  LC=4]");
+    ASSERT_EQ(b.ext, "Build [ES=2  LC=4]");
     b.ext += note;
     doc_set_object(prog(), b);
     JRec d = *doc_get_object(prog().doc, 4);
     d.ext = "Done by [ES=0  LC=0] at the latest";
     doc_set_object(prog(), d);
     pert_compute(prog(), 2);
-    EXPECT_EQ(text(1), "Start[ES=0  LC=0]");
-    EXPECT_EQ(text(2), "Build[ES=2  LC=4]" + note);
+    EXPECT_EQ(text(1), "Start [ES=0  LC=0]");
+    EXPECT_EQ(text(2), "Build [ES=2  LC=4]" + note);
     EXPECT_EQ(text(4), "Done by [ES=6  LC=6] at the latest");
     // A third run finds them again.
     pert_compute(prog(), 2);
-    EXPECT_EQ(text(2), "Build[ES=2  LC=4]" + note);
+    EXPECT_EQ(text(2), "Build [ES=2  LC=4]" + note);
     EXPECT_EQ(text(4), "Done by [ES=6  LC=6] at the latest");
 }
 
-TEST(PertEventLabel, TakesThePlaceOfTheEarlierTimesOrGoesAtTheEnd) {
+TEST(PertEventLabel, TakesThePlaceOfTheEarlierTimesOrGoesAtTheEndApartFromTheLastWord) {
     const std::string label = pert_event_label(2, 4.5);
     EXPECT_EQ(label, "[ES=2  LC=4.5]");
     struct Case {
@@ -236,7 +236,19 @@ TEST(PertEventLabel, TakesThePlaceOfTheEarlierTimesOrGoesAtTheEnd) {
     const Case cases[] = {
         {"", label},
         {"\n", label},
-        {"Start", "Start" + label},
+        // After a blank, or on a line of their own: never glued to a word.
+        {"Start", "Start " + label},
+        {"Keep the receipts.", "Keep the receipts. " + label},
+        {"Ends with a blank ", "Ends with a blank " + label},
+        {"Line one\nline two\n", "Line one\nline two\n" + label},
+        // Times written with one blank, or more, before "LC" are the
+        // times: replaced where they stand.
+        {"Start [ES=1 LC=2]", "Start " + label},
+        {"[ES=1 LC=2]\nnote", label + "\nnote"},
+        {"Keep the receipts.[ES=3  LC=3]", "Keep the receipts." + label},
+        {"a [ES=1    LC=2] b", "a " + label + " b"},
+        {"[ES=1LC=2]", "[ES=1LC=2] " + label},
+        {"[ES=1 2 LC=3]", "[ES=1 2 LC=3] " + label},
         {"[ES=0  LC=0]", label},
         {"[ES=0  LC=0]\nMy own note: call the builder first.", label + "\nMy own note: call the builder first."},
         {"Before [ES=1e+03  LC=-0.5] after", "Before " + label + " after"},
@@ -244,11 +256,11 @@ TEST(PertEventLabel, TakesThePlaceOfTheEarlierTimesOrGoesAtTheEnd) {
         {"[ES=0  LC=0][ES=1  LC=1]", label + "[ES=1  LC=1]"},
         // A "[ES=" that opens no whole label is the user's: kept, and the
         // times go where they stand or at the end.
-        {"Ask [ES= first", "Ask [ES= first" + label},
+        {"Ask [ES= first", "Ask [ES= first " + label},
         {"Cost [ES=5] [ES=0  LC=0] end", "Cost [ES=5] " + label + " end"},
-        {"[ES=0\n  LC=0]", "[ES=0\n  LC=0]" + label},
+        {"[ES=0\n  LC=0]", "[ES=0\n  LC=0] " + label},
         {"[ES=[ES=0  LC=0]", "[ES=" + label},
-        {"[ES=  LC=]", "[ES=  LC=]" + label},
+        {"[ES=  LC=]", "[ES=  LC=] " + label},
         {"=A+B[ES=3  LC=3]", "=A+B" + label},
     };
     for (const Case& c : cases) EXPECT_EQ(pert_place_label(c.text, label), c.placed) << c.text;
@@ -333,6 +345,39 @@ TEST_F(CriticalPathTest, AChartWhoseBarsPassTheDiagramsReachIsLeftOutWithItsRepo
     }
 }
 
+TEST_F(CriticalPathTest, ARunOnTheSameNetworkWritesNothingAndAChartMadeAgainKeepsItsIds) {
+    load_project();
+    ASSERT_EQ(pert_compute(prog(), 2), PertRun::done);
+    const auto first = snapshot();
+    const auto order = link_order();
+    const uint64_t objects = prog().doc.j.generation(), links = prog().doc.b.generation(),
+                   shapes = prog().doc.s.generation();
+    ASSERT_EQ(pert_compute(prog(), 2), PertRun::done);
+    EXPECT_EQ(snapshot(), first);
+    EXPECT_EQ(prog().doc.j.generation(), objects);
+    EXPECT_EQ(prog().doc.b.generation(), links);
+    EXPECT_EQ(prog().doc.s.generation(), shapes);
+    // The links keep their order whatever their marks.
+    EXPECT_EQ(link_order(), order);
+    // A job takes longer: the rows and bars are drawn again under the ids
+    // and in the places of the ones before.
+    const auto ids = [&] {
+        std::vector<uint16_t> out;
+        for (const JRec& j : level2_objects()) out.push_back(j.id);
+        for (const SRec& sh : prog().doc.s.each())
+            if (sh.level == 2) out.push_back(sh.id);
+        return out;
+    };
+    const std::vector<uint16_t> chart = ids();
+    BRec ac = *doc_get_link(prog().doc, 1, 3);
+    ac.label = "7";
+    doc_replace_link_in_place(prog(), *doc_first_link(prog().doc, 1, 3), ac);
+    ASSERT_EQ(pert_compute(prog(), 2), PertRun::done);
+    EXPECT_EQ(text(4), "[ES=8  LC=8]");
+    EXPECT_EQ(ids(), chart);
+    EXPECT_EQ(link_order(), order);
+}
+
 TEST_F(CriticalPathTest, ModeZeroClearsTheMarksInPlaceAndKeepsLabelsChartAndTheLinksOrder) {
     load_project();
     pert_compute(prog(), 2);
@@ -342,7 +387,7 @@ TEST_F(CriticalPathTest, ModeZeroClearsTheMarksInPlaceAndKeepsLabelsChartAndTheL
     for (BRec& b : expected) b.flags &= ~link_flag_critical;
     ASSERT_EQ(pert_compute(prog(), 0), PertRun::done);
     EXPECT_EQ(prog().doc.b.to_vector(), expected);
-    EXPECT_EQ(text(2), "Build[ES=2  LC=4]");
+    EXPECT_EQ(text(2), "Build [ES=2  LC=4]");
     EXPECT_EQ(level2_objects().size(), chart.size());
     // Marks already clear: the link table does not change at all.
     const uint64_t generation = prog().doc.b.generation();
@@ -442,7 +487,7 @@ TEST_F(CriticalPathTest, ALevelHoldingTheUsersOwnItemsIsClearedOnlyWhenTheUserAg
             } else {
                 EXPECT_EQ(run, PertRun::done);
                 EXPECT_EQ(view_.sent, (std::vector<std::pair<int32_t, int32_t>>{{vev_pert_time_axis, 0}}));
-                EXPECT_EQ(text(2), "Build[ES=2  LC=4]");
+                EXPECT_EQ(text(2), "Build [ES=2  LC=4]");
                 EXPECT_TRUE(file_exists(path("proj.txt")));
             }
         }
@@ -555,7 +600,7 @@ TEST_F(CriticalPathTest, AReportThatCannotBeWrittenIsNamedAndTheRestIsStillMade)
     pert_compute(prog(), 2);
     EXPECT_EQ(texts(), (std::vector<std::string>{"Duration too short = 6",
                                                  "Unable to open " + path("missing/folder/proj.txt")}));
-    EXPECT_EQ(text(2), "Build[ES=2  LC=4]");
+    EXPECT_EQ(text(2), "Build [ES=2  LC=4]");
     EXPECT_EQ(level2_objects().size(), 5u);
     EXPECT_TRUE(critical(1, 3));
 }

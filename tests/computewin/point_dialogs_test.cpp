@@ -58,6 +58,18 @@ protected:
                 return 0;
             });
     }
+    // Clear Points from the menu, for the current shape or all, OK.
+    void clear_points(bool current_shape) {
+        while_modal(
+            [&](Dialog& d) {
+                if (current_shape) click(d, point_ctl_current_shape);
+                click(d, 1);
+            },
+            [&] {
+                send(mid_clear_points);
+                return 0;
+            });
+    }
     std::vector<std::array<int32_t, 5>> points() {
         std::vector<std::array<int32_t, 5>> out;
         for (const XYRec& p : prog().doc.xy.each()) out.push_back({p.shape, p.level, p.x, p.y, p.colour});
@@ -160,6 +172,11 @@ TEST_F(PointDialogsTest, PointPropertiesOpensOnTheShapeAndCancelOnlyBringsThePoi
         });
     EXPECT_EQ(shown, "Dot (\xB7)");
     EXPECT_EQ(points(), (std::vector<std::array<int32_t, 5>>{{7, 1, 10, 20, 255}, {1, 1, 30, 40, 0}}));
+    // The new order is an undo step: Undo gives back the order before.
+    EXPECT_EQ(undo_name(), "Point Properties");
+    send(mid_undo);
+    EXPECT_EQ(points(), (std::vector<std::array<int32_t, 5>>{{1, 1, 30, 40, 0}, {7, 1, 10, 20, 255}}));
+    send(mid_redo);
 
     file_clear_document_changed(prog());
     while_modal(
@@ -212,11 +229,7 @@ TEST_F(PointDialogsTest, ClearPointsWithAllShapesAndColoursEmptiesEveryLevel) {
     doc_add_point(prog().doc, -3, 30, 40, 1, 0);
     doc_add_point(prog().doc, 9, 0, 0, 2, 0);
     file_clear_document_changed(prog());
-    while_modal([&](Dialog& d) { click(d, 1); },
-                [&] {
-                    send(mid_clear_points);
-                    return 0;
-                });
+    clear_points(false);
     EXPECT_TRUE(points().empty());
     EXPECT_TRUE(file_document_changed(prog()));
 }
@@ -224,16 +237,39 @@ TEST_F(PointDialogsTest, ClearPointsWithAllShapesAndColoursEmptiesEveryLevel) {
 TEST_F(PointDialogsTest, ClearPointsWithTheCurrentShapeKeepsTheOthers) {
     doc_add_point(prog().doc, 1, 10, 20, 2, 255);
     doc_add_point(prog().doc, 2, 30, 40, 1, 0);
-    while_modal(
-        [&](Dialog& d) {
-            click(d, point_ctl_current_shape);
-            click(d, 1);
-        },
-        [&] {
-            send(mid_clear_points);
-            return 0;
-        });
+    clear_points(true);
     EXPECT_EQ(points(), (std::vector<std::array<int32_t, 5>>{{1, 2, 30, 40, 0}}));
+}
+
+TEST_F(PointDialogsTest, ClearPointsAndPlotPointsAreUndoStepsThatKeepThePointsOrder) {
+    // Points of the current shape between points of others: Undo of a
+    // Clear Points that took some gives every point back in its place,
+    // Redo takes them again.
+    for (int32_t i = 0; i < 6; ++i) doc_add_point(prog().doc, 1, 10 * i, 20, i % 2 == 0 ? 2 : 5, 0);
+    const auto before = points();
+    file_clear_document_changed(prog());
+    clear_points(true);
+    const auto cleared = points();
+    ASSERT_EQ(cleared.size(), 3u);
+    EXPECT_EQ(undo_name(), "Clear Points");
+    send(mid_undo);
+    EXPECT_EQ(points(), before);
+    EXPECT_FALSE(file_document_changed(prog()));
+    send(mid_redo);
+    EXPECT_EQ(points(), cleared);
+    // A plot, its frame included, is one step as well.
+    formula(1, "X", "=J*10");
+    formula(2, "Y", "=J");
+    file_clear_document_changed(prog());
+    const size_t shapes = prog().doc.s.size();
+    plot({.frame = true});
+    EXPECT_EQ(undo_name(), "Plot Points");
+    EXPECT_EQ(points().size(), cleared.size() + 10);
+    EXPECT_EQ(prog().doc.s.size(), shapes + 1);
+    send(mid_undo);
+    EXPECT_EQ(points(), cleared);
+    EXPECT_EQ(prog().doc.s.size(), shapes);
+    EXPECT_FALSE(file_document_changed(prog()));
 }
 
 }  // namespace

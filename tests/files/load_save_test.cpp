@@ -326,6 +326,18 @@ TEST_F(LoadSave, PointsPackIntoRunsOfEighty) {
     EXPECT_EQ(pts[80].x, 81);
 }
 
+TEST_F(LoadSave, ASaveKeepsThePointsInTheirOrderSoThatASecondSaveWritesTheSameFile) {
+    // Two groups interleaved, each of several points.
+    for (int i = 1; i <= 6; ++i) doc().append(XYRec{i % 2 == 0 ? 2 : 3, 1, i, -i, 0xFF});
+    const std::vector<XYRec> order = doc().xy.to_vector();
+    ASSERT_TRUE(doc_save_or_export(prog(), path("p.vrn")));
+    EXPECT_EQ(doc().xy.to_vector(), order);
+    EXPECT_TRUE(doc().x.empty());
+    const std::string once = test::file_contents(path("p.vrn")).value_or("");
+    ASSERT_TRUE(doc_save_or_export(prog(), path("p.vrn")));
+    EXPECT_EQ(test::file_contents(path("p.vrn")).value_or(""), once);
+}
+
 TEST_F(LoadSave, PointRunsOfMixedGroupsKeepTheOrderOfTheirFirstPoints) {
     doc().append(XYRec{1, 1, 1, 1, 0});
     doc().append(XYRec{1, 2, 2, 2, 0});

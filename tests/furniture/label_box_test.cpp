@@ -124,6 +124,9 @@ protected:
         EXPECT_TRUE(box());
         return id;
     }
+    void link(uint16_t from, uint16_t to, const std::string& label) {
+        prog().doc.b.append(link_record(from, to, label));
+    }
     bool open_existing(uint16_t id) {
         return prog().services.label_box->textbox_open(nullptr, label_box_object, id, 0, false);
     }
@@ -252,6 +255,97 @@ TEST_F(LabelBoxTest, AnExistingObjectIsNeverDeletedByItsBox) {
     }
 }
 
+TEST_F(LabelBoxTest, TheDelayNeverDropsARenameTypedIntoAnExistingObjectsBox) {
+    // Typed slowly or all at once, and whatever it reads when the delay
+    // passes (the label new objects get among them), a rename stays in
+    // the open box until the user leaves it.
+    for (const char* typed : {"Idea", "Id", "Renamed", ""}) {
+        SCOPED_TRACE(typed);
+        const uint16_t id = object(5, "Old");
+        paint();
+        ASSERT_TRUE(open_existing(id));
+        QLineEdit* edit = box()->edit();
+        edit->selectAll();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &erase);
+        type(typed);
+        if (box()->timer() != 0) fire_close_timer();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box());
+        EXPECT_EQ(box()->text(), typed);
+        EXPECT_EQ(found(id)->id_text, "Old");
+        // The document counts as holding a change: leaving it asks.
+        EXPECT_TRUE(textbox_holds_change(prog()));
+        menu(mid_centralize);  // Enter
+        EXPECT_FALSE(box());
+        EXPECT_EQ(found(id)->id_text, typed);
+        EXPECT_EQ(undo_name(), "Change ID");
+        prog().doc.j.remove_all([](const JRec&) { return true; });
+    }
+}
+
+TEST_F(LabelBoxTest, TheDelayClosesAnExistingObjectsBoxThatHoldsItsLabel) {
+    const uint16_t id = object(5, "Old");
+    paint();
+    ASSERT_TRUE(open_existing(id));
+    fire_close_timer();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(box());
+    EXPECT_EQ(found(id)->id_text, "Old");
+    // A link's box too: it closes only while it holds the link's label.
+    object(6, "Other");
+    link(5, 6, "pays for");
+    paint();
+    ASSERT_TRUE(prog().services.label_box->textbox_open(nullptr, label_box_link, 5, 6, false));
+    fire_close_timer();
+    EXPECT_FALSE(box());
+    // Emptied (the label new links get), the label stays in the box.
+    ASSERT_TRUE(prog().services.label_box->textbox_open(nullptr, label_box_link, 5, 6, false));
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(box()->edit(), &erase);
+    if (box()->timer() != 0) fire_close_timer();
+    ASSERT_TRUE(box());
+    EXPECT_EQ(box()->text(), "");
+    menu(mid_centralize);
+    EXPECT_EQ(doc_get_link(prog().doc, 5, 6)->label, "");
+}
+
+TEST_F(LabelBoxTest, BackWithARenameTypedAsksAndYesStoresItAsEnterDoes) {
+    struct Case {
+        int answer;
+        bool box_stays;
+        const char* label;
+    };
+    // Yes stores the rename, No leaves the label as it was, Cancel keeps
+    // the box open with what was typed.
+    for (const Case c : {Case{msg_answer_yes, false, "Idea"}, Case{msg_answer_no, false, "Old"},
+                         Case{msg_answer_cancel, true, "Old"}}) {
+        SCOPED_TRACE(c.answer);
+        prog().doc.j.remove_all([](const JRec&) { return true; });
+        const uint16_t id = object(5, "Old");
+        paint();
+        ASSERT_TRUE(open_existing(id));
+        type("Idea");
+        boxes().shown.clear();
+        boxes().answers.assign(1, c.answer);
+        menu(mid_back);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes().shown.size(), 1u);
+        EXPECT_NE(boxes().shown[0].text.find("Idea"), std::string::npos) << boxes().shown[0].text;
+        EXPECT_EQ(box() != nullptr, c.box_stays);
+        ASSERT_TRUE(found(id));
+        EXPECT_EQ(found(id)->id_text, c.label);
+        if (c.answer == msg_answer_yes) EXPECT_EQ(undo_name(), "Change ID");
+        if (box()) menu(mid_close_windows);
+    }
+    // A box holding the object's own label closes without a question.
+    ASSERT_TRUE(open_existing(5));
+    boxes().shown.clear();
+    menu(mid_back);
+    EXPECT_FALSE(box());
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
 TEST_F(LabelBoxTest, RenamingAnExistingObjectIsItsOwnUndoStep) {
     const uint16_t id = object(5, "Old", 160);
     paint();
@@ -273,11 +367,7 @@ TEST_F(LabelBoxTest, RenamingAnExistingObjectIsItsOwnUndoStep) {
 TEST_F(LabelBoxTest, ALinkLabelIsTakenWholeAndItsBoxNeverDeletesTheLink) {
     object(1, "A");
     object(2, "B");
-    BRec b;
-    b.from = 1;
-    b.to = 2;
-    b.label = "old";
-    prog().doc.b.append(b);
+    link(1, 2, "old");
     paint();
     ASSERT_TRUE(prog().services.label_box->textbox_open(nullptr, label_box_link, 1, 2, false));
     EXPECT_EQ(box()->text(), "old");

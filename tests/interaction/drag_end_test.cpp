@@ -136,16 +136,22 @@ TEST_F(DragEnd, MovesAndResizesKeepTheLinksOrderAndTheirUndoPutsTheObjectBackInI
         for (const JRec& j : prog().doc.j.each()) ids.push_back(j.id);
         return ids;
     };
-    std::vector<BRec> links = prog().doc.b.to_vector();
+    const std::vector<BRec> marked = prog().doc.b.to_vector();
+    std::vector<BRec> links = marked;
     links[1].flags = 1;  // the mark cleared where the link stands
     show();
     drag(grab(2), moved(grab(2), 0, 100));
     EXPECT_EQ(recomputing.commands, std::vector<int32_t>{mid_recompute});
     EXPECT_EQ(prog().doc.b.to_vector(), links);
     EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 3, 2}));
-    doc_undo(prog());  // the move's Undo puts the object back in its place too
+    // The move's Undo puts the object back in its place too, and takes back
+    // what the computation it set off wrote: the mark, where the link stands.
+    doc_undo(prog());
     EXPECT_EQ(object_order(), (std::vector<uint16_t>{1, 2, 3}));
+    EXPECT_EQ(prog().doc.b.to_vector(), marked);
+    doc_redo(prog());
     EXPECT_EQ(prog().doc.b.to_vector(), links);
+    doc_undo(prog());
 
     // A resize takes the object to the end, its Undo back to its place.
     for (uint16_t id : {1, 2, 3}) prog().doc.j.move_to_end(doc_first_object(prog().doc, id), [](JRec&) {});

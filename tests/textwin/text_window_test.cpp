@@ -25,6 +25,7 @@
 #include "files/settings.h"
 #include "files/spelling_service.h"
 #include "files/text_file_window_service.h"
+#include "furniture/label_box.h"
 #include "objects/objects_state.h"
 #include "platform/dialogs.h"
 #include "formats/facts.h"
@@ -35,6 +36,7 @@
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 #include "view/view_events.h"
+#include "view/label_box_service.h"
 #include "view/view_facts.h"
 #include "view/view_widget.h"
 #include "view/view_window.h"
@@ -74,6 +76,29 @@ protected:
 
     static constexpr int32_t tw_kind_object = 1;
 };
+
+TEST_F(TextWindowTest, ALabelBoxLeftForATextWindowKeepsTheRenameTypedIntoIt) {
+    TextWindow* w = open(1);
+    ASSERT_TRUE(w);
+    const auto box = [&] { return textbox_window(prog()); };
+    // A rename typed into the box is stored as Enter stores it.
+    prog().services.label_box->textbox_open(nullptr, 1, 2, 0, false);
+    ASSERT_TRUE(box());
+    box()->edit()->selectAll();
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("Costs"));
+    QCoreApplication::sendEvent(box()->edit(), &typed);
+    focus(w);
+    EXPECT_FALSE(box());
+    EXPECT_EQ(doc_get_object_text(prog().doc, 2), "Costs");
+    EXPECT_EQ(undo_name(), "Change ID");
+    // A box holding the object's own name closes as Esc closes it.
+    prog().services.label_box->textbox_open(nullptr, 1, 3, 0, false);
+    ASSERT_TRUE(box());
+    focus(w);
+    EXPECT_FALSE(box());
+    EXPECT_EQ(doc_get_object_text(prog().doc, 3), "Notes");
+    EXPECT_EQ(undo_name(), "Change ID");
+}
 
 TEST_F(TextWindowTest, AnObjectWindowShowsItsTextAndIsRaisedRatherThanOpenedTwice) {
     TextWindow* w = open(1);
