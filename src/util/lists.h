@@ -5,6 +5,9 @@
 // Positions given to util_nth count from 1, positions answered count from 0.
 #pragma once
 
+#include <QCollator>
+#include <QString>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -12,7 +15,6 @@
 #include <type_traits>
 #include <vector>
 
-class QCollator;
 
 namespace vp {
 
@@ -96,7 +98,24 @@ std::vector<std::string> util_sort_names(const std::vector<std::string>& list);
 // The same for strings of UTF-8 text.
 std::vector<std::string> util_sort_utf8_strings(const std::vector<std::string>& list);
 // The comparison util_sort_strings sorts by, for whoever keeps strings in
-// that order (by their sort keys, which compare as the strings do).
+// that order.
 QCollator util_sort_collator();
+// A text's place in that order, made once, so that a long list is sorted
+// without collating a pair of texts at each comparison: two keys compare as
+// their texts compare under util_sort_collator. (Where the collator's
+// locale is C, Qt's own sort keys keep the letter case the collator
+// ignores: there the key is the text with its case folded.)
+class UtilSortKey {
+public:
+    UtilSortKey(const QCollator& order, const QString& text);
+    int compare(const UtilSortKey& other) const;
+
+private:
+    std::optional<QCollatorSortKey> collated_;
+    std::u16string folded_;
+};
+// The positions of texts in that order, from their keys: texts that compare
+// equal keep their order.
+std::vector<uint32_t> util_sort_order(const std::vector<UtilSortKey>& keys);
 
 }  // namespace vp

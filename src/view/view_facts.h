@@ -66,6 +66,11 @@ struct ViewFacts {
     // it, so a failure that every paint meets is reported once.
     bool paint_failure_reported = false;
     TableFollow follow;
+    // The view window's timer that lays out, in turns, the records a paint
+    // at another scale left (view_events.cpp), and whether it still waits
+    // for the view to be still.
+    int32_t freshen_timer = 0;
+    bool freshen_waiting = false;
     // The view window, owned here: view_destroy ends it at once, before its
     // parent, the main window's client area, would.
     OwnedWidget<QWidget> window;

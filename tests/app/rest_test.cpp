@@ -12,6 +12,7 @@
 #include "formats/whole_file.h"
 #include "rest_states.h"
 #include "view/view_events.h"
+#include "view/paint_frames.h"
 #include "view/view_position.h"
 
 namespace vp::test {
@@ -88,6 +89,34 @@ TEST_F(RestTest, EachStateIsWhatItsNameSays) {
     EXPECT_EQ(rest_hostile_document.size(), 53u);
     EXPECT_EQ(file_current_document(prog())->name, path("hostile.vrn"));
     EXPECT_EQ(doc_get_param(prog().doc, param_lower_levels_count), 1);
+}
+
+// After a zoom step the paint lays out at the new scale only what reaches
+// the canvas; once the view is still, the rest is laid out in turns between
+// events, without a paint, and then the program rests: no timer of the view
+// is left running.
+TEST_F(RestTest, AfterAZoomStepTheRestIsLaidOutWithoutAPaintAndThenTheProgramRests) {
+    std::string text = util_format(new_document_template, {format_release_current});
+    for (int i = 0; i < 400; ++i) {
+        const JRec o = object(uint16_t(i + 1)).label("Far object " + std::to_string(i))
+                           .at((i % 20 - 10) * 900, (i / 20 - 10) * 700).size(15).shape(obj_shape_box);
+        text += "\n" + fact_to_line(o);
+        if (i > 0) text += "\n" + fact_to_line(BRec{uint16_t(i), uint16_t(i + 1), 0, 0, 0, 0, "on to the next"});
+    }
+    file_write_whole_text(path("far.vrn"), text);
+    ASSERT_EQ(file_open_document(prog(), path("far.vrn")), OpenResult::opened);
+    paints_while_running(300);
+    const uint64_t before = prog().view.paints;
+    const uint64_t laid_out = prog().objects.freshened + prog().links.freshened;
+    view_scroll_command(prog(), pos_field_zoom, scroll_zoom_in, 0);
+    ASSERT_TRUE(serve_until([&] { return prog().view.paints > before; }));
+    const uint64_t painted = prog().view.paints;
+    ASSERT_TRUE(serve_until([&] { return records_of_other_scales(prog()) == 0; }))
+        << "the records beyond the canvas were never laid out at the new scale";
+    EXPECT_GT(prog().objects.freshened + prog().links.freshened, laid_out) << "the zoom step's paint laid out all";
+    EXPECT_EQ(prog().view.paints, painted) << "laying out the rest painted";
+    EXPECT_TRUE(serve_until([&] { return prog().view.freshen_timer == 0; }));
+    EXPECT_LE(paints_while_running(500), 0u);
 }
 
 }  // namespace

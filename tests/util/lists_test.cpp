@@ -1,6 +1,8 @@
+#include <QCollator>
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,33 @@ TEST(Sorting, KeepsDuplicatesAndHandlesWindows1252Letters) {
     QLocale::setDefault(previous);
     EXPECT_EQ(sorted, (Strings{"apple", "\xC9" "clair", "zebra"}));
     EXPECT_TRUE(util_sort_strings({}).empty());
+}
+
+// The keys made once per text order the texts as the collator compares
+// them, letter case ignored and equal texts in their order, in the C locale
+// (where Qt's own keys would keep the case) and in collating ones.
+TEST(Sorting, KeysOrderTextsAsTheCollatorComparesThem) {
+    const std::vector<QString> texts = {
+        QStringLiteral("beta"), QStringLiteral("Alpha"), QStringLiteral("alpha"), QStringLiteral("Gamma"),
+        QString(), QStringLiteral("Éclair"), QStringLiteral("eclair"), QStringLiteral("ALPHA"),
+        QStringLiteral("Zebra"), QStringLiteral("apple"), QStringLiteral("b--->a <>"), QStringLiteral("B--->A <>"),
+        QStringLiteral("ße"), QStringLiteral("se"), QStringLiteral("10"), QStringLiteral("9")};
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Swedish)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale previous;
+        QLocale::setDefault(locale);
+        const QCollator order = util_sort_collator();
+        QLocale::setDefault(previous);
+        std::vector<uint32_t> compared(texts.size());
+        for (uint32_t i = 0; i < compared.size(); ++i) compared[i] = i;
+        std::stable_sort(compared.begin(), compared.end(),
+                         [&](uint32_t a, uint32_t b) { return order.compare(texts[a], texts[b]) < 0; });
+        std::vector<UtilSortKey> keys;
+        for (const QString& t : texts) keys.emplace_back(order, t);
+        EXPECT_EQ(util_sort_order(keys), compared);
+    }
+    EXPECT_TRUE(util_sort_order({}).empty());
 }
 
 }  // namespace
