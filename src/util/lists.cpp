@@ -3,7 +3,6 @@
 #include <QCollator>
 #include <QLocale>
 #include <QString>
-#include <numeric>
 
 #include "formats/codec.h"
 
@@ -32,6 +31,25 @@ std::vector<std::string> sorted_strings(const std::vector<std::string>& list, Re
     return out;
 }
 
+// The head of a text for the C locale's comparison (QString::compare with
+// letter case ignored, which folds each character): its first characters
+// folded, the first one highest. Where two heads differ, they differ first
+// at a character of both texts, or where the shorter text's zeros meet a
+// character above zero of the longer, which follows. None when a surrogate
+// comes first, which that comparison folds with its pair.
+std::optional<UtilSortKey::Head> folded_head(const QString& text) {
+    UtilSortKey::Head head{};
+    const size_t n = std::min(size_t(text.size()), UtilSortKey::head_units);
+    for (size_t i = 0; i < n; ++i) {
+        char16_t c = text[qsizetype(i)].unicode();
+        if (c < 0x80) c = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        else if (QChar::isSurrogate(c)) return std::nullopt;
+        else c = QChar::toCaseFolded(c);
+        head[i / 4] |= uint64_t(c) << (16 * (3 - i % 4));
+    }
+    return head;
+}
+
 }  // namespace
 
 UtilSortKey::UtilSortKey(const QCollator& order, const QString& text) {
@@ -39,30 +57,35 @@ UtilSortKey::UtilSortKey(const QCollator& order, const QString& text) {
         collated_.emplace(order.sortKey(text));
         return;
     }
-    // Each character folded as QString::compare folds it to ignore letter
-    // case (a surrogate pair as the one character it codes).
-    folded_.reserve(size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[++i]));
-            folded_.push_back(QChar::highSurrogate(folded));
-            folded_.push_back(QChar::lowSurrogate(folded));
-        } else {
-            folded_.push_back(QChar::toCaseFolded(c.unicode()));
-        }
-    }
+    text_ = text;
+    head_ = folded_head(text);
 }
 
 int UtilSortKey::compare(const UtilSortKey& other) const {
     if (collated_ && other.collated_) return collated_->compare(*other.collated_);
-    return folded_.compare(other.folded_);
+    return QString::compare(text_, other.text_, Qt::CaseInsensitive);
 }
 
 std::vector<uint32_t> util_sort_order(const std::vector<UtilSortKey>& keys) {
+    // The heads are sorted where they stand, with the position of their
+    // key: a comparison reads the whole keys only when two heads are equal
+    // or either key has none.
+    struct Entry {
+        UtilSortKey::Head head;
+        bool has_head;
+        uint32_t at;
+    };
+    std::vector<Entry> entries(keys.size());
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        const std::optional<UtilSortKey::Head>& h = keys[i].head();
+        entries[i] = Entry{h.value_or(UtilSortKey::Head{}), h.has_value(), i};
+    }
+    std::stable_sort(entries.begin(), entries.end(), [&keys](const Entry& a, const Entry& b) {
+        if (a.has_head && b.has_head && a.head != b.head) return a.head < b.head;
+        return keys[a.at].compare(keys[b.at]) < 0;
+    });
     std::vector<uint32_t> order(keys.size());
-    std::iota(order.begin(), order.end(), uint32_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a].compare(keys[b]) < 0; });
+    for (size_t i = 0; i < order.size(); ++i) order[i] = entries[i].at;
     return order;
 }
 

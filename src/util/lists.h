@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -104,15 +105,25 @@ QCollator util_sort_collator();
 // without collating a pair of texts at each comparison: two keys compare as
 // their texts compare under util_sort_collator. (Where the collator's
 // locale is C, Qt's own sort keys keep the letter case the collator
-// ignores: there the key is the text with its case folded.)
+// ignores: there the key keeps the text and compares it as the collator
+// does.)
 class UtilSortKey {
 public:
     UtilSortKey(const QCollator& order, const QString& text);
     int compare(const UtilSortKey& other) const;
+    // The folded text's first head_units characters, packed so that the
+    // heads of two keys compare as numbers, word by word, in the order of
+    // their texts wherever they differ. None for a collated key or a text
+    // with a surrogate among them. A sort compares these in place and
+    // reads the whole key only on a tie.
+    static constexpr size_t head_units = 16;
+    using Head = std::array<uint64_t, head_units / 4>;
+    const std::optional<Head>& head() const { return head_; }
 
 private:
+    std::optional<Head> head_;
     std::optional<QCollatorSortKey> collated_;
-    std::u16string folded_;
+    QString text_;
 };
 // The positions of texts in that order, from their keys: texts that compare
 // equal keep their order.
