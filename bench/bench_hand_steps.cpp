@@ -23,10 +23,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QTimer>
-#include <QWheelEvent>
 #include <benchmark/benchmark.h>
-
-#include <time.h>
 
 #include <chrono>
 #include <string>
@@ -39,19 +36,12 @@
 #include "started_diagram.h"
 #include "store/undo.h"
 #include "view/view_events.h"
-#include "view/view_widget.h"
 #include "view/window_readers.h"
 
 namespace vp {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double process_cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // The wall and processor milliseconds of one step.
 struct StepTime {
@@ -61,9 +51,9 @@ struct StepTime {
 template <class Step>
 StepTime timed(Step step) {
     const auto t0 = Clock::now();
-    const double c0 = process_cpu_seconds();
+    const double c0 = bench::process_cpu_seconds();
     step();
-    const double c1 = process_cpu_seconds();
+    const double c1 = bench::process_cpu_seconds();
     const auto t1 = Clock::now();
     return {std::chrono::duration<double, std::milli>(t1 - t0).count(), (c1 - c0) * 1e3};
 }
@@ -73,20 +63,9 @@ class Hand {
 public:
     explicit Hand(int objects) : diagram_(objects) { settle(); }
     Program& prog() { return diagram_.prog(); }
-    QWidget& client() { return *dynamic_cast<ViewWidget*>(view_get_view_inst(prog()))->client(); }
-    QPoint middle() { return QPoint(client().width() / 2, client().height() / 2); }
-    // The repaint the step asked for, then the events it left.
-    void settle() {
-        client().repaint();
-        QApplication::processEvents();
-    }
-    void wheel(bool in) {
-        const QPointF at(middle());
-        QWheelEvent e(at, client().mapToGlobal(at), QPoint(), QPoint(0, in ? 120 : -120), Qt::NoButton,
-                      Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&client(), &e);
-        settle();
-    }
+    QPoint middle() { return diagram_.middle(); }
+    void settle() { diagram_.settle(); }
+    void wheel(bool in) { diagram_.wheel(in); }
     // An object made where the middle of the view shows, its box open and
     // named while the program goes on with its timers for a second, as
     // while the user types (the status window counts the objects anew).

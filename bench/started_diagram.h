@@ -3,11 +3,13 @@
 // "Object N" on a square grid of one level around the origin, 200 units
 // apart, a link from every object to the next (the last to the first) and
 // a rounded rectangle around every tenth object, opened in a main window of
-// 1280 x 800 pixels (offscreen) with a program folder of its own.
+// 1280 x 800 pixels (offscreen) with a program folder of its own; or the
+// same window on a document given as text.
 #pragma once
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
@@ -25,6 +27,8 @@
 #include "store/params.h"
 #include "store/records.h"
 #include "util/format.h"
+#include "view/view_widget.h"
+#include "view/view_events.h"
 
 namespace vp::bench {
 
@@ -57,17 +61,23 @@ inline std::string grid_document(int objects) {
     return text + "\n";
 }
 
-// The program started on the grid of that many objects, its first paint
-// done.
+// The text of a document to start on.
+struct DocumentText {
+    std::string text;
+};
+
+// The program started on the grid of that many objects, or on a document
+// of that text, its first paint done.
 class StartedDiagram {
 public:
-    explicit StartedDiagram(int objects) {
+    explicit StartedDiagram(int objects) : StartedDiagram(DocumentText{grid_document(objects)}) {}
+    explicit StartedDiagram(const DocumentText& document) {
         qputenv("VORNPAD_HOME", home_.path().toLocal8Bit());
         Program& p = scope_.get();
         p.program_dir = path_from_qstring(home_.path());
         install_recording_message_boxes();
         file_write_whole_text(path("index.vrn"), util_format(new_document_template, {format_release_current}));
-        file_write_whole_text(path("diagram.vrn"), grid_document(objects));
+        file_write_whole_text(path("diagram.vrn"), document.text);
         MainWindowOptions options;
         options.dde_folder = path_from_qstring(runtime_.path());
         window_ = std::make_unique<MainWindow>(p, options);
@@ -79,6 +89,23 @@ public:
     }
     Program& prog() { return scope_.get(); }
     MainWindow& window() { return *window_; }
+    // The view's client area and its middle.
+    QWidget& client() { return *dynamic_cast<ViewWidget*>(view_get_view_inst(prog()))->client(); }
+    QPoint middle() { return QPoint(client().width() / 2, client().height() / 2); }
+    // The repaint the last step asked for, then the events it left.
+    void settle() {
+        client().repaint();
+        QApplication::processEvents();
+    }
+    // One notch of Ctrl+wheel over the middle of the view, in or out, as a
+    // Qt wheel event, then settle().
+    void wheel(bool in) {
+        const QPointF at(middle());
+        QWheelEvent e(at, client().mapToGlobal(at), QPoint(), QPoint(0, in ? 120 : -120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&client(), &e);
+        settle();
+    }
     // A file of the program folder.
     std::string path(const std::string& name) const { return path_from_qstring(home_.filePath(to_qstring(name))); }
 

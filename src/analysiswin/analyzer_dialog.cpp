@@ -99,7 +99,7 @@ public:
     std::optional<std::string> object_content(uint16_t id) override { return doc_get_object_utf8_content(p_, id); }
     std::vector<DrawnLink> drawn_links() override {
         std::vector<DrawnLink> links;
-        for (const LabelPtRec& r : link_drawn_geometry(p_)) links.push_back(DrawnLink{r.from, r.to, r.route});
+        for (const DrawnLinkOrder& r : link_drawn_order(p_)) links.push_back(DrawnLink{r.from, r.to, r.route});
         return links;
     }
     void spell_dictionary(int32_t mode) override {

@@ -1,9 +1,11 @@
 #include "findwin/find_dialogs.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QPointer>
+#include <QTimer>
 
 #include "dialogs/dialog_registry.h"
 #include "files/file_io.h"
@@ -30,6 +32,7 @@
 #include "util/errors.h"
 #include "util/format.h"
 #include "util/letters.h"
+#include "util/lists.h"
 #include "util/paths.h"
 #include "util/readers.h"
 
@@ -269,47 +272,160 @@ std::string findlink_initial_text(const PropertiesContext& p) {
     return "";
 }
 
+// A search under way: the links of the last paint it reads, with the
+// query and the filters; its stage: reading the rows, making their texts and
+// sort keys, handing the texts in order to the list; and how far that stage
+// has come. Its timer runs the next step.
+struct FindLinksState::Run {
+    enum class Stage { rows, keys, list, done };
+    Stage stage = Stage::rows;
+    std::vector<DrawnLinkOrder> drawn;
+    UtilQuery query;
+    FindLinksFilter filter;
+    size_t next = 0;
+    QCollator collator = util_sort_collator();
+    std::vector<QString> texts;
+    std::vector<UtilSortKey> keys;
+    std::vector<uint32_t> order;
+    QTimer timer;
+};
+
+FindLinksState::FindLinksState() = default;
+FindLinksState::~FindLinksState() = default;
+
 bool findlink_dialog(PropertiesContext& p, QWidget* parent) {
-    std::vector<LinkRow> lines;
+    FindLinksState state;
     const ModalResult r = dialog_run_modal(
         parent, dlg_find_links,
         {field::editstr(findlink_ctl_search, findlink_initial_text(p)), field::checkbox(findlink_ctl_cur_color, false),
          field::checkbox(findlink_ctl_cur_shape, false), field::checkbox(findlink_ctl_cur_style, false),
          field::radiobuttongroup(findlink_ctl_all, findlink_ctl_across, findlink_ctl_all)},
-        [c = &p, l = &lines](Dialog& win, const Event& e) { return dlg_links_eh(*c, *l, win, e); });
+        [c = &p, s = &state](Dialog& win, const Event& e) { return dlg_links_eh(*c, *s, win, e); });
     return r.button == 1;
 }
 
-bool dlg_links_eh(PropertiesContext& p, std::vector<LinkRow>& lines, Dialog& win, const Event& e) {
+bool dlg_links_eh(PropertiesContext& p, FindLinksState& s, Dialog& win, const Event& e) {
     if (e.kind == e_create) {
         dlgs_set_fixed_font(win, findlink_ctl_list);
-        findlink_search(p, lines, win);
+        // Every row is one line of that font: the list lays out tens of
+        // thousands of rows without measuring each.
+        if (auto* list = qobject_cast<QListView*>(win.control(findlink_ctl_list))) list->setUniformItemSizes(true);
+        findlink_search(p, s, win);
         return true;
     }
     if (e.is_clicked(findlink_ctl_change) || e.is_control(findlink_ctl_list, ControlNotify::double_clicked)) {
-        findlink_change_selected(p, lines, win);
+        findlink_change_selected(p, s, win);
         return true;
     }
     // Only the search runs again: the dialog stays where it is.
     for (int id : {findlink_ctl_cur_color, findlink_ctl_cur_shape, findlink_ctl_cur_style, findlink_ctl_all,
                    findlink_ctl_current, findlink_ctl_across})
         if (e.is_clicked(id)) {
-            findlink_search(p, lines, win);
+            findlink_search(p, s, win);
             return true;
         }
     if (e.is_edited(findlink_ctl_search)) {
-        findlink_search(p, lines, win);
+        findlink_search(p, s, win);
         return true;
     }
     if (e.kind == e_destroy) {
-        lines.clear();
+        s.run.reset();
+        s.rows.clear();
+        s.listed.clear();
         return true;
     }
     return false;
 }
 
-void findlink_search(PropertiesContext& p, std::vector<LinkRow>& lines, Dialog& win) {
-    const UtilQuery query = util_parse_query(text_lower(dlgs_control_text(win, findlink_ctl_search)));
+namespace {
+
+using LinkSearchStage = FindLinksState::Run::Stage;
+
+// The time of one step: it goes on for step_ms, and at least for a block of
+// rows, so that a search of a few links is done at once.
+class SearchStep {
+public:
+    explicit SearchStep(const FindLinksState& s) : ms_(s.step_ms), least_(size_t(std::max(s.block_rows, 1))) {
+        clock_.start();
+    }
+    // After that many more rows: whether the step goes on.
+    bool go_on(size_t rows = 1) {
+        done_ += rows;
+        return done_ < least_ || clock_.elapsed() < ms_;
+    }
+
+private:
+    QElapsedTimer clock_;
+    qint64 ms_;
+    size_t least_;
+    size_t done_ = 0;
+};
+
+// The rows of the links that pass, in drawing order. False when the step
+// ended first.
+bool read_rows(PropertiesContext& p, FindLinksState& s, SearchStep& step) {
+    FindLinksState::Run& r = *s.run;
+    while (r.next < r.drawn.size()) {
+        const DrawnLinkOrder& d = r.drawn[r.next++];
+        if (std::optional<LinkRow> row = findlink_row(p.doc, d.from, d.to, r.query, r.filter))
+            s.rows.push_back(std::move(*row));
+        if (!step.go_on()) return false;
+    }
+    r.stage = LinkSearchStage::keys;
+    r.next = 0;
+    r.texts.reserve(s.rows.size());
+    r.keys.reserve(s.rows.size());
+    return true;
+}
+
+// The rows' texts as the list shows them and their sort keys, then their
+// order.
+bool make_keys(FindLinksState& s, SearchStep& step) {
+    FindLinksState::Run& r = *s.run;
+    while (r.next < s.rows.size()) {
+        r.texts.push_back(to_qstring(s.rows[r.next++].row));
+        r.keys.emplace_back(r.collator, r.texts.back());
+        if (!step.go_on()) return false;
+    }
+    r.order = util_sort_order(r.keys);
+    r.keys.clear();
+    r.stage = LinkSearchStage::list;
+    return true;
+}
+
+// The rows in order to the list, a block at a time.
+bool hand_rows(FindLinksState& s, Dialog& win, SearchStep& step) {
+    FindLinksState::Run& r = *s.run;
+    while (s.listed.size() < r.order.size()) {
+        const size_t from = s.listed.size();
+        const size_t to = std::min(r.order.size(), from + size_t(std::max(s.block_rows, 1)));
+        QStringList block;
+        block.reserve(qsizetype(to - from));
+        for (size_t i = from; i < to; ++i) block.push_back(r.texts[r.order[i]]);
+        win.add_item_texts(findlink_ctl_list, block);
+        s.listed.insert(s.listed.end(), r.order.begin() + ptrdiff_t(from), r.order.begin() + ptrdiff_t(to));
+        if (!step.go_on(to - from) && s.listed.size() < r.order.size()) return false;
+    }
+    r.order.clear();
+    r.texts.clear();
+    r.stage = LinkSearchStage::done;
+    return true;
+}
+
+// Runs the search for one step; what is left runs after the events that
+// wait.
+void search_step(PropertiesContext& p, FindLinksState& s, Dialog& win) {
+    SearchStep step(s);
+    FindLinksState::Run& r = *s.run;
+    const bool done = (r.stage != LinkSearchStage::rows || read_rows(p, s, step)) &&
+                      (r.stage != LinkSearchStage::keys || make_keys(s, step)) &&
+                      (r.stage != LinkSearchStage::list || hand_rows(s, win, step));
+    if (!done) r.timer.start(0);
+}
+
+// The filters the dialog's boxes set, with the current colour, level and
+// link defaults they compare with.
+FindLinksFilter dialog_filter(PropertiesContext& p, Dialog& win) {
     const LinkDefaults defaults = link_get_defaults(p);
     FindLinksFilter f;
     f.cur_color = dlgs_is_checked(win, findlink_ctl_cur_color);
@@ -321,27 +437,44 @@ void findlink_search(PropertiesContext& p, std::vector<LinkRow>& lines, Dialog& 
     f.colour = current_colour_index(p);
     f.route = defaults.route;
     f.style = defaults.style;
-
-    std::vector<std::pair<uint16_t, uint16_t>> drawn;
-    for (const LabelPtRec& r : link_drawn_geometry(p)) drawn.emplace_back(r.from, r.to);
-    lines = findlink_rows(p.doc, drawn, query, f);
-    win.set_items(findlink_ctl_list, findlink_list(lines));
+    return f;
 }
 
-bool findlink_select_row(PropertiesContext& p, const std::vector<LinkRow>& lines, Dialog& win) {
+}  // namespace
+
+void findlink_search(PropertiesContext& p, FindLinksState& s, Dialog& win) {
+    s.run = std::make_unique<FindLinksState::Run>();
+    FindLinksState::Run& r = *s.run;
+    r.query = util_parse_query(text_lower(dlgs_control_text(win, findlink_ctl_search)));
+    r.filter = dialog_filter(p, win);
+    // Which links the last paint drew and in which order needs none of
+    // their places: nothing is laid out again after a zoom step.
+    r.drawn = link_drawn_order(p);
+    r.timer.setSingleShot(true);
+    QObject::connect(&r.timer, &QTimer::timeout, &win, [&p, &s, &win] { search_step(p, s, win); });
+    s.rows.clear();
+    s.listed.clear();
+    win.set_item_texts(findlink_ctl_list, {});
+    search_step(p, s, win);
+}
+
+bool findlink_searching(const FindLinksState& s) {
+    return s.run && s.run->stage != FindLinksState::Run::Stage::done;
+}
+
+bool findlink_select_row(PropertiesContext& p, const FindLinksState& s, Dialog& win) {
     const std::vector<int> chosen = win.selected_indices(findlink_ctl_list);
-    if (chosen.size() != 1) return false;
-    const std::vector<std::string> items = win.items(findlink_ctl_list);
-    if (size_t(chosen.front()) >= items.size()) return false;
-    const LinkRow* link = findlink_row_link(lines, items[size_t(chosen.front())]);
+    if (chosen.size() != 1 || size_t(chosen.front()) >= s.listed.size()) return false;
+    // Of rows of one text, the first the search found stands for them all.
+    const LinkRow* link = findlink_row_link(s.rows, s.rows[s.listed[size_t(chosen.front())]].row);
     if (!link) return false;
     p.registry.marked_link.clear();
     p.registry.marked_link.append(MarkedLinkRec{link->from, link->to});
     return true;
 }
 
-void findlink_change_selected(PropertiesContext& p, const std::vector<LinkRow>& lines, Dialog& win) {
-    if (!findlink_select_row(p, lines, win)) {
+void findlink_change_selected(PropertiesContext& p, const FindLinksState& s, Dialog& win) {
+    if (!findlink_select_row(p, s, win)) {
         msgbox_note(findlink_none_selected);
         return;
     }

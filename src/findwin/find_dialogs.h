@@ -6,10 +6,13 @@
 // so that a search, a Contents run or a row choice never empties the open
 // document nor reads it back from its file, and its unsaved edits stay.
 //
-// Find Links is modal and lists the links of the view's last paint.
+// Find Links is modal and lists the links of the view's last paint. A
+// search of many links runs in steps between which the program answers its
+// events, and its list fills from the top in blocks.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,16 +93,39 @@ bool findobj_goto_row(PropertiesContext& p, FindObjectsState& s, Dialog& win);
 // after Yes) and opens it in a text window. False when nothing is written.
 bool findobj_contents(PropertiesContext& p, FindObjectsState& s, Dialog& win);
 
+// What Find Links keeps while it is open: the rows of its search, in the
+// drawing order of their links, and their positions in the list's order as
+// far as the list holds them; and the search that is still running.
+struct FindLinksState {
+    FindLinksState();
+    ~FindLinksState();
+    std::vector<LinkRow> rows;
+    std::vector<uint32_t> listed;
+    // The program answers its events after a step of this many
+    // milliseconds (and at least this many rows), and the list takes this
+    // many rows at once.
+    int step_ms = 30;
+    int block_rows = 2048;
+    struct Run;
+    std::unique_ptr<Run> run;
+};
+
 // The ID text of the first marked object that exists; empty when none.
 std::string findlink_initial_text(const PropertiesContext& p);
 // Runs the Find Links dialog under parent; true when it ended with OK.
 bool findlink_dialog(PropertiesContext& p, QWidget* parent);
-bool dlg_links_eh(PropertiesContext& p, std::vector<LinkRow>& lines, Dialog& win, const Event& e);
-void findlink_search(PropertiesContext& p, std::vector<LinkRow>& lines, Dialog& win);
+bool dlg_links_eh(PropertiesContext& p, FindLinksState& s, Dialog& win, const Event& e);
+// Starts a search with the dialog's settings over the links of the last
+// paint, in place of one that still runs, and takes its first step: the
+// list empties, then takes the rows (alphabetically, letter case ignored)
+// from the top. What a step leaves runs after the events that wait.
+void findlink_search(PropertiesContext& p, FindLinksState& s, Dialog& win);
+// Whether a search still runs (its list is not whole yet).
+bool findlink_searching(const FindLinksState& s);
 // Makes the selected row's link the only marked link; false without one.
-bool findlink_select_row(PropertiesContext& p, const std::vector<LinkRow>& lines, Dialog& win);
+bool findlink_select_row(PropertiesContext& p, const FindLinksState& s, Dialog& win);
 // Opens Link Properties for the selected row's link, or says that no link
 // is selected.
-void findlink_change_selected(PropertiesContext& p, const std::vector<LinkRow>& lines, Dialog& win);
+void findlink_change_selected(PropertiesContext& p, const FindLinksState& s, Dialog& win);
 
 }  // namespace vp

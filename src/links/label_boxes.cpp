@@ -79,4 +79,11 @@ std::vector<LabelPtRec> link_drawn_geometry(const LinksContext& p) {
     return p.links.label_pt.to_vector();
 }
 
+std::vector<DrawnLinkOrder> link_drawn_order(const LinksContext& p) {
+    std::vector<DrawnLinkOrder> out;
+    out.reserve(p.links.label_pt.size());
+    for (const LabelPtRec& r : p.links.label_pt.each()) out.push_back(DrawnLinkOrder{r.from, r.to, r.route});
+    return out;
+}
+
 }  // namespace vp

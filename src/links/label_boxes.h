@@ -66,5 +66,15 @@ void link_clear_label_boxes(LinksContext& p);
 std::optional<LabelPtRec> link_get_drawn_box(const LinksContext& p, uint16_t from, uint16_t to);
 // Every record, in drawing order.
 std::vector<LabelPtRec> link_drawn_geometry(const LinksContext& p);
+// A link of the last paint, as a reader that needs none of its places reads
+// it.
+struct DrawnLinkOrder {
+    uint16_t from = 0;
+    uint16_t to = 0;
+    int32_t route = 0;
+};
+// The links of every record, in drawing order. Nothing is laid out: a
+// record of another scale (after a zoom step) stands for its link as well.
+std::vector<DrawnLinkOrder> link_drawn_order(const LinksContext& p);
 
 }  // namespace vp

@@ -676,6 +676,29 @@ void link_bring_all_up_to_date(const LinksContext& p) {
     });
 }
 
+bool link_bring_next_up_to_date(const LinksContext& p, uint32_t slot_count) {
+    StaleLayout* s = p.objects.stale.get();
+    if (!s) return true;
+    if (!obj_bring_next_up_to_date(p, slot_count)) return false;
+    for (const int32_t phase : {link_phase_cross_level, link_phase_same_level}) {
+        const auto found = p.links.laid_out.find({s->level, phase});
+        if (found == p.links.laid_out.end()) continue;
+        const DrawnTable<LaidOutLink>& links = found->second.links;
+        uint32_t& next = s->links_from[phase == link_phase_same_level ? 1 : 0];
+        const uint32_t from = std::max(next, links.begin_slot());
+        if (from >= links.end_slot()) continue;
+        const uint32_t to = uint32_t(std::min<uint64_t>(uint64_t(from) + slot_count, links.end_slot()));
+        bring_links_up_to_date(p, [&links, from, to](const DrawnTable<LaidOutLink>& t, const auto& take) {
+            if (&t != &links) return;
+            for (uint32_t slot = from; slot < to; ++slot)
+                if (t.alive(slot)) take(slot);
+        });
+        next = to;
+        return false;
+    }
+    return true;
+}
+
 bool link_bring_up_to_date_for(const LinksContext& p, const Rct& box) {
     const StaleLayout* s = p.objects.stale.get();
     if (!s) return false;

@@ -71,6 +71,10 @@ std::optional<int64_t> link_end_move(const LinkReach& r, const ReachScale& s);
 // left to the next paint.
 void link_bring_up_to_date(const LinksContext& p, uint16_t from, uint16_t to);
 void link_bring_all_up_to_date(const LinksContext& p);
+// The same in turns: the next slot_count slots of the level's objects
+// (obj_bring_next_up_to_date), then of its links of either phase, from where
+// the last call since the paint stopped; true once nothing is left.
+bool link_bring_next_up_to_date(const LinksContext& p, uint32_t slot_count);
 // For a reader of the records that can lie within box (logical units,
 // corners in any order): when the box lies within the canvas the last paint
 // drew, every object and link that can reach there was laid out at that

@@ -565,6 +565,22 @@ void obj_bring_all_up_to_date(const ObjectsContext& p) {
     });
 }
 
+bool obj_bring_next_up_to_date(const ObjectsContext& p, uint32_t slot_count) {
+    StaleLayout* s = p.objects.stale.get();
+    if (!s) return true;
+    const auto found = p.objects.laid_out.find(s->level);
+    if (found == p.objects.laid_out.end()) return true;
+    const DrawnTable<LaidOutObject>& objects = found->second.objects;
+    const uint32_t from = std::max(s->objects_from, objects.begin_slot());
+    const uint32_t to = uint32_t(std::min<uint64_t>(uint64_t(from) + slot_count, objects.end_slot()));
+    bring_up_to_date(p, [from, to](const DrawnTable<LaidOutObject>& t, const auto& take) {
+        for (uint32_t slot = from; slot < to; ++slot)
+            if (t.alive(slot)) take(slot);
+    });
+    s->objects_from = to;
+    return to >= objects.end_slot();
+}
+
 void obj_draw_sequence_numbers(ObjectsContext& p, ObjTarget& target, int32_t level) {
     DrawContext& dc = target.dc;
     dc.set_text_colour(colour_black);

@@ -107,6 +107,10 @@ std::optional<Rct> obj_reach_box(const ObjectReach& r, const ReachScale& s);
 // paint. Readers of the records call these, as a cache fills itself.
 void obj_bring_up_to_date(const ObjectsContext& p, uint16_t id);
 void obj_bring_all_up_to_date(const ObjectsContext& p);
+// The same for the next slot_count slots of the level's laid-out objects, from
+// where the last call since the paint stopped; true once it has passed the
+// last one. So the rest is laid out in turns between events.
+bool obj_bring_next_up_to_date(const ObjectsContext& p, uint32_t slot_count);
 // The target of a paint of the window at the stale layout's scale, in its
 // own context, drawing nothing.
 ObjTarget obj_stale_target(StaleLayout& s);

@@ -173,6 +173,14 @@ struct StaleLayout {
     Mapping mapping;
     Rct shown{};
     uint64_t objects_read = 0, links_read = 0;
+    // Where laying out the rest in turns has come to since that paint: the
+    // next slot of the level's laid-out objects, and of its links of either
+    // phase (obj_bring_next_up_to_date, link_bring_next_up_to_date).
+    uint32_t objects_from = 0;
+    uint32_t links_from[2] = {0, 0};
+    // A paint at another scale left records to lay out again; false once
+    // they were all laid out in turns.
+    bool rest_to_lay_out = false;
     QImage device{1, 1, QImage::Format_RGB32};
     DrawContext dc{&device};
     // What lays out objects with it, kept while one paint lasts.

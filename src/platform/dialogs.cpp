@@ -431,17 +431,31 @@ void Dialog::set_item_texts(int id, QStringList list) {
     if (const ControlTemplate* c = tmpl_.find(id); c && c->sorted)
         std::stable_sort(list.begin(), list.end(),
                          [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    auto* combo = qobject_cast<QComboBox*>(w);
+    const QString kept = combo && combo->isEditable() ? combo->currentText() : QString();
+    const bool was_quiet = quiet_;
+    quiet_ = true;
+    if (auto* l = qobject_cast<QListWidget*>(w)) l->clear();
+    else if (combo) combo->clear();
+    quiet_ = was_quiet;
+    add_item_texts(id, list);
+    if (!combo) return;
+    quiet_ = true;
+    if (combo->isEditable()) combo->setEditText(kept);
+    else combo->setCurrentIndex(-1);
+    quiet_ = was_quiet;
+}
+
+void Dialog::add_item_texts(int id, const QStringList& items) {
+    QWidget* w = control(id);
     const bool was_quiet = quiet_;
     quiet_ = true;
     if (auto* l = qobject_cast<QListWidget*>(w)) {
-        l->clear();
-        l->addItems(list);
+        l->addItems(items);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         const QString kept = c->isEditable() ? c->currentText() : QString();
-        c->clear();
-        c->addItems(list);
+        c->addItems(items);
         if (c->isEditable()) c->setEditText(kept);
-        else c->setCurrentIndex(-1);
     } else {
         quiet_ = was_quiet;
         throw DialogError("control " + std::to_string(id) + " is no list");

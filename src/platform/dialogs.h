@@ -213,6 +213,9 @@ public:
     void set_items(int id, const std::vector<std::string>& items);
     // The same with the items' texts already converted (a long result list).
     void set_item_texts(int id, QStringList items);
+    // Adds items after the list's last one, in the order given, as a long
+    // list is handed over in blocks.
+    void add_item_texts(int id, const QStringList& items);
     std::vector<std::string> items(int id) const;
     // The same with every character.
     QStringList item_texts(int id) const;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,9 +49,13 @@ std::string findlink_row_text(std::string_view from_text, std::string_view to_te
 // all, both on level, or on different levels.
 bool findlink_level_filter(int32_t mode, int32_t level, int32_t from_level, int32_t to_level);
 
-// The rows of the drawn links (from, to), in drawing order, that still
-// exist in d, pass the filters and whose row, in lower case, matches the
-// query (whose texts are in lower case).
+// The row of the drawn link (from, to) when it still exists in d, passes
+// the filters and its row, in lower case, matches the query (whose texts
+// are in lower case); else nothing.
+std::optional<LinkRow> findlink_row(const Document& d, uint16_t from, uint16_t to, const UtilQuery& q,
+                                    const FindLinksFilter& f);
+// The rows of the drawn links (from, to), in drawing order, that findlink_row
+// gives.
 std::vector<LinkRow> findlink_rows(const Document& d, const std::vector<std::pair<uint16_t, uint16_t>>& drawn,
                                    const UtilQuery& q, const FindLinksFilter& f);
 

@@ -5,14 +5,17 @@
 // Positions given to util_nth count from 1, positions answered count from 0.
 #pragma once
 
+#include <QCollator>
+#include <QString>
+
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-class QCollator;
 
 namespace vp {
 
@@ -96,7 +99,34 @@ std::vector<std::string> util_sort_names(const std::vector<std::string>& list);
 // The same for strings of UTF-8 text.
 std::vector<std::string> util_sort_utf8_strings(const std::vector<std::string>& list);
 // The comparison util_sort_strings sorts by, for whoever keeps strings in
-// that order (by their sort keys, which compare as the strings do).
+// that order.
 QCollator util_sort_collator();
+// A text's place in that order, made once, so that a long list is sorted
+// without collating a pair of texts at each comparison: two keys compare as
+// their texts compare under util_sort_collator. (Where the collator's
+// locale is C, Qt's own sort keys keep the letter case the collator
+// ignores: there the key keeps the text and compares it as the collator
+// does.)
+class UtilSortKey {
+public:
+    UtilSortKey(const QCollator& order, const QString& text);
+    int compare(const UtilSortKey& other) const;
+    // The folded text's first head_units characters, packed so that the
+    // heads of two keys compare as numbers, word by word, in the order of
+    // their texts wherever they differ. None for a collated key or a text
+    // with a surrogate among them. A sort compares these in place and
+    // reads the whole key only on a tie.
+    static constexpr size_t head_units = 16;
+    using Head = std::array<uint64_t, head_units / 4>;
+    const std::optional<Head>& head() const { return head_; }
+
+private:
+    std::optional<Head> head_;
+    std::optional<QCollatorSortKey> collated_;
+    QString text_;
+};
+// The positions of texts in that order, from their keys: texts that compare
+// equal keep their order.
+std::vector<uint32_t> util_sort_order(const std::vector<UtilSortKey>& keys);
 
 }  // namespace vp

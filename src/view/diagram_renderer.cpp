@@ -372,6 +372,7 @@ PaintReuse DiagramRenderer::reuse_one_level(const PaintKey& key) {
         ++p_.objects.scale;
         if (!p_.objects.stale) p_.objects.stale = std::make_unique<StaleLayout>();
         p_.objects.stale->level = key.levels.front().level;
+        p_.objects.stale->rest_to_lay_out = true;
         note_stale_layout(*key.target);
     }
     return PaintReuse{keep ? size_t(1) : 0, 0};
@@ -582,6 +583,8 @@ void DiagramRenderer::note_stale_layout(const DrawContext& target) {
     s.shown = target.mapping().to_logical(Rct{0, 0, size.width(), size.height()});
     s.objects_read = p_.notifier.objects_changed.position();
     s.links_read = p_.notifier.links_changed.position();
+    s.objects_from = 0;
+    s.links_from[0] = s.links_from[1] = 0;
 }
 
 void DiagramRenderer::paint_done(const PaintKey& key) {

@@ -11,6 +11,7 @@
 #include "files/load.h"
 #include "files/mouse_service.h"
 #include "files/save.h"
+#include "links/link_render.h"
 #include "platform/draw_context.h"
 #include "marking/change_property.h"
 #include "store/access.h"
@@ -245,7 +246,54 @@ std::optional<int32_t> on_mouse_up(ViewContext& p, ViewWindow& w, const Event& e
     return 0;
 }
 
+// Records a turn of laying out the rest takes (slots of objects, then of
+// links), and how long the view must have had no paint first.
+constexpr uint32_t freshen_slots = 2048;
+constexpr int32_t freshen_quiet_ms = 300;
+
+void stop_freshening(ViewContext& p, ViewWindow& w) {
+    if (p.view.freshen_timer != 0) w.kill_timer(p.view.freshen_timer);
+    p.view.freshen_timer = 0;
+}
+
+// After a paint at another scale (a zoom step, a resize) only what reaches
+// the canvas is laid out at it. Once the view has had no paint for
+// freshen_quiet_ms, the rest is laid out too, in turns between events: a
+// reader of every record (a marking rectangle or the end of a drag beyond
+// the canvas) then finds them laid out, and a series of zoom steps lays
+// out nothing it does not show.
+void freshen_later(ViewContext& p, ViewWindow& w) {
+    const StaleLayout* s = p.objects.stale.get();
+    if (!s || !s->rest_to_lay_out) return;
+    stop_freshening(p, w);
+    p.view.freshen_timer = w.start_timer(freshen_quiet_ms);
+    p.view.freshen_waiting = true;
+}
+
+// A tick of that timer: the first ends the wait, each further one lays out
+// a turn of the rest, until none is left.
+std::optional<int32_t> on_freshen_tick(ViewContext& p, ViewWindow& w) {
+    if (p.view.freshen_waiting) {
+        stop_freshening(p, w);
+        p.view.freshen_timer = w.start_timer(0);
+        p.view.freshen_waiting = false;
+        return 0;
+    }
+    // A paint on a printer page that lets events run uses the records: the
+    // rest waits for the view to be still again.
+    if (p.view.paints_running > 0) {
+        freshen_later(p, w);
+        return 0;
+    }
+    StaleLayout* s = p.objects.stale.get();
+    if (s && !link_bring_next_up_to_date(p, freshen_slots)) return 0;
+    if (s) s->rest_to_lay_out = false;
+    stop_freshening(p, w);
+    return 0;
+}
+
 std::optional<int32_t> on_destroy(ViewContext& p, ViewWindow& w) {
+    stop_freshening(p, w);
     if (const TimerRec* t = p.view_state.timer.first()) {
         const int32_t id = t->timer_id;
         p.view_state.timer.clear();
@@ -406,6 +454,7 @@ std::optional<int32_t> on_update(ViewContext& p, ViewWindow& w) {
     ++p.view.paints;
     dc.set_raster_op(feedback);
     view_show_changed_places(p);
+    freshen_later(p, w);
     return 0;
 }
 
@@ -468,7 +517,9 @@ std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e
         // Keys now go to the diagram, not to the text window focused last.
         p.registry.focused_tw.clear();
         return std::nullopt;
-    case e_timer: return doc_backup_tick(p);
+    case e_timer:
+        if (e.timer_id == p.view.freshen_timer && e.timer_id != 0) return on_freshen_tick(p, w);
+        return doc_backup_tick(p);
     case e_mousemove: return on_mouse_move(p, e);
     case e_mousedown: return on_mouse_down(p, w, e);
     case e_mousedoubleclick: return on_mouse_double_click(p, e);

@@ -69,6 +69,11 @@ struct ViewFacts {
     // The drawing contexts a fit measures the reach of the drawing on
     // (view_drawn_extent), kept with the widths of the labels they measured.
     std::shared_ptr<void> measures;
+    // The view window's timer that lays out, in turns, the records a paint
+    // at another scale left (view_events.cpp), and whether it still waits
+    // for the view to be still.
+    int32_t freshen_timer = 0;
+    bool freshen_waiting = false;
     // The view window, owned here: view_destroy ends it at once, before its
     // parent, the main window's client area, would.
     OwnedWidget<QWidget> window;

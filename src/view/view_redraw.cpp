@@ -178,8 +178,15 @@ void view_follow_tables(ViewContext& p) {
     whole = whole || !params || std::any_of(params->begin(), params->end(), drawn);
     ViewWindow* w = view_get_view_inst(p);
     if (!w) return forget_places(f);
+    // Nothing changed since the view last looked: nothing is repainted. (A
+    // paint asks here first, and must not ask for the next one.)
+    const bool changed = whole || any(objects) || any(links) || any(formulas) || any(params) ||
+                         any(marked_objects) || any(marked_shapes) || any(marked_links);
+    if (!changed) return;
     // The areas are those of one level drawn alone, its items at places the
-    // last paint recorded.
+    // last paint recorded: a change is repainted whole where the view draws
+    // more than that (lower levels, backgrounds that follow the scroll, the
+    // toolbox over it, a Print preview) or shows the sequence's numbers.
     whole = whole || !objects || !links || !formulas || !marked_objects || !marked_shapes || !marked_links ||
             objects->size() + links->size() + formulas->size() + marked_objects->size() + marked_shapes->size() +
                     marked_links->size() >

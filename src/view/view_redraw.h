@@ -25,10 +25,11 @@ bool view_invalidate_rect(ViewContext& p, const Rct& diagram, int32_t margin);
 // objects, links and marks changed, the boxes the last paint's drawing of
 // them reached (label, shadow, 3-D edges, arrow heads, label boxes and
 // handles with it), and after the next paint the boxes that paint's drawing
-// of them reached (view_show_changed_places); else the whole view. Called
-// on every change_drawing announcement, and before every paint of the
-// window, so that a paint that comes first still finds what the last one
-// drew.
+// of them reached (view_show_changed_places); else the whole view. Nothing
+// when nothing changed: a paint follows a change and asks for no other.
+// Called on every change_drawing announcement, and before every paint of
+// the window, so that a paint that comes first still finds what the last
+// one drew.
 void view_follow_tables(ViewContext& p);
 // After a paint: shows the places the changed items were drawn in by it.
 void view_show_changed_places(ViewContext& p);

@@ -5,11 +5,13 @@
 // of the last paint with the row-to-link map.
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QListWidget>
 #include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "commands/commands_fixture.h"
@@ -19,6 +21,7 @@
 #include "furniture/label_box.h"
 #include "interaction/mark_operations.h"
 #include "textwin/hyper_editor.h"
+#include "util/letters.h"
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 #include "links/links_state.h"
@@ -463,6 +466,109 @@ TEST_F(FindLinksTest, TheObjectActionShowLinksSearchesForItsObject) {
         },
         [&] { return doc_run_object_action(prog(), 3); });
     EXPECT_TRUE(prog().registry.marked_obj.first_with_key(3));
+}
+
+// A search of many links runs in steps, the program answering its events
+// between them: the list fills from the top in blocks, in the order of the
+// whole list, and ends as the search of a few does at once. A new search
+// text takes the place of the search under way; closing the dialog ends it.
+class ManyLinksTest : public FindDialogsTest {
+protected:
+    static constexpr int links = 600;
+    void SetUp() override {
+        FindDialogsTest::SetUp();
+        for (int i = 0; i <= links; ++i)
+            put(uint16_t(10 + i), (i % 2 ? "topic " : "Topic ") + std::to_string(i % 97), 1, i * 50, 0);
+        for (int i = 0; i < links; ++i) {
+            BRec b;
+            b.from = uint16_t(10 + i);
+            b.to = uint16_t(11 + i);
+            b.label = "step " + std::to_string(i);
+            prog().doc.b.append(b);
+            prog().links.label_pt.append(LabelPtRec{b.from, b.to});
+        }
+        state_.step_ms = 0;
+        state_.block_rows = 64;
+    }
+    void TearDown() override {
+        if (dialog_) dialog_->destroy();
+        FindDialogsTest::TearDown();
+    }
+    Dialog& open() {
+        dialog_ = dialog_open_modeless(nullptr, dlg_find_links, {field::editstr(findlink_ctl_search, "")},
+                                       [this](Dialog& w, const Event& e) { return dlg_links_eh(prog(), state_, w, e); });
+        return *dialog_;
+    }
+    int listed() { return qobject_cast<QListWidget*>(dialog_->control(findlink_ctl_list))->count(); }
+    // The list a search of the text gives at once.
+    std::vector<std::string> whole_list(const std::string& text) {
+        std::vector<std::pair<uint16_t, uint16_t>> drawn;
+        for (const LabelPtRec& r : prog().links.label_pt.each()) drawn.emplace_back(r.from, r.to);
+        return findlink_list(findlink_rows(prog().doc, drawn, util_parse_query(text_lower(text)), {}));
+    }
+    // Runs the events until the search is done; answers the counts the list
+    // held after each turn, and how often a timer of its own ticked
+    // meanwhile.
+    std::pair<std::vector<int>, int> run_search() {
+        int ticks = 0;
+        QTimer other;
+        QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
+        other.start(0);
+        std::vector<int> counts;
+        for (int turn = 0; turn < 10000 && findlink_searching(state_); ++turn) {
+            QCoreApplication::processEvents();
+            counts.push_back(listed());
+        }
+        return {counts, ticks};
+    }
+
+    FindLinksState state_;
+    QPointer<Dialog> dialog_;
+};
+
+TEST_F(ManyLinksTest, TheListFillsInBlocksBetweenEventsAndEndsAsTheWholeSearch) {
+    Dialog& d = open();
+    ASSERT_TRUE(findlink_searching(state_)) << "the search of many links was done at once";
+    EXPECT_EQ(listed(), 0);
+    const auto [counts, ticks] = run_search();
+    EXPECT_FALSE(findlink_searching(state_));
+    EXPECT_GT(ticks, 3) << "the program did not answer its events between the steps";
+    // The list grew block by block over several turns.
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    std::vector<int> partial;
+    for (int c : counts)
+        if (c > 0 && c < links && (partial.empty() || partial.back() != c)) partial.push_back(c);
+    EXPECT_GT(partial.size(), 3u);
+    for (int c : partial) EXPECT_EQ(c % 64, 0) << c;
+    const std::vector<std::string> whole = whole_list("");
+    ASSERT_EQ(whole.size(), size_t(links));
+    EXPECT_EQ(d.items(findlink_ctl_list), whole);
+    // A row chosen from the list is its own link.
+    choose(d, findlink_ctl_list, 100);
+    ASSERT_TRUE(findlink_select_row(prog(), state_, d));
+    const MarkedLinkRec* marked = prog().registry.marked_link.first();
+    ASSERT_TRUE(marked);
+    const LinkRow* row = findlink_row_link(state_.rows, whole[100]);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(std::pair(marked->from, marked->to), std::pair(row->from, row->to));
+}
+
+TEST_F(ManyLinksTest, ANewSearchTextTakesThePlaceOfTheSearchUnderWayAndClosingEndsIt) {
+    Dialog& d = open();
+    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+    ASSERT_TRUE(findlink_searching(state_));
+    type(d, findlink_ctl_search, "step 1");
+    run_search();
+    const std::vector<std::string> narrowed = whole_list("step 1");
+    ASSERT_LT(narrowed.size(), size_t(links));
+    EXPECT_EQ(d.items(findlink_ctl_list), narrowed);
+
+    erase_all(d, findlink_ctl_search);
+    ASSERT_TRUE(findlink_searching(state_));
+    d.destroy();
+    EXPECT_FALSE(findlink_searching(state_));
+    EXPECT_TRUE(state_.rows.empty());
+    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include <QCollator>
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,50 @@ TEST(Sorting, KeepsDuplicatesAndHandlesWindows1252Letters) {
     QLocale::setDefault(previous);
     EXPECT_EQ(sorted, (Strings{"apple", "\xC9" "clair", "zebra"}));
     EXPECT_TRUE(util_sort_strings({}).empty());
+}
+
+// The keys made once per text order the texts as the collator compares
+// them, letter case ignored and equal texts in their order, in the C locale
+// (where Qt's own keys would keep the case) and in collating ones.
+TEST(Sorting, KeysOrderTextsAsTheCollatorComparesThem) {
+    std::vector<QString> texts = {
+        QStringLiteral("beta"), QStringLiteral("Alpha"), QStringLiteral("alpha"), QStringLiteral("Gamma"),
+        QString(), QStringLiteral("Éclair"), QStringLiteral("eclair"), QStringLiteral("ALPHA"),
+        QStringLiteral("Zebra"), QStringLiteral("apple"), QStringLiteral("b--->a <>"), QStringLiteral("B--->A <>"),
+        QStringLiteral("ße"), QStringLiteral("se"), QStringLiteral("10"), QStringLiteral("9")};
+    // Texts alike in their first sixteen characters and beyond, texts with
+    // surrogate pairs (letters of two cases among them), a zero character,
+    // characters above the surrogates, and rows as Find Links lists them,
+    // in either letter case.
+    texts.insert(texts.end(),
+                 {QStringLiteral("Object 12345--->Object 2 <>"), QStringLiteral("object 12345--->object 1 <>"),
+                  QStringLiteral("OBJECT 12345--->"), QStringLiteral("object 12345---"),
+                  QStringLiteral("a long common beginning, then x"), QStringLiteral("A LONG COMMON BEGINNING, THEN W"),
+                  QStringLiteral("\U00010400 deseret"), QStringLiteral("\U00010428 Deseret"), QStringLiteral("a\U0001F600b"),
+                  QStringLiteral("a\uE000b"), QStringLiteral("A\uFB01"), QString::fromUtf16(u"ab\0c", 4), QStringLiteral("ab"),
+                  QStringLiteral("Σίσυφος"), QStringLiteral("σίσυφοσ")});
+    for (int i = 0; i < 120; ++i)
+        texts.push_back(QStringLiteral("%1 %2--->Object %3 <%4>")
+                            .arg(i % 3 ? QStringLiteral("Object") : QStringLiteral("OBJECT"))
+                            .arg((i * 37) % 50)
+                            .arg((i * 11) % 7)
+                            .arg(i % 2 ? QString() : QStringLiteral("step")));
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Swedish)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale previous;
+        QLocale::setDefault(locale);
+        const QCollator order = util_sort_collator();
+        QLocale::setDefault(previous);
+        std::vector<uint32_t> compared(texts.size());
+        for (uint32_t i = 0; i < compared.size(); ++i) compared[i] = i;
+        std::stable_sort(compared.begin(), compared.end(),
+                         [&](uint32_t a, uint32_t b) { return order.compare(texts[a], texts[b]) < 0; });
+        std::vector<UtilSortKey> keys;
+        for (const QString& t : texts) keys.emplace_back(order, t);
+        EXPECT_EQ(util_sort_order(keys), compared);
+    }
+    EXPECT_TRUE(util_sort_order({}).empty());
 }
 
 }  // namespace

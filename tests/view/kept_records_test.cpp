@@ -9,6 +9,7 @@
 #include <random>
 
 #include "links/label_boxes.h"
+#include "links/link_render.h"
 #include "links/link_tables.h"
 #include "objects/object_cache.h"
 #include "objects/object_tables.h"
@@ -34,6 +35,7 @@ using test::expect_same;
 using test::Frame;
 using test::move_marked;
 using test::object;
+using test::records_of_other_scales;
 
 class KeptRecords : public test::PaintFrames {
 protected:
@@ -416,15 +418,6 @@ TEST_F(KeptRecords, LinksWhoseLabelsReachOntoTheCanvasFromBeyondItAreDrawnByKept
     EXPECT_GT(compared, 40);
 }
 
-// How many records of objects and links stand as a paint at another scale
-// than the last one laid them out.
-size_t records_of_other_scales(const ViewContext& p) {
-    size_t n = 0;
-    for (const ObjRectRec& r : p.objects.objrect.each()) n += r.scale != p.objects.scale;
-    for (const LabelPtRec& r : p.links.label_pt.each()) n += r.scale != p.objects.scale;
-    return n;
-}
-
 // A row of linked objects far below the canvas, which no paint here shows.
 void add_far_row(ViewContext& p) {
     for (uint16_t id = 61; id <= 100; ++id) {
@@ -481,6 +474,44 @@ TEST_F(KeptRecords, AZoomStepLaysOutAgainOnlyWhatCanMeetTheCanvasAndEachRecordRe
         view_scroll_command(p, pos_field_zoom, scroll_set, 100);
         view_scroll_command(p, pos_field_x, scroll_set, 0);
         canvas.resize(QSize(640, 480));
+    }
+}
+
+// After a zoom step the records beyond the canvas are laid out at the new
+// scale in turns, a few slots at a time, until none is left: each turn lays
+// out some, and then the records and a paint that keeps them are those of a
+// paint made afresh. The links in drawing order, as Find Links and the
+// Analyzer read them, are read before that without laying out anything.
+TEST_F(KeptRecords, AfterAZoomStepTheRestIsLaidOutInTurnsAsAFreshPaintLaysItOut) {
+    ViewContext& p = prog();
+    add_far_row(p);
+    for (const int32_t zoom : {130, 61}) {
+        SCOPED_TRACE(zoom);
+        paint_afresh();
+        view_scroll_command(p, pos_field_zoom, scroll_set, zoom);
+        paint_only();
+        size_t left = records_of_other_scales(p);
+        ASSERT_GT(left, 0u);
+        const std::vector<DrawnLinkOrder> order = link_drawn_order(p);
+        EXPECT_EQ(records_of_other_scales(p), left) << "reading the links laid them out";
+        int turns = 0;
+        while (!link_bring_next_up_to_date(p, 8)) {
+            ASSERT_LT(++turns, 1000);
+            const size_t now = records_of_other_scales(p);
+            EXPECT_LE(now, left);
+            left = now;
+        }
+        EXPECT_GT(turns, 3) << "the rest was not laid out in turns";
+        EXPECT_EQ(records_of_other_scales(p), 0u);
+        const std::vector<LabelPtRec> geometry = link_drawn_geometry(p);
+        ASSERT_EQ(order.size(), geometry.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            EXPECT_TRUE(order[i].from == geometry[i].from && order[i].to == geometry[i].to &&
+                        order[i].route == geometry[i].route)
+                << "link " << i << " of the drawing order";
+        const Frame kept = paint();
+        expect_same(kept, paint_afresh());
+        view_scroll_command(p, pos_field_zoom, scroll_set, 100);
     }
 }
 

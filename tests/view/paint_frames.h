@@ -66,6 +66,15 @@ protected:
     Canvas canvas{QSize(640, 480)};
 };
 
+// How many records of objects and links were laid out at a scale other
+// than the last paint's.
+inline size_t records_of_other_scales(const ViewContext& p) {
+    size_t n = 0;
+    for (const ObjRectRec& r : p.objects.objrect.each()) n += r.scale != p.objects.scale;
+    for (const LabelPtRec& r : p.links.label_pt.each()) n += r.scale != p.objects.scale;
+    return n;
+}
+
 // The first record that differs, by its place in drawing order.
 template <class R>
 void expect_same_records(const std::vector<R>& got, const std::vector<R>& want, const char* what) {
