@@ -21,6 +21,7 @@
 #include "util/errors.h"
 #include "util/format.h"
 #include "util/paths.h"
+#include "util/strings.h"
 
 namespace vp {
 
@@ -85,9 +86,7 @@ std::string replace_marker(std::string_view text, std::string_view marker, const
 
 // The tool and its arguments, as a report names the command.
 std::string command_line(const std::string& tool, const std::vector<std::string>& args) {
-    std::string line = tool;
-    for (const std::string& a : args) line += " " + a;
-    return line;
+    return util_join(args, tool + (args.empty() ? "" : " "), " ");
 }
 
 // Runs the tool, passes on what it wrote to the program's own outputs, and
@@ -116,9 +115,7 @@ std::string tool_said(const std::string& tool, const DesktopToolRun& run) {
         if (!text.empty() && std::find(lines.begin(), lines.end(), text) == lines.end()) lines.push_back(text);
     }
     if (lines.empty()) return {};
-    std::string joined;
-    for (const std::string& line : lines) joined += (joined.empty() ? "" : " ") + line;
-    return util_format(tool_said_format, {tool, joined});
+    return util_format(tool_said_format, {tool, util_join(lines, "", " ")});
 }
 
 // Reports a step whose tool ended without an error and did not do its work:

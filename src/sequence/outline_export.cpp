@@ -271,8 +271,7 @@ std::string export_left_out_text(const OutlineLeftOut& left) {
     reason(left.behind, "linked only from objects left out");
     reason(left.marked, "marked No Print/Seq");
     reason(left.filtered, "not of the Sequence Settings' colour or level");
-    std::string reasons;
-    for (const std::string& w : why) reasons += (reasons.empty() ? "" : ", ") + w;
+    const std::string reasons = util_join(why, "", ", ");
     return "Outline: " + std::to_string(left.total()) + " of " + std::to_string(left.objects) + " objects of level" +
            (left.levels.size() > 1 ? "s " : " ") + level_list(left.levels) + " left out (" + reasons + ")";
 }
