@@ -666,6 +666,8 @@ protected:
     void prepare(Close close) {
         switch (close) {
         case Close::forward:
+            // Opened by name, so that Back finds it among the documents opened.
+            ASSERT_EQ(file_open_document(prog(), path("plan.vrn")), OpenResult::opened);
             ASSERT_EQ(file_open_document(prog(), path("other.vrn")), OpenResult::opened);
             menu(mid_back);
             ASSERT_TRUE(file_can_go_forward(prog()));
