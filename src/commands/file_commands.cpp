@@ -123,9 +123,12 @@ ClauseOutcome cmd_file_back_label_box(CommandsContext& p, int32_t) {
     // into it is asked about first: Yes takes it as Enter does, Cancel
     // keeps the box open, as it keeps a link's box.
     if (file_close_label_box(p) == CloseResult::stopped) return ClauseOutcome::handled;
-    // No, or nothing typed: a new object goes with its box, an object that
-    // was being renamed stays as it was.
-    if (const TextboxInstRec* box = app_textbox(p)) cmd_send_to_window(box->window, Event::user(textbox_ev_discard, 0));
+    // No, or nothing typed: a new object goes with its box (the box's
+    // discard); the box of an object that was being renamed closes and the
+    // object stays as it was.
+    const TextboxInstRec* box = app_textbox(p);
+    if (box && box->new_object) cmd_send_to_window(box->window, Event::user(textbox_ev_discard, 0));
+    else if (box) cmd_close_label_box(p);
     return ClauseOutcome::handled;
 }
 
