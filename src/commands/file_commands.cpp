@@ -1,13 +1,11 @@
 // The File menu's commands.
 #include <QCoreApplication>
-#include <QLineEdit>
 
 #include "commands/command_clauses.h"
 #include "commands/context.h"
 #include "files/close_sequence.h"
 #include "files/file_dialogs.h"
 #include "files/file_names.h"
-#include "files/furniture_service.h"
 #include "files/history.h"
 #include "files/open.h"
 #include "files/save.h"
@@ -15,10 +13,7 @@
 #include "files/write_questions.h"
 #include "platform/choosers.h"
 #include "platform/event_target.h"
-#include "platform/message_box.h"
-#include "store/lookups.h"
 #include "store/menu_state.h"
-#include "util/format.h"
 #include "util/strings.h"
 #include "formats/codec.h"
 #include "view/window_readers.h"
@@ -28,20 +23,6 @@ namespace vp {
 namespace {
 
 std::string untitled_name(const CommandsContext& p) { return file_program_dir_path(p, untitled_document); }
-
-// Back's question when an existing object's label box holds a rename.
-inline constexpr std::string_view rename_title = "Change ID";
-inline constexpr std::string_view rename_question = "Rename \"%s\" to \"%s\"?";
-
-// Asks whether the rename typed into the box is kept; msg_answer_no when
-// the box holds none.
-int ask_about_rename(CommandsContext& p, const TextboxInstRec& box) {
-    const JRec* obj = doc_first_object(p.doc, box.id1);
-    const auto* edit = box.window ? box.window->findChild<QLineEdit*>() : nullptr;
-    if (!obj || !edit || !p.services.furniture->textbox_holds_change()) return msg_answer_no;
-    const std::string question = util_format(rename_question, {obj->id_text, from_qstring(edit->text())});
-    return msgbox_ask(rename_title, question, MsgIcon::question, MsgButtons::yes_no_cancel, 0);
-}
 
 // The file chooser of Open and Save as: a document, text or rich-text file,
 // starting on a document name.
@@ -137,22 +118,17 @@ ClauseOutcome cmd_file_forward(CommandsContext& p, int32_t) {
 }
 
 ClauseOutcome cmd_file_back_label_box(CommandsContext& p, int32_t) {
+    if (!app_textbox(p)) return ClauseOutcome::declined;
+    // Back closes an object's label box instead of going back. Text typed
+    // into it is asked about first: Yes takes it as Enter does, Cancel
+    // keeps the box open, as it keeps a link's box.
+    if (file_close_label_box(p) == CloseResult::stopped) return ClauseOutcome::handled;
+    // No, or nothing typed: a new object goes with its box (the box's
+    // discard); the box of an object that was being renamed closes and the
+    // object stays as it was.
     const TextboxInstRec* box = app_textbox(p);
-    if (!box) return ClauseOutcome::declined;
-    if (box->value == 1 && !box->new_object) {
-        // Renaming an existing object: the box closes and the object stays
-        // (the box's own discard would delete it). A rename typed into it
-        // is asked about, as every close that could lose it is: Yes stores
-        // it as Enter does, Cancel keeps the box open.
-        switch (ask_about_rename(p, *box)) {
-        case msg_answer_cancel: return ClauseOutcome::handled;
-        case msg_answer_yes: p.services.furniture->textbox_take_text(); return ClauseOutcome::handled;
-        default: break;
-        }
-        cmd_close_label_box(p);
-        return ClauseOutcome::handled;
-    }
-    cmd_send_to_window(box->window, Event::user(textbox_ev_discard, 0));
+    if (box && box->new_object) cmd_send_to_window(box->window, Event::user(textbox_ev_discard, 0));
+    else if (box) cmd_close_label_box(p);
     return ClauseOutcome::handled;
 }
 

@@ -594,33 +594,49 @@ bool pert_critical_mark(double slack, int32_t tolerance) {
     return slack < double(tolerance) * hundredth + epsilon;
 }
 
-std::optional<PertLabelSpan> pert_find_label(std::string_view text) {
+std::vector<PertLabelSpan> pert_find_labels(std::string_view text) {
     // The times stand on one line: "[ES=", a time, one blank or more,
     // "LC=", a time and "]", neither time holding a bracket or a blank. A
     // "[ES=" of the user's own that does not open such a label is the
     // user's text.
     const auto is_time = [](std::string_view t) { return !t.empty() && t.find_first_of("[] \n") == t.npos; };
-    for (size_t at = text.find(label_start); at != text.npos; at = text.find(label_start, at + 1)) {
-        const size_t end = text.find_first_of("]\n", at + label_start.size());
-        if (end == text.npos || text[end] != ']') continue;
-        const std::string_view inside = text.substr(at + label_start.size(), end - at - label_start.size());
+    // candidate: from "[ES=" to the first "]" or line feed after it.
+    const auto is_label = [&](std::string_view candidate) {
+        if (candidate.back() != ']') return false;
+        const std::string_view inside = candidate.substr(label_start.size(), candidate.size() - label_start.size() - 1);
         const size_t middle = inside.find(label_lc);
-        if (middle == inside.npos || middle == 0 || inside[middle - 1] != ' ') continue;
+        if (middle == inside.npos || middle == 0 || inside[middle - 1] != ' ') return false;
         const size_t es_end = inside.find_last_not_of(' ', middle - 1);
-        if (es_end == inside.npos || !is_time(inside.substr(0, es_end + 1)) ||
-            !is_time(inside.substr(middle + label_lc.size())))
+        return es_end != inside.npos && is_time(inside.substr(0, es_end + 1)) &&
+               is_time(inside.substr(middle + label_lc.size()));
+    };
+    std::vector<PertLabelSpan> spans;
+    size_t at = text.find(label_start);
+    while (at != text.npos) {
+        const size_t end = text.find_first_of("]\n", at + label_start.size());
+        if (end == text.npos) break;
+        if (!is_label(text.substr(at, end + 1 - at))) {
+            at = text.find(label_start, at + 1);
             continue;
-        return PertLabelSpan{at, end + 1 - at};
+        }
+        spans.push_back(PertLabelSpan{at, end + 1 - at});
+        at = text.find(label_start, end + 1);
     }
-    return std::nullopt;
+    return spans;
 }
 
 std::string pert_place_label(const std::string& text, const std::string& label) {
     if (text.empty() || text == "\n") return label;
-    if (const std::optional<PertLabelSpan> earlier = pert_find_label(text)) {
-        std::string placed = text;
-        placed.replace(earlier->at, earlier->length, label);
-        return placed;
+    // Every time an earlier run wrote is this run's to replace, each where
+    // it stands.
+    if (const std::vector<PertLabelSpan> earlier = pert_find_labels(text); !earlier.empty()) {
+        std::string placed;
+        size_t kept = 0;
+        for (const PertLabelSpan& s : earlier) {
+            placed.append(text, kept, s.at - kept).append(label);
+            kept = s.at + s.length;
+        }
+        return placed.append(text, kept);
     }
     // The times keep apart from the user's last word: on a line of their
     // own when the text ends with one, else after a blank.

@@ -128,17 +128,19 @@ bool pert_backward_pass(PertNetwork& n, double t);
 // Whether an activity with this float is critical under the tolerance (in
 // hundredths of a time unit).
 bool pert_critical_mark(double slack, int32_t tolerance);
-// Where the times an earlier run wrote stand in an object text: the first
-// whole "[ES=..  LC=..]" on one line; none when the text holds no such label.
+// Where the times earlier runs wrote stand in an object text: every whole
+// "[ES=..  LC=..]" on one line, in their order; none when the text holds no
+// such label.
 struct PertLabelSpan {
     size_t at = 0;
     size_t length = 0;
     friend bool operator==(const PertLabelSpan&, const PertLabelSpan&) = default;
 };
-std::optional<PertLabelSpan> pert_find_label(std::string_view text);
-// The object text with the times of this run: in the place of the times an
-// earlier run wrote, every character before and after them kept; at the end
-// of a text that holds none. A text of one line feed becomes the label alone.
+std::vector<PertLabelSpan> pert_find_labels(std::string_view text);
+// The object text with the times of this run: in the place of each of the
+// times earlier runs wrote, every character before, between and after them
+// kept; at the end of a text that holds none. A text of one line feed
+// becomes the label alone.
 std::string pert_place_label(const std::string& text, const std::string& label);
 // "[ES=..  LC=..]".
 std::string pert_event_label(double es, double lc);

@@ -16,6 +16,7 @@
 #include "platform/event_target.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
+#include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/shell_service.h"
@@ -27,6 +28,9 @@ namespace vp {
 
 namespace {
 
+// The kind of a label box on an object's ID text (a link's is 2).
+constexpr int32_t label_box_of_object = 1;
+
 void send_command(FilesContext& p, int32_t id) {
     if (p.services.shell) p.services.shell->app_send_menu_command(id);
 }
@@ -36,7 +40,7 @@ void send_command(FilesContext& p, int32_t id) {
 // yet (Yes stores it, step 3).
 bool document_holds_changes(FilesContext& p) {
     return file_needs_save(p) ||
-           (doc_get_param(p.doc, param_file_locked) == 0 && p.services.furniture->textbox_holds_change());
+           (doc_get_param(p.doc, param_file_locked) == 0 && p.services.furniture->textbox_pending_text().has_value());
 }
 
 // The document's question, asked only when the document holds changes and
@@ -172,6 +176,26 @@ CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* docu
         }
     }
     return CloseResult::proceed;
+}
+
+CloseResult file_close_label_box(FilesContext& p) {
+    const TextboxInstRec* box = p.registry.textbox_inst.first();
+    if (!box) return CloseResult::proceed;
+    if (box->value != label_box_of_object) return CloseResult::stopped;
+    const std::optional<std::string> typed = p.services.furniture->textbox_pending_text();
+    const JRec* obj = doc_first_object(p.doc, box->id1);
+    if (!typed || !obj) return CloseResult::proceed;
+    const int answer =
+        box->new_object
+            ? msgbox_ask(label_box_new_object_title, util_format(label_box_new_object_question, {*typed}),
+                         MsgIcon::question, MsgButtons::yes_no_cancel, 0)
+            : msgbox_ask(label_box_rename_title, util_format(label_box_rename_question, {obj->id_text, *typed}),
+                         MsgIcon::question, MsgButtons::yes_no_cancel, 0);
+    if (answer == msg_answer_no) return CloseResult::proceed;
+    if (answer != msg_answer_yes) return CloseResult::stopped;
+    p.services.furniture->textbox_take_text();
+    // A box that could not take its text stays open with it.
+    return p.registry.textbox_inst.empty() ? CloseResult::proceed : CloseResult::stopped;
 }
 
 int32_t file_ask_save_changes(FilesContext& p) {

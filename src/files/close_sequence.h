@@ -2,7 +2,8 @@
 // Windows (Esc), Back and Forward and an open request of another program
 // all close the open text windows, and where the document goes too, ask
 // about the document, through here; the save question before Find Objects,
-// whose document stays open, goes past step 1 only on Yes:
+// whose document stays open, goes past step 1 only on Yes. (Back in an open
+// label box closes that box alone: file_close_label_box below.)
 //
 //  1. the document's question "File %s has been changed, save it?" (only
 //     when the document is asked about and needs saving, or an open label
@@ -39,6 +40,14 @@ struct FilesContext;
 inline constexpr std::string_view label_box_kept_question =
     "The label box holds text that cannot be stored. Save without it?";
 
+// The label box's own question, when it closes alone holding text its
+// object does not have yet, titled as the step Yes records: the label of a
+// new object, a new name of an existing one.
+inline constexpr std::string_view label_box_new_object_title = "Create Object";
+inline constexpr std::string_view label_box_new_object_question = "Keep the new object \"%s\"?";
+inline constexpr std::string_view label_box_rename_title = "Change ID";
+inline constexpr std::string_view label_box_rename_question = "Rename \"%s\" to \"%s\"?";
+
 enum class CloseScope {
     text_windows,  // Close Windows: the document stays
     document,      // the document goes: it is asked about and saved on Yes
@@ -56,5 +65,13 @@ enum class CloseResult {
 // document_answer (when given) receives the document's answer: save_answer_yes (saved),
 // save_answer_no (not asked, or No) or save_answer_cancel (files/open.h).
 CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* document_answer = nullptr);
+
+// The open label box closes alone, the document staying (Back): an
+// object's box that holds text its object does not have yet asks whether
+// to keep it; Yes takes it as Enter does (the box is then gone), No
+// proceeds, and the caller closes the box without it, Cancel stops with the
+// box open. A box that holds no such text proceeds without a question; a
+// link's box does not close alone and stops; no box proceeds.
+CloseResult file_close_label_box(FilesContext& p);
 
 }  // namespace vp

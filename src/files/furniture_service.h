@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/colours.h"
@@ -43,10 +44,10 @@ public:
     // nothing when no box is open. The box's record is gone once it has
     // taken the text.
     virtual void textbox_take_text() = 0;
-    // Whether an open label box holds a change of the document that only
-    // it keeps: its text differs from the ID text of its object or the label
-    // of its link. False when no box is open.
-    virtual bool textbox_holds_change() = 0;
+    // The text of an open label box when it holds a change of the document
+    // that only it keeps: it differs from the ID text of its object or the
+    // label of its link. Nothing when no box is open or it holds no change.
+    virtual std::optional<std::string> textbox_pending_text() = 0;
 };
 
 }  // namespace vp

@@ -55,7 +55,7 @@ public:
     void toolbox_select(int32_t group, int32_t value) override { toolbox_choose(p_, group, value); }
     void tbar_take_document_colour() override { vp::tbar_take_document_colour(p_); }
     void textbox_take_text() override { textbox_finish(p_); }
-    bool textbox_holds_change() override { return vp::textbox_holds_change(p_); }
+    std::optional<std::string> textbox_pending_text() override { return vp::textbox_pending_text(p_); }
 
 private:
     FurnitureContext& p_;

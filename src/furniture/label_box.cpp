@@ -299,16 +299,21 @@ void textbox_finish(FurnitureContext& p) {
     if (LabelBoxWindow* w = textbox_window(p)) w->deliver(Event::user(textbox_ev_accept, 0));
 }
 
-bool textbox_holds_change(const FurnitureContext& p) {
+std::optional<std::string> textbox_pending_text(const FurnitureContext& p) {
     const LabelBoxWindow* w = textbox_window(p);
-    if (!w) return false;
+    if (!w) return std::nullopt;
+    std::string text = w->text();
     if (w->mode() == textbox_mode_object) {
         const JRec* o = doc_first_object(p.doc, w->id1());
-        return o && w->text() != o->id_text;
+        if (!o || text == o->id_text) return std::nullopt;
+        return text;
     }
     const std::optional<BRec> b = doc_get_link(p.doc, w->id1(), w->id2());
-    return b && w->text() != b->label;
+    if (!b || text == b->label) return std::nullopt;
+    return text;
 }
+
+bool textbox_holds_change(const FurnitureContext& p) { return textbox_pending_text(p).has_value(); }
 
 void textbox_leave(FurnitureContext& p) {
     if (!textbox_window(p)) return;

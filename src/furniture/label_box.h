@@ -27,6 +27,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/event_target.h"
@@ -92,9 +93,10 @@ LabelBoxWindow* textbox_window(const FurnitureContext& p);
 bool textbox_open(FurnitureContext& p, QWidget* parent, int32_t mode, uint16_t id1, uint16_t id2, bool new_object);
 // The open box takes its text, as Enter does.
 void textbox_finish(FurnitureContext& p);
-// Whether the open box's text differs from what its object's ID text or its
+// The open box's text when it differs from what its object's ID text or its
 // link's label is now: a change that Enter would store and that a close
-// would lose. False when no box is open.
+// would lose. Nothing when no box is open or it holds no change.
+std::optional<std::string> textbox_pending_text(const FurnitureContext& p);
 bool textbox_holds_change(const FurnitureContext& p);
 // The open box, when another window of the program takes the keyboard:
 // a box holding a change takes its text as Enter does, any other closes as

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "files/file_io.h"
 #include "files/furniture_service.h"
@@ -143,24 +144,27 @@ namespace {
 // Whether an object has a sequence entry, by its id.
 using Ids = std::vector<uint8_t>;
 
-// The objects among `nodes` that lie on a loop of the links the sequence
-// follows (all but Dash links) between them: those of every strongly
-// connected part of more than one object, or linked to themselves. An
-// iterative Tarjan walk, so that a long chain needs no deep recursion.
-Ids on_loops(const Document& d, const Ids& nodes, const std::vector<uint16_t>& roots) {
+// The loop each object among `nodes` lies on, of the links the sequence
+// follows (all but Dash links) between them: every strongly connected part
+// of more than one object, or of one linked to itself, has a number of its
+// own from 1; 0 for an object on no loop. An iterative Tarjan walk, so that
+// a long chain needs no deep recursion.
+std::vector<uint32_t> on_loops(const Document& d, const Ids& nodes, const std::vector<uint16_t>& roots) {
     const size_t ids = nodes.size();
     std::vector<std::vector<uint16_t>> next(ids);
-    Ids looped(ids, 0);
+    std::vector<uint32_t> looped(ids, 0);
+    Ids self(ids, 0);
     for (uint16_t id : roots)
         for (const BRec& b : doc_each_link_from(d, id))
             if (b.style() != link_style_dash && nodes[b.to]) {
                 next[id].push_back(b.to);
-                if (b.to == id) looped[id] = 1;
+                if (b.to == id) self[id] = 1;
             }
     std::vector<int32_t> index(ids, -1), low(ids, 0);
     Ids on_stack(ids, 0);
     std::vector<uint16_t> stack;
     int32_t counter = 0;
+    uint32_t loops = 0;
     const auto visit = [&](uint16_t v) {
         index[v] = low[v] = counter++;
         stack.push_back(v);
@@ -188,10 +192,11 @@ Ids on_loops(const Document& d, const Ids& nodes, const std::vector<uint16_t>& r
             // v heads a strongly connected part: the objects above it on the
             // stack.
             const auto first = std::find(stack.rbegin(), stack.rend(), v).base() - 1;
-            const bool loop = stack.end() - first > 1;
+            const bool loop = stack.end() - first > 1 || self[v];
+            ++loops;
             for (auto w = first; w != stack.end(); ++w) {
                 on_stack[*w] = 0;
-                if (loop) looped[*w] = 1;
+                if (loop) looped[*w] = loops;
             }
             stack.erase(first, stack.end());
         }
@@ -234,14 +239,14 @@ OutlineLeftOut export_left_out(SequenceContext& p) {
         return d.b.first_with_key(id, [](const BRec&) { return true; }, index) != nullptr;
     };
     Ids linked(ids, 0);
-    std::vector<uint16_t> linked_ids;
+    std::vector<uint16_t> linked_ids, unlinked_ids;
     for (const JRec& o : doc_each_object(d)) {
         left.levels.push_back(o.level);
         ++left.objects;
         if (in_outline[o.id]) continue;
         if (o.flags & obj_flag_no_print_seq) ++left.marked;
         else if (!seq_object_qualifies(p, o.id)) ++left.filtered;
-        else if (!has_link(o.id, link_index_from) && !has_link(o.id, link_index_to)) ++left.unreached;
+        else if (!has_link(o.id, link_index_from) && !has_link(o.id, link_index_to)) unlinked_ids.push_back(o.id);
         else {
             linked[o.id] = 1;
             linked_ids.push_back(o.id);
@@ -249,11 +254,29 @@ OutlineLeftOut export_left_out(SequenceContext& p) {
     }
     std::sort(left.levels.begin(), left.levels.end());
     left.levels.erase(std::unique(left.levels.begin(), left.levels.end()), left.levels.end());
-    const Ids looped = on_loops(d, linked, linked_ids);
+    // Without links: no temporary link joined them, for no object near
+    // enough or none near that could take one.
+    for (const SeqUnjoined why : seq_why_unjoined(p, unlinked_ids)) {
+        switch (why) {
+        case SeqUnjoined::beyond_distance: ++left.unreached; break;
+        case SeqUnjoined::near_linked_into: ++left.near_linked_into; break;
+        case SeqUnjoined::near_start: ++left.near_start; break;
+        }
+    }
+    // With links: a loop is left out because no chain leads into it only
+    // when every link the sequence follows into it comes from within it;
+    // one that a link from an object left out leads into is left out with
+    // that object.
+    const std::vector<uint32_t> loop = on_loops(d, linked, linked_ids);
+    std::unordered_set<uint32_t> entered;
+    for (uint16_t id : linked_ids)
+        if (loop[id])
+            for (const BRec& b : doc_each_link_to(d, id))
+                if (b.style() != link_style_dash && loop[b.from] != loop[id]) entered.insert(loop[id]);
     for (uint16_t id : linked_ids) {
         const auto dash_from_outline = [&](const BRec& b) { return b.style() == link_style_dash && in_outline[b.from]; };
         if (d.b.first_with_key(id, dash_from_outline, link_index_to)) ++left.dashed;
-        else if (looped[id]) ++left.looped;
+        else if (loop[id] && !entered.count(loop[id])) ++left.looped;
         else ++left.behind;
     }
     return left;
@@ -266,6 +289,9 @@ std::string export_left_out_text(const OutlineLeftOut& left) {
         if (n > 0) why.push_back(std::to_string(n) + " " + what);
     };
     reason(left.unreached, "not linked and beyond Min. Distance");
+    reason(left.near_linked_into, "not linked and within Min. Distance only of objects that have a link coming in");
+    reason(left.near_start,
+           "not linked and within Min. Distance only of the Starting object or of objects that have a link coming in");
     reason(left.looped, "linked in a loop no chain leads into");
     reason(left.dashed, "linked to the outline only by Dash links");
     reason(left.behind, "linked only from objects left out");

@@ -70,11 +70,20 @@ struct OutlineLeftOut {
     int32_t objects = 0;          // every object of the document
     int32_t marked = 0;           // marked "No Print/Seq"
     int32_t filtered = 0;         // outside the colour or level of the Sequence Settings
-    int32_t unreached = 0;        // linked to nothing and beyond the Min. Distance of every chain's end
+    int32_t unreached = 0;        // linked to nothing, no other object of its level within the Min. Distance
+    // Linked to nothing, within the Min. Distance only of objects that have
+    // a link coming in (which take no temporary link) ...
+    int32_t near_linked_into = 0;
+    // ... or of those and the Starting object, which takes none either.
+    int32_t near_start = 0;
     int32_t looped = 0;           // in a loop of links that no chain leads into
     int32_t dashed = 0;           // linked from the outline only by Dash links
-    int32_t behind = 0;           // linked only from objects the outline leaves out
-    int32_t total() const { return marked + filtered + unreached + looped + dashed + behind; }
+    // Linked only from objects the outline leaves out, a loop that a chain
+    // from such an object leads into among them.
+    int32_t behind = 0;
+    int32_t total() const {
+        return marked + filtered + unreached + near_linked_into + near_start + looped + dashed + behind;
+    }
 };
 OutlineLeftOut export_left_out(SequenceContext& p);
 // The line that says so, or "" when nothing is left out.

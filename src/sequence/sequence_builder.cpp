@@ -263,17 +263,15 @@ void arrange_clusters(SequenceContext& p) {
     });
 }
 
-// The objects that may become the target of a temporary link (not the
-// start object, no link into them when the pass begins, taking part), by
-// level and by cells of the proximity window's size, each cell in
-// object-list order.
+// The objects that pass a test (for the temporary links: those that may
+// become a link's target), by level and by cells of the proximity window's
+// size, each cell in object-list order.
 class CandidateGrid {
 public:
-    CandidateGrid(const std::vector<ObjectView>& objects, int32_t window, uint16_t start, const LinkIndex& links)
-        : window_(window) {
+    template <class Test>
+    CandidateGrid(const std::vector<ObjectView>& objects, int32_t window, Test&& test) : window_(window) {
         for (const ObjectView& o : objects)
-            if (o.id != start && !links.has_in(o.id) && o.takes_part)
-                cells_[Cell{o.level, cell(o.x), cell(o.y)}].push_back(&o);
+            if (test(o)) cells_[Cell{o.level, cell(o.x), cell(o.y)}].push_back(&o);
     }
     bool empty() const { return cells_.empty(); }
     // Every such object of the level within the window of (x, y) in both
@@ -315,9 +313,13 @@ void add_temporary_links(SequenceContext& p, uint16_t start, const std::vector<O
                          LinkIndex& links) {
     Document& d = p.doc;
     const int32_t colour = doc_current_colour(p).index;
-    const int64_t window = 300 + 50 * int64_t(doc_get_param(d, param_seq_min_distance));
+    const int64_t window = seq_min_distance(d);
     if (window <= 0) return;
-    const CandidateGrid near(objects, int32_t(std::min<int64_t>(window, INT32_MAX)), start, links);
+    // The targets: not the start object, no link into them when the pass
+    // begins, taking part.
+    const CandidateGrid near(objects, int32_t(std::min<int64_t>(window, INT32_MAX)), [&](const ObjectView& o) {
+        return o.id != start && !links.has_in(o.id) && o.takes_part;
+    });
     if (near.empty()) return;
     struct Candidate {
         int64_t dy;
@@ -428,6 +430,34 @@ std::string seq_direction_key(int32_t dx, int32_t dy, int32_t x, int32_t y, uint
     std::string value = std::to_string(int64_t(dx) * x + int64_t(dy) * y + 10000);
     if (value.size() < 5) value.insert(0, 5 - value.size(), ' ');
     return value + std::to_string(id);
+}
+
+int64_t seq_min_distance(const Document& d) { return 300 + 50 * int64_t(doc_get_param(d, param_seq_min_distance)); }
+
+std::vector<SeqUnjoined> seq_why_unjoined(const SequenceContext& p, const std::vector<uint16_t>& ids) {
+    const Document& d = p.doc;
+    std::vector<SeqUnjoined> why(ids.size(), SeqUnjoined::beyond_distance);
+    const int64_t window = seq_min_distance(d);
+    if (window <= 0 || ids.empty()) return why;
+    const std::vector<ObjectView> objects = objects_of(d, filters_of(p));
+    const CandidateGrid near(objects, int32_t(std::min<int64_t>(window, INT32_MAX)),
+                             [](const ObjectView& o) { return o.takes_part; });
+    std::unordered_map<uint16_t, const ObjectView*> first;
+    for (const ObjectView& o : objects) first.try_emplace(o.id, &o);
+    const int32_t start = doc_get_param(d, param_seq_start_object);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const auto found = first.find(ids[i]);
+        if (found == first.end()) continue;
+        const ObjectView& o = *found->second;
+        bool neighbours = false, start_free = false;
+        near.each_near(o.level, o.x, o.y, [&](const ObjectView& c) {
+            if (c.id == o.id) return;
+            neighbours = true;
+            if (c.id == start && !doc_first_link_to(d, c.id)) start_free = true;
+        });
+        if (neighbours) why[i] = start_free ? SeqUnjoined::near_start : SeqUnjoined::near_linked_into;
+    }
+    return why;
 }
 
 bool seq_object_qualifies(const SequenceContext& p, uint16_t id) {

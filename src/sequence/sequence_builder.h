@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vp {
 
@@ -28,6 +29,19 @@ void seq_start(SequenceContext& p);
 
 // Rebuilds the sequence when its numbers are shown (menu item 10821).
 void seq_refresh_if_shown(SequenceContext& p);
+
+// The proximity window of the temporary links, D = 300 + 50 times
+// parameter 317 ("Min. Distance"), in diagram units; no window when 0 or
+// less.
+int64_t seq_min_distance(const Document& d);
+
+// Why an object that takes part but has no link at all, after a build,
+// was joined to no chain by a temporary link: no other object that takes
+// part stands on its level within the window; or every one that does
+// already has a link coming in (it can take no temporary link), the
+// Starting object excepted, which never takes one.
+enum class SeqUnjoined { beyond_distance, near_linked_into, near_start };
+std::vector<SeqUnjoined> seq_why_unjoined(const SequenceContext& p, const std::vector<uint16_t>& ids);
 
 // Whether the object takes part: not flagged "No Print/Seq" and passing the
 // colour and level filters of the Sequence Settings.

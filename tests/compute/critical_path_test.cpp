@@ -217,13 +217,19 @@ TEST_F(CriticalPathTest, ASecondRunReplacesTheTimesWhereTheyStandAndKeepsEveryWo
     JRec d = *doc_get_object(prog().doc, 4);
     d.ext = "Done by [ES=0  LC=0] at the latest";
     doc_set_object(prog(), d);
+    // A text that holds earlier times twice: each is the run's.
+    JRec c = *doc_get_object(prog().doc, 3);
+    c.ext = "Door [ES=18  LC=53] and again [ES=3  LC=4] twice";
+    doc_set_object(prog(), c);
     pert_compute(prog(), 2);
     EXPECT_EQ(text(1), "Start [ES=0  LC=0]");
     EXPECT_EQ(text(2), "Build [ES=2  LC=4]" + note);
+    EXPECT_EQ(text(3), "Door [ES=5  LC=5] and again [ES=5  LC=5] twice");
     EXPECT_EQ(text(4), "Done by [ES=6  LC=6] at the latest");
     // A third run finds them again.
     pert_compute(prog(), 2);
     EXPECT_EQ(text(2), "Build [ES=2  LC=4]" + note);
+    EXPECT_EQ(text(3), "Door [ES=5  LC=5] and again [ES=5  LC=5] twice");
     EXPECT_EQ(text(4), "Done by [ES=6  LC=6] at the latest");
 }
 
@@ -252,8 +258,12 @@ TEST(PertEventLabel, TakesThePlaceOfTheEarlierTimesOrGoesAtTheEndApartFromTheLas
         {"[ES=0  LC=0]", label},
         {"[ES=0  LC=0]\nMy own note: call the builder first.", label + "\nMy own note: call the builder first."},
         {"Before [ES=1e+03  LC=-0.5] after", "Before " + label + " after"},
-        // Only the first earlier label is replaced.
-        {"[ES=0  LC=0][ES=1  LC=1]", label + "[ES=1  LC=1]"},
+        // Every earlier label is replaced, each where it stands, with the
+        // user's words between them kept.
+        {"[ES=0  LC=0][ES=1  LC=1]", label + label},
+        {"Door [ES=18  LC=53] and again [ES=3  LC=4] twice", "Door " + label + " and again " + label + " twice"},
+        {"[ES=1  LC=1]\nnote [ES=2 LC=3]\n", label + "\nnote " + label + "\n"},
+        {"a [ES=1  LC=1] [ES= b [ES=1 2 LC=3] c [ES=9  LC=9]", "a " + label + " [ES= b [ES=1 2 LC=3] c " + label},
         // A "[ES=" that opens no whole label is the user's: kept, and the
         // times go where they stand or at the end.
         {"Ask [ES= first", "Ask [ES= first " + label},

@@ -32,7 +32,7 @@ public:
     void toolbox_select(int32_t group, int32_t value) override { calls.push_back({1, group, value}); }
     void tbar_take_document_colour() override { calls.push_back({2, 0, 0}); }
     void textbox_take_text() override { calls.push_back({3, 0, 0}); }
-    bool textbox_holds_change() override { return false; }
+    std::optional<std::string> textbox_pending_text() override { return std::nullopt; }
     void status_show_text(const std::string& text) override { descriptions.push_back(text); }
 
     std::vector<Call> calls;

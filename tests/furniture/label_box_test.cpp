@@ -1,7 +1,8 @@
 // The in-place label box: where it stands, how it splits an object label
 // into children, and what Enter, Esc, Back, the close delay and a click in
-// the view do to new and to existing objects and to links, and what File >
-// Exit answered Yes saves of an open box.
+// the view do to new and to existing objects and to links, what File >
+// Exit answered Yes saves of an open box, and what every way of closing it
+// does with the text typed into it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,20 +15,26 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/dde_service.h"
 #include "fakes/cluster_layout.h"
 #include "fakes/furniture.h"
 #include "file_contents.h"
 #include "files/close_sequence.h"
+#include "files/history.h"
+#include "files/text_file_window_service.h"
 #include "store/current_document.h"
 #include "store/drawing_service.h"
 #include "furniture/label_box.h"
 #include "furniture/label_box_rules.h"
 #include "interaction/mark_operations.h"
 #include "objects/object_cache.h"
+#include "objects/object_tables.h"
+#include "platform/event_target.h"
 #include "formats/codec.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/lookups.h"
+#include "store/shell_service.h"
 #include "store/undo.h"
 #include "tools_fixture.h"
 #include "view/label_box_service.h"
@@ -578,25 +585,70 @@ TEST_F(LabelBoxAtExitTest, ABoxThatCannotTakeItsTextIsAskedAboutAndCancelKeepsTh
     EXPECT_EQ(saved_ids(), (std::vector<std::string>{"Start", "Idea"}));
 }
 
-// A rename typed into the box of an object or link that was there before,
-// in a document that is otherwise as saved: every close that would lose it
-// asks; Cancel keeps the box with its text, Yes saves the rename as Enter
-// stores it, No leaves the file as it was.
-enum class Close { exit, open, home, new_document };
-enum class Renamed { object, link };
-struct RenameCase {
-    Close close;
-    Renamed renamed;
-    int answer;
+// Text typed into the label box of a new object, of an object that was
+// there before or of a link, in a document otherwise as saved, and every
+// way the program closes the box. A close that would lose the text asks:
+// where the document goes, the document's question (Cancel keeps the box
+// with its text, Yes saves the text as Enter stores it, No leaves the file
+// as it was); where the box closes alone (Back), the box's own question
+// (Cancel keeps the box, Yes stores the text, No drops it). Every other
+// close keeps the text: it is taken as Enter takes it, or the box stays
+// open with it. Esc alone drops it without a question: it is the box's
+// cancel.
+enum class Close {
+    back,
+    forward,
+    exit,
+    new_document,
+    open,
+    home,
+    recent,
+    reload,
+    object_action,
+    request,
+    text_window,
+    click,
+    other_box,
+    delay,
+    esc,
 };
+enum class Box { new_object, object, link };
+enum class Outcome { document_question, box_question, taken, stays, dropped };
 
-std::string rename_case_name(const ::testing::TestParamInfo<RenameCase>& info) {
-    static const char* const closes[] = {"Exit", "Open", "Home", "New"};
-    return std::string(closes[int(info.param.close)]) + (info.param.renamed == Renamed::object ? "Object" : "Link") +
-           (info.param.answer == msg_answer_yes ? "Yes" : "No");
+Outcome outcome_of(Close close, Box box) {
+    switch (close) {
+    case Close::back: return box == Box::link ? Outcome::stays : Outcome::box_question;
+    case Close::request:
+    case Close::delay: return Outcome::stays;
+    case Close::text_window:
+    case Close::click:
+    case Close::other_box: return Outcome::taken;
+    case Close::esc: return Outcome::dropped;
+    default: return Outcome::document_question;
+    }
 }
 
-class RenameAtEveryClose : public LabelBoxAtExitTest, public ::testing::WithParamInterface<RenameCase> {
+bool asks(Outcome o) { return o == Outcome::document_question || o == Outcome::box_question; }
+
+struct TypedCase {
+    Close close;
+    Box box;
+    int answer;  // to the question, where the close asks one
+};
+
+std::string typed_case_name(const ::testing::TestParamInfo<TypedCase>& info) {
+    static const char* const closes[] = {"Back",         "Forward", "Exit",       "New",   "Open",
+                                         "Home",         "Recent",  "Reload",     "ObjectAction",
+                                         "OtherCopy",    "TextWindow", "Click",   "OtherBox", "Delay", "Esc"};
+    static const char* const boxes[] = {"NewObject", "Object", "Link"};
+    const TypedCase& c = info.param;
+    const char* answer = !asks(outcome_of(c.close, c.box)) ? ""
+                         : c.answer == msg_answer_yes       ? "Yes"
+                                                            : "No";
+    return std::string(closes[int(c.close)]) + boxes[int(c.box)] + answer;
+}
+
+class TypedTextAtEveryClose : public LabelBoxAtExitTest, public ::testing::WithParamInterface<TypedCase> {
 protected:
     void SetUp() override {
         LabelBoxAtExitTest::SetUp();
@@ -607,23 +659,83 @@ protected:
         ASSERT_FALSE(file_document_changed(prog()));
         saved_ = file_contents(path("plan.vrn")).value_or("");
         file_write_whole_text(path("other.vrn"), util_format(new_document_template, {format_release_current}));
+        file_write_whole_text(path("note.txt"), "A note\n");
     }
-    // The close, its questions answered as given; true when it went ahead.
-    bool run(Close close, std::deque<int> answers) {
+    // What the close needs before the box opens: a document to go forward
+    // to, one in the recent list, an open text window.
+    void prepare(Close close) {
+        switch (close) {
+        case Close::forward:
+            // Opened by name, so that Back finds it among the documents opened.
+            ASSERT_EQ(file_open_document(prog(), path("plan.vrn")), OpenResult::opened);
+            ASSERT_EQ(file_open_document(prog(), path("other.vrn")), OpenResult::opened);
+            menu(mid_back);
+            ASSERT_TRUE(file_can_go_forward(prog()));
+            break;
+        case Close::recent:
+            ASSERT_EQ(file_open_document(prog(), path("other.vrn")), OpenResult::opened);
+            ASSERT_EQ(file_open_document(prog(), path("plan.vrn")), OpenResult::opened);
+            break;
+        case Close::text_window: prog().services.text_file_windows->tw_open(0, path("note.txt"), 3); break;
+        default: break;
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(current(), path("plan.vrn"));
+        paint();
+    }
+    void open_box(Box kind) {
+        switch (kind) {
+        case Box::new_object: new_id_ = new_object(); break;
+        case Box::object: ASSERT_TRUE(open_existing(start_)); break;
+        case Box::link:
+            ASSERT_TRUE(prog().services.label_box->textbox_open(nullptr, label_box_link, start_, end_, false));
+            break;
+        }
+        ASSERT_TRUE(box());
+        type("Newone");
+    }
+    // The close, its questions answered as given.
+    void run(Close close, std::deque<int> answers) {
         boxes().shown.clear();
         boxes().answers = std::move(answers);
-        const std::string before = current();
         switch (close) {
-        case Close::exit: return exit(boxes().answers);
-        case Close::open: file_open_document(prog(), path("other.vrn")); break;
-        case Close::home: menu(mid_home); break;
+        case Close::back: menu(mid_back); break;
+        case Close::forward: menu(mid_forward); break;
+        case Close::exit: exit(boxes().answers); return;
         case Close::new_document:
             boxes().answers.push_back(msg_answer_yes);  // "... does not exist, create it?"
             menu(mid_new);
             break;
+        case Close::open: file_open_document(prog(), path("other.vrn")); break;
+        case Close::home: menu(mid_home); break;
+        case Close::recent: menu(recent_item(path("other.vrn"))); break;
+        case Close::reload: menu(mid_reload); break;
+        case Close::object_action:
+            prog().services.shell->act_perform_object_action(action_open_vornfile, end_, "other.vrn");
+            break;
+        case Close::request:
+            // Another copy's request to open a document waits while the box
+            // is open (the local socket's gate).
+            EXPECT_FALSE(app_idle_for_requests(prog()));
+            break;
+        case Close::text_window:
+            ASSERT_FALSE(prog().registry.tw_inst.empty());
+            event_target_of(prog().registry.tw_inst.first()->window)->deliver(Event::of(e_getfocus));
+            break;
+        case Close::click: click(QPoint(20, 20)); break;
+        case Close::other_box: ASSERT_TRUE(open_existing(end_)); break;
+        case Close::delay:
+            if (box()->timer() != 0) fire_close_timer();
+            break;
+        case Close::esc: menu(mid_close_windows); break;
         }
         QCoreApplication::processEvents();
-        return current() != before;
+    }
+    int32_t recent_item(const std::string& name) {
+        for (int32_t id = mid_recent_first; id <= mid_recent_last; ++id)
+            if (file_recent_file_name(prog(), id) == name) return id;
+        ADD_FAILURE() << name << " is not in the recent list";
+        return 0;
     }
     std::string current() {
         const std::optional<CurrentDocument> c = file_current_document(prog());
@@ -635,54 +747,121 @@ protected:
             if (line.rfind("b_(", 0) == 0) labels.push_back(line.substr(line.find('"')));
         return labels;
     }
+    // The label of the box's item in the document in memory; nothing when
+    // the item is gone.
+    std::optional<std::string> label(Box kind) {
+        if (kind == Box::link) {
+            const std::optional<BRec> b = doc_get_link(prog().doc, start_, end_);
+            return b ? std::optional(b->label) : std::nullopt;
+        }
+        const JRec* o = found(kind == Box::new_object ? new_id_ : start_);
+        return o ? std::optional(o->id_text) : std::nullopt;
+    }
+    // The item's label before the box opened.
+    static std::string before(Box kind) {
+        return kind == Box::new_object ? "Idea" : kind == Box::object ? "Start" : "pays";
+    }
+    std::string box_question(Box kind) {
+        return kind == Box::new_object ? "Keep the new object \"Newone\"?" : "Rename \"Start\" to \"Newone\"?";
+    }
+    // The box on the item, still open with what was typed.
+    void expect_box_kept() {
+        ASSERT_TRUE(box());
+        EXPECT_EQ(box()->text(), "Newone");
+    }
 
     uint16_t end_ = 0;
+    uint16_t new_id_ = 0;
     std::string saved_;
 };
 
-TEST_P(RenameAtEveryClose, TheRenameInTheBoxIsAskedAboutAndSavedOnYes) {
-    const RenameCase c = GetParam();
-    if (c.renamed == Renamed::object) {
-        ASSERT_TRUE(open_existing(start_));
-    } else {
-        ASSERT_TRUE(prog().services.label_box->textbox_open(nullptr, label_box_link, start_, end_, false));
-    }
-    ASSERT_TRUE(box());
-    ASSERT_FALSE(box()->new_object());
-    type("Newone");
-    const std::vector<std::string> question{"File plan.vrn has been changed, save it?"};
-    // Cancel: nothing closes, the box keeps what was typed.
-    EXPECT_FALSE(run(c.close, {msg_answer_cancel}));
-    EXPECT_EQ(boxes().texts(), question);
-    ASSERT_TRUE(box());
-    EXPECT_EQ(box()->text(), "Newone");
-    EXPECT_EQ(file_contents(path("plan.vrn")), saved_);
-    // Yes stores the rename and saves it; No leaves the file as it was.
-    EXPECT_TRUE(run(c.close, {c.answer}));
-    ASSERT_FALSE(boxes().texts().empty());
-    EXPECT_EQ(boxes().texts().front(), question.front());
-    // The program has ended, or another document is open without the box.
-    if (c.close != Close::exit) EXPECT_FALSE(box());
-    if (c.answer == msg_answer_no) {
+TEST_P(TypedTextAtEveryClose, IsAskedAboutOrKeptUnlessEscCancelsIt) {
+    const TypedCase c = GetParam();
+    const Outcome outcome = outcome_of(c.close, c.box);
+    prepare(c.close);
+    open_box(c.box);
+    const std::vector<std::string> document_question{"File plan.vrn has been changed, save it?"};
+    if (asks(outcome)) {
+        const std::vector<std::string> question =
+            outcome == Outcome::document_question ? document_question
+                                                  : std::vector<std::string>{box_question(c.box)};
+        // Cancel: nothing closes, the box keeps what was typed.
+        run(c.close, {msg_answer_cancel});
+        EXPECT_EQ(boxes().texts(), question);
+        expect_box_kept();
+        EXPECT_EQ(label(c.box), before(c.box));
         EXPECT_EQ(file_contents(path("plan.vrn")), saved_);
-        return;
+        run(c.close, {c.answer});
+        ASSERT_FALSE(boxes().texts().empty());
+        EXPECT_EQ(boxes().texts().front(), question.front());
+        // The program has ended, or the box has gone.
+        if (c.close != Close::exit) EXPECT_FALSE(box());
+    } else {
+        run(c.close, {});
+        EXPECT_TRUE(boxes().shown.empty()) << boxes().texts().front();
     }
-    const bool object = c.renamed == Renamed::object;
-    std::vector<std::string> ids = saved_ids();
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<std::string>{"End", object ? "Newone" : "Start"}));
-    EXPECT_EQ(saved_link_labels(), std::vector<std::string>{object ? "\"pays\")" : "\"Newone\")"});
+    switch (outcome) {
+    case Outcome::document_question: {
+        if (c.answer == msg_answer_no) {
+            EXPECT_EQ(file_contents(path("plan.vrn")), saved_);
+            break;
+        }
+        // Yes: the file holds what was typed, as Enter stores it.
+        std::vector<std::string> ids = saved_ids();
+        std::sort(ids.begin(), ids.end());
+        const std::vector<std::string> saved_objects =
+            c.box == Box::new_object ? std::vector<std::string>{"End", "Newone", "Start"}
+            : c.box == Box::object   ? std::vector<std::string>{"End", "Newone"}
+                                     : std::vector<std::string>{"End", "Start"};
+        EXPECT_EQ(ids, saved_objects);
+        EXPECT_EQ(saved_link_labels(), std::vector<std::string>{c.box == Box::link ? "\"Newone\")" : "\"pays\")"});
+        break;
+    }
+    case Outcome::box_question:
+        if (c.answer == msg_answer_yes) {
+            EXPECT_EQ(label(c.box), "Newone");
+            EXPECT_EQ(undo_name(), c.box == Box::new_object ? "Create Object" : "Change ID");
+        } else if (c.box == Box::new_object) {
+            EXPECT_EQ(label(c.box), std::nullopt) << "No drops the new object with the text";
+        } else {
+            EXPECT_EQ(label(c.box), "Start");
+        }
+        break;
+    case Outcome::taken:
+        EXPECT_EQ(label(c.box), "Newone");
+        // Only the box the other box's command opened stands.
+        if (c.close == Close::other_box) {
+            ASSERT_TRUE(box());
+            EXPECT_EQ(box()->id1(), end_);
+        } else {
+            EXPECT_FALSE(box());
+        }
+        break;
+    case Outcome::stays:
+        expect_box_kept();
+        EXPECT_EQ(label(c.box), before(c.box));
+        break;
+    case Outcome::dropped:
+        EXPECT_FALSE(box());
+        EXPECT_EQ(label(c.box), c.box == Box::new_object ? std::nullopt : std::optional(before(c.box)));
+        break;
+    }
 }
 
-std::vector<RenameCase> rename_cases() {
-    std::vector<RenameCase> cases;
-    for (Close close : {Close::exit, Close::open, Close::home, Close::new_document})
-        for (Renamed renamed : {Renamed::object, Renamed::link})
-            for (int answer : {msg_answer_yes, msg_answer_no}) cases.push_back({close, renamed, answer});
+std::vector<TypedCase> typed_cases() {
+    std::vector<TypedCase> cases;
+    for (int close = int(Close::back); close <= int(Close::esc); ++close)
+        for (Box box : {Box::new_object, Box::object, Box::link}) {
+            if (!asks(outcome_of(Close(close), box))) {
+                cases.push_back({Close(close), box, 0});
+                continue;
+            }
+            for (int answer : {msg_answer_yes, msg_answer_no}) cases.push_back({Close(close), box, answer});
+        }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Closes, RenameAtEveryClose, ::testing::ValuesIn(rename_cases()), rename_case_name);
+INSTANTIATE_TEST_SUITE_P(Closes, TypedTextAtEveryClose, ::testing::ValuesIn(typed_cases()), typed_case_name);
 
 TEST_F(LabelBoxAtExitTest, ABoxWhoseTextIsTheLabelAsItStandsAsksNothing) {
     menu(mid_save);

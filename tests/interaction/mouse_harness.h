@@ -59,7 +59,7 @@ public:
     void toolbox_select(int32_t, int32_t) override {}
     void tbar_take_document_colour() override {}
     void textbox_take_text() override {}
-    bool textbox_holds_change() override { return false; }
+    std::optional<std::string> textbox_pending_text() override { return std::nullopt; }
 
     std::vector<std::pair<int32_t, int32_t>> refreshed;
     std::vector<std::string> texts;

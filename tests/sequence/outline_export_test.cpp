@@ -201,17 +201,21 @@ TEST_F(OutlineExportTest, TheExportSaysHowManyObjectsItLeftOutAndWhy) {
     EXPECT_EQ(furniture.posts.size(), 1u);
 }
 
-// Objects with links left out of the outline are named by where their
-// links come from: a loop of links that no chain leads into (on a level of
-// the outline or on one where it has nothing), a Dash link from the
-// outline, which the sequence does not follow, and links only from objects
-// left out. The chain 1 -> 2 starts the outline on level 1.
-TEST_F(OutlineExportTest, ObjectsWithLinksLeftOutAreNamedByWhereTheirLinksComeFrom) {
+// Objects left out of the outline are named by what kept them out. Those
+// with links by where their links come from: a loop of links that no chain
+// leads into (on a level of the outline or on one where it has nothing), a
+// Dash link from the outline, which the sequence does not follow, and links
+// only from objects left out (a loop that such an object leads into
+// among them). Those without links by what stood within the Min. Distance
+// (300): nothing, or only objects that could take no temporary link. The
+// chain 1 -> 2 starts the outline on level 1.
+TEST_F(OutlineExportTest, ObjectsLeftOutAreNamedByWhatKeptThemOut) {
     struct Case {
         const char* name;
         std::function<void()> build;
         int32_t looped, dashed, behind;
         std::string says;
+        int32_t unreached = 0, near_linked_into = 0, near_start = 0;
     };
     const std::vector<Case> cases = {
         {"two objects linked only to each other",
@@ -253,6 +257,52 @@ TEST_F(OutlineExportTest, ObjectsWithLinksLeftOutAreNamedByWhereTheirLinksComeFr
          1, 1, 0,
          "Outline: 2 of 4 objects of level 1 left out (1 linked in a loop no chain leads into, 1 linked to the "
          "outline only by Dash links)"},
+        {"a loop that a chain from an object left out leads into",
+         [&] {
+             object(10, 0, -5000).flags |= obj_flag_no_print_seq;
+             object(11, 0, -9000);
+             object(12, 5000, -9000);
+             link(10, 11);
+             link(11, 12);
+             link(12, 11);
+         },
+         0, 0, 2,
+         "Outline: 3 of 5 objects of level 1 left out (2 linked only from objects left out, 1 marked No "
+         "Print/Seq)"},
+        {"a loop that a chain from a loop no chain leads into leads into",
+         [&] {
+             object(10, 0, -5000);
+             object(11, 5000, -5000);
+             object(12, 0, -9000);
+             object(13, 5000, -9000);
+             link(10, 11);
+             link(11, 10);
+             link(11, 12);
+             link(12, 13);
+             link(13, 12);
+         },
+         2, 0, 2,
+         "Outline: 4 of 6 objects of level 1 left out (2 linked in a loop no chain leads into, 2 linked only "
+         "from objects left out)"},
+        {"an object without links beyond Min. Distance of every other",
+         [&] { object(10, 5000, 5000); },
+         0, 0, 0, "Outline: 1 of 3 objects of level 1 left out (1 not linked and beyond Min. Distance)", 1},
+        {"an object without links whose only neighbour has a link coming in and one going out",
+         [&] {
+             object(10, 1000, 200);
+             object(11, 9000, 0);
+             link(2, 11);
+         },
+         0, 0, 0,
+         "Outline: 1 of 4 objects of level 1 left out (1 not linked and within Min. Distance only of objects "
+         "that have a link coming in)",
+         0, 1},
+        {"an object without links whose only neighbour is the Starting object",
+         [&] { object(10, 0, 200); },
+         0, 0, 0,
+         "Outline: 1 of 3 objects of level 1 left out (1 not linked and within Min. Distance only of the "
+         "Starting object or of objects that have a link coming in)",
+         0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +316,9 @@ TEST_F(OutlineExportTest, ObjectsWithLinksLeftOutAreNamedByWhereTheirLinksComeFr
         doc_set_param(prog(), param_seq_start_object, 1);
         seq_start(prog());
         const OutlineLeftOut left = export_left_out(prog());
-        EXPECT_EQ(left.unreached, 0);
+        EXPECT_EQ(left.unreached, c.unreached);
+        EXPECT_EQ(left.near_linked_into, c.near_linked_into);
+        EXPECT_EQ(left.near_start, c.near_start);
         EXPECT_EQ(left.looped, c.looped);
         EXPECT_EQ(left.dashed, c.dashed);
         EXPECT_EQ(left.behind, c.behind);
