@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aids/checklist_files.h"
@@ -28,10 +29,17 @@ struct ChecklistState {
     FactTable<ClistChecksRec> checks;
     // vornmind.chk has been read in this run (or found missing).
     bool marks_loaded = false;
-    // A file that could not be read whole: its first rewrite keeps the old
-    // file as its ".BAK" copy, so that what could not be read is not lost.
+    // A file that could not be read whole (too large, damaged): the
+    // program's own saving replaces it only when the user says Yes, and
+    // keeps it first (files/file_io.h, file_may_replace_unread).
     std::string index_unreadable;
     bool marks_unreadable = false;
+    // The marks read from a vornmind.chk that could not be read whole, each
+    // checklist's rows in order of the checklists' names: while the marks
+    // are these, a save has nothing to write and asks nothing.
+    std::vector<std::pair<std::string, std::vector<int32_t>>> marks_as_read;
+    // The user said No to replacing that file: it stays for the run.
+    bool marks_file_kept = false;
     // The checklist shown last, the Back history (oldest first) and the row
     // of the description list to select at the next opening.
     std::optional<std::string> curr_file;

@@ -51,19 +51,24 @@ int32_t today_day_number() {
     return util_day_number(d.year(), d.month(), d.day());
 }
 
-// Writes the file whole. A file that could not be read whole (unreadable)
-// is first kept as its ".BAK" copy, so that what the program could not read
-// is not lost: when that copy cannot be made, the file is not replaced.
-// Failures are reported; false then.
-bool write_atomically(const std::string& path, const std::string& text, bool unreadable) {
+// Writes the file whole. Failures are reported; false then.
+bool write_atomically(const std::string& path, const std::string& text) {
     try {
-        if (unreadable) file_keep_bak(path);
         write_whole_file(path, text);
         return true;
     } catch (const FactError& e) {
         dlgs_file_error("Saving %s", path, e);
         return false;
     }
+}
+
+// The marks as a save compares them: each checklist's rows, in order of the
+// checklists' names, whatever their days and their order in the table.
+std::vector<std::pair<std::string, std::vector<int32_t>>> marks_compared(const FactTable<ClistChecksRec>& checks) {
+    std::vector<std::pair<std::string, std::vector<int32_t>>> out;
+    for (const ClistChecksRec& r : checks.each()) out.emplace_back(r.file, r.rows);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // A relative name whose steps lead out of the folder it is relative to.
@@ -235,6 +240,7 @@ void clist_load_marks(AidsContext& p) {
                                    data_limit_check_marks);
     } catch (const FactError& e) {
         c.marks_unreadable = true;
+        c.marks_as_read = marks_compared(c.checks);
         dlgs_file_error("Loading %s", path, e);
     }
 }
@@ -253,9 +259,18 @@ void clist_store_marks(AidsContext& p, const std::vector<int32_t>& rows) {
 void clist_save_marks(AidsContext& p) {
     ChecklistState& c = *p.checklists;
     const std::string path = clist_marks_path(p);
+    // A file that could not be read whole is replaced only on the user's
+    // Yes, asked once the marks differ from those read; a No holds for the
+    // run.
+    if (c.marks_unreadable) {
+        if (c.marks_file_kept || marks_compared(c.checks) == c.marks_as_read) return;
+        const UnreadFile answer = file_may_replace_unread(path);
+        c.marks_file_kept = answer == UnreadFile::declined;
+        if (answer != UnreadFile::replace) return;
+    }
     FactWriter w;
     w.add_table(c.checks);
-    if (write_atomically(path, w.text(), c.marks_unreadable)) c.marks_unreadable = false;
+    if (write_atomically(path, w.text())) c.marks_unreadable = false;
 }
 
 std::optional<std::vector<int32_t>> clist_restore_rows(const AidsContext& p, const std::string& file, int32_t count) {
@@ -379,7 +394,10 @@ bool clist_save_index(AidsContext& p, const std::vector<std::string>& topic_name
     FactWriter w;
     w.add_table(c.index);
     w.add_table(c.topics);
-    if (!write_atomically(path, w.text(), c.index_unreadable == path)) return false;
+    // An index that could not be read whole is replaced only on the user's
+    // Yes.
+    if (c.index_unreadable == path && file_may_replace_unread(path) != UnreadFile::replace) return false;
+    if (!write_atomically(path, w.text())) return false;
     if (c.index_unreadable == path) c.index_unreadable.clear();
     return true;
 }

@@ -72,11 +72,15 @@ std::optional<std::string> clist_find_list_file(const AidsContext& p, const std:
 std::optional<std::string> clist_file_in_folder(const std::string& folder, const std::string& name);
 
 // ---- check marks
-// Reads vornmind.chk once per run when it exists.
+// Reads vornmind.chk once per run when it exists. A file that cannot be
+// read whole is reported; what was read of it stays.
 void clist_load_marks(AidsContext& p);
 // Replaces the current checklist's marks by rows (none: drops them).
 void clist_store_marks(AidsContext& p, const std::vector<int32_t>& rows);
-// Writes every mark to vornmind.chk, atomically.
+// Writes every mark to vornmind.chk, atomically. A file that could not be
+// read whole is replaced only when the user says Yes to it (its contents
+// are then kept beside it, files/file_io.h), asked once the marks differ
+// from those read of it; after a No it stays for the run.
 void clist_save_marks(AidsContext& p);
 // The stored rows of a checklist that lie within count rows; nothing when
 // it has no stored marks.
@@ -115,7 +119,9 @@ ClistAddAnswer clist_add_entry(AidsContext& p, const std::string& name, const st
 bool clist_delete_entry(AidsContext& p, const std::string& file);
 // Sets the sixteen topic names, then writes the index to its file: every
 // index_ record in order, then the topic_ records. False (after "Saving
-// %s") when it cannot be written; the table keeps the changes either way.
+// %s") when it cannot be written, or when it could not be read whole and
+// the user did not say Yes to replacing it; the table keeps the changes
+// either way.
 bool clist_save_index(AidsContext& p, const std::vector<std::string>& topic_names);
 
 }  // namespace vp

@@ -20,6 +20,7 @@
 #include "platform/message_box.h"
 #include "util/dates.h"
 #include "util/errors.h"
+#include "util/format.h"
 #include "util/random.h"
 
 namespace vp {
@@ -83,6 +84,62 @@ void file_keep_bak(const std::string& name) {
         e.of_backup(bak);
         throw;
     }
+}
+
+std::string file_kept_name(std::string_view name, int number) {
+    std::string kept = std::string(name) + ".kept";
+    if (number > 1) kept += std::to_string(number);
+    return kept;
+}
+
+namespace {
+
+// How many numbered kept copies a file may have beside it.
+constexpr int most_kept_copies = 9999;
+
+// The number of the first kept name of the file at which nothing stands
+// now.
+int free_kept_number(const std::string& path) {
+    for (int n = 1; n < most_kept_copies; ++n) {
+        const QFileInfo kept(path_to_qstring(file_kept_name(path, n)));
+        if (!kept.exists() && !kept.isSymLink()) return n;
+    }
+    return most_kept_copies;
+}
+
+}  // namespace
+
+std::string file_keep_original(const std::string& name) {
+    const std::string path = file_normalize_name(name);
+    const auto kept_at = [&](int n) { return file_kept_name(path, n); };
+    try {
+        return copy_to_free_name(path, kept_at, most_kept_copies);
+    } catch (FactError& e) {
+        // Whatever stands at the kept names stays, and so does the file.
+        e.of_backup(file_kept_name(name));
+        throw;
+    }
+}
+
+UnreadFile file_may_replace_unread(const std::string& name) {
+    const std::string path = file_normalize_name(name);
+    if (!QFileInfo(path_to_qstring(path)).isFile()) return UnreadFile::replace;
+    const int number = free_kept_number(path);
+    const std::string question = util_format(
+        "File %s was not read completely. Save it anyway? Its present contents are then kept as %s.",
+        {name, file_kept_name(name, number)});
+    if (msgbox_ask_utf8("Save", question, MsgIcon::question, MsgButtons::yes_no, 1) != msg_answer_yes)
+        return UnreadFile::declined;
+    std::string kept;
+    try {
+        kept = file_keep_original(name);
+    } catch (const FactError& e) {
+        dlgs_file_error("Saving %s", name, e);
+        return UnreadFile::not_kept;
+    }
+    if (kept != file_kept_name(path, number))
+        msgbox_note_utf8(util_format("The contents of %s as they were are kept as %s.", {name, kept}));
+    return UnreadFile::replace;
 }
 
 std::string file_bak_name(std::string_view name) {

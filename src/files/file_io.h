@@ -38,6 +38,26 @@ std::string file_bak_name(std::string_view name);
 // (FactError::backup) when it cannot be made: the file is then not to be
 // replaced.
 void file_keep_bak(const std::string& name);
+// The kept original of a file that the program could not read whole (a
+// document read only in part, a data file refused unread), which may hold
+// bytes that exist nowhere else: the file's whole name with ".kept"
+// appended, or ".kept2", ".kept3" .. for the numbers from 2. No other writer
+// writes these names, and none of them ever replaces another.
+std::string file_kept_name(std::string_view name, int number = 1);
+// Keeps the regular file name under the first of its kept names at which
+// nothing stands, never replacing anything, and answers that name. Raises
+// FactError naming the copy (FactError::backup) when it cannot be made: the
+// file is then not to be replaced.
+std::string file_keep_original(const std::string& name);
+// Before the program's own saving replaces a file it could not read whole:
+// asks "File %s was not read completely. Save it anyway?", naming where its
+// present contents will be kept, and on Yes keeps them there. replace: Yes
+// and the copy made (a message names it when another writer took the name
+// meanwhile), or no such file stands there any more; declined: No; not_kept:
+// the copy could not be made (reported as the file not saved, naming its
+// copy). The file is to be replaced only on replace.
+enum class UnreadFile { replace, declined, not_kept };
+UnreadFile file_may_replace_unread(const std::string& name);
 // The text with a carriage return before every line feed.
 std::string file_text_with_crlf(std::string_view text);
 // Writes text as the whole file, a line feed as CR LF; bytes as they are.

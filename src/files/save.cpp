@@ -102,23 +102,6 @@ void remove_unsaved_records(Document& d) {
     d.drop_text.clear();
 }
 
-// The document holds only part of the file it was read from: replacing
-// that file would lose the rest of it. The user is asked, and on Yes the
-// file's own bytes are kept as its ".BAK" copy first. False when the file is
-// not to be written.
-bool may_overwrite_incomplete(const std::string& name) {
-    if (msgbox_ask_utf8("Save", util_format_name("File %s was not read completely. Save it anyway?", name),
-                        MsgIcon::question, MsgButtons::yes_no, 1) != msg_answer_yes)
-        return false;
-    try {
-        file_keep_bak(name);
-    } catch (const FactError& e) {
-        dlgs_file_error("Saving %s", name, e);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void doc_copy_file(const std::string& from, const std::string& to) { copy_as_backup(from, to); }
@@ -130,7 +113,11 @@ SaveResult doc_save(FilesContext& p, const std::string& name) {
     }
     const bool overwrites_incomplete = !p.doc_file.incomplete_read.empty() && file_exists(name) &&
                                        file_same_file(p.doc_file.incomplete_read, name);
-    if (overwrites_incomplete && !may_overwrite_incomplete(name)) return SaveResult::failed;
+    // The document holds only part of the file it was read from: replacing
+    // that file would lose the rest of it. The user is asked, and on Yes the
+    // file's own bytes are kept beside it first, under a name of their own
+    // that the question gives.
+    if (overwrites_incomplete && file_may_replace_unread(name) != UnreadFile::replace) return SaveResult::failed;
 
     set_cursor(p, cursor_wait);
     mark_unmark_all(p);

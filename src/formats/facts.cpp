@@ -404,7 +404,8 @@ std::string read_whole_file(const std::string& path, uint64_t most) {
 
 int file_error_number(const std::string& path, int posix_errno, bool for_write) {
     // Numbers as the platform gives them: 2 no such file, 3 no such folder,
-    // 5 access denied, 32 in use, 112 disk full, 29/30 write/read fault.
+    // 5 access denied, 32 in use, 80 the name taken, 112 disk full, 29/30
+    // write/read fault.
     QFileInfo info(path_to_qstring(path));
     QDir dir = info.absoluteDir();
     switch (posix_errno) {
@@ -420,6 +421,8 @@ int file_error_number(const std::string& path, int posix_errno, bool for_write) 
     case EBUSY:
     case ETXTBSY:
         return 7032;
+    case EEXIST:
+        return 7080;
     case ENOSPC:
         return 7112;
     case EMFILE:

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -262,6 +263,33 @@ void write_and_rename(const std::string& path, const std::string& file, std::str
     sync_folder(dir);
 }
 
+// Gives the flushed temporary file (fd; named when it has a name already)
+// the name file unless something stands there: true when it took the name,
+// named then cleared when the temporary name has gone. Raises FactError
+// naming path for a failure other than a taken name.
+bool take_free_name(int fd, std::string& named, const std::string& path, const std::string& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0) return false;
+    int done = -1;
+    if (named.empty()) {
+        // An unnamed file is linked to the name, which fails when it is taken.
+        const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+        done = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, file.c_str(), AT_SYMLINK_FOLLOW);
+    } else {
+        done = ::renameat2(AT_FDCWD, named.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+        // A file system without that rename: a second link, which fails the
+        // same way when the name is taken; the temporary name goes after.
+        if (done != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            done = ::link(named.c_str(), file.c_str());
+            if (done == 0) ::unlink(named.c_str());
+        }
+        if (done == 0) named.clear();
+    }
+    if (done == 0) return true;
+    if (errno == EEXIST) return false;
+    fail(path, errno);
+}
+
 }  // namespace
 
 namespace whole_file_detail {
@@ -289,6 +317,48 @@ void copy_regular_file(const std::string& from, const std::string& to) {
     ::fstat(fd, &st);
     ::close(fd);
     write_whole_file(to, read_whole_file(from), int(st.st_mode & 0777));
+}
+
+std::string copy_to_free_name(const std::string& from, const std::function<std::string(int)>& name_at, int most) {
+    const std::string first = name_at(1);
+    const int source = facts_detail::open_regular_file(from);
+    struct stat st {};
+    ::fstat(source, &st);
+    ::close(source);
+    const std::string bytes = read_whole_file(from);
+
+    const QFileInfo info(path_to_qstring(first));
+    const std::string dir = native(info.absolutePath());
+    remove_stale_temporaries(dir);
+    std::string named;
+    const int fd = open_temporary(dir, native(info.absoluteFilePath()), &named);
+    if (fd < 0) fail(first, errno);
+    // The temporary file goes whatever happens; the name it took stays.
+    auto drop_temporary = [&] {
+        ::close(fd);
+        if (!named.empty()) ::unlink(named.c_str());
+    };
+    (void)::fchmod(fd, mode_t(st.st_mode & 0777));
+    errno = 0;
+    if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
+        const int e = errno;
+        drop_temporary();
+        fail(first, e);
+    }
+    std::string taken;
+    try {
+        for (int n = 1; n <= most && taken.empty(); ++n) {
+            const std::string name = n == 1 ? first : name_at(n);
+            if (take_free_name(fd, named, name, native(path_to_qstring(name)))) taken = name;
+        }
+    } catch (const FactError&) {
+        drop_temporary();
+        throw;
+    }
+    drop_temporary();
+    if (taken.empty()) fail(first, EEXIST);
+    sync_folder(dir);
+    return taken;
 }
 
 void remove_stale_save_temporaries(const std::string& folder) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,15 @@ void copy_regular_file(const std::string& from, const std::string& to);
 // stays as it is, and the copy is refused as access denied (7005). Raises
 // FactError.
 void copy_as_backup(const std::string& from, const std::string& backup);
+
+// Copies the regular file from, with its permissions, to the first of the
+// names name_at(1), name_at(2) .. name_at(most) at which nothing stands,
+// and answers that name. Nothing that stands at any of the names is ever
+// replaced, also when another writer takes a name meanwhile: the copy is
+// written whole and flushed beside them first, and then given the name in
+// one step that fails when the name is taken. Raises FactError naming
+// name_at(1) (17: every name taken).
+std::string copy_to_free_name(const std::string& from, const std::function<std::string(int)>& name_at, int most);
 
 // Whether the file exists and must not be written: its own permissions
 // (those of a symbolic link's target) refuse this user, or grant writing to

@@ -151,6 +151,7 @@ void SpellDictionary::load_index() {
             files_.index, [&read](SpellIndexRec&& r) { read.append(std::move(r)); }, data_limit_spell_index);
     } catch (const FactError&) {
         read.clear();
+        index_unread_ = true;
     }
     if (read.empty()) {
         build_index();
@@ -197,10 +198,21 @@ void SpellDictionary::build_index() {
         index_.prepend(SpellIndexRec{found[i].key, static_cast<uint32_t>(found[i].at),
                                      static_cast<int32_t>(end - found[i].at)});
     }
+    save_index();
+}
+
+void SpellDictionary::save_index() {
+    if (index_not_replaced_) return;
+    if (index_unread_) {
+        const UnreadFile answer = file_may_replace_unread(files_.index);
+        index_not_replaced_ = answer == UnreadFile::declined;
+        if (answer != UnreadFile::replace) return;
+    }
     FactWriter writer;
     writer.add_table(index_);
     try {
         writer.save(files_.index);
+        index_unread_ = false;
     } catch (const FactError& e) {
         dlgs_error_utf8("Saving %s", files_.index, e.number());
     }

@@ -9,7 +9,9 @@
 //   reads the one group of its first two letters.
 // - the index "spell.kba": i_(Key,Offset,Length) per group, key in small
 //   letters, the byte offset and the length of the group's line without its
-//   line end. Built from the word list when missing, empty or older.
+//   line end. Built from the word list when missing, empty or older, and
+//   when it cannot be read whole (too large, damaged): that file is then
+//   replaced only when the user says Yes (files/file_io.h).
 // - the rules "root.kba": b_(Prefix), e_(Suffix,Replacement),
 //   lang_para_(Language,Key,S1..S5), msg_(Code,Text), prev_word_(Word).
 // - the common words "comwords.txt", one word per line.
@@ -140,6 +142,10 @@ public:
     const std::optional<std::string>& custom_words() const { return custom_; }
     const std::optional<std::string>& language_words() const { return language_words_; }
     bool word_list_open() const { return word_list_ != nullptr; }
+    // The user said No to replacing an index file that could not be read
+    // whole: the index built serves from memory, and the file stays.
+    bool index_file_kept() const { return index_not_replaced_; }
+    void keep_index_file() { index_not_replaced_ = true; }
 
 private:
     // One word under check: what it is tested against, found once for all
@@ -151,6 +157,7 @@ private:
     void open_word_list();
     void load_index();
     void build_index();
+    void save_index();
 
     SpellFiles files_;
     std::function<int32_t()> language_;
@@ -164,6 +171,10 @@ private:
     FactTable<SpellPrevWord> prev_word_;
     std::unique_ptr<QFile> word_list_;
     uint64_t steps_ = 0;
+    // The index file could not be read whole (too large, damaged): a build
+    // replaces it only on the user's Yes.
+    bool index_unread_ = false;
+    bool index_not_replaced_ = false;
 };
 
 }  // namespace vp

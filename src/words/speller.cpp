@@ -24,9 +24,12 @@ Speller::~Speller() {
 }
 
 SpellDictionary& Speller::dictionary() {
-    if (!dict_) dict_ = std::make_unique<SpellDictionary>(spell_program_files(p_), [this] {
-        return doc_get_param(p_.doc, param_spell_language);
-    });
+    if (!dict_) {
+        dict_ = std::make_unique<SpellDictionary>(spell_program_files(p_), [this] {
+            return doc_get_param(p_.doc, param_spell_language);
+        });
+        if (index_file_kept_) dict_->keep_index_file();
+    }
     return *dict_;
 }
 
@@ -34,7 +37,10 @@ void Speller::spell_dictionary(int32_t mode) {
     // The files are looked up again at every load: a setting or a user's
     // own copy may have come since.
     if (mode == spell_unload) {
-        if (dict_) dict_->spell_dictionary(spell_unload);
+        if (dict_) {
+            dict_->spell_dictionary(spell_unload);
+            index_file_kept_ = index_file_kept_ || dict_->index_file_kept();
+        }
         dict_.reset();
         if (on_unload) on_unload();
         return;

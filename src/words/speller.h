@@ -41,6 +41,8 @@ private:
     FilesContext& p_;
     // Made at the first use, on the files of that time.
     std::unique_ptr<SpellDictionary> dict_;
+    // A No to replacing the index file holds for the run, through unloads.
+    bool index_file_kept_ = false;
 };
 
 }  // namespace vp

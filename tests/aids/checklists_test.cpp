@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "aids_fixture.h"
+#include "fakes/file_size_limit.h"
 #include "files/settings.h"
+#include "formats/data_limits.h"
+#include "platform/message_box.h"
 #include "store/params.h"
 
 namespace vp::test {
@@ -163,37 +166,108 @@ TEST_F(CheckMarks, AFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(read("vornmind.chk"), "checks_(\"old.l\",1,[0])\r\n");
 }
 
-TEST_F(CheckMarks, AnUnreadableFileIsReportedAndKeptAsBackupAtTheFirstRewrite) {
+// A file that could not be read whole is replaced only on the user's Yes:
+// the marks it was left with are not written at all, a change of them is
+// offered once (a No holds for the run), and on Yes the file is kept first
+// under a name of its own.
+TEST_F(CheckMarks, AnUnreadableFileIsReplacedOnlyWhenTheUserSaysYes) {
     const std::string broken = "checks_(\"a.l\",1,[3])\nchecks_(\"b.l\",1,[x])\n";
     write("vornmind.chk", broken);
+    write("vornmind.BAK", "the user's own copy");
     clist_load_marks(prog());
     EXPECT_TRUE(shown("Loading " + path("vornmind.chk") + " ErrNo=1401"));
     EXPECT_EQ(clist_restore_rows(prog(), "a.l", 10), (std::vector<int32_t>{3}));
+    const std::string question = "File " + path("vornmind.chk") +
+                                 " was not read completely. Save it anyway? Its present contents are then kept as " +
+                                 path("vornmind.chk") + ".kept.";
+
+    // The marks as read, stored again today: nothing to write.
+    boxes().shown.clear();
+    lists().curr_file = "a.l";
+    clist_store_marks(prog(), {3});
+    ASSERT_NE(lists().checks.first()->day, 1);
     clist_save_marks(prog());
-    EXPECT_EQ(read("vornmind.BAK"), broken);
-    EXPECT_EQ(read("vornmind.chk"), "checks_(\"a.l\",1,[3])\r\n");
-    // Later rewrites leave that copy alone.
-    write("vornmind.BAK", "kept");
+    EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_EQ(read("vornmind.chk"), broken);
+
+    // A change is offered; No leaves the file for the run.
+    clist_store_marks(prog(), {3, 4});
+    boxes().answers = {msg_answer_no};
     clist_save_marks(prog());
-    EXPECT_EQ(read("vornmind.BAK"), "kept");
+    clist_store_marks(prog(), {5});
+    clist_save_marks(prog());
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{question});
+    EXPECT_EQ(read("vornmind.chk"), broken);
+    EXPECT_FALSE(exists("vornmind.chk.kept"));
+
+    // The next run, and Yes: the file as it was is kept, then replaced.
+    lists().checks.clear();
+    lists().marks_loaded = false;
+    lists().marks_unreadable = false;
+    lists().marks_file_kept = false;
+    clist_load_marks(prog());
+    boxes().shown.clear();
+    lists().curr_file = "a.l";
+    clist_store_marks(prog(), {4});
+    boxes().answers = {msg_answer_yes};
+    clist_save_marks(prog());
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{question});
+    EXPECT_EQ(read("vornmind.chk.kept"), broken);
+    EXPECT_EQ(read("vornmind.chk"),
+              "checks_(\"a.l\"," + std::to_string(lists().checks.first()->day) + ",[4])\r\n");
+    EXPECT_EQ(read("vornmind.BAK"), "the user's own copy");
+    // Later saves are ordinary ones.
+    boxes().shown.clear();
+    clist_store_marks(prog(), {5});
+    clist_save_marks(prog());
+    EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_EQ(read("vornmind.chk.kept"), broken);
+}
+
+// A file too large for its kind is left unread: the run starts with no
+// marks, and a save of none asks nothing and writes nothing.
+TEST_F(CheckMarks, AFileLargerThanItsKindTakesIsNeverWrittenOverWithoutAQuestion) {
+    std::string large;
+    while (large.size() <= data_limit_check_marks) large += "checks_(\"a.l\",1,[1,2,3,4,5,6,7,8,9,10,11,12])\r\n";
+    write("vornmind.chk", large);
+    clist_load_marks(prog());
+    EXPECT_TRUE(shown("Loading " + path("vornmind.chk") + " ErrNo=7223"));
+    EXPECT_TRUE(lists().checks.empty());
+    boxes().shown.clear();
+    lists().curr_file = "a.l";
+    clist_store_marks(prog(), {});
+    clist_save_marks(prog());
+    EXPECT_TRUE(boxes().shown.empty());
+    EXPECT_TRUE(read("vornmind.chk") == large);
+    EXPECT_FALSE(exists("vornmind.chk.kept"));
 }
 
 // The copy of a file read only in part comes before the file is replaced:
-// where it cannot be made, the file stays and the report says so.
-TEST_F(CheckMarks, AnUnreadableFileWhoseBackupIsRefusedIsNotReplaced) {
-    const std::string broken = "checks_(\"a.l\",1,[3])\nchecks_(\"b.l\",1,[x])\n";
+// where it cannot be made (here the file size limit stops it), the file
+// stays and the report says so.
+TEST_F(CheckMarks, AnUnreadableFileWhoseCopyIsRefusedIsNotReplaced) {
+    std::string broken = "checks_(\"a.l\",1,[3])\nchecks_(\"b.l\",1,[x])\n";
+    while (broken.size() < 4000) broken += "checks_(\"c.l\",1,[1])\n";
     write("vornmind.chk", broken);
     clist_load_marks(prog());
-    ASSERT_EQ(::mkfifo(path("vornmind.BAK").c_str(), 0600), 0);
-    clist_save_marks(prog());
+    lists().curr_file = "a.l";
+    clist_store_marks(prog(), {1});
+    boxes().answers = {msg_answer_yes};
+    {
+        test::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.ok());
+        clist_save_marks(prog());
+    }
     EXPECT_EQ(read("vornmind.chk"), broken);
-    EXPECT_TRUE(shown("File " + path("vornmind.chk") + " was not saved: its backup copy " + path("vornmind.BAK") +
-                      " could not be made ErrNo=7005"));
-    // Once the way is clear, the copy is made and the file written.
-    ::unlink(path("vornmind.BAK").c_str());
+    EXPECT_TRUE(shown("File " + path("vornmind.chk") + " was not saved: its backup copy " + path("vornmind.chk") +
+                      ".kept could not be made ErrNo="));
+    EXPECT_FALSE(exists("vornmind.chk.kept"));
+    // A later change is offered again.
+    clist_store_marks(prog(), {2});
+    boxes().answers = {msg_answer_yes};
     clist_save_marks(prog());
-    EXPECT_EQ(read("vornmind.BAK"), broken);
-    EXPECT_EQ(read("vornmind.chk"), "checks_(\"a.l\",1,[3])\r\n");
+    EXPECT_EQ(read("vornmind.chk.kept"), broken);
+    EXPECT_NE(read("vornmind.chk"), broken);
 }
 
 TEST_F(OpenNamedChecklist, AnUnknownNameIsReportedAndTheIndexKindStays) {
@@ -273,6 +347,29 @@ TEST_F(ChecklistEditing, AddCreatesTheEmptyFileAndNamesTheFirstTopics) {
     EXPECT_TRUE(lists().index.empty());
     EXPECT_TRUE(lists().checks.empty());
     EXPECT_TRUE(exists("mine.l"));
+}
+
+TEST_F(ChecklistEditing, AnIndexReadOnlyInPartIsReplacedOnlyWhenTheUserSaysYes) {
+    const std::string broken = "index_(\"a.l\",\"A\",0,0)\nchecks_(\"a.l\",1,[0])\nindex_(\"b.l\",\"B\",0,0)\n";
+    write("clist.kba", broken);
+    clist_load_index(prog());
+    clist_edit_entry(prog(), "a.l", "Changed", 1);
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_no};
+    EXPECT_FALSE(clist_save_index(prog(), {}));
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File " + path("clist.kba") +
+                                                        " was not read completely. Save it anyway? Its present "
+                                                        "contents are then kept as " + path("clist.kba") + ".kept."});
+    EXPECT_EQ(read("clist.kba"), broken);
+    EXPECT_FALSE(exists("clist.kba.kept"));
+    boxes().answers = {msg_answer_yes};
+    EXPECT_TRUE(clist_save_index(prog(), {}));
+    EXPECT_EQ(read("clist.kba.kept"), broken);
+    EXPECT_EQ(read("clist.kba").rfind("index_(\"a.l\",\"Changed\",1,0)\r\n", 0), 0u);
+    // Once written whole, the index is saved as any other.
+    boxes().shown.clear();
+    EXPECT_TRUE(clist_save_index(prog(), {}));
+    EXPECT_TRUE(boxes().shown.empty());
 }
 
 TEST_F(ChecklistEditing, AFailedIndexSaveKeepsThePreviousFile) {

@@ -7,7 +7,10 @@
 // stands beside it, the user has been told which file was not written, and
 // the program's state says what is on the disk: the document's current
 // name, caption, recent files and changed flag, a text window's title and
-// its changed state.
+// its changed state. Then two tables of what the program must never write
+// over: the kept original of a document read only in part, through every
+// writer of a file of its stem, and each data file of the program refused
+// unread, through every command that writes it and Exit.
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -20,10 +23,16 @@
 #include <functional>
 #include <set>
 
+#include <QListWidget>
+
 #include "aids/checklist_state.h"
 #include "aids/checklists.h"
+#include "aidswin/checklist_dialogs.h"
+#include "dialog_driver.h"
 #include "fakes/file_size_limit.h"
 #include "dialogs/dialog_registry.h"
+#include "file_contents.h"
+#include "files/desktop_setup.h"
 #include "files/file_io.h"
 #include "files/history.h"
 #include "files/save.h"
@@ -42,7 +51,11 @@
 #include "textwin/rich_window.h"
 #include "textwin/text_windows.h"
 #include "textwin/textwin_state.h"
+#include "view/window_readers.h"
 #include "words/spell_check.h"
+#include "words/spell_fixture.h"
+#include "words/speller.h"
+#include "wordswin/spell_dialogs.h"
 
 namespace vp::test {
 namespace {
@@ -91,7 +104,7 @@ struct Files {
     std::string copy;    // where it keeps a copy, if it does
 };
 
-class WriterFaults;
+class Writers;
 
 struct Writer {
     const char* id;
@@ -100,9 +113,9 @@ struct Writer {
     std::vector<Fault> faults;
     // Makes the earlier files and brings the program to the write, with a
     // new output larger than the room.
-    Files (*prepare)(WriterFaults&);
+    Files (*prepare)(Writers&);
     // The write as the user asks for it.
-    void (*write)(WriterFaults&);
+    void (*write)(Writers&);
 };
 
 struct Row {
@@ -132,7 +145,8 @@ std::string described(const std::optional<EntryState>& s) {
            (s->contents ? std::to_string(s->contents->size()) + " bytes" : std::string("no contents"));
 }
 
-class WriterFaults : public OutputTest, public ::testing::WithParamInterface<Row> {
+// The started program and what the writers below use of it.
+class Writers : public OutputTest {
 public:
     // What the writers below use of the program's fixture.
     using OutputTest::boxes;
@@ -198,21 +212,21 @@ const Writer document_save{
     "DocumentSave", Copy::after, Follows::document,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
      Fault::read_only_copy, Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         t.open_document(t.work("plan.vrn"), t.small_document());
         t.grow_document();
         t.backup_copies({4, 0, 1});
         put_bytes(t.work("plan.bk2"), "an earlier copy\r\n");
         return Files{t.work("plan.vrn"), t.work("plan.bk2")};
     },
-    [](WriterFaults& t) { t.send(mid_save); },
+    [](Writers& t) { t.send(mid_save); },
 };
 
 const Writer document_save_as{
     "DocumentSaveAs", Copy::after, Follows::document,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
      Fault::read_only_copy, Fault::killed, Fault::backup_setting},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         t.open_document(t.work("plan.vrn"), t.small_document());
         t.grow_document();
         t.backup_copies({4, 0, 1});
@@ -220,7 +234,7 @@ const Writer document_save_as{
         put_bytes(t.work("copy.bk2"), "an earlier copy\r\n");
         return Files{t.work("copy.vrn"), t.work("copy.bk2")};
     },
-    [](WriterFaults& t) {
+    [](Writers& t) {
         t.choosers_->files = {t.work("copy.vrn")};
         // Yes to replacing the earlier file.
         t.boxes().answers = {msg_answer_yes};
@@ -231,20 +245,23 @@ const Writer document_save_as{
 const Writer timed_backup{
     "TimedBakCopy", Copy::itself, Follows::nothing,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::refused_copy, Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         t.open_document(t.work("plan.vrn"), t.small_document());
         t.grow_document();
         t.send(mid_save);
         put_bytes(t.work("plan.bak"), "an earlier copy\r\n");
         return Files{t.work("plan.bak"), ""};
     },
-    [](WriterFaults& t) { doc_backup_tick(t.prog()); },
+    [](Writers& t) { doc_backup_tick(t.prog()); },
 };
 
+// The original of a file read only in part is kept under a name of its own,
+// which is never refused: whatever stands there, the copy takes the next
+// number (KeptOriginal below).
 const Writer cut_document{
     "DocumentReadInPartSavedAnyway", Copy::before, Follows::document,
-    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::refused_copy, Fault::killed},
-    [](WriterFaults& t) {
+    {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::killed},
+    [](Writers& t) {
         const std::string name = t.work("cut.vrn");
         put_bytes(name, t.small_document() + "\r\nnot a fact\r\np_(7,3)\r\nj_(9,\"Lost\",1,0,0,0,0,161,15,1,0,0,\"\")\r\n");
         file_clear_document_changed(t.prog());
@@ -252,9 +269,9 @@ const Writer cut_document{
         EXPECT_EQ(t.current(), name);
         t.grow_document();
         t.boxes().shown.clear();
-        return Files{name, t.work("cut.BAK")};
+        return Files{name, t.work("cut.vrn.kept")};
     },
-    [](WriterFaults& t) {
+    [](Writers& t) {
         // Yes to "... was not read completely. Save it anyway?"
         t.boxes().answers = {msg_answer_yes};
         t.send(mid_save);
@@ -265,7 +282,7 @@ const Writer outline_export{
     "OutlineExport", Copy::before, Follows::nothing,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
      Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         t.open_document(t.work("plan.vrn"), t.small_document());
         t.grow_document();
         // The outline starts at the first of the chain.
@@ -273,7 +290,7 @@ const Writer outline_export{
         put_bytes(t.work("plan.txt"), "an earlier outline\r\n");
         return Files{t.work("plan.txt"), t.work("plan.BAK")};
     },
-    [](WriterFaults& t) {
+    [](Writers& t) {
         t.choosers_->files = {t.work("plan.txt")};
         t.boxes().answers = {msg_answer_yes};
         t.send(mid_save_as);
@@ -284,7 +301,7 @@ const Writer text_window{
     "TextWindowSave", Copy::before, Follows::window,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
      Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         const std::string name = t.work("notes.txt");
         put_bytes(name, "an earlier note\r\n");
         t.prog().services.text_file_windows->tw_open(0, name, tw_kind_text_file);
@@ -292,14 +309,14 @@ const Writer text_window{
         EXPECT_TRUE(t.text_window->editor().paste_at(0, large_text("a new line of the note")));
         return Files{name, t.work("notes.BAK")};
     },
-    [](WriterFaults& t) { t.text_window->deliver(Event::menu(mid_save)); },
+    [](Writers& t) { t.text_window->deliver(Event::menu(mid_save)); },
 };
 
 const Writer rich_window{
     "RichTextWindowSave", Copy::before, Follows::window,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
      Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         const std::string name = t.work("notes.rtf");
         put_bytes(name, "{\\rtf1\\ansi an earlier note\\par}\r\n");
         t.prog().services.text_file_windows->rich_open(0, name, 0);
@@ -308,18 +325,18 @@ const Writer rich_window{
         c.insertText(to_qstring(large_text("a new line of the rich note")));
         return Files{name, t.work("notes.BAK")};
     },
-    [](WriterFaults& t) { t.rich_window->deliver(Event::menu(mid_save)); },
+    [](Writers& t) { t.rich_window->deliver(Event::menu(mid_save)); },
 };
 
 const Writer object_text_file{
     "ObjectTextMovedToItsFile", Copy::before, Follows::nothing,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
      Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         put_bytes(t.work("moved.txt"), "an earlier text\r\n");
         return Files{t.work("moved.txt"), t.work("moved.BAK")};
     },
-    [](WriterFaults& t) {
+    [](Writers& t) {
         obj_convert_text(t.prog(), action_open_hypertext, action_open_textfile, large_text("the object's text"),
                          t.work("moved.txt"));
     },
@@ -329,36 +346,36 @@ const Writer custom_dictionary{
     "CustomDictionaryLearnsAWord", Copy::before, Follows::nothing,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
      Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         put_bytes(t.work("custom.dic"), "alpha\r\nbeta\r\n");
         return Files{t.work("custom.dic"), t.work("custom.BAK")};
     },
-    [](WriterFaults& t) { spell_learn_word(t.work("custom.dic"), std::string(3 * room, 'w')); },
+    [](Writers& t) { spell_learn_word(t.work("custom.dic"), std::string(3 * room, 'w')); },
 };
 
 const Writer message_history{
     "MessageHistory", Copy::before, Follows::nothing,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::refused_copy, Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         put_bytes(t.path("message.txt"), "an earlier history\r\n");
         t.prog().status.log = large_text("a message of the ticker");
         return Files{t.path("message.txt"), t.path("message.BAK")};
     },
-    [](WriterFaults& t) { status_window(t.prog())->deliver(Event::menu(mid_status_history)); },
+    [](Writers& t) { status_window(t.prog())->deliver(Event::menu(mid_status_history)); },
 };
 
 const Writer settings{
     "Settings", Copy::none, Follows::nothing,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         file_save_settings(t.prog(), 1);
         file_set_setting_string(t.prog(), "Notes", std::string(3 * room, 'n'));
         return Files{file_settings_path(t.prog()), ""};
     },
-    [](WriterFaults& t) { file_save_settings(t.prog(), 1); },
+    [](Writers& t) { file_save_settings(t.prog(), 1); },
 };
 
-void many_marks(WriterFaults& t) {
+void many_marks(Writers& t) {
     t.prog().checklists->curr_file = "many.l";
     std::vector<int32_t> rows;
     for (int32_t r = 1000; r < 4000; ++r) rows.push_back(r);
@@ -368,36 +385,40 @@ void many_marks(WriterFaults& t) {
 const Writer check_marks{
     "ChecklistMarks", Copy::none, Follows::nothing,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         put_bytes(clist_marks_path(t.prog()), "checks_(\"old.l\",1,[0])\r\n");
         clist_load_marks(t.prog());
         many_marks(t);
         return Files{clist_marks_path(t.prog()), ""};
     },
-    [](WriterFaults& t) { clist_save_marks(t.prog()); },
+    [](Writers& t) { clist_save_marks(t.prog()); },
 };
 
 const Writer check_marks_read_in_part{
-    "ChecklistMarksReadInPart", Copy::before, Follows::nothing,
-    {Fault::none, Fault::refused_copy, Fault::short_write, Fault::killed},
-    [](WriterFaults& t) {
+    "ChecklistMarksReadInPartSavedAnyway", Copy::before, Follows::nothing,
+    {Fault::none, Fault::short_write, Fault::killed},
+    [](Writers& t) {
         put_bytes(clist_marks_path(t.prog()), "checks_(\"a.l\",1,[3])\nchecks_(\"b.l\",1,[x])\n");
         clist_load_marks(t.prog());
         many_marks(t);
         t.boxes().shown.clear();
-        return Files{clist_marks_path(t.prog()), file_bak_name(clist_marks_path(t.prog()))};
+        return Files{clist_marks_path(t.prog()), file_kept_name(clist_marks_path(t.prog()))};
     },
-    [](WriterFaults& t) { clist_save_marks(t.prog()); },
+    [](Writers& t) {
+        // Yes to "... was not read completely. Save it anyway?"
+        t.boxes().answers = {msg_answer_yes};
+        clist_save_marks(t.prog());
+    },
 };
 
 const Writer report{
     "Report", Copy::none, Follows::nothing,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         put_bytes(t.work("report.txt"), "an earlier report\r\n");
         return Files{t.work("report.txt"), ""};
     },
-    [](WriterFaults& t) {
+    [](Writers& t) {
         if (!file_open_output(t.prog(), t.work("report.txt"))) return;
         file_write_output(t.prog(), large_text("a line of the report"));
         file_close_output(t.prog());
@@ -407,7 +428,7 @@ const Writer report{
 const Writer pdf_print{
     "PrintToPdf", Copy::none, Follows::nothing,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         t.open_document(t.work("plan.vrn"), t.small_document());
         t.grow_document();
         put_bytes(t.work("plan.pdf"), "%PDF-1.4 an earlier whole PDF\n%%EOF\n");
@@ -419,12 +440,12 @@ const Writer pdf_print{
         EXPECT_TRUE(t.print_dialog());
         return Files{t.work("plan.pdf"), ""};
     },
-    [](WriterFaults& t) {
+    [](Writers& t) {
         if (Dialog* d = t.print_dialog()) click(*d, print_print_button);
     },
 };
 
-Dialog* finder(WriterFaults& t) {
+Dialog* finder(Writers& t) {
     const std::vector<QWidget*> open = dlgs_find_modeless(t.prog(), dlg_find_objects);
     return open.empty() ? nullptr : Dialog::of(open.front());
 }
@@ -432,7 +453,7 @@ Dialog* finder(WriterFaults& t) {
 const Writer find_contents{
     "FindObjectsContents", Copy::none, Follows::nothing,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         t.open_document(t.work("plan.vrn"), t.small_document());
         t.grow_document();
         t.send(mid_save);
@@ -442,7 +463,7 @@ const Writer find_contents{
         EXPECT_TRUE(finder(t));
         return Files{t.work("plan.txt"), ""};
     },
-    [](WriterFaults& t) {
+    [](Writers& t) {
         t.boxes().answers = {msg_answer_yes};
         if (Dialog* d = finder(t)) click(*d, findobj_ctl_contents);
     },
@@ -452,25 +473,25 @@ const Writer scramble{
     "EncryptDecrypt", Copy::before, Follows::nothing,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::read_only, Fault::folder_gone, Fault::refused_copy,
      Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         t.source = t.path("plain.vrn");
         put_bytes(t.source, large_text("a line to scramble"));
         put_bytes(t.work("secret.vrn"), "an earlier secret\r\n");
         return Files{t.work("secret.vrn"), t.work("secret.BAK")};
     },
-    [](WriterFaults& t) { file_scramble(t.source, t.work("secret.vrn"), 12345); },
+    [](Writers& t) { file_scramble(t.source, t.work("secret.vrn"), 12345); },
 };
 
 const Writer pasted_picture{
     "PastedPictureFile", Copy::none, Follows::nothing,
     {Fault::none, Fault::short_write, Fault::full_disk, Fault::folder_gone, Fault::killed},
-    [](WriterFaults& t) {
+    [](Writers& t) {
         QImage picture(120, 120, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         QApplication::clipboard()->setImage(picture);
         return Files{t.work("pic01.bmp"), ""};
     },
-    [](WriterFaults& t) { doc_save_clipboard_picture(".bmp", t.work("pic01.bmp")); },
+    [](Writers& t) { doc_save_clipboard_picture(".bmp", t.work("pic01.bmp")); },
 };
 
 const Writer* const writers[] = {
@@ -479,6 +500,8 @@ const Writer* const writers[] = {
     &settings,       &check_marks,      &check_marks_read_in_part, &report, &pdf_print,
     &find_contents,  &scramble,         &pasted_picture,
 };
+
+class WriterFaults : public Writers, public ::testing::WithParamInterface<Row> {};
 
 std::vector<Row> rows() {
     std::vector<Row> out;
@@ -668,6 +691,370 @@ TEST_P(WriterFaults, TheEarlierFileStaysWholeTheUserIsToldAndTheProgramSaysWhatI
 INSTANTIATE_TEST_SUITE_P(EveryWriter, WriterFaults, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row>& info) {
                              return std::string(info.param.writer->id) + "_" + fault_name(info.param.fault);
+                         });
+
+// ---- a document read only in part and saved anyway, then a file of its stem
+//
+// The document's original bytes are kept under a name of its own, which no
+// other writer writes: the ".BAK" copies that the text window, the rich
+// text window, the outline export and an object's text file keep of t.txt
+// and t.rtf (t.BAK, as ever) never take its place, and the save itself takes
+// the place of no t.BAK the user had. That t.BAK is then replaced by the
+// writer's own copy of the earlier t.txt or t.rtf, as every such writer
+// replaces the copy of its stem.
+
+struct SameStemWriter {
+    const char* id;
+    const char* file;  // the file of the stem it writes, in the work folder
+    void (*write)(Writers&);
+};
+
+void export_as(Writers& t, const std::string& name) {
+    t.choosers_->files = {name};
+    // Yes to replacing the earlier file.
+    t.boxes().answers = {msg_answer_yes};
+    t.send(mid_save_as);
+}
+
+const SameStemWriter same_stem_writers[] = {
+    {"TextWindow", "t.txt",
+     [](Writers& t) {
+         t.prog().services.text_file_windows->tw_open(0, t.work("t.txt"), tw_kind_text_file);
+         TextWindow* w = tw_window_of(t.prog().registry.tw_inst.last()->window);
+         ASSERT_TRUE(w);
+         EXPECT_TRUE(w->editor().paste_at(0, "a new line of the note\n"));
+         w->deliver(Event::menu(mid_save));
+     }},
+    {"RichTextWindow", "t.rtf",
+     [](Writers& t) {
+         t.prog().services.text_file_windows->rich_open(0, t.work("t.rtf"), 0);
+         RichWindow* w = rich_window_of(t.prog().registry.tw_inst.last()->window);
+         ASSERT_TRUE(w);
+         QTextCursor c = w->control().textCursor();
+         c.insertText("a new line of the rich note");
+         w->deliver(Event::menu(mid_save));
+     }},
+    {"OutlineExportAsText", "t.txt", [](Writers& t) { export_as(t, t.work("t.txt")); }},
+    // The rich text export fills a rich text window on the file, which the
+    // user then saves.
+    {"OutlineExportAsRichText", "t.rtf",
+     [](Writers& t) {
+         export_as(t, t.work("t.rtf"));
+         ASSERT_FALSE(t.prog().registry.tw_inst.empty());
+         RichWindow* w = rich_window_of(t.prog().registry.tw_inst.last()->window);
+         ASSERT_TRUE(w);
+         w->deliver(Event::menu(mid_save));
+     }},
+    {"ObjectTextMovedToItsFile", "t.txt",
+     [](Writers& t) {
+         obj_convert_text(t.prog(), action_open_hypertext, action_open_textfile, "the object's text",
+                          t.work("t.txt"));
+     }},
+};
+
+class KeptOriginal : public Writers, public ::testing::WithParamInterface<SameStemWriter> {
+protected:
+    // The names of the files in the work folder that hold bytes.
+    std::vector<std::string> holding(const std::string& bytes) {
+        std::vector<std::string> out;
+        for (const std::string& n : names_in(work("")))
+            if (file_contents(work(n)) == bytes) out.push_back(n);
+        return out;
+    }
+};
+
+TEST_P(KeptOriginal, SomeFileHoldsTheCutOriginalAfterEveryWriterOfItsStemAndTheUsersBakStaysWhole) {
+    const SameStemWriter& w = GetParam();
+    const std::string cut =
+        small_document() + "\r\nnot a fact\r\np_(7,3)\r\nj_(9,\"Lost\",1,0,0,0,0,161,15,1,0,0,\"\")\r\n";
+    const std::string users_bak = "the user's own copy\r\n";
+    put_bytes(work("t.vrn"), cut);
+    put_bytes(work("t.txt"), "an earlier note\r\n");
+    put_bytes(work("t.rtf"), "{\\rtf1\\ansi an earlier note\\par}\r\n");
+    put_bytes(work("t.BAK"), users_bak);
+    file_clear_document_changed(prog());
+    ASSERT_EQ(file_open_document(prog(), work("t.vrn")), OpenResult::opened);
+    grow_document();
+    // The outline starts at the first of the chain.
+    doc_set_param(prog(), param_seq_start_object, 10);
+
+    // Saved anyway: the question says where the original goes.
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_yes};
+    send(mid_save);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File " + work("t.vrn") +
+                                                        " was not read completely. Save it anyway? Its present "
+                                                        "contents are then kept as " +
+                                                        work("t.vrn.kept") + "."});
+    EXPECT_FALSE(file_document_changed(prog())) << "the document was not saved";
+    EXPECT_EQ(holding(cut), std::vector<std::string>{"t.vrn.kept"});
+    EXPECT_EQ(bytes_of(work("t.BAK")), users_bak) << "the save took the place of the user's t.BAK";
+
+    const std::string earlier = bytes_of(work(w.file));
+    boxes().shown.clear();
+    w.write(*this);
+    QCoreApplication::processEvents();
+    EXPECT_NE(bytes_of(work(w.file)), earlier) << w.file << " was not written";
+    EXPECT_EQ(holding(cut), std::vector<std::string>{"t.vrn.kept"}) << "no file holds the cut original";
+    EXPECT_EQ(bytes_of(work("t.BAK")), earlier) << "the writer's own copy";
+    for (const MsgBox& b : boxes().shown) EXPECT_NE(b.icon, MsgIcon::stop) << b.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriterOfTheStem, KeptOriginal, ::testing::ValuesIn(same_stem_writers),
+                         [](const ::testing::TestParamInfo<SameStemWriter>& info) { return info.param.id; });
+
+// ---- the data files of the program, refused unread
+//
+// Every file of its own data that the program both reads and writes, larger
+// than its kind's limit or damaged, is read (and refused), then every
+// command that writes it is given something to write, and then the program
+// exits. The file is byte for byte as it was, and no copy of it stands
+// beside it, unless the question "... was not read completely. Save it
+// anyway?" was asked and answered Yes: then its contents stand beside it
+// under its kept name. Not among them: the message history (written from
+// the run's messages, never read back), the insert items, the questions,
+// the aids' lists, the help and the error texts (read, never written by
+// the program), the checklists' own lines (written only when missing) and
+// the user's icons (a new icon takes a free number).
+
+enum class Refusal { larger_than_its_limit, damaged };
+
+struct DataFile {
+    const char* id;
+    std::string (*path)(Writers&);
+    uint64_t limit;
+    const char* line;     // a line of a sound file, repeated beyond the limit
+    const char* damaged;  // a damaged file; null where only the size is refused (plain text)
+    bool asks;            // its writes ask first; else the run never writes it
+    // What the reading needs beside the file, before it is made.
+    void (*prepare)(Writers&);
+    // Reads the file, then runs every command that writes it.
+    void (*read_and_write)(Writers&);
+};
+
+struct DataRow {
+    const DataFile* file;
+    Refusal refusal;
+    int answer;  // to every question
+};
+
+Dialog* modeless(Writers& t, int32_t dlg) {
+    const std::vector<QWidget*> open = app_find_modeless_dialogs(t.prog(), dlg);
+    return open.empty() ? nullptr : Dialog::of(open.front());
+}
+
+// A click on a row of the Checklist dialog's lines: it toggles the tick.
+void tick(Dialog& d, int row) {
+    auto* list = qobject_cast<QListWidget*>(d.control(clist_lines));
+    list->setCurrentRow(row, QItemSelectionModel::Toggle);
+}
+
+// The Checklist Editor, reached by the Checklist dialog's Advance: a
+// checklist added, then OK, which saves the index.
+void add_a_checklist_in_the_editor(Dialog& checklists) {
+    click(checklists, clist_widen);
+    click(checklists, clist_advance);
+    while_modal(
+        [&](Dialog& editor) {
+            while_modal(
+                [&](Dialog& add) {
+                    erase_all(add, cladd_name);
+                    type(add, cladd_name, "added.l");
+                    type(add, cladd_description, "Added");
+                    click(add, 1);
+                },
+                [&] {
+                    click(editor, cled_add);
+                    return 0;
+                });
+            click(editor, 1);
+        },
+        [] {
+            QCoreApplication::processEvents();
+            return 0;
+        });
+}
+
+void open_checklists(Writers& t) { t.send(mid_checklists); }
+
+// The small dictionaries of the word tests in the program folder.
+void spelling_files(Writers& t) {
+    put_bytes(t.path("spell.txt"), std::string(fixture_words));
+    put_bytes(t.path("root.kba"), std::string(fixture_rules) + "msg_(2,\"End\")\r\n");
+    put_bytes(t.path("comwords.txt"), "bathe\nof\n");
+    t.prog().services.spelling->spell_dictionary(spell_unload);
+}
+
+// An object's text window on the text, focused, with Spell Check open and
+// started on it.
+Dialog* spell_check_on(Writers& t, const std::string& text) {
+    object(1).label("Note").level(1).at(10, 5).size(15).text(text).add_to(t.prog().doc);
+    t.prog().services.text_file_windows->tw_open(1, "", tw_kind_object_text);
+    TextWindow* w = tw_window_of(t.prog().registry.tw_inst.last()->window);
+    if (!w) return nullptr;
+    w->deliver(Event::of(e_getfocus));
+    w->editor().go_to(1);
+    t.send(mid_spell_check);
+    Dialog* d = modeless(t, dlg_spell_check);
+    if (d) click(*d, spell_start);
+    return d;
+}
+
+const DataFile settings_file{
+    "Settings", [](Writers& t) { return file_settings_path(t.prog()); }, data_limit_settings,
+    "i1_(\"Notes\",\"a setting of the user's\")\r\n", "i1_(\"Notes\",\"a setting\")\r\nnot a fact\r\n", false,
+    [](Writers&) {},
+    [](Writers& t) {
+        file_load_settings(t.prog());
+        // A setting changed, as Option > Files does; Exit writes the settings.
+        file_set_setting_list(t.prog(), "Backup", {4, 1, 1});
+    },
+};
+
+const DataFile check_marks_file{
+    "CheckMarks", [](Writers& t) { return clist_marks_path(t.prog()); }, data_limit_check_marks,
+    "checks_(\"report.l\",12345,[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24])\r\n",
+    "checks_(\"a.l\",1,[3])\r\nchecks_(\"b.l\",1,[x])\r\n", true,
+    [](Writers& t) { t.prog().shipped_dir = VORNPAD_DATA_DIR; },
+    [](Writers& t) {
+        open_checklists(t);  // reads the marks
+        Dialog* d = modeless(t, dlg_checklist);
+        ASSERT_TRUE(d);
+        choose_text(*d, clist_descriptions, "Writing a Report");
+        tick(*d, 1);
+        click(*d, clist_clear_all);
+        tick(*d, 2);
+        click(*d, 2);  // Close
+        open_checklists(t);
+        d = modeless(t, dlg_checklist);
+        ASSERT_TRUE(d);
+        tick(*d, 3);
+        add_a_checklist_in_the_editor(*d);  // Advance stores the marks first
+        open_checklists(t);
+        d = modeless(t, dlg_checklist);
+        ASSERT_TRUE(d);
+        tick(*d, 4);  // open at Exit
+    },
+};
+
+// The index of the checklists of the kind chosen, edited in the Checklist
+// Editor.
+void edit_the_index(Writers& t) {
+    open_checklists(t);  // reads the index
+    Dialog* d = modeless(t, dlg_checklist);
+    ASSERT_TRUE(d);
+    add_a_checklist_in_the_editor(*d);
+}
+
+const DataFile checklist_index{
+    "ChecklistIndex", [](Writers& t) { return t.path("clist.kba"); }, data_limit_knowledge,
+    "index_(\"alpha.l\",\"Alpha\",1,0)\r\n", "index_(\"alpha.l\",\"Alpha\",1,0)\r\nchecks_(\"a.l\",1,[0])\r\n", true,
+    [](Writers&) {}, edit_the_index,
+};
+
+const DataFile user_checklist_index{
+    "UserChecklistIndex", [](Writers& t) { return t.path("userlist.kba"); }, data_limit_knowledge,
+    "index_(\"alpha.l\",\"Alpha\",1,0)\r\n", "index_(\"alpha.l\",\"Alpha\",1,0)\r\nchecks_(\"a.l\",1,[0])\r\n", true,
+    [](Writers& t) { doc_set_param(t.prog(), param_checklist_kind, 1); }, edit_the_index,
+};
+
+const DataFile custom_dictionary_file{
+    "CustomDictionary", [](Writers& t) { return spell_custom_dictionary_path(t.prog()); }, data_limit_custom_words,
+    "aword\r\n", nullptr, false, spelling_files,
+    [](Writers& t) {
+        Dialog* d = spell_check_on(t, "zzzq abandon zzzx");
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->text(spell_word), "zzzq");
+        click(*d, spell_allow_learn);
+        EXPECT_EQ(d->text(spell_word), "zzzx");
+        erase_all(*d, spell_correction);
+        type(*d, spell_correction, "abase");
+        click(*d, spell_change_learn);
+    },
+};
+
+const DataFile spelling_index{
+    "SpellingIndex", [](Writers& t) { return t.path("spell.kba"); }, data_limit_spell_index,
+    "i_(\"ab\",0,13)\r\n", "i_(\"ab\",0,4)\r\nx_(1)\r\n", true, spelling_files,
+    [](Writers& t) {
+        t.send(mid_spell_check);  // loads the dictionaries: the index is read, built and saved
+        Dialog* d = modeless(t, dlg_spell_check);
+        ASSERT_TRUE(d);
+        click(*d, spell_uk);  // loads them again
+        click(*d, 2);
+        // The first start's steps build the index again.
+        file_first_run_setup(t.prog());
+    },
+};
+
+const DataFile* const data_files[] = {&settings_file,          &check_marks_file,       &checklist_index,
+                                      &user_checklist_index,   &custom_dictionary_file, &spelling_index};
+
+std::vector<DataRow> data_rows() {
+    std::vector<DataRow> out;
+    for (const DataFile* f : data_files)
+        for (Refusal r : {Refusal::larger_than_its_limit, Refusal::damaged}) {
+            if (r == Refusal::damaged && !f->damaged) continue;
+            out.push_back({f, r, msg_answer_no});
+            if (f->asks) out.push_back({f, r, msg_answer_yes});
+        }
+    return out;
+}
+
+class RefusedDataFile : public Writers, public ::testing::WithParamInterface<DataRow> {};
+
+TEST_P(RefusedDataFile, IsNeverWrittenOverByTheProgramsOwnSavingUnlessTheUserSaysYes) {
+    const DataFile& f = *GetParam().file;
+    const bool yes = GetParam().answer == msg_answer_yes;
+    f.prepare(*this);
+    const std::string file = f.path(*this);
+    std::string bytes;
+    if (GetParam().refusal == Refusal::damaged) {
+        bytes = f.damaged;
+    } else {
+        const std::string line = f.line;
+        bytes.reserve(f.limit + line.size());
+        while (bytes.size() <= f.limit) bytes += line;
+    }
+    put_bytes(file, bytes);
+    const std::set<std::string> names_before = names_in(folder_of(file));
+    boxes().shown.clear();
+    boxes().answers = std::deque<int>(64, GetParam().answer);
+
+    f.read_and_write(*this);
+    QCoreApplication::processEvents();
+    // The document and the edited windows are let go.
+    file_clear_document_changed(prog());
+    app_send_menu_command(prog(), mid_exit);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_->is_destroyed()) << "the program did not exit";
+
+    const std::string question = "File " + file + " was not read completely. Save it anyway? Its present contents "
+                                 "are then kept as " + file_kept_name(file) + ".";
+    const std::vector<std::string> texts = boxes().texts();
+    const auto asked = size_t(std::count(texts.begin(), texts.end(), question));
+    EXPECT_EQ(asked, f.asks ? 1u : 0u) << "the question " << question;
+    const bool replaced = yes && f.asks;
+    if (replaced) {
+        EXPECT_TRUE(file_contents(file_kept_name(file)) == bytes) << "the file's contents were not kept";
+        EXPECT_FALSE(file_contents(file) == bytes) << "the file was not written after Yes";
+    } else {
+        EXPECT_TRUE(file_contents(file) == bytes) << file << " was written over, now "
+                                                  << file_contents(file).value_or("<missing>").size() << " bytes";
+    }
+    // No copy of it beside it but the one that Yes kept.
+    for (const std::string& n : names_in(folder_of(file))) {
+        if (names_before.count(n)) continue;
+        const bool of_the_file = n.starts_with(name_of(file) + ".") || n == name_of(file_bak_name(file));
+        EXPECT_TRUE(!of_the_file || (replaced && n == name_of(file_kept_name(file)))) << n << " stands beside it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDataFile, RefusedDataFile, ::testing::ValuesIn(data_rows()),
+                         [](const ::testing::TestParamInfo<DataRow>& info) {
+                             return std::string(info.param.file->id) +
+                                    (info.param.refusal == Refusal::damaged ? "_Damaged" : "_LargerThanItsLimit") +
+                                    (info.param.answer == msg_answer_yes ? "_Yes" : "_No");
                          });
 
 }  // namespace

@@ -247,9 +247,12 @@ TEST_F(CommandsTest, ExitWithAnIncompletelyReadChangedDocumentAsksSaveItAnywayOn
         boxes().answers = {msg_answer_yes, anyway};
         send(10751);
         EXPECT_EQ(boxes().texts(), (std::vector<std::string>{"File bad.vrn has been changed, save it?",
-                                                             "File " + name + " was not read completely. Save it anyway?"}));
+                                                             "File " + name + " was not read completely. Save it "
+                                                             "anyway? Its present contents are then kept as " +
+                                                             name + ".kept."}));
         EXPECT_EQ(window_->is_destroyed(), anyway == msg_answer_yes);
         EXPECT_EQ(read_text(name) == original, anyway == msg_answer_no);
+        EXPECT_EQ(read_text(name + ".kept") == original, anyway == msg_answer_yes);
         EXPECT_EQ(has_object(2), true);
     }
 }

@@ -172,6 +172,26 @@ TEST_F(FileHelpersTest, ReplacingAFileKeepsTheOldOneAsItsBakCopy) {
     }
 }
 
+// The kept original of a file the program could not read whole keeps the
+// file's whole name, so that files of one stem (t.vrn, t.txt, t.rtf) and
+// their ".BAK" copies never meet at it; each keeping takes a name of its own.
+TEST_F(FileHelpersTest, AKeptOriginalTakesANameOfItsOwnAndNeverAnEarlierOnes) {
+    EXPECT_EQ(file_kept_name("/a/b.c/t.vrn"), "/a/b.c/t.vrn.kept");
+    EXPECT_EQ(file_kept_name("/a/b.c/t.vrn", 2), "/a/b.c/t.vrn.kept2");
+    EXPECT_EQ(file_kept_name("name", 12), "name.kept12");
+    write_bytes(path("t.vrn"), "first");
+    EXPECT_EQ(file_keep_original(path("t.vrn")), path("t.vrn.kept"));
+    write_bytes(path("t.vrn"), "second");
+    EXPECT_EQ(file_keep_original(path("t.vrn")), path("t.vrn.kept2"));
+    EXPECT_EQ(read_bytes(path("t.vrn.kept")), "first");
+    EXPECT_EQ(read_bytes(path("t.vrn.kept2")), "second");
+    // The ".BAK" copies of the same stem go elsewhere.
+    file_write_whole_text(path("t.txt"), "a note");
+    file_write_whole_text(path("t.txt"), "another note");
+    EXPECT_EQ(read_bytes(path("t.BAK")), "a note");
+    EXPECT_EQ(read_bytes(path("t.vrn.kept")), "first");
+}
+
 TEST_F(FileHelpersTest, ABackupCopyThatFailsHalfWayLeavesTheEarlierBackupAndTheFile) {
     const std::string current(4000, 'c');
     write_bytes(path("doc.txt"), current);

@@ -498,6 +498,8 @@ TEST_F(LoadSave, FileReadOnlyInPartAsksBeforeItIsOverwritten) {
     const std::string name = path("bad.vrn");
     const std::string original = "p_(350,20010)\r\nj_(1,\"a\",1,0,0,0,0,161,15,1,0,0,\"\")\r\nnot a fact\r\np_(7,3)\r\n";
     write_bytes(name, original);
+    // The user's own copy of the same stem is none of the program's.
+    write_bytes(path("bad.BAK"), "the user's own copy");
     doc_open_document(prog(), name);
     EXPECT_TRUE(any_box_starts_with("Loading " + name + " ErrNo=1407"));
     EXPECT_EQ(doc().j.size(), 1u);
@@ -507,8 +509,10 @@ TEST_F(LoadSave, FileReadOnlyInPartAsksBeforeItIsOverwritten) {
     boxes().answers = {msg_answer_no};
     EXPECT_FALSE(doc_save_or_export(prog(), name));
     ASSERT_EQ(boxes().shown.size(), 1u);
-    EXPECT_EQ(boxes().shown[0].text, "File " + name + " was not read completely. Save it anyway?");
+    EXPECT_EQ(boxes().shown[0].text, "File " + name + " was not read completely. Save it anyway? Its present "
+                                     "contents are then kept as " + name + ".kept.");
     EXPECT_EQ(read_bytes(name), original);
+    EXPECT_FALSE(file_exists(name + ".kept"));
 
     // Saved elsewhere without a question; then here on Yes.
     boxes().shown.clear();
@@ -517,32 +521,72 @@ TEST_F(LoadSave, FileReadOnlyInPartAsksBeforeItIsOverwritten) {
     boxes().answers = {msg_answer_yes};
     EXPECT_TRUE(doc_save_or_export(prog(), name));
     EXPECT_EQ(read_bytes(name), doc().to_text());  // no points: text as in memory
-    // The bytes the document did not take in are kept beside it.
-    EXPECT_EQ(read_bytes(path("bad.BAK")), original);
+    // The bytes the document did not take in are kept beside it, under the
+    // name the question gave.
+    EXPECT_EQ(read_bytes(name + ".kept"), original);
+    EXPECT_EQ(read_bytes(path("bad.BAK")), "the user's own copy");
     // Once written whole, the file is an ordinary document again, and its
     // copy stays the original.
     boxes().shown.clear();
     EXPECT_TRUE(doc_save_or_export(prog(), name));
     EXPECT_TRUE(boxes().shown.empty());
-    EXPECT_EQ(read_bytes(path("bad.BAK")), original);
+    EXPECT_EQ(read_bytes(name + ".kept"), original);
 }
 
-// Where the original's copy cannot be made, the file is not written over:
-// the report says so, naming the file and its copy.
-TEST_F(LoadSave, FileReadOnlyInPartIsNotWrittenOverWhenItsCopyIsRefused) {
+// A kept original never takes the place of anything: with its name taken
+// (an earlier kept original, a named pipe), it takes the next number, which
+// the question gives.
+TEST_F(LoadSave, TheKeptOriginalOfAFileReadInPartTakesTheFirstFreeNumber) {
     const std::string name = path("bad.vrn");
-    const std::string original = "p_(350,20010)\r\nj_(1,\"a\",1,0,0,0,0,161,15,1,0,0,\"\")\r\nnot a fact\r\np_(7,3)\r\n";
+    const std::string original = "p_(350,20010)\r\nj_(1,\"a\",1,0,0,0,0,161,15,1,0,0,\"\")\r\nnot a fact\r\n";
     write_bytes(name, original);
+    write_bytes(name + ".kept", "an earlier original");
+    ASSERT_EQ(::mkfifo((name + ".kept2").c_str(), 0600), 0);
     doc_open_document(prog(), name);
-    ASSERT_EQ(::mkfifo(path("bad.BAK").c_str(), 0600), 0);
     boxes().shown.clear();
     boxes().answers = {msg_answer_yes};
-    EXPECT_FALSE(doc_save_or_export(prog(), name));
+    EXPECT_TRUE(doc_save_or_export(prog(), name));
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File " + name + " was not read completely. Save it "
+                                                        "anyway? Its present contents are then kept as " +
+                                                        name + ".kept3."});
+    EXPECT_EQ(read_bytes(name + ".kept3"), original);
+    EXPECT_EQ(read_bytes(name + ".kept"), "an earlier original");
+    struct stat pipe {};
+    ASSERT_EQ(::lstat((name + ".kept2").c_str(), &pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+    EXPECT_EQ(read_bytes(name), doc().to_text());
+}
+
+// Where the original's copy cannot be made (here the file size limit stops
+// it: the original is larger than the document saved), the file is not
+// written over: the report says so, naming the file and its copy.
+TEST_F(LoadSave, FileReadOnlyInPartIsNotWrittenOverWhenItsCopyIsRefused) {
+    const std::string name = path("bad.vrn");
+    std::string original = "p_(350,20010)\r\nj_(1,\"a\",1,0,0,0,0,161,15,1,0,0,\"\")\r\nnot a fact\r\n";
+    while (original.size() < 4000) original += "p_(7,3)\r\n";
+    write_bytes(name, original);
+    doc_open_document(prog(), name);
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_yes};
+    {
+        test::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_FALSE(doc_save_or_export(prog(), name));
+    }
     EXPECT_EQ(read_bytes(name), original);
     ASSERT_FALSE(boxes().shown.empty());
-    EXPECT_EQ(boxes().texts().back(), "File " + name + " was not saved: its backup copy " + path("bad.BAK") +
-                                          " could not be made ErrNo=7005");
+    EXPECT_EQ(boxes().texts().back().rfind("File " + name + " was not saved: its backup copy " + name +
+                                               ".kept could not be made ErrNo=",
+                                           0),
+              0u)
+        << boxes().texts().back();
+    EXPECT_FALSE(file_exists(name + ".kept"));
+    EXPECT_EQ(QDir(home_.path()).entryList(QDir::Files | QDir::Hidden).filter("vornpad-save"), QStringList());
     EXPECT_EQ(doc().j.size(), 1u);
+    // Without the limit the copy is made and the file written.
+    boxes().answers = {msg_answer_yes};
+    EXPECT_TRUE(doc_save_or_export(prog(), name));
+    EXPECT_EQ(read_bytes(name + ".kept"), original);
 }
 
 
@@ -795,7 +839,8 @@ TEST_F(LoadSave, ADocumentNamedButNotFoundIsNotSavedOverItsFileWithoutAsking) {
         EXPECT_FALSE(doc_save_or_export(prog(), "docs/plan.vrn"));
     });
     EXPECT_EQ(boxes().texts(),
-              std::vector<std::string>{"File docs/plan.vrn was not read completely. Save it anyway?"});
+              std::vector<std::string>{"File docs/plan.vrn was not read completely. Save it anyway? Its present "
+                                       "contents are then kept as docs/plan.vrn.kept."});
     EXPECT_EQ(read_bytes(path("work/docs/plan.vrn")), original);
 }
 

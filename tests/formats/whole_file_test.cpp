@@ -177,6 +177,54 @@ TEST_F(WholeFile, WhatIsNoEarlierCopyOfTheUsersStaysAtTheBackupsNameAndTheCopyIs
     }
 }
 
+// A copy that must not take the place of anything goes to the first of its
+// names at which nothing stands: whatever stands at the others (an earlier
+// copy, a dangling symbolic link, anything at all) stays as it was, and
+// nothing else is left beside.
+TEST_F(WholeFile, ACopyToAFreeNameTakesTheFirstNameAtWhichNothingStandsAndReplacesNothing) {
+    for (const test::OddEntry& e : test::odd_entries) {
+        SCOPED_TRACE(e.what);
+        QTemporaryDir dir;
+        const auto at = [&](const QString& name) { return from_qstring(dir.filePath(name)); };
+        const auto name_at = [&](int n) { return at("plan.vrn.kept" + (n > 1 ? QString::number(n) : QString())); };
+        test::put_file(dir.filePath("plan.vrn"), "the original");
+        ASSERT_EQ(::chmod(at("plan.vrn").c_str(), 0640), 0);
+        if (!test::make_odd_entry(e, name_at(1))) continue;
+        test::put_file(dir.filePath("plan.vrn.kept2"), "an earlier copy");
+        ASSERT_TRUE(QFile::link(dir.filePath("gone"), dir.filePath("plan.vrn.kept3")));
+        const std::optional<test::EntryState> first = test::entry_state(name_at(1));
+
+        EXPECT_EQ(copy_to_free_name(at("plan.vrn"), name_at, 10), name_at(4));
+
+        EXPECT_EQ(test::file_contents(name_at(4)), "the original");
+        struct stat st {};
+        ASSERT_EQ(::stat(name_at(4).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(test::entry_state(name_at(1)), first);
+        EXPECT_EQ(test::file_contents(name_at(2)), "an earlier copy");
+        EXPECT_TRUE(QFileInfo(dir.filePath("plan.vrn.kept3")).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{"plan.vrn", "plan.vrn.kept", "plan.vrn.kept2", "plan.vrn.kept3", "plan.vrn.kept4"}));
+    }
+}
+
+TEST_F(WholeFile, ACopyWithEveryNameTakenIsRefusedAndLeavesNothing) {
+    put("plan.vrn", "the original");
+    put("plan.1", "one");
+    put("plan.2", "two");
+    int number = 0;
+    try {
+        copy_to_free_name(path("plan.vrn"), [&](int n) { return path("plan." + QString::number(n)); }, 2);
+    } catch (const FactError& e) {
+        number = e.number();
+    }
+    EXPECT_EQ(number, 7080);
+    EXPECT_EQ(test::file_contents(path("plan.1")), "one");
+    EXPECT_EQ(test::file_contents(path("plan.2")), "two");
+    EXPECT_EQ(names(), (QStringList{"plan.1", "plan.2", "plan.vrn"}));
+}
+
 TEST_F(WholeFile, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
     put("real.vrn", "old");
     ASSERT_TRUE(QFile::link(dir_.filePath("real.vrn"), dir_.filePath("link.vrn")));

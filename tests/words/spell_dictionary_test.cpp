@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/data_limits.h"
 #include "formats/whole_file.h"
+#include "platform/message_box.h"
 #include "test_support.h"
 #include "util/context.h"
 #include "util/letters.h"
@@ -73,13 +75,47 @@ TEST_F(SpellDictionaryTest, TheIndexIsRebuiltWhenMissingEmptyOrOlderThanTheWordL
     EXPECT_TRUE(dict.spell_check_word("abandon"));
     EXPECT_EQ(dict.spell_index_lookup("ab").at(0).offset, 7u);
 
-    for (std::string_view kba : {std::string_view(""), std::string_view("i_(\"ab\",0,4)\r\nx_(1)\r\n")}) {
-        dict.spell_dictionary(spell_unload);
-        write("spell.kba", kba);  // empty, or with a record of another kind
-        EXPECT_TRUE(dict.spell_check_word("abase")) << kba;
-        EXPECT_EQ(dict.spell_index_lookup("ab").at(0).offset, 7u);
-    }
+    dict.spell_dictionary(spell_unload);
+    write("spell.kba", "");
+    EXPECT_TRUE(dict.spell_check_word("abase"));
+    EXPECT_EQ(dict.spell_index_lookup("ab").at(0).offset, 7u);
+    EXPECT_NE(read("spell.kba"), "");
     EXPECT_TRUE(boxes().shown.empty());
+}
+
+// An index file that cannot be read whole (a record of another kind, more
+// than its kind's limit) may be no index of the program's: the index is
+// built and serves, but the file is replaced only on the user's Yes, once
+// kept beside it. A No holds for the run.
+TEST_F(SpellDictionaryTest, AnIndexFileThatCannotBeReadIsReplacedOnlyWhenTheUserSaysYes) {
+    std::string large;
+    while (large.size() <= data_limit_spell_index) large += "i_(\"ab\",0,14)\r\n";
+    for (const std::string& kba : {std::string("i_(\"ab\",0,4)\r\nx_(1)\r\n"), large}) {
+        SCOPED_TRACE(kba.size());
+        write("spell.kba", kba);
+        QFile::remove(QString::fromStdString(path("spell.kba.kept")));
+        const std::string question = "File " + path("spell.kba") +
+                                     " was not read completely. Save it anyway? Its present contents are then kept "
+                                     "as " + path("spell.kba") + ".kept.";
+        boxes().shown.clear();
+        boxes().answers = {msg_answer_no};
+        SpellDictionary run(files(), [] { return 0; });
+        EXPECT_TRUE(run.spell_check_word("abase"));
+        run.spell_dictionary(spell_unload);
+        EXPECT_TRUE(run.spell_check_word("abandon"));
+        run.spell_dictionary(spell_build_index);
+        EXPECT_EQ(boxes().texts(), std::vector<std::string>{question});
+        EXPECT_TRUE(read("spell.kba") == kba);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(path("spell.kba.kept"))));
+
+        boxes().shown.clear();
+        boxes().answers = {msg_answer_yes};
+        SpellDictionary next(files(), [] { return 0; });
+        EXPECT_TRUE(next.spell_check_word("abase"));
+        EXPECT_EQ(boxes().texts(), std::vector<std::string>{question});
+        EXPECT_TRUE(read("spell.kba.kept") == kba);
+        EXPECT_EQ(read("spell.kba"), "i_(\"re\",15,9)\r\ni_(\"qy\",37,10)\r\ni_(\"qx\",26,9)\r\ni_(\"ab\",0,13)\r\n");
+    }
 }
 
 TEST_F(SpellDictionaryTest, AWordListThatCannotBeReadLeavesTheIndexFileAsItWas) {
