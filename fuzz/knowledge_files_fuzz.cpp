@@ -32,7 +32,7 @@ void choose_each_listed(vp::AidsContext& p) {
 }
 
 // The Checklist dialog: the index, its topics and the descriptions the
-// filter lists; each listed one chosen shows its checklist.
+// filter lists; each listed one chosen makes its checklist the current one.
 void show_each_listed(vp::AidsContext& p) {
     vp::clist_load_index(p);
     for (int32_t n = 1; n <= vp::clist_topic_count; ++n) (void)vp::clist_topic_name(p, n);
