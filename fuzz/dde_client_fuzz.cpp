@@ -2,11 +2,16 @@
 // facing a hostile peer. The input's first line is the target of a DDE
 // action as an object holds it (service, topic and bracketed command),
 // split as the actions split it; the rest is what the peer answers, byte
-// for byte, to everything the client sends (connect, execute, request),
-// after which the peer hangs up. The client never reads beyond what it was
-// sent, and every exchange ends.
+// for byte, to everything the client sends, after which the peer hangs up.
+// The two actions that talk to a topic run on the target, each in a
+// conversation of its own as the program holds it: DDE Execute connects
+// and executes the command, DDE Request connects and requests it (the
+// peer stands for the target's service; a target that does not split
+// talks about a command of its own). The client never reads beyond what it
+// was sent, and every exchange ends.
 #include <QDir>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -39,6 +44,11 @@ public:
         std::memcpy(a.sun_path, path_.c_str(), path_.size() + 1);
         if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 4) != 0) std::abort();
     }
+    // Whether a client waits to be taken: none may wait before an input.
+    bool someone_waits() const {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
     void serve(std::string answer) {
         const int c = ::accept(fd_, nullptr, nullptr);
         if (c < 0) return;
@@ -63,6 +73,15 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The peer listens for the whole run; no client of an earlier input
+    // may still wait for it.
+    const std::string folder = vp::fuzz::home() + "/dde";
+    static Peer* peer = [&folder] {
+        QDir().mkpath(QString::fromStdString(folder));
+        return new Peer(folder);
+    }();
+    const vp::fuzz::InputScope input_scope("dde_client_fuzz",
+                                     [] { return peer->someone_waits() ? "a client waits" : "nobody waits"; });
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const size_t line_end = std::min(input.find('\n'), input.size());
     const std::string_view target = input.substr(0, line_end);
@@ -72,22 +91,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const std::optional<vp::DdeToken> t = vp::dde_first_token(target)) {
         if (t->token.empty() || !target.ends_with(t->token + t->rest)) std::abort();
     }
-    if (const std::optional<vp::DdeAddress> a = vp::dde_split_target(target)) {
-        if (a->service.empty() || a->command.empty()) std::abort();
-    }
+    const std::optional<vp::DdeAddress> address = vp::dde_split_target(target);
+    if (address && (address->service.empty() || address->command.empty())) std::abort();
 
-    // The exchange with the peer.
-    const std::string folder = vp::fuzz::home() + "/dde";
-    QDir().mkpath(QString::fromStdString(folder));
-    static Peer* peer = new Peer(folder);
-    std::thread serving([&] { peer->serve(answer); });
-    {
-        vp::DdeClient client(folder);
-        if (client.connect("Peer", "System", {}, 2000)) {
-            (void)client.execute("[open(\"x.vrn\")]", 2000);
-            (void)client.request("Item", 2000);
+    // The exchanges with the peer.
+    const std::string topic = address ? address->topic : "System";
+    const std::string command = address ? address->command : "[open(\"x.vrn\")]";
+    for (const bool requesting : {false, true}) {
+        std::thread serving([&] { peer->serve(answer); });
+        {
+            vp::DdeClient client(folder);
+            if (client.connect("Peer", topic, {}, 2000))
+                (void)(requesting ? client.request(command, 2000) : client.execute(command, 2000));
         }
+        serving.join();
     }
-    serving.join();
     return 0;
 }

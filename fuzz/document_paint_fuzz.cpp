@@ -10,7 +10,10 @@
 #include "view/view_events.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Every input starts on a new document of the one running program.
     vp::fuzz::RunningProgram& r = vp::fuzz::running();
+    r.new_document();
+    const vp::fuzz::InputScope input_scope("document_paint_fuzz", [&r] { return r.lasting(); });
     static const std::string file = vp::fuzz::home() + "/fuzz.vrn";
     vp::fuzz::write_file(file, data, size);
     vp::doc_open_document(r.program(), file);

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "store/document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const vp::fuzz::InputScope input_scope("facts_reader_fuzz");
     vp::Document doc;
     try {
         doc.read_text(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -17,6 +17,7 @@
 #include "compute/formula_syntax.h"
 #include "fakes/stand_ins.h"
 #include "fuzz_support.h"
+#include "links/label_boxes.h"
 #include "platform/message_box.h"
 #include "store/access.h"
 #include "store/records.h"
@@ -48,26 +49,39 @@ void check_parse(std::string_view text) {
     }
 }
 
+// What the computation keeps between inputs: the document, the drawn link
+// labels, the evaluator's state and the boxes shown.
+std::string lasting(vp::ComputeContext& p, const vp::RecordingMessageBoxes& boxes) {
+    const vp::EvalState& e = p.eval;
+    return "document: " + p.doc.to_text() + "\n" + std::to_string(p.links.label_pt.size()) + " drawn labels; " +
+           (e.curr_ref ? "an object" : "no object") + " evaluated, suspended " + std::to_string(e.suspended) +
+           ", J " + std::to_string(e.current_j) + ", " + std::to_string(e.active.size()) + " active, " +
+           std::to_string(e.link_labels) + " link labels, " + std::to_string(e.passes) + " passes, " +
+           std::to_string(e.runs) + " runs, " + std::to_string(p.access.evaluating.size()) + " evaluating; " +
+           std::to_string(boxes.shown.size()) + " boxes";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vp::fuzz::app();
-    if (size > 4096) return 0;
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    check_tokens(text);
-    check_parse(text);
-
-    // One context for the run; each input starts from an empty document.
+    // One context for the run (a new one costs more than an input). Each
+    // input starts from an empty document, as a loaded one starts, without
+    // drawn labels, with a suspension of the evaluation lifted as the
+    // program lifts it, and without the boxes of the one before.
     static vp::test::FilledContext<vp::ComputeContext> running;
     static vp::RecordingMessageBoxes& boxes = vp::install_recording_message_boxes();
     static const auto evaluator = vp::compute_install(running.get());
     vp::ComputeContext& p = running.get();
+    p.doc.clear();
+    vp::link_clear_label_boxes(p);
+    vp::eval_label(p, "Reset~", 0);
     boxes.shown.clear();
-    p.doc.j.clear();
-    p.doc.b.clear();
-    p.doc.f.clear();
-    p.links.label_pt.clear();
-    p.eval = vp::EvalState{};
+    const vp::fuzz::InputScope input_scope("formula_fuzz", [&] { return lasting(p, boxes); });
+    if (size > 4096) return 0;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    check_tokens(text);
+    check_parse(text);
 
     std::vector<std::string> pieces(1);
     for (char c : text) {

@@ -12,6 +12,8 @@
 #include "textwin/hypertext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    vp::fuzz::app();
+    const vp::fuzz::InputScope input_scope("hypertext_repair_fuzz");
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const vp::HyperText parsed = vp::hyper_parse(input);
     const std::string stored = vp::hyper_stored(parsed.runs);
@@ -35,10 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (shown < 1 || shown > positions.shown_length() + 1) std::abort();
     }
 
-    // The editor repairs as the parser does, and gives back what it holds.
-    vp::fuzz::app();
-    static vp::HyperEditor* editor = new vp::HyperEditor(true);
-    const bool replaced = editor->set_stored_text(input);
-    if (replaced != parsed.repaired || editor->stored_text() != stored) std::abort();
+    // A new editor repairs as the parser does, and gives back what it holds.
+    vp::HyperEditor editor(true);
+    const bool replaced = editor.set_stored_text(input);
+    if (replaced != parsed.repaired || editor.stored_text() != stored) std::abort();
     return 0;
 }

@@ -28,13 +28,26 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
+// What the generator keeps between inputs: the document, the dialog's
+// settings, the working state of a run (but the order of its picks, which
+// every run sets before it picks) and the boxes shown.
+std::string lasting(vp::AidsContext& p, const vp::RecordingMessageBoxes& boxes) {
+    const vp::GeneratorState& g = *p.generator;
+    return "document: " + p.doc.to_text() + "\ncontains \"" + g.contains + "\", skip \"" + g.skip +
+           "\", capitalize " + std::to_string(g.capitalize) + "; " +
+           std::to_string(g.once.size()) + " picks, " + std::to_string(g.counters.size()) + " counters, " +
+           std::to_string(g.taken.size()) + " taken, " + std::to_string(g.reported_files.size()) + " reported, " +
+           std::to_string(g.lines_of.size()) + " alternatives; " + std::to_string(boxes.shown.size()) + " boxes";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vp::fuzz::app();
-    // One context for the run; each input starts from a document without
-    // objects and without the boxes of the one before (a run resets the
-    // generator's own state and seeds its random generator itself).
+    // One context for the run (a new one costs more than an input). Each
+    // input starts from an empty document, without the boxes of the one
+    // before and with the generator's working state emptied as the program
+    // empties it (a run seeds its random generator itself).
     static vp::test::FilledContext<vp::AidsContext> running;
     static vp::RecordingMessageBoxes& boxes = []() -> vp::RecordingMessageBoxes& {
         running.get().program_dir = vp::fuzz::home();
@@ -42,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return vp::install_recording_message_boxes();
     }();
     vp::AidsContext& p = running.get();
+    p.doc.clear();
     boxes.shown.clear();
-    p.doc.j.clear();
+    vp::gen_reset_run(p);
+    const vp::fuzz::InputScope input_scope("idea_generator_fuzz", [&] { return lasting(p, boxes); });
     std::vector<std::string> parts = vp::fuzz::split_input(data, size, '\x01');
     if (parts.size() < 4) parts.resize(4);
     const std::string& settings = parts[0];
@@ -72,6 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(too_long <= 1);
     // The generator seeded alike gives the same run again.
     check(vp::gen_generate_lines(p, tmpl, s) == lines);
-    vp::gen_reset_run(p);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 
 #include <cstdint>
+#include <string>
 
 #include "fuzz_support.h"
 #include "app/ipc.h"
@@ -27,7 +28,12 @@ vp::DdeServer& server() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vp::fuzz::app();
+    // The server runs for the whole run; each input opens the only
+    // conversation it holds.
     vp::DdeServer& s = server();
+    const vp::fuzz::InputScope input_scope("ipc_frames_fuzz", [&s] {
+        return std::to_string(s.conversations()) + " conversations, " + std::to_string(s.waiting()) + " waiting";
+    });
     QLocalSocket client;
     client.connectToServer(QString::fromStdString(s.socket_path()));
     if (!client.waitForConnected(1000)) std::abort();

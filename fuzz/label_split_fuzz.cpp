@@ -1,23 +1,23 @@
-// Fuzz target: any text taken by the label box of a new object in the
-// running program. The text splits at the ID separator into the object's ID
-// text and its children, which are made, linked from it and laid out; the
-// pieces put together again give the text, and the document that results
-// writes and reads back to the same text.
-#include <QLineEdit>
-
+// Fuzz target: any text pasted into the label box of a new object in the
+// running program, each input on a new document. The text splits at the ID
+// separator into the object's ID text and its children, which are made,
+// linked from it and laid out; the pieces put together again give the
+// text, and the document that results writes and reads back to the same
+// text.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "files/load.h"
 #include "furniture/label_box.h"
 #include "furniture/label_box_rules.h"
 #include "interaction/mark_operations.h"
+#include "platform/clipboard.h"
 #include "formats/codec.h"
 #include "formats/command_ids.h"
 #include "running_program.h"
 #include "store/document.h"
+#include "store/object_defaults.h"
 #include "view/window_readers.h"
 
 namespace {
@@ -33,6 +33,10 @@ std::string joined(const vp::TextboxPieces& pieces, char separator) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Every input starts on a new document of the one running program.
+    vp::fuzz::RunningProgram& r = vp::fuzz::running();
+    r.new_document();
+    const vp::fuzz::InputScope input_scope("label_split_fuzz", [&r] { return r.lasting(); });
     if (size == 0) return 0;
     // The first byte chooses the separator (indexes beyond the six give the
     // semicolon); at most 64 pieces, so that one input stays quick.
@@ -59,16 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     if (strip(text) != rebuilt) std::abort();
 
-    // The box of a new object takes the text as Enter takes it, split at the
-    // program's own separator.
-    vp::fuzz::RunningProgram& r = vp::fuzz::running();
+    // The box of a new object, made as a click of the object tool makes it,
+    // takes the text from the clipboard as Paste takes it, and keeps it as
+    // Enter does, split at the program's own separator.
     vp::Program& p = r.program();
-    vp::doc_open_document(p, "");
     r.paint();
-    vp::mark_create_object_at(p, "Idea", 0, 0, "", 1);
-    vp::LabelBoxWindow* box = vp::textbox_window(p);
-    if (!box) std::abort();
-    box->edit()->setText(vp::to_qstring(text));
+    vp::mark_create_object_at(p, vp::obj_get_defaults(p).label, 0, 0, "", 1);
+    const vp::LabelBoxWindow* box = vp::textbox_window(p);
+    if (!box || !vp::clip_set_text(text)) std::abort();
+    vp::app_send_menu_command(p, vp::mid_paste);
+    if (box->text() != text) std::abort();
     r.paint();
     vp::app_send_menu_command(p, vp::mid_centralize);
     if (vp::textbox_window(p)) std::abort();

@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "sequence/numbering.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const vp::fuzz::InputScope input_scope("outline_numbering_fuzz");
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const size_t line_end = std::min(input.find('\n'), input.size());
     const std::string format(input.substr(0, line_end));
@@ -31,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<int32_t> outermost_first(counters.rbegin(), counters.rend());
         (void)vp::export_format_number(format, outermost_first);
     }
-    // Every counter value a byte pair gives, in each style of the format.
+    // Every counter value a byte pair gives (a counter is at least 1), in
+    // each style of the format.
     for (size_t i = 0; i + 1 < depths.size(); i += 2) {
-        const int32_t n = int32_t(uint8_t(depths[i])) * 256 + uint8_t(depths[i + 1]) - 1000;
+        const int32_t n = int32_t(uint8_t(depths[i])) * 256 + uint8_t(depths[i + 1]) + 1;
         for (const char style : format) (void)vp::export_format_counter(style, n);
         const std::string roman = vp::seq_roman_numeral(n);
         if (n >= 1 && n <= 100 && roman.find_first_not_of("IVXLC") != std::string::npos) std::abort();

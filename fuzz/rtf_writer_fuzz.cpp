@@ -128,6 +128,7 @@ void edit(QTextCursor& c, Input& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vp::fuzz::app();
+    const vp::fuzz::InputScope input_scope("rtf_writer_fuzz");
     Input in(data, size);
     QTextDocument doc;
     QTextCursor c(&doc);

@@ -8,11 +8,7 @@
 // check walks the text from its start as the Spell Check dialog does: every
 // report stands inside the text, its word as written there, and the walk
 // ends at the end of the text within one step per byte.
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -33,36 +29,27 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
-// The folder of the dictionaries: in memory where the system has such a
-// folder, since each input saves the index it builds, and a save waits for
-// the disk.
-const std::string& dictionaries() {
-    static QTemporaryDir dir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/vornpad-fuzz-XXXXXX")
-                                                       : QDir::tempPath() + "/vornpad-fuzz-XXXXXX");
-    static const std::string path = dir.path().toStdString() + "/";
-    return path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vp::fuzz::app();
-    // One context for the run, which only reports go to: the dictionary is
-    // made anew from each input's files, and each input starts without the
-    // boxes of the one before.
+    // One context for the run, which only reports go to (a new one costs
+    // more than an input); each input starts without the boxes of the one
+    // before. The dictionary is made anew from the input's files, which lie
+    // in the program directory and go with the input.
     static vp::test::FilledContext<vp::FilesContext> running;
     static vp::RecordingMessageBoxes& boxes = []() -> vp::RecordingMessageBoxes& {
         running.get().program_dir = vp::fuzz::home();
         return vp::install_recording_message_boxes();
     }();
     boxes.shown.clear();
+    const vp::fuzz::InputScope input_scope("spell_check_fuzz");
     std::vector<std::string> parts = vp::fuzz::split_input(data, size, '\x01');
     parts.resize(5);
-    const std::string& dir = dictionaries();
+    const std::string dir = vp::fuzz::home() + "/";
     const char* names[] = {"root.kba", "spell.txt", "comwords.txt", "custdict.kba"};
     for (size_t i = 0; i < 4; ++i)
         vp::fuzz::write_file(dir + names[i], reinterpret_cast<const uint8_t*>(parts[i].data()), parts[i].size());
-    std::remove((dir + "spell.kba").c_str());
     vp::SpellDictionary dict({dir + "spell.txt", dir + "spell.kba", dir + "root.kba", dir + "comwords.txt",
                               dir + "custdict.kba"},
                              [&] { return int32_t(size % 2); });

@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vp::fuzz::app();
+    const vp::fuzz::InputScope input_scope("wmf_fuzz");
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const std::optional<vp::WmfPicture> picture = vp::WmfPicture::parse(bytes);
     if (!picture) return 0;

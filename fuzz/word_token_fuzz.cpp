@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "util/letters.h"
 #include "util/tokens.h"
 
@@ -21,6 +22,7 @@ void check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const vp::fuzz::InputScope input_scope("word_token_fuzz");
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string_view text = std::string_view(input).substr(0, input.find('\0'));
     std::string_view rest = input;
