@@ -499,6 +499,14 @@ TEST(InstallRecord, AnInstallFromAnotherBuildFolderUpgradesWhatAnEarlierOneWrote
     };
     const QString build = VORNPAD_BINARY_DIR, source = VORNPAD_SOURCE_DIR;
     const QStringList records = install_records();
+    // What this build's install puts into an empty prefix.
+    QStringList fresh;
+    {
+        QTemporaryDir empty;
+        ASSERT_EQ(install_into(empty.path()).status, 0);
+        fresh = entries_under(empty.path());
+        ASSERT_EQ(uninstall_from(empty.path()).status, 0);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what.toStdString());
         QTemporaryDir prefix;
@@ -529,6 +537,13 @@ TEST(InstallRecord, AnInstallFromAnotherBuildFolderUpgradesWhatAnEarlierOneWrote
         }
         EXPECT_EQ(b.output.count("-- Keeping "), qsizetype(c.kept.size())) << b.output.toStdString();
         if (!c.kept.count("share/vornpad/older.vrn")) EXPECT_FALSE(QFileInfo::exists(p + "/share/vornpad/older.vrn"));
+        // Nothing stale: the prefix holds what an install into an empty one
+        // holds, and the files of the user's it kept.
+        QStringList expected = fresh;
+        for (const auto& [rel, why] : c.kept) expected << rel;
+        expected.removeDuplicates();
+        expected.sort();
+        EXPECT_EQ(entries_under(p).join("\n").toStdString(), expected.join("\n").toStdString());
 
         const ToolRun un = uninstall_from(p);
         ASSERT_EQ(un.status, 0) << un.output.toStdString();
