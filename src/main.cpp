@@ -18,8 +18,9 @@ std::vector<std::string> arguments_after_path(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --help and --version answer without a display.
-    if (std::optional<int> done = vp::app_answer_options(arguments_after_path(argc, argv), false, std::cout, std::cerr))
+    // --help, --version and an unknown option answer without a display.
+    if (std::optional<int> done = vp::app_answer_options(arguments_after_path(argc, argv),
+                                                         vp::QtOptions::still_there, std::cout, std::cerr))
         return *done;
     // The desktop registration needs no display either.
     if (std::optional<bool> add = vp::app_desktop_option(arguments_after_path(argc, argv))) {
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
     // The application takes its own options (-platform, -style, ...) out of
     // argv; anything else that looks like an option is refused.
     QApplication app(argc, argv);
-    if (std::optional<int> bad = vp::app_answer_options(arguments_after_path(argc, argv), true, std::cout, std::cerr))
+    if (std::optional<int> bad = vp::app_answer_options(arguments_after_path(argc, argv), vp::QtOptions::taken_out,
+                                                        std::cout, std::cerr))
         return *bad;
     vp::app_watch_event_gaps();
     // The arguments as the system gave them: Qt would read a name that is

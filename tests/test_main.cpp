@@ -1,7 +1,12 @@
 // Shared entry point of every test program: a Qt application on the
-// offscreen platform, and a fresh program directory for the run. Figures are
-// drawn aliased, so that tests can compare the pixels on their edges; the
-// tests of antialiased drawing switch it on for themselves.
+// offscreen platform, a fresh program directory for the run, and a fresh
+// home of the run's own, so that nothing a test does reaches the user's
+// (Qt keeps its file dialog's history in its settings in the home, tools
+// their caches): HOME names an empty temporary folder, the XDG folders of
+// data, settings, caches and state lie below it, and the runtime folder is
+// another empty one. Figures are drawn aliased, so that tests can compare
+// the pixels on their edges; the tests of antialiased drawing switch it on
+// for themselves.
 //
 // The test programs built with VORNPAD_TESTS_UNDER_X run on an X server of
 // their own instead (tests/x_server.h); where Xvfb is not installed or does
@@ -26,6 +31,7 @@
 #ifdef VORNPAD_TESTS_UNDER_X
 #include "x_server.h"
 #endif
+#include "home_of_its_own.h"
 
 int main(int argc, char** argv) {
 #ifdef VORNPAD_TESTS_UNDER_X
@@ -43,8 +49,9 @@ int main(int argc, char** argv) {
 #else
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
-    QTemporaryDir home;
+    QTemporaryDir home, user_home, runtime;
     qputenv("VORNPAD_HOME", home.path().toLocal8Bit());
+    vp::test::use_home_of_its_own(user_home.path(), runtime.path());
     QApplication app(argc, argv);
 #ifdef VORNPAD_TESTS_DRAW
     vp::draw_set_antialiasing(false);

@@ -4,9 +4,12 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "app/program.h"
 #include "app/program_dir.h"
@@ -30,9 +33,37 @@ constexpr const char* usage =
     "Vornpad keeps its settings and own files in $VORNPAD_HOME, or else in\n"
     "~/.local/share/vornpad.\n";
 
+// The options the program answers itself.
+bool is_own_option(std::string_view a) {
+    return a == "--help" || a == "--version" || a == "--register-desktop" || a == "--unregister-desktop";
+}
+
+// The options of Qt's application and of its X11 platform that take the
+// next argument as their value, and those that stand alone; Qt takes each
+// with one dash or two.
+constexpr std::array<std::string_view, 15> qt_options_with_value = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",   "stylesheet",
+    "display",     "geometry",           "title",         "icon",    "name"};
+constexpr std::array<std::string_view, 6> qt_options_alone = {"reverse", "widgetcount", "nograb",
+                                                               "dograb",  "sync",        "testability"};
+constexpr std::array<std::string_view, 3> qt_options_with_equals = {"qmljsdebugger=", "style=", "stylesheet="};
+
+// How many arguments the Qt option a takes up, itself included, or nothing
+// when a is none of Qt's.
+std::optional<int> qt_option_words(std::string_view a) {
+    a.remove_prefix(a.starts_with("--") ? 2 : 1);
+    if (std::find(qt_options_with_value.begin(), qt_options_with_value.end(), a) != qt_options_with_value.end())
+        return 2;
+    if (std::find(qt_options_alone.begin(), qt_options_alone.end(), a) != qt_options_alone.end()) return 1;
+    for (std::string_view prefix : qt_options_with_equals)
+        if (a.starts_with(prefix)) return 1;
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<int> app_answer_options(const std::vector<std::string>& args, bool refuse_unknown, std::ostream& out,
+std::optional<int> app_answer_options(const std::vector<std::string>& args, QtOptions qt, std::ostream& out,
                                       std::ostream& err) {
     for (const std::string& a : args) {
         if (a == "--help") {
@@ -44,12 +75,17 @@ std::optional<int> app_answer_options(const std::vector<std::string>& args, bool
             return 0;
         }
     }
-    if (!refuse_unknown) return std::nullopt;
-    for (const std::string& a : args) {
-        if (a.size() > 1 && a.front() == '-') {
-            err << "vornpad: unknown option '" << a << "'\nTry 'vornpad --help'.\n";
-            return 2;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() < 2 || a.front() != '-' || is_own_option(a)) continue;
+        if (qt == QtOptions::still_there) {
+            if (const std::optional<int> words = qt_option_words(a)) {
+                i += size_t(*words) - 1;
+                continue;
+            }
         }
+        err << "vornpad: unknown option '" << a << "'\nTry 'vornpad --help'.\n";
+        return 2;
     }
     return std::nullopt;
 }
@@ -65,7 +101,8 @@ std::optional<bool> app_desktop_option(const std::vector<std::string>& args) {
 int app_desktop_registration(bool add) {
     ProgramScope scope;
     Program& p = scope.get();
-    p.program_dir = app_resolve_program_dir();
+    // The removal makes nothing: it only takes out what is there.
+    p.program_dir = add ? app_resolve_program_dir() : app_program_dir_path();
     p.shipped_dir = app_shipped_data_dir();
     const std::string program = path_from_qstring(QCoreApplication::applicationFilePath());
     bool ok = false;

@@ -9,13 +9,20 @@
 
 namespace vp {
 
+// Whether Qt's own options (-platform NAME, -style NAME, -reverse, ...) may
+// still be among the arguments: before the application is made they are,
+// and pass with their values; the application takes out those it knows.
+enum class QtOptions { still_there, taken_out };
+
 // Answers the program's own options among args (the arguments after the
 // program's path): "--help" prints the usage to out and "--version" the
-// version, each giving exit status 0. With refuse_unknown, any other
-// argument that starts with '-' is reported on err as an unknown option,
-// giving status 2. Nothing when the program is to start; the other
-// arguments are the document to open.
-std::optional<int> app_answer_options(const std::vector<std::string>& args, bool refuse_unknown, std::ostream& out,
+// version, each giving exit status 0. Any other argument that starts with
+// '-' and is neither an option of the program's nor, while they are still
+// there, one of Qt's is reported on err as an unknown option, giving status
+// 2. So a mistyped option is reported before anything needs a display.
+// Nothing when the program is to start; the other arguments are the
+// document to open.
+std::optional<int> app_answer_options(const std::vector<std::string>& args, QtOptions qt, std::ostream& out,
                                       std::ostream& err);
 
 // Whether args ask to register the program with the user's desktop

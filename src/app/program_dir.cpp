@@ -52,13 +52,16 @@ void app_seed_folder(const std::string& from, const std::string& to, const std::
     }
 }
 
-std::string app_resolve_program_dir() {
+std::string app_program_dir_path() {
     QString dir = qEnvironmentVariable("VORNPAD_HOME");
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/vornpad";
-    dir = QDir::cleanPath(QDir(dir).absolutePath());
-    QDir().mkpath(dir);
-    std::string path = path_from_qstring(dir);
+    return path_from_qstring(QDir::cleanPath(QDir(dir).absolutePath()));
+}
+
+std::string app_resolve_program_dir() {
+    std::string path = app_program_dir_path();
+    QDir().mkpath(path_to_qstring(path));
     // Saves into the folder that a killed run left unfinished.
     remove_stale_save_temporaries(path);
     app_seed_folder(app_shipped_data_dir(), path, {"*.vrn"});

@@ -8,7 +8,11 @@
 
 namespace vp {
 
-// $VORNPAD_HOME when set, else ~/.local/share/vornpad. The folder is created
+// $VORNPAD_HOME when set, else ~/.local/share/vornpad, as a full path
+// ending without a separator; nothing is made or changed.
+std::string app_program_dir_path();
+
+// The program directory of app_program_dir_path. The folder is created
 // when missing, and at every start it gets a copy of each shipped document
 // (*.vrn) it lacks, since the user edits and saves those there. The other
 // shipped files are read where they were installed (file_program_read_path),

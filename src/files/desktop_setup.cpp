@@ -258,8 +258,13 @@ bool file_unregister_desktop(FilesContext& p) {
         menu_out = false;
     }
     // The entry the registration filled in the program folder goes with the
-    // menu's copy of it.
-    if (menu_out) QFile::remove(path_to_qstring(file_program_dir_path(p, desktop_entry_file)));
+    // menu's copy of it, and so does the copy of the entry an earlier
+    // registration filled, which the next one kept as its ".BAK".
+    if (menu_out) {
+        const std::string filled = file_program_dir_path(p, desktop_entry_file);
+        QFile::remove(path_to_qstring(filled));
+        QFile::remove(path_to_qstring(file_bak_name(filled)));
+    }
     bool type_out = run_reported(mime, mime_args, run);
     if (type_out && exists(user_mime_package())) {
         report_not_taken(type_not_taken_format, mime, mime_args, {type, user_mime_package()}, run);

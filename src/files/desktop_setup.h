@@ -77,7 +77,9 @@ bool file_create_program_group(FilesContext& p, int32_t flag, const std::string&
 // True when both steps took; flag 0 does nothing (true).
 bool file_register_file_type(FilesContext& p, int32_t flag);
 // Takes the program's menu entry and the document type out of the user's
-// desktop again. True when both are gone.
+// desktop again; once the entry is out of the menu, the entry the
+// registration filled in the program directory goes too, with the ".BAK"
+// copy a later registration kept of it. True when both are gone.
 bool file_unregister_desktop(FilesContext& p);
 
 }  // namespace vp

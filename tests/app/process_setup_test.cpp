@@ -24,13 +24,22 @@ struct ProgramRun {
     std::string out, err;
 };
 
+// Where the program runs: with the offscreen platform, or in a terminal
+// without any display (no X or Wayland display, no platform named).
+enum class Display { offscreen, none };
+
 // Runs the built program with the arguments, as from a terminal, with a
-// fresh program directory; a program that does not end is stopped.
-ProgramRun run_program(const QStringList& args) {
+// fresh program directory; a program that does not end is stopped. The
+// status is -1 when it ended by a signal.
+ProgramRun run_program(const QStringList& args, Display display = Display::offscreen) {
     QTemporaryDir home, runtime;
     QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (display == Display::offscreen) {
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+    }
     env.insert("VORNPAD_HOME", home.path());
     env.insert("VORNPAD_RUNTIME_DIR", runtime.path());
     proc.setProcessEnvironment(env);
@@ -67,21 +76,63 @@ TEST(Options, VersionPrintsTheReleaseTheAboutWindowShows) {
 }
 
 TEST(Options, AnUnknownOptionIsReportedAndStartsNothing) {
-    for (const char* option : {"--frobnicate", "-x"}) {
-        const ProgramRun bad = run_program({option, "plan.vrn"});
-        EXPECT_EQ(bad.status, 2) << option;
-        EXPECT_EQ(bad.out, "") << option;
-        EXPECT_NE(bad.err.find(std::string("vornpad: unknown option '") + option + "'"), std::string::npos) << bad.err;
+    // Also where no display is at hand: the option is named before the
+    // program asks for one, and the program ends with a status, not a signal.
+    for (Display display : {Display::offscreen, Display::none}) {
+        for (const char* option : {"--frobnicate", "-x", "--some-unknown-option"}) {
+            SCOPED_TRACE(std::string(option) + (display == Display::none ? " without a display" : " offscreen"));
+            const ProgramRun bad = run_program({option, "plan.vrn"}, display);
+            EXPECT_EQ(bad.status, 2);
+            EXPECT_EQ(bad.out, "");
+            EXPECT_EQ(bad.err, std::string("vornpad: unknown option '") + option + "'\nTry 'vornpad --help'.\n");
+        }
     }
+}
+
+TEST(Options, HelpAndVersionNeedNoDisplay) {
+    const ProgramRun help = run_program({"--help"}, Display::none);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: vornpad [OPTION] [FILE.vrn]\n", 0), 0u) << help.out;
+    const ProgramRun version = run_program({"--version"}, Display::none);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("Vornpad ") + VORNPAD_VERSION + "\n");
 }
 
 TEST(Options, DocumentNamesAndQtsOwnOptionsStartTheProgram) {
     std::ostringstream out, err;
-    EXPECT_EQ(app_answer_options({"plan.vrn"}, true, out, err), std::nullopt);
-    EXPECT_EQ(app_answer_options({}, true, out, err), std::nullopt);
-    // Before the application took its options out, they are left alone.
-    EXPECT_EQ(app_answer_options({"-platform", "offscreen", "plan.vrn"}, false, out, err), std::nullopt);
+    for (QtOptions qt : {QtOptions::still_there, QtOptions::taken_out}) {
+        EXPECT_EQ(app_answer_options({"plan.vrn"}, qt, out, err), std::nullopt);
+        EXPECT_EQ(app_answer_options({}, qt, out, err), std::nullopt);
+        EXPECT_EQ(app_answer_options({"-", "plan.vrn"}, qt, out, err), std::nullopt);
+    }
+    // Before the application took its options out, they are left alone,
+    // with their values, written with one dash or two.
+    EXPECT_EQ(app_answer_options({"-platform", "offscreen", "--style", "fusion", "-reverse", "-stylesheet=my.qss",
+                                  "-qwindowtitle", "-x", "plan.vrn"},
+                                 QtOptions::still_there, out, err),
+              std::nullopt);
     EXPECT_EQ(out.str() + err.str(), "");
+}
+
+TEST(Options, AnOptionQtDoesNotKnowIsRefusedBeforeAndAfterTheApplicationTookItsOwn) {
+    struct Case {
+        std::vector<std::string> args;
+        QtOptions qt;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {{"-platform", "offscreen", "--frobnicate"}, QtOptions::still_there, "--frobnicate"},
+        {{"--register-desktop", "-x"}, QtOptions::still_there, "-x"},
+        {{"-stylesheet", "a.qss", "-styles"}, QtOptions::still_there, "-styles"},
+        // Once the application took its options out, none of them is left.
+        {{"-platform"}, QtOptions::taken_out, "-platform"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(app_answer_options(c.args, c.qt, out, err), 2) << c.named;
+        EXPECT_EQ(err.str(), "vornpad: unknown option '" + c.named + "'\nTry 'vornpad --help'.\n");
+        EXPECT_EQ(out.str(), "");
+    }
 }
 
 TEST(ProcessSetupDeathTest, AWriteBeyondTheFileSizeLimitFailsWithAnErrorInsteadOfEndingTheProgram) {

@@ -120,14 +120,18 @@ TEST_F(DesktopSetupTest, TheFileTypeIsInstalledAndOpenedByTheProgram) {
                                                "query\ndefault\ntext/x-vornpad\n--\n");
     EXPECT_EQ(read_bytes(mime_package()), read_bytes(prog().shipped_dir + "/vornpad-mime.xml"));
     EXPECT_TRUE(boxes().shown.empty());
-    // Taken out again.
+    // Taken out again, after a second registration that kept the first
+    // one's entry as its ".BAK": nothing of either stays.
     add_tool("xdg-desktop-menu", 0, menu_does_its_work);
     ASSERT_TRUE(file_create_program_group(prog(), 1, "/opt/vornpad/bin/vornpad"));
+    ASSERT_TRUE(file_create_program_group(prog(), 1, "/opt/vornpad/bin/vornpad"));
+    ASSERT_TRUE(QFile::exists(to_qstring(path("org.vornpad.Vornpad.BAK"))));
     QFile::remove(to_qstring(log("xdg-mime")));
     QFile::remove(to_qstring(log("xdg-desktop-menu")));
     EXPECT_TRUE(file_unregister_desktop(prog()));
     EXPECT_FALSE(QFile::exists(to_qstring(menu_entry())));
     EXPECT_FALSE(QFile::exists(to_qstring(path("org.vornpad.Vornpad.desktop"))));
+    EXPECT_FALSE(QFile::exists(to_qstring(path("org.vornpad.Vornpad.BAK"))));
     EXPECT_FALSE(QFile::exists(to_qstring(mime_package())));
     EXPECT_TRUE(boxes().shown.empty());
     EXPECT_EQ(read_bytes(log("xdg-mime")),

@@ -6,15 +6,16 @@
 // it misses and reports a registration the desktop's tools did not make,
 // that building the program's target leaves everything the install takes,
 // that the install keeps the user's files it finds in its way and upgrades
-// the shipped ones nobody changed, and that the uninstall takes back each
-// install whole, whatever other installs (these tests' own) came between,
+// the shipped ones nobody changed (also those an install from another build
+// folder wrote, which it finds recorded in the prefix), and that the
+// uninstall takes back each install whole, with the program's desktop
+// registration, whatever other installs (these tests' own) came between,
 // and removes nothing else.
 //
 // Every install of these tests goes into a temporary folder, and each test
-// takes its install back, so that the build folder's records of installs
+// takes its install back, so that the build folder's notes of installs
 // (installs/) are left as they were.
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -29,6 +30,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "file_contents.h"
 
 namespace {
 
@@ -65,23 +68,19 @@ ToolRun install_into(const QString& prefix) {
 }
 
 // Takes back the install into prefix alone, with the script the build's
-// "uninstall" target runs for every recorded install.
-ToolRun uninstall_from(const QString& prefix) {
-    return run(VORNPAD_CMAKE, {"-DRECORDS=" + QString(VORNPAD_BINARY_DIR) + "/installs", "-DPREFIX=" + prefix, "-P",
-                               QString(VORNPAD_SOURCE_DIR) + "/cmake/uninstall.cmake"});
+// "uninstall" target runs for each prefix it installed into, as the user of
+// env.
+ToolRun uninstall_from(const QString& prefix,
+                       const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    return run(VORNPAD_CMAKE,
+               {"-DRECORDS=" + QString(VORNPAD_BINARY_DIR) + "/installs", "-DPREFIX=" + prefix, "-P",
+                QString(VORNPAD_SOURCE_DIR) + "/cmake/uninstall.cmake"},
+               env);
 }
 
-// Every file and folder below dir, as paths relative to it, sorted.
-QStringList entries_under(const QString& dir) {
-    QStringList out;
-    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) out << QDir(dir).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
+using vp::test::entries_under;
 
-// The records of installs the build folder holds.
+// The notes of installs the build folder holds.
 QStringList install_records() { return entries_under(QString(VORNPAD_BINARY_DIR) + "/installs"); }
 
 void write_file(const QString& name, const QByteArray& bytes) {
@@ -350,7 +349,8 @@ TEST(InstallRecord, TheUninstallTakesBackTheInstallAndKeepsWhatTheUserMadeOrChan
     EXPECT_EQ(install_records(), records);
     const ToolRun again = uninstall_from(p);
     EXPECT_EQ(again.status, 0) << again.output.toStdString();
-    EXPECT_TRUE(again.output.contains("Nothing was installed from this build into " + p)) << again.output.toStdString();
+    EXPECT_TRUE(again.output.contains("Nothing is recorded as installed in " + p + ": nothing to remove."))
+        << again.output.toStdString();
 }
 
 std::string read_file(const QString& name) {
@@ -378,20 +378,26 @@ TEST(InstallRecord, TheUninstallTakesItsDocumentTypeOutOfTheDatabaseBuiltFromIt)
 }
 
 
-// Records, with the install's own functions, an earlier install into prefix
-// of an older version whose shipped data held files (names below
-// share/vornpad, with their bytes).
-ToolRun install_earlier_version(const QString& prefix, const std::map<QString, QByteArray>& files) {
+// Installs into prefix, with the install's own functions, an older version
+// built in the folder build, whose install wrote files (paths below the
+// prefix, with their bytes; those in bin/ as programs).
+ToolRun install_earlier_version(const QString& prefix, const std::map<QString, QByteArray>& files,
+                                const QString& build = VORNPAD_BINARY_DIR) {
     QTemporaryDir older;
+    QStringList folders;
+    for (const auto& [rel, bytes] : files) folders << QFileInfo(rel).path();
     QString script = "include(\"" + QString(VORNPAD_SOURCE_DIR) + "/cmake/install_record.cmake\")\n"
-                     "vornpad_install_begin(share/vornpad)\n";
-    for (const auto& [name, bytes] : files) {
-        write_file(older.path() + "/" + name, bytes);
-        script += "vornpad_install_file(share/vornpad FILE \"" + older.path() + "/" + name + "\" " + name + ")\n";
+                     "vornpad_install_begin(\"" + folders.join(';') + "\")\n";
+    for (const auto& [rel, bytes] : files) {
+        const QString source = older.path() + "/" + rel;
+        QDir().mkpath(QFileInfo(source).path());
+        write_file(source, bytes);
+        const QString type = rel.startsWith("bin/") ? "EXECUTABLE" : "FILE";
+        script += "vornpad_install_file(\"" + QFileInfo(rel).path() + "\" " + type + " \"" + source + "\" " +
+                  QFileInfo(rel).fileName() + ")\n";
     }
     script += "vornpad_install_end()\n";
     write_file(older.path() + "/install.cmake", script.toUtf8());
-    const QString build = VORNPAD_BINARY_DIR;
     return run(VORNPAD_CMAKE, {"-DCMAKE_INSTALL_PREFIX=" + prefix, "-DVORNPAD_INSTALL_RECORDS=" + build + "/installs",
                                "-DVORNPAD_PACKAGE_STAGING=" + build + "/_CPack_Packages", "-P",
                                older.path() + "/install.cmake"});
@@ -405,8 +411,8 @@ TEST(InstallRecord, TheInstallKeepsTheUsersFilesAndUpgradesTheShippedOnesNobodyC
     const QStringList records = install_records();
     ASSERT_TRUE(QDir(data).mkpath("."));
     // An older version installed two documents; the user then edited one.
-    const ToolRun older = install_earlier_version(p, {{"ideas.vrn", "ideas of an older version"},
-                                                      {"link.vrn", "links of an older version"}});
+    const ToolRun older = install_earlier_version(p, {{"share/vornpad/ideas.vrn", "ideas of an older version"},
+                                                      {"share/vornpad/link.vrn", "links of an older version"}});
     ASSERT_EQ(older.status, 0) << older.output.toStdString();
     write_file(data + "/link.vrn", "links the user edited");
     // Documents of the user's that no install wrote: one edited, and one
@@ -427,7 +433,7 @@ TEST(InstallRecord, TheInstallKeepsTheUsersFilesAndUpgradesTheShippedOnesNobodyC
         {"ideas.vrn", "", "", "<missing>"},
         {"link.vrn", "links the user edited", "it was changed after the earlier install", "links the user edited"},
         {"index.vrn", "the user's own index",
-         "it differs from the file the install would write there, and no install recorded in this build wrote it",
+         "it differs from the file the install would write there, and no recorded install wrote it",
          "the user's own index"},
         {"plot.vrn", "the user's plot", "it is a symbolic link, which the install does not write through",
          "the user's plot"},
@@ -464,6 +470,138 @@ TEST(InstallRecord, AnInstallMadeTwiceIsTakenBackWhole) {
     const ToolRun un = uninstall_from(prefix.path());
     ASSERT_EQ(un.status, 0) << un.output.toStdString();
     EXPECT_EQ(entries_under(prefix.path()), QStringList());
+}
+
+TEST(InstallRecord, AnInstallFromAnotherBuildFolderUpgradesWhatAnEarlierOneWroteAndItsUninstallTakesItAllBack) {
+    // Build A, the build folder of an older version, installed into the
+    // prefix and was removed since: the prefix's record says what A wrote.
+    const std::map<QString, QByteArray> written_by_a = {
+        {"bin/vornpad", "#!/bin/sh\necho the program of build A\n"},
+        {"share/vornpad/index.vrn", "the index of build A"},
+        {"share/vornpad/older.vrn", "a document only build A shipped"},
+        {"share/vornpad/older/notes.txt", "in a folder only build A had"},
+        {"share/applications/" + app_id + ".desktop", "[Desktop Entry]\nExec=the program of build A\n"},
+    };
+    struct Case {
+        QString what;
+        std::map<QString, QByteArray> users;  // what the user wrote or changed after A's install
+        std::map<QString, QString> kept;      // the files this build's install keeps, and why
+        QStringList left;                     // what stays in the prefix after the uninstall
+    };
+    const std::vector<Case> cases = {
+        {"nobody changed anything", {}, {}, {}},
+        {"the user's own file at an install path, and a document of A the user edited",
+         {{"share/vornpad/ideas.vrn", "the user's own ideas"}, {"share/vornpad/older.vrn", "edited by the user"}},
+         {{"share/vornpad/ideas.vrn",
+           "it differs from the file the install would write there, and no recorded install wrote it"},
+          {"share/vornpad/older.vrn", "it was changed after the earlier install"}},
+         {"share", "share/vornpad", "share/vornpad/ideas.vrn", "share/vornpad/older.vrn"}},
+    };
+    const QString build = VORNPAD_BINARY_DIR, source = VORNPAD_SOURCE_DIR;
+    const QStringList records = install_records();
+    // What this build's install puts into an empty prefix.
+    QStringList fresh;
+    {
+        QTemporaryDir empty;
+        ASSERT_EQ(install_into(empty.path()).status, 0);
+        fresh = entries_under(empty.path());
+        ASSERT_EQ(uninstall_from(empty.path()).status, 0);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        QTemporaryDir prefix;
+        const QString p = prefix.path();
+        {
+            QTemporaryDir build_a;
+            const ToolRun a = install_earlier_version(p, written_by_a, build_a.path());
+            ASSERT_EQ(a.status, 0) << a.output.toStdString();
+        }
+        for (const auto& [rel, bytes] : c.users) write_file(p + "/" + rel, bytes);
+
+        const ToolRun b = install_into(p);
+        ASSERT_EQ(b.status, 0) << b.output.toStdString();
+        // This build's program and files took the place of A's.
+        EXPECT_TRUE(read_file(p + "/bin/vornpad") == read_file(build + "/vornpad")) << "not this build's program";
+        EXPECT_TRUE(QFileInfo(p + "/bin/vornpad").isExecutable());
+        EXPECT_EQ(read_file(p + "/share/vornpad/index.vrn"), read_file(source + "/data/index.vrn"));
+        EXPECT_EQ(read_file(p + "/share/applications/" + app_id + ".desktop"),
+                  read_file(build + "/desktop/" + app_id + ".desktop"));
+        // What only A shipped is gone, unless the user changed it.
+        EXPECT_FALSE(QFileInfo::exists(p + "/share/vornpad/older"));
+        EXPECT_TRUE(b.output.contains("-- Removing " + p + "/share/vornpad/older/notes.txt: an earlier install "
+                                      "wrote it, and this one does not\n"))
+            << b.output.toStdString();
+        for (const auto& [rel, why] : c.kept) {
+            EXPECT_TRUE(b.output.contains("-- Keeping " + p + "/" + rel + ": " + why + "\n")) << b.output.toStdString();
+            EXPECT_EQ(read_file(p + "/" + rel), c.users.at(rel).toStdString());
+        }
+        EXPECT_EQ(b.output.count("-- Keeping "), qsizetype(c.kept.size())) << b.output.toStdString();
+        if (!c.kept.count("share/vornpad/older.vrn")) EXPECT_FALSE(QFileInfo::exists(p + "/share/vornpad/older.vrn"));
+        // Nothing stale: the prefix holds what an install into an empty one
+        // holds, and the files of the user's it kept.
+        QStringList expected = fresh;
+        for (const auto& [rel, why] : c.kept) expected << rel;
+        expected.removeDuplicates();
+        expected.sort();
+        EXPECT_EQ(entries_under(p).join("\n").toStdString(), expected.join("\n").toStdString());
+
+        const ToolRun un = uninstall_from(p);
+        ASSERT_EQ(un.status, 0) << un.output.toStdString();
+        EXPECT_EQ(entries_under(p).join("\n").toStdString(), c.left.join("\n").toStdString()) << un.output.toStdString();
+        for (const auto& [rel, why] : c.kept) EXPECT_EQ(read_file(p + "/" + rel), c.users.at(rel).toStdString());
+    }
+    EXPECT_EQ(install_records(), records);
+}
+
+TEST(InstallRecord, TheUninstallTakesBackTheDesktopRegistrationOfTheProgramItRemoves) {
+    if (QStandardPaths::findExecutable("xdg-mime").isEmpty() ||
+        QStandardPaths::findExecutable("xdg-desktop-menu").isEmpty())
+        GTEST_SKIP() << "xdg-utils is not installed";
+    if (QStandardPaths::findExecutable("update-mime-database").isEmpty())
+        GTEST_SKIP() << "update-mime-database is not installed";
+    // A user installs into ~/.local, registers the program with the desktop
+    // twice (the second registration replaces the first one's entry) and
+    // uninstalls without taking the registration out first.
+    QTemporaryDir home_dir;
+    const QString home = home_dir.path(), prefix = home + "/.local";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "VORNPAD_HOME",
+                             "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
+        env.remove(name);
+    env.insert("HOME", home);
+    const ToolRun inst = install_into(prefix);
+    ASSERT_EQ(inst.status, 0) << inst.output.toStdString();
+    for (int i = 0; i < 2; ++i) {
+        const ToolRun reg = run(prefix + "/bin/vornpad", {"--register-desktop"}, env);
+        ASSERT_EQ(reg.status, 0) << reg.output.toStdString();
+    }
+    ASSERT_TRUE(QString::fromStdString(read_file(prefix + "/share/applications/" + app_id + ".desktop"))
+                    .contains("\nExec=\"" + prefix + "/bin/vornpad\" %f\n"));
+
+    const ToolRun un = uninstall_from(prefix, env);
+    ASSERT_EQ(un.status, 0) << un.output.toStdString();
+    EXPECT_TRUE(un.output.contains("-- Taking " + prefix + "/bin/vornpad out of the desktop of " + prefix + "/share"))
+        << un.output.toStdString();
+    EXPECT_FALSE(un.output.contains("Keeping")) << un.output.toStdString();
+    // Nothing of the program's is left in the home: nothing is named after
+    // it, and nothing mentions it but the desktop's lists of the programs
+    // that open each type, which xdg-mime has no way to take an entry out
+    // of. What stays is what xdg-utils keep for every program: those lists,
+    // the database of document types, the menu's merge file, and the
+    // folders they made.
+    static const QRegularExpression xdg_utils_keep(
+        R"re(^(\.config|\.config/mimeapps\.list|\.config/menus(/.*)?|\.gnome|\.gnome/apps|\.local|\.local/share|)re"
+        R"re(\.local/share/applications(/mimeinfo\.cache|/defaults\.list)?|\.local/share/mime(/.*)?)$)re");
+    const QStringList lists_of_defaults = {".config/mimeapps.list", ".local/share/applications/defaults.list"};
+    const QStringList left = entries_under(home);
+    for (const QString& entry : left) {
+        EXPECT_FALSE(entry.contains("vornpad", Qt::CaseInsensitive)) << entry.toStdString();
+        EXPECT_TRUE(xdg_utils_keep.match(entry).hasMatch()) << entry.toStdString();
+        if (QFileInfo(home + "/" + entry).isFile() && !lists_of_defaults.contains(entry))
+            EXPECT_FALSE(QString::fromStdString(read_file(home + "/" + entry)).contains("vornpad", Qt::CaseInsensitive))
+                << entry.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(prefix + "/bin")) << left.join("\n").toStdString();
 }
 
 TEST(InstallRecord, TheInstallTestsBetweenAnInstallAndItsUninstallLeaveItWhole) {

@@ -126,6 +126,8 @@ TEST(Choosers, TheChooserNamesTheFilesItLeavesOutOfAFoldersList) {
     open.directory = from_qstring(top.path()) + "/from elsewhere";
     EXPECT_FALSE(QtChoosers().choose_file(open));
     EXPECT_EQ(seen, (std::vector<int>{1, 0, 1}));
+    // Qt cannot name the file to remove it with its folder.
+    ::unlink(native.c_str());
 }
 
 // F1 in a chooser opens the page of what it chooses: the file chooser's and
