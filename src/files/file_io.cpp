@@ -55,9 +55,27 @@ constexpr std::string_view sample_file_name = "sample.txt";
 
 }  // namespace
 
+namespace {
+
+// Reads the file's blocks into out without their carriage returns, asking
+// go_on after each; false when it stopped the read. Raises FactError.
+bool read_text_blocks(const std::string& path, std::string& out, uint64_t most,
+                      const std::function<bool(uint64_t)>& go_on) {
+    uint64_t read = 0;
+    return facts_detail::for_each_file_block_while(path, [&](const char* data, size_t n) {
+        read += n;
+        const size_t at = out.size();
+        out.append(data, n);
+        out.erase(std::remove(out.begin() + std::ptrdiff_t(at), out.end(), '\r'), out.end());
+        return !go_on || go_on(read);
+    }, most);
+}
+
+}  // namespace
+
 std::string file_read_whole(const std::string& name, uint64_t most) {
-    std::string out = read_whole_file(file_normalize_name(name), most);
-    out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+    std::string out;
+    read_text_blocks(file_normalize_name(name), out, most, {});
     return out;
 }
 
@@ -65,6 +83,23 @@ std::optional<std::string> file_read_text_file(const std::string& name, uint64_t
     if (name.ends_with("untitled.txt")) return std::string();
     try {
         return file_read_whole(name, most);
+    } catch (const FactError& e) {
+        dlgs_file_error("Loading %s", name, e);
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> file_read_text_file(const std::string& name,
+                                               const std::function<bool(uint64_t, uint64_t)>& go_on) {
+    if (name.ends_with("untitled.txt")) return std::string();
+    const std::string path = file_normalize_name(name);
+    try {
+        const auto size = uint64_t(std::max<qint64>(QFileInfo(path_to_qstring(path)).size(), 0));
+        std::string out;
+        out.reserve(size_t(size));
+        if (!read_text_blocks(path, out, no_size_limit, [&](uint64_t read) { return go_on(read, size); }))
+            return std::nullopt;
+        return out;
     } catch (const FactError& e) {
         dlgs_file_error("Loading %s", name, e);
         return std::nullopt;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ std::string file_read_whole(const std::string& name, uint64_t most = no_size_lim
 // The same, except that a name ending in "untitled.txt" reads as empty. A
 // failure is reported as "Loading %s"; nothing then.
 std::optional<std::string> file_read_text_file(const std::string& name, uint64_t most = no_size_limit);
+// The same read a block at a time (a megabyte at most), asking go_on after
+// each with the bytes read so far and the file's size, so that the program
+// can answer meanwhile; go_on answering false stops the read, without a
+// message, and gives nothing too.
+std::optional<std::string> file_read_text_file(const std::string& name,
+                                               const std::function<bool(uint64_t read, uint64_t size)>& go_on);
 
 // The name of the ".BAK" copy of name: its extension (from the last '.' of
 // its file part) replaced by ".BAK", or ".BAK" appended.

@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace vp {
 namespace {
@@ -108,6 +110,15 @@ bool text_is_utf8(std::string_view bytes) {
     if (bytes.starts_with(utf8_bom)) return true;
     bool high = false;
     for (size_t i = 0; i < bytes.size();) {
+        // Eight ASCII bytes at a time: a long text is mostly ASCII.
+        uint64_t eight = 0;
+        if (bytes.size() - i >= sizeof eight) {
+            std::memcpy(&eight, bytes.data() + i, sizeof eight);
+            if (!(eight & 0x8080808080808080u)) {
+                i += sizeof eight;
+                continue;
+            }
+        }
         const Utf8Char c = utf8_char_at(bytes, i);
         // A byte alone above 127 is no UTF-8.
         if (c.ch >= 0x80 && c.size == 1) return false;

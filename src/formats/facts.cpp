@@ -191,10 +191,15 @@ void read_string(Cursor& c, std::string& out) {
     }
     out.clear();
     const char* run = c.p;
+    // The first quote from c.p on, looked for again only once an escaped
+    // quote has been passed: a long text of many escapes (line breaks) is
+    // searched once, not once for every escape.
+    const auto next_quote = [&c] { return static_cast<const char*>(std::memchr(c.p, '"', size_t(c.end - c.p))); };
+    const char* quote = next_quote();
     for (;;) {
         // The text runs to the closing quote or to the first backslash
         // before it; both are found a block at a time.
-        const char* quote = static_cast<const char*>(std::memchr(c.p, '"', size_t(c.end - c.p)));
+        if (quote && quote < c.p) quote = next_quote();
         const char* stop = quote ? quote : c.end;
         const char* slash = static_cast<const char*>(std::memchr(c.p, '\\', size_t(stop - c.p)));
         if (!slash) {
@@ -367,6 +372,14 @@ int open_regular_file(const std::string& path) {
 
 void for_each_file_block(const std::string& path, const std::function<void(const char*, size_t)>& f,
                          uint64_t most) {
+    for_each_file_block_while(path, [&f](const char* data, size_t n) {
+        f(data, n);
+        return true;
+    }, most);
+}
+
+bool for_each_file_block_while(const std::string& path, const std::function<bool(const char*, size_t)>& f,
+                               uint64_t most) {
     const int fd = open_regular_file(path);
     struct Closer {
         int fd;
@@ -390,8 +403,9 @@ void for_each_file_block(const std::string& path, const std::function<void(const
         if (n == 0) break;
         read += uint64_t(n);
         if (read > most) throw FactError(file_err_too_large).beyond(most);
-        f(buf.get(), size_t(n));
+        if (!f(buf.get(), size_t(n))) return false;
     }
+    return true;
 }
 
 }  // namespace facts_detail

@@ -247,6 +247,10 @@ int open_regular_file(const std::string& path);
 // grows while it is read) once the blocks reach the limit.
 void for_each_file_block(const std::string& path, const std::function<void(const char*, size_t)>& f,
                          uint64_t most = no_size_limit);
+// The same, stopping after a block for which f answers false; answers
+// whether every block was fed.
+bool for_each_file_block_while(const std::string& path, const std::function<bool(const char*, size_t)>& f,
+                               uint64_t most = no_size_limit);
 
 // The first line feed or carriage return in [p, end), or end: one pass
 // over the bytes, sixteen at a time where the processor allows.

@@ -20,6 +20,7 @@
 #include "objects/object_cache.h"
 #include "platform/clipboard.h"
 #include "platform/cp1252_input.h"
+#include "platform/draw_context.h"
 #include "formats/codec.h"
 #include "platform/user_events.h"
 #include "platform/window_help.h"
@@ -55,7 +56,7 @@ QFont label_font(FurnitureContext& p, int32_t kind) {
 }
 
 int32_t text_width(const QFont& font, const std::string& text) {
-    return QFontMetrics(font).horizontalAdvance(to_qstring(text));
+    return text_line_width(QFontMetrics(font), to_qstring(text));
 }
 
 // The view's client area, where its device points lie.

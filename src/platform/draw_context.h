@@ -58,6 +58,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -157,6 +158,11 @@ struct FontDesc {
 // The font of a description at a device height in pixels (the character
 // height for a negative logical height).
 QFont qt_font(const FontDesc& desc, int device_height);
+
+// The width in pixels of a line of text as the painter lays it out; a line
+// far longer than a view shows (a label of megabytes) by the advances of its
+// characters, without laying it out.
+int text_line_width(const QFontMetrics& metrics, const QString& text);
 
 enum class BackgroundMode : int32_t { transparent = 1, opaque = 2 };
 

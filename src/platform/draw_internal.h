@@ -3,6 +3,7 @@
 // for its users.
 #pragma once
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +21,22 @@
 #include "platform/draw_context.h"
 
 namespace vp {
+
+// Text of more characters than a view shows on a line (a label of
+// megabytes) is measured by the advances of its characters, without being
+// laid out, and only what can reach the device is laid out and drawn.
+inline constexpr qsizetype long_text_chars = 16384;
+// The width in pixels of a long line, by its characters' advances.
+int long_line_width(const QFontMetricsF& metrics, const QString& text);
+// Draws the stretch of a long line of text that can reach the painter's
+// device (its clip), the line's box's top left corner at (x, y), each
+// character placed by the advances of those before it.
+void draw_long_line(QPainter& painter, const QString& text, double x, double y);
+// The beginning of a long text wrapped at the width of rect from its top
+// that holds every line down to the bottom of what the painter's device
+// shows (lines below it need no layout); the whole text when it is no such
+// text or no shorter beginning surely holds those lines.
+QString long_text_reaching(QPainter& painter, const QString& text, const QRect& rect, int flags);
 
 // The magnitude of a device or logical size, kept within range.
 inline int magnitude(int32_t v) { return v < 0 ? (v == INT32_MIN ? INT32_MAX : -v) : v; }

@@ -198,7 +198,7 @@ void DrawContext::measure_kept(FontWidths& fw, size_t first) {
     // The lines are neither added nor removed while they are measured: each
     // thread writes the widths of its own lines.
     const auto measure = [&lines = fw.lines](const QFontMetrics& metrics, size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) lines[i].width = metrics.horizontalAdvance(to_qstring(lines[i].text()));
+        for (size_t i = from; i < to; ++i) lines[i].width = text_line_width(metrics, to_qstring(lines[i].text()));
     };
     const size_t threads = std::clamp<size_t>(count / lines_per_thread, 1, size_t(threads_measuring.load()));
     const size_t per = (count + threads - 1) / threads;
@@ -240,7 +240,7 @@ DrawContext::KeptLine& DrawContext::kept_text(std::string_view text) {
     if (i == KeptLines<KeptText>::npos) {
         // The fonts stay (callers may hold them); their texts go.
         if (widths_count_ >= widths_kept) drop_kept_lines();
-        const int width = QFontMetrics(fw.font, device_).horizontalAdvance(to_qstring(text));
+        const int width = text_line_width(QFontMetrics(fw.font, device_), to_qstring(text));
         i = fw.lines.add(text, h);
         fw.lines[i].width = width;
         ++widths_count_;
@@ -271,6 +271,11 @@ DrawContext::KeptText& DrawContext::drawn_text(std::string_view text, const QStr
 }
 
 int DrawContext::device_text_width(std::string_view text) { return kept_text(text).width; }
+
+int text_line_width(const QFontMetrics& metrics, const QString& text) {
+    if (text.size() > long_text_chars) return long_line_width(QFontMetricsF(metrics), text);
+    return metrics.horizontalAdvance(text);
+}
 
 void TextWidthRange::narrow(const TextWidthRange& o) {
     if (!o.known) return;

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "formats/codec.h"
 #include "platform/draw_internal.h"
@@ -134,10 +136,12 @@ bool clip_matters(const QRect& clip, const QRect& box, int ascent, const QRect& 
 }
 
 // Whether clipping the kept line of text aligned in rect can change a
-// pixel; measures the text's ink once and keeps it with the text.
+// pixel; measures the text's ink once and keeps it with the text. A long
+// line is clipped without its ink measured.
 template <class Kept, class Widths>
 bool line_clip_matters(const QRect& clip, const QRect& rect, int flags, Kept& kept, const Widths& fw,
                        QPaintDevice* device) {
+    if (kept.text.size() > long_text_chars) return true;
     if (!kept.ink) kept.ink = QFontMetrics(fw.font, device).boundingRect(kept.text);
     return clip_matters(clip, line_box(rect, flags, kept.width, fw.height), fw.ascent, *kept.ink);
 }
@@ -204,7 +208,7 @@ void DrawContext::draw_placed_text(const PlacedText& t) {
         if (clip) painter_->setClipRect(*t.clip, Qt::IntersectClip);
         if (turned) painter_->setTransform(turn_of(t), true);
         if (kept_line(t)) draw_kept_line(drawn_text(t.source, &t.text), t.rect, t.flags);
-        else painter_->drawText(t.rect, t.flags, t.text);
+        else painter_->drawText(t.rect, t.flags, long_text_reaching(*painter_, t.text, t.rect, t.flags));
         if (clip || turned) painter_->restore();
     };
     if (!paper_ && !draw_grounds_only()) return draw();
@@ -265,6 +269,17 @@ bool DrawContext::line_off_device(int width, const QRect& rect, int flags) {
 // and descent) when centred vertically or aligned at the bottom. The glyphs
 // then go through the same drawing as the painter's own.
 void DrawContext::draw_kept_line(KeptText& kept, const QRect& rect, int flags) {
+    if (kept.text.size() > long_text_chars) {
+        const QFontMetricsF metrics(painter_->font(), device_);
+        const double height = metrics.ascent() + metrics.descent();
+        double x = rect.x(), y = rect.y();
+        if (flags & Qt::AlignRight) x += rect.width() - kept.width;
+        else if (flags & Qt::AlignHCenter) x += (rect.width() - kept.width) / 2.0;
+        if (flags & Qt::AlignBottom) y += rect.height() - height;
+        else if (flags & Qt::AlignVCenter) y += (rect.height() - height) / 2;
+        draw_long_line(*painter_, kept.text, x, y);
+        return;
+    }
     // Underlines and strike-outs are drawn by the painter's own layout.
     if (font_.underline || font_.strike_out || kept.text.isEmpty()) {
         painter_->drawText(rect, flags, kept.text);
@@ -309,6 +324,79 @@ void DrawContext::draw_kept_line(KeptText& kept, const QRect& rect, int flags) {
     if (flags & Qt::AlignBottom) y += rect.height() - height;
     else if (flags & Qt::AlignVCenter) y += (rect.height() - height) / 2;
     line.draw(painter_, QPointF(x, y));
+}
+
+namespace {
+
+// The advances of a font's characters in pixels, each asked of the font
+// once: the characters of the program's text lie below this table's end.
+class CharAdvances {
+public:
+    explicit CharAdvances(const QFontMetricsF& metrics) : metrics_(metrics) {}
+    double operator()(QChar c) {
+        const char16_t u = c.unicode();
+        if (u >= table_.size()) return metrics_.horizontalAdvance(c);
+        if (table_[u] < 0) table_[u] = metrics_.horizontalAdvance(c);
+        return table_[u];
+    }
+
+private:
+    QFontMetricsF metrics_;
+    std::vector<double> table_ = std::vector<double>(0x2200, -1.0);
+};
+
+// The device's area in the painter's coordinates, within its clip.
+QRectF seen_area(QPainter& painter) {
+    const QPaintDevice* d = painter.device();
+    QRectF seen = painter.worldTransform().inverted().mapRect(QRectF(0, 0, d->width(), d->height()));
+    if (painter.hasClipping()) seen &= painter.clipBoundingRect();
+    return seen;
+}
+
+}  // namespace
+
+int long_line_width(const QFontMetricsF& metrics, const QString& text) {
+    CharAdvances advance(metrics);
+    double width = 0;
+    for (const QChar c : text) width += advance(c);
+    return int(std::lround(width));
+}
+
+void draw_long_line(QPainter& painter, const QString& text, double x, double y) {
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    CharAdvances advance(metrics);
+    // A margin of a few line heights for the ink beyond a character's advance.
+    const QRectF seen = seen_area(painter);
+    const double margin = 4 * (metrics.ascent() + metrics.descent());
+    qsizetype from = 0;
+    double at = x;
+    while (from < text.size() && at + advance(text[from]) < seen.left() - margin) at += advance(text[from++]);
+    qsizetype to = from;
+    for (double end = at; to < text.size() && end <= seen.right() + margin;) end += advance(text[to++]);
+    if (to > from) painter.drawText(QPointF(at, y + metrics.ascent()), text.mid(from, to - from));
+}
+
+QString long_text_reaching(QPainter& painter, const QString& text, const QRect& rect, int flags) {
+    if (text.size() <= long_text_chars || !(flags & Qt::TextWordWrap) || !(flags & Qt::AlignTop)) return text;
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    CharAdvances advance(metrics);
+    // A line holds no more characters than its width holds of the
+    // narrowest, save a word longer than the width and the blanks after it.
+    double narrowest = std::numeric_limits<double>::infinity();
+    qsizetype word = 0, blanks = 0, longest_word = 0, most_blanks = 0;
+    for (const QChar c : text) {
+        narrowest = std::min(narrowest, advance(c));
+        const bool blank = c.isSpace();
+        word = blank ? 0 : word + 1;
+        blanks = blank ? blanks + 1 : 0;
+        longest_word = std::max(longest_word, word);
+        most_blanks = std::max(most_blanks, blanks);
+    }
+    if (!(narrowest > 0)) return text;
+    const double lines = std::max(0.0, seen_area(painter).bottom() - rect.top()) / (metrics.ascent() + metrics.descent()) + 2;
+    const double per_line = std::max(rect.width() / narrowest, double(longest_word)) + double(most_blanks) + 2;
+    const double reaching = std::ceil(lines * per_line);
+    return reaching < double(text.size()) ? text.left(qsizetype(reaching)) : text;
 }
 
 TextBox DrawContext::text_box(const PlacedText& t) {

@@ -10,6 +10,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <utility>
+
 #include "formats/codec.h"
 #include "platform/cp1252_input.h"
 
@@ -51,16 +54,37 @@ HyperEditor::HyperEditor(bool hypertext, QWidget* parent) : QPlainTextEdit(paren
 
 const HyperEditor::Kept& HyperEditor::kept() const {
     if (!kept_) {
-        std::vector<HyperRun> r = runs_between(0, document()->characterCount() - 1);
+        const std::vector<HyperRun> r = runs_between(0, document()->characterCount() - 1);
         std::string stored = hyper_stored(r);
         HyperPositions pos(r, utf8_);
-        kept_.emplace(Kept{std::move(r), std::move(stored), std::move(pos)});
+        kept_.emplace(Kept{std::move(stored), std::move(pos)});
     }
     return *kept_;
 }
 
 bool HyperEditor::set_stored_text(std::string_view stored) {
-    HyperText t = hyper_parse(stored);
+    begin_fill(stored);
+    const bool repaired = add_stored(stored);
+    end_fill();
+    return repaired;
+}
+
+namespace {
+
+// U+2028 in UTF-8.
+constexpr std::string_view utf8_line_separator = "\xe2\x80\xa8";
+
+}  // namespace
+
+void HyperEditor::begin_fill(std::string_view whole) {
+    joins_ = !utf8_ || whole.find(utf8_line_separator) == std::string_view::npos;
+    document()->setUndoRedoEnabled(false);
+    document()->clear();
+    fill_.emplace(document());
+}
+
+bool HyperEditor::add_stored(std::string_view piece) {
+    HyperText t = hyper_parse(piece);
     if (!hypertext_) {
         // A plain editor shows every marker as a blank.
         std::string flat;
@@ -74,23 +98,39 @@ bool HyperEditor::set_stored_text(std::string_view stored) {
         }
         t.runs = flat.empty() ? std::vector<HyperRun>{} : std::vector<HyperRun>{HyperRun{flat, false, {}}};
     }
-    document()->setUndoRedoEnabled(false);
-    document()->clear();
-    QTextCursor c(document());
-    insert_runs(c, t.runs, nullptr);
+    insert_runs(*fill_, t.runs, nullptr);
+    return t.repaired;
+}
+
+void HyperEditor::end_fill() {
+    fill_.reset();
     document()->setUndoRedoEnabled(true);
     document()->setModified(false);
     QTextCursor start(document());
     setTextCursor(start);
-    return t.repaired;
+    // A hidden editor has no size to scroll to the caret by yet: a block of
+    // several lines would be shown from one of its later lines.
+    caret_on_show_ = !isVisible();
+}
+
+void HyperEditor::showEvent(QShowEvent* e) {
+    QPlainTextEdit::showEvent(e);
+    if (std::exchange(caret_on_show_, false)) ensureCursorVisible();
+}
+
+bool HyperEditor::stored_shorter_than(size_t n) const {
+    // Every character shown stands for at least one stored byte.
+    if (size_t(document()->characterCount() - 1) >= n) return false;
+    return stored_view().size() < n;
 }
 
 std::vector<HyperRun> HyperEditor::runs_between(int from, int to) const {
     std::vector<HyperRun> out;
     int open_field = 0;  // the id of the field the last run holds, while it may go on
-    auto add_plain = [&](const QString& text) {
+    auto add_plain = [&](QString text) {
         if (text.isEmpty()) return;
         if (out.empty() || out.back().field) out.push_back(HyperRun{});
+        if (joins_) text.replace(QChar::LineSeparator, u'\n');
         out.back().visible += stored_bytes(text);
         open_field = 0;
     };
@@ -124,6 +164,15 @@ int HyperEditor::shown_of(int32_t stored) const { return positions().shown_of_st
 
 int32_t HyperEditor::caret() const { return positions().stored_of_shown(textCursor().position() + 1); }
 
+std::pair<int, int> HyperEditor::line_at(int shown) const {
+    const QTextBlock b = document()->findBlock(shown);
+    const QString text = b.text();
+    const int in_block = shown - b.position();
+    const qsizetype before = in_block > 0 ? text.lastIndexOf(QChar::LineSeparator, in_block - 1) : -1;
+    const qsizetype after = text.indexOf(QChar::LineSeparator, in_block);
+    return {b.position() + int(before + 1), b.position() + int(after < 0 ? text.size() : after)};
+}
+
 void HyperEditor::go_to(int32_t pos) {
     QTextCursor c = textCursor();
     c.setPosition(shown_of(pos));
@@ -131,16 +180,20 @@ void HyperEditor::go_to(int32_t pos) {
 }
 
 std::pair<int32_t, int32_t> HyperEditor::line_col() const {
-    const QTextCursor c = textCursor();
-    return {c.blockNumber() + 1, c.positionInBlock() + 1};
+    // The lines before the caret's are the line feeds of the stored text
+    // before it, wherever the blocks break.
+    const std::string_view stored = stored_view();
+    const size_t before = std::min(size_t(std::max(caret() - 1, 0)), stored.size());
+    const auto line = int32_t(std::count(stored.begin(), stored.begin() + std::ptrdiff_t(before), '\n'));
+    const int at = textCursor().position();
+    return {line + 1, at - line_at(at).first + 1};
 }
 
 void HyperEditor::caret_left() { moveCursor(QTextCursor::Left); }
 
 void HyperEditor::caret_to_end() {
     QTextCursor c = textCursor();
-    c.movePosition(QTextCursor::End);
-    c.movePosition(QTextCursor::StartOfBlock);
+    c.setPosition(line_at(document()->characterCount() - 1).first);
     setTextCursor(c);
 }
 
@@ -154,20 +207,20 @@ bool HyperEditor::select_word() {
 
 std::pair<int32_t, int32_t> HyperEditor::selection() const {
     const QTextCursor c = textCursor();
-    const HyperPositions pos = positions();
+    const HyperPositions& pos = positions();
     return {pos.stored_of_shown(c.selectionStart() + 1), pos.stored_of_shown(c.selectionEnd() + 1)};
 }
 
 std::string HyperEditor::range_text(int32_t start, int32_t end) const {
-    const std::string t = stored_text();
+    const std::string_view t = stored_view();
     if (start < 1) start = 1;
     if (end > int32_t(t.size()) + 1) end = int32_t(t.size()) + 1;
     if (end <= start) return {};
-    return t.substr(size_t(start - 1), size_t(end - start));
+    return std::string(t.substr(size_t(start - 1), size_t(end - start)));
 }
 
 void HyperEditor::select(int32_t start, int32_t end) {
-    const HyperPositions pos = positions();
+    const HyperPositions& pos = positions();
     QTextCursor c = textCursor();
     c.setPosition(pos.shown_of_stored(start) - 1);
     c.setPosition(pos.shown_of_stored(end) - 1, QTextCursor::KeepAnchor);
@@ -184,19 +237,40 @@ QTextCharFormat HyperEditor::format_at(int shown) const {
 }
 
 void HyperEditor::insert_runs(QTextCursor& c, const std::vector<HyperRun>& runs, const QTextCharFormat* inside) {
+    int in_block = c.block().length();
     for (const HyperRun& r : runs) {
         if (!r.field || !hypertext_) {
-            c.insertText(shown_text(r.visible), inside ? *inside : QTextCharFormat());
+            c.insertText(shown_lines(r.visible, in_block), inside ? *inside : QTextCharFormat());
             continue;
         }
         const bool empty = r.visible.empty();
-        c.insertText(empty ? QString(QChar(empty_field_char)) : shown_text(r.visible),
-                     field_format(next_field_id_++, r.hidden, empty));
+        const QString shown = empty ? QString(QChar(empty_field_char)) : shown_text(r.visible);
+        in_block += int(shown.size());
+        c.insertText(shown, field_format(next_field_id_++, r.hidden, empty));
     }
 }
 
+QString HyperEditor::shown_lines(std::string_view stored, int& in_block) const {
+    QString shown = shown_text(stored);
+    if (!joins_ || !shown.contains(u'\n')) {
+        in_block += int(shown.size());
+        return shown;
+    }
+    for (QChar& ch : shown) {
+        if (ch != u'\n') {
+            ++in_block;
+        } else if (in_block < block_chars) {
+            ch = QChar(QChar::LineSeparator);
+            ++in_block;
+        } else {
+            in_block = 0;  // the line feed begins a block
+        }
+    }
+    return shown;
+}
+
 bool HyperEditor::paste_at(int32_t pos, std::string_view stored) {
-    if (isReadOnly()) return false;
+    if (isReadOnly() || (joins_ && utf8_ && stored.find(utf8_line_separator) != std::string_view::npos)) return false;
     HyperText t = hyper_parse(stored);
     QTextCursor c = textCursor();
     c.setPosition(shown_of(pos));
@@ -232,7 +306,7 @@ bool HyperEditor::make_field(const std::string& hidden) {
     QTextCursor c = textCursor();
     if (!c.hasSelection()) return false;
     const int a = c.selectionStart(), b = c.selectionEnd();
-    if (document()->findBlock(a) != document()->findBlock(b - 1)) return false;
+    if (document()->findBlock(a) != document()->findBlock(b - 1) || line_at(a).second < b) return false;
     for (const HyperRun& r : runs_between(a, b))
         if (r.field) return false;
     c.mergeCharFormat(field_format(next_field_id_++, hidden, false));
@@ -327,11 +401,33 @@ void HyperEditor::stop_field_growth() {
     if (id && field_id(format_at(c.position())) != id) setCurrentCharFormat(QTextCharFormat());
 }
 
+void HyperEditor::mousePressEvent(QMouseEvent* e) {
+    const bool third = e->button() == Qt::LeftButton && double_click_.isValid() &&
+                       double_click_.elapsed() < QApplication::doubleClickInterval() &&
+                       (e->position().toPoint() - double_click_at_).manhattanLength() < QApplication::startDragDistance();
+    double_click_.invalidate();
+    if (!third) {
+        QPlainTextEdit::mousePressEvent(e);
+        return;
+    }
+    // A third click selects its line with the line break after it.
+    const auto [start, end] = line_at(cursorForPosition(e->position().toPoint()).position());
+    QTextCursor c = textCursor();
+    c.setPosition(start);
+    c.setPosition(std::min(end + 1, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    e->accept();
+}
+
 void HyperEditor::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        double_click_.start();
+        double_click_at_ = e->position().toPoint();
+    }
     if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier) && on_field_double_click) {
         QTextCursor c = cursorForPosition(e->position().toPoint());
         setTextCursor(c);
-        const std::string text = stored_text();
+        const std::string_view text = stored_view();
         const int32_t pos = positions().stored_of_shown(c.position() + 1);
         if (tw_field_last_pos(text, pos) > 0) {
             on_field_double_click(tw_field_hidden(text, pos));
@@ -398,7 +494,10 @@ QString HyperEditor::unstorable_char() const {
     return QString::fromStdString(cp1252_missing_char(shown));
 }
 
-bool HyperEditor::accepts(const QString& text) const { return utf8_ || cp1252_accepts(text); }
+bool HyperEditor::accepts(const QString& text) const {
+    if (joins_ && text.contains(QChar::LineSeparator)) return false;
+    return utf8_ || cp1252_accepts(text);
+}
 
 void HyperEditor::keyPressEvent(QKeyEvent* e) {
     if (!isReadOnly() && !e->text().isEmpty() && !accepts(e->text())) {

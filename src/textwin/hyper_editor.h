@@ -11,11 +11,25 @@
 // operations take or give is a stored position (textwin/hypertext.h),
 // counted from 1.
 //
+// Qt keeps a block of its document for every line, and at the first change
+// of the editor's width a layout object for every block: some 500 bytes a
+// line, more than the line itself, in a long text of short lines. So lines
+// that go in together share a block, joined by line separators (U+2028,
+// which the editor shows as a line break), until the block holds about
+// block_chars characters; the next line feed makes a block of its own. A
+// line break the user makes (Enter) is a block of its own too. Wherever the
+// text is read, either is one line feed of the stored text. A UTF-8 text
+// that holds line separators of its own keeps a block per line, and reads
+// them as they are; in a text whose lines are joined, a line separator
+// typed or pasted is refused, as a character Windows-1252 lacks is.
+//
 // A read-only editor refuses every operation that changes the text: it
 // answers false and changes nothing.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <cstdint>
 #include <functional>
@@ -57,16 +71,30 @@ public:
     // Replaces the whole text; the editor is then unmodified, without undo.
     // Answers whether bytes had to be replaced (see hyper_parse).
     bool set_stored_text(std::string_view stored);
+    // The same in pieces, for a long text that goes in while the program
+    // answers between the pieces (textwin/tw_load.h): begin_fill empties the
+    // editor, each add_stored adds the next piece of the stored text, cut
+    // where hyper_cut cuts, and end_fill leaves the editor as
+    // set_stored_text does. add_stored answers whether bytes of its piece
+    // had to be replaced. begin_fill is given the whole text that goes in.
+    void begin_fill(std::string_view whole);
+    bool add_stored(std::string_view piece);
+    void end_fill();
     std::string stored_text() const { return std::string(stored_view()); }
     // The stored text without a copy, valid until the text next changes.
     std::string_view stored_view() const { return kept().stored; }
-    std::vector<HyperRun> runs() const { return kept().runs; }
     const HyperPositions& positions() const { return kept().positions; }
+    // Whether the stored text is shorter than n bytes, without making it
+    // when what is shown is already that long.
+    bool stored_shorter_than(size_t n) const;
 
     int32_t caret() const;
     void go_to(int32_t pos);
     // The caret's line and column (visible characters), from 1.
     std::pair<int32_t, int32_t> line_col() const;
+    // How many characters a block gathers before the next line feed makes
+    // a block of its own.
+    static constexpr int block_chars = 1024;
     void caret_left();
     // To the start of the last line.
     void caret_to_end();
@@ -107,6 +135,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -117,6 +147,13 @@ private:
     std::vector<HyperRun> runs_between(int from, int to) const;
     int shown_of(int32_t stored) const;
     void insert_runs(QTextCursor& c, const std::vector<HyperRun>& runs, const QTextCharFormat* inside_field);
+    // The shown text of stored plain text, its line feeds made line
+    // separators while the block they go into (in_block characters so far)
+    // is short.
+    QString shown_lines(std::string_view stored, int& in_block) const;
+    // The line around the shown position: its first position and the
+    // position of its end (its line separator or block end).
+    std::pair<int, int> line_at(int shown) const;
     QTextCharFormat format_at(int shown) const;
     bool change_case(bool upper);
     void stop_field_growth();
@@ -130,7 +167,6 @@ private:
     // (or a format) changed: reading the text, the caret and positions
     // again and again costs nothing more while the text stays as it is.
     struct Kept {
-        std::vector<HyperRun> runs;
         std::string stored;
         HyperPositions positions;
     };
@@ -138,6 +174,16 @@ private:
 
     bool hypertext_;
     mutable std::optional<Kept> kept_;
+    // Whether line feeds may become line separators (see above).
+    bool joins_ = true;
+    // Where add_stored puts the next piece.
+    std::optional<QTextCursor> fill_;
+    // The caret is to be scrolled to once the editor is shown.
+    bool caret_on_show_ = false;
+    // A press soon after a double-click near it selects the line (Qt would
+    // select the whole block).
+    QElapsedTimer double_click_;
+    QPoint double_click_at_;
     bool utf8_ = false;
     bool utf8_bom_ = false;
     int next_field_id_ = 1;

@@ -119,6 +119,27 @@ std::string hyper_stored(const std::vector<HyperRun>& runs) {
     return out;
 }
 
+size_t hyper_cut(std::string_view s, size_t from, size_t want, bool utf8) {
+    const size_t n = s.size();
+    size_t c = std::max(want, from + 1);
+    if (c >= n) return n;
+    // Outside any field when the last line feed or marker before c is a
+    // line feed or a closing marker, or when there is none since from.
+    const auto breaks = [](char ch) { return ch == '\n' || is_marker(ch); };
+    size_t m = c;
+    while (m > from && !breaks(s[m - 1])) --m;
+    bool outside = m == from || s[m - 1] == '\n' || s[m - 1] == field_close;
+    // A line feed or an opening marker ends whatever may be open before it;
+    // a closing marker ends a field at its own byte.
+    while (c < n && !outside && s[c] != '\n' && s[c] != field_open) {
+        outside = s[c] == field_close;
+        ++c;
+    }
+    // The continuation bytes of a character are never markers.
+    while (utf8 && c < n && (static_cast<unsigned char>(s[c]) & 0xC0) == 0x80) ++c;
+    return c;
+}
+
 std::string tw_strip_hyperfields(std::string_view stored) {
     std::string out;
     for (const HyperRun& r : hyper_parse(stored).runs) out += r.visible;

@@ -54,6 +54,15 @@ HyperText hyper_parse(std::string_view stored);
 // The stored form of the runs.
 std::string hyper_stored(const std::vector<HyperRun>& runs);
 
+// Where a long text is cut so that hyper_parse reads its pieces as it reads
+// the whole, for a text that goes into a window piece by piece: the first
+// place at or after `want` where no field can begin before it and end after
+// it (behind a line feed or a closing marker, before a line feed or an
+// opening marker, or in plain text), never before from + 1 and never inside
+// a UTF-8 character; the end of the text when there is none. `from` is such
+// a place itself (0 at the start).
+size_t hyper_cut(std::string_view stored, size_t from, size_t want, bool utf8);
+
 // The text with every field replaced by its visible text.
 std::string tw_strip_hyperfields(std::string_view stored);
 

@@ -21,8 +21,10 @@ public:
     explicit KeywordColouring(QTextDocument* d)
         : QSyntaxHighlighter(d),
           keywords_(QString::fromLatin1(keyword_pattern), QRegularExpression::CaseInsensitiveOption),
-          strings_(QStringLiteral("\"[^\"]*\"|'[^']*'")),
-          comments_(QStringLiteral("(//|#|--).*$|/\\*.*\\*/")) {
+          // A block may hold several lines, joined by line separators
+          // (textwin/hyper_editor.h): no string or comment goes past one.
+          strings_(QStringLiteral("\"[^\"\\x{2028}]*\"|'[^'\\x{2028}]*'")),
+          comments_(QStringLiteral("(//|#|--)[^\\x{2028}]*|/\\*[^\\x{2028}]*\\*/")) {
         keyword_.setForeground(Qt::darkBlue);
         keyword_.setFontWeight(QFont::Bold);
         string_.setForeground(Qt::darkRed);

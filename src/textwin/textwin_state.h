@@ -51,6 +51,12 @@ struct TextwinState {
     bool success = false;
     // The open Insert Text dialog.
     QWidget* insert_dialog = nullptr;
+    // A long text goes into its window in turns (textwin/tw_load.h): the
+    // program takes its events after each load_turn_ms of the work, and once
+    // the load has run for load_box_after_ms a box shows how far it has
+    // come, with Cancel.
+    int32_t load_turn_ms = 40;
+    int32_t load_box_after_ms = 1000;
 };
 
 }  // namespace vp

@@ -264,7 +264,7 @@ bool tw_eh(TextwinContext& p, TextWindow& w, const Event& e) {
         return false;
     case e_mouseup: return on_mouse_up(p, w, e);  // 7, 8
     case e_size:  // 9
-        if (ed.stored_text().size() < 2) {
+        if (ed.stored_shorter_than(2)) {
             p.textwin.default_width = w.frameGeometry().width();
             p.textwin.default_height = w.frameGeometry().height();
             return true;

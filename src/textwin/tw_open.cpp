@@ -30,6 +30,7 @@
 #include "textwin/rich_window.h"
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
+#include "textwin/tw_load.h"
 #include "view/view_events.h"
 #include "view/view_window.h"
 #include "view/window_readers.h"
@@ -63,6 +64,8 @@ QMargins frame_margins(QWidget* main) {
 }
 
 void show_window(TextWindow& w) {
+    // A window shown while its text came in takes the keys now.
+    w.setAttribute(Qt::WA_ShowWithoutActivating, false);
     w.show();
     w.raise();
     w.activateWindow();
@@ -74,11 +77,30 @@ void restack(TextwinContext& p) {
         if (r.window) r.window->raise();
 }
 
+// Fills the new window's editor through the load; a load the user stopped
+// throws the window away, unshown. False then.
+bool fill_window(TextWindow*& w, std::string_view stored, TextLoad& load, double from,
+                 const std::function<void(bool repaired)>& filled) {
+    const std::optional<bool> repaired = tw_fill_editor(w->editor(), stored, load, from);
+    if (!repaired) {
+        delete w;
+        w = nullptr;
+        return false;
+    }
+    filled(*repaired);
+    return true;
+}
+
+// The share of a file's load that reading it counts for: reading is quick
+// beside putting the text into the window.
+constexpr double file_read_share = 0.1;
+
 bool open_file_window(TextwinContext& p, const std::string& file_name, int32_t kind) {
     BusyCursor busy;
-    const std::optional<std::string> text = file_read_text_file(file_name);
-    if (!text) return false;
     QWidget* main = main_window(p);
+    TextLoad load(p, main, path_to_qstring(file_name));
+    const std::optional<std::string> text = tw_read_file(file_name, load, file_read_share);
+    if (!text) return false;
     const bool program_file = kind == tw_kind_program_file;
     auto* w = new TextWindow(p, main, !program_file);
     w->set_file_title(file_name);
@@ -102,9 +124,14 @@ bool open_file_window(TextwinContext& p, const std::string& file_name, int32_t k
         if (ed.utf8_bom()) bytes.remove_prefix(utf8_bom.size());
     }
     FurnitureService* f = p.services.furniture;
-    if (ed.set_stored_text(bytes) && f)
-        f->status_show_window_text(w, "Control characters and broken field markers are shown as blanks");
     tw_place_window(*w, main, file_window_rect);
+    load.show_at_first_turn(w);
+    if (!fill_window(w, bytes, load, file_read_share, [&](bool repaired) {
+            if (repaired && f)
+                f->status_show_window_text(w, "Control characters and broken field markers are shown as blanks");
+        }))
+        return false;
+    load.done();
     p.registry.tw_inst.append(TextWindowRec{w, 0, kind});
     show_window(*w);
     return true;
@@ -142,7 +169,11 @@ bool open_object_window(TextwinContext& p, uint16_t obj_id) {
     HyperEditor& ed = w->editor();
     ed.setFont(tw_hypertext_font(p));
     ed.setLineWrapMode(obj->flags & flag_wordwrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    ed.set_stored_text(obj->ext);
+    TextLoad load(p, main, to_qstring(obj->id_text));
+    tw_place_window(*w, main, client);
+    load.show_at_first_turn(w);
+    if (!fill_window(w, obj->ext, load, 0, [](bool) {})) return false;
+    load.done();
     ed.setReadOnly(obj->flags & flag_read_only);
     // An edited object window makes the document count as changed, however
     // the text was changed, so that leaving the document asks to save it;
@@ -150,7 +181,6 @@ bool open_object_window(TextwinContext& p, uint16_t obj_id) {
     QObject::connect(ed.document(), &QTextDocument::modificationChanged, w, [&p](bool changed) {
         if (changed) file_note_unstored_text(p, true);
     });
-    tw_place_window(*w, main, client);
     p.registry.tw_inst.append(TextWindowRec{w, obj_id, tw_kind_object_text});
     show_window(*w);
     return true;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -152,6 +153,92 @@ TEST(HyperEditor, KeywordColouringLeavesTheTextAsItIs) {
     for (const QTextLayout::FormatRange& r : ed.document()->firstBlock().layout()->formats())
         if (r.start == 0 && r.length == 2) keyword_bold = r.format.fontWeight() == QFont::Bold;
     EXPECT_TRUE(keyword_bold);
+}
+
+// Lines of a long text share blocks (Qt's document would keep a block, and
+// once the width changes a layout, for every line); wherever the text is
+// read, each joined line break is a line feed again.
+TEST(HyperEditor, LinesShareBlocksAndReadBackAsLines) {
+    std::string text;
+    for (int line = 1; line <= 3000; ++line) text += "line " + std::to_string(line) + " of the text\n";
+    text += "last";
+    HyperEditor ed(true);
+    ed.set_stored_text(text);
+    EXPECT_EQ(ed.stored_text(), text);
+    EXPECT_EQ(ed.toPlainText(), to_qstring(text));
+    EXPECT_LT(ed.document()->blockCount(), 3001 / 10);
+    // Line 2000 begins at the byte after the 1999th line feed.
+    size_t start = 0;
+    for (int line = 1; line < 2000; ++line) start = text.find('\n', start) + 1;
+    ed.go_to(int32_t(start) + 1 + 3);
+    EXPECT_EQ(ed.line_col(), (std::pair<int32_t, int32_t>(2000, 4)));
+    ed.caret_to_end();
+    EXPECT_EQ(ed.caret(), int32_t(text.size() - 4) + 1);
+    // A field stays within its line.
+    ed.select(int32_t(start) - 3, int32_t(start) + 4);
+    EXPECT_FALSE(ed.make_field("across"));
+    ed.select(int32_t(start) + 1, int32_t(start) + 5);
+    EXPECT_TRUE(ed.make_field("Line"));
+    EXPECT_EQ(ed.range_text(int32_t(start) + 1, int32_t(start) + 1 + 16), "\x0bline\x0eLine\x0f 2000");
+}
+
+// A third click selects the line under it with its line break, as in a
+// text of a block per line.
+TEST(HyperEditor, AThirdClickSelectsOneLineOfAJoinedBlock) {
+    HyperEditor ed(true);
+    ed.resize(400, 300);
+    ed.show();
+    ed.set_stored_text("first line\nsecond line\nthird line\n");
+    ASSERT_EQ(ed.document()->blockCount(), 1);
+    QTextCursor second = ed.textCursor();
+    second.setPosition(14);
+    const QPoint at = ed.cursorRect(second).center();
+    const auto click = [&](QEvent::Type type) {
+        QMouseEvent e(type, QPointF(at), ed.viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(ed.viewport(), &e);
+    };
+    click(QEvent::MouseButtonPress);
+    click(QEvent::MouseButtonRelease);
+    click(QEvent::MouseButtonDblClick);
+    click(QEvent::MouseButtonRelease);
+    click(QEvent::MouseButtonPress);
+    click(QEvent::MouseButtonRelease);
+    EXPECT_EQ(ed.selection(), (std::pair<int32_t, int32_t>(12, 24)));
+}
+
+// Keyword colouring reads each line of a joined block as its own: a
+// comment ends with its line.
+TEST(HyperEditor, AKeywordColouringCommentEndsWithItsLine) {
+    HyperEditor ed(false);
+    tw_colour_keywords(ed.document());
+    ed.set_stored_text("x = 1 // note\nif y");
+    ASSERT_EQ(ed.document()->blockCount(), 1);
+    bool keyword_bold = false;
+    for (const QTextLayout::FormatRange& r : ed.document()->firstBlock().layout()->formats()) {
+        if (r.format.foreground().color() == QColor(Qt::darkGreen)) EXPECT_EQ(r.start + r.length, 13);
+        if (r.start == 14 && r.length == 2) keyword_bold = r.format.fontWeight() == QFont::Bold;
+    }
+    EXPECT_TRUE(keyword_bold);
+}
+
+// A UTF-8 text's own line separators are kept as they are, byte for byte,
+// beside its line feeds; where lines are joined, a line separator typed or
+// pasted is refused, so that no line feed is read where none was.
+TEST(HyperEditor, AUtf8TextKeepsItsOwnLineSeparators) {
+    const std::string own = "one\xe2\x80\xa8two\nthree\nfour";
+    HyperEditor kept(true);
+    kept.set_utf8(true);
+    kept.set_stored_text(own);
+    EXPECT_EQ(kept.stored_text(), own);
+    HyperEditor joined(true);
+    joined.set_utf8(true);
+    joined.set_stored_text("one\ntwo\nthree");
+    ASSERT_EQ(joined.document()->blockCount(), 1);
+    EXPECT_FALSE(joined.paste_at(1, "\xe2\x80\xa8"));
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(QChar::LineSeparator)));
+    QCoreApplication::sendEvent(&joined, &typed);
+    EXPECT_EQ(joined.stored_text(), "one\ntwo\nthree");
 }
 
 }  // namespace

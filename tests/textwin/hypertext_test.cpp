@@ -2,6 +2,8 @@
 // screen positions.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "textwin/hypertext.h"
 #include "textwin/insert_dialog.h"
 #include "util/lists.h"
@@ -65,6 +67,45 @@ struct FieldMapping {
 // "see plan now": s e e _ p l a n _ n o w at screen 1..12; stored:
 // 1..4 "see ", 5 opening marker, 6..9 "plan", 10 separator, 11..16
 // "Budget", 17 closing marker, 18..21 " now".
+// The stored form of a parse with neighbouring plain runs joined, as
+// pieces parsed one after another give them.
+std::vector<HyperRun> joined(const std::vector<HyperRun>& runs) {
+    std::vector<HyperRun> out;
+    for (const HyperRun& r : runs) {
+        if (!r.field && !out.empty() && !out.back().field) out.back().visible += r.visible;
+        else out.push_back(r);
+    }
+    return out;
+}
+
+// Random texts of letters, line feeds, markers and characters of two to
+// four UTF-8 bytes, cut where hyper_cut cuts at random wishes: the pieces
+// read as the whole reads, and no cut falls inside a character.
+TEST(HyperText, APieceCutWhereHyperCutCutsReadsAsTheWholeReads) {
+    const std::vector<std::string> tokens = {"a", "bc", " ", "\n", "\x0b", "\x0e", "\x0f", "\xc3\xa9",
+                                             "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\x01"};
+    std::mt19937 random(20240917);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const int length = int(random() % 60);
+        for (int i = 0; i < length; ++i) text += tokens[random() % tokens.size()];
+        const HyperText whole = hyper_parse(text);
+        std::vector<HyperRun> pieces;
+        bool repaired = false;
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = hyper_cut(text, at, at + random() % 8, true);
+            ASSERT_GT(end, at);
+            ASSERT_TRUE(end == text.size() || (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80) << text;
+            const HyperText piece = hyper_parse(std::string_view(text).substr(at, end - at));
+            pieces.insert(pieces.end(), piece.runs.begin(), piece.runs.end());
+            repaired = repaired || piece.repaired;
+            at = end;
+        }
+        EXPECT_EQ(joined(pieces), joined(whole.runs)) << text;
+        EXPECT_EQ(repaired, whole.repaired) << text;
+    }
+}
+
 TEST(HyperPositions, ScreenToStoredFollowsTheCaretRule) {
     const HyperPositions pos(hyper_parse(ht_plan_field).runs);
     EXPECT_EQ(pos.shown_length(), 12);

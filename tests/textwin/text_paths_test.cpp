@@ -32,6 +32,7 @@
 #include "store/access.h"
 #include "store/export.h"
 #include "textwin/file_bytes.h"
+#include "textwin/hyper_editor.h"
 #include "textwin/rich_dialogs.h"
 #include "textwin/rich_find.h"
 #include "textwin/rich_window.h"
@@ -39,6 +40,7 @@
 #include "textwin/text_windows.h"
 #include "util/registry.h"
 #include "view/label_box_service.h"
+#include "view/view_events.h"
 #include "view/view_widget.h"
 
 namespace vp::test {

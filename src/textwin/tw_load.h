@@ -1,0 +1,82 @@
+// Loading a text that may be long into a text window while the program
+// keeps answering. The load takes turns with the program's events: after
+// each stretch of its work (TextwinState::load_turn_ms) the events run.
+// Until the load has run for a second (load_box_after_ms) only paints and
+// timers run, and the keys and clicks wait for it; from then on a box
+// shows how far it has come, "Loading <name>", with Cancel, and takes every
+// key and click meanwhile (the other windows are closed to them), so
+// nothing changes the document while the text goes in. Esc or Cancel, or
+// closing the box, stops the load: its window is then never shown and the
+// file is not touched. Another program's requests wait until it is over.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QProgressBar;
+class QProgressDialog;
+class QWidget;
+
+namespace vp {
+
+class HyperEditor;
+struct TextwinContext;
+
+class TextLoad {
+public:
+    // A load of what name names (a file's path, an object's ID text), whose
+    // box would stand over parent.
+    TextLoad(TextwinContext& p, QWidget* parent, const QString& name);
+    ~TextLoad();
+    TextLoad(const TextLoad&) = delete;
+    TextLoad& operator=(const TextLoad&) = delete;
+
+    // Asked between pieces of the work, done being how far the whole load
+    // has come (0 to 1): lets the events run when the stretch is over.
+    // False once the user has stopped the load.
+    bool turn(double done);
+    // The window the load fills, shown (without taking the keys) at the
+    // first turn, while it holds little: its editor lays out the blocks it
+    // holds when it first gets its width, and a long text laid out only as
+    // it comes in and is seen costs a fraction of that.
+    void show_at_first_turn(QWidget* window) { window_ = window; }
+    // The load is over: its box (if shown) goes, so that the window loaded
+    // can take the keys. Done by the destructor too.
+    void done();
+
+private:
+    void show_box();
+
+    TextwinContext& p_;
+    QWidget* parent_;
+    QString name_;
+    QElapsedTimer started_;
+    QElapsedTimer stretch_;
+    std::unique_ptr<QProgressDialog> box_;
+    QProgressBar* bar_ = nullptr;
+    QPointer<QWidget> window_;
+    bool stopped_ = false;
+};
+
+// Puts the stored text into the editor in pieces, with load's turns between
+// them; the fill counts for the part of the load from `from` to its end.
+// Nothing when the user stopped it (the editor is then left half filled,
+// for its window to be thrown away); else whether bytes had to be replaced,
+// as HyperEditor::set_stored_text answers.
+std::optional<bool> tw_fill_editor(HyperEditor& ed, std::string_view stored, TextLoad& load, double from);
+
+// The whole file name (a text file's, read as file_read_text_file reads it)
+// with load's turns between its blocks, which count for the part of the
+// load up to `until`. Nothing when it could not be read (reported as
+// "Loading %s") or the user stopped it.
+std::optional<std::string> tw_read_file(const std::string& name, TextLoad& load, double until);
+
+}  // namespace vp

@@ -1,0 +1,264 @@
+// A long text goes into its window in turns, while the program answers;
+// Esc or Cancel in the box that shows how far it has come stops it with
+// nothing opened and nothing changed; the window holds a few bytes for each
+// byte of the text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <malloc.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "commands/commands_fixture.h"
+#include "store/access.h"
+#include "store/changed_flag.h"
+#include "textwin/file_bytes.h"
+#include "textwin/hyper_editor.h"
+#include "textwin/text_window.h"
+#include "textwin/text_windows.h"
+#include "formats/command_ids.h"
+
+namespace vp::test {
+namespace {
+
+// The bytes the process holds in memory, after giving back what it holds
+// free.
+int64_t resident_bytes() {
+    malloc_trim(0);
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * int64_t(sysconf(_SC_PAGESIZE));
+}
+
+// The most bytes the process has held since the last forget_peak, as the
+// system counts them; nothing where the system keeps no such count.
+std::optional<int64_t> peak_bytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return int64_t(std::stoll(line.substr(6))) * 1024;
+    return std::nullopt;
+}
+
+// Starts the peak count again from what the process holds now; false
+// where the system does not allow it.
+bool forget_peak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+// Lines of words, 40 characters long on average, as short lines cost a text
+// window the most.
+std::string words_text(size_t bytes) {
+    std::mt19937 random(7);
+    std::string text;
+    text.reserve(bytes + 64);
+    while (text.size() < bytes) {
+        const int words = 2 + int(random() % 7);
+        for (int w = 0; w < words; ++w) {
+            if (w) text += ' ';
+            const int letters = 2 + int(random() % 8);
+            for (int l = 0; l < letters; ++l) text += char('a' + random() % 26);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+class TextLoadTest : public CommandsTest {
+protected:
+    void SetUp() override {
+        CommandsTest::SetUp();
+        object(1).label("Notes").level(1).at(10, 5).size(15).add_to(prog().doc);
+    }
+    // Opens the window of the file or of object 1 (file empty); whether a
+    // window was opened.
+    bool open(const std::string& file) {
+        const size_t before = prog().registry.tw_inst.to_vector().size();
+        if (file.empty()) prog().services.text_file_windows->tw_open(1, "", tw_kind_object_text);
+        else prog().services.text_file_windows->tw_open(0, file, tw_kind_text_file);
+        return prog().registry.tw_inst.to_vector().size() > before;
+    }
+    TextWindow* last_window() {
+        const TextWindowRec* last = prog().registry.tw_inst.last();
+        return last ? tw_window_of(last->window) : nullptr;
+    }
+    static int text_windows() {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<TextWindow*>(w) != nullptr;
+        return n;
+    }
+};
+
+TEST_F(TextLoadTest, ALongTextGoesInWhileTheProgramAnswersAndHoldsUnderEightBytesAByte) {
+    const std::string name = path("Long.txt");
+    const std::string text = words_text(size_t(32) << 20);
+    write_bytes(name, text);
+    // No box: this load shows that the events run between its turns.
+    prog().textwin.load_box_after_ms = 1 << 30;
+    int ticks = 0;
+    QTimer meter;
+    QObject::connect(&meter, &QTimer::timeout, [&ticks] { ++ticks; });
+    meter.start(1);
+    const int64_t before = resident_bytes();
+    const bool peak_counted = forget_peak();
+    ASSERT_TRUE(open(name));
+    const int ticks_during = ticks;
+    // The most held at any time of the load, the file's bytes read in
+    // included.
+    if (const std::optional<int64_t> peak = peak_bytes(); peak && peak_counted)
+        EXPECT_LT(double(*peak - before) / double(text.size()), 8.0);
+    meter.stop();
+    TextWindow* w = last_window();
+    ASSERT_TRUE(w);
+    EXPECT_GE(ticks_during, 2);
+    EXPECT_FALSE(QApplication::overrideCursor());
+    // The window shows the text from its first line, the caret before it.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->editor().caret(), 1);
+    EXPECT_GE(w->editor().cursorRect().top(), 0);
+    EXPECT_LT(w->editor().cursorRect().top(), w->editor().fontMetrics().height());
+    // Shown, laid out at its width, and asked where its caret stands.
+    w->resize(500, 400);
+    QCoreApplication::processEvents();
+    const int64_t shown = resident_bytes() - before;
+    EXPECT_LT(double(shown) / double(text.size()), 8.0);
+    w->editor().go_to(int32_t(text.size() / 2));
+    EXPECT_EQ(w->editor().caret(), int32_t(text.size() / 2));
+    const int64_t held = resident_bytes() - before;
+    EXPECT_LT(double(held) / double(text.size()), 8.0);
+    EXPECT_TRUE(w->editor().stored_view() == text);
+    EXPECT_FALSE(w->editor().is_modified());
+    // Typing still works at once and counts as a change.
+    w->editor().paste_at(1, "x");
+    EXPECT_TRUE(w->editor().is_modified());
+}
+
+// A long text that went in by turns is the text it was read as: saved
+// unchanged it is the file again, byte for byte (its CR LF line ends
+// included); Find Text finds a word near its end; a change and its Undo
+// leave the text as it was loaded.
+TEST_F(TextLoadTest, ALoadedLongTextSavesFindsAndUndoesAsAnyText) {
+    const std::string name = path("Long.txt");
+    std::string lines = words_text(size_t(24) << 20);
+    lines += "the needle line\n";
+    std::string file;
+    file.reserve(lines.size() + lines.size() / 8);
+    for (const char ch : lines) {
+        if (ch == '\n') file += '\r';
+        file += ch;
+    }
+    write_bytes(name, file);
+    prog().textwin.load_box_after_ms = 1 << 30;
+    ASSERT_TRUE(open(name));
+    TextWindow* w = last_window();
+    ASSERT_TRUE(w);
+    HyperEditor& ed = w->editor();
+    EXPECT_TRUE(ed.stored_view() == lines);
+    w->deliver(Event::menu(mid_save));
+    EXPECT_TRUE(read_bytes(name) == file);
+    // Find Text, its word given in its box.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->setTextValue(QStringLiteral("needle"));
+        d->accept();
+    });
+    answer.start(0);
+    w->deliver(Event::menu(mid_find_text));
+    answer.stop();
+    const auto [from, to] = ed.selection();
+    EXPECT_EQ(ed.range_text(from, to), "needle");
+    EXPECT_EQ(size_t(from), lines.size() - std::string("needle line\n").size() + 1);
+    // A change counts and goes back whole.
+    ed.paste_at(from, "sharp ");
+    EXPECT_TRUE(ed.is_modified());
+    EXPECT_EQ(ed.range_text(from, from + 12), "sharp needle");
+    ed.undo();
+    EXPECT_TRUE(ed.stored_view() == lines);
+}
+
+// How the user stops the load once its box shows.
+struct Stop {
+    const char* how;
+    bool object_window;
+    std::function<void(QProgressDialog&)> act;
+};
+
+class TextLoadStop : public TextLoadTest, public ::testing::WithParamInterface<Stop> {};
+
+TEST_P(TextLoadStop, StopsWithNothingOpenedAndNothingChanged) {
+    const std::string name = path("Long.txt");
+    const std::string text = words_text(size_t(24) << 20);
+    if (GetParam().object_window) {
+        JRec o = *doc_get_object(prog().doc, 1);
+        o.ext = text;
+        prog().doc.j.remove_all([](const JRec& r) { return r.id == 1; });
+        prog().doc.j.append(o);
+    } else {
+        write_bytes(name, text);
+    }
+    file_clear_document_changed(prog());
+    const std::string undo_before = undo_name();
+    // The box shows at the first turn.
+    prog().textwin.load_box_after_ms = 0;
+    bool acted = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!box || acted) return;
+        acted = true;
+        GetParam().act(*box);
+    });
+    watch.start(0);
+    EXPECT_FALSE(open(GetParam().object_window ? std::string() : name));
+    watch.stop();
+    EXPECT_TRUE(acted);
+    EXPECT_TRUE(prog().registry.tw_inst.to_vector().empty());
+    EXPECT_EQ(text_windows(), 0);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_FALSE(file_document_changed(prog()));
+    EXPECT_EQ(undo_name(), undo_before);
+    if (GetParam().object_window) EXPECT_TRUE(doc_get_object_ext(prog().doc, 1) == text);
+    else EXPECT_TRUE(read_bytes(name) == text);
+    // The same text opens whole when nobody stops it.
+    prog().textwin.load_box_after_ms = 1 << 30;
+    ASSERT_TRUE(open(GetParam().object_window ? std::string() : name));
+    ASSERT_TRUE(last_window());
+    EXPECT_TRUE(last_window()->editor().stored_view() == text);
+}
+
+void press_escape(QProgressDialog& box) {
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &esc);
+}
+
+void click_cancel(QProgressDialog& box) {
+    for (QPushButton* b : box.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Cancel")) b->click();
+}
+
+void close_box(QProgressDialog& box) { box.close(); }
+
+INSTANTIATE_TEST_SUITE_P(, TextLoadStop,
+                         ::testing::Values(Stop{"Esc", false, press_escape}, Stop{"Cancel", false, click_cancel},
+                                           Stop{"CloseBox", false, close_box}, Stop{"ObjectCancel", true, click_cancel},
+                                           Stop{"ObjectEsc", true, press_escape}),
+                         [](const auto& info) { return std::string(info.param.how); });
+
+}  // namespace
+}  // namespace vp::test
