@@ -11,6 +11,10 @@
 //   click in the middle of the view and named over a second, with the
 //   repaint and the events that follow (the new object is taken away again,
 //   untimed, before the next one).
+// - BM_RecomputeAndUndo: F10 and its Undo on 65,535 formula rows, each with
+//   its repaint and events, beside the computation alone (below).
+// - BM_FirstDragAtLowerLevels: the first drag of an object after opening a
+//   diagram that shows 500 lower levels, beside the same with 5 (below).
 //
 // Each round starts both programs, one after the other, and times a number
 // of steps in each; the figures are the medians of all steps (`small_ms`,
@@ -20,20 +24,27 @@
 // reported: absolute times on a shared machine vary by half from run to
 // run.
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "bench_main.h"
+#include "compute/critical_path.h"
 #include "formats/command_ids.h"
 #include "furniture/label_box.h"
 #include "interaction/mark_operations.h"
+#include "levels_diagram.h"
+#include "objects/object_cache.h"
 #include "started_diagram.h"
+#include "store/access.h"
 #include "store/undo.h"
 #include "view/view_events.h"
 #include "view/window_readers.h"
@@ -156,6 +167,170 @@ void BM_LabelCommit(benchmark::State& state) {
     report(state, small_objects, large, figures[0], figures[1]);
 }
 
+// ---- F10 and its Undo on many formula rows
+
+// A running total of that many rows by name, laid out on a square grid as
+// the spreadsheet sample lays its formulas out: object "R<k>" computes
+// "=R<k+1>+1" (the last "=1") and shows its value dropped below it.
+std::string formula_rows_document(int rows) {
+    const int side = int(std::ceil(std::sqrt(double(rows))));
+    std::string text = util_format(new_document_template, {format_release_current});
+    text += "\n" + fact_to_line(PRec{param_compute_mode, 1});
+    for (int k = 1; k <= rows; ++k) {
+        JRec j;
+        j.id = uint16_t(k);
+        j.id_text = "R" + std::to_string(k);
+        j.level = 1;
+        j.x = ((k - 1) % side - side / 2) * 300;
+        j.y = (side / 2 - (k - 1) / side) * 250;
+        j.colour = 29;
+        j.shape = 161;
+        j.size = 15;
+        j.flags = obj_flag_wordwrap | obj_flag_drop_text;
+        j.text_window_place = 1343195452;
+        j.ext = k < rows ? "=R" + std::to_string(k + 1) + "+1" : "=1";
+        text += "\n" + fact_to_line(j);
+    }
+    return text + "\n";
+}
+
+constexpr int recompute_rounds = 5;
+
+// The rows are opened once; each round times, in processor time of the
+// process (threads included) and in wall time: F10 from its menu command
+// with the repaint and the events that follow (`f10_*`), its Undo with the
+// same (`undo_*`), then the computation alone (`compute_*`, the compute
+// pass as F10 runs it, without the repaint or the events after it), which
+// is undone, untimed, before the next round. `f10_ratio` and `undo_ratio`
+// are the processor times of F10 and its Undo over the computation's.
+void BM_RecomputeAndUndo(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    Figures compute, f10, undo;
+    for (auto _ : state) {
+        bench::StartedDiagram diagram(bench::DocumentText{formula_rows_document(rows)});
+        Program& p = diagram.prog();
+        diagram.settle();
+        for (int i = 0; i < recompute_rounds; ++i) {
+            f10.add(timed([&] {
+                app_send_menu_command(p, mid_recompute);
+                diagram.settle();
+            }));
+            undo.add(timed([&] {
+                doc_undo(p);
+                diagram.settle();
+            }));
+            compute.add(timed([&] { pert_compute(p, doc_get_param(p.doc, param_compute_mode)); }));
+            doc_undo(p);
+            diagram.settle();
+        }
+        state.SetIterationTime(bench::median(f10.wall) / 1e3);
+    }
+    const double c = bench::median(compute.cpu);
+    state.counters["rows"] = rows;
+    state.counters["compute_cpu_ms"] = c;
+    state.counters["f10_cpu_ms"] = bench::median(f10.cpu);
+    state.counters["undo_cpu_ms"] = bench::median(undo.cpu);
+    state.counters["compute_ms"] = bench::median(compute.wall);
+    state.counters["f10_ms"] = bench::median(f10.wall);
+    state.counters["undo_ms"] = bench::median(undo.wall);
+    state.counters["f10_ratio"] = c > 0 ? bench::median(f10.cpu) / c : 0.0;
+    state.counters["undo_ratio"] = c > 0 ? bench::median(undo.cpu) / c : 0.0;
+    state.counters["load"] = bench::load_average();
+}
+
+// ---- the first drag at many lower levels
+
+constexpr int many_lower_levels = 500, few_lower_levels = 5;
+
+// bench_levels' diagram of 500 levels behind the current one, shown with
+// that many lower levels.
+std::string lower_levels_document(int shown) {
+    Document d;
+    bench::generate_levels(d, many_lower_levels);
+    std::string text = util_format(new_document_template, {format_release_current});
+    text += "\n" + fact_to_line(PRec{param_lower_levels_count, shown});
+    for (const JRec& j : d.j.each()) text += "\n" + fact_to_line(j);
+    for (const BRec& b : d.b.each()) text += "\n" + fact_to_line(b);
+    return text + "\n";
+}
+
+// The events of that many milliseconds, as while the user looks at what
+// was opened.
+void let_events_run(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The pointer stands where the event says: the drag reads where it is now.
+void send_mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QCursor::setPos(w.mapToGlobal(at));
+    QMouseEvent e(type, QPointF(at), QPointF(w.mapToGlobal(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &e);
+    QApplication::processEvents();
+}
+
+// The pointer comes in at the top left of the view and goes in ten moves,
+// over the empty background and the levels behind, to object 11 (the
+// middle of the current level), presses on its drag strip, drags it 80
+// pixels to the right in ten moves and lets go, the repaint after the drop
+// included.
+void drag_middle_object(bench::StartedDiagram& d) {
+    ViewWindow* w = view_get_view_inst(d.prog());
+    const std::optional<Rct> r = obj_get_rect(d.prog(), 11);
+    if (!w || !r) return;
+    const Pnt at = w->draw_context().mapping().to_device(Pnt{r->left + 10, (r->top + r->bottom) / 2});
+    QPoint point(at.x, at.y);
+    QWidget& client = d.client();
+    const QPoint from(20, 20);
+    for (int i = 0; i <= 10; ++i)
+        send_mouse(client, QEvent::MouseMove, from + (point - from) * i / 10, Qt::NoButton, Qt::NoButton);
+    send_mouse(client, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 0; i < 10; ++i) {
+        point += QPoint(8, 0);
+        send_mouse(client, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
+    }
+    send_mouse(client, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+    d.settle();
+}
+
+constexpr int drag_rounds = 5;
+
+// Each round opens the diagram with 500 lower levels, lets a second of
+// events run, and times its first drag (`large_*`), then the same with 5
+// lower levels (`small_*`); `ratio` is the first over the second in
+// processor time, `wall_ratio` in wall time. `at_once_*`: the first drag
+// at 500 lower levels without that second, right after the open.
+void BM_FirstDragAtLowerLevels(benchmark::State& state) {
+    Figures figures[2], at_once;
+    for (auto _ : state) {
+        for (int round = 0; round < drag_rounds; ++round) {
+            for (int k = 0; k < 2; ++k) {
+                bench::StartedDiagram d(bench::DocumentText{lower_levels_document(k == 0 ? many_lower_levels : few_lower_levels)});
+                d.settle();
+                let_events_run(1000);
+                figures[k].add(timed([&] { drag_middle_object(d); }));
+            }
+            bench::StartedDiagram d(bench::DocumentText{lower_levels_document(many_lower_levels)});
+            d.settle();
+            at_once.add(timed([&] { drag_middle_object(d); }));
+        }
+        state.SetIterationTime(bench::median(figures[0].wall) / 1e3);
+    }
+    const double large = bench::median(figures[0].cpu), small = bench::median(figures[1].cpu);
+    state.counters["large_cpu_ms"] = large;
+    state.counters["small_cpu_ms"] = small;
+    state.counters["large_ms"] = bench::median(figures[0].wall);
+    state.counters["small_ms"] = bench::median(figures[1].wall);
+    state.counters["at_once_cpu_ms"] = bench::median(at_once.cpu);
+    state.counters["at_once_ms"] = bench::median(at_once.wall);
+    state.counters["ratio"] = small > 0 ? large / small : 0.0;
+    state.counters["wall_ratio"] = bench::median(figures[1].wall) > 0
+                                       ? bench::median(figures[0].wall) / bench::median(figures[1].wall)
+                                       : 0.0;
+    state.counters["load"] = bench::load_average();
+}
+
 }  // namespace
 }  // namespace vp
 
@@ -163,5 +338,8 @@ void BM_LabelCommit(benchmark::State& state) {
 // that the new object is the 65,535th. Three rounds each.
 BENCHMARK(vp::BM_WheelZoomStep)->Arg(65535)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_LabelCommit)->Arg(65534)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// 65,535 formula rows, the most a document holds; one run of five rounds.
+BENCHMARK(vp::BM_RecomputeAndUndo)->Arg(65535)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(vp::BM_FirstDragAtLowerLevels)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return vp::bench::run_benchmarks<QApplication>(argc, argv); }

@@ -34,6 +34,7 @@
 #include "fakes/stand_ins.h"
 #include "interaction/context.h"
 #include "interaction/hit_test.h"
+#include "levels_diagram.h"
 #include "marking/marked_items.h"
 #include "platform/canvas.h"
 #include "store/level_range.h"
@@ -53,33 +54,6 @@ constexpr int32_t levels_held = 500;
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-JRec box(uint16_t id, int32_t level, int32_t x, int32_t y) {
-    JRec j;
-    j.id = id;
-    j.id_text = "Object " + std::to_string(id);
-    j.level = level;
-    j.x = x;
-    j.y = y;
-    j.colour = 14;
-    j.shape = 161;
-    j.size = 15;
-    return j;
-}
-
-// The current level's 21 boxes, then every level behind it with 20 boxes in
-// rows of five, linked in a row, the first linked to the first of the level
-// behind.
-void generate_levels(Document& d) {
-    uint16_t id = 0;
-    for (int i = 0; i < 21; ++i) d.j.append(box(++id, 1, (i % 7 - 3) * 300, (i / 7 - 1) * 250));
-    for (int32_t level = 2; level <= levels_held + 1; ++level) {
-        const uint16_t first = uint16_t(id + 1);
-        for (int i = 0; i < 20; ++i) d.j.append(box(++id, level, (i % 5 - 2) * 350, (i / 5 - 2) * 250 + 125));
-        for (uint16_t k = first; k + 1 <= id; ++k) d.b.append(BRec{k, uint16_t(k + 1), 0, 0, 0, 0, ""});
-        if (level <= levels_held) d.b.append(BRec{first, uint16_t(id + 1), 0, 0, 0, 0, ""});
-    }
-}
-
 // One program showing the levels document on a canvas.
 struct LevelsBench {
     test::FilledContext<InteractionContext> scope;
@@ -90,7 +64,7 @@ struct LevelsBench {
 
     LevelsBench() {
         InteractionContext& p = scope.get();
-        generate_levels(p.doc);
+        bench::generate_levels(p.doc, levels_held);
         p.services.renderer = &renderer;
         // The level range follows every step, as in the program.
         range = level_range_follow(p);
@@ -204,7 +178,7 @@ void BM_LowerLevelsScrollStep(benchmark::State& state) {
 
 // 1,000 labelled boxes on a grid around the origin.
 void generate_grid(Document& d) {
-    for (int i = 0; i < 1000; ++i) d.j.append(box(uint16_t(i + 1), 1, (i % 32 - 16) * 200, (i / 32 - 16) * 200));
+    for (int i = 0; i < 1000; ++i) d.j.append(bench::level_box(uint16_t(i + 1), 1, (i % 32 - 16) * 200, (i / 32 - 16) * 200));
 }
 
 // 65,000 points of every symbol along curves to the right of what the

@@ -62,6 +62,11 @@ public:
     virtual void mouse_release_lost() = 0;
     // The view's drawing mode back from the inverting mode of drag feedback.
     virtual void mouse_xor_end() = 0;
+    // What the hit test prepares from the records of a paint while the
+    // program is at rest: whether nothing waits, and a turn of it over at
+    // most `count` records, true once nothing is left.
+    virtual bool mouse_hit_test_prepared() = 0;
+    virtual bool mouse_prepare_hit_test(uint32_t count) = 0;
 };
 
 }  // namespace vp

@@ -33,6 +33,9 @@ struct InteractionServices : virtual PropertiesServices, virtual SequenceService
 // The grids that narrow the hit test, built from the caches of the last
 // paint and from the document's points and shapes when the test first runs
 // after one of them has changed; each remembers what it was built from.
+// The grids of many records of the last paint are laid out in turns while
+// the program is at rest (mouse_prepare_hit_test); a test that comes before
+// they are tests those records without them.
 // What a grid was last brought up to date with: the generation and epoch
 // of its record table and how much of the table's log of changed slots it
 // has taken in.
@@ -42,13 +45,28 @@ struct GridMark {
     size_t log = 0;
 };
 
+// Where laying a grid out in turns has come to: the generations of the
+// tables it is laid out from (a change of either begins it anew) and the
+// next record slot to enter; once all are entered, the grid's own turns.
+struct GridTurns {
+    static constexpr uint64_t never = ~uint64_t(0);
+    uint64_t generation = never, centres = never;
+    uint32_t next_slot = 0;
+    bool entered = false;
+};
+
 struct HitGrids {
     static constexpr uint64_t never = ~uint64_t(0);
     GridMark objects_built;  // objrect_ (handles and insides)
+    GridTurns objects_turns;
     HitGrid objects;
-    uint64_t behind_built = never, behind_centres_built = never;  // objrect_, objrect_dp_
+    GridMark behind_built;  // objrect_
+    uint64_t behind_centres_built = never;  // objrect_dp_
+    GridTurns behind_turns;
     HitGrid behind;  // device pixels
     GridMark links_built;  // label_pt_
+    uint64_t links_centres_built = never;  // objrect_dp_
+    GridTurns links_turns;
     HitGrid links;
     uint64_t shapes_built = never;
     int32_t shapes_level = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace vp {
 
@@ -29,7 +30,7 @@ struct CellLayout {
 };
 
 // About two cells per item, square, at most side_max a side.
-CellLayout lay_out_cells(const GridBox& all, size_t items) {
+CellLayout cells_over(const GridBox& all, size_t items) {
     const double width = double(all.right - all.left) + 1, height = double(all.top - all.bottom) + 1;
     double cell = std::sqrt(width * height / (2.0 * double(items)));
     cell = std::max({cell, width / double(side_max), height / double(side_max), 1.0});
@@ -56,6 +57,7 @@ void HitGrid::begin() {
     items_.clear();
     columns_ = rows_ = 0;
     changed_.clear();
+    forget_steps();
 }
 
 void HitGrid::add(uint32_t item, const GridBox& box) { entries_.push_back({item, box}); }
@@ -123,63 +125,100 @@ bool HitGrid::path_cells(const Entry& e, std::vector<uint32_t>& cells) const {
 }
 
 void HitGrid::finish() {
-    std::sort(level_lines_.begin(), level_lines_.end());
-    if (entries_.empty()) {
-        std::sort(everywhere_.begin(), everywhere_.end());
-        return;
+    while (!finish_some(SIZE_MAX)) {
     }
+}
+
+// Counted, then filled: one flat list of items, cell after cell.
+bool HitGrid::finish_some(size_t count) {
+    if (step_ == Step::none) {
+        std::sort(level_lines_.begin(), level_lines_.end());
+        if (entries_.empty()) {
+            std::sort(everywhere_.begin(), everywhere_.end());
+            return true;
+        }
+        lay_out_cells();
+    }
+    for (; step_ == Step::count && next_ < entries_.size() && count > 0; ++next_, --count) count_cells(entries_[next_]);
+    if (step_ == Step::count && next_ == entries_.size()) {
+        for (size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+        items_.resize(starts_.back());
+        fill_.assign(starts_.begin(), starts_.end() - 1);
+        step_ = Step::fill;
+        next_ = 0;
+    }
+    for (; step_ == Step::fill && next_ < entries_.size() && count > 0; ++next_, --count) fill_cells(entries_[next_]);
+    if (step_ != Step::fill || next_ < entries_.size()) return false;
+    done();
+    return true;
+}
+
+void HitGrid::lay_out_cells() {
     GridBox all = entries_.front().box;
     for (const Entry& e : entries_) all = all.joined(e.box);
-    const CellLayout grid = lay_out_cells(all, entries_.size());
+    const CellLayout grid = cells_over(all, entries_.size());
     cell_ = grid.cell;
     origin_x_ = grid.origin_x;
     origin_y_ = grid.origin_y;
     columns_ = grid.columns;
     rows_ = grid.rows;
-
-    // Counted, then filled: one flat list of items, cell after cell.
     starts_.assign(size_t(columns_ * rows_) + 1, 0);
+    path_cells_of_.assign(paths_.size(), {});
+    path_everywhere_.assign(paths_.size(), false);
+    step_ = Step::count;
+    next_ = 0;
+}
+
+// An item whose path passes too many cells is a candidate everywhere.
+void HitGrid::count_cells(const Entry& e) {
+    if (e.path >= 0) {
+        std::vector<uint32_t>& cells = path_cells_of_[size_t(e.path)];
+        if (!path_cells(e, cells)) {
+            path_everywhere_[size_t(e.path)] = true;
+            return;
+        }
+        for (uint32_t cell : cells) ++starts_[size_t(cell) + 1];
+        return;
+    }
+    const CellLayout grid{cell_, origin_x_, origin_y_, columns_, rows_};
     int64_t c0, c1, r0, r1;
-    // The cells of the items along paths, found once for both passes; an
-    // item whose path passes too many cells is a candidate everywhere.
-    std::vector<std::vector<uint32_t>> path_cells_of(paths_.size());
-    std::vector<bool> path_everywhere(paths_.size(), false);
-    for (const Entry& e : entries_) {
-        if (e.path >= 0) {
-            std::vector<uint32_t>& cells = path_cells_of[size_t(e.path)];
-            if (!path_cells(e, cells)) {
-                path_everywhere[size_t(e.path)] = true;
-                continue;
-            }
-            for (uint32_t cell : cells) ++starts_[size_t(cell) + 1];
-            continue;
-        }
-        if (!grid.span(e.box, c0, c1, r0, r1)) continue;
-        for (int64_t r = r0; r <= r1; ++r)
-            for (int64_t c = c0; c <= c1; ++c) ++starts_[size_t(r * columns_ + c) + 1];
+    if (!grid.span(e.box, c0, c1, r0, r1)) return;
+    for (int64_t r = r0; r <= r1; ++r)
+        for (int64_t c = c0; c <= c1; ++c) ++starts_[size_t(r * columns_ + c) + 1];
+}
+
+void HitGrid::fill_cells(const Entry& e) {
+    if (e.path >= 0) {
+        if (path_everywhere_[size_t(e.path)]) everywhere_.push_back(e.item);
+        else
+            for (uint32_t cell : path_cells_of_[size_t(e.path)]) items_[fill_[cell]++] = e.item;
+        return;
     }
-    for (size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
-    items_.resize(starts_.back());
-    std::vector<uint32_t> fill(starts_.begin(), starts_.end() - 1);
-    for (const Entry& e : entries_) {
-        if (e.path >= 0) {
-            if (path_everywhere[size_t(e.path)]) everywhere_.push_back(e.item);
-            else
-                for (uint32_t cell : path_cells_of[size_t(e.path)]) items_[fill[cell]++] = e.item;
-            continue;
-        }
-        if (!grid.span(e.box, c0, c1, r0, r1)) {
-            everywhere_.push_back(e.item);
-            continue;
-        }
-        for (int64_t r = r0; r <= r1; ++r)
-            for (int64_t c = c0; c <= c1; ++c) items_[fill[size_t(r * columns_ + c)]++] = e.item;
+    const CellLayout grid{cell_, origin_x_, origin_y_, columns_, rows_};
+    int64_t c0, c1, r0, r1;
+    if (!grid.span(e.box, c0, c1, r0, r1)) {
+        everywhere_.push_back(e.item);
+        return;
     }
+    for (int64_t r = r0; r <= r1; ++r)
+        for (int64_t c = c0; c <= c1; ++c) items_[fill_[size_t(r * columns_ + c)]++] = e.item;
+}
+
+void HitGrid::done() {
     std::sort(everywhere_.begin(), everywhere_.end());
     entries_.clear();
     entries_.shrink_to_fit();
     paths_.clear();
     paths_.shrink_to_fit();
+    forget_steps();
+}
+
+void HitGrid::forget_steps() {
+    path_cells_of_ = {};
+    path_everywhere_ = {};
+    fill_ = {};
+    step_ = Step::none;
+    next_ = 0;
 }
 
 bool HitGrid::is_changed(uint32_t item) const {

@@ -13,6 +13,10 @@
 // `update` (its new place, or none when it went) leaves the cells it was
 // laid out in and is kept in a short list of changed items, tested by its
 // box; once that list grows long the owner lays the grid out again.
+//
+// A grid of many items can be laid out in turns (finish_some), between
+// which the program takes its events; until the last turn it answers
+// nothing, and its owner tests the items without it.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +66,9 @@ public:
     void add_path(uint32_t item, const GridBox& bounds, std::vector<GridSegment> segments, std::vector<GridBox> boxes);
     // Lays the grid out over what was added.
     void finish();
+    // The same in turns: takes at most `count` of the added items a step
+    // further; true once the grid is laid out. No item is added meanwhile.
+    bool finish_some(size_t count);
 
     // The candidates at (x, y), ascending, replacing out's contents.
     void candidates(int64_t x, int64_t y, std::vector<uint32_t>& out) const;
@@ -102,6 +109,21 @@ private:
     };
     std::vector<Changed> changed_;
     bool is_changed(uint32_t item) const;
+    // Where laying the grid out has come to: counting the cells of the
+    // entries from `next_`, then filling them in; the cells of the items
+    // along paths are found once for both.
+    enum class Step { none, count, fill };
+    Step step_ = Step::none;
+    size_t next_ = 0;
+    std::vector<std::vector<uint32_t>> path_cells_of_;
+    std::vector<bool> path_everywhere_;
+    std::vector<uint32_t> fill_;
+    void lay_out_cells();
+    void count_cells(const Entry& e);
+    void fill_cells(const Entry& e);
+    void done();
+    // Back to no layout under way, its working lists freed.
+    void forget_steps();
 };
 
 }  // namespace vp

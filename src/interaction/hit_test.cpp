@@ -84,32 +84,103 @@ bool mouse_link_behind(const InteractionContext& p, uint16_t from, uint16_t to) 
 
 namespace {
 
-// A grid over a per-paint record table, kept up to date with it: after a
-// paint that laid out only what an edit changed (or the levels a scroll
-// step moved), the slots the table names as changed are given their new
-// places; after a paint that laid out everything, or once many items have
-// changed (more than a few dozen and an eighth of the records), the grid is
-// laid out again. place(record) is where the test can answer the record,
-// none when never; lay(grid, slot, record) enters a record into a grid
-// being laid out.
-template <class Table, class Place, class Lay>
-const HitGrid& kept_grid(HitGrid& g, GridMark& mark, const Table& table, Place place, Lay lay) {
+// How a grid over a per-paint record table stands to it: up to date, to be
+// brought up to date, or to be laid out again. After a paint that laid out
+// only what an edit changed (or the levels a scroll step moved), the slots
+// the table names as changed are given their new places; after a paint that
+// laid out everything, or once many items have changed (more than a few
+// dozen and an eighth of the records), the grid is laid out again.
+enum class GridNeed { nothing, update, layout };
+
+template <class Table>
+GridNeed kept_grid_need(const HitGrid& g, const GridMark& mark, const Table& table) {
+    if (mark.generation == table.generation()) return GridNeed::nothing;
     const size_t updates_max = std::max<size_t>(64, table.size() / 8);
-    if (mark.generation == table.generation()) return g;
     const auto& log = table.changed_slots();
-    if (mark.epoch == table.epoch() && mark.log <= log.size() && log.size() - mark.log + g.updated() <= updates_max) {
-        for (size_t i = mark.log; i < log.size(); ++i) {
-            const uint32_t slot = log[i];
-            g.update(slot, table.alive(slot) ? place(table.at_slot(slot)) : std::nullopt);
-        }
-    } else {
-        g.begin();
-        for (uint32_t slot = table.begin_slot(); slot != table.end_slot(); ++slot)
-            if (table.alive(slot)) lay(g, slot, table.at_slot(slot));
-        g.finish();
+    if (mark.epoch == table.epoch() && mark.log <= log.size() && log.size() - mark.log + g.updated() <= updates_max)
+        return GridNeed::update;
+    return GridNeed::layout;
+}
+
+// Gives the changed slots their new places; place(record) is where the test
+// can answer the record, none when never.
+template <class Table, class Place>
+void update_kept_grid(HitGrid& g, GridMark& mark, const Table& table, Place place) {
+    const auto& log = table.changed_slots();
+    for (size_t i = mark.log; i < log.size(); ++i) {
+        const uint32_t slot = log[i];
+        g.update(slot, table.alive(slot) ? place(table.at_slot(slot)) : std::nullopt);
     }
     mark = GridMark{table.generation(), table.epoch(), log.size()};
-    return g;
+}
+
+// A grid of at most this many records is laid out when a test needs it; one
+// of more is laid out while the program is at rest, and a test that comes
+// first scans the records.
+constexpr size_t laid_out_at_once_max = 4096;
+
+// Lays a grid out over the alive records of a table, from where its last
+// turn stopped: enters at most `count` records, then takes as many entries
+// a step further; true once it is laid out (then `turns` is reset). A
+// change of the table (or of the centres it reads, by their generation)
+// since the last turn begins it anew. lay(grid, slot, record) enters a
+// record.
+template <class Table, class Lay>
+bool lay_out_in_turns(HitGrid& g, GridTurns& turns, uint64_t centres, const Table& table, Lay lay, size_t count) {
+    if (turns.generation != table.generation() || turns.centres != centres) {
+        g.begin();
+        turns = GridTurns{table.generation(), centres, table.begin_slot(), false};
+    }
+    if (!turns.entered) {
+        const size_t taken = std::min<size_t>(count, table.end_slot() - turns.next_slot);
+        const uint32_t end = turns.next_slot + uint32_t(taken);
+        for (uint32_t slot = turns.next_slot; slot < end; ++slot)
+            if (table.alive(slot)) lay(g, slot, table.at_slot(slot));
+        count -= taken;
+        turns.next_slot = end;
+        if (end != table.end_slot()) return false;
+        turns.entered = true;
+    }
+    if (!g.finish_some(count)) return false;
+    turns = GridTurns{};
+    return true;
+}
+
+// When the hit test asks for a grid and when the program at rest lays the
+// grids out: a test takes a grid laid out at once or none, a turn at rest
+// lays out as many records as it is given.
+struct GridUse {
+    bool test = true;
+    size_t count = SIZE_MAX;
+    static GridUse at_rest(size_t count) { return GridUse{false, count}; }
+    // Whether the grid of a table of that many records is laid out now, and
+    // how far.
+    std::optional<size_t> layout_count(size_t records) const {
+        if (!test) return count;
+        if (records > laid_out_at_once_max) return std::nullopt;
+        return SIZE_MAX;
+    }
+};
+
+// A grid kept up to date with a per-paint record table: nullptr while it is
+// not laid out (the test scans the records, or a turn at rest has left some
+// to lay out).
+// `centres`: the generation of the device centres the places read, for the
+// grid of the objects behind.
+template <class Table, class Place, class Lay>
+const HitGrid* kept_grid(HitGrid& g, GridMark& mark, GridTurns& turns, const Table& table, Place place, Lay lay,
+                         GridUse use, uint64_t centres = 0) {
+    switch (kept_grid_need(g, mark, table)) {
+    case GridNeed::nothing: return &g;
+    case GridNeed::update: update_kept_grid(g, mark, table, place); return &g;
+    case GridNeed::layout: break;
+    }
+    const std::optional<size_t> count = use.layout_count(table.size());
+    if (!count) return nullptr;
+    mark = GridMark{};
+    if (!lay_out_in_turns(g, turns, centres, table, lay, *count)) return nullptr;
+    mark = GridMark{table.generation(), table.epoch(), table.changed_slots().size()};
+    return &g;
 }
 
 // An object is found inside its rectangle and at its handles, which reach
@@ -120,36 +191,50 @@ GridBox object_box(const ObjRectRec& o) { return GridBox::spanning(o.left, o.top
 // the grids: where the paint drew, every record that can be found is laid
 // out at its scale (mouse_hit_test), and a record laid out again enters the
 // grid as a changed slot.
-const HitGrid& objects_grid(const InteractionContext& p) {
+const HitGrid* objects_grid(const InteractionContext& p, GridUse use = {}) {
     HitGrids& g = p.interaction.hit_grids;
     const uint32_t scale = p.objects.scale;
     return kept_grid(
-        g.objects, g.objects_built, p.objects.objrect,
+        g.objects, g.objects_built, g.objects_turns, p.objects.objrect,
         [scale](const ObjRectRec& o) {
             return o.scale == scale ? std::optional<HitReach>(HitReach{object_box(o), std::nullopt, false}) : std::nullopt;
         },
         [scale](HitGrid& grid, uint32_t slot, const ObjRectRec& o) {
             if (o.scale == scale) grid.add(slot, object_box(o));
-        });
+        },
+        use);
 }
 
-const HitGrid& behind_grid(const InteractionContext& p) {
+// In device pixels: an object of a level behind is found within 20 across
+// and 7 up or down of its centre. A change of the centres lays the grid out
+// anew; without centres it is empty.
+const HitGrid* behind_grid(const InteractionContext& p, GridUse use = {}) {
     HitGrids& g = p.interaction.hit_grids;
     const auto& rects = p.objects.objrect;
     const auto& centres = p.objects.objrect_dp;
-    if (g.behind_built != rects.generation() || g.behind_centres_built != centres.generation()) {
-        // In device pixels: within 20 across and 7 up or down of the centre.
+    const auto box = [&p](const ObjRectRec& o) -> std::optional<GridBox> {
+        if (const std::optional<Pnt> c = obj_get_device_centre(p, o.id)) return GridBox::around(c->x, c->y, 20);
+        return std::nullopt;
+    };
+    if (g.behind_centres_built != centres.generation()) g.behind_built = GridMark{};
+    if (centres.empty() && kept_grid_need(g.behind, g.behind_built, rects) != GridNeed::nothing) {
         g.behind.begin();
-        if (!centres.empty())
-            for (uint32_t slot = rects.begin_slot(); slot != rects.end_slot(); ++slot)
-                if (rects.alive(slot))
-                    if (const std::optional<Pnt> c = obj_get_device_centre(p, rects.at_slot(slot).id))
-                        g.behind.add(slot, GridBox::around(c->x, c->y, 20));
         g.behind.finish();
-        g.behind_built = rects.generation();
-        g.behind_centres_built = centres.generation();
+        g.behind_turns = GridTurns{};
+        g.behind_built = GridMark{rects.generation(), rects.epoch(), rects.changed_slots().size()};
     }
-    return g.behind;
+    const HitGrid* grid = kept_grid(
+        g.behind, g.behind_built, g.behind_turns, rects,
+        [&](const ObjRectRec& o) {
+            const std::optional<GridBox> b = box(o);
+            return b ? std::optional<HitReach>(HitReach{*b, std::nullopt, false}) : std::nullopt;
+        },
+        [&](HitGrid& into, uint32_t slot, const ObjRectRec& o) {
+            if (const std::optional<GridBox> b = box(o)) into.add(slot, *b);
+        },
+        use, centres.generation());
+    if (grid) g.behind_centres_built = centres.generation();
+    return grid;
 }
 
 // The segments along which the line test of a link can succeed, for the
@@ -205,15 +290,18 @@ HitReach link_reach(const LabelPtRec& l, std::optional<GridBox>& text) {
     return reach;
 }
 
-const HitGrid& links_grid(const InteractionContext& p) {
+// A link whose ends were both drawn from levels behind is never found: it
+// is left out, and a change of the device centres lays the grid out anew.
+const HitGrid* links_grid(const InteractionContext& p, GridUse use = {}) {
     HitGrids& g = p.interaction.hit_grids;
     const uint32_t scale = p.objects.scale;
-    const auto place = [scale](const LabelPtRec& l) {
+    const auto found = [&p, scale](const LabelPtRec& l) { return l.scale == scale && !mouse_link_behind(p, l.from, l.to); };
+    const auto place = [found](const LabelPtRec& l) {
         std::optional<GridBox> text;
-        return l.scale == scale ? std::optional<HitReach>(link_reach(l, text)) : std::nullopt;
+        return found(l) ? std::optional<HitReach>(link_reach(l, text)) : std::nullopt;
     };
-    const auto lay = [scale](HitGrid& grid, uint32_t slot, const LabelPtRec& l) {
-        if (l.scale != scale) return;
+    const auto lay = [found](HitGrid& grid, uint32_t slot, const LabelPtRec& l) {
+        if (!found(l)) return;
         std::optional<GridBox> text;
         const HitReach reach = link_reach(l, text);
         // A link of straight legs is entered only where its legs, ends,
@@ -227,7 +315,11 @@ const HitGrid& links_grid(const InteractionContext& p) {
         }
         grid.add(slot, reach);
     };
-    return kept_grid(g.links, g.links_built, p.links.label_pt, place, lay);
+    const uint64_t centres = p.objects.objrect_dp.generation();
+    if (g.links_centres_built != centres) g.links_built = GridMark{};
+    const HitGrid* grid = kept_grid(g.links, g.links_built, g.links_turns, p.links.label_pt, place, lay, use, centres);
+    if (grid) g.links_centres_built = centres;
+    return grid;
 }
 
 const HitGrid& shapes_grid(const InteractionContext& p, int32_t level) {
@@ -264,6 +356,17 @@ const HitGrid& points_grid(const InteractionContext& p, int32_t level) {
         g.points_level = level;
     }
     return g.points;
+}
+
+// The candidates at a point of a grid, or, while the grid is not laid out,
+// every record of its table: in table order either way, so that the test
+// answers alike.
+template <class Table>
+void candidates_at(const HitGrid* grid, const Table& table, int64_t x, int64_t y, std::vector<uint32_t>& out) {
+    if (grid) return grid->candidates(x, y, out);
+    out.clear();
+    for (uint32_t slot = table.begin_slot(); slot != table.end_slot(); ++slot)
+        if (table.alive(slot)) out.push_back(slot);
 }
 
 // One hit test: the point in diagram units and on the device, the level
@@ -345,7 +448,7 @@ std::optional<MouseHit> object_hit_at(const HitQuery& q) {
 
 // 6. Objects of levels behind, near their drawn centres (pixels).
 std::optional<MouseHit> object_behind_at(const HitQuery& q) {
-    behind_grid(q.p).candidates(q.device.x(), q.device.y(), q.near);
+    candidates_at(behind_grid(q.p), q.p.objects.objrect, q.device.x(), q.device.y(), q.near);
     for (uint32_t i : q.near) {
         const ObjRectRec& o = q.p.objects.objrect.at_slot(i);
         if (o.level <= q.level) continue;
@@ -358,15 +461,16 @@ std::optional<MouseHit> object_behind_at(const HitQuery& q) {
 }
 
 // 7. to 10. Links: start points, end points, lines, labels, each over all
-// links before the next.
+// links before the next; a link whose ends both lie behind is passed over.
 std::optional<MouseHit> link_at(const HitQuery& q) {
     const int32_t x = q.x, y = q.y;
-    links_grid(q.p).candidates(x, y, q.near);
-    keep_this_scale(q.near, q.p.links.label_pt, q.p.objects.scale);
+    const auto& links = q.p.links.label_pt;
+    candidates_at(links_grid(q.p), links, x, y, q.near);
+    keep_this_scale(q.near, links, q.p.objects.scale);
+    std::erase_if(q.near, [&](uint32_t i) { return mouse_link_behind(q.p, links.at_slot(i).from, links.at_slot(i).to); });
     for (int32_t scan = 0; scan < 4; ++scan) {
         for (uint32_t i : q.near) {
-            const LabelPtRec& l = q.p.links.label_pt.at_slot(i);
-            if (mouse_link_behind(q.p, l.from, l.to)) continue;
+            const LabelPtRec& l = links.at_slot(i);
             bool hit = false;
             int32_t code = 0;
             switch (scan) {
@@ -432,7 +536,7 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
     if (std::optional<MouseHit> h = marked_shape_at(q)) return *h;
     if (std::optional<MouseHit> h = plotted_point_at(q)) return *h;
     // Steps 4 and 5 share the candidates of the objects' grid.
-    objects_grid(p).candidates(x, y, q.near);
+    candidates_at(objects_grid(p), p.objects.objrect, x, y, q.near);
     keep_this_scale(q.near, p.objects.objrect, p.objects.scale);
     if (std::optional<MouseHit> h = object_handle_at(q)) return *h;
     if (std::optional<MouseHit> h = object_hit_at(q)) return *h;
@@ -441,6 +545,28 @@ MouseHit mouse_hit_test(const InteractionContext& p, int32_t x, int32_t y, int32
     if (std::optional<MouseHit> h = free_shape_at(q)) return *h;
     // 14. Nothing.
     return q.at(hit_nothing, 0, 0);
+}
+
+bool mouse_hit_test_prepared(const InteractionContext& p) {
+    const HitGrids& g = p.interaction.hit_grids;
+    const auto& rects = p.objects.objrect;
+    const auto& centres = p.objects.objrect_dp;
+    const auto& links = p.links.label_pt;
+    const auto laid_out_when_asked = [](size_t records) { return records <= laid_out_at_once_max; };
+    const auto ready = [&](const HitGrid& grid, const GridMark& mark, const auto& table) {
+        return kept_grid_need(grid, mark, table) != GridNeed::layout || laid_out_when_asked(table.size());
+    };
+    const bool behind = centres.empty() ||
+                        (g.behind_centres_built == centres.generation() && ready(g.behind, g.behind_built, rects)) ||
+                        laid_out_when_asked(rects.size());
+    const bool links_ready = (g.links_centres_built == centres.generation() && ready(g.links, g.links_built, links)) ||
+                             laid_out_when_asked(links.size());
+    return behind && links_ready && ready(g.objects, g.objects_built, rects);
+}
+
+bool mouse_prepare_hit_test(const InteractionContext& p, size_t count) {
+    const GridUse turn = GridUse::at_rest(count);
+    return objects_grid(p, turn) && behind_grid(p, turn) && links_grid(p, turn);
 }
 
 std::optional<HitCursor> mouse_hit_cursor(int32_t hit_code, int32_t second_id) {

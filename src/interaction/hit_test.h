@@ -8,6 +8,7 @@
 
 #include <QPoint>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -54,6 +55,15 @@ int32_t mouse_object_action_code(const InteractionContext& p, uint16_t id);
 // rectangle (l, t, r, b).
 bool mouse_inner_object_at(const InteractionContext& p, int32_t x, int32_t y, int32_t level, int32_t l, int32_t t, int32_t r,
                            int32_t b);
+// The test narrows its candidates by grids over the records of the last
+// paint. Those of many records are laid out while the program is at rest:
+// mouse_hit_test_prepared tells whether any waits to be laid out, and
+// mouse_prepare_hit_test lays them out, a turn of `count` records at a
+// time, answering true once none is left. A test that comes before answers
+// the same, by the records without the grids.
+bool mouse_hit_test_prepared(const InteractionContext& p);
+bool mouse_prepare_hit_test(const InteractionContext& p, size_t count);
+
 // Both end objects of the link were drawn from levels behind the current one.
 bool mouse_link_behind(const InteractionContext& p, uint16_t from, uint16_t to);
 

@@ -76,6 +76,8 @@ public:
         if (!p_.mouse.autoscrolling) mouse_abandon_gesture(p_);
     }
     void mouse_xor_end() override { vp::mouse_xor_end(p_); }
+    bool mouse_hit_test_prepared() override { return vp::mouse_hit_test_prepared(p_); }
+    bool mouse_prepare_hit_test(uint32_t count) override { return vp::mouse_prepare_hit_test(p_, count); }
 
 private:
     InteractionContext& p_;

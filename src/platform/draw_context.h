@@ -461,6 +461,12 @@ public:
     // How many figures are kept for copying (see draw_kept_figure), for
     // tests and diagnostics.
     size_t kept_figure_count() const { return kept_figures_.size(); }
+    // How many texts this context has laid out into lines since it was
+    // made: a text drawn by the painter's own layout (broken into lines,
+    // several lines, a text it cannot keep), the first drawing of a kept
+    // line, the bounds of such a text measured. What a paint costs in text
+    // grows with it; tests count it.
+    uint64_t texts_laid_out() const { return texts_laid_out_; }
 
     // ---- pictures
     // The picture stretched into the rectangle between two logical corners;
@@ -741,6 +747,9 @@ private:
     // Whether one plain line of kept text aligned in a device rectangle lies
     // wholly off the device.
     bool line_off_device(int width, const QRect& rect, int flags);
+    // Whether unturned text that the painter lays out in lines lies wholly
+    // off the device, or outside its clip, wherever its lines fall.
+    bool lines_off_device(const PlacedText& t);
     // Figures drawn over one colour, and their pixels.
     using FigureKey = std::vector<int32_t>;
     struct FigureKeyHash {
@@ -757,6 +766,7 @@ private:
     FontWidths* current_widths_ = nullptr;
     size_t widths_count_ = 0;
     size_t layouts_count_ = 0;
+    uint64_t texts_laid_out_ = 0;
 };
 
 }  // namespace vp

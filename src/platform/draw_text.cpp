@@ -33,6 +33,7 @@ void DrawContext::text_out(int32_t x, int32_t y, std::string_view text) {
     if (!can_draw()) return;
     const auto draw = [&] {
         apply_text_state();
+        ++texts_laid_out_;
         if (font_.escapement == 0) {
             painter_->drawText(QPoint(d.x, d.y), s);
             return;
@@ -169,7 +170,10 @@ PlacedText DrawContext::place(const Rct& r, std::string source, QString text, bo
 // The device rectangle the text's lines take, unturned. One line of plain
 // text is measured through the kept widths; other text is laid out.
 QRect DrawContext::text_bounds(const PlacedText& t) {
-    if (!kept_line(t)) return QFontMetrics(device_font(), device_).boundingRect(t.rect, t.flags, t.text);
+    if (!kept_line(t)) {
+        ++texts_laid_out_;
+        return QFontMetrics(device_font(), device_).boundingRect(t.rect, t.flags, t.text);
+    }
     return line_box(t.rect, t.flags, device_text_width(t.source), font_widths().height);
 }
 
@@ -199,6 +203,7 @@ void DrawContext::draw_placed_text(const PlacedText& t) {
     if (t.text.isEmpty() || !can_draw()) return;
     const bool turned = t.degrees != 0;
     if (!turned && kept_line(t) && line_off_device(kept_text(t.source).width, t.rect, t.flags)) return;
+    if (!turned && !kept_line(t) && lines_off_device(t)) return;
     bool clip = t.clip.has_value();
     if (clip && !turned && kept_line(t))
         clip = line_clip_matters(*t.clip, t.rect, t.flags, drawn_text(t.source, &t.text), font_widths(), device_);
@@ -207,8 +212,12 @@ void DrawContext::draw_placed_text(const PlacedText& t) {
         if (clip || turned) painter_->save();
         if (clip) painter_->setClipRect(*t.clip, Qt::IntersectClip);
         if (turned) painter_->setTransform(turn_of(t), true);
-        if (kept_line(t)) draw_kept_line(drawn_text(t.source, &t.text), t.rect, t.flags);
-        else painter_->drawText(t.rect, t.flags, long_text_reaching(*painter_, t.text, t.rect, t.flags));
+        if (kept_line(t)) {
+            draw_kept_line(drawn_text(t.source, &t.text), t.rect, t.flags);
+        } else {
+            ++texts_laid_out_;
+            painter_->drawText(t.rect, t.flags, long_text_reaching(*painter_, t.text, t.rect, t.flags));
+        }
         if (clip || turned) painter_->restore();
     };
     if (!paper_ && !draw_grounds_only()) return draw();
@@ -258,6 +267,20 @@ bool DrawContext::line_off_device(int width, const QRect& rect, int flags) {
     return off_device(QRectF(line_box(rect, flags, width, fw.height)), fw.height);
 }
 
+// Text the painter lays out in lines from the top of its rectangle takes at
+// most a line for each of its characters and one more, each less than twice
+// the font's height (leading and ink included), and reaches across no
+// further than its clip (without one, anywhere across): when that lies off
+// the device, the text leaves every pixel as it is, and it is not laid out.
+bool DrawContext::lines_off_device(const PlacedText& t) {
+    if (t.flags & (Qt::AlignVCenter | Qt::AlignBottom)) return false;
+    constexpr double anywhere = 1e12;
+    const double line = 2.0 * font_widths().height + 2;
+    QRectF box(-anywhere, t.rect.top(), 2 * anywhere, (double(t.text.size()) + 1) * line);
+    if (t.clip) box &= QRectF(*t.clip);
+    return box.isEmpty() || off_device(box, int(line));
+}
+
 // The painter lays a line of text in a rectangle out afresh at every call:
 // it breaks it into runs, shapes them and only then draws the glyphs, and a
 // paint draws the same labels again and again. A kept line is laid out once
@@ -282,10 +305,12 @@ void DrawContext::draw_kept_line(KeptText& kept, const QRect& rect, int flags) {
     }
     // Underlines and strike-outs are drawn by the painter's own layout.
     if (font_.underline || font_.strike_out || kept.text.isEmpty()) {
+        ++texts_laid_out_;
         painter_->drawText(rect, flags, kept.text);
         return;
     }
     if (!kept.layout) {
+        ++texts_laid_out_;
         // The layouts hold shaped glyphs; a long session of scrolling
         // through a large diagram would keep one for every label.
         constexpr size_t layouts_kept = 16384;

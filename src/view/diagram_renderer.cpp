@@ -66,16 +66,21 @@ bool at_the_ends(const FactTable<Record>& table, Changed changed, size_t count, 
 // Many changes are laid out faster whole.
 constexpr size_t patch_changes_max = 256;
 
+// The formula values' place among the document's tables
+// (Document::for_each_table).
+constexpr size_t values_table = 5;
+
 // Whether, since the last paint, only objects and links (and the shapes
-// and points, which no record holds) changed, and of the parameters only
-// those the diagram does not show: the range of the levels in use, which
-// every step brings up to date, the counts the status window keeps, the
-// zoom a zoom step records.
+// and points, which no record holds) and the values of formulas (which
+// value_changes weighs) changed, and of the parameters only those the
+// diagram does not show: the range of the levels in use, which every step
+// brings up to date, the counts the status window keeps, the zoom a zoom
+// step records.
 bool only_items_changed(const std::array<uint64_t, 11>& now, const std::array<uint64_t, 11>& then,
                         const FactChangeLog& params_changed, uint64_t params_read) {
     for (size_t i = 0; i < now.size(); ++i) {
         const bool recorded_table = i == 0 || i == 1;    // the objects and the links
-        const bool unrecorded_table = i == 2 || i == 7;  // the shapes and the points
+        const bool unrecorded_table = i == 2 || i == 7 || i == values_table;  // the shapes, the points, the values
         if (i == 3 && now[i] != then[i]) {
             const auto params = params_changed.since(params_read);
             if (!params) return false;
@@ -86,6 +91,45 @@ bool only_items_changed(const std::array<uint64_t, 11>& now, const std::array<ui
         if (!recorded_table && !unrecorded_table && now[i] != then[i]) return false;
     }
     return true;
+}
+
+// What the formula values that changed since the last paint alter. A value
+// shows in the text dropped below its object, in a scale's mark and in a
+// traffic light's lamp, each drawn within a reach that the value does not
+// move: those change pixels alone, which a paint keeping the records draws
+// afresh where they meet the canvas. An object that shows its value as its
+// label (Hide ID) is sized by it: its records change, as an edit's do.
+struct ValueChanges {
+    std::vector<uint16_t> labels;  // objects whose label may show a changed value
+    std::set<int32_t> levels;      // the levels of the objects whose value changed
+    bool every_level = false;      // the log no longer tells which changed
+};
+
+// Many labels that show values are laid out faster whole.
+constexpr size_t value_labels_max = 256;
+
+// Nothing when the changed values alter more labels than a patch takes.
+std::optional<ValueChanges> value_changes(const Document& d, uint64_t generation_then, const FactChangeLog& log,
+                                          uint64_t read) {
+    ValueChanges c;
+    if (d.f.generation() == generation_then) return c;
+    const auto shows_value = [](const JRec& o) { return (o.flags & obj_flag_hide_id) != 0; };
+    if (const auto ids = log.since(read)) {
+        for (uint64_t id : *ids)
+            for (const JRec& o : d.j.each_with_key(id)) {
+                c.levels.insert(o.level);
+                if (shows_value(o)) c.labels.push_back(o.id);
+            }
+    } else {
+        // Every value may have changed: every label that shows one may too.
+        c.every_level = true;
+        for (const JRec& o : d.j.each())
+            if (shows_value(o)) c.labels.push_back(o.id);
+    }
+    std::sort(c.labels.begin(), c.labels.end());
+    c.labels.erase(std::unique(c.labels.begin(), c.labels.end()), c.labels.end());
+    if (c.labels.size() > value_labels_max) return std::nullopt;
+    return c;
 }
 
 template <class T>
@@ -294,10 +338,16 @@ bool DiagramRenderer::make_patch(const PaintKey& key) {
     const auto objects = p_.notifier.objects_changed.since(objects_read_);
     const auto links = p_.notifier.links_changed.since(links_read_);
     if (!objects || !links || objects->size() > patch_changes_max || links->size() > patch_changes_max) return false;
+    const std::optional<ValueChanges> values =
+        value_changes(p_.doc, tables_[values_table], p_.notifier.formulas_changed, formulas_read_);
+    if (!values) return false;
 
     ObjectsPatch op;
     for (uint64_t id : *objects) op.ids.push_back(uint16_t(id));
+    // A label that shows a value is laid out again as an edited object is.
+    op.ids.insert(op.ids.end(), values->labels.begin(), values->labels.end());
     sort_unique(op.ids);
+    if (op.ids.size() > patch_changes_max) return false;
     LinksPatch lp;
     lp.keys.assign(links->begin(), links->end());
     sort_unique(lp.keys);
@@ -410,7 +460,9 @@ PaintReuse DiagramRenderer::reuse_levels(const PaintKey& key, const PaintPlan& p
     const auto still_valid = [&](const Picture& pic) {
         if (!pic.valid || view_print_preview(p_) || !(pic.key == now) || pic.levels > r.records) return false;
         for (size_t i = 0; i < pic.levels; ++i)
-            if (!same_pixels(levels[i], pic.drawn[i]) || changed->pixels.contains(levels[i].level)) return false;
+            if (!same_pixels(levels[i], pic.drawn[i]) || changed->every_level_pixels ||
+                changed->pixels.contains(levels[i].level))
+                return false;
         return pic.marks == marks_on(levels, pic.levels);
     };
     for (Picture& pic : pictures_) {
@@ -450,6 +502,8 @@ std::optional<DiagramRenderer::ChangedLevels> DiagramRenderer::changed_levels() 
     // levels laid out whole.
     if (!objects || !links || !shapes || !points) return std::nullopt;
     const Document& d = p_.doc;
+    const std::optional<ValueChanges> values = value_changes(d, tables_[values_table], n.formulas_changed, formulas_read_);
+    if (!values) return std::nullopt;
     ChangedLevels c;
     // The levels an object has now and had where the last paint drew it.
     const auto object_levels = [&](uint16_t id) {
@@ -459,13 +513,14 @@ std::optional<DiagramRenderer::ChangedLevels> DiagramRenderer::changed_levels() 
             return false;
         });
     };
-    for (uint64_t key : *objects) {
-        const uint16_t id = uint16_t(key);
+    const auto object_and_links = [&](uint16_t id) {
         object_levels(id);
         // Its links are drawn on the nearer of their ends' levels.
         for (const BRec& l : d.b.each_with_key(id, link_index_from)) object_levels(l.to);
         for (const BRec& l : d.b.each_with_key(id, link_index_to)) object_levels(l.from);
-    }
+    };
+    for (uint64_t key : *objects) object_and_links(uint16_t(key));
+    for (uint16_t id : values->labels) object_and_links(id);
     for (uint64_t key : *links) {
         object_levels(uint16_t(key >> 16));
         object_levels(uint16_t(key & 0xFFFF));
@@ -478,6 +533,8 @@ std::optional<DiagramRenderer::ChangedLevels> DiagramRenderer::changed_levels() 
             if (drawn.shapes.first_with_key(id)) c.pixels.insert(level);
     }
     for (uint64_t key : *points) c.pixels.insert(level_of_key(key));
+    c.pixels.insert(values->levels.begin(), values->levels.end());
+    c.every_level_pixels = values->every_level;
     return c;
 }
 
@@ -600,6 +657,7 @@ void DiagramRenderer::paint_done(const PaintKey& key) {
     params_read_ = p_.notifier.params_changed.position();
     shapes_read_ = p_.notifier.shapes_changed.position();
     points_read_ = p_.notifier.points_changed.position();
+    formulas_read_ = p_.notifier.formulas_changed.position();
     if (key.kind == paint_window) {
         last_plan_ = plan_.levels;
         starts_ = next_starts_;

@@ -86,6 +86,7 @@ private:
     // told.
     struct ChangedLevels {
         std::set<int32_t> records, pixels;
+        bool every_level_pixels = false;  // the pixels of every level
     };
     std::optional<ChangedLevels> changed_levels() const;
 
@@ -125,7 +126,7 @@ private:
     Generations recorded_;
     std::array<uint64_t, 11> tables_{};  // as the last window paint left them
     uint64_t objects_read_ = 0, links_read_ = 0, params_read_ = 0;  // the notifier's change logs, read up to
-    uint64_t shapes_read_ = 0, points_read_ = 0;
+    uint64_t shapes_read_ = 0, points_read_ = 0, formulas_read_ = 0;
 
     // The paint under way: its plan, how many of its levels keep their
     // records and were put back as a picture, and after how many levels it

@@ -2,6 +2,7 @@
 
 #include "util/run_time_error.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -247,13 +248,24 @@ std::optional<int32_t> on_mouse_up(ViewContext& p, ViewWindow& w, const Event& e
 }
 
 // Records a turn of laying out the rest takes (slots of objects, then of
-// links), and how long the view must have had no paint first.
+// links), and how long the view must have had no paint first. The hit
+// test's grids are laid out in steps of grid_slots records, as many as take
+// about grid_turn_ms a turn: what a record costs them varies with its
+// reach.
 constexpr uint32_t freshen_slots = 2048;
 constexpr int32_t freshen_quiet_ms = 300;
+constexpr uint32_t grid_slots = 256;
+constexpr qint64 grid_turn_ms = 10;
 
 void stop_freshening(ViewContext& p, ViewWindow& w) {
     if (p.view.freshen_timer != 0) w.kill_timer(p.view.freshen_timer);
     p.view.freshen_timer = 0;
+}
+
+// Whether a paint at another scale left records to lay out.
+bool rest_to_lay_out(const ViewContext& p) {
+    const StaleLayout* s = p.objects.stale.get();
+    return s && s->rest_to_lay_out;
 }
 
 // After a paint at another scale (a zoom step, a resize) only what reaches
@@ -261,17 +273,18 @@ void stop_freshening(ViewContext& p, ViewWindow& w) {
 // freshen_quiet_ms, the rest is laid out too, in turns between events: a
 // reader of every record (a marking rectangle or the end of a drag beyond
 // the canvas) then finds them laid out, and a series of zoom steps lays
-// out nothing it does not show.
+// out nothing it does not show. Then, likewise in turns, the hit test's
+// grids over the records of a paint that laid many out afresh: the first
+// move of the mouse finds them laid out.
 void freshen_later(ViewContext& p, ViewWindow& w) {
-    const StaleLayout* s = p.objects.stale.get();
-    if (!s || !s->rest_to_lay_out) return;
+    if (!rest_to_lay_out(p) && p.services.mouse->mouse_hit_test_prepared()) return;
     stop_freshening(p, w);
     p.view.freshen_timer = w.start_timer(freshen_quiet_ms);
     p.view.freshen_waiting = true;
 }
 
 // A tick of that timer: the first ends the wait, each further one lays out
-// a turn of the rest, until none is left.
+// a turn of the rest or of the grids, until none is left.
 std::optional<int32_t> on_freshen_tick(ViewContext& p, ViewWindow& w) {
     if (p.view.freshen_waiting) {
         stop_freshening(p, w);
@@ -285,9 +298,14 @@ std::optional<int32_t> on_freshen_tick(ViewContext& p, ViewWindow& w) {
         freshen_later(p, w);
         return 0;
     }
-    StaleLayout* s = p.objects.stale.get();
-    if (s && !link_bring_next_up_to_date(p, freshen_slots)) return 0;
-    if (s) s->rest_to_lay_out = false;
+    if (rest_to_lay_out(p)) {
+        if (link_bring_next_up_to_date(p, freshen_slots)) p.objects.stale->rest_to_lay_out = false;
+        return 0;
+    }
+    QElapsedTimer turn;
+    turn.start();
+    while (!p.services.mouse->mouse_prepare_hit_test(grid_slots))
+        if (turn.elapsed() >= grid_turn_ms) return 0;
     stop_freshening(p, w);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "commands/commands_fixture.h"
 #include "dialogs/dialog_registry.h"
 #include "formats/whole_file.h"
+#include "interaction/hit_test.h"
 #include "rest_states.h"
 #include "view/view_events.h"
 #include "view/paint_frames.h"
@@ -115,6 +116,30 @@ TEST_F(RestTest, AfterAZoomStepTheRestIsLaidOutWithoutAPaintAndThenTheProgramRes
         << "the records beyond the canvas were never laid out at the new scale";
     EXPECT_GT(prog().objects.freshened + prog().links.freshened, laid_out) << "the zoom step's paint laid out all";
     EXPECT_EQ(prog().view.paints, painted) << "laying out the rest painted";
+    EXPECT_TRUE(serve_until([&] { return prog().view.freshen_timer == 0; }));
+    EXPECT_LE(paints_while_running(500), 0u);
+}
+
+// A document of more records than a hit test lays its grids out for when it
+// needs them: once the view is still after opening it, the grids are laid
+// out in turns between events, without a paint, and then the program
+// rests.
+TEST_F(RestTest, AfterOpeningManyRecordsTheHitTestsGridsAreLaidOutAtRestAndThenTheProgramRests) {
+    std::string text = util_format(new_document_template, {format_release_current});
+    for (int i = 0; i < 5000; ++i) {
+        const JRec o = object(uint16_t(i + 1)).label("Object " + std::to_string(i + 1))
+                           .at((i % 70 - 35) * 300, (i / 70 - 35) * 250).size(15).shape(obj_shape_box);
+        text += "\n" + fact_to_line(o);
+        if (i > 0) text += "\n" + fact_to_line(BRec{uint16_t(i), uint16_t(i + 1), 0, 0, 0, 0, ""});
+    }
+    file_write_whole_text(path("many.vrn"), text);
+    const uint64_t before = prog().view.paints;
+    ASSERT_EQ(file_open_document(prog(), path("many.vrn")), OpenResult::opened);
+    ASSERT_TRUE(serve_until([&] { return prog().view.paints > before; }));
+    const uint64_t painted = prog().view.paints;
+    EXPECT_FALSE(mouse_hit_test_prepared(prog())) << "the paint laid the grids out";
+    ASSERT_TRUE(serve_until([&] { return mouse_hit_test_prepared(prog()); })) << "the grids were never laid out";
+    EXPECT_EQ(prog().view.paints, painted) << "laying out the grids painted";
     EXPECT_TRUE(serve_until([&] { return prog().view.freshen_timer == 0; }));
     EXPECT_LE(paints_while_running(500), 0u);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "interaction/context.h"
 #include "interaction/hit_geometry.h"
@@ -80,19 +81,36 @@ MouseHit scan_every_record(const InteractionContext& p, int32_t x, int32_t y, in
     return h;
 }
 
+// Whether two answers of the hit test are the same.
+testing::AssertionResult same_hit(const MouseHit& got, const MouseHit& want) {
+    if (got.hit_code == want.hit_code && got.first_id == want.first_id && got.second_id == want.second_id &&
+        got.level == want.level)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "hit " << got.hit_code << " (" << got.first_id << ", " << got.second_id
+                                       << ", level " << got.level << ") where " << want.hit_code << " ("
+                                       << want.first_id << ", " << want.second_id << ", level " << want.level
+                                       << ")";
+}
+
 class HitGridTest : public test::ContextTest<InteractionContext> {};
+
+// The document's object of that id on level 1, with no action (12) or the
+// one that opens its text (0).
+void add_document_object(InteractionContext& p, uint16_t id, bool no_action) {
+    JRec j;
+    j.id = id;
+    j.id_text = "O";
+    j.level = 1;
+    j.action = no_action ? 12 : 0;
+    p.doc.j.append(j);
+}
 
 TEST_F(HitGridTest, GridAnswersAsAScanOfEveryRecordAtEveryPoint) {
     std::mt19937 rng(18);
     auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     InteractionContext& p = prog();
     for (uint16_t id = 1; id <= 120; ++id) {
-        JRec j;
-        j.id = id;
-        j.id_text = "O";
-        j.level = 1;
-        j.action = any(0, 1) ? 12 : 0;
-        p.doc.j.append(j);
+        add_document_object(p, id, any(0, 1) != 0);
         const int level = any(0, 5) == 0 ? any(2, 3) : any(0, 4) == 0 ? 2 - any(0, 1) * 2 : 1;
         const int l = any(-2000, 2000), b = any(-2000, 2000);
         const int w = any(0, 3) == 0 ? any(0, 40) : any(50, 600), h = any(0, 3) == 0 ? any(0, 40) : any(50, 400);
@@ -207,6 +225,128 @@ TEST_F(HitGridTest, LongLinksAmongManySmallObjectsAnswerAsAScan) {
         hits += got.hit_code == hit_link;
     }
     EXPECT_GT(hits, 3000);  // the points met the links' lines, not only their ends
+}
+
+// Over more records than a test lays its grids out for when it needs them,
+// the hit test answers as a scan of every record: before the grids are laid
+// out, and it lays none out itself; between the turns that lay them out at
+// rest, which begin anew when the records change; and after them, when the
+// grids answer.
+TEST_F(HitGridTest, GridsOfManyRecordsAreLaidOutInTurnsAtRestAndEveryTestAnswersAsAScan) {
+    std::mt19937 rng(29);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    InteractionContext& p = prog();
+    constexpr int items = 6000;
+    const auto add_object = [&](uint16_t id) {
+        add_document_object(p, id, any(0, 1) != 0);
+        const int level = any(0, 5) == 0 ? any(2, 3) : 1;
+        const int l = any(-20000, 20000), b = any(-20000, 20000), w = any(0, 600), h = any(0, 400);
+        p.objects.objrect.append(ObjRectRec{id, level, l, b + h, l + w, b, 0, 0});
+        if (level > 1) p.objects.objrect_dp.append(ObjRectDpRec{id, any(0, 800), any(0, 600)});
+        if (any(0, 40) == 0) p.registry.marked_obj.append({id});
+    };
+    const int routes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16};
+    const auto add_link = [&] {
+        const int x1 = any(-20000, 20000), y1 = any(-20000, 20000);
+        const int x2 = x1 + any(-3000, 3000), y2 = y1 + any(-3000, 3000);
+        const int lx = x1 + any(-400, 400), ly = y1 + any(-400, 400);
+        p.links.label_pt.append(LabelPtRec{uint16_t(any(1, items)), uint16_t(any(1, items)), routes[any(0, 12)], x1, y1,
+                                           x2, y2, lx, ly, lx, ly, any(0, 7)});
+    };
+    for (uint16_t id = 1; id <= items; ++id) add_object(id);
+    for (int i = 0; i < items; ++i) add_link();
+    int hits = 0;
+    const auto answers_as_a_scan = [&](int points) {
+        for (int i = 0; i < points; ++i) {
+            // Near a link's start, or anywhere.
+            int x = any(-21000, 21000), y = any(-21000, 21000);
+            if (i % 3 == 0) {
+                const LabelPtRec& l = p.links.label_pt.at_slot(p.links.label_pt.begin_slot() + uint32_t(any(0, items - 1)));
+                x = l.x1 + any(-12, 12), y = l.y1 + any(-12, 12);
+            }
+            const QPoint device(any(0, 800), any(0, 600));
+            const MouseHit got = mouse_hit_test(p, x, y, 1, device);
+            ASSERT_TRUE(same_hit(got, scan_every_record(p, x, y, 1, device))) << x << "," << y;
+            hits += got.hit_code != hit_nothing;
+        }
+    };
+    EXPECT_FALSE(mouse_hit_test_prepared(p));
+    answers_as_a_scan(300);
+    EXPECT_FALSE(mouse_hit_test_prepared(p)) << "a hit test laid the grids out";
+    int turns = 0;
+    while (!mouse_prepare_hit_test(p, 1024)) {
+        ASSERT_LT(++turns, 1000) << "the turns never end";
+        // Records added between turns: the grids over them begin anew.
+        if (turns == 3 || turns == 20) {
+            add_object(uint16_t(items + turns));
+            add_link();
+        }
+        answers_as_a_scan(20);
+    }
+    EXPECT_GT(turns, 20) << "the grids were not laid out in turns";
+    EXPECT_TRUE(mouse_hit_test_prepared(p));
+    const HitGrids& g = p.interaction.hit_grids;
+    EXPECT_EQ(g.objects_built.generation, p.objects.objrect.generation());
+    EXPECT_EQ(g.links_built.generation, p.links.label_pt.generation());
+    EXPECT_EQ(g.behind_built.generation, p.objects.objrect.generation());
+    answers_as_a_scan(3000);
+    EXPECT_GT(hits, 1000);
+    // A few records changed after that are brought up to date in the test.
+    p.objects.objrect.erase(p.objects.objrect.begin_slot() + 5);
+    add_link();
+    EXPECT_TRUE(mouse_hit_test_prepared(p));
+    answers_as_a_scan(300);
+}
+
+// A row of 5,000 objects, each linked to the next: more records than a test
+// lays its grids out for. At a table of points (on a link, at a link's
+// start, on an object's drag strip, on the empty background) the test
+// answers alike before the grids are laid out, after every turn that lays
+// them out at rest, and once they are.
+TEST_F(HitGridTest, BeforeAndWhileItsGridsAreLaidOutTheTestAnswersAsWithThemAtATableOfPoints) {
+    InteractionContext& p = prog();
+    constexpr uint16_t objects = 5000;
+    const auto left_of = [](int i) { return int32_t(i) * 400; };
+    for (uint16_t id = 1; id <= objects; ++id) {
+        add_document_object(p, id, false);
+        p.objects.objrect.append(ObjRectRec{id, 1, left_of(id), 100, left_of(id) + 200, 0, 0, 0});
+    }
+    for (uint16_t id = 1; id < objects; ++id) {
+        const int32_t x1 = left_of(id) + 200, x2 = left_of(id + 1);
+        p.links.label_pt.append(LabelPtRec{id, uint16_t(id + 1), 0, x1, 50, x2, 50, x1 + 100, 50, x1 + 100, 50, 0});
+    }
+    const struct {
+        const char* what;
+        int32_t x, y;
+        int32_t hit_code;
+        int32_t first_id, second_id;
+    } points[] = {
+        {"on a link", left_of(2600) + 250, 51, hit_link, 2600, 2601},
+        {"at a link's start", left_of(4321) + 203, 48, hit_link_start, 4321, 4322},
+        {"on an object's drag strip", left_of(777) + 20, 50, hit_object, 777, 0},
+        {"on the empty background", left_of(3000) + 300, 2000, hit_nothing, 0, 0},
+    };
+    const QPoint device(-100, -100);
+    const auto answers_alike = [&](const char* when) {
+        for (const auto& at : points) {
+            SCOPED_TRACE(testing::Message() << at.what << ", " << when);
+            const MouseHit got = mouse_hit_test(p, at.x, at.y, 1, device);
+            EXPECT_EQ(got.hit_code, at.hit_code);
+            EXPECT_EQ(got.first_id, at.first_id);
+            EXPECT_EQ(got.second_id, at.second_id);
+            EXPECT_TRUE(same_hit(got, scan_every_record(p, at.x, at.y, 1, device)));
+        }
+    };
+    ASSERT_FALSE(mouse_hit_test_prepared(p));
+    answers_alike("before the grids");
+    int turns = 0;
+    while (!mouse_prepare_hit_test(p, 1024)) {
+        ASSERT_LT(++turns, 100) << "the turns never end";
+        answers_alike(("after turn " + std::to_string(turns)).c_str());
+    }
+    EXPECT_GT(turns, 8) << "the grids were not laid out in turns";
+    ASSERT_TRUE(mouse_hit_test_prepared(p));
+    answers_alike("with the grids");
 }
 
 // After a zoom step, whose paint lays out again only what can meet the

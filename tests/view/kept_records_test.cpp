@@ -625,5 +625,102 @@ TEST_F(KeptRecords, ZoomingScrollingAndEditingEachKeptPaintShowsWhatAFreshPaintS
     for (size_t i = 0; i < std::size(steps); ++i) EXPECT_TRUE(frames[0][i] == frames[1][i]) << "step " << i;
 }
 
+// A sheet of formula objects far larger than the canvas, each showing its
+// value dropped below it, as the spreadsheet sample shows them. On the
+// current level, where the objects of its first row show their values as
+// their labels too; or on a level behind it, drawn at the current level's
+// scale under one object of the current level.
+class ValueSheet : public test::PaintFrames {
+protected:
+    static constexpr int side = 50;
+    static constexpr uint16_t sheet = side * side;
+
+    void make_sheet(int32_t level) {
+        ViewContext& p = prog();
+        for (int k = 0; k < sheet; ++k) {
+            JRec o;
+            o.id = uint16_t(k + 1);
+            o.id_text = "R" + std::to_string(k + 1);
+            o.level = level;
+            o.x = (k % side - side / 2) * 300;
+            o.y = (side / 2 - k / side) * 250 - 1250;
+            o.colour = 29;
+            o.shape = obj_shape_box;
+            o.size = 15;
+            o.flags = obj_flag_wordwrap | obj_flag_drop_text | (k < side && level == 1 ? obj_flag_hide_id : 0);
+            o.text_window_place = 1343195452;
+            o.ext = "=1";
+            p.doc.j.append(o);
+        }
+        if (level != 1) {
+            JRec o = object(p, 1);
+            o.id = uint16_t(sheet + 1);
+            o.level = 1;
+            o.flags = 0;
+            p.doc.j.append(o);
+            doc_set_param(p, param_lower_levels_count, level - 1);
+            doc_set_param(p, param_lower_levels_reduce, -5);
+        }
+        write_values(1, sheet, 0);
+    }
+    // The values of objects first..last written anew as a compute pass
+    // writes them, `round` in their text.
+    void write_values(uint16_t first, uint16_t last, int round) {
+        for (uint16_t id = first; id <= last; ++id) {
+            doc_forget_formula(prog().doc, id);
+            prog().doc.f.prepend(FRec{id, std::to_string(id) + "." + std::to_string(round) + "5"});
+        }
+    }
+    // The objects of the sheet that a paint can show.
+    size_t shown() { return test::objects_reaching(prog(), canvas.context().mapping(), canvas.size()); }
+    uint64_t texts_laid_out() { return canvas.context().texts_laid_out(); }
+};
+
+// After every value of the sheet is computed again (more of them than the
+// store's change log keeps), or taken back as the Undo of a first Recompute
+// takes them, or after a few values change, the paint keeps the records of
+// the one before (a value dropped below its object moves nothing) and lays
+// out the texts of no more objects than it shows; of the rest only the
+// labels that show values are laid out again, without drawing. Its pixels
+// and records are a fresh paint's.
+TEST_F(ValueSheet, AfterValuesChangeThePaintLaysOutOnlyTheTextsItShowsAndMatchesAFreshOne) {
+    struct ValueChange {
+        const char* what;
+        std::function<void()> make;
+    };
+    const ValueChange changes[] = {
+        {"every value computed again", [this] { write_values(1, sheet, 1); }},
+        {"every value computed again, twice", [this] {
+             write_values(1, sheet, 2);
+             write_values(1, sheet, 3);
+         }},
+        {"every value taken back", [this] { prog().doc.f.clear(); }},
+        {"three values dropped below their objects changed", [this] { write_values(1210, 1212, 4); }},
+        {"a value shown as a label changed", [this] { write_values(7, 7, 5); }},
+    };
+    for (const int32_t level : {1, 3}) {
+        prog().doc.clear();
+        renderer.clear_caches();
+        make_sheet(level);
+        for (const ValueChange& c : changes) {
+            SCOPED_TRACE(testing::Message() << c.what << ", the sheet on level " << level);
+            write_values(1, sheet, 0);
+            paint_afresh();
+            paint();
+            const uint64_t epoch = prog().objects.objrect.epoch(), links = prog().links.label_pt.epoch();
+            c.make();
+            const uint64_t before = texts_laid_out();
+            const Frame kept = paint();
+            const uint64_t laid_out = texts_laid_out() - before;
+            EXPECT_EQ(prog().objects.objrect.epoch(), epoch) << "the records were laid out afresh";
+            EXPECT_EQ(prog().links.label_pt.epoch(), links);
+            const size_t can_show = shown();
+            EXPECT_LT(can_show, size_t(sheet / 5));
+            EXPECT_LE(laid_out, can_show) << "the paint laid out the texts of objects it does not show";
+            expect_same(kept, paint_afresh());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vp

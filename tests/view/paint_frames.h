@@ -75,6 +75,24 @@ inline size_t records_of_other_scales(const ViewContext& p) {
     return n;
 }
 
+// How many laid-out objects can reach a device area of that size under the
+// mapping (every level at that scale): those whose drawing, a dropped
+// text's column with it, reaches it, or may reach anywhere. A paint that
+// keeps the records draws no others.
+inline size_t objects_reaching(const ViewContext& p, const Mapping& m, QSize size) {
+    const Rct c = m.to_logical(Rct{-3, -3, size.width() + 3, size.height() + 3});
+    const auto meets = [&](const Rct& r) {
+        return std::max(r.left, r.right) >= std::min(c.left, c.right) &&
+               std::min(r.left, r.right) <= std::max(c.left, c.right) &&
+               std::max(r.top, r.bottom) >= std::min(c.top, c.bottom) &&
+               std::min(r.top, r.bottom) <= std::max(c.top, c.bottom);
+    };
+    size_t n = 0;
+    for (const auto& [level, laid] : p.objects.laid_out)
+        for (const LaidOutObject& o : laid.objects.each()) n += !o.bounded || meets(o.reach);
+    return n;
+}
+
 // The first record that differs, by its place in drawing order.
 template <class R>
 void expect_same_records(const std::vector<R>& got, const std::vector<R>& want, const char* what) {

@@ -60,6 +60,8 @@ public:
     bool mouse_double_click(const MouseHit&, int32_t, int32_t) override { return false; }
     void mouse_release_lost() override {}
     void mouse_xor_end() override {}
+    bool mouse_hit_test_prepared() override { return true; }
+    bool mouse_prepare_hit_test(uint32_t) override { return true; }
 };
 
 class QuietSpelling : public SpellingService {
