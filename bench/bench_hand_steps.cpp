@@ -15,6 +15,11 @@
 //   its repaint and events, beside the computation alone (below).
 // - BM_FirstDragAtLowerLevels: the first drag of an object after opening a
 //   diagram that shows 500 lower levels, beside the same with 5 (below).
+// - BM_PrintDialogOpen: Ctrl+P on a document that keeps no print scale
+//   yet, so that the Print dialog fits the level into its frame as it
+//   opens, with the repaint of the preview and the events it leaves; the
+//   dialog is cancelled and the program left at rest, untimed, before the
+//   next opening.
 //
 // Each round starts both programs, one after the other, and times a number
 // of steps in each; the figures are the medians of all steps (`small_ms`,
@@ -23,8 +28,10 @@
 // time. `load` is the machine's one-minute load average when they were
 // reported: absolute times on a shared machine vary by half from run to
 // run.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -43,6 +50,7 @@
 #include "interaction/mark_operations.h"
 #include "levels_diagram.h"
 #include "objects/object_cache.h"
+#include "platform/dialogs.h"
 #include "started_diagram.h"
 #include "store/access.h"
 #include "store/undo.h"
@@ -329,6 +337,63 @@ void BM_FirstDragAtLowerLevels(benchmark::State& state) {
                                        ? bench::median(figures[0].wall) / bench::median(figures[1].wall)
                                        : 0.0;
     state.counters["load"] = bench::load_average();
+// The started program's Print dialog, opened as Ctrl+P opens it (the menu
+// command) and cancelled as its Cancel button cancels it.
+class PrintOpening {
+public:
+    explicit PrintOpening(int objects) : diagram_(objects) { rest(); }
+    void open() {
+        app_send_menu_command(diagram_.prog(), mid_print);
+        diagram_.settle();
+    }
+    bool dialog_open() { return dialog() != nullptr; }
+    // Cancel, then the program is left to lay out what it lays out at rest.
+    void cancel() {
+        if (Dialog* d = dialog())
+            if (auto* b = qobject_cast<QAbstractButton*>(d->control(2))) b->click();
+        diagram_.settle();
+        rest();
+    }
+
+private:
+    Dialog* dialog() {
+        const std::vector<QWidget*> open = app_find_modeless_dialogs(diagram_.prog(), dlg_print);
+        return open.empty() ? nullptr : Dialog::of(open.front());
+    }
+    // Events for as long as the view lays out records in turns (a second
+    // at least, three at most).
+    void rest() {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000 && (clock.elapsed() < 1000 || diagram_.prog().view.freshen_timer != 0)) {
+            QEventLoop wait;
+            QTimer::singleShot(20, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+    bench::StartedDiagram diagram_;
+};
+
+constexpr int print_openings = 4;
+
+void BM_PrintDialogOpen(benchmark::State& state) {
+    const int large = int(state.range(0));
+    Figures figures[2];
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            PrintOpening opening(k == 0 ? small_objects : large);
+            for (int i = 0; i < print_openings; ++i) {
+                figures[k].add(timed([&] { opening.open(); }));
+                if (!opening.dialog_open()) {
+                    state.SkipWithError("no Print dialog opened");
+                    return;
+                }
+                opening.cancel();
+            }
+        }
+        state.SetIterationTime(bench::median(figures[1].wall) / 1e3);
+    }
+    report(state, small_objects, large, figures[0], figures[1]);
 }
 
 }  // namespace
@@ -341,5 +406,8 @@ BENCHMARK(vp::BM_LabelCommit)->Arg(65534)->UseManualTime()->Iterations(3)->Unit(
 // 65,535 formula rows, the most a document holds; one run of five rounds.
 BENCHMARK(vp::BM_RecomputeAndUndo)->Arg(65535)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_FirstDragAtLowerLevels)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// The Print dialog at 65,534 objects, as the large documents of the hand's
+// trials hold them, three rounds.
+BENCHMARK(vp::BM_PrintDialogOpen)->Arg(65534)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return vp::bench::run_benchmarks<QApplication>(argc, argv); }

@@ -150,6 +150,11 @@ public:
     void bring_patch_up_to_date(LaidOutLinks& laid_out, const LinksPatch& patch);
     // Lays out and records every link of the level and phase.
     void lay_out_all(LaidOutLinks& laid_out);
+    // Draws the link between its ends as the objects at them are drawn now,
+    // recording nothing (a paint that measures over the records).
+    void draw_measured(const BRec& link) {
+        if (const std::optional<Ends> ends = ends_of(link)) draw_link(link, ends->e1, ends->e2, false);
+    }
 
 private:
     std::optional<LinkLook> look_of(const BRec& link, Pnt e1, Pnt e2);
@@ -565,10 +570,13 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         if (const std::optional<LinksPatch>& patch = p.links.patch) painter->bring_patch_up_to_date(*laid_out, *patch);
         // Only what can meet the visible area is drawn, and nothing is
         // recorded: the records of the last paint still hold. A link laid
-        // out at another scale is laid out again in its places first.
+        // out at another scale is laid out again in its places first; a
+        // paint that measures draws it between its ends as its objects are
+        // drawn now.
         const int64_t label_char = label_char_reach(obj_font(p, font_kind_label));
         const uint64_t before = p.links.label_pt.generation();
-        const uint32_t now = p.objects.scale;
+        const bool measuring = p.objects.measuring.has_value();
+        const uint64_t now = measuring ? p.objects.measuring->scale : p.objects.scale;
         // How far the ends of the links of the block at hand can move, for a
         // first rough answer about each link of it laid out at another scale.
         const LinkReach* block_at = nullptr;
@@ -595,7 +603,8 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
                 return link_reach_box(l.bound, *scale, label_char);
             },
             [&](const LaidOutLink& l) {
-                if (l.scale == now) painter->draw_link(*l.rec, l.e1, l.e2, false);
+                if (measuring) painter->draw_measured(*l.rec);
+                else if (l.scale == now) painter->draw_link(*l.rec, l.e1, l.e2, false);
                 else painter->lay_out_in_place(*laid_out, slot_of(*laid_out, l), *l.rec);
             },
             now);

@@ -31,6 +31,9 @@ void obj_record_rect(ObjectsContext& p, ObjTarget& target, uint16_t id, bool mar
             const Pnt d = target.dc.mapping().to_device(centre);
             p.objects.objrect_dp.append({id, d.x, d.y});
         }
+    } else if (p.objects.measuring) {
+        p.objects.measuring->rects.insert_or_assign(
+            id, ObjRectRec{id, level, r.left, r.top, r.right, r.bottom, side_spread, top_bottom_spread, p.objects.scale});
     }
     if (marked && target.draw_resize_handles) target.draw_resize_handles(target.dc, r);
 }
@@ -53,10 +56,20 @@ const ObjRectRec* up_to_date(const ObjectsContext& p, const ObjRectRec* r) {
     return r;
 }
 
+// The rectangle a paint that measures drew for the object on the level (any
+// level: nothing given), while it lasts.
+const ObjRectRec* measured_rect(const ObjectsContext& p, uint16_t id, std::optional<int32_t> level = std::nullopt) {
+    if (!p.objects.measuring) return nullptr;
+    const auto& rects = p.objects.measuring->rects;
+    const auto found = rects.find(id);
+    return found == rects.end() || (level && found->second.level != *level) ? nullptr : &found->second;
+}
+
 }  // namespace
 
 std::optional<Rct> obj_get_rect(const ObjectsContext& p, uint16_t id) {
-    const ObjRectRec* r = up_to_date(p, p.objects.objrect.first_with_key(id));
+    const ObjRectRec* r = measured_rect(p, id);
+    if (!r) r = up_to_date(p, p.objects.objrect.first_with_key(id));
     if (!r) return std::nullopt;
     return Rct{r->left, r->top, r->right, r->bottom};
 }
@@ -68,6 +81,7 @@ std::optional<Pnt> obj_get_device_centre(const ObjectsContext& p, uint16_t id) {
 }
 
 const ObjRectRec* obj_level_rect(const ObjectsContext& p, uint16_t id, int32_t level) {
+    if (const ObjRectRec* measured = measured_rect(p, id, level)) return measured;
     return up_to_date(p, p.objects.objrect.first_with_key(id, [=](const ObjRectRec& r) { return r.level == level; }));
 }
 

@@ -204,9 +204,10 @@ public:
     // Lays out, draws and records every object of the level.
     void lay_out_all(LaidOutLevel& laid_out);
 
-private:
     // Whether a printed paint leaves the object out.
     bool left_out(const JRec& o) const { return kind_ == paint_kind_printer && (o.flags & obj_flag_no_print_seq); }
+
+private:
     // The palette is asked once per colour and paint, not once per object.
     std::optional<ColourValue> fill_colour(int32_t index) {
         if (index < 0 || index >= int32_t(palette_.size())) return obj_palette_color(p_, index);
@@ -411,12 +412,14 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
         if (const std::optional<ObjectsPatch>& patch = p.objects.patch) painter.bring_patch_up_to_date(*laid_out, *patch);
         // Only what can meet the visible area is drawn, and nothing is
         // recorded: the records of the last paint still hold. An object
-        // laid out at another scale is laid out again in its places first.
+        // laid out at another scale is laid out again in its places first;
+        // a paint that measures draws it at its own scale as it is.
         const ReachScale scale = obj_reach_scale(p, target.dc);
         target.record = false;
         LaidOutObject again;
         DrawnTable<LaidOutObject>& objects = laid_out->objects;
-        const uint32_t now = p.objects.scale;
+        const bool measuring = p.objects.measuring.has_value();
+        const uint64_t now = measuring ? p.objects.measuring->scale : p.objects.scale;
         laid_out->shown.for_each_visible(
             objects, target.dc,
             [](const LaidOutObject& o) {
@@ -431,7 +434,9 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
                 return o.bounded ? std::optional<Rct>(o.reach) : std::nullopt;
             },
             [&](const LaidOutObject& o) {
-                if (o.scale == now) painter.draw_object(*o.rec, again);
+                if (measuring) {
+                    if (!painter.left_out(*o.rec)) painter.draw_object(*o.rec, again);
+                } else if (o.scale == now) painter.draw_object(*o.rec, again);
                 else painter.lay_out_again(*laid_out, objects.first_slot_with_key(o.id, [&](const LaidOutObject& l) {
                     return &l == &o;
                 }), *o.rec);

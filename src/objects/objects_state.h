@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/draw_context.h"
@@ -187,6 +188,21 @@ struct StaleLayout {
     std::shared_ptr<void> painting;
 };
 
+// A paint that measures where the drawing of its level reaches (the fit of
+// the view and of the print) over the records the last window paint left:
+// it draws, at its own scale, the objects and links its target's visible
+// area selects from those records, and records and lays out nothing. The
+// scale number its target draws at: the records' own (ObjectsState::scale)
+// when it draws at their scale, else a number no record has
+// (reach_measure_scale_other and up), one for each such paint. The
+// rectangles of the objects it drew, as it drew them, stand in for their
+// records while it lasts (the column of a dropped text, the ends of a link).
+struct ReachMeasure {
+    uint64_t scale = 0;
+    std::unordered_map<uint16_t, ObjRectRec> rects;
+};
+inline constexpr uint64_t reach_measure_scale_other = uint64_t(1) << 40;
+
 struct ObjectsState {
     DrawnTable<ObjRectRec> objrect{[](const ObjRectRec& r) { return r.id; }};
     DrawnTable<ObjRectDpRec> objrect_dp{[](const ObjRectDpRec& r) { return r.id; }};
@@ -196,6 +212,8 @@ struct ObjectsState {
     bool records_kept = false;
     // Set with records_kept when an edit changed some objects or links.
     std::optional<ObjectsPatch> patch;
+    // Set with records_kept while a paint measures over the records.
+    std::optional<ReachMeasure> measuring;
     // The scale of the last paint: counted on by each paint at another scale
     // that keeps the records of the one before. A record or laid-out item of
     // another scale is laid out again where it is needed; while there may

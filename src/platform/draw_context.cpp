@@ -341,6 +341,7 @@ void DrawContext::set_mapping(const Mapping& m) {
     }
     mapping_ = m;
     visible_logical_.reset();
+    hidden_logical_.reset();
     held_ = Held::nothing;  // pen widths and font sizes follow the scale
 }
 
@@ -451,13 +452,34 @@ bool DrawContext::off_device(const QRectF& box, int room) {
            reach.top() > device_->height();
 }
 
+namespace {
+
+// The logical rectangle between two device corners, left, top (the greater
+// Y), right, bottom.
+Rct logical_box(const Mapping& m, int left, int top, int right, int bottom) {
+    const Rct l = m.to_logical(Rct{left, top, right, bottom});
+    return Rct{std::min(l.left, l.right), std::max(l.top, l.bottom), std::max(l.left, l.right), std::min(l.top, l.bottom)};
+}
+
+}  // namespace
+
 bool DrawContext::rect_visible(const Rct& r) const {
+    if (hidden_) {
+        if (!hidden_logical_) {
+            const QRect& h = *hidden_;
+            hidden_logical_ = h.width() > 4 && h.height() > 4
+                                  ? logical_box(mapping_, h.left() + 2, h.top() + 2, h.right() - 1, h.bottom() - 1)
+                                  : Rct{1, -1, -1, 1};  // holds nothing
+        }
+        const Rct& h = *hidden_logical_;
+        if (std::min(r.left, r.right) > h.left && std::max(r.left, r.right) < h.right &&
+            std::min(r.top, r.bottom) > h.bottom && std::max(r.top, r.bottom) < h.top)
+            return false;
+    }
     if (!visible_) return true;
     if (!visible_logical_) {
         const QRect& v = *visible_;
-        const Rct l = mapping_.to_logical(Rct{v.left() - 2, v.top() - 2, v.right() + 3, v.bottom() + 3});
-        visible_logical_ = Rct{std::min(l.left, l.right), std::max(l.top, l.bottom), std::max(l.left, l.right),
-                               std::min(l.top, l.bottom)};
+        visible_logical_ = logical_box(mapping_, v.left() - 2, v.top() - 2, v.right() + 3, v.bottom() + 3);
     }
     const Rct& v = *visible_logical_;
     return std::max(r.left, r.right) >= v.left && std::min(r.left, r.right) <= v.right &&

@@ -491,8 +491,15 @@ public:
         visible_logical_.reset();
     }
     const std::optional<QRect>& visible_area() const { return visible_; }
+    // A device rectangle known to hold already whatever is drawn wholly
+    // inside it, so that nothing there needs drawing (a measure of where
+    // the drawing reaches that has measured that much); nothing: none.
+    void set_hidden_area(std::optional<QRect> device) {
+        hidden_ = device;
+        hidden_logical_.reset();
+    }
     // Whether the logical rectangle (corners in any order) meets the visible
-    // area.
+    // area and does not lie wholly inside the hidden area.
     bool rect_visible(const Rct& r) const;
     // While suppressed, every drawing operation draws nothing, while state
     // selections, measurements and conversions go on as usual: an item
@@ -631,6 +638,10 @@ private:
     // two pixels so that the rounding of conversions never leaves out an
     // item that reaches into it.
     mutable std::optional<Rct> visible_logical_;
+    std::optional<QRect> hidden_;
+    // The hidden area in logical units, shrunk by two pixels: an item that
+    // reaches out of it by a rounding is drawn.
+    mutable std::optional<Rct> hidden_logical_;
     bool suppressed_ = false;
     std::function<void()> pacer_;
     std::chrono::steady_clock::duration pace_interval_{};

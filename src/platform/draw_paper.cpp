@@ -86,6 +86,11 @@ void PaperGround::cover(const QRectF& box, const QImage& picture) { painter_.dra
 InkPlan PaperGround::plan(ColourValue c, const MarkPlaces& places) {
     InkPlan plan;
     const QRgb ink = to_qcolor(c).rgb();
+    // Black reads wherever a darker ink would: a ground it does not read on
+    // has no darker colour that reads there either.
+    const QRgb black = qRgb(0, 0, 0);
+    const double ink_light = colour_luminance(ink);
+    if (ink_light <= colour_luminance(black)) return plan;
     const int r = std::max(1, int(std::ceil(places.reach * scale_)));
     // How far the dark area reaches beyond the pixels under the mark where
     // nothing else was looked at: the areas in which a line is drawn in each
@@ -113,8 +118,6 @@ InkPlan PaperGround::plan(ColourValue c, const MarkPlaces& places) {
     std::vector<std::pair<QRgb, uint8_t>>& kinds = kinds_;
     kinds.clear();
     double darkest = 1;
-    const QRgb black = qRgb(0, 0, 0);
-    const double ink_light = colour_luminance(ink);
     // Most pixels under a mark are of the colour of the one before.
     QRgb last = 0;
     uint8_t last_kind = 0;
@@ -163,11 +166,25 @@ InkPlan PaperGround::plan(ColourValue c, const MarkPlaces& places) {
             const QPointF from = a + (b - a) * t0, to = a + (b - a) * t1;
             const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
             const int steps = std::max(1, int(std::ceil(length)));
+            // The square of pixels within r of each point along the piece.
+            // A step moves a point by a pixel at most each way: only the row
+            // and the column its square gains over the last one's are new.
+            int last_x = 0, last_y = 0;
             for (int s = 0; s <= steps; ++s) {
                 const QPointF p = from + (to - from) * (double(s) / steps);
                 const int px = int(std::floor(p.x())), py = int(std::floor(p.y()));
-                for (int y = py - r; y <= py + r; ++y)
-                    for (int x = px - r; x <= px + r; ++x) sample(x, y);
+                const int dx = px - last_x, dy = py - last_y;
+                if (s == 0 || std::abs(dx) > 1 || std::abs(dy) > 1) {
+                    for (int y = py - r; y <= py + r; ++y)
+                        for (int x = px - r; x <= px + r; ++x) sample(x, y);
+                } else {
+                    if (dx != 0)
+                        for (int y = py - r; y <= py + r; ++y) sample(px + dx * r, y);
+                    if (dy != 0)
+                        for (int x = px - r; x <= px + r; ++x) sample(x, py + dy * r);
+                }
+                last_x = px;
+                last_y = py;
             }
         }
     }

@@ -91,9 +91,11 @@ void view_zoom_to_extent(StoreContext& p, int32_t left, int32_t top, int32_t rig
         view_fit_zoom(view->view_get_position().zoom, view_height, view_width, extent_height, extent_width);
     if (zoom % 100 == 0) view->view_scroll_command(pos_field_zoom, scroll_set, zoom / 100);
     else view->view_scroll_command(pos_field_zoom, scroll_thumb_position, zoom);
-    QCoreApplication::processEvents();
     int32_t level = view->view_get_position().level;
     view_goto_point(p, int32_t((int64_t(left) + right) / 2), int32_t((int64_t(top) + bottom) / 2), level);
+    // The view is painted once, zoomed and centred: a paint at the new zoom
+    // before the centring would draw the whole level twice.
+    QCoreApplication::processEvents();
 }
 
 }  // namespace vp

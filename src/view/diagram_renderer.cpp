@@ -668,6 +668,25 @@ void DiagramRenderer::paint_done(const PaintKey& key) {
     }
 }
 
+std::optional<KeptRecords> DiagramRenderer::records_for(const PaintKey& key) const {
+    if (!last_ || last_->kind != paint_window || recorded_ != generations() || !p_.objects.objrect_dp.empty())
+        return std::nullopt;
+    const PaintKey& then = *last_;
+    if (key.levels.size() != 1 || then.levels.size() != 1 || key.levels.front().level != key.current_level ||
+        then.levels.front().level != key.current_level || (then.page && !key.page))
+        return std::nullopt;
+    PaintKey now = key;
+    now.target = then.target;
+    now.kind = then.kind;
+    now.levels = then.levels;
+    now.origin = then.origin;
+    now.page = then.page;
+    if (!(now == then)) return std::nullopt;
+    const Mapping& a = key.levels.front().mapping;
+    const Mapping& b = then.levels.front().mapping;
+    return KeptRecords{a.window_ext == b.window_ext && a.viewport_ext == b.viewport_ext};
+}
+
 void DiagramRenderer::draw_background(DrawContext& dc, int32_t pattern, int32_t /*kind*/) {
     bg_paint(p_, dc, pattern, palette());
 }

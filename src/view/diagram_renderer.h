@@ -38,6 +38,7 @@ public:
     void begin_level(DrawContext& dc, size_t index) override;
     void end_level(DrawContext& dc, size_t index) override;
     void paint_done(const PaintKey& key) override;
+    std::optional<KeptRecords> records_for(const PaintKey& key) const override;
     void draw_background(DrawContext& dc, int32_t pattern, int32_t kind) override;
     void draw_overlay(DrawContext& dc, int32_t pattern) override;
     void select_diagram_font(DrawContext& dc) override;

@@ -69,6 +69,9 @@ struct ViewFacts {
     // The drawing contexts a fit measures the reach of the drawing on
     // (view_drawn_extent), kept with the widths of the labels they measured.
     std::shared_ptr<void> measures;
+    // How many measures of the reach were taken over the records at another
+    // scale than theirs (ReachMeasure).
+    uint64_t measures_taken = 0;
     // The view window's timer that lays out, in turns, the records a paint
     // at another scale left (view_events.cpp), and whether it still waits
     // for the view to be still.

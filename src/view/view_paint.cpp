@@ -7,7 +7,9 @@
 #include "objects/palette_service.h"
 #include "platform/colours.h"
 #include "platform/draw_context.h"
+#include "platform/draw_limits.h"
 #include "store/current_colour.h"
+#include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "view/context.h"
@@ -39,6 +41,29 @@ ColourValue palette_colour(ViewContext& p, int32_t index) {
     return default_palette_colour(index).value_or(colour_black);
 }
 
+// On a printer page an object too small to show its figure on paper still
+// leaves a dot a reader sees, every line is wide enough to read in any
+// viewer, and hatches stand as far apart as the preview shows them.
+void set_paper_minimums(ViewContext& p, DrawContext& dc) {
+    const double per_mm = dc.device_pixels_per_mm();
+    dc.set_smallest_dot(int(std::ceil(smallest_printed_dot_mm * per_mm)));
+    dc.set_smallest_line(smallest_printed_line_mm * per_mm);
+    if (ViewWindow* w = view_get_view_inst(p)) dc.set_pattern_scale(enlargement(w->draw_context().mapping(), dc.mapping()));
+}
+
+void reset_paper_minimums(DrawContext& dc) {
+    dc.set_smallest_dot(1);
+    dc.set_smallest_line(1);
+    dc.set_pattern_scale(1);
+}
+
+// The box of the device rectangle, in the logical units of the mapping in
+// force.
+Rct logical_reach(const DrawContext& dc, const QRectF& box) {
+    const QRect d = box.toAlignedRect();
+    return dc.mapping().to_logical(Rct{d.left(), d.top(), d.left() + d.width(), d.top() + d.height()});
+}
+
 }  // namespace
 
 std::optional<PrintPageSetup> view_print_preview(const ViewContext& p) {
@@ -52,22 +77,33 @@ int32_t view_background_colour(const ViewContext& p) {
     return doc_get_param(p.doc, param_background_colour);
 }
 
+namespace {
+
+Mapping window_mapping(ViewContext& p, QSize client, const LevelShift& shift) {
+    const ViewPosition pos = view_get_position(p);
+    ViewWindow* w = view_get_view_inst(p);
+    ScreenMappingInput in;
+    in.client_width = client.width();
+    in.client_height = client.height();
+    in.scroll_x = pos.x;
+    in.scroll_y = pos.y;
+    in.zoom = pos.zoom;
+    in.reduction = shift.reduction;
+    in.offset_x = shift.offset_x;
+    in.offset_y = shift.offset_y;
+    in.slideshow = menu_is_checked(p, mid_start_slideshow) != 0;
+    in.screen_width = w ? w->screen_width() : 640;
+    return screen_mapping(in);
+}
+
+}  // namespace
+
+Mapping view_window_mapping(ViewContext& p, QSize client) { return window_mapping(p, client, LevelShift{}); }
+
 bool view_setup_mapping(ViewContext& p, PaintTarget& target, const LevelShift& shift, const PagePlacement& place) {
     const ViewPosition pos = view_get_position(p);
     if (target.kind == paint_window) {
-        ViewWindow* w = view_get_view_inst(p);
-        ScreenMappingInput in;
-        in.client_width = target.size.width();
-        in.client_height = target.size.height();
-        in.scroll_x = pos.x;
-        in.scroll_y = pos.y;
-        in.zoom = pos.zoom;
-        in.reduction = shift.reduction;
-        in.offset_x = shift.offset_x;
-        in.offset_y = shift.offset_y;
-        in.slideshow = menu_is_checked(p, mid_start_slideshow) != 0;
-        in.screen_width = w ? w->screen_width() : 640;
-        target.dc.set_mapping(screen_mapping(in));
+        target.dc.set_mapping(window_mapping(p, target.size, shift));
         return true;
     }
     if (target.kind == paint_printer) {
@@ -208,22 +244,11 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
         ~PaintArea() {
             dc.set_visible_area(std::nullopt);
             dc.set_white_paper(false);
-            dc.set_smallest_dot(1);
-            dc.set_smallest_line(1);
-            dc.set_pattern_scale(1);
+            reset_paper_minimums(dc);
         }
     } visible{target.dc};
     if (target.kind == paint_window && !target.reach) target.dc.set_visible_area(QRect(QPoint(0, 0), target.size));
-    if (target.kind == paint_printer) {
-        // An object too small to show its figure on paper still leaves a dot
-        // a reader sees, every line is wide enough to read in any viewer,
-        // and hatches stand as far apart as the preview shows them.
-        const double per_mm = target.dc.device_pixels_per_mm();
-        target.dc.set_smallest_dot(int(std::ceil(smallest_printed_dot_mm * per_mm)));
-        target.dc.set_smallest_line(smallest_printed_line_mm * per_mm);
-        if (ViewWindow* w = view_get_view_inst(p))
-            target.dc.set_pattern_scale(enlargement(w->draw_context().mapping(), target.dc.mapping()));
-    }
+    if (target.kind == paint_printer) set_paper_minimums(p, target.dc);
     // The deepest levels may be put back as the last paints drew them.
     size_t first = 0;
     // The print preview and its pages have a plain background: white paper
@@ -264,6 +289,94 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
     return true;
 }
 
+namespace {
+
+// The items of one level with the mapping in force: shapes before or after
+// the links and objects as parameter 59 says, then the points.
+void draw_level_items(ViewContext& p, PaintTarget& target, int32_t level) {
+    LevelRenderer* r = p.services.renderer;
+    if (!r) return;
+    const int32_t order = doc_get_param(p.doc, param_shapes_behind_objects);
+    // A pass numbered 1 draws nothing: parameter 59 = 1 draws the shapes
+    // first and the links and objects over them, 0 the other way round.
+    auto links_and_objects = [&](int64_t pass) {
+        if (pass != 1) r->draw_links_and_objects(target.dc, level, target.kind);
+    };
+    links_and_objects(order);
+    r->draw_shapes(target.dc, level);
+    links_and_objects(int64_t(order) + 1);
+    r->draw_points(target.dc, level);
+}
+
+// The box, in the level's units, that the places of what the level holds
+// span: its objects' places and the middles of its shapes and points. The
+// drawing of the outermost of them reaches at least as far, as a rule.
+std::optional<Rct> level_places(const ViewContext& p, int32_t level) {
+    std::optional<Rct> box;
+    const auto take = [&](int64_t x, int64_t y) {
+        const Pnt at{int32_t(x), int32_t(y)};
+        box = box ? union_box(*box, Rct{at.x, at.y, at.x, at.y}) : Rct{at.x, at.y, at.x, at.y};
+    };
+    for (const JRec& o : doc_each_object_on_level(p.doc, level)) take(draw_coord(o.x), draw_coord(o.y));
+    for (const SRec& s : doc_each_shape_on_level(p.doc, level))
+        take((int64_t(s.left) + s.right) / 2, (int64_t(s.top) + s.bottom) / 2);
+    for (const XYRec& pt : doc_each_point_on_level(p.doc, level)) take(pt.x, pt.y);
+    return box;
+}
+
+// Where the drawing of the current level reaches on the target, measured
+// over the records the last window paint left instead of laying the level
+// out afresh: only the items whose reach, as the records bound it, can
+// leave a box already measured are drawn, at the target's scale. A first
+// round takes the box of the places of the level's items for measured and
+// measures what can reach beyond it; when the drawing measured does not
+// hold that box, a second round measures what can reach beyond what the
+// first found. Nothing (not even an empty answer) when the records do not
+// stand for the target's paint; the records are left as they were.
+std::optional<std::optional<Rct>> reach_over_records(ViewContext& p, PaintTarget& target) {
+    LevelRenderer* r = p.services.renderer;
+    const PagePlacement place{1, 0.5, 0.5};
+    if (!r || !view_setup_mapping(p, target, LevelShift{}, place)) return std::nullopt;
+    const PaintPlan plan = plan_levels(p, target, place);
+    const std::optional<KeptRecords> kept = r->records_for(paint_key(p, target, plan.levels));
+    if (!kept) return std::nullopt;
+    DrawContext& dc = target.dc;
+    dc.set_mapping(plan.levels.front().items);
+    struct Measuring {
+        ViewContext& p;
+        DrawContext& dc;
+        ~Measuring() {
+            p.objects.records_kept = false;
+            p.objects.measuring.reset();
+            dc.set_hidden_area(std::nullopt);
+            reset_paper_minimums(dc);
+        }
+    } measuring{p, dc};
+    p.objects.records_kept = true;
+    p.objects.measuring.emplace();
+    p.objects.measuring->scale = kept->same_scale ? p.objects.scale : reach_measure_scale_other + ++p.view.measures_taken;
+    if (target.kind == paint_printer) set_paper_minimums(p, dc);
+    r->select_diagram_font(dc);
+    const int32_t level = plan.levels.front().level;
+    const auto measure = [&](const std::optional<QRect>& measured) {
+        dc.set_hidden_area(measured);
+        dc.begin_reach();
+        draw_level_items(p, target, level);
+        return dc.end_reach();
+    };
+    std::optional<QRect> seed;
+    if (const std::optional<Rct> places = level_places(p, level)) seed = device_rect(dc.mapping().to_device(*places));
+    std::optional<QRectF> box = measure(seed);
+    if (seed && !(box && box->contains(QRectF(*seed)))) {
+        const std::optional<QRectF> beyond = measure(box ? std::optional(box->toAlignedRect()) : std::nullopt);
+        if (beyond) box = box ? box->united(*beyond) : beyond;
+    }
+    if (!box) return std::optional<Rct>();
+    return std::optional<Rct>(logical_reach(dc, *box));
+}
+
+}  // namespace
+
 std::optional<Rct> view_drawn_extent(ViewContext& p, int32_t kind) {
     LevelRenderer* r = p.services.renderer;
     ViewWindow* w = view_get_view_inst(p);
@@ -291,6 +404,12 @@ std::optional<Rct> view_drawn_extent(ViewContext& p, int32_t kind) {
     DrawContext& dc = kind == paint_window ? m.window : m.page;
     std::optional<Rct> reach;
     PaintTarget target{dc, kind, size, &reach};
+    // What the last window paint laid out is measured from its records.
+    if (const std::optional<std::optional<Rct>> kept = reach_over_records(p, target)) {
+        dc.end();
+        return *kept;
+    }
+    // Otherwise the level is laid out and measured whole.
     view_paint(p, target, PagePlacement{1, 0.5, 0.5});
     dc.end();
     // The records now are those of this paint: the window lays out anew.
@@ -300,23 +419,11 @@ std::optional<Rct> view_drawn_extent(ViewContext& p, int32_t kind) {
 
 void view_draw_level(ViewContext& p, PaintTarget& target, int32_t level) {
     LevelRenderer* r = p.services.renderer;
-    const int32_t order = doc_get_param(p.doc, param_shapes_behind_objects);
-    // A pass numbered 1 draws nothing: parameter 59 = 1 draws the shapes
-    // first and the links and objects over them, 0 the other way round.
-    auto links_and_objects = [&](int64_t pass) {
-        if (pass != 1 && r) r->draw_links_and_objects(target.dc, level, target.kind);
-    };
     const bool measured = target.reach && level == view_get_position(p).level;
     if (measured) target.dc.begin_reach();
-    links_and_objects(order);
-    if (r) r->draw_shapes(target.dc, level);
-    links_and_objects(int64_t(order) + 1);
-    if (r) r->draw_points(target.dc, level);
+    draw_level_items(p, target, level);
     if (measured)
-        if (const std::optional<QRectF> box = target.dc.end_reach()) {
-            const QRect d = box->toAlignedRect();
-            *target.reach = target.dc.mapping().to_logical(Rct{d.left(), d.top(), d.left() + d.width(), d.top() + d.height()});
-        }
+        if (const std::optional<QRectF> box = target.dc.end_reach()) *target.reach = logical_reach(target.dc, *box);
     if (r) r->draw_frames(target.dc);
     draw_page_mapping(p, target.kind);
 }

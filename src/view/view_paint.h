@@ -51,6 +51,10 @@ struct PagePlacement {
 // page without a print area.
 bool view_setup_mapping(ViewContext& p, PaintTarget& target, const LevelShift& shift, const PagePlacement& place);
 
+// The mapping of the view window's base level at the view's place and zoom
+// as they are now, which its next paint sets, on a client area of that size.
+Mapping view_window_mapping(ViewContext& p, QSize client);
+
 // The base level of a paint: the current level, or the level fixed by the
 // "display from level" parameter.
 int32_t view_base_level(const ViewContext& p);

@@ -12,6 +12,7 @@
 #include "view/diagram_renderer.h"
 #include "view/level_memory.h"
 #include "view/view_events.h"
+#include "view/view_paint.h"
 #include "view/view_position.h"
 #include "view/view_redraw.h"
 #include "view/view_window.h"
@@ -61,12 +62,16 @@ public:
         return true;
     }
 
-    // DrawingService: with the mapping of the view's last paint. Without a
-    // view window no mapping is set, and the point stays as it is.
+    // DrawingService: with the mapping the view's next paint sets, at its
+    // place and zoom as they are now, also before it has painted there; a
+    // view with no client area yet maps nothing apart, and its last paint's
+    // mapping holds. Without a view window the point stays as it is.
     QPoint draw_point_to_device(QPoint diagram_point) override {
         ViewWindow* w = view_get_view_inst(p_);
         if (!w) return diagram_point;
-        const Pnt d = w->draw_context().mapping().to_device(Pnt{diagram_point.x(), diagram_point.y()});
+        const QSize client = w->client_size();
+        const Mapping m = client.isEmpty() ? w->draw_context().mapping() : view_window_mapping(p_, client);
+        const Pnt d = m.to_device(Pnt{diagram_point.x(), diagram_point.y()});
         return QPoint(d.x, d.y);
     }
 

@@ -457,6 +457,57 @@ TEST(DrawContext, OnWhitePaperALineChangesItsInkWhereItCrossesAFillAndMarksAreIn
     EXPECT_EQ(im.pixel(80, 28), qRgb(255, 255, 255)) << "the fill";
 }
 
+// Slanted and steep lines too: all along a white line the pixels around
+// each of its points are dark somewhere over the paper and light somewhere
+// over a black fill, with no gap of either.
+TEST(DrawContext, OnWhitePaperASlantedLineTakesTheDarkInkAllAlongThePaper) {
+    struct Case {
+        const char* what;
+        Pnt from, to;
+    };
+    const Case cases[] = {{"slanted", {0, 5}, {119, 60}}, {"steep", {30, 0}, {75, 79}}, {"diagonal", {0, 79}, {79, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage im = blank(120, 80);
+        {
+            DrawContext dc(&im);
+            dc.set_white_paper(true);
+            dc.fill_rect({45, 25, 75, 55}, Brush::solid(colour_black));
+            dc.set_pen({PenStyle::solid, 0, colour_white});
+            dc.line(c.from.x, c.from.y, c.to.x, c.to.y);
+        }
+        // The lightest and darkest pixel next to a point (the line's own
+        // pixel may round to either side of it).
+        const auto around = [&](int x, int y, bool lightest) {
+            int found = lightest ? 0 : 255;
+            for (int yy = std::max(0, y - 1); yy <= std::min(im.height() - 1, y + 1); ++yy)
+                for (int xx = std::max(0, x - 1); xx <= std::min(im.width() - 1, x + 1); ++xx) {
+                    const int g = qGray(im.pixel(xx, yy));
+                    found = lightest ? std::max(found, g) : std::min(found, g);
+                }
+            return found;
+        };
+        // Each point of the line three pixels or more from the fill's edge.
+        int on_paper = 0, on_fill = 0;
+        const int steps = 200;
+        for (int i = 0; i <= steps; ++i) {
+            const int x = int(std::lround(c.from.x + double(c.to.x - c.from.x) * i / steps));
+            const int y = int(std::lround(c.from.y + double(c.to.y - c.from.y) * i / steps));
+            const bool inside = x >= 48 && x <= 71 && y >= 28 && y <= 51;
+            const bool outside = x < 42 || x > 78 || y < 22 || y > 58;
+            if (inside) {
+                ++on_fill;
+                EXPECT_GT(around(x, y, true), 128) << x << ", " << y << " over the fill";
+            } else if (outside) {
+                ++on_paper;
+                EXPECT_LT(around(x, y, false), 128) << x << ", " << y << " on the paper";
+            }
+        }
+        EXPECT_GT(on_paper, 20);
+        EXPECT_GT(on_fill, 5);
+    }
+}
+
 TEST(DrawContext, DrawingOnlyGroundsLeavesOutLinesPixelsTextsAndMarks) {
     QImage im = blank(60, 60);
     // Aliased, so that the fill's edge pixels are of its colour alone.

@@ -59,7 +59,12 @@ void find_through_edits(bool add_in_front) {
         m.window_ext = {between(1, 200), between(1, 200)};
         m.window_org = {between(-20000, 20000), between(-20000, 20000)};
         dc.set_mapping(m);
-        dc.set_visible_area(QRect(0, 0, 400, 300));
+        // Now and then without a visible area and with a hidden one, as a
+        // measure of where the drawing reaches draws.
+        const bool measuring = round % 3 == 2;
+        dc.set_visible_area(measuring ? std::nullopt : std::optional(QRect(0, 0, 400, 300)));
+        dc.set_hidden_area(measuring ? std::optional(QRect(between(0, 150), between(0, 100), between(0, 250), between(0, 200)))
+                                     : std::nullopt);
         std::vector<uint16_t> found;
         blocks.for_each_visible(table, dc, reach_of, [&](const Placed& p) { found.push_back(p.id); });
         EXPECT_EQ(found, every_visible(table, dc)) << "round " << round;
@@ -96,6 +101,20 @@ TEST(ReachBlocks, FindTheRecordsAFullScanFindsInDrawingOrderThroughEdits) { find
 
 TEST(ReachBlocks, FollowingEditsBehindTheFirstBlockFindsWhatAFullScanFinds) { find_through_edits(false); }
 
+// A drawing context on 400 x 300 pixels, a pixel ten logical units, Y up
+// from logical 3000 at its top.
+struct TenthScale {
+    QImage image{400, 300, QImage::Format_RGB32};
+    DrawContext dc{&image};
+    TenthScale() {
+        Mapping m;
+        m.viewport_ext = {1, -1};
+        m.window_ext = {10, 10};
+        m.window_org = {0, 3000};
+        dc.set_mapping(m);
+    }
+};
+
 // Undo puts records back in front of the others, one step at a time: the
 // records added in front over many blocks (and the erased ones behind)
 // are found as a full scan finds them.
@@ -103,13 +122,8 @@ TEST(ReachBlocks, RecordsAddedInFrontStepByStepAreFoundAsAFullScanFindsThem) {
     DrawnTable<Placed> table([](const Placed& p) { return p.id; });
     for (uint16_t id = 1; id <= 300; ++id)
         table.append(Placed{id, Rct{(id % 20) * 500, (id / 20) * 500 + 100, (id % 20) * 500 + 300, (id / 20) * 500}, true});
-    QImage image(400, 300, QImage::Format_RGB32);
-    DrawContext dc(&image);
-    Mapping m;
-    m.viewport_ext = {1, -1};
-    m.window_ext = {10, 10};
-    m.window_org = {0, 3000};
-    dc.set_mapping(m);
+    TenthScale at;
+    DrawContext& dc = at.dc;
     dc.set_visible_area(QRect(0, 0, 400, 300));
     ReachBlocks blocks;
     std::mt19937 random(7);
@@ -125,6 +139,37 @@ TEST(ReachBlocks, RecordsAddedInFrontStepByStepAreFoundAsAFullScanFindsThem) {
         ASSERT_EQ(found, every_visible(table, dc)) << "step " << step;
         if (step == 0) EXPECT_FALSE(found.empty());
     }
+}
+
+// A hidden area leaves out what lies wholly inside it, a little within its
+// edges (two device pixels, for the rounding of conversions), and nothing
+// that reaches out of it; a visible area still leaves out what lies wholly
+// outside that.
+TEST(ReachBlocks, AHiddenAreaLeavesOutOnlyWhatLiesWhollyWithinIt) {
+    TenthScale at;
+    DrawContext& dc = at.dc;
+    // Device (100, 100) - (300, 200) is logical (1000, 2000) - (3000, 1000).
+    dc.set_hidden_area(QRect(QPoint(100, 100), QPoint(299, 199)));
+    struct Case {
+        const char* what;
+        Rct r;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"wholly inside", {1200, 1800, 2800, 1200}, false},
+        {"inside, corners in another order", {2800, 1200, 1200, 1800}, false},
+        {"within a pixel of the edge", {1005, 1800, 2800, 1200}, true},
+        {"reaching out to the left", {900, 1800, 2800, 1200}, true},
+        {"reaching out above", {1200, 2100, 2800, 1200}, true},
+        {"around it", {0, 3000, 4000, 0}, true},
+        {"beside it", {3500, 1800, 3900, 1200}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dc.rect_visible(c.r), c.visible) << c.what;
+    dc.set_visible_area(QRect(0, 0, 100, 300));
+    EXPECT_FALSE(dc.rect_visible(Rct{3500, 1800, 3900, 1200})) << "outside the visible area";
+    EXPECT_TRUE(dc.rect_visible(Rct{500, 1800, 2800, 1200})) << "in the visible area, reaching out of the hidden one";
+    dc.set_hidden_area(std::nullopt);
+    EXPECT_TRUE(dc.rect_visible(Rct{500, 1800, 900, 1200}));
 }
 
 TEST(ReachBlocks, VisitEveryRecordWithoutAVisibleArea) {
