@@ -337,6 +337,8 @@ void BM_FirstDragAtLowerLevels(benchmark::State& state) {
                                        ? bench::median(figures[0].wall) / bench::median(figures[1].wall)
                                        : 0.0;
     state.counters["load"] = bench::load_average();
+}
+
 // The started program's Print dialog, opened as Ctrl+P opens it (the menu
 // command) and cancelled as its Cancel button cancels it.
 class PrintOpening {
