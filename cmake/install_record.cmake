@@ -163,8 +163,11 @@ endfunction()
 # there, or "" when it writes it: the file there is the user's when it
 # differs from source and is not what a recorded install wrote. A staged
 # install writes everything: its folder is a package's, nobody's own.
+# <out>_DIFFERS: TRUE when the file there, to be written over, is known to
+# differ from source.
 function(vornpad_install_keeps destination source out)
   set(${out} "" PARENT_SCOPE)
+  set(${out}_DIFFERS FALSE PARENT_SCOPE)
   vornpad_install_staged(staged)
   if(staged OR (NOT EXISTS "${destination}" AND NOT IS_SYMLINK "${destination}"))
     return()
@@ -188,6 +191,7 @@ function(vornpad_install_keeps destination source out)
   if(at GREATER -1)
     list(GET hashes ${at} written)
     if(now STREQUAL written)
+      set(${out}_DIFFERS TRUE PARENT_SCOPE)
       return()
     endif()
     set(${out} "it was changed after the earlier install" PARENT_SCOPE)
@@ -212,7 +216,10 @@ function(vornpad_install_file destination type source name)
   endif()
   # A file that differs is always written, whatever its time stamp: the
   # copy leaves a file alone that seems up to date by its size and time.
-  if(EXISTS "${to}" AND NOT IS_DIRECTORY "${to}")
+  vornpad_install_staged(staged)
+  if(reason_DIFFERS)
+    file(REMOVE "${to}")
+  elseif(staged AND EXISTS "${to}" AND NOT IS_DIRECTORY "${to}")
     file(SHA256 "${to}" now)
     file(SHA256 "${source}" shipped)
     if(NOT now STREQUAL shipped)
@@ -247,6 +254,21 @@ function(vornpad_install_tree destination source)
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()
 
+# Removes the file f an install wrote when it still holds what was written
+# (its SHA-256 hash), saying so with removed_note after its name; else keeps
+# it, named with kept_note. <out>: TRUE when it was removed.
+function(vornpad_install_take_back f hash removed_note kept_note out)
+  file(SHA256 "${f}" now)
+  if(now STREQUAL hash)
+    message(STATUS "Removing ${f}${removed_note}")
+    file(REMOVE "${f}")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    message(STATUS "Keeping ${f}: ${kept_note}")
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The record's lines of the files an earlier install wrote that this one
 # did not write again. One that this install kept as changed stays recorded.
 # One that this install no longer ships is removed when it still holds what
@@ -263,13 +285,11 @@ function(vornpad_install_earlier_files out)
       continue()
     endif()
     if(NOT f IN_LIST kept)
-      file(SHA256 "${f}" now)
-      if(now STREQUAL hash)
-        message(STATUS "Removing ${f}: an earlier install wrote it, and this one does not")
-        file(REMOVE "${f}")
+      vornpad_install_take_back("${f}" "${hash}" ": an earlier install wrote it, and this one does not"
+        "it was changed after the earlier install" removed)
+      if(removed)
         continue()
       endif()
-      message(STATUS "Keeping ${f}: it was changed after the earlier install")
     endif()
     string(APPEND lines "\nfile ${hash} ${f}")
     list(APPEND files "${f}")

@@ -53,10 +53,6 @@ void write_keeping_bak(const std::string& name, std::string_view bytes) {
 
 constexpr std::string_view sample_file_name = "sample.txt";
 
-}  // namespace
-
-namespace {
-
 // Reads the file's blocks into out without their carriage returns, asking
 // go_on after each; false when it stopped the read. Raises FactError.
 bool read_text_blocks(const std::string& path, std::string& out, uint64_t most,
@@ -71,6 +67,20 @@ bool read_text_blocks(const std::string& path, std::string& out, uint64_t most,
     }, most);
 }
 
+// The text read(path) reads from the text file name, where "untitled.txt"
+// names a new, empty text; nothing when the read stopped or failed, which
+// is reported.
+template <class Read>
+std::optional<std::string> read_text_reported(const std::string& name, Read read) {
+    if (name.ends_with("untitled.txt")) return std::string();
+    try {
+        return read(file_normalize_name(name));
+    } catch (const FactError& e) {
+        dlgs_file_error("Loading %s", name, e);
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::string file_read_whole(const std::string& name, uint64_t most) {
@@ -80,30 +90,23 @@ std::string file_read_whole(const std::string& name, uint64_t most) {
 }
 
 std::optional<std::string> file_read_text_file(const std::string& name, uint64_t most) {
-    if (name.ends_with("untitled.txt")) return std::string();
-    try {
-        return file_read_whole(name, most);
-    } catch (const FactError& e) {
-        dlgs_file_error("Loading %s", name, e);
-        return std::nullopt;
-    }
+    return read_text_reported(name, [most](const std::string& path) -> std::optional<std::string> {
+        std::string out;
+        read_text_blocks(path, out, most, {});
+        return out;
+    });
 }
 
 std::optional<std::string> file_read_text_file(const std::string& name,
                                                const std::function<bool(uint64_t, uint64_t)>& go_on) {
-    if (name.ends_with("untitled.txt")) return std::string();
-    const std::string path = file_normalize_name(name);
-    try {
+    return read_text_reported(name, [&go_on](const std::string& path) -> std::optional<std::string> {
         const auto size = uint64_t(std::max<qint64>(QFileInfo(path_to_qstring(path)).size(), 0));
         std::string out;
         out.reserve(size_t(size));
         if (!read_text_blocks(path, out, no_size_limit, [&](uint64_t read) { return go_on(read, size); }))
             return std::nullopt;
         return out;
-    } catch (const FactError& e) {
-        dlgs_file_error("Loading %s", name, e);
-        return std::nullopt;
-    }
+    });
 }
 
 void file_keep_bak(const std::string& name) {

@@ -27,7 +27,6 @@
 #include "store/view_service.h"
 #include "store/view_window_service.h"
 #include "util/errors.h"
-#include "util/format.h"
 #include "util/strings.h"
 
 namespace vp {

@@ -226,6 +226,27 @@ bool write_protected(const std::string& file, const struct stat& st) {
     return (st.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0;
 }
 
+// Writes bytes into a new temporary file in dir for the file absolute,
+// flushed to the disk, after the folder's stale temporaries have gone:
+// its descriptor, named holding its name when it has one. mode: the
+// file's permissions (< 0: the default ones). Raises FactError naming
+// path, the temporary file gone.
+int write_temporary(const std::string& path, const std::string& dir, const std::string& absolute,
+                    std::string_view bytes, int mode, std::string& named) {
+    remove_stale_temporaries(dir);
+    const int fd = open_temporary(dir, absolute, &named);
+    if (fd < 0) fail(path, errno);
+    if (mode >= 0) (void)::fchmod(fd, mode_t(mode));
+    errno = 0;
+    if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (!named.empty()) ::unlink(named.c_str());
+        fail(path, e);
+    }
+    return fd;
+}
+
 // Writes bytes as a new file in the folder of file and renames it over
 // file, after flushing both to the disk; whatever stands at the name itself
 // is replaced. mode: the new file's permissions (< 0: the default ones).
@@ -235,20 +256,13 @@ void write_and_rename(const std::string& path, const std::string& file, std::str
     const QFileInfo info(from_native(file));
     const std::string dir = native(info.absolutePath());
     const std::string absolute = native(info.absoluteFilePath());
-    remove_stale_temporaries(dir);
-
     std::string named;
-    const int fd = open_temporary(dir, absolute, &named);
-    if (fd < 0) fail(path, errno);
+    const int fd = write_temporary(path, dir, absolute, bytes, mode, named);
     auto give_up = [&](int e) {
         ::close(fd);
         if (!named.empty()) ::unlink(named.c_str());
         fail(path, e);
     };
-    if (mode >= 0) (void)::fchmod(fd, mode_t(mode));
-    errno = 0;
-    if (!write_all(fd, bytes)) give_up(errno);
-    if (::fsync(fd) != 0) give_up(errno);
     if (named.empty() && !link_unnamed(fd, absolute, &named)) give_up(errno);
     if (::close(fd) != 0) {
         const int e = errno;
@@ -311,40 +325,40 @@ bool open_file_for_reading(QFile& file, const std::string& path) {
     return false;
 }
 
-void copy_regular_file(const std::string& from, const std::string& to) {
+namespace {
+
+// The bytes of the regular file from, and its permissions in mode.
+std::string read_with_mode(const std::string& from, int& mode) {
     const int fd = facts_detail::open_regular_file(from);
     struct stat st {};
     ::fstat(fd, &st);
     ::close(fd);
-    write_whole_file(to, read_whole_file(from), int(st.st_mode & 0777));
+    mode = int(st.st_mode & 0777);
+    return read_whole_file(from);
+}
+
+}  // namespace
+
+void copy_regular_file(const std::string& from, const std::string& to) {
+    int mode = 0;
+    const std::string bytes = read_with_mode(from, mode);
+    write_whole_file(to, bytes, mode);
 }
 
 std::string copy_to_free_name(const std::string& from, const std::function<std::string(int)>& name_at, int most) {
     const std::string first = name_at(1);
-    const int source = facts_detail::open_regular_file(from);
-    struct stat st {};
-    ::fstat(source, &st);
-    ::close(source);
-    const std::string bytes = read_whole_file(from);
+    int mode = 0;
+    const std::string bytes = read_with_mode(from, mode);
 
     const QFileInfo info(path_to_qstring(first));
     const std::string dir = native(info.absolutePath());
-    remove_stale_temporaries(dir);
     std::string named;
-    const int fd = open_temporary(dir, native(info.absoluteFilePath()), &named);
-    if (fd < 0) fail(first, errno);
+    const int fd = write_temporary(first, dir, native(info.absoluteFilePath()), bytes, mode, named);
     // The temporary file goes whatever happens; the name it took stays.
     auto drop_temporary = [&] {
         ::close(fd);
         if (!named.empty()) ::unlink(named.c_str());
     };
-    (void)::fchmod(fd, mode_t(st.st_mode & 0777));
-    errno = 0;
-    if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
-        const int e = errno;
-        drop_temporary();
-        fail(first, e);
-    }
     std::string taken;
     try {
         for (int n = 1; n <= most && taken.empty(); ++n) {

@@ -43,6 +43,9 @@ struct GridMark {
     static constexpr uint64_t never = ~uint64_t(0);
     uint64_t generation = never, epoch = never;
     size_t log = 0;
+    // The generation of the device centres its places read (objrect_dp_;
+    // 0 for a grid that reads none): a change of them lays it out anew.
+    uint64_t centres = 0;
 };
 
 // Where laying a grid out in turns has come to: the generations of the
@@ -61,11 +64,9 @@ struct HitGrids {
     GridTurns objects_turns;
     HitGrid objects;
     GridMark behind_built;  // objrect_
-    uint64_t behind_centres_built = never;  // objrect_dp_
     GridTurns behind_turns;
     HitGrid behind;  // device pixels
     GridMark links_built;  // label_pt_
-    uint64_t links_centres_built = never;  // objrect_dp_
     GridTurns links_turns;
     HitGrid links;
     uint64_t shapes_built = never;

@@ -93,7 +93,8 @@ namespace {
 enum class GridNeed { nothing, update, layout };
 
 template <class Table>
-GridNeed kept_grid_need(const HitGrid& g, const GridMark& mark, const Table& table) {
+GridNeed kept_grid_need(const HitGrid& g, const GridMark& mark, const Table& table, uint64_t centres = 0) {
+    if (mark.centres != centres) return GridNeed::layout;
     if (mark.generation == table.generation()) return GridNeed::nothing;
     const size_t updates_max = std::max<size_t>(64, table.size() / 8);
     const auto& log = table.changed_slots();
@@ -111,7 +112,7 @@ void update_kept_grid(HitGrid& g, GridMark& mark, const Table& table, Place plac
         const uint32_t slot = log[i];
         g.update(slot, table.alive(slot) ? place(table.at_slot(slot)) : std::nullopt);
     }
-    mark = GridMark{table.generation(), table.epoch(), log.size()};
+    mark = GridMark{table.generation(), table.epoch(), log.size(), mark.centres};
 }
 
 // A grid of at most this many records is laid out when a test needs it; one
@@ -170,7 +171,7 @@ struct GridUse {
 template <class Table, class Place, class Lay>
 const HitGrid* kept_grid(HitGrid& g, GridMark& mark, GridTurns& turns, const Table& table, Place place, Lay lay,
                          GridUse use, uint64_t centres = 0) {
-    switch (kept_grid_need(g, mark, table)) {
+    switch (kept_grid_need(g, mark, table, centres)) {
     case GridNeed::nothing: return &g;
     case GridNeed::update: update_kept_grid(g, mark, table, place); return &g;
     case GridNeed::layout: break;
@@ -179,7 +180,7 @@ const HitGrid* kept_grid(HitGrid& g, GridMark& mark, GridTurns& turns, const Tab
     if (!count) return nullptr;
     mark = GridMark{};
     if (!lay_out_in_turns(g, turns, centres, table, lay, *count)) return nullptr;
-    mark = GridMark{table.generation(), table.epoch(), table.changed_slots().size()};
+    mark = GridMark{table.generation(), table.epoch(), table.changed_slots().size(), centres};
     return &g;
 }
 
@@ -216,14 +217,13 @@ const HitGrid* behind_grid(const InteractionContext& p, GridUse use = {}) {
         if (const std::optional<Pnt> c = obj_get_device_centre(p, o.id)) return GridBox::around(c->x, c->y, 20);
         return std::nullopt;
     };
-    if (g.behind_centres_built != centres.generation()) g.behind_built = GridMark{};
-    if (centres.empty() && kept_grid_need(g.behind, g.behind_built, rects) != GridNeed::nothing) {
+    if (centres.empty() && kept_grid_need(g.behind, g.behind_built, rects, centres.generation()) != GridNeed::nothing) {
         g.behind.begin();
         g.behind.finish();
         g.behind_turns = GridTurns{};
-        g.behind_built = GridMark{rects.generation(), rects.epoch(), rects.changed_slots().size()};
+        g.behind_built = GridMark{rects.generation(), rects.epoch(), rects.changed_slots().size(), centres.generation()};
     }
-    const HitGrid* grid = kept_grid(
+    return kept_grid(
         g.behind, g.behind_built, g.behind_turns, rects,
         [&](const ObjRectRec& o) {
             const std::optional<GridBox> b = box(o);
@@ -233,8 +233,6 @@ const HitGrid* behind_grid(const InteractionContext& p, GridUse use = {}) {
             if (const std::optional<GridBox> b = box(o)) into.add(slot, *b);
         },
         use, centres.generation());
-    if (grid) g.behind_centres_built = centres.generation();
-    return grid;
 }
 
 // The segments along which the line test of a link can succeed, for the
@@ -316,10 +314,7 @@ const HitGrid* links_grid(const InteractionContext& p, GridUse use = {}) {
         grid.add(slot, reach);
     };
     const uint64_t centres = p.objects.objrect_dp.generation();
-    if (g.links_centres_built != centres) g.links_built = GridMark{};
-    const HitGrid* grid = kept_grid(g.links, g.links_built, g.links_turns, p.links.label_pt, place, lay, use, centres);
-    if (grid) g.links_centres_built = centres;
-    return grid;
+    return kept_grid(g.links, g.links_built, g.links_turns, p.links.label_pt, place, lay, use, centres);
 }
 
 const HitGrid& shapes_grid(const InteractionContext& p, int32_t level) {
@@ -553,15 +548,12 @@ bool mouse_hit_test_prepared(const InteractionContext& p) {
     const auto& centres = p.objects.objrect_dp;
     const auto& links = p.links.label_pt;
     const auto laid_out_when_asked = [](size_t records) { return records <= laid_out_at_once_max; };
-    const auto ready = [&](const HitGrid& grid, const GridMark& mark, const auto& table) {
-        return kept_grid_need(grid, mark, table) != GridNeed::layout || laid_out_when_asked(table.size());
+    const auto ready = [&](const HitGrid& grid, const GridMark& mark, const auto& table, uint64_t c) {
+        return kept_grid_need(grid, mark, table, c) != GridNeed::layout || laid_out_when_asked(table.size());
     };
-    const bool behind = centres.empty() ||
-                        (g.behind_centres_built == centres.generation() && ready(g.behind, g.behind_built, rects)) ||
-                        laid_out_when_asked(rects.size());
-    const bool links_ready = (g.links_centres_built == centres.generation() && ready(g.links, g.links_built, links)) ||
-                             laid_out_when_asked(links.size());
-    return behind && links_ready && ready(g.objects, g.objects_built, rects);
+    const uint64_t c = centres.generation();
+    return (centres.empty() || ready(g.behind, g.behind_built, rects, c)) && ready(g.links, g.links_built, links, c) &&
+           ready(g.objects, g.objects_built, rects, 0);
 }
 
 bool mouse_prepare_hit_test(const InteractionContext& p, size_t count) {

@@ -281,6 +281,21 @@ bool DrawContext::lines_off_device(const PlacedText& t) {
     return box.isEmpty() || off_device(box, int(line));
 }
 
+namespace {
+
+// Where a line of that width and height starts in the rectangle, as the
+// painter places it by the alignment flags.
+QPointF line_origin(const QRect& rect, int flags, double width, double height) {
+    double x = rect.x(), y = rect.y();
+    if (flags & Qt::AlignRight) x += rect.width() - width;
+    else if (flags & Qt::AlignHCenter) x += (rect.width() - width) / 2;
+    if (flags & Qt::AlignBottom) y += rect.height() - height;
+    else if (flags & Qt::AlignVCenter) y += (rect.height() - height) / 2;
+    return QPointF(x, y);
+}
+
+}  // namespace
+
 // The painter lays a line of text in a rectangle out afresh at every call:
 // it breaks it into runs, shapes them and only then draws the glyphs, and a
 // paint draws the same labels again and again. A kept line is laid out once
@@ -294,13 +309,8 @@ bool DrawContext::lines_off_device(const PlacedText& t) {
 void DrawContext::draw_kept_line(KeptText& kept, const QRect& rect, int flags) {
     if (kept.text.size() > long_text_chars) {
         const QFontMetricsF metrics(painter_->font(), device_);
-        const double height = metrics.ascent() + metrics.descent();
-        double x = rect.x(), y = rect.y();
-        if (flags & Qt::AlignRight) x += rect.width() - kept.width;
-        else if (flags & Qt::AlignHCenter) x += (rect.width() - kept.width) / 2.0;
-        if (flags & Qt::AlignBottom) y += rect.height() - height;
-        else if (flags & Qt::AlignVCenter) y += (rect.height() - height) / 2;
-        draw_long_line(*painter_, kept.text, x, y);
+        const QPointF at = line_origin(rect, flags, kept.width, metrics.ascent() + metrics.descent());
+        draw_long_line(*painter_, kept.text, at.x(), at.y());
         return;
     }
     // Underlines and strike-outs are drawn by the painter's own layout.
@@ -341,14 +351,7 @@ void DrawContext::draw_kept_line(KeptText& kept, const QRect& rect, int flags) {
         ++layouts_count_;
     }
     const QTextLine line = kept.layout->lineAt(0);
-    const double height = line.ascent() + line.descent();
-    const double advance = line.horizontalAdvance();
-    double x = rect.x(), y = rect.y();
-    if (flags & Qt::AlignRight) x += rect.width() - advance;
-    else if (flags & Qt::AlignHCenter) x += (rect.width() - advance) / 2;
-    if (flags & Qt::AlignBottom) y += rect.height() - height;
-    else if (flags & Qt::AlignVCenter) y += (rect.height() - height) / 2;
-    line.draw(painter_, QPointF(x, y));
+    line.draw(painter_, line_origin(rect, flags, line.horizontalAdvance(), line.ascent() + line.descent()));
 }
 
 namespace {

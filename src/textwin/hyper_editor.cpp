@@ -76,8 +76,12 @@ constexpr std::string_view utf8_line_separator = "\xe2\x80\xa8";
 
 }  // namespace
 
+bool HyperEditor::holds_line_separator(std::string_view stored) const {
+    return utf8_ && stored.find(utf8_line_separator) != std::string_view::npos;
+}
+
 void HyperEditor::begin_fill(std::string_view whole) {
-    joins_ = !utf8_ || whole.find(utf8_line_separator) == std::string_view::npos;
+    joins_ = !holds_line_separator(whole);
     document()->setUndoRedoEnabled(false);
     document()->clear();
     fill_.emplace(document());
@@ -270,7 +274,7 @@ QString HyperEditor::shown_lines(std::string_view stored, int& in_block) const {
 }
 
 bool HyperEditor::paste_at(int32_t pos, std::string_view stored) {
-    if (isReadOnly() || (joins_ && utf8_ && stored.find(utf8_line_separator) != std::string_view::npos)) return false;
+    if (isReadOnly() || (joins_ && holds_line_separator(stored))) return false;
     HyperText t = hyper_parse(stored);
     QTextCursor c = textCursor();
     c.setPosition(shown_of(pos));
@@ -306,7 +310,7 @@ bool HyperEditor::make_field(const std::string& hidden) {
     QTextCursor c = textCursor();
     if (!c.hasSelection()) return false;
     const int a = c.selectionStart(), b = c.selectionEnd();
-    if (document()->findBlock(a) != document()->findBlock(b - 1) || line_at(a).second < b) return false;
+    if (line_at(a).second < b) return false;  // one line of one block
     for (const HyperRun& r : runs_between(a, b))
         if (r.field) return false;
     c.mergeCharFormat(field_format(next_field_id_++, hidden, false));

@@ -171,6 +171,9 @@ private:
         HyperPositions positions;
     };
     const Kept& kept() const;
+    // Whether a UTF-8 text holds a line separator of its own, which the
+    // editor keeps apart from the separators it joins lines with.
+    bool holds_line_separator(std::string_view stored) const;
 
     bool hypertext_;
     mutable std::optional<Kept> kept_;

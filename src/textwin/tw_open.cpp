@@ -77,18 +77,13 @@ void restack(TextwinContext& p) {
         if (r.window) r.window->raise();
 }
 
-// Fills the new window's editor through the load; a load the user stopped
-// throws the window away, unshown. False then.
-bool fill_window(TextWindow*& w, std::string_view stored, TextLoad& load, double from,
-                 const std::function<void(bool repaired)>& filled) {
+// Fills the new window's editor through the load: whether the text needed
+// repairs. A load the user stopped throws the window away, unshown: nothing
+// then.
+std::optional<bool> fill_window(TextWindow* w, std::string_view stored, TextLoad& load, double from) {
     const std::optional<bool> repaired = tw_fill_editor(w->editor(), stored, load, from);
-    if (!repaired) {
-        delete w;
-        w = nullptr;
-        return false;
-    }
-    filled(*repaired);
-    return true;
+    if (!repaired) delete w;
+    return repaired;
 }
 
 // The share of a file's load that reading it counts for: reading is quick
@@ -126,11 +121,10 @@ bool open_file_window(TextwinContext& p, const std::string& file_name, int32_t k
     FurnitureService* f = p.services.furniture;
     tw_place_window(*w, main, file_window_rect);
     load.show_at_first_turn(w);
-    if (!fill_window(w, bytes, load, file_read_share, [&](bool repaired) {
-            if (repaired && f)
-                f->status_show_window_text(w, "Control characters and broken field markers are shown as blanks");
-        }))
-        return false;
+    const std::optional<bool> repaired = fill_window(w, bytes, load, file_read_share);
+    if (!repaired) return false;
+    if (*repaired && f)
+        f->status_show_window_text(w, "Control characters and broken field markers are shown as blanks");
     load.done();
     p.registry.tw_inst.append(TextWindowRec{w, 0, kind});
     show_window(*w);
@@ -172,7 +166,7 @@ bool open_object_window(TextwinContext& p, uint16_t obj_id) {
     TextLoad load(p, main, to_qstring(obj->id_text));
     tw_place_window(*w, main, client);
     load.show_at_first_turn(w);
-    if (!fill_window(w, obj->ext, load, 0, [](bool) {})) return false;
+    if (!fill_window(w, obj->ext, load, 0)) return false;
     load.done();
     ed.setReadOnly(obj->flags & flag_read_only);
     // An edited object window makes the document count as changed, however

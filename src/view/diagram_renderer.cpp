@@ -66,6 +66,12 @@ bool at_the_ends(const FactTable<Record>& table, Changed changed, size_t count, 
 // Many changes are laid out faster whole.
 constexpr size_t patch_changes_max = 256;
 
+template <class T>
+void sort_unique(std::vector<T>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
 // The formula values' place among the document's tables
 // (Document::for_each_table).
 constexpr size_t values_table = 5;
@@ -126,16 +132,9 @@ std::optional<ValueChanges> value_changes(const Document& d, uint64_t generation
         for (const JRec& o : d.j.each())
             if (shows_value(o)) c.labels.push_back(o.id);
     }
-    std::sort(c.labels.begin(), c.labels.end());
-    c.labels.erase(std::unique(c.labels.begin(), c.labels.end()), c.labels.end());
+    sort_unique(c.labels);
     if (c.labels.size() > value_labels_max) return std::nullopt;
     return c;
-}
-
-template <class T>
-void sort_unique(std::vector<T>& v) {
-    std::sort(v.begin(), v.end());
-    v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
 // How far the places of a changed object standing among unchanged ones are
@@ -669,19 +668,17 @@ void DiagramRenderer::paint_done(const PaintKey& key) {
 }
 
 std::optional<KeptRecords> DiagramRenderer::records_for(const PaintKey& key) const {
-    if (!last_ || last_->kind != paint_window || recorded_ != generations() || !p_.objects.objrect_dp.empty())
-        return std::nullopt;
+    if (!last_ || last_->kind != paint_window || recorded_ != generations()) return std::nullopt;
     const PaintKey& then = *last_;
-    if (key.levels.size() != 1 || then.levels.size() != 1 || key.levels.front().level != key.current_level ||
-        then.levels.front().level != key.current_level || (then.page && !key.page))
+    if (key.levels.size() != 1 || key.levels.front().level != key.current_level || (then.page && !key.page))
         return std::nullopt;
+    // The target, the page and where it is drawn may differ too.
     PaintKey now = key;
     now.target = then.target;
     now.kind = then.kind;
-    now.levels = then.levels;
     now.origin = then.origin;
     now.page = then.page;
-    if (!(now == then)) return std::nullopt;
+    if (!only_the_scale_differs(now, then, p_.objects)) return std::nullopt;
     const Mapping& a = key.levels.front().mapping;
     const Mapping& b = then.levels.front().mapping;
     return KeptRecords{a.window_ext == b.window_ext && a.viewport_ext == b.viewport_ext};
