@@ -434,6 +434,7 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
                 return o.bounded ? std::optional<Rct>(o.reach) : std::nullopt;
             },
             [&](const LaidOutObject& o) {
+                if (!target.dc.step()) return;
                 if (measuring) {
                     if (!painter.left_out(*o.rec)) painter.draw_object(*o.rec, again);
                 } else if (o.scale == now) painter.draw_object(*o.rec, again);
@@ -593,7 +594,7 @@ void obj_draw_sequence_numbers(ObjectsContext& p, ObjTarget& target, int32_t lev
     dc.set_background_mode(BackgroundMode::opaque);
     for (const ObjSeqRec& e : doc_each_sequence_entry(p.doc)) {
         const JRec* o = p.doc.j.first_with_key(e.id, [=](const JRec& r) { return r.level == level; });
-        if (!o) continue;
+        if (!o || !dc.step()) continue;
         dc.text_out(o->x - 35, o->y + 80, e.label);
     }
 }

@@ -486,6 +486,35 @@ bool DrawContext::rect_visible(const Rct& r) const {
            std::max(r.top, r.bottom) >= v.bottom && std::min(r.top, r.bottom) <= v.top;
 }
 
+// ---- a paint drawn in turns
+
+void DrawContext::begin_turn(int64_t steps_done, std::chrono::nanoseconds budget, int64_t steps_most) {
+    Turn t;
+    t.done = steps_done;
+    t.most = steps_most;
+    t.until = std::chrono::steady_clock::now() + budget;
+    turn_ = t;
+}
+
+bool DrawContext::turn_step() {
+    Turn& t = *turn_;
+    const int64_t step = t.at++;
+    if (step < t.done || t.stopped) return false;
+    // The first step of a turn is always drawn, so that every turn gets on.
+    const bool spent = t.most > 0 ? step - t.done >= t.most : std::chrono::steady_clock::now() >= t.until;
+    if (step > t.done && spent) {
+        t.stopped = step;
+        return false;
+    }
+    return true;
+}
+
+std::optional<int64_t> DrawContext::end_turn() {
+    const std::optional<int64_t> stopped = turn_ ? turn_->stopped : std::nullopt;
+    turn_.reset();
+    return stopped;
+}
+
 // ---- pictures
 
 void DrawContext::draw_image_device(const QRect& device, const QImage& image) {

@@ -508,6 +508,27 @@ public:
     void set_drawing_suppressed(bool on) { suppressed_ = on; }
     bool drawing_suppressed() const { return suppressed_; }
 
+    // ---- a paint drawn in turns
+    // A paint too large to draw at once can be drawn in turns, each a call
+    // of the same ordered paint onto the same device: its drawing steps (an
+    // item, a fill, a frame) are counted in drawing order, those that
+    // earlier turns drew are passed over, and once the turn has drawn for
+    // `budget` (or drawn `steps_most` steps, when not 0) the steps after
+    // are passed over too and left to the next turn. A paint calls step()
+    // before each drawing step and draws it only when that answers true;
+    // outside a turn every step is drawn.
+    void begin_turn(int64_t steps_done, std::chrono::nanoseconds budget, int64_t steps_most = 0);
+    bool step() {
+        if (!turn_) return true;
+        return turn_step();
+    }
+    // Ends the turn: how many steps the paint drew in all so far, or
+    // nothing when it drew its last step in this turn.
+    std::optional<int64_t> end_turn();
+    // Whether this turn has stopped drawing: the steps after are the next
+    // turn's, and a paint need not walk them.
+    bool turn_stopped() const { return turn_ && turn_->stopped; }
+
     // ---- where the drawing reaches
     // From begin_reach to end_reach every drawing operation joins the
     // device box it covers into one box, also where it draws nothing (off
@@ -643,6 +664,15 @@ private:
     // reaches out of it by a rounding is drawn.
     mutable std::optional<Rct> hidden_logical_;
     bool suppressed_ = false;
+    // The turn under way: the steps earlier turns drew, the steps counted
+    // so far, and the step at which this turn stopped drawing.
+    struct Turn {
+        int64_t done = 0, at = 0, most = 0;
+        std::optional<int64_t> stopped;
+        std::chrono::steady_clock::time_point until;
+    };
+    std::optional<Turn> turn_;
+    bool turn_step();
     std::function<void()> pacer_;
     std::chrono::steady_clock::duration pace_interval_{};
     std::chrono::steady_clock::time_point paced_at_;

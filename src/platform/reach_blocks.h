@@ -127,7 +127,7 @@ public:
             const std::optional<Rct> r = reach(rec, bound);
             if (!r || dc.rect_visible(*r)) visit(rec);
         };
-        for (size_t b = 0; b < blocks_.size(); ++b) {
+        for (size_t b = 0; b < blocks_.size() && !dc.turn_stopped(); ++b) {
             Block& block = blocks_[b];
             if (!block.box_known || block.box_scale != scale) {
                 block.box = block.bound.empty() ? std::optional<Rct>(Rct{}) : box_of(block.bound);

@@ -361,7 +361,25 @@ void DiagramRenderer::drop_pictures() {
     for (Picture& pic : pictures_) pic.valid = false;
 }
 
-PaintReuse DiagramRenderer::reuse(const PaintKey& key, const PaintPlan& plan) {
+namespace {
+
+// Whether every object of the document is printed: a printed page and its
+// preview leave out those that are not, and lay out the same records as the
+// window otherwise.
+bool prints_every_object(const Document& d) {
+    for (const JRec& o : d.j.each())
+        if (o.flags & obj_flag_no_print_seq) return false;
+    return true;
+}
+
+}  // namespace
+
+PaintReuse DiagramRenderer::reuse(const PaintKey& page_key, const PaintPlan& plan) {
+    // The print preview keeps the window's records, and the window the
+    // preview's, where they are alike.
+    PaintKey key = page_key;
+    if (last_ && key.kind == paint_window && key.page != last_->page && prints_every_object(p_.doc))
+        key.page = last_->page;
     p_.objects.patch.reset();
     p_.links.patch.reset();
     plan_ = plan;

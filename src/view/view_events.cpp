@@ -294,7 +294,7 @@ std::optional<int32_t> on_freshen_tick(ViewContext& p, ViewWindow& w) {
     }
     // A paint on a printer page that lets events run uses the records: the
     // rest waits for the view to be still again.
-    if (p.view.paints_running > 0) {
+    if (p.view.paints_running > 0 || p.view.paint_turns.timer != 0) {
         freshen_later(p, w);
         return 0;
     }
@@ -310,7 +310,50 @@ std::optional<int32_t> on_freshen_tick(ViewContext& p, ViewWindow& w) {
     return 0;
 }
 
+// How long a turn waits for a gesture or a printed page to end.
+constexpr int32_t paint_turn_wait_ms = 50;
+
+// A paint drawn in turns: after each turn that left steps, a next turn is
+// drawn as soon as the events waiting are done, onto the picture the
+// earlier turns drew, and shown.
+void stop_paint_turns(ViewContext& p, ViewWindow& w) {
+    PaintTurns& t = p.view.paint_turns;
+    if (t.timer != 0) w.kill_timer(t.timer);
+    t.timer = 0;
+}
+
+void follow_paint_turn(ViewContext& p, ViewWindow& w, const PaintTurn& turn) {
+    stop_paint_turns(p, w);
+    if (!turn.steps_drawn) return;
+    p.view.paint_turns.steps_drawn = *turn.steps_drawn;
+    p.view.paint_turns.timer = w.start_timer(0);
+}
+
+// Draws the next turn of the paint under way, unless a paint was asked for
+// since (a change, a new place or zoom, another setting of the page), which
+// paints anew. While a gesture draws its feedback on the picture, or a
+// printed page is drawn from the records, the turn waits for its end.
+std::optional<int32_t> on_paint_turn(ViewContext& p, ViewWindow& w) {
+    DrawContext& dc = w.draw_context();
+    stop_paint_turns(p, w);
+    if (!p.view_state.drag.empty() || dc.raster_op() != RasterOp::copy_pen || p.view.paints_running > 0) {
+        p.view.paint_turns.timer = w.start_timer(paint_turn_wait_ms);
+        return 0;
+    }
+    view_follow_tables(p);
+    if (w.paint_pending()) return 0;
+    PaintTurn turn{p.view.paint_turns.steps_drawn, std::nullopt};
+    PaintTarget target{dc, paint_window, w.client_size()};
+    target.turn = &turn;
+    paint_guarded(p, target);
+    w.show_area(QRect(QPoint(0, 0), w.client_size()));
+    follow_paint_turn(p, w, turn);
+    if (!turn.steps_drawn) freshen_later(p, w);
+    return 0;
+}
+
 std::optional<int32_t> on_destroy(ViewContext& p, ViewWindow& w) {
+    stop_paint_turns(p, w);
     stop_freshening(p, w);
     if (const TimerRec* t = p.view_state.timer.first()) {
         const int32_t id = t->timer_id;
@@ -467,10 +510,13 @@ std::optional<int32_t> on_update(ViewContext& p, ViewWindow& w) {
     DrawContext& dc = w.draw_context();
     const RasterOp feedback = dc.raster_op();
     dc.set_raster_op(RasterOp::copy_pen);
+    PaintTurn turn;
     PaintTarget target{dc, paint_window, w.client_size()};
+    target.turn = &turn;
     paint_guarded(p, target);
     ++p.view.paints;
     dc.set_raster_op(feedback);
+    follow_paint_turn(p, w, turn);
     view_show_changed_places(p);
     freshen_later(p, w);
     return 0;
@@ -537,6 +583,7 @@ std::optional<int32_t> win_view_eh(ViewContext& p, ViewWindow& w, const Event& e
         return std::nullopt;
     case e_timer:
         if (e.timer_id == p.view.freshen_timer && e.timer_id != 0) return on_freshen_tick(p, w);
+        if (e.timer_id == p.view.paint_turns.timer && e.timer_id != 0) return on_paint_turn(p, w);
         return doc_backup_tick(p);
     case e_mousemove: return on_mouse_move(p, e);
     case e_mousedown: return on_mouse_down(p, w, e);

@@ -47,6 +47,18 @@ struct TableFollow {
     std::vector<uint16_t> shapes_to_show;
 };
 
+// The print preview of many items is drawn in turns of about turn_ms (or
+// of steps_most steps, when not 0), from a document of records_least items
+// on; timer continues the paint under way, which has drawn steps_drawn
+// steps so far.
+struct PaintTurns {
+    int32_t turn_ms = 5;
+    int64_t steps_most = 0;
+    size_t records_least = 4096;
+    int32_t timer = 0;
+    int64_t steps_drawn = 0;
+};
+
 struct ViewFacts {
     FactTable<PosRec> pos{FactKind::single};
     FactTable<ViewInstRec> view_inst{FactKind::single};
@@ -62,6 +74,7 @@ struct ViewFacts {
     // paint on a printer lets events run while it draws, and the window's
     // paint waits for it.
     int32_t paints_running = 0;
+    PaintTurns paint_turns;
     // A paint failed and was reported; the next paint that succeeds clears
     // it, so a failure that every paint meets is reported once.
     bool paint_failure_reported = false;

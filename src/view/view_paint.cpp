@@ -1,5 +1,6 @@
 #include "view/view_paint.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "objects/object_labels.h"
@@ -210,6 +211,17 @@ PaintKey paint_key(ViewContext& p, const PaintTarget& target, const std::vector<
     return k;
 }
 
+// Whether the paint is the print preview's over the records of the last
+// paint, every level of it, with as many items as make a paint long: it is
+// then drawn in turns, between which the program answers. Nothing of it
+// lays out records anew, so that the records stand whole between turns.
+bool drawn_in_turns(const ViewContext& p, const PaintTarget& target, const PaintPlan& plan, const PaintReuse& reuse) {
+    if (!target.turn || target.kind != paint_window || target.reach || !view_print_preview(p)) return false;
+    if (plan.levels.empty() || reuse.records != plan.levels.size() || reuse.picture != 0) return false;
+    const Document& d = p.doc;
+    return d.j.size() + d.b.size() + d.s.size() + d.xy.size() >= p.view.paint_turns.records_least;
+}
+
 }  // namespace
 
 DiagramPaintScope::DiagramPaintScope(ViewContext& p) : count_(p.view.paints_running) { ++count_; }
@@ -229,6 +241,11 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
     // paint stand and only what meets the canvas is laid out and drawn.
     const PaintReuse reuse = r ? r->reuse(key, plan) : PaintReuse{};
     if (r && reuse.records == 0) r->clear_caches();
+    // A paint in turns goes on where its last turn stopped; any other paint
+    // draws anew on a fresh ground.
+    const bool in_turns = drawn_in_turns(p, target, plan, reuse);
+    if (target.turn && !in_turns) target.turn->steps_done = 0;
+    if (!in_turns || target.turn->steps_done == 0) target.dc.set_white_paper(false);
     // A paint cut short leaves records that no later paint may keep.
     struct Unfinished {
         LevelRenderer* r;
@@ -238,15 +255,22 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
     } unfinished{r};
     // On the window only the canvas can show anything: items wholly outside
     // it are laid out and recorded but not drawn. A printer page is drawn
-    // whole.
+    // whole. A turn that leaves steps to the next keeps the white paper's
+    // ground for them.
     struct PaintArea {
         DrawContext& dc;
+        bool ground_kept = false;
         ~PaintArea() {
+            dc.end_turn();
             dc.set_visible_area(std::nullopt);
-            dc.set_white_paper(false);
+            if (!ground_kept) dc.set_white_paper(false);
             reset_paper_minimums(dc);
         }
     } visible{target.dc};
+    if (in_turns) {
+        const PaintTurns& turns = p.view.paint_turns;
+        target.dc.begin_turn(target.turn->steps_done, std::chrono::milliseconds(turns.turn_ms), turns.steps_most);
+    }
     if (target.kind == paint_window && !target.reach) target.dc.set_visible_area(QRect(QPoint(0, 0), target.size));
     if (target.kind == paint_printer) set_paper_minimums(p, target.dc);
     // The deepest levels may be put back as the last paints drew them.
@@ -262,7 +286,7 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
         const Rct all = target.dc.mapping().to_logical(Rct{0, 0, size.width(), size.height()});
         const ColourValue paper =
             preview->white_background ? colour_white : palette_colour(p, view_background_colour(p));
-        target.dc.fill_rect(all, Brush::solid(paper));
+        if (target.dc.step()) target.dc.fill_rect(all, Brush::solid(paper));
         target.dc.set_white_paper(paper == colour_white);
     } else if (r && reuse.picture > 0 && r->put_back_picture(target.dc, reuse.picture)) {
         first = reuse.picture;
@@ -274,18 +298,25 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place)
         const PaintLevel& l = plan.levels[i];
         if (r) r->begin_level(target.dc, i);
         target.dc.set_mapping(l.overlay);
-        if (r) r->draw_overlay(target.dc, l.pattern);
+        if (r && target.dc.step()) r->draw_overlay(target.dc, l.pattern);
         target.dc.set_mapping(l.items);
         view_draw_level(p, target, l.level);
         if (r) r->end_level(target.dc, i);
     }
     view_setup_mapping(p, target, LevelShift{}, place);
     unfinished.r = nullptr;
+    if (in_turns) {
+        target.turn->steps_drawn = target.dc.end_turn();
+        visible.ground_kept = target.turn->steps_drawn.has_value();
+    }
     if (r) {
         key.document = document_generation(p.doc);
         key.origin = p.objects.objrect_dp.empty() ? Pnt{} : target.dc.mapping().viewport_org;
         r->paint_done(key);
     }
+    // Until the last turn, what the canvas shows is not all laid out at its
+    // scale: a reader of records lays out what it reads.
+    if (visible.ground_kept && p.objects.stale) p.objects.stale->shown = Rct{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
     return true;
 }
 
@@ -441,6 +472,34 @@ int32_t view_contrast_colour(const ViewContext& p) {
     return 0;
 }
 
+namespace {
+
+// The frame of the page and the lines between its parts.
+void draw_page_frame(DrawContext& dc, const Rct& f, int32_t parts_position) {
+    dc.rectangle(f);
+    const int32_t mx = (f.left + f.right) / 2, my = (f.top + f.bottom) / 2;
+    switch (parts_position) {
+    case 1: dc.line(mx, f.top, mx, f.bottom); break;
+    case 2: dc.line(f.left, my, f.right, my); break;
+    case 3:
+        dc.line(f.left, my, f.right, my);
+        dc.line(mx, f.top, mx, f.bottom);
+        break;
+    case 4: {
+        const int32_t y1 = (2 * f.top + f.bottom) / 3, y2 = (f.top + 2 * f.bottom) / 3;
+        const int32_t x1 = (2 * f.left + f.right) / 3, x2 = (f.left + 2 * f.right) / 3;
+        dc.line(f.left, y1, f.right, y1);
+        dc.line(f.left, y2, f.right, y2);
+        dc.line(x1, f.top, x1, f.bottom);
+        dc.line(x2, f.top, x2, f.bottom);
+        break;
+    }
+    default: break;
+    }
+}
+
+}  // namespace
+
 PageMapping draw_page_mapping(ViewContext& p, int32_t mode) {
     const PageMapping none{};
     if (mode != paint_window) return none;
@@ -463,27 +522,7 @@ PageMapping draw_page_mapping(ViewContext& p, int32_t mode) {
     dc.set_mapping(temporary);
     dc.set_pen(Pen{PenStyle::dot, 0, colour});
     dc.set_brush(Brush::hollow());
-    dc.rectangle(parts.frame);
-    const Rct& f = parts.frame;
-    const int32_t mx = (f.left + f.right) / 2, my = (f.top + f.bottom) / 2;
-    switch (setup->parts_position) {
-    case 1: dc.line(mx, f.top, mx, f.bottom); break;
-    case 2: dc.line(f.left, my, f.right, my); break;
-    case 3:
-        dc.line(f.left, my, f.right, my);
-        dc.line(mx, f.top, mx, f.bottom);
-        break;
-    case 4: {
-        const int32_t y1 = (2 * f.top + f.bottom) / 3, y2 = (f.top + 2 * f.bottom) / 3;
-        const int32_t x1 = (2 * f.left + f.right) / 3, x2 = (f.left + 2 * f.right) / 3;
-        dc.line(f.left, y1, f.right, y1);
-        dc.line(f.left, y2, f.right, y2);
-        dc.line(x1, f.top, x1, f.bottom);
-        dc.line(x2, f.top, x2, f.bottom);
-        break;
-    }
-    default: break;
-    }
+    if (dc.step()) draw_page_frame(dc, parts.frame, setup->parts_position);
     dc.set_mapping(view);
     return PageMapping{page_area_in_view(view, client.width(), client.height(), parts.frame), parts.columns,
                        parts.rows};

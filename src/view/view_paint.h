@@ -25,6 +25,15 @@ inline constexpr int32_t paint_printer = -1;
 // The overlay pattern that hides a level altogether.
 inline constexpr int32_t level_pattern_hidden = 17;
 
+// A paint of the window that may be drawn in turns (DrawContext::
+// begin_turn): the steps earlier turns of the same paint drew (0: a paint
+// anew), and, after the paint, how many steps it has drawn in all when it
+// left the rest to a next turn (nothing when it is done).
+struct PaintTurn {
+    int64_t steps_done = 0;
+    std::optional<int64_t> steps_drawn;
+};
+
 // One target of a paint: the view window or a printer page.
 struct PaintTarget {
     DrawContext& dc;
@@ -35,6 +44,9 @@ struct PaintTarget {
     // draws nothing there); the window's paint then draws everything, not
     // only what meets its canvas.
     std::optional<Rct>* reach = nullptr;
+    // When set, the window's paint of the print preview over the records of
+    // the last paint may be drawn in turns.
+    PaintTurn* turn = nullptr;
 };
 
 // Where a printer page shows the print area: an enlargement (1, 2 or 3)

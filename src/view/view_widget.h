@@ -51,6 +51,7 @@ public:
     DrawContext& draw_context() override { return canvas_.context(); }
     void invalidate() override;
     void invalidate_rect(const QRect& device) override;
+    bool paint_pending() const override { return stale_; }
     void show_area(const QRect& device) override;
     void show_feedback() override;
     void scroll_pixels(int32_t dx, int32_t dy) override;

@@ -36,6 +36,8 @@ public:
     // The whole client area, or a device rectangle of it, is to be repainted.
     virtual void invalidate() = 0;
     virtual void invalidate_rect(const QRect& device) = 0;
+    // Whether a paint of the window was asked for and has not run yet.
+    virtual bool paint_pending() const { return false; }
     // A device rectangle of the picture just painted is to be shown again,
     // without painting it anew: what the last paint drew there replaces
     // what the screen still shows.
