@@ -603,7 +603,6 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
                 return link_reach_box(l.bound, *scale, label_char);
             },
             [&](const LaidOutLink& l) {
-                if (!dc.step()) return;
                 if (measuring) painter->draw_measured(*l.rec);
                 else if (l.scale == now) painter->draw_link(*l.rec, l.e1, l.e2, false);
                 else painter->lay_out_in_place(*laid_out, slot_of(*laid_out, l), *l.rec);
@@ -801,7 +800,6 @@ void view_draw_shapes(LinksContext& p, DrawContext& dc, int32_t level) {
     shapes.shown.for_each_visible(
         shapes.shapes, dc, [](const PlacedShape& s) { return std::optional<Rct>(s.reach); },
         [&](const PlacedShape& placed) {
-            if (!dc.step()) return;
             const SRec& s = *placed.rec;
             const int32_t curvature = s.curve_colour / 256;
             const std::optional<ColourValue> fill = obj_palette_color(p, s.curve_colour % 256);
@@ -910,19 +908,16 @@ void view_draw_points(LinksContext& p, DrawContext& dc, int32_t level) {
     // the table's order within each pass.
     const auto reach = [&](const PlacedPoint& pt) { return std::optional<Rct>(point_reach(*pt.rec, c, turned)); };
     points.dots_shown.for_each_visible(points.dots, dc, reach, [&](const PlacedPoint& placed) {
-        if (!dc.step()) return;
         const XYRec& pt = *placed.rec;
         for (int32_t dx = 0; dx < 3; ++dx)
             for (int32_t dy = 0; dy < 3; ++dy) dc.set_pixel(draw_coord(pt.x) + dx, draw_coord(pt.y) + dy, ColourValue(pt.colour));
     });
     points.pixels_shown.for_each_visible(points.pixels, dc, reach, [&](const PlacedPoint& placed) {
-        if (!dc.step()) return;
         dc.set_pixel(draw_coord(placed.rec->x), draw_coord(placed.rec->y), ColourValue(placed.rec->colour));
     });
     dc.set_brush(Brush::hollow());
     dc.set_font(font);
     points.symbols_shown.for_each_visible(points.symbols, dc, reach, [&](const PlacedPoint& placed) {
-        if (!dc.step()) return;
         const XYRec& pt = *placed.rec;
         dc.set_pen(Pen{PenStyle::solid, 0, ColourValue(pt.colour)});
         view_draw_point_symbol(dc, pt.shape, draw_coord(pt.x), draw_coord(pt.y));

@@ -434,7 +434,6 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
                 return o.bounded ? std::optional<Rct>(o.reach) : std::nullopt;
             },
             [&](const LaidOutObject& o) {
-                if (!target.dc.step()) return;
                 if (measuring) {
                     if (!painter.left_out(*o.rec)) painter.draw_object(*o.rec, again);
                 } else if (o.scale == now) painter.draw_object(*o.rec, again);

@@ -496,17 +496,26 @@ void DrawContext::begin_turn(int64_t steps_done, std::chrono::nanoseconds budget
     turn_ = t;
 }
 
-bool DrawContext::turn_step() {
+bool DrawContext::turn_step(int64_t step) const {
     Turn& t = *turn_;
-    const int64_t step = t.at++;
     if (step < t.done || t.stopped) return false;
-    // The first step of a turn is always drawn, so that every turn gets on.
-    const bool spent = t.most > 0 ? step - t.done >= t.most : std::chrono::steady_clock::now() >= t.until;
-    if (step > t.done && spent) {
+    // The first step a turn draws is always drawn, so that every turn gets on.
+    const bool spent = t.most > 0 ? t.drawn >= t.most : std::chrono::steady_clock::now() >= t.until;
+    if (t.drawn > 0 && spent) {
         t.stopped = step;
         return false;
     }
+    ++t.drawn;
     return true;
+}
+
+DrawContext::TurnWalk DrawContext::begin_walk(int64_t count) const {
+    if (!turn_) return {};
+    Turn& t = *turn_;
+    TurnWalk w{t.at, 0};
+    t.at += count;
+    w.first = t.stopped ? count : std::clamp<int64_t>(t.done - w.base, 0, count);
+    return w;
 }
 
 std::optional<int64_t> DrawContext::end_turn() {

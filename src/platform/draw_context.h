@@ -511,16 +511,31 @@ public:
     // ---- a paint drawn in turns
     // A paint too large to draw at once can be drawn in turns, each a call
     // of the same ordered paint onto the same device: its drawing steps (an
-    // item, a fill, a frame) are counted in drawing order, those that
+    // item, a fill, a frame) are numbered in drawing order, those that
     // earlier turns drew are passed over, and once the turn has drawn for
     // `budget` (or drawn `steps_most` steps, when not 0) the steps after
     // are passed over too and left to the next turn. A paint calls step()
-    // before each drawing step and draws it only when that answers true;
-    // outside a turn every step is drawn.
+    // before a drawing step of its own and draws it only when that answers
+    // true; a walk over the slots of a table of items numbers its steps by
+    // the slots, drawn or not, so that each turn numbers them alike and
+    // starts the walk where the last stopped (begin_walk, walk_step).
+    // Outside a turn every step is drawn.
     void begin_turn(int64_t steps_done, std::chrono::nanoseconds budget, int64_t steps_most = 0);
-    bool step() {
+    bool step() const {
         if (!turn_) return true;
-        return turn_step();
+        return turn_step(turn_->at++);
+    }
+    // The steps of a walk over `count` slots: from `base` on, of which the
+    // first `first` were drawn by earlier turns (all, once this turn has
+    // stopped).
+    struct TurnWalk {
+        int64_t base = 0, first = 0;
+    };
+    TurnWalk begin_walk(int64_t count) const;
+    // Whether the walk's step at slot index i is drawn.
+    bool walk_step(const TurnWalk& w, int64_t i) const {
+        if (!turn_) return true;
+        return turn_step(w.base + i);
     }
     // Ends the turn: how many steps the paint drew in all so far, or
     // nothing when it drew its last step in this turn.
@@ -664,15 +679,17 @@ private:
     // reaches out of it by a rounding is drawn.
     mutable std::optional<Rct> hidden_logical_;
     bool suppressed_ = false;
-    // The turn under way: the steps earlier turns drew, the steps counted
-    // so far, and the step at which this turn stopped drawing.
+    // The turn under way: the steps earlier turns drew, the steps numbered
+    // so far, the most this turn draws and how many it drew, and the step
+    // at which it stopped drawing. Counting steps changes no drawing: the
+    // paints that walk tables through a const context count them too.
     struct Turn {
-        int64_t done = 0, at = 0, most = 0;
+        int64_t done = 0, at = 0, most = 0, drawn = 0;
         std::optional<int64_t> stopped;
         std::chrono::steady_clock::time_point until;
     };
-    std::optional<Turn> turn_;
-    bool turn_step();
+    mutable std::optional<Turn> turn_;
+    bool turn_step(int64_t step) const;
     std::function<void()> pacer_;
     std::chrono::steady_clock::duration pace_interval_{};
     std::chrono::steady_clock::time_point paced_at_;

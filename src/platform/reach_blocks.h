@@ -115,19 +115,24 @@ public:
     // for a first rough answer), each nothing when that is unknown (such a
     // record is always visited). The boxes of the blocks are kept for the
     // calls with the same `scale` (a number that changes whenever box_of
-    // may answer otherwise).
+    // may answer otherwise). In a paint drawn in turns the records are its
+    // steps, numbered by their slots: a turn starts at the first slot
+    // earlier turns left and stops where its time runs out.
     template <class Record, class BoundOf, class BoxOf, class Reach, class Visit>
     void for_each_visible(const DrawnTable<Record>& table, const DrawContext& dc, BoundOf bound_of, BoxOf box_of,
                           Reach reach, Visit visit, uint64_t scale = 0) {
         if (!taken_ || generation_ != table.generation()) follow(table, bound_of);
         const uint32_t begin = table.begin_slot(), end = table.end_slot();
+        const DrawContext::TurnWalk walk = dc.begin_walk(int64_t(end) - begin);
+        const uint32_t from = begin + uint32_t(walk.first);
         const auto test = [&](uint32_t slot, const Bound& bound) {
-            if (!table.alive(slot)) return;
+            if (slot < from || !table.alive(slot)) return;
             const Record& rec = table.at_slot(slot);
             const std::optional<Rct> r = reach(rec, bound);
-            if (!r || dc.rect_visible(*r)) visit(rec);
+            if ((!r || dc.rect_visible(*r)) && dc.walk_step(walk, int64_t(slot) - begin)) visit(rec);
         };
-        for (size_t b = 0; b < blocks_.size() && !dc.turn_stopped(); ++b) {
+        const size_t first = from / block_size > first_block_ ? from / block_size - first_block_ : 0;
+        for (size_t b = first; b < blocks_.size() && !dc.turn_stopped(); ++b) {
             Block& block = blocks_[b];
             if (!block.box_known || block.box_scale != scale) {
                 block.box = block.bound.empty() ? std::optional<Rct>(Rct{}) : box_of(block.bound);

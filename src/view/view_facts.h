@@ -52,7 +52,7 @@ struct TableFollow {
 // on; timer continues the paint under way, which has drawn steps_drawn
 // steps so far.
 struct PaintTurns {
-    int32_t turn_ms = 5;
+    int32_t turn_ms = 3;
     int64_t steps_most = 0;
     size_t records_least = 4096;
     int32_t timer = 0;

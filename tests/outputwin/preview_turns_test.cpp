@@ -128,6 +128,21 @@ TEST_P(PreviewTurns, ASettingChangedBetweenTurnsPaintsThePreviewAnew) {
     EXPECT_TRUE(turned == painted_afresh());
 }
 
+// Zoomed in, the preview shows part of the level: what lies beyond the
+// canvas, at first only bounded at the new scale, is passed over in the
+// turns as in one paint.
+TEST_P(PreviewTurns, ZoomedInSoThatPartOfTheLevelShowsItIsOnePaintsToo) {
+    Dialog* dialog = open_preview();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(finish_turns());
+    const int32_t fitted = zoom();
+    choose(*dialog, print_scale_box, std::min(fitted * 4, int32_t(print_scale_max)) - 1);
+    ASSERT_GT(zoom(), fitted);
+    ASSERT_TRUE(finish_turns());
+    const QImage turned = shown();
+    EXPECT_TRUE(turned == painted_afresh());
+}
+
 TEST_P(PreviewTurns, OnceItsTurnsAreDoneTheProgramRests) {
     ASSERT_TRUE(open_preview());
     ASSERT_TRUE(finish_turns());
