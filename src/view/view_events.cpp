@@ -257,10 +257,13 @@ constexpr int32_t freshen_quiet_ms = 300;
 constexpr uint32_t grid_slots = 256;
 constexpr qint64 grid_turn_ms = 10;
 
-void stop_freshening(ViewContext& p, ViewWindow& w) {
-    if (p.view.freshen_timer != 0) w.kill_timer(p.view.freshen_timer);
-    p.view.freshen_timer = 0;
+// Stops one of the view's timers; 0 stands for none.
+void stop_timer(ViewWindow& w, int32_t& timer) {
+    if (timer != 0) w.kill_timer(timer);
+    timer = 0;
 }
+
+void stop_freshening(ViewContext& p, ViewWindow& w) { stop_timer(w, p.view.freshen_timer); }
 
 // Whether a paint at another scale left records to lay out.
 bool rest_to_lay_out(const ViewContext& p) {
@@ -292,8 +295,9 @@ std::optional<int32_t> on_freshen_tick(ViewContext& p, ViewWindow& w) {
         p.view.freshen_waiting = false;
         return 0;
     }
-    // A paint on a printer page that lets events run uses the records: the
-    // rest waits for the view to be still again.
+    // A paint on a printer page that lets events run uses the records, and
+    // so does a preview drawn in turns: the rest waits for the view to be
+    // still again.
     if (p.view.paints_running > 0 || p.view.paint_turns.timer != 0) {
         freshen_later(p, w);
         return 0;
@@ -316,11 +320,7 @@ constexpr int32_t paint_turn_wait_ms = 50;
 // A paint drawn in turns: after each turn that left steps, a next turn is
 // drawn as soon as the events waiting are done, onto the picture the
 // earlier turns drew, and shown.
-void stop_paint_turns(ViewContext& p, ViewWindow& w) {
-    PaintTurns& t = p.view.paint_turns;
-    if (t.timer != 0) w.kill_timer(t.timer);
-    t.timer = 0;
-}
+void stop_paint_turns(ViewContext& p, ViewWindow& w) { stop_timer(w, p.view.paint_turns.timer); }
 
 void follow_paint_turn(ViewContext& p, ViewWindow& w, const PaintTurn& turn) {
     stop_paint_turns(p, w);
