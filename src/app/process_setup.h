@@ -58,6 +58,7 @@ public:
     DisplayFailureReport(const DisplayFailureReport&) = delete;
     DisplayFailureReport& operator=(const DisplayFailureReport&) = delete;
 };
+
 // Registers the program with the user's desktop (its menu entry, and the
 // document type opened by it), or removes the registration; the program
 // directory is the one a start would use. Answers the exit status: 0 when
