@@ -1106,7 +1106,14 @@ void edit_the_dictionary(Writers& t) {
     ASSERT_TRUE(w);
     w->editor().caret_to_end();
     EXPECT_TRUE(w->editor().paste_at(w->editor().selection().first, "\ntyped"));
+    const size_t before = t.boxes().shown.size();
     w->deliver(Event::menu(mid_save));
+    // Refused at a byte within the limit: the window keeps its text.
+    ASSERT_EQ(t.boxes().shown.size(), before + 1);
+    EXPECT_TRUE(t.boxes().shown.back().text.starts_with("File " + spell_custom_dictionary_path(t.prog()) +
+                                                         " was not saved: it would be larger than 4 MiB"))
+        << t.boxes().shown.back().text;
+    EXPECT_TRUE(w->editor().is_modified());
 }
 
 void PrintTo(const GrowingFile& g, std::ostream* os) { *os << g.file->id; }
