@@ -384,8 +384,11 @@ function(vornpad_install_refuse files reasons)
     "${CMAKE_INSTALL_PREFIX}.\n"
     "To replace them with this build's files, install with VORNPAD_TAKE_OVER=1; your documents and other data files "
     "that differ from the shipped ones are kept even so:\n"
-    "  VORNPAD_TAKE_OVER=1 cmake --install ${build} --prefix ${prefix}")
-  message(FATAL_ERROR "Vornpad was not installed into ${CMAKE_INSTALL_PREFIX}: files of its own are in the way.")
+    "  VORNPAD_TAKE_OVER=1 cmake --install ${build} --prefix ${prefix}\n"
+    "Vornpad was not installed into ${CMAKE_INSTALL_PREFIX}: files of its own are in the way.")
+  # cmake wraps the text of an error at its own width, which would break a long folder's name, so the
+  # sentence that names the folder stands above as it is and the error says only that the install failed.
+  message(FATAL_ERROR "Vornpad was not installed.")
 endfunction()
 
 # The folders on the install's way (those of the files it writes, written
