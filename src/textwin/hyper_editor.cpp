@@ -128,13 +128,24 @@ bool HyperEditor::stored_shorter_than(size_t n) const {
     return stored_view().size() < n;
 }
 
-std::vector<HyperRun> HyperEditor::runs_between(int from, int to) const {
+QString HyperEditor::text_between(int from, int to) const {
+    QTextCursor c(document());
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    return c.selectedText();
+}
+
+std::vector<HyperRun> HyperEditor::runs_between(int from, int to, std::string* unstorable) const {
     std::vector<HyperRun> out;
     int open_field = 0;  // the id of the field the last run holds, while it may go on
+    const auto check = [&](const QString& text) {
+        if (unstorable && unstorable->empty() && !utf8_) *unstorable = cp1252_missing_char(text);
+    };
     auto add_plain = [&](QString text) {
         if (text.isEmpty()) return;
         if (out.empty() || out.back().field) out.push_back(HyperRun{});
         if (joins_) text.replace(QChar::LineSeparator, u'\n');
+        check(text);
         out.back().visible += stored_bytes(text);
         open_field = 0;
     };
@@ -143,7 +154,9 @@ std::vector<HyperRun> HyperEditor::runs_between(int from, int to) const {
             const QTextFragment frag = it.fragment();
             const int f0 = std::max(frag.position(), from), f1 = std::min(frag.position() + frag.length(), to);
             if (f0 >= f1) continue;
-            const QString text = frag.text().mid(f0 - frag.position(), f1 - f0);
+            // Only what is asked for is copied out of a long fragment.
+            const bool whole = f0 == frag.position() && f1 == frag.position() + frag.length();
+            const QString text = whole ? frag.text() : text_between(f0, f1);
             const QTextCharFormat fmt = frag.charFormat();
             const int id = field_id(fmt);
             if (!id) {
@@ -156,12 +169,44 @@ std::vector<HyperRun> HyperEditor::runs_between(int from, int to) const {
             }
             QString shown = text;
             shown.remove(QChar(empty_field_char));
+            check(shown);
             out.back().visible += stored_bytes(shown);
         }
         const int separator = b.position() + b.length() - 1;
         if (separator >= from && separator < to && b.next().isValid()) add_plain(QStringLiteral("\n"));
     }
     return out;
+}
+
+int HyperEditor::stretch_end(int want) const {
+    const int end = shown_end();
+    if (want >= end) return end;
+    int cut = want;
+    // A field is passed over whole: the cut moves past each fragment of it
+    // that holds the cut or begins at it.
+    int before = 0;  // the field of the characters just before the cut
+    const QTextBlock b = document()->findBlock(cut);
+    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const int f0 = f.position(), f1 = f0 + f.length();
+        const int id = field_id(f.charFormat());
+        if (f1 <= cut) {
+            before = f1 == cut ? id : 0;
+            continue;
+        }
+        if (f0 < cut ? !id : !id || id != before) break;
+        before = id;
+        cut = f1;
+    }
+    // Both halves of a character beyond 16 bits go together.
+    if (cut < end && document()->characterAt(cut - 1).isHighSurrogate()) ++cut;
+    return cut;
+}
+
+int HyperEditor::add_stored_stretch(int from, int want, std::string& out, std::string& unstorable) const {
+    const int end = stretch_end(std::max(want, from + 1));
+    out += hyper_stored(runs_between(from, end, &unstorable));
+    return end;
 }
 
 int HyperEditor::shown_of(int32_t stored) const { return positions().shown_of_stored(stored) - 1; }
@@ -488,14 +533,6 @@ std::string HyperEditor::stored_bytes(const QString& shown) const {
     if (!utf8_) return from_qstring(shown);
     const QByteArray b = shown.toUtf8();
     return std::string(b.constData(), size_t(b.size()));
-}
-
-QString HyperEditor::unstorable_char() const {
-    if (utf8_) return {};
-    // An empty field's mark is no character of the stored text.
-    QString shown = toPlainText();
-    shown.remove(QChar(empty_field_char));
-    return QString::fromStdString(cp1252_missing_char(shown));
 }
 
 bool HyperEditor::accepts(const QString& text) const {

@@ -7,7 +7,6 @@
 #include "files/file_io.h"
 #include "formats/codec.h"
 #include "formats/command_ids.h"
-#include "formats/facts.h"
 #include "platform/message_box.h"
 #include "store/current_document.h"
 #include "textwin/context.h"
@@ -15,9 +14,9 @@
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 #include "textwin/tw_commands.h"
+#include "textwin/tw_save.h"
 #include "textwin/tw_search.h"
 #include "platform/choosers.h"
-#include "util/errors.h"
 #include "util/paths.h"
 #include "util/format.h"
 #include "util/tool_tip.h"
@@ -45,9 +44,9 @@ std::optional<int32_t> main_command_of_popup(int32_t id) {
     }
 }
 
-bool save_file(TextWindow& w) {
+bool save_file(TextwinContext& p, TextWindow& w) {
     const std::string name = w.title();
-    if (!tw_write_file(w, name)) return true;
+    if (!tw_write_file(p, w, name)) return true;
     w.editor().clear_modified();
     msgbox_note_utf8(util_format_name("File %s is saved to disk", name));
     return true;
@@ -67,7 +66,7 @@ bool save_file_as(TextwinContext& p, TextWindow& w) {
     if (file_exists(name) && msgbox_ask_utf8(choice.title, util_format_name(replace_question_format, name),
                                              MsgIcon::question, MsgButtons::yes_no, 1) != msg_answer_yes)
         return true;
-    if (!tw_write_file(w, name)) return true;
+    if (!tw_write_file(p, w, name)) return true;
     w.editor().clear_modified();
     // Later Saves write to the new name (kept in its own case: file names
     // are case-sensitive here).
@@ -94,7 +93,7 @@ std::optional<bool> save_command(TextwinContext& p, TextWindow& w, int32_t id) {
     const bool object_window = rec && rec->object_id != 0;
     if (id == mid_save && file_window && w.title().ends_with("untitled.txt"))
         return w.deliver(Event::menu(mid_save_as));
-    if (file_window) return id == mid_save ? save_file(w) : save_file_as(p, w);
+    if (file_window) return id == mid_save ? save_file(p, w) : save_file_as(p, w);
     if (object_window) {
         msgbox_note(close_before_save);
         return true;
@@ -154,24 +153,6 @@ std::optional<bool> own_command(TextwinContext& p, TextWindow& w, int32_t id) {
 }
 
 }  // namespace
-
-bool tw_write_file(TextWindow& w, const std::string& name) {
-    const HyperEditor& ed = w.editor();
-    // What Windows-1252 cannot hold is not written as '?': the window stays
-    // with its text.
-    if (const QString bad = ed.unstorable_char(); !bad.isEmpty()) {
-        msgbox_error_utf8(util_format("File %s was not saved: its text holds %s, which Windows-1252 cannot store",
-                                      {name, to_utf8(bad)}));
-        return false;
-    }
-    try {
-        file_write_whole_text(name, ed.utf8_bom() ? std::string(utf8_bom) + ed.stored_text() : ed.stored_text());
-        return true;
-    } catch (const FactError& e) {
-        dlgs_file_error("Saving %s", name, e);
-        return false;
-    }
-}
 
 bool tw_menu_command(TextwinContext& p, TextWindow& w, const Event& e) {
     const int32_t id = e.menu_id;

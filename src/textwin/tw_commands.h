@@ -16,10 +16,6 @@ class TextWindow;
 // every other command to the main window. Always answers true.
 bool tw_menu_command(TextwinContext& p, TextWindow& w, const Event& e);
 
-// Writes the window's whole text to the file (line feeds as CR LF, the
-// earlier file kept as ".BAK"); a failure is reported as "Saving %s".
-bool tw_write_file(TextWindow& w, const std::string& name);
-
 // Follows the field with the hidden text: the object whose ID text it is
 // runs its action; else every object without an open window whose text
 // holds it opens; else the Hidden Text dialog. False when that dialog

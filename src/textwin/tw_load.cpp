@@ -25,8 +25,9 @@ constexpr qsizetype name_shown_chars = 120;
 
 }  // namespace
 
-TextLoad::TextLoad(TextwinContext& p, QWidget* parent, const QString& name)
-    : p_(p), parent_(parent), name_(name.size() > name_shown_chars ? name.left(name_shown_chars) + QStringLiteral("...") : name) {
+TextLoad::TextLoad(TextwinContext& p, QWidget* parent, const QString& name, const QString& doing)
+    : p_(p), parent_(parent), name_(name.size() > name_shown_chars ? name.left(name_shown_chars) + QStringLiteral("...") : name),
+      doing_(doing) {
     started_.start();
     stretch_.start();
 }
@@ -42,8 +43,8 @@ void TextLoad::done() {
 
 void TextLoad::show_box() {
     box_ = std::make_unique<QProgressDialog>(parent_);
-    box_->setWindowTitle(QStringLiteral("Loading"));
-    box_->setLabelText(QStringLiteral("Loading ") + name_);
+    box_->setWindowTitle(doing_);
+    box_->setLabelText(doing_ + QStringLiteral(" ") + name_);
     box_->setCancelButtonText(QStringLiteral("Cancel"));
     // The bar is set here directly: the box's own setValue would let every
     // event run, another program's requests among them.

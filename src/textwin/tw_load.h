@@ -8,6 +8,8 @@
 // nothing changes the document while the text goes in. Esc or Cancel, or
 // closing the box, stops the load: its window is then never shown and the
 // file is not touched. Another program's requests wait until it is over.
+// A long text's save (textwin/tw_save.h) takes its turns the same way, its
+// box saying "Saving <name>".
 #pragma once
 
 #include <QElapsedTimer>
@@ -33,8 +35,8 @@ struct TextwinContext;
 class TextLoad {
 public:
     // A load of what name names (a file's path, an object's ID text), whose
-    // box would stand over parent.
-    TextLoad(TextwinContext& p, QWidget* parent, const QString& name);
+    // box would stand over parent; doing is what the box says is done.
+    TextLoad(TextwinContext& p, QWidget* parent, const QString& name, const QString& doing = QStringLiteral("Loading"));
     ~TextLoad();
     TextLoad(const TextLoad&) = delete;
     TextLoad& operator=(const TextLoad&) = delete;
@@ -58,6 +60,7 @@ private:
     TextwinContext& p_;
     QWidget* parent_;
     QString name_;
+    QString doing_;
     QElapsedTimer started_;
     QElapsedTimer stretch_;
     std::unique_ptr<QProgressDialog> box_;

@@ -1,0 +1,64 @@
+#include "textwin/tw_save.h"
+
+#include "files/file_io.h"
+#include "formats/codec.h"
+#include "formats/facts.h"
+#include "platform/message_box.h"
+#include "textwin/hyper_editor.h"
+#include "textwin/text_window.h"
+#include "textwin/tw_load.h"
+#include "util/errors.h"
+#include "util/format.h"
+
+namespace vp {
+
+namespace {
+
+// The characters a stretch of the text holds: small enough that a turn
+// comes soon after its stretch is over, large enough that the stretches
+// cost little beside the text.
+constexpr int stretch_chars = 256 << 10;
+
+// The steps of the save; false when the user stopped it, or when the text
+// holds a character the file cannot store (reported). Raises FactError.
+bool write_in_turns(TextWindow& w, const std::string& name, TextLoad& turns) {
+    const HyperEditor& ed = w.editor();
+    TextFileWrite out(name);
+    // The bar counts the bytes of the copy and the characters of the text.
+    const uint64_t copy = out.backup_size();
+    const int chars = ed.shown_end();
+    const double whole = std::max(double(copy) + double(chars), 1.0);
+    if (!out.copy_backup([&](uint64_t copied) { return turns.turn(double(copied) / whole); })) return false;
+    if (ed.utf8_bom()) out.add_bytes(utf8_bom);
+    std::string stretch, unstorable;
+    for (int at = 0; at < chars;) {
+        stretch.clear();
+        at = ed.add_stored_stretch(at, at + stretch_chars, stretch, unstorable);
+        // What Windows-1252 cannot hold is not written as '?': the window
+        // stays with its text.
+        if (!unstorable.empty()) {
+            msgbox_error_utf8(util_format(
+                "File %s was not saved: its text holds %s, which Windows-1252 cannot store", {name, unstorable}));
+            return false;
+        }
+        out.add_text(stretch);
+        if (!turns.turn((double(copy) + double(at)) / whole)) return false;
+    }
+    out.finish();
+    return true;
+}
+
+}  // namespace
+
+bool tw_write_file(TextwinContext& p, TextWindow& w, const std::string& name) {
+    TextLoad turns(p, &w, path_to_qstring(name), QStringLiteral("Saving"));
+    try {
+        return write_in_turns(w, name, turns);
+    } catch (const FactError& e) {
+        turns.done();
+        dlgs_file_error("Saving %s", name, e);
+        return false;
+    }
+}
+
+}  // namespace vp
