@@ -102,7 +102,11 @@ bool HyperEditor::add_stored(std::string_view piece) {
         }
         t.runs = flat.empty() ? std::vector<HyperRun>{} : std::vector<HyperRun>{HyperRun{flat, false, {}}};
     }
+    // The editor lays out what changed once for the whole piece, not
+    // again for each run that goes in.
+    fill_->beginEditBlock();
     insert_runs(*fill_, t.runs, nullptr);
+    fill_->endEditBlock();
     return t.repaired;
 }
 
