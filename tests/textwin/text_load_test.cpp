@@ -6,9 +6,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QTimer>
 
 #include <malloc.h>
@@ -23,6 +21,7 @@
 #include "store/changed_flag.h"
 #include "textwin/file_bytes.h"
 #include "textwin/long_text.h"
+#include "textwin/progress_box.h"
 #include "textwin/hyper_editor.h"
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
@@ -197,18 +196,10 @@ TEST_P(TextLoadStop, StopsWithNothingOpenedAndNothingChanged) {
     const std::string undo_before = undo_name();
     // The box shows at the first turn.
     prog().textwin.load_box_after_ms = 0;
-    bool acted = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        if (!box || acted) return;
-        acted = true;
-        GetParam().act(*box);
-    });
-    watch.start(0);
+    BoxWatch watch(GetParam().act);
     EXPECT_FALSE(open(GetParam().object_window ? std::string() : name));
     watch.stop();
-    EXPECT_TRUE(acted);
+    EXPECT_TRUE(watch.acted());
     EXPECT_TRUE(prog().registry.tw_inst.to_vector().empty());
     EXPECT_EQ(text_windows(), 0);
     EXPECT_FALSE(QApplication::activeModalWidget());
@@ -224,17 +215,6 @@ TEST_P(TextLoadStop, StopsWithNothingOpenedAndNothingChanged) {
     EXPECT_TRUE(last_window()->editor().stored_view() == text);
 }
 
-void press_escape(QProgressDialog& box) {
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(&box, &esc);
-}
-
-void click_cancel(QProgressDialog& box) {
-    for (QPushButton* b : box.findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("Cancel")) b->click();
-}
-
-void close_box(QProgressDialog& box) { box.close(); }
 
 INSTANTIATE_TEST_SUITE_P(, TextLoadStop,
                          ::testing::Values(Stop{"Esc", false, press_escape}, Stop{"Cancel", false, click_cancel},

@@ -7,10 +7,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -26,6 +24,7 @@
 #include "textwin/file_bytes.h"
 #include "textwin/hyper_editor.h"
 #include "textwin/long_text.h"
+#include "textwin/progress_box.h"
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 
@@ -65,6 +64,28 @@ protected:
         prog().textwin.load_box_after_ms = 0;
     }
     std::string folder() { return path("files"); }
+
+    // A long text file with a ".BAK" copy of the user's own beside it,
+    // opened in its window.
+    TextWindow* open_long(size_t bytes) {
+        earlier_ = with_crlf(words_text(bytes));
+        write_bytes(long_name(), earlier_);
+        write_bytes(long_bak(), users_bak);
+        names_before_ = names_in(folder());
+        return open_file(long_name());
+    }
+    std::string long_name() { return path("files/long.txt"); }
+    std::string long_bak() { return path("files/long.BAK"); }
+    // The file, its copy and their folder are as open_long made them.
+    void expect_as_before() {
+        EXPECT_TRUE(read_bytes(long_name()) == earlier_);
+        EXPECT_EQ(read_bytes(long_bak()), users_bak);
+        EXPECT_EQ(names_in(folder()), names_before_);
+    }
+
+    static constexpr const char* users_bak = "the user's own earlier copy\r\n";
+    std::string earlier_;
+    std::vector<std::string> names_before_;
 };
 
 // ---- the event loop answers
@@ -214,65 +235,31 @@ struct Stop {
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.how; }
 
-void press_escape(QProgressDialog& box) {
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(&box, &esc);
-}
 
-void click_cancel(QProgressDialog& box) {
-    for (QPushButton* b : box.findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("Cancel")) b->click();
-}
-
-void close_box(QProgressDialog& box) { box.close(); }
-
-class TextSaveStop : public TextSaveTest, public ::testing::WithParamInterface<Stop> {
-protected:
-    // Stops the save once its box shows, in the phase of the case: copying
-    // the earlier file (the bar below the copy's share) or writing the text
-    // (past it). copy_share: the copy's part of the bar, in thousandths.
-    void stop_in_phase(int copy_share) {
-        QObject::connect(&watch_, &QTimer::timeout, [this, copy_share] {
-            auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-            if (!box || acted_) return;
-            auto* bar = box->findChild<QProgressBar*>();
-            if (!bar) return;
-            seen_phase_ = bar->value() < copy_share ? Phase::copy : Phase::text;
-            if (GetParam().phase != seen_phase_) return;
-            label_ = from_qstring(box->labelText());
-            acted_ = true;
-            GetParam().act(*box);
-        });
-        watch_.start(0);
-    }
-
-    QTimer watch_;
-    bool acted_ = false;
-    Phase seen_phase_ = Phase::copy;
-    std::string label_;
-};
+class TextSaveStop : public TextSaveTest, public ::testing::WithParamInterface<Stop> {};
 
 TEST_P(TextSaveStop, LeavesTheFileItsCopyAndTheFolderAsTheyWere) {
-    const std::string name = path("files/long.txt"), bak = path("files/long.BAK");
-    const std::string earlier = with_crlf(words_text(size_t(3) << 20));
-    write_bytes(name, earlier);
-    write_bytes(bak, "the user's own earlier copy\r\n");
-    TextWindow* w = open_file(name);
+    TextWindow* w = open_long(size_t(3) << 20);
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->editor().paste_at(1, "x"));
-    const std::vector<std::string> names_before = names_in(folder());
     box_at_first_turn();
-    // The copy's share of the bar: its bytes beside the text's characters.
-    const double copy = double(earlier.size()), chars = double(w->editor().shown_end());
-    stop_in_phase(int(1000 * copy / (copy + chars)));
+    // The save is stopped in the phase of the case: copying the earlier
+    // file (the bar below the copy's share, its bytes beside the text's
+    // characters) or writing the text (past it).
+    const double copy = double(earlier_.size()), chars = double(w->editor().shown_end());
+    const int copy_share = int(1000 * copy / (copy + chars));
+    std::string label;
+    BoxWatch watch(GetParam().act, [&](QProgressDialog& box) {
+        label = from_qstring(box.labelText());
+        auto* bar = box.findChild<QProgressBar*>();
+        return bar && (bar->value() < copy_share ? Phase::copy : Phase::text) == GetParam().phase;
+    });
     boxes().shown.clear();
     w->deliver(Event::menu(mid_save));
-    watch_.stop();
-    ASSERT_TRUE(acted_);
-    EXPECT_EQ(label_, "Saving " + name);
-    EXPECT_TRUE(read_bytes(name) == earlier);
-    EXPECT_EQ(read_bytes(bak), "the user's own earlier copy\r\n");
-    EXPECT_EQ(names_in(folder()), names_before);
+    watch.stop();
+    ASSERT_TRUE(watch.acted());
+    EXPECT_EQ(label, "Saving " + long_name());
+    expect_as_before();
     // The window keeps its text and its change; nothing is said.
     EXPECT_TRUE(w->editor().is_modified());
     EXPECT_EQ(w->editor().range_text(1, 2), "x");
@@ -282,8 +269,8 @@ TEST_P(TextSaveStop, LeavesTheFileItsCopyAndTheFolderAsTheyWere) {
     // Saved again without a stop, it is written whole.
     prog().textwin.load_box_after_ms = 1 << 30;
     w->deliver(Event::menu(mid_save));
-    EXPECT_TRUE(read_bytes(name) == with_crlf(w->editor().stored_text()));
-    EXPECT_TRUE(read_bytes(bak) == earlier);
+    EXPECT_TRUE(read_bytes(long_name()) == with_crlf(w->editor().stored_text()));
+    EXPECT_TRUE(read_bytes(long_bak()) == earlier_);
 }
 
 INSTANTIATE_TEST_SUITE_P(, TextSaveStop,
@@ -299,57 +286,37 @@ INSTANTIATE_TEST_SUITE_P(, TextSaveStop,
 TEST_F(TextSaveTest, ACancelledSaveAtExitStopsTheClose) {
     window_->show();
     file_clear_document_changed(prog());
-    const std::string name = path("files/long.txt");
-    const std::string earlier = with_crlf(words_text(size_t(2) << 20));
-    write_bytes(name, earlier);
-    TextWindow* w = open_file(name);
+    TextWindow* w = open_long(size_t(2) << 20);
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->editor().paste_at(1, "x"));
     const QPointer<TextWindow> guard(w);
-    const std::vector<std::string> names_before = names_in(folder());
     box_at_first_turn();
-    bool cancelled = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        if (!box || cancelled) return;
-        cancelled = true;
-        click_cancel(*box);
-    });
-    watch.start(0);
+    BoxWatch watch(click_cancel);
     boxes().answers = {msg_answer_yes};
     app_send_menu_command(prog(), mid_exit);
     watch.stop();
-    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(watch.acted());
     EXPECT_FALSE(window_->is_destroyed());
     ASSERT_TRUE(guard);
     EXPECT_TRUE(tw_record_of(prog(), guard));
     EXPECT_TRUE(guard->editor().is_modified());
-    EXPECT_TRUE(read_bytes(name) == earlier);
-    EXPECT_EQ(names_in(folder()), names_before);
+    expect_as_before();
 }
 
 // A character the file cannot store, far into a long text, is found as its
 // stretch is read: the save stops there, says so and changes nothing.
 TEST_F(TextSaveTest, ACharacterTheFileCannotStoreFarIntoTheTextChangesNothing) {
-    const std::string name = path("files/long.txt"), bak = path("files/long.BAK");
-    const std::string earlier = with_crlf(words_text(size_t(2) << 20));
-    write_bytes(name, earlier);
-    write_bytes(bak, "the user's own earlier copy\r\n");
-    TextWindow* w = open_file(name);
+    TextWindow* w = open_long(size_t(2) << 20);
     ASSERT_TRUE(w);
     QTextCursor c = w->editor().textCursor();
     c.movePosition(QTextCursor::End);
     c.insertText(u"\u03a9"_qs);
-    const std::vector<std::string> names_before = names_in(folder());
     boxes().shown.clear();
     w->deliver(Event::menu(mid_save));
-    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File " + name +
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File " + long_name() +
                                                         " was not saved: its text holds U+03A9, which Windows-1252 "
                                                         "cannot store"});
-    EXPECT_TRUE(read_bytes(name) == earlier);
-    EXPECT_EQ(read_bytes(bak), "the user's own earlier copy\r\n");
-    EXPECT_EQ(names_in(folder()), names_before);
+    expect_as_before();
     EXPECT_TRUE(w->editor().is_modified());
 }
 
