@@ -121,9 +121,49 @@ void BM_TextSave(benchmark::State& state) {
     state.counters["load"] = bench::load_average();
 }
 
+// The caret's row and column after a change, as a click in the window
+// shows them in the status window, which reads the whole stored text anew.
+std::vector<SaveTime> caret_places(Program& p, const std::string& name, int rounds) {
+    p.services.text_file_windows->tw_open(0, name, tw_kind_text_file);
+    TextWindow* w = tw_window_of(p.registry.tw_inst.last()->window);
+    std::vector<SaveTime> out;
+    for (int round = 0; round < rounds; ++round) {
+        w->editor().paste_at(1, "x");
+        QElapsedTimer wall;
+        const double c0 = bench::process_cpu_seconds();
+        wall.start();
+        benchmark::DoNotOptimize(w->editor().line_col());
+        out.push_back({double(wall.nsecsElapsed()) * 1e-6, (bench::process_cpu_seconds() - c0) * 1e3, 0});
+    }
+    w->editor().clear_modified();
+    w->request_close();
+    QCoreApplication::processEvents();
+    return out;
+}
+
+void BM_CaretPlaceAfterAChange(benchmark::State& state) {
+    Program& p = fuzz::running().program();
+    p.textwin.load_box_after_ms = 1 << 30;
+    const size_t n = size_t(state.range(0));
+    const std::string big = fuzz::home() + "/big.txt", small = fuzz::home() + "/small.txt";
+    write_whole_file(big, file_text_with_crlf(test::words_text(n)));
+    write_whole_file(small, file_text_with_crlf(test::words_text(n / 10)));
+    std::vector<SaveTime> large, tenth;
+    for (auto _ : state) {
+        large = caret_places(p, big, 5);
+        tenth = caret_places(p, small, 5);
+    }
+    const double ms = median_of(large, &SaveTime::wall_ms), tenth_ms = median_of(tenth, &SaveTime::wall_ms);
+    state.counters["ms"] = ms;
+    state.counters["tenth_ms"] = tenth_ms;
+    state.counters["ratio"] = tenth_ms > 0 ? ms / tenth_ms : 0;
+    state.counters["load"] = bench::load_average();
+}
+
 }  // namespace
 }  // namespace vp
 
+BENCHMARK(vp::BM_CaretPlaceAfterAChange)->Arg(60000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(vp::BM_TextSave)->Arg(60000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The application is the running program's, with its own program folder.

@@ -253,6 +253,13 @@ public:
     void add(std::string_view bytes) {
         errno = 0;
         if (!write_all(fd, bytes)) give_up(errno);
+        written_ += bytes.size();
+        // A long file goes to the disk while it is written, so that the
+        // flush at its end has little left to wait for.
+        if (written_ - sent_ >= send_bytes) {
+            (void)::sync_file_range(fd, off64_t(sent_), off64_t(written_ - sent_), SYNC_FILE_RANGE_WRITE);
+            sent_ = written_;
+        }
     }
     // Flushes the whole file to the disk.
     void flush() {
@@ -275,7 +282,11 @@ public:
     std::string named;
 
 private:
+    // How much of a file is sent to the disk at once while it is written.
+    static constexpr uint64_t send_bytes = uint64_t(8) << 20;
     std::string path_;
+    uint64_t written_ = 0;
+    uint64_t sent_ = 0;  // what has been sent to the disk
 };
 
 namespace {

@@ -49,14 +49,21 @@ HyperEditor::HyperEditor(bool hypertext, QWidget* parent) : QPlainTextEdit(paren
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { stop_field_growth(); });
     // Every change of the text or of a format comes through here, once
     // its edit is complete.
-    connect(document(), &QTextDocument::contentsChange, this, [this] { kept_.reset(); });
+    connect(document(), &QTextDocument::contentsChange, this, [this] { forget_kept(); });
+}
+
+void HyperEditor::forget_kept() {
+    if (!kept_) return;
+    room_ = std::move(kept_->stored);
+    kept_.reset();
 }
 
 const HyperEditor::Kept& HyperEditor::kept() const {
     if (!kept_) {
-        const std::vector<HyperRun> r = runs_between(0, document()->characterCount() - 1);
-        std::string stored = hyper_stored(r);
+        std::vector<HyperRun> r = runs_between(0, shown_end(), nullptr, &room_);
         HyperPositions pos(r, utf8_);
+        // A text of plain text alone is its one run.
+        std::string stored = r.size() == 1 && !r[0].field ? std::move(r[0].visible) : hyper_stored(r);
         kept_.emplace(Kept{std::move(stored), std::move(pos)});
     }
     return *kept_;
@@ -139,19 +146,56 @@ QString HyperEditor::text_between(int from, int to) const {
     return c.selectedText();
 }
 
-std::vector<HyperRun> HyperEditor::runs_between(int from, int to, std::string* unstorable) const {
+void HyperEditor::append_stored(std::string& out, QStringView shown, std::string* unstorable) const {
+    if (utf8_) {
+        QByteArray bytes;
+        if (joins_ && shown.contains(QChar::LineSeparator))
+            bytes = shown.toString().replace(QChar::LineSeparator, u'\n').toUtf8();
+        else
+            bytes = shown.toUtf8();
+        out.append(bytes.constData(), size_t(bytes.size()));
+        return;
+    }
+    // One byte a character: a Windows-1252 text always joins its lines.
+    const size_t start = out.size();
+    out.resize(start + size_t(shown.size()));
+    char* to = out.data() + start;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const char16_t ch = shown[i].unicode();
+        if (ch < 0x80) {
+            *to++ = char(ch);
+            continue;
+        }
+        if (ch == QChar::LineSeparator) {
+            *to++ = '\n';
+            continue;
+        }
+        const qsizetype units = QChar::isHighSurrogate(ch) && i + 1 < shown.size() && shown[i + 1].isLowSurrogate() ? 2 : 1;
+        const int byte = cp1252_byte(units == 2 ? QChar::surrogateToUcs4(ch, shown[i + 1].unicode()) : char32_t(ch));
+        if (byte < 0 && unstorable && unstorable->empty())
+            *unstorable = cp1252_missing_char(shown.mid(i, units).toString());
+        *to++ = byte < 0 ? '?' : char(byte);
+        i += units - 1;
+    }
+    out.resize(size_t(to - out.data()));
+}
+
+std::vector<HyperRun> HyperEditor::runs_between(int from, int to, std::string* unstorable, std::string* room) const {
     std::vector<HyperRun> out;
     int open_field = 0;  // the id of the field the last run holds, while it may go on
-    const auto check = [&](const QString& text) {
-        if (unstorable && unstorable->empty() && !utf8_) *unstorable = cp1252_missing_char(text);
-    };
-    auto add_plain = [&](QString text) {
-        if (text.isEmpty()) return;
-        if (out.empty() || out.back().field) out.push_back(HyperRun{});
-        if (joins_) text.replace(QChar::LineSeparator, u'\n');
-        check(text);
-        out.back().visible += stored_bytes(text);
+    auto plain_run = [&]() -> std::string& {
+        if (out.empty() || out.back().field) {
+            out.push_back(HyperRun{});
+            // Most texts are one run of plain text: it is given its room at
+            // once (what is not used is never touched).
+            if (out.size() == 1) {
+                if (room) out.back().visible = std::move(*room);
+                out.back().visible.clear();
+                out.back().visible.reserve(size_t(to - from));
+            }
+        }
         open_field = 0;
+        return out.back().visible;
     };
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
@@ -160,24 +204,22 @@ std::vector<HyperRun> HyperEditor::runs_between(int from, int to, std::string* u
             if (f0 >= f1) continue;
             // Only what is asked for is copied out of a long fragment.
             const bool whole = f0 == frag.position() && f1 == frag.position() + frag.length();
-            const QString text = whole ? frag.text() : text_between(f0, f1);
+            QString text = whole ? frag.text() : text_between(f0, f1);
             const QTextCharFormat fmt = frag.charFormat();
             const int id = field_id(fmt);
             if (!id) {
-                add_plain(text);
+                append_stored(plain_run(), text, unstorable);
                 continue;
             }
             if (open_field != id) {
                 out.push_back(HyperRun{{}, true, hidden_of(fmt)});
                 open_field = id;
             }
-            QString shown = text;
-            shown.remove(QChar(empty_field_char));
-            check(shown);
-            out.back().visible += stored_bytes(shown);
+            text.remove(QChar(empty_field_char));
+            append_stored(out.back().visible, text, unstorable);
         }
         const int separator = b.position() + b.length() - 1;
-        if (separator >= from && separator < to && b.next().isValid()) add_plain(QStringLiteral("\n"));
+        if (separator >= from && separator < to && b.next().isValid()) plain_run() += '\n';
     }
     return out;
 }

@@ -154,12 +154,17 @@ protected:
 private:
     // Runs of the shown characters from..to (0-based document positions).
     // unstorable, when given and empty, is set as add_stored_stretch sets it.
-    std::vector<HyperRun> runs_between(int from, int to, std::string* unstorable = nullptr) const;
+    // The first run of plain text takes over room's memory, when given.
+    std::vector<HyperRun> runs_between(int from, int to, std::string* unstorable = nullptr,
+                                       std::string* room = nullptr) const;
     // The first place at or after want where a stretch may end (see
     // add_stored_stretch).
     int stretch_end(int want) const;
     // The shown characters from..to of one block.
     QString text_between(int from, int to) const;
+    // Appends the stored form of shown text to out; with unstorable, sets
+    // it as add_stored_stretch does.
+    void append_stored(std::string& out, QStringView shown, std::string* unstorable) const;
     int shown_of(int32_t stored) const;
     void insert_runs(QTextCursor& c, const std::vector<HyperRun>& runs, const QTextCharFormat* inside_field);
     // The shown text of stored plain text, its line feeds made line
@@ -186,12 +191,17 @@ private:
         HyperPositions positions;
     };
     const Kept& kept() const;
+    // The text changed: the kept form goes, its memory kept for the next.
+    void forget_kept();
     // Whether a UTF-8 text holds a line separator of its own, which the
     // editor keeps apart from the separators it joins lines with.
     bool holds_line_separator(std::string_view stored) const;
 
     bool hypertext_;
     mutable std::optional<Kept> kept_;
+    // The memory of the last stored text, for the next one: a long text
+    // made again after each change costs no fresh pages of memory then.
+    mutable std::string room_;
     // Whether line feeds may become line separators (see above).
     bool joins_ = true;
     // Where add_stored puts the next piece.
