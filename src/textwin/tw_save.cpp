@@ -18,17 +18,20 @@ namespace {
 // comes soon after its stretch is over, large enough that the stretches
 // cost little beside the text.
 constexpr int stretch_chars = 256 << 10;
+// A byte of the earlier file copies in about a tenth of the time a
+// character of the text takes to be written: the bar counts it so.
+constexpr double copy_weight = 0.1;
 
 // The steps of the save; false when the user stopped it, or when the text
 // holds a character the file cannot store (reported). Raises FactError.
 bool write_in_turns(TextWindow& w, const std::string& name, TextLoad& turns) {
     const HyperEditor& ed = w.editor();
     TextFileWrite out(name);
-    // The bar counts the bytes of the copy and the characters of the text.
-    const uint64_t copy = out.backup_size();
+    const double copy = copy_weight * double(out.backup_size());
     const int chars = ed.shown_end();
-    const double whole = std::max(double(copy) + double(chars), 1.0);
-    if (!out.copy_backup([&](uint64_t copied) { return turns.turn(double(copied) / whole); })) return false;
+    const double whole = std::max(copy + double(chars), 1.0);
+    if (!out.copy_backup([&](uint64_t copied) { return turns.turn(copy_weight * double(copied) / whole); }))
+        return false;
     if (ed.utf8_bom()) out.add_bytes(utf8_bom);
     std::string stretch, unstorable;
     for (int at = 0; at < chars;) {
@@ -42,7 +45,7 @@ bool write_in_turns(TextWindow& w, const std::string& name, TextLoad& turns) {
             return false;
         }
         out.add_text(stretch);
-        if (!turns.turn((double(copy) + double(at)) / whole)) return false;
+        if (!turns.turn((copy + double(at)) / whole)) return false;
     }
     out.finish();
     return true;

@@ -235,7 +235,6 @@ struct Stop {
 
 void PrintTo(const Stop& s, std::ostream* os) { *os << s.how; }
 
-
 class TextSaveStop : public TextSaveTest, public ::testing::WithParamInterface<Stop> {};
 
 TEST_P(TextSaveStop, LeavesTheFileItsCopyAndTheFolderAsTheyWere) {
@@ -244,15 +243,13 @@ TEST_P(TextSaveStop, LeavesTheFileItsCopyAndTheFolderAsTheyWere) {
     ASSERT_TRUE(w->editor().paste_at(1, "x"));
     box_at_first_turn();
     // The save is stopped in the phase of the case: copying the earlier
-    // file (the bar below the copy's share, its bytes beside the text's
-    // characters) or writing the text (past it).
-    const double copy = double(earlier_.size()), chars = double(w->editor().shown_end());
-    const int copy_share = int(1000 * copy / (copy + chars));
+    // file, at the first turn, which comes after the first of its three
+    // blocks, or writing the text, past half of the bar.
     std::string label;
     BoxWatch watch(GetParam().act, [&](QProgressDialog& box) {
         label = from_qstring(box.labelText());
         auto* bar = box.findChild<QProgressBar*>();
-        return bar && (bar->value() < copy_share ? Phase::copy : Phase::text) == GetParam().phase;
+        return GetParam().phase == Phase::copy || (bar && bar->value() >= bar->maximum() / 2);
     });
     boxes().shown.clear();
     w->deliver(Event::menu(mid_save));
