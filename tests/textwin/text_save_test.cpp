@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QTextCursor>
@@ -277,6 +278,32 @@ INSTANTIATE_TEST_SUITE_P(, TextSaveStop,
                                            Stop{"CancelInTheText", Phase::text, click_cancel},
                                            Stop{"CloseBoxInTheText", Phase::text, close_box}),
                          [](const auto& info) { return std::string(info.param.how); });
+
+// Save as a new name, stopped: nothing stands at the new name, and the
+// window keeps its own name, its text and its change.
+TEST_F(TextSaveTest, ASaveAsStoppedMakesNoFileAndKeepsTheWindowsName) {
+    TextWindow* w = open_long(size_t(2) << 20);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->editor().paste_at(1, "x"));
+    const std::string other = path("files/other.txt");
+    choosers_->files = {other};
+    box_at_first_turn();
+    BoxWatch watch(click_cancel);
+    w->deliver(Event::menu(mid_save_as));
+    watch.stop();
+    EXPECT_TRUE(watch.acted());
+    EXPECT_FALSE(QFile::exists(to_qstring(other)));
+    EXPECT_EQ(w->title(), long_name());
+    EXPECT_TRUE(w->editor().is_modified());
+    expect_as_before();
+    // Not stopped, it writes the new file and the window takes its name.
+    prog().textwin.load_box_after_ms = 1 << 30;
+    choosers_->files = {other};
+    w->deliver(Event::menu(mid_save_as));
+    EXPECT_TRUE(read_bytes(other) == with_crlf(w->editor().stored_text()));
+    EXPECT_EQ(w->title(), other);
+    EXPECT_FALSE(w->editor().is_modified());
+}
 
 // Exit asks the changed window, Yes saves it, and a Cancel of that save
 // stops the whole close: the program, the window and the file stay.
