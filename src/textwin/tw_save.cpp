@@ -1,14 +1,23 @@
 #include "textwin/tw_save.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+
 #include "files/file_io.h"
 #include "formats/codec.h"
+#include "formats/data_limits.h"
 #include "formats/facts.h"
 #include "platform/message_box.h"
+#include "textwin/context.h"
 #include "textwin/hyper_editor.h"
 #include "textwin/text_window.h"
+#include "textwin/text_windows.h"
+#include "textwin/textwin_state.h"
 #include "textwin/tw_load.h"
 #include "util/errors.h"
 #include "util/format.h"
+#include "view/window_readers.h"
 
 namespace vp {
 
@@ -22,10 +31,21 @@ constexpr int stretch_chars = 256 << 10;
 // character of the text takes to be written: the bar counts it so.
 constexpr double copy_weight = 0.1;
 
+// The most the program reads of the file a window writes, where it reads
+// that file as its own data.
+uint64_t read_limit_of(TextwinContext& p, TextWindow& w, const std::string& name) {
+    const TextWindowRec* rec = tw_record_of(p, &w);
+    if (rec && rec->kind == tw_kind_dictionary) return data_limit_custom_words;
+    const std::string ending = ascii_lower(path_from_qstring(QFileInfo(path_to_qstring(name)).suffix()));
+    return ending == "kba" || ending == "l" ? data_limit_knowledge : no_size_limit;
+}
+
 // The steps of the save; false when the user stopped it, or when the text
-// holds a character the file cannot store (reported). Raises FactError.
-bool write_in_turns(TextWindow& w, const std::string& name, TextLoad& turns) {
+// holds a character the file cannot store or would make the file larger
+// than the program reads of it (both reported). Raises FactError.
+bool write_in_turns(TextwinContext& p, TextWindow& w, const std::string& name, TextLoad& turns) {
     const HyperEditor& ed = w.editor();
+    const uint64_t most = read_limit_of(p, w, name);
     TextFileWrite out(name);
     const double copy = copy_weight * double(out.backup_size());
     const int chars = ed.shown_end();
@@ -45,6 +65,7 @@ bool write_in_turns(TextWindow& w, const std::string& name, TextLoad& turns) {
             return false;
         }
         out.add_text(stretch);
+        if (!file_within_read_limit(name, out.written(), most)) return false;
         if (!turns.turn((copy + double(at)) / whole)) return false;
     }
     out.finish();
@@ -54,9 +75,9 @@ bool write_in_turns(TextWindow& w, const std::string& name, TextLoad& turns) {
 }  // namespace
 
 bool tw_write_file(TextwinContext& p, TextWindow& w, const std::string& name) {
-    TextLoad turns(p, &w, path_to_qstring(name), QStringLiteral("Saving"));
+    TextLoad turns(p, app_main_window(p), path_to_qstring(name), QStringLiteral("Saving"));
     try {
-        return write_in_turns(w, name, turns);
+        return write_in_turns(p, w, name, turns);
     } catch (const FactError& e) {
         turns.done();
         dlgs_file_error("Saving %s", name, e);

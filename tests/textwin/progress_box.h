@@ -13,6 +13,13 @@
 
 namespace vp::test {
 
+// The box of a load or a save, while it shows.
+inline QProgressDialog* progress_box() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QProgressDialog*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
 inline void press_escape(QProgressDialog& box) {
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&box, &esc);
@@ -33,7 +40,7 @@ public:
     explicit BoxWatch(Act act, std::function<bool(QProgressDialog&)> when = {})
         : act_(std::move(act)), when_(std::move(when)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            QProgressDialog* box = progress_box();
             if (!box || acted_ || (when_ && !when_(*box))) return;
             acted_ = true;
             act_(*box);
