@@ -12,6 +12,7 @@
 #include <QProgressDialog>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <string>
@@ -324,6 +325,32 @@ TEST_F(TextSaveTest, ACancelledSaveAtExitStopsTheClose) {
     ASSERT_TRUE(guard);
     EXPECT_TRUE(tw_record_of(prog(), guard));
     EXPECT_TRUE(guard->editor().is_modified());
+    expect_as_before();
+}
+
+// The main window's close box during a save stops the save as its Cancel
+// does; the close then goes on and asks about the changed window, whose No
+// ends the program with the file as it was.
+TEST_F(TextSaveTest, TheMainWindowsCloseBoxStopsTheSaveAndTheCloseGoesOn) {
+    window_->show();
+    file_clear_document_changed(prog());
+    TextWindow* w = open_long(size_t(2) << 20);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->editor().paste_at(1, "x"));
+    box_at_first_turn();
+    BoxWatch watch([this](QProgressDialog&) { window_->windowHandle()->close(); });
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_no};
+    w->deliver(Event::menu(mid_save));
+    watch.stop();
+    ASSERT_TRUE(watch.acted());
+    expect_as_before();
+    EXPECT_FALSE(window_->is_destroyed());
+    EXPECT_FALSE(progress_box());
+    serve_until([&] { return window_->is_destroyed(); });
+    EXPECT_TRUE(window_->is_destroyed());
+    ASSERT_FALSE(boxes().shown.empty());
+    EXPECT_EQ(boxes().shown.front().title, "File Changed");
     expect_as_before();
 }
 
