@@ -76,6 +76,12 @@ protected:
         names_before_ = names_in(folder());
         return open_file(long_name());
     }
+    // The same with a character typed at the start of its text; null when
+    // it could not be opened or typed into.
+    TextWindow* open_long_changed(size_t bytes) {
+        TextWindow* w = open_long(bytes);
+        return w && w->editor().paste_at(1, "x") ? w : nullptr;
+    }
     std::string long_name() { return path("files/long.txt"); }
     std::string long_bak() { return path("files/long.BAK"); }
     // The file, its copy and their folder are as open_long made them.
@@ -240,9 +246,8 @@ void PrintTo(const Stop& s, std::ostream* os) { *os << s.how; }
 class TextSaveStop : public TextSaveTest, public ::testing::WithParamInterface<Stop> {};
 
 TEST_P(TextSaveStop, LeavesTheFileItsCopyAndTheFolderAsTheyWere) {
-    TextWindow* w = open_long(size_t(3) << 20);
+    TextWindow* w = open_long_changed(size_t(3) << 20);
     ASSERT_TRUE(w);
-    ASSERT_TRUE(w->editor().paste_at(1, "x"));
     box_at_first_turn();
     // The save is stopped in the phase of the case: copying the earlier
     // file, at the first turn, which comes after the first of its three
@@ -283,9 +288,8 @@ INSTANTIATE_TEST_SUITE_P(, TextSaveStop,
 // Save as a new name, stopped: nothing stands at the new name, and the
 // window keeps its own name, its text and its change.
 TEST_F(TextSaveTest, ASaveAsStoppedMakesNoFileAndKeepsTheWindowsName) {
-    TextWindow* w = open_long(size_t(2) << 20);
+    TextWindow* w = open_long_changed(size_t(2) << 20);
     ASSERT_TRUE(w);
-    ASSERT_TRUE(w->editor().paste_at(1, "x"));
     const std::string other = path("files/other.txt");
     choosers_->files = {other};
     box_at_first_turn();
@@ -311,9 +315,8 @@ TEST_F(TextSaveTest, ASaveAsStoppedMakesNoFileAndKeepsTheWindowsName) {
 TEST_F(TextSaveTest, ACancelledSaveAtExitStopsTheClose) {
     window_->show();
     file_clear_document_changed(prog());
-    TextWindow* w = open_long(size_t(2) << 20);
+    TextWindow* w = open_long_changed(size_t(2) << 20);
     ASSERT_TRUE(w);
-    ASSERT_TRUE(w->editor().paste_at(1, "x"));
     const QPointer<TextWindow> guard(w);
     box_at_first_turn();
     BoxWatch watch(click_cancel);
@@ -334,9 +337,8 @@ TEST_F(TextSaveTest, ACancelledSaveAtExitStopsTheClose) {
 TEST_F(TextSaveTest, TheMainWindowsCloseBoxStopsTheSaveAndTheCloseGoesOn) {
     window_->show();
     file_clear_document_changed(prog());
-    TextWindow* w = open_long(size_t(2) << 20);
+    TextWindow* w = open_long_changed(size_t(2) << 20);
     ASSERT_TRUE(w);
-    ASSERT_TRUE(w->editor().paste_at(1, "x"));
     box_at_first_turn();
     BoxWatch watch([this](QProgressDialog&) { window_->windowHandle()->close(); });
     boxes().shown.clear();
