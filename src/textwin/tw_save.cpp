@@ -40,10 +40,17 @@ uint64_t read_limit_of(TextwinContext& p, TextWindow& w, const std::string& name
     return ending == "kba" || ending == "l" ? data_limit_knowledge : no_size_limit;
 }
 
-// The steps of the save; false when the user stopped it, or when the text
-// holds a character the file cannot store or would make the file larger
-// than the program reads of it (both reported). Raises FactError.
-bool write_in_turns(TextwinContext& p, TextWindow& w, const std::string& name, TextLoad& turns) {
+// What a save came to. A refusal is reported once the save's box and its
+// hold on the keys and clicks have gone, so that the user can answer it.
+struct Saved {
+    enum { written, stopped, unstorable, too_large } how = stopped;
+    std::string character;  // unstorable: the character, as "U+XXXX"
+    uint64_t size = 0;      // too_large: the bytes written when it stopped
+    uint64_t most = 0;      // too_large: the most the file may hold
+};
+
+// The steps of the save. Raises FactError.
+Saved write_in_turns(TextwinContext& p, TextWindow& w, const std::string& name, TextLoad& turns) {
     const HyperEditor& ed = w.editor();
     const uint64_t most = read_limit_of(p, w, name);
     TextFileWrite out(name);
@@ -51,7 +58,7 @@ bool write_in_turns(TextwinContext& p, TextWindow& w, const std::string& name, T
     const int chars = ed.shown_end();
     const double whole = std::max(copy + double(chars), 1.0);
     if (!out.copy_backup([&](uint64_t copied) { return turns.turn(copy_weight * double(copied) / whole); }))
-        return false;
+        return {};
     if (ed.utf8_bom()) out.add_bytes(utf8_bom);
     std::string stretch, unstorable;
     for (int at = 0; at < chars;) {
@@ -59,30 +66,36 @@ bool write_in_turns(TextwinContext& p, TextWindow& w, const std::string& name, T
         at = ed.add_stored_stretch(at, at + stretch_chars, stretch, unstorable);
         // What Windows-1252 cannot hold is not written as '?': the window
         // stays with its text.
-        if (!unstorable.empty()) {
-            msgbox_error_utf8(util_format(
-                "File %s was not saved: its text holds %s, which Windows-1252 cannot store", {name, unstorable}));
-            return false;
-        }
+        if (!unstorable.empty()) return {Saved::unstorable, unstorable};
         out.add_text(stretch);
-        if (!file_within_read_limit(name, out.written(), most)) return false;
-        if (!turns.turn((copy + double(at)) / whole)) return false;
+        if (out.written() > most) return {Saved::too_large, {}, out.written(), most};
+        if (!turns.turn((copy + double(at)) / whole)) return {};
     }
     out.finish();
-    return true;
+    return {Saved::written};
 }
 
 }  // namespace
 
 bool tw_write_file(TextwinContext& p, TextWindow& w, const std::string& name) {
-    TextLoad turns(p, app_main_window(p), path_to_qstring(name), QStringLiteral("Saving"));
+    Saved saved;
     try {
-        return write_in_turns(p, w, name, turns);
+        TextLoad turns(p, app_main_window(p), path_to_qstring(name), QStringLiteral("Saving"));
+        saved = write_in_turns(p, w, name, turns);
     } catch (const FactError& e) {
-        turns.done();
         dlgs_file_error("Saving %s", name, e);
         return false;
     }
+    switch (saved.how) {
+    case Saved::written: return true;
+    case Saved::stopped: return false;
+    case Saved::unstorable:
+        msgbox_error_utf8(util_format("File %s was not saved: its text holds %s, which Windows-1252 cannot store",
+                                      {name, saved.character}));
+        return false;
+    case Saved::too_large: return file_within_read_limit(name, saved.size, saved.most);
+    }
+    return false;
 }
 
 }  // namespace vp

@@ -365,7 +365,14 @@ TEST_F(TextSaveTest, ACharacterTheFileCannotStoreFarIntoTheTextChangesNothing) {
     c.movePosition(QTextCursor::End);
     c.insertText(u"\u03a9"_qs);
     boxes().shown.clear();
+    // The report comes once the save's box has gone, so that it can be
+    // answered.
+    box_at_first_turn();
+    bool box_gone = false;
+    boxes().while_up = [&](const MsgBox&) { box_gone = !progress_box() && !prog().textwin.running_load; };
     w->deliver(Event::menu(mid_save));
+    boxes().while_up = nullptr;
+    EXPECT_TRUE(box_gone);
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File " + long_name() +
                                                         " was not saved: its text holds U+03A9, which Windows-1252 "
                                                         "cannot store"});
