@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -31,6 +33,29 @@ inline void click_cancel(QProgressDialog& box) {
 }
 
 inline void close_box(QProgressDialog& box) { box.close(); }
+
+// Esc pressed where the keys go while the box does not have them: in the
+// main window, the box's parent.
+inline void press_escape_in_main_window(QProgressDialog& box) {
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.parentWidget(), &esc);
+}
+
+// A click on Cancel as the window system brings it: to the box's window,
+// which passes it on to the widget under the pointer, or to the widget
+// that holds the mouse.
+inline void click_cancel_in_its_window(QProgressDialog& box) {
+    for (QPushButton* b : box.findChildren<QPushButton*>()) {
+        if (b->text() != QStringLiteral("Cancel")) continue;
+        const QPointF at = b->mapTo(&box, b->rect().center());
+        const QPointF global = box.mapToGlobal(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, at, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(box.windowHandle(), &e);
+        }
+    }
+}
 
 // Acts once on the box as soon as it shows and `when` holds of it, from a
 // timer that fires whenever the events run (between the turns of the work).

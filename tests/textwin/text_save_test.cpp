@@ -282,7 +282,10 @@ INSTANTIATE_TEST_SUITE_P(, TextSaveStop,
                                            Stop{"CancelInTheCopy", Phase::copy, click_cancel},
                                            Stop{"EscInTheText", Phase::text, press_escape},
                                            Stop{"CancelInTheText", Phase::text, click_cancel},
-                                           Stop{"CloseBoxInTheText", Phase::text, close_box}),
+                                           Stop{"CloseBoxInTheText", Phase::text, close_box},
+                                           Stop{"EscInTheMainWindow", Phase::text, press_escape_in_main_window},
+                                           Stop{"CancelClickedInItsWindow", Phase::text,
+                                                click_cancel_in_its_window}),
                          [](const auto& info) { return std::string(info.param.how); });
 
 // Save as a new name, stopped: nothing stands at the new name, and the
@@ -308,6 +311,26 @@ TEST_F(TextSaveTest, ASaveAsStoppedMakesNoFileAndKeepsTheWindowsName) {
     EXPECT_TRUE(read_bytes(other) == with_crlf(w->editor().stored_text()));
     EXPECT_EQ(w->title(), other);
     EXPECT_FALSE(w->editor().is_modified());
+}
+
+// The diagram view keeps the mouse from a press to its release, and a
+// press there may start the work, whose guard holds the release back: the
+// holder lets the mouse go as the work begins, so that the click on Cancel
+// reaches the box and stops the save.
+TEST_F(TextSaveTest, ACancelClickedReachesTheBoxWhenAWindowHeldTheMouse) {
+    window_->show();
+    TextWindow* w = open_long_changed(size_t(2) << 20);
+    ASSERT_TRUE(w);
+    box_at_first_turn();
+    window_->grabMouse();
+    ASSERT_EQ(QWidget::mouseGrabber(), window_.get());
+    BoxWatch watch(click_cancel_in_its_window);
+    w->deliver(Event::menu(mid_save));
+    watch.stop();
+    EXPECT_TRUE(watch.acted());
+    EXPECT_FALSE(QWidget::mouseGrabber());
+    EXPECT_TRUE(w->editor().is_modified());
+    expect_as_before();
 }
 
 // Exit asks the changed window, Yes saves it, and a Cancel of that save
