@@ -71,8 +71,8 @@ namespace {
 // record. The record that counts is the first one, the one readers take; a
 // later duplicate with the same value would leave the key reading another
 // value.
-bool param_store_changes(const Document& d, int32_t key, int32_t value) {
-    const PRec* first = doc_first_param(d, key);
+bool param_store_changes(const FactTable<PRec>& params, int32_t key, int32_t value) {
+    const PRec* first = params.first_with_key(uint32_t(key));
     return doc_is_default_param(key, value) || !first || first->value != value;
 }
 
@@ -92,19 +92,17 @@ void put_in_place(FactTable<PRec>& table, PRec rec) {
     table.replace_in_place(first, rec);
 }
 
-void store_param(Document& d, int32_t key, int32_t value) {
-    auto def = doc_find_default_param(key);
-    bool implied = def ? *def == value : value == 0;
-    if (implied) remove_key(d.p, key);
-    else put_in_place(d.p, PRec{key, value});
-}
-
 }  // namespace
 
-void doc_set_param(StoreContext& p, int32_t key, int32_t value) {
-    if (!param_store_changes(p.doc, key, value)) return;
-    store_param(p.doc, key, value);
+void doc_store_param_into(FactTable<PRec>& params, int32_t key, int32_t value) {
+    if (!param_store_changes(params, key, value)) return;
+    auto def = doc_find_default_param(key);
+    bool implied = def ? *def == value : value == 0;
+    if (implied) remove_key(params, key);
+    else put_in_place(params, PRec{key, value});
 }
+
+void doc_set_param(StoreContext& p, int32_t key, int32_t value) { doc_store_param_into(p.doc.p, key, value); }
 
 bool doc_is_count_param(int32_t key) { return key == param_object_count || key == param_link_count; }
 
@@ -128,9 +126,7 @@ bool doc_is_computed_param(int32_t key) {
     return std::find(std::begin(computed_params), std::end(computed_params), key) != std::end(computed_params);
 }
 
-void doc_put_param(Document& d, int32_t key, int32_t value) {
-    if (param_store_changes(d, key, value)) store_param(d, key, value);
-}
+void doc_put_param(Document& d, int32_t key, int32_t value) { doc_store_param_into(d.p, key, value); }
 
 void doc_set_value(StoreContext& p, int32_t key, std::string text) {
     // Every earlier record of the key goes, so that the key reads the text
