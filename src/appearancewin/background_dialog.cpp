@@ -41,8 +41,8 @@ enum : int {
 };
 
 // The document-wide values the dialog holds from its opening: Cancel puts
-// them back as they were, in this order; the level patterns, the bitmap and
-// the icon keep what the dialog gave them.
+// them back as they were; the level patterns, the bitmap and the icon keep
+// what the dialog gave them.
 constexpr std::array<int32_t, 6> restored_keys{param_background_colour, param_pattern_colour,
                                                param_level_pattern_colour, param_shapes_behind_objects,
                                                param_level_pattern_percent, param_background_pattern};

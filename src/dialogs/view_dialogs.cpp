@@ -41,8 +41,7 @@ constexpr int level_offset_x = 10609;
 constexpr int level_offset_y = 10611;
 constexpr int level_after = 10614;
 
-// The parameters the Level dialog shows live, in the order its Cancel
-// gives them back.
+// The parameters the Level dialog shows live, which its Cancel gives back.
 constexpr std::array level_display_keys{param_lower_levels_count, param_lower_levels_reduce,
                                         param_lower_levels_offset_x, param_lower_levels_offset_y,
                                         param_display_from_level};

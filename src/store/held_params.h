@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,25 +31,29 @@ struct HeldParam {
     int32_t holder = 0;  // the holding dialog's resource id
     int32_t key = 0;
     int32_t value = 0;  // as the dialog found it: the key's stored value, else its default
+    // The key of the record after the key's own: a record given back goes
+    // before it, where it stood.
+    std::optional<int32_t> next_key;
 };
 
-// The holds of the open dialogs, in the order they were taken.
+// The holds of the open dialogs, in the order the dialogs took them, each
+// dialog's in the order its records stand.
 struct HeldParams {
     std::vector<HeldParam> holds;
 };
 
-// The dialog holder takes the keys, in the order its Cancel gives them back.
+// The dialog holder takes the keys.
 void doc_hold_params(StoreContext& p, int32_t holder, std::span<const int32_t> keys);
-// Cancel: stores the values holder found back into the document, in the
-// order it took them, as doc_set_param does, and lets them go.
+// Cancel: stores the values holder found back into the document as
+// doc_set_param does, each record where it stood (one the change removed
+// comes back there), and lets them go.
 void doc_put_back_params(StoreContext& p, int32_t holder);
 // OK, or the end of the dialog: the holder's keys are no longer held.
 void doc_release_params(StoreContext& p, int32_t holder);
 // Fills params, an empty table keyed as the document's (param_key), with
 // the document's parameters as the open dialogs' Cancels would leave them:
-// the newest dialog first, as they are cancelled (so a key two of them
-// hold comes back as the first found it), each giving back its values in
-// the order it took them.
+// the newest dialog first, as they are cancelled, so that a key two of them
+// hold comes back as the first found it.
 void doc_params_as_put_back(const StoreContext& p, FactTable<PRec>& params);
 
 }  // namespace vp

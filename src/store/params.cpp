@@ -79,12 +79,16 @@ bool param_store_changes(const FactTable<PRec>& params, int32_t key, int32_t val
 // Stores the record of the key in place of the first one it has: a value
 // rewritten keeps its place in the table, so that the file lists the
 // parameters in one order however often their values change and change
-// back. A key without a record gets one at the end; later duplicates go.
-void put_in_place(FactTable<PRec>& table, PRec rec) {
+// back. A key without a record gets one before the first record of
+// next_key when given and there is one, else at the end; later duplicates
+// go.
+void put_in_place(FactTable<PRec>& table, PRec rec, std::optional<int32_t> next_key) {
     const uint32_t key = uint32_t(rec.key);
     const PRec* first = table.first_with_key(key);
     if (!first) {
-        table.append(rec);
+        const PRec* next = next_key ? table.first_with_key(uint32_t(*next_key)) : nullptr;
+        if (next) table.insert_before(next, rec);
+        else table.append(rec);
         return;
     }
     while (const PRec* later = table.first_with_key(key, [first](const PRec& r) { return &r != first; }))
@@ -94,12 +98,12 @@ void put_in_place(FactTable<PRec>& table, PRec rec) {
 
 }  // namespace
 
-void doc_store_param_into(FactTable<PRec>& params, int32_t key, int32_t value) {
+void doc_store_param_into(FactTable<PRec>& params, int32_t key, int32_t value, std::optional<int32_t> next_key) {
     if (!param_store_changes(params, key, value)) return;
     auto def = doc_find_default_param(key);
     bool implied = def ? *def == value : value == 0;
     if (implied) remove_key(params, key);
-    else put_in_place(params, PRec{key, value});
+    else put_in_place(params, PRec{key, value}, next_key);
 }
 
 void doc_set_param(StoreContext& p, int32_t key, int32_t value) { doc_store_param_into(p.doc.p, key, value); }

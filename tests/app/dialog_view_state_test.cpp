@@ -341,13 +341,16 @@ std::vector<WriteRow> write_rows() {
 
 // Each dialog changes the view of a document the user has not changed, and
 // the document is written while the dialog stays open: the file written is
-// byte for byte the file a save writes once the dialog has been cancelled.
-// The dialog stays open with what it shows, and the document counts as
-// unchanged before and after the Cancel.
+// byte for byte the file a save writes once the dialog has been cancelled,
+// which is the file saved before the dialog opened. The dialog stays open
+// with what it shows, and the document counts as unchanged before and after
+// the Cancel.
 TEST_P(DialogWritesTable, WritesTheDocumentAsTheDialogsCancelWouldLeaveIt) {
     const WriteRow& row = GetParam();
     open(plan_);
     QCoreApplication::processEvents();
+    const std::string before = path("work/before.vrn");
+    ASSERT_EQ(doc_save(prog(), before), SaveResult::written);
     Dialog* dialog = nullptr;
     row.dialog->open_and_change(*this, dialog);
     ASSERT_TRUE(dialog) << row.dialog->name << " did not open";
@@ -367,6 +370,7 @@ TEST_P(DialogWritesTable, WritesTheDocumentAsTheDialogsCancelWouldLeaveIt) {
     const std::string cancelled = path("work/cancelled.vrn");
     ASSERT_EQ(doc_save(prog(), cancelled), SaveResult::written);
     EXPECT_EQ(bytes, file_contents(cancelled).value_or("<missing>"));
+    EXPECT_EQ(bytes, file_contents(before).value_or("<missing>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLiveDialogEveryWrite, DialogWritesTable, ::testing::ValuesIn(write_rows()),

@@ -26,31 +26,29 @@ protected:
 };
 
 // Each dialog's Cancel gives back the values it found, the newest dialog
-// first, so that a key two dialogs hold comes back as the first found it;
-// until then the document's file holds those values, and each Cancel leaves
-// the document as the file had it.
+// first, so that a key two dialogs hold comes back as the first found it,
+// each record where it stood; until then the document's file holds those
+// values, and the last Cancel leaves the document as the file had it.
 TEST_F(HeldParamsTest, TheFileHoldsWhatTheCancelsWouldLeave) {
+    set(param_pattern_colour, 7);
     set(param_background_colour, 5);
     set(param_zoom_percent, 80);
     const std::vector<PRec> found = params();
-    doc_hold_params(prog(), first_dialog, std::array{param_zoom_percent, param_background_colour});
+    doc_hold_params(prog(), first_dialog, std::array{param_zoom_percent, param_background_colour, param_pattern_colour});
     set(param_zoom_percent, 50);
-    // Set to its default: the key's record goes, and comes back last.
-    set(param_background_colour, *doc_find_default_param(param_background_colour));
+    // Set to their defaults: the two records next to each other go.
+    set(param_background_colour, doc_find_default_param(param_background_colour).value_or(0));
+    set(param_pattern_colour, doc_find_default_param(param_pattern_colour).value_or(0));
     doc_hold_params(prog(), second_dialog, std::array{param_zoom_percent});
     set(param_zoom_percent, 30);
-    const std::vector<PRec> file{{param_zoom_percent, 80}, {param_background_colour, 5}};
-    EXPECT_EQ(put_back(), file);
+    EXPECT_EQ(put_back(), found);
 
     doc_put_back_params(prog(), second_dialog);
     EXPECT_EQ(params(), (std::vector<PRec>{{param_zoom_percent, 50}}));
-    EXPECT_EQ(put_back(), file);
+    EXPECT_EQ(put_back(), found);
     doc_put_back_params(prog(), first_dialog);
-    EXPECT_EQ(params(), file);
-    EXPECT_EQ(put_back(), file);
-    // The colour's record, gone and given back, stands last, in the file as
-    // in the document.
-    EXPECT_NE(params(), found);
+    EXPECT_EQ(params(), found);
+    EXPECT_EQ(put_back(), found);
 }
 
 // What a dialog sets while it holds the key is no change of the document;
