@@ -44,6 +44,8 @@ public:
     void* take(size_t room);
     // Gives back the room taken last.
     void give_back(void* at, size_t room);
+    // How many blocks it holds.
+    size_t blocks() const { return blocks_.size(); }
 
 private:
     struct Block {

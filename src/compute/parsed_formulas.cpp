@@ -100,6 +100,7 @@ const ParsedFormula* FormulaForms::of(uint16_t obj, std::string_view line, const
         if (const ParsedFormula* k = by_object_[obj]; k && k->line() == line) return k;
     const TokenList tokens = eval_tokenize(line);
     ParsedFormula* made = make(line, tokens.size(), eval_parse(tokens));
+    ++parsed_count_;
     if (obj == 0) {
         const ParsedFormula* once = made;
         drop(made);

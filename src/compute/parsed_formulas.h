@@ -101,6 +101,10 @@ public:
     // under way.
     void give_back_dropped();
 
+    // How many forms were parsed so far, and the bytes of the blocks held.
+    size_t parsed_count() const { return parsed_count_; }
+    size_t bytes_held() const { return blocks_.size() * big_block_bytes; }
+
 private:
     struct Block {
         std::byte* bytes;
@@ -117,6 +121,7 @@ private:
     std::vector<ParsedFormula*, LargeArrayAllocator<ParsedFormula*>> by_object_;
     std::vector<ParsedFormula*> dropped_;
     uint64_t followed_ = 0;  // the position in the change log read up to
+    size_t parsed_count_ = 0;
 };
 
 }  // namespace vp
