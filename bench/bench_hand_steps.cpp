@@ -45,6 +45,7 @@
 
 #include "bench_main.h"
 #include "compute/critical_path.h"
+#include "formula_rows.h"
 #include "formats/command_ids.h"
 #include "furniture/label_box.h"
 #include "interaction/mark_operations.h"
@@ -177,31 +178,6 @@ void BM_LabelCommit(benchmark::State& state) {
 
 // ---- F10 and its Undo on many formula rows
 
-// A running total of that many rows by name, laid out on a square grid as
-// the spreadsheet sample lays its formulas out: object "R<k>" computes
-// "=R<k+1>+1" (the last "=1") and shows its value dropped below it.
-std::string formula_rows_document(int rows) {
-    const int side = int(std::ceil(std::sqrt(double(rows))));
-    std::string text = util_format(new_document_template, {format_release_current});
-    text += "\n" + fact_to_line(PRec{param_compute_mode, 1});
-    for (int k = 1; k <= rows; ++k) {
-        JRec j;
-        j.id = uint16_t(k);
-        j.id_text = "R" + std::to_string(k);
-        j.level = 1;
-        j.x = ((k - 1) % side - side / 2) * 300;
-        j.y = (side / 2 - (k - 1) / side) * 250;
-        j.colour = 29;
-        j.shape = 161;
-        j.size = 15;
-        j.flags = obj_flag_wordwrap | obj_flag_drop_text;
-        j.text_window_place = 1343195452;
-        j.ext = k < rows ? "=R" + std::to_string(k + 1) + "+1" : "=1";
-        text += "\n" + fact_to_line(j);
-    }
-    return text + "\n";
-}
-
 constexpr int recompute_rounds = 5;
 
 // The rows are opened once; each round times, in processor time of the
@@ -215,7 +191,7 @@ void BM_RecomputeAndUndo(benchmark::State& state) {
     const int rows = int(state.range(0));
     Figures compute, f10, undo;
     for (auto _ : state) {
-        bench::StartedDiagram diagram(bench::DocumentText{formula_rows_document(rows)});
+        bench::StartedDiagram diagram(bench::DocumentText{bench::formula_rows_document(rows)});
         Program& p = diagram.prog();
         diagram.settle();
         for (int i = 0; i < recompute_rounds; ++i) {
