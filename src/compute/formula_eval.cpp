@@ -296,7 +296,6 @@ private:
     const char* text_;
     int* status_out_ = nullptr;
     uint64_t effects_at_ = 0;
-    const ParsedFormula* formula_ = nullptr;
     CurrentObject current_;
     uint16_t obj_;
     int8_t status_ = 1;
@@ -613,15 +612,16 @@ void FormulaFrame::step(Machine& m, Value got) {
     line = line.substr(0, line.find('\0'));
 
     current_.enter(s, obj_);
-    formula_ = s.parsed.of(obj_, line, p.notifier.objects_changed);
+    // The term's frame holds the form from here on.
+    const ParsedFormula* formula = s.parsed.of(obj_, line, p.notifier.objects_changed);
     text_ = nullptr;
     text_size_ = 0;
-    if (!formula_->parses()) return m.answer(std::nullopt);
-    if (formula_->rest() < formula_->tokens()) {
+    if (!formula->parses()) return m.answer(std::nullopt);
+    if (formula->rest() < formula->tokens()) {
         status_ = 0;
         if (!eval_report_error(p, eval_msg_cannot_evaluate, line)) return m.answer(std::nullopt);
     }
-    m.call(m.make<TermFrame>(formula_, formula_->root(), 1));
+    m.call(m.make<TermFrame>(formula, formula->root(), 1));
 }
 
 // A term: a number, a name (a built-in one, else the first object with that
@@ -652,8 +652,8 @@ void TermFrame::begin(Machine& m) {
             wait_ = Wait::aggregate;
             return m.call(m.make<AggregateFrame>(n.kind));
         default:
-            wait_ = n.right >= 0 ? Wait::left : Wait::argument;
-            return m.call(m.make<TermFrame>(formula_, n.left, depth_ + 1));
+            wait_ = n.right() >= 0 ? Wait::left : Wait::argument;
+            return m.call(m.make<TermFrame>(formula_, n.left(), depth_ + 1));
     }
     // A name.
     const std::string_view name = formula_->name(n);
@@ -692,7 +692,7 @@ void TermFrame::step(Machine& m, Value got) {
             has_left_ = true;
             left_ = *got;
             wait_ = Wait::right;
-            return m.call(m.make<TermFrame>(formula_, node().right, depth_ + 1));
+            return m.call(m.make<TermFrame>(formula_, node().right(), depth_ + 1));
         case Wait::right: return m.answer(two_arguments(p, has_left_ ? Value(left_) : std::nullopt, got));
         case Wait::argument: return m.answer(one_argument(p, got));
     }

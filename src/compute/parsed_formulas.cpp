@@ -65,7 +65,7 @@ ParsedFormula* FormulaForms::make(std::string_view line, size_t tokens, const st
             std::memcpy(text + at, n.name.data(), n.name.size());
             o.set_name(uint32_t(at), uint32_t(n.name.size()));
             at += n.name.size();
-        } else {
+        } else if (n.kind == ExprKind::real) {
             o.set_number(n.number);
         }
     }

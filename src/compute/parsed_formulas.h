@@ -18,12 +18,18 @@
 
 namespace vp {
 
-// A term of a parsed formula: its kind, its sub-terms (the one of a
-// one-argument kind on the left), and its number (real) or where its name
-// stands in the formula's text (var).
+// A term of a parsed formula: its kind and one of its number (real), where
+// its name stands in the formula's text (var) or its sub-terms (the one of a
+// one-argument kind on the left; -1 where there is none), which share their
+// room: a leaf has no sub-terms, and every formula's terms are kept.
 class ParsedNode {
 public:
-    ParsedNode(ExprKind kind, int32_t left, int32_t right) : left(left), right(right), kind(kind) {}
+    ParsedNode(ExprKind kind, int32_t left, int32_t right) : kind(kind) {
+        value_[0] = uint32_t(left);
+        value_[1] = uint32_t(right);
+    }
+    int32_t left() const { return int32_t(value_[0]); }
+    int32_t right() const { return int32_t(value_[1]); }
     double number() const {
         double v;
         std::memcpy(&v, value_, sizeof v);
@@ -37,12 +43,10 @@ public:
         value_[1] = size;
     }
 
-    int32_t left;
-    int32_t right;
     ExprKind kind;
 
 private:
-    uint32_t value_[2] = {0, 0};
+    uint32_t value_[2];
 };
 
 // A formula's first line as parsed: whether it holds a term, the term's
