@@ -39,7 +39,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,7 +47,7 @@
 #include "formats/command_ids.h"
 #include "furniture/label_box.h"
 #include "interaction/mark_operations.h"
-#include "levels_diagram.h"
+#include "document_texts.h"
 #include "objects/object_cache.h"
 #include "platform/dialogs.h"
 #include "started_diagram.h"
@@ -177,31 +176,6 @@ void BM_LabelCommit(benchmark::State& state) {
 
 // ---- F10 and its Undo on many formula rows
 
-// A running total of that many rows by name, laid out on a square grid as
-// the spreadsheet sample lays its formulas out: object "R<k>" computes
-// "=R<k+1>+1" (the last "=1") and shows its value dropped below it.
-std::string formula_rows_document(int rows) {
-    const int side = int(std::ceil(std::sqrt(double(rows))));
-    std::string text = util_format(new_document_template, {format_release_current});
-    text += "\n" + fact_to_line(PRec{param_compute_mode, 1});
-    for (int k = 1; k <= rows; ++k) {
-        JRec j;
-        j.id = uint16_t(k);
-        j.id_text = "R" + std::to_string(k);
-        j.level = 1;
-        j.x = ((k - 1) % side - side / 2) * 300;
-        j.y = (side / 2 - (k - 1) / side) * 250;
-        j.colour = 29;
-        j.shape = 161;
-        j.size = 15;
-        j.flags = obj_flag_wordwrap | obj_flag_drop_text;
-        j.text_window_place = 1343195452;
-        j.ext = k < rows ? "=R" + std::to_string(k + 1) + "+1" : "=1";
-        text += "\n" + fact_to_line(j);
-    }
-    return text + "\n";
-}
-
 constexpr int recompute_rounds = 5;
 
 // The rows are opened once; each round times, in processor time of the
@@ -215,7 +189,7 @@ void BM_RecomputeAndUndo(benchmark::State& state) {
     const int rows = int(state.range(0));
     Figures compute, f10, undo;
     for (auto _ : state) {
-        bench::StartedDiagram diagram(bench::DocumentText{formula_rows_document(rows)});
+        bench::StartedDiagram diagram(bench::DocumentText{bench::formula_rows_document(rows)});
         Program& p = diagram.prog();
         diagram.settle();
         for (int i = 0; i < recompute_rounds; ++i) {
@@ -249,18 +223,6 @@ void BM_RecomputeAndUndo(benchmark::State& state) {
 // ---- the first drag at many lower levels
 
 constexpr int many_lower_levels = 500, few_lower_levels = 5;
-
-// bench_levels' diagram of 500 levels behind the current one, shown with
-// that many lower levels.
-std::string lower_levels_document(int shown) {
-    Document d;
-    bench::generate_levels(d, many_lower_levels);
-    std::string text = util_format(new_document_template, {format_release_current});
-    text += "\n" + fact_to_line(PRec{param_lower_levels_count, shown});
-    for (const JRec& j : d.j.each()) text += "\n" + fact_to_line(j);
-    for (const BRec& b : d.b.each()) text += "\n" + fact_to_line(b);
-    return text + "\n";
-}
 
 // The events of that many milliseconds, as while the user looks at what
 // was opened.
@@ -314,12 +276,14 @@ void BM_FirstDragAtLowerLevels(benchmark::State& state) {
     for (auto _ : state) {
         for (int round = 0; round < drag_rounds; ++round) {
             for (int k = 0; k < 2; ++k) {
-                bench::StartedDiagram d(bench::DocumentText{lower_levels_document(k == 0 ? many_lower_levels : few_lower_levels)});
+                bench::StartedDiagram d(bench::DocumentText{
+                    bench::lower_levels_document(many_lower_levels, k == 0 ? many_lower_levels : few_lower_levels)});
                 d.settle();
                 let_events_run(1000);
                 figures[k].add(timed([&] { drag_middle_object(d); }));
             }
-            bench::StartedDiagram d(bench::DocumentText{lower_levels_document(many_lower_levels)});
+            bench::StartedDiagram d(
+                bench::DocumentText{bench::lower_levels_document(many_lower_levels, many_lower_levels)});
             d.settle();
             at_once.add(timed([&] { drag_middle_object(d); }));
         }

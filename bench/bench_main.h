@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace vp::bench {
@@ -58,13 +59,19 @@ void against_a_tenth(benchmark::State& state, Work work) {
     state.counters["load"] = load_average();
 }
 
+// Runs the benchmarks the command line selects; a program that registers
+// its benchmarks once the application stands does so in before(), and
+// after() runs once they have run.
 template <class Application>
-int run_benchmarks(int argc, char** argv) {
+int run_benchmarks(int argc, char** argv, const std::function<void()>& before = {},
+                   const std::function<void()>& after = {}) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
+    if (before) before();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    if (after) after();
     benchmark::Shutdown();
     return 0;
 }

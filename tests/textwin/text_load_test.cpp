@@ -16,10 +16,10 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "commands/commands_fixture.h"
+#include "long_text.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "textwin/file_bytes.h"
@@ -57,24 +57,6 @@ bool forget_peak() {
     clear << "5";
     clear.flush();
     return bool(clear);
-}
-
-// Lines of words, 40 characters long on average, as short lines cost a text
-// window the most.
-std::string words_text(size_t bytes) {
-    std::mt19937 random(7);
-    std::string text;
-    text.reserve(bytes + 64);
-    while (text.size() < bytes) {
-        const int words = 2 + int(random() % 7);
-        for (int w = 0; w < words; ++w) {
-            if (w) text += ' ';
-            const int letters = 2 + int(random() % 8);
-            for (int l = 0; l < letters; ++l) text += char('a' + random() % 26);
-        }
-        text += '\n';
-    }
-    return text;
 }
 
 class TextLoadTest : public CommandsTest {

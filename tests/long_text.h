@@ -1,0 +1,29 @@
+// A long text of lines of words, for the tests and benchmarks of long texts
+// in text windows.
+#pragma once
+
+#include <cstddef>
+#include <random>
+#include <string>
+
+namespace vp::test {
+
+// Lines of two to eight words of two to nine letters, 40 characters long
+// on average, as short lines cost a text window the most.
+inline std::string words_text(size_t bytes) {
+    std::mt19937 random(7);
+    std::string text;
+    text.reserve(bytes + 64);
+    while (text.size() < bytes) {
+        const int words = 2 + int(random() % 7);
+        for (int w = 0; w < words; ++w) {
+            if (w) text += ' ';
+            const int letters = 2 + int(random() % 8);
+            for (int l = 0; l < letters; ++l) text += char('a' + random() % 26);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace vp::test
