@@ -2,7 +2,7 @@
 // procedure every new link comes from, and the connect patterns.
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -49,8 +49,38 @@ std::optional<uint16_t> take_first_marked(InteractionContext& p) {
     return id;
 }
 
-void link_and_mark(InteractionContext& p, uint16_t from, uint16_t to, int32_t count) {
-    if (mark_create_link(p, from, to, count)) p.registry.marked_link.append(MarkedLinkRec{from, to});
+// Whether a new link from `from` to `to` closes a loop.
+using LoopTest = std::function<bool(uint16_t from, uint16_t to)>;
+
+bool create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t count, const LoopTest& closes_loop);
+
+void link_and_mark(InteractionContext& p, uint16_t from, uint16_t to, int32_t count, const LoopTest& closes_loop) {
+    if (create_link(p, from, to, count, closes_loop)) p.registry.marked_link.append(MarkedLinkRec{from, to});
+}
+
+// The loop test of one link at a time: a walk from the new link's end.
+LoopTest walk_from_end(InteractionContext& p) {
+    return [&p](uint16_t from, uint16_t to) { return seq_link_path_exists(p.doc, to, from); };
+}
+
+// The objects from which a chain of links leads to `start` (towards) or to
+// which one leads from it, found in one walk through the link table's
+// indexes.
+std::unordered_set<uint16_t> objects_joined(const Document& d, uint16_t start, bool towards) {
+    std::unordered_set<uint16_t> seen;
+    std::vector<uint16_t> stack{start};
+    auto reach = [&](uint16_t id) {
+        if (seen.insert(id).second) stack.push_back(id);
+    };
+    while (!stack.empty()) {
+        const uint16_t at = stack.back();
+        stack.pop_back();
+        if (towards)
+            for (const BRec& b : doc_each_link_to(d, at)) reach(b.from);
+        else
+            for (const BRec& b : doc_each_link_from(d, at)) reach(b.to);
+    }
+    return seen;
 }
 
 int32_t link_flag_word(const LinkDefaults& d, int32_t arrow_bits, int32_t thick) {
@@ -70,17 +100,24 @@ static void mark_connect_pattern(InteractionContext& p, int32_t pattern, int32_t
     if (pattern == connect_pattern_star_out || pattern == connect_pattern_star_in) {
         const std::optional<uint16_t> a = take_first_marked(p);
         if (!a) return;
+        // Every link of a star starts (out) or ends (in) at its first object,
+        // so none of them joins another object to the first the other way:
+        // the objects that close a loop with it are found once, before.
+        const bool out = pattern == connect_pattern_star_out;
+        std::unordered_set<uint16_t> joined;
+        if (menu_is_checked(p, mid_warn_closed_loop)) joined = objects_joined(p.doc, *a, out);
+        const LoopTest closes_loop = [&](uint16_t from, uint16_t to) { return joined.count(out ? to : from) != 0; };
         while (const std::optional<uint16_t> b = take_first_marked(p)) {
-            if (pattern == connect_pattern_star_out)
-                link_and_mark(p, *a, *b, count);
+            if (out)
+                link_and_mark(p, *a, *b, count, closes_loop);
             else
-                link_and_mark(p, *b, *a, count);
+                link_and_mark(p, *b, *a, count, closes_loop);
         }
     } else if (pattern == connect_pattern_chain) {
         while (const std::optional<uint16_t> a = take_first_marked(p)) {
             const MarkedIdRec* next = p.registry.marked_obj.first();
             if (!next) break;
-            link_and_mark(p, *a, next->id, count);
+            link_and_mark(p, *a, next->id, count, walk_from_end(p));
         }
     }
 }
@@ -128,21 +165,26 @@ bool seq_link_path_exists(uint16_t from, uint16_t to, const LinkTargetsFn& targe
 }
 
 bool seq_link_path_exists(const Document& d, uint16_t from, uint16_t to) {
-    // One pass over the links, so that the walk does not scan the table
-    // for every object it reaches.
-    std::unordered_map<uint16_t, std::vector<uint16_t>> out;
-    for (const BRec& b : doc_each_link(d)) out[b.from].push_back(b.to);
+    // The links out of each object the walk reaches, through the link
+    // table's index of their starts: the walk reads only what it reaches.
+    std::vector<uint16_t> targets;
     return seq_link_path_exists(from, to, [&](uint16_t id) -> const std::vector<uint16_t>* {
-        auto it = out.find(id);
-        return it == out.end() ? nullptr : &it->second;
+        targets.clear();
+        for (const BRec& b : doc_each_link_from(d, id)) targets.push_back(b.to);
+        return &targets;
     });
 }
 
 bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t count) {
+    return create_link(p, from, to, count, walk_from_end(p));
+}
+
+namespace {
+
+bool create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t count, const LoopTest& closes_loop) {
     if (mouse_link_exists(p, from, to)) return false;
     if (from == to) return false;
-    if (menu_is_checked(p, mid_warn_closed_loop) && seq_link_path_exists(p.doc, to, from))
-        msgbox_note("Closed loop created (warn only)");
+    if (menu_is_checked(p, mid_warn_closed_loop) && closes_loop(from, to)) msgbox_note("Closed loop created (warn only)");
     bool added = false;
     const LinkDefaults d = link_get_defaults(p);
     if (const std::optional<int32_t> arrow_bits = mouse_arrow_style_bits(d.arrow_kind)) {
@@ -169,6 +211,8 @@ bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t
     return added;
 }
 
+}  // namespace
+
 void mark_connect(InteractionContext& p, int32_t pattern, int32_t count) {
     // The answer to "Display additional levels?" is part of the step.
     if (!p.registry.marked_para.first([](const MarkedParaRec& m) { return m.key == param_lower_levels_count; }))
@@ -177,7 +221,7 @@ void mark_connect(InteractionContext& p, int32_t pattern, int32_t count) {
     if (pattern == connect_pattern_pair && count == 2) {
         const std::optional<uint16_t> a = take_first_marked(p);
         const std::optional<uint16_t> b = take_first_marked(p);
-        if (a && b) link_and_mark(p, *a, *b, 2);
+        if (a && b) link_and_mark(p, *a, *b, 2, walk_from_end(p));
     } else if (pattern == connect_pattern_pair && count > 2) {
         if (const std::optional<int32_t> chosen =
                 mouse_choose_from_list(p, "Select link pattern", pattern_choices(), 0))

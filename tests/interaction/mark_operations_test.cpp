@@ -207,6 +207,34 @@ TEST_F(MarkOperations, ALinkThatClosesALoopIsMadeWithAWarningWhileTheWarningIsOn
     EXPECT_EQ(links().back(), (std::pair<uint16_t, uint16_t>{2, 1}));
 }
 
+// A star warns at each of its links whose other end a chain of links
+// already joins to the first object the other way, and only there: links
+// 2 -> 3 -> 1 and 1 -> 4 -> 6 stand before.
+TEST_F(MarkOperations, AStarWarnsAtEachLinkThatClosesALoop) {
+    const std::string warned = "Closed loop created (warn only)", exists = "A Link already exists";
+    struct Case {
+        int32_t pattern;
+        std::vector<std::string> shown;
+    };
+    for (const Case& c : {Case{connect_pattern_star_out, {warned, exists, warned}},
+                          Case{connect_pattern_star_in, {exists, warned, warned}}}) {
+        SCOPED_TRACE(c.pattern);
+        prog().doc.j.clear();
+        prog().doc.b.clear();
+        for (uint16_t id = 1; id <= 6; ++id) object(id, 100 * id, 0);
+        show();
+        for (auto [from, to] : Links{{2, 3}, {3, 1}, {1, 4}, {4, 6}}) link(from, to);
+        menu_check(prog(), mid_warn_closed_loop, 1);
+        boxes().shown.clear();
+        // Out: 1 -> 2 and 1 -> 3 close loops, 1 -> 4 exists, 1 -> 5 and
+        // 1 -> 6 do not. In: 3 -> 1 exists, 4 -> 1 and 6 -> 1 close loops.
+        if (c.pattern == connect_pattern_star_out) mark({1, 2, 4, 5, 3, 6});
+        else mark({1, 2, 3, 5, 4, 6});
+        view_send(prog(), vev_connect_marked, c.pattern);
+        EXPECT_EQ(boxes().texts(), c.shown);
+    }
+}
+
 TEST_F(MarkOperations, ALinkAcrossLevelsOffersToShowTheLevelsBetween) {
     object(1, 0, 0, 0, 1);
     object(2, 100, 0, 0, 4);
