@@ -6,7 +6,7 @@
 // - grid: 65,534 labelled objects on a grid, each linked to the next
 //   (started_diagram.h); a tenth: 6,553.
 // - grid_lower_seq: the same with a lower level shown (p_(65,1); level 2
-//   is empty) and the sequence shown (Alt+Q).
+//   is empty) and the sequence shown (Alt+Q) from the first object.
 // - levels: 500 levels of 20 objects behind the current one, all shown
 //   (levels_diagram.h); a tenth: 50.
 // - formulas: a running total of 65,535 formula rows (document_texts.h);
@@ -50,9 +50,13 @@
 // of the flagged rows and of the ten slowest of each document follows the
 // rows.
 //
-// The rows of a document run in one program at each size, the tenth first;
-// --benchmark_filter selects rows (a document: --benchmark_filter=^grid/),
-// and only the rows selected run. A whole run takes minutes.
+// The rows of a document run in one program at each size, the tenth first,
+// each program a child process of the bench: a command that runs longer
+// than the limit of a row (60 s, --sweep_limit_s=N) is ended with its
+// program and counted as over the limit (`over_limit`, flag 1), a command
+// that ends its program as `flag` 4, and a new program goes on with the
+// next row, so that a whole run takes minutes. --benchmark_filter selects
+// rows (a document: --benchmark_filter=^grid/), and only those run.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -61,6 +65,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -72,6 +77,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -124,7 +130,11 @@ const std::vector<SweepDocument>& sweep_documents() {
     static const std::vector<SweepDocument> documents = {
         {"grid", 65534, 6553, Holder::diagram, bench::grid_document},
         {"grid_lower_seq", 65534, 6553, Holder::diagram,
-         [](int n) { return bench::grid_document(n) + fact_to_line(PRec{param_lower_levels_count, 1}) + "\n"; },
+         [](int n) {
+             // The sequence starts at the first object.
+             return bench::grid_document(n) + fact_to_line(PRec{param_lower_levels_count, 1}) + "\n" +
+                    fact_to_line(PRec{param_seq_start_object, 1}) + "\n";
+         },
          true},
         {"levels", 500, 50, Holder::diagram, [](int n) { return bench::lower_levels_document(n, n); }},
         {"formulas", 65535, 6553, Holder::diagram, bench::formula_rows_document},
@@ -191,6 +201,8 @@ struct Taken {
     double progress_ms = -1;          // when a box of progress with Cancel first showed
     double wait_with_progress_ms = 0;  // the longest wait from then on
     bool dialog = false, greyed = false;
+    bool over_limit = false;  // ended by the bench after the row's limit
+    bool crashed = false;     // the program ended during the row
     double load = 0;
 };
 
@@ -403,8 +415,12 @@ public:
         p.services.desktop = desktop_.get();
         desktop_set_opener([](const std::string&, const DesktopFailure&) { return true; });
         run_to_rest(p);
-        if (d.sequence_shown) app_send_menu_command(p, mid_sequence_shown);
-        run_to_rest(p);
+        if (d.sequence_shown) {
+            // A dialog it asks with (the start object) is cancelled.
+            DialogEnder ender(p, false);
+            app_send_menu_command(p, mid_sequence_shown);
+            run_to_rest(p);
+        }
         if (file_document_changed(p)) doc_save(p, base_name());
         base_bytes_ = file_read_whole(base_name());
         base_pos_ = *p.view.pos.first();
@@ -520,6 +536,7 @@ void SweptProgram::close_other_windows() {
 // mark is chosen again, then a switch that still differs is turned back.
 void SweptProgram::restore_switches() {
     Program& p = prog();
+    DialogEnder ender(p, false);
     for (const auto& [id, on] : base_switches_)
         if (on && menu_is_checked(p, id) == 0) app_send_menu_command(p, id);
     for (const auto& [id, on] : base_switches_)
@@ -591,19 +608,107 @@ std::map<std::string, Figures>& figures() {
     return f;
 }
 
-void sweep(const SweepDocument& d) {
-    for (const bool full : {false, true}) {
+// The rows of the document selected to run, in order.
+std::vector<const Row*> rows_of_document(const SweepDocument& d) {
+    std::vector<const Row*> out;
+    for (const Row& r : selected_rows())
+        if (r.document == &d) out.push_back(&r);
+    return out;
+}
+
+// A row's figures as the child writes them on a line of its own, and back.
+std::string figures_line(size_t index, const Taken& t) {
+    char line[256];
+    std::snprintf(line, sizeof line, "row %zu %.3f %.3f %.3f %.3f %.3f %d %d %.2f\n", index, t.cpu_ms, t.wall_ms, t.wait_ms,
+                  t.progress_ms, t.wait_with_progress_ms, int(t.dialog), int(t.greyed), t.load);
+    return line;
+}
+std::optional<std::pair<size_t, Taken>> read_figures_line(const std::string& line) {
+    Taken t;
+    size_t index = 0;
+    int dialog = 0, greyed = 0;
+    if (std::sscanf(line.c_str(), "row %zu %lf %lf %lf %lf %lf %d %d %lf", &index, &t.cpu_ms, &t.wall_ms, &t.wait_ms,
+                    &t.progress_ms, &t.wait_with_progress_ms, &dialog, &greyed, &t.load) != 9)
+        return std::nullopt;
+    t.dialog = dialog != 0;
+    t.greyed = greyed != 0;
+    return std::pair{index, t};
+}
+
+// The child's part: the program started on the document at the size, the
+// rows from `first` on run in it, each row's figures written to the
+// standard output as it ends.
+int run_child(const std::string& document, bool full, size_t first) {
+    for (const SweepDocument& d : sweep_documents()) {
+        if (document != d.name) continue;
+        const std::vector<const Row*> rows = rows_of_document(d);
         SweptProgram program(d, full ? d.full : d.tenth);
-        for (const Row& row : selected_rows()) {
-            if (row.document != &d) continue;
-            const Taken t = row.id == 0 ? program.opening() : program.run(row);
-            (full ? figures()[row.name].full : figures()[row.name].tenth) = t;
-            if (t.greyed) std::fprintf(stderr, "%s %s: greyed\n", full ? "full " : "tenth", row.name.c_str());
+        for (size_t i = first; i < rows.size(); ++i) {
+            const Taken t = rows[i]->id == 0 ? program.opening() : program.run(*rows[i]);
+            if (t.greyed) std::fprintf(stderr, "%s %s: greyed\n", full ? "full " : "tenth", rows[i]->name.c_str());
             else
                 std::fprintf(stderr, "%s %s: %.0f ms of processor time, longest wait %.0f ms\n",
-                             full ? "full " : "tenth", row.name.c_str(), t.cpu_ms, t.wait_ms);
+                             full ? "full " : "tenth", rows[i]->name.c_str(), t.cpu_ms, t.wait_ms);
+            std::fputs(figures_line(i, t).c_str(), stdout);
+            std::fflush(stdout);
         }
+        return 0;
     }
+    return 1;
+}
+
+// The limit of one command (its dialogs' ends included) and of the start
+// of the program on a document, in seconds.
+int row_limit_s = 60;
+
+// Runs the rows of the document at the size in children of this program,
+// each a program of its own: a child that passes a row's limit or ends
+// before its last row is ended, that row counted as over the limit, and a
+// new child goes on with the next row.
+void sweep_size(const SweepDocument& d, bool full, const std::string& filter) {
+    const std::vector<const Row*> rows = rows_of_document(d);
+    size_t next = 0;
+    while (next < rows.size()) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--benchmark_filter=" + QString::fromStdString(filter),
+                     QString("--sweep_child=%1:%2:%3").arg(d.name).arg(full ? "full" : "tenth").arg(next)});
+        // The start of a program on a document of 65,534 objects or 60 MB
+        // counts with the first row.
+        int limit_ms = 2 * row_limit_s * 1000;
+        for (;;) {
+            while (!child.canReadLine() && child.waitForReadyRead(limit_ms)) {}
+            if (!child.canReadLine()) break;
+            const std::optional<std::pair<size_t, Taken>> read = read_figures_line(child.readLine().toStdString());
+            if (!read) continue;
+            const auto& [index, t] = *read;
+            (full ? figures()[rows[index]->name].full : figures()[rows[index]->name].tenth) = t;
+            next = index + 1;
+            limit_ms = row_limit_s * 1000;
+        }
+        if (next >= rows.size()) break;
+        Taken over;
+        over.over_limit = child.state() == QProcess::Running;
+        over.crashed = !over.over_limit;
+        over.cpu_ms = over.wall_ms = over.wait_ms = over.over_limit ? limit_ms : 0;
+        over.load = bench::load_average();
+        std::fprintf(stderr, "%s %s: %s\n", full ? "full " : "tenth", rows[next]->name.c_str(),
+                     over.over_limit ? "over the limit" : "the program ended");
+        (full ? figures()[rows[next]->name].full : figures()[rows[next]->name].tenth) = over;
+        child.kill();
+        child.waitForFinished();
+        ++next;
+    }
+}
+
+void sweep(const SweepDocument& d, const std::string& filter) {
+    for (const bool full : {false, true}) sweep_size(d, full, filter);
+}
+
+std::string& sweep_filter() {
+    static std::string filter;
+    return filter;
 }
 
 // The figures of the row, its document swept the first time one is asked.
@@ -611,16 +716,17 @@ const Figures& figures_of(const Row& row) {
     static std::vector<const SweepDocument*> swept;
     if (std::find(swept.begin(), swept.end(), row.document) == swept.end()) {
         swept.push_back(row.document);
-        sweep(*row.document);
+        sweep(*row.document, sweep_filter());
     }
     return figures()[row.name];
 }
 
 int flag_of(const Figures& f) {
     const Taken& t = f.full;
+    if (t.crashed) return 4;
     const bool progress_in_time =
         t.progress_ms >= 0 && t.progress_ms <= progress_bar_ms && t.wait_with_progress_ms <= wait_bar_ms;
-    const bool waits = t.wait_ms > wait_bar_ms && !progress_in_time;
+    const bool waits = t.over_limit || (t.wait_ms > wait_bar_ms && !progress_in_time);
     const bool grows = t.cpu_ms >= ratio_floor_cpu_ms && f.tenth.cpu_ms > 0 && t.cpu_ms / f.tenth.cpu_ms > ratio_bar;
     return (waits ? 1 : 0) | (grows ? 2 : 0);
 }
@@ -642,6 +748,7 @@ void BM_Command(benchmark::State& state, const Row* row) {
     state.counters["progress_ms"] = f.full.progress_ms;
     state.counters["dialog"] = f.full.dialog ? 1 : 0;
     state.counters["flag"] = flag_of(f);
+    if (f.full.over_limit || f.tenth.over_limit) state.counters["over_limit"] = f.full.over_limit ? 1 : 0.1;
     state.counters["load"] = f.full.load;
 }
 
@@ -649,8 +756,9 @@ void BM_Command(benchmark::State& state, const Row* row) {
 // Markdown tables.
 void print_summary() {
     auto line = [](const Row& r, const Figures& f) {
-        std::printf("| %s | %.0f | %.0f | %.1f | %d | %.1f |\n", r.name.c_str(), f.full.cpu_ms, f.full.wait_ms,
-                    ratio_of(f), flag_of(f), f.full.load);
+        const char* over = f.full.over_limit ? ">" : "";
+        std::printf("| %s | %s%.0f | %s%.0f | %s%.1f | %d | %.1f |\n", r.name.c_str(), over, f.full.cpu_ms, over,
+                    f.full.wait_ms, over, ratio_of(f), flag_of(f), f.full.load);
     };
     auto head = [](const char* title) {
         std::printf("\n%s\n\n| row | cpu ms | longest wait ms | ratio to a tenth | flag | load |\n"
@@ -680,11 +788,16 @@ std::string filter_of(int argc, char** argv) {
     return "";
 }
 
-void register_rows(const std::string& filter) {
+void select_rows(const std::string& filter) {
     const std::regex pattern(filter.empty() || filter == "all" ? "." : filter);
     for (const SweepDocument& d : sweep_documents())
         for (Row& r : rows_of(d))
             if (std::regex_search(r.name, pattern)) selected_rows().push_back(std::move(r));
+}
+
+void register_rows(const std::string& filter) {
+    sweep_filter() = filter;
+    select_rows(filter);
     for (const Row& r : selected_rows())
         benchmark::RegisterBenchmark(r.name.c_str(), BM_Command, &r)
             ->UseManualTime()
@@ -692,10 +805,36 @@ void register_rows(const std::string& filter) {
             ->Unit(benchmark::kMillisecond);
 }
 
+// The value of an option of the sweep ("--sweep_child=", "--sweep_limit_s="),
+// taken out of the arguments the benchmarks read.
+std::optional<std::string> take_option(int& argc, char** argv, const std::string& flag) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string a = argv[i]; a.starts_with(flag)) {
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            return a.substr(flag.size());
+        }
+    return std::nullopt;
+}
+
+// A child of the sweep: "--sweep_child=DOCUMENT:full|tenth:FIRST_ROW".
+int child_main(int argc, char** argv, const std::string& what) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    select_rows(filter_of(argc, argv));
+    const size_t a = what.find(':'), b = what.rfind(':');
+    if (a == std::string::npos || b == a) return 2;
+    return run_child(what.substr(0, a), what.substr(a + 1, b - a - 1) == "full", std::stoul(what.substr(b + 1)));
+}
+
 }  // namespace
 }  // namespace vp
 
 int main(int argc, char** argv) {
+    if (const std::optional<std::string> limit = vp::take_option(argc, argv, "--sweep_limit_s="))
+        vp::row_limit_s = std::max(1, std::stoi(*limit));
+    if (const std::optional<std::string> child = vp::take_option(argc, argv, "--sweep_child="))
+        return vp::child_main(argc, argv, *child);
     const std::string filter = vp::filter_of(argc, argv);
     return vp::bench::run_benchmarks<QApplication>(
         argc, argv, [&] { vp::register_rows(filter); }, [] { vp::print_summary(); });
