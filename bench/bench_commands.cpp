@@ -382,6 +382,15 @@ private:
     DesktopService* real_;
 };
 
+// How many records each table of the document holds: a command may leave
+// records a save drops (the sequence's links), which the changed flag does
+// not count.
+std::vector<size_t> table_sizes(const Document& d) {
+    std::vector<size_t> sizes;
+    d.for_each_table([&](const auto& t) { sizes.push_back(t.size()); });
+    return sizes;
+}
+
 // The file, printer and font choosers, each answering Cancel.
 class CancellingChoosers final : public PlatformChoosers {
 public:
@@ -423,6 +432,7 @@ public:
         }
         if (file_document_changed(p)) doc_save(p, base_name());
         base_bytes_ = file_read_whole(base_name());
+        base_sizes_ = table_sizes(p.doc);
         base_pos_ = *p.view.pos.first();
         base_switches_ = switches(p);
         if (d.holder == Holder::text_window) opening_ = measure(p, false, [&] { open_text_window(); });
@@ -512,6 +522,7 @@ private:
     std::unique_ptr<bench::StartedDiagram> started_;
     Taken opening_;
     std::string base_bytes_;  // the document's file as the sweep opens it
+    std::vector<size_t> base_sizes_;
     PosRec base_pos_;
     std::vector<std::pair<int32_t, bool>> base_switches_;
 };
@@ -573,16 +584,18 @@ void SweptProgram::back_to_base() {
     // A command that saved the document (Lock asks to) has written its file.
     const bool written = file_read_whole(base_name()) != base_bytes_;
     if (written) file_write_whole_text(base_name(), base_bytes_);
-    if (elsewhere || written || file_document_changed(p) || !(*p.view.pos.first() == base_pos_)) {
+    if (elsewhere || written || file_document_changed(p) || table_sizes(p.doc) != base_sizes_ ||
+        !(*p.view.pos.first() == base_pos_)) {
         file_clear_document_changed(p);
         file_open_document(p, base_name());
         run_to_rest(p);
         restore_switches();
     }
     const PosRec& pos = *p.view.pos.first();
-    if (!(pos == base_pos_) || file_document_changed(p) || switches(p) != base_switches_) {
+    const bool differs = file_document_changed(p) || table_sizes(p.doc) != base_sizes_;
+    if (!(pos == base_pos_) || differs || switches(p) != base_switches_) {
         std::fprintf(stderr, "the program did not come back to the document as opened:%s%s",
-                     file_document_changed(p) ? " the document differs" : "",
+                     differs ? " the document differs" : "",
                      pos == base_pos_ ? "" : " the view stands elsewhere");
         for (const auto& [id, on] : switches(p))
             if (std::find(base_switches_.begin(), base_switches_.end(), std::pair{id, on}) == base_switches_.end())
