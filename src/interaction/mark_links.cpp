@@ -63,25 +63,37 @@ LoopTest walk_from_end(InteractionContext& p) {
     return [&p](uint16_t from, uint16_t to) { return seq_link_path_exists(p.doc, to, from); };
 }
 
-// The objects from which a chain of links leads to `start` (towards) or to
-// which one leads from it, found in one walk through the link table's
-// indexes.
-std::unordered_set<uint16_t> objects_joined(const Document& d, uint16_t start, bool towards) {
-    std::unordered_set<uint16_t> seen;
-    std::vector<uint16_t> stack{start};
-    auto reach = [&](uint16_t id) {
-        if (seen.insert(id).second) stack.push_back(id);
-    };
-    while (!stack.empty()) {
-        const uint16_t at = stack.back();
-        stack.pop_back();
-        if (towards)
-            for (const BRec& b : doc_each_link_to(d, at)) reach(b.from);
-        else
-            for (const BRec& b : doc_each_link_from(d, at)) reach(b.to);
+// The objects from which a chain of links leads to one of the objects added
+// (towards), or to which one leads from one of them, those objects
+// included. Each walk goes through the link table's indexes and only where
+// no earlier walk went, so that adding every object of a pattern walks each
+// link once.
+class LinkedObjects {
+public:
+    LinkedObjects(const Document& d, bool towards) : d_(d), towards_(towards) {}
+    void add(uint16_t start) {
+        std::vector<uint16_t> stack;
+        auto reach = [&](uint16_t id) {
+            if (seen_.insert(id).second) stack.push_back(id);
+        };
+        reach(start);
+        while (!stack.empty()) {
+            const uint16_t at = stack.back();
+            stack.pop_back();
+            if (towards_)
+                for (const BRec& b : doc_each_link_to(d_, at)) reach(b.from);
+            else
+                for (const BRec& b : doc_each_link_from(d_, at)) reach(b.to);
+        }
     }
-    return seen;
-}
+    bool has(uint16_t id) const { return seen_.count(id) != 0; }
+    void clear() { seen_.clear(); }
+
+private:
+    const Document& d_;
+    bool towards_;
+    std::unordered_set<uint16_t> seen_;
+};
 
 int32_t link_flag_word(const LinkDefaults& d, int32_t arrow_bits, int32_t thick) {
     return d.to_arrows + d.tilt * 8 + d.from_arrows * 16 + arrow_bits + (d.curvature & 1) * 128 + d.label_colour * 256 +
@@ -95,31 +107,49 @@ bool always_create_label(InteractionContext& p) {
 
 }  // namespace
 
+// The links of a star: from its first object to each other one (out), or
+// from each other one to the first. Every link of a star starts or ends at
+// the first, so none of them joins another object to the first the other
+// way: the objects that close a loop with it are found once, before.
+static void connect_star(InteractionContext& p, bool out, int32_t count) {
+    const std::optional<uint16_t> a = take_first_marked(p);
+    if (!a) return;
+    LinkedObjects joined(p.doc, out);
+    if (menu_is_checked(p, mid_warn_closed_loop)) joined.add(*a);
+    const LoopTest closes_loop = [&](uint16_t from, uint16_t to) { return joined.has(out ? to : from); };
+    while (const std::optional<uint16_t> b = take_first_marked(p)) {
+        if (out)
+            link_and_mark(p, *a, *b, count, closes_loop);
+        else
+            link_and_mark(p, *b, *a, count, closes_loop);
+    }
+}
+
+// The links of a chain, each object to the next. The link from A(i) to
+// A(i+1) closes a loop where a chain of links leads from A(i+1) back to
+// A(i); with the chain's links A(1) -> .. -> A(i) standing, that is where
+// one leads to any of A(1) .. A(i). Those objects are kept and grown by
+// each A(i) in turn; where a link of the chain does not stand after its
+// turn, the chain starts anew from the next object.
+static void connect_chain(InteractionContext& p, int32_t count) {
+    const bool warn = menu_is_checked(p, mid_warn_closed_loop);
+    LinkedObjects reaching(p.doc, true);
+    while (const std::optional<uint16_t> a = take_first_marked(p)) {
+        const MarkedIdRec* next = p.registry.marked_obj.first();
+        if (!next) break;
+        const uint16_t b = next->id;
+        if (warn) reaching.add(*a);
+        link_and_mark(p, *a, b, count, [&](uint16_t, uint16_t to) { return reaching.has(to); });
+        if (warn && *a != b && !doc_first_link(p.doc, *a, b)) reaching.clear();
+    }
+}
+
 // The links of patterns 1 to 3, taking the marked objects in order.
 static void mark_connect_pattern(InteractionContext& p, int32_t pattern, int32_t count) {
-    if (pattern == connect_pattern_star_out || pattern == connect_pattern_star_in) {
-        const std::optional<uint16_t> a = take_first_marked(p);
-        if (!a) return;
-        // Every link of a star starts (out) or ends (in) at its first object,
-        // so none of them joins another object to the first the other way:
-        // the objects that close a loop with it are found once, before.
-        const bool out = pattern == connect_pattern_star_out;
-        std::unordered_set<uint16_t> joined;
-        if (menu_is_checked(p, mid_warn_closed_loop)) joined = objects_joined(p.doc, *a, out);
-        const LoopTest closes_loop = [&](uint16_t from, uint16_t to) { return joined.count(out ? to : from) != 0; };
-        while (const std::optional<uint16_t> b = take_first_marked(p)) {
-            if (out)
-                link_and_mark(p, *a, *b, count, closes_loop);
-            else
-                link_and_mark(p, *b, *a, count, closes_loop);
-        }
-    } else if (pattern == connect_pattern_chain) {
-        while (const std::optional<uint16_t> a = take_first_marked(p)) {
-            const MarkedIdRec* next = p.registry.marked_obj.first();
-            if (!next) break;
-            link_and_mark(p, *a, next->id, count, walk_from_end(p));
-        }
-    }
+    if (pattern == connect_pattern_star_out || pattern == connect_pattern_star_in)
+        connect_star(p, pattern == connect_pattern_star_out, count);
+    else if (pattern == connect_pattern_chain)
+        connect_chain(p, count);
 }
 
 std::optional<int32_t> mouse_arrow_style_bits(int32_t kind) {
