@@ -494,6 +494,7 @@ private:
     // text on the clipboard.
     void prepare() {
         Program& p = prog();
+        if (document_.holder == Holder::text_window) reopen_text();
         QApplication::clipboard()->setText("pasted");
         if (TextWindow* w = text_window()) w->deliver(Event::menu(mid_select_texts));
         else app_send_menu_command(p, mid_select_level);
@@ -515,6 +516,7 @@ private:
     void close_other_windows();
     void restore_switches();
     void restore_text();
+    void reopen_text();
 
     const SweepDocument& document_;
     // The desktop outlives the program, which may still ask it as it ends.
@@ -556,16 +558,21 @@ void SweptProgram::restore_switches() {
 }
 
 // The text as it was opened: the command's change taken back, or else the
-// window opened again.
+// window closed (reopen_text opens it again).
 void SweptProgram::restore_text() {
     TextWindow* w = text_window();
     for (int i = 0; w && w->editor().is_modified() && i < 3; ++i) w->editor().undo();
-    if (w && !w->editor().is_modified()) return;
-    if (w) {
+    if (w && w->editor().is_modified()) {
         w->editor().clear_modified();
         w->close();
         run_to_rest(prog());
     }
+}
+
+// The text window open, as the sweep opened it: opening the document again
+// closes it.
+void SweptProgram::reopen_text() {
+    if (text_window()) return;
     open_text_window();
     run_to_rest(prog());
 }
@@ -591,6 +598,7 @@ void SweptProgram::back_to_base() {
         run_to_rest(p);
         restore_switches();
     }
+    if (document_.holder == Holder::text_window) reopen_text();
     const PosRec& pos = *p.view.pos.first();
     const bool differs = file_document_changed(p) || table_sizes(p.doc) != base_sizes_;
     if (!(pos == base_pos_) || differs || switches(p) != base_switches_) {
