@@ -4,9 +4,11 @@
 // (Qt keeps its file dialog's history in its settings in the home, tools
 // their caches): HOME names an empty temporary folder, the XDG folders of
 // data, settings, caches and state lie below it, and the runtime folder is
-// another empty one. Figures are drawn aliased, so that tests can compare
-// the pixels on their edges; the tests of antialiased drawing switch it on
-// for themselves.
+// another empty one. All of them lie in a folder of the program's own for
+// temporary files (TMPDIR), removed with everything in it when the program
+// ends (tests/own_temporary_folder.h). Figures are drawn aliased, so that
+// tests can compare the pixels on their edges; the tests of antialiased
+// drawing switch it on for themselves.
 //
 // The test programs built with VORNPAD_TESTS_UNDER_X run on an X server of
 // their own instead (tests/x_server.h); where Xvfb is not installed or does
@@ -32,11 +34,16 @@
 #include "x_server.h"
 #endif
 #include "home_of_its_own.h"
+#include "own_temporary_folder.h"
 
 int main(int argc, char** argv) {
 #ifdef VORNPAD_TESTS_UNDER_X
     if (argc == 3 && std::string_view(argv[1]) == vp::test::own_clipboard_option)
         return vp::test::own_clipboard(argc, argv);
+#endif
+    // Made first, so that it goes last, after every folder made in it.
+    vp::test::OwnTemporaryFolder temporary(argv[0]);
+#ifdef VORNPAD_TESTS_UNDER_X
     vp::test::OwnXServer x_server;
     if (x_server.display().empty()) {
         std::printf("SKIPPED: %s runs on an X server of its own, Xvfb (Debian package xvfb), "

@@ -71,6 +71,33 @@ std::vector<std::pair<std::string, std::vector<int32_t>>> marks_compared(const F
     return out;
 }
 
+// The text of the marks, less the marks stored longest ago (the table's
+// first records: a store puts its record last) as far as the file would
+// outgrow what its reader takes; those are dropped from the table too, and
+// the user is told.
+std::string marks_within_limit(ChecklistState& c, const std::string& path) {
+    FactWriter w;
+    std::vector<size_t> ends;
+    for (const ClistChecksRec& r : c.checks.each()) {
+        w.add(r);
+        ends.push_back(w.text().size());
+    }
+    const size_t total = w.text().size();
+    if (total <= data_limit_check_marks) return std::move(w.text());
+    size_t shed = 0;
+    while (total - ends[shed] > data_limit_check_marks) ++shed;
+    ++shed;
+    std::vector<std::string> left_out;
+    for (size_t i = 0; i < shed; ++i) {
+        const ClistChecksRec* oldest = c.checks.first();
+        left_out.push_back(oldest->file);
+        c.checks.remove_this(oldest);
+    }
+    msgbox_note_utf8(file_left_out_note("The check marks of the checklists marked longest ago", path,
+                                        data_limit_check_marks, left_out));
+    return w.text().substr(ends[shed - 1]);
+}
+
 // A relative name whose steps lead out of the folder it is relative to.
 bool leads_out(const std::string& name) {
     const std::string n = file_normalize_name(name);
@@ -268,9 +295,7 @@ void clist_save_marks(AidsContext& p) {
         c.marks_file_kept = answer == UnreadFile::declined;
         if (answer != UnreadFile::replace) return;
     }
-    FactWriter w;
-    w.add_table(c.checks);
-    if (write_atomically(path, w.text())) c.marks_unreadable = false;
+    if (write_atomically(path, marks_within_limit(c, path))) c.marks_unreadable = false;
 }
 
 std::optional<std::vector<int32_t>> clist_restore_rows(const AidsContext& p, const std::string& file, int32_t count) {
@@ -394,6 +419,9 @@ bool clist_save_index(AidsContext& p, const std::vector<std::string>& topic_name
     FactWriter w;
     w.add_table(c.index);
     w.add_table(c.topics);
+    // An index the next start could not read is not written: the earlier
+    // file stays, and the message says why.
+    if (!file_within_read_limit(path, w.text().size(), data_limit_knowledge)) return false;
     // An index that could not be read whole is replaced only on the user's
     // Yes.
     if (c.index_unreadable == path && file_may_replace_unread(path) != UnreadFile::replace) return false;

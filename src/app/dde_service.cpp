@@ -87,7 +87,7 @@ bool app_dde_execute(Program& p, const std::string& command) {
 
 bool app_idle_for_requests(const Program& p) {
     if (msgbox_is_up() || !p.registry.modaldlg_inst.empty() || !p.registry.textbox_inst.empty()) return false;
-    if (!p.view_state.drag.empty()) return false;
+    if (!p.view_state.drag.empty() || p.textwin.running_load) return false;
     return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
 }
 

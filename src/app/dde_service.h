@@ -35,9 +35,10 @@ bool app_dde_execute(Program& p, const std::string& command);
 
 // Whether the program is idle, so that a request of another program may
 // change the document: no message box, modal dialog or other modal window,
-// no popup or context menu open, no mouse gesture in progress and no label
-// box open. A request waits until all of these have ended, so that nothing
-// the user is doing acts on a document that changed under it.
+// no popup or context menu open, no mouse gesture in progress, no label
+// box open and no text going into its window. A request waits until all of
+// these have ended, so that nothing the user is doing acts on a document
+// that changed under it.
 bool app_idle_for_requests(const Program& p);
 
 // Whether another running instance serves "Vorn" (any server in folder but

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/dde_service.h"
 #include "app/furniture_windows_service.h"
@@ -30,6 +31,7 @@
 #include "platform/message_box.h"
 #include "store/menu_state.h"
 #include "store/notifier.h"
+#include "textwin/tw_load.h"
 #include "util/numbers.h"
 #include "util/tool_tip.h"
 #include "view/view_events.h"
@@ -350,6 +352,14 @@ bool file_exit(MainWindow& w) {
 // ahead; true when it was refused.
 bool close_request(MainWindow& w) {
     Program& p = w.prog();
+    // A close while a text goes into its window stops that load first, as
+    // its Cancel does (the window is thrown away, the file untouched); the
+    // close comes again once the load has given way, and then asks as any
+    // close does.
+    if (tw_stop_loads(p)) {
+        QTimer::singleShot(0, &w, [&w] { w.close(); });
+        return true;
+    }
     // The document and every edited text window are asked; a Cancel or a
     // save that did not happen keeps the program running with every window.
     int32_t answer = save_answer_no;

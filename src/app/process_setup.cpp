@@ -7,6 +7,7 @@
 #include <array>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "app/program.h"
 #include "app/program_dir.h"
 #include "files/desktop_setup.h"
+#include "files/load.h"
 #include "formats/codec.h"
 
 namespace vp {
@@ -29,6 +31,8 @@ constexpr const char* usage =
     "  --register-desktop      add Vornpad to your desktop's program menu and\n"
     "                          make it open .vrn documents, then exit\n"
     "  --unregister-desktop    take both out of your desktop again, then exit\n"
+    "  --                      end the options: a name after it is the document's,\n"
+    "                          even where it starts with '-'\n"
     "\n"
     "Vornpad keeps its settings and own files in $VORNPAD_HOME, or else in\n"
     "~/.local/share/vornpad.\n";
@@ -61,11 +65,80 @@ std::optional<int> qt_option_words(std::string_view a) {
     return std::nullopt;
 }
 
+// The value of the Qt option name (without its dashes) among the options,
+// or nothing when it is not given.
+std::optional<std::string> qt_option_value(const std::vector<std::string>& args, std::string_view name) {
+    const size_t end = app_options_end(args);
+    for (size_t i = 0; i + 1 < end; ++i) {
+        std::string_view a = args[i];
+        if (!a.starts_with('-')) continue;
+        a.remove_prefix(a.starts_with("--") ? 2 : 1);
+        if (a == name) return args[i + 1];
+    }
+    return std::nullopt;
+}
+
+// The value of the environment variable name, empty when it is not set.
+std::string environment(const char* name) { return qEnvironmentVariable(name).toStdString(); }
+
+// What names the display and the platform the application opens its
+// windows with, as "DISPLAY=':0'", one after another; empty when nothing
+// does.
+std::string display_named(const std::vector<std::string>& args) {
+    std::string named;
+    auto add = [&named](std::string_view what, const std::string& value) {
+        if (value.empty()) return;
+        named += std::string(named.empty() ? "" : ", ") + std::string(what) + "='" + value + "'";
+    };
+    add("-platform", qt_option_value(args, "platform").value_or(""));
+    add("-display", qt_option_value(args, "display").value_or(""));
+    add("QT_QPA_PLATFORM", environment("QT_QPA_PLATFORM"));
+    add("DISPLAY", environment("DISPLAY"));
+    add("WAYLAND_DISPLAY", environment("WAYLAND_DISPLAY"));
+    return named;
+}
+
+// The message of a platform that did not start, made before the
+// application tries; the message handler below writes it.
+std::string platform_failure_message;
+QtMessageHandler handler_before_report = nullptr;
+
+void report_platform_failure(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        handler_before_report(type, context, message);
+        return;
+    }
+    // The only fatal end while the application is made: no platform
+    // started. Nothing is open yet, so nothing is lost by ending here.
+    std::fputs(platform_failure_message.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// How to open the document named like an option: nothing when name names
+// none that the program would open.
+std::string how_to_open(const std::string& name) {
+    if (!doc_command_line_document(name)) return {};
+    return "To open the document " + name + ", write 'vornpad -- " + name + "' or 'vornpad ./" + name + "'.\n";
+}
+
 }  // namespace
+
+size_t app_options_end(const std::vector<std::string>& args) {
+    return size_t(std::find(args.begin(), args.end(), "--") - args.begin());
+}
+
+std::vector<std::string> app_names_after_options(const std::vector<std::string>& args) {
+    const size_t end = app_options_end(args);
+    if (end == args.size()) return {};
+    return std::vector<std::string>(args.begin() + std::ptrdiff_t(end) + 1, args.end());
+}
 
 std::optional<int> app_answer_options(const std::vector<std::string>& args, QtOptions qt, std::ostream& out,
                                       std::ostream& err) {
-    for (const std::string& a : args) {
+    const size_t end = app_options_end(args);
+    for (size_t i = 0; i < end; ++i) {
+        const std::string& a = args[i];
         if (a == "--help") {
             out << usage;
             return 0;
@@ -75,7 +148,7 @@ std::optional<int> app_answer_options(const std::vector<std::string>& args, QtOp
             return 0;
         }
     }
-    for (size_t i = 0; i < args.size(); ++i) {
+    for (size_t i = 0; i < end; ++i) {
         const std::string& a = args[i];
         if (a.size() < 2 || a.front() != '-' || is_own_option(a)) continue;
         if (qt == QtOptions::still_there) {
@@ -84,19 +157,35 @@ std::optional<int> app_answer_options(const std::vector<std::string>& args, QtOp
                 continue;
             }
         }
-        err << "vornpad: unknown option '" << a << "'\nTry 'vornpad --help'.\n";
+        err << "vornpad: unknown option '" << a << "'\n";
+        const std::string open = how_to_open(a);
+        err << (open.empty() ? "Try 'vornpad --help'.\n" : open);
         return 2;
     }
     return std::nullopt;
 }
 
 std::optional<bool> app_desktop_option(const std::vector<std::string>& args) {
-    for (const std::string& a : args) {
-        if (a == "--register-desktop") return true;
-        if (a == "--unregister-desktop") return false;
+    const size_t end = app_options_end(args);
+    for (size_t i = 0; i < end; ++i) {
+        if (args[i] == "--register-desktop") return true;
+        if (args[i] == "--unregister-desktop") return false;
     }
     return std::nullopt;
 }
+
+std::optional<int> app_refuse_without_display(const std::vector<std::string>& args, std::ostream& err) {
+    if (!display_named(args).empty()) return std::nullopt;
+    err << "vornpad: cannot open a window: no display is named (DISPLAY and WAYLAND_DISPLAY are not set)\n";
+    return 1;
+}
+
+DisplayFailureReport::DisplayFailureReport(const std::vector<std::string>& args) {
+    platform_failure_message = "vornpad: cannot open a window: the display named cannot be opened (" + display_named(args) + ")\n";
+    handler_before_report = qInstallMessageHandler(report_platform_failure);
+}
+
+DisplayFailureReport::~DisplayFailureReport() { qInstallMessageHandler(handler_before_report); }
 
 int app_desktop_registration(bool add) {
     ProgramScope scope;

@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string>
 
 #include "dialogs/context.h"
@@ -95,14 +97,23 @@ std::optional<int32_t> parse_int(std::string_view s) {
 }  // namespace
 
 void dlgs_cancel_document_dialogs(DialogsContext& p) {
-    std::vector<QWidget*> open;
+    // The dialogs that show the document's values or set its view live.
+    static constexpr int32_t document_dialogs[] = {dlg_zoom, dlg_level,      dlg_compute,
+                                                   dlg_snap, dlg_background, dlg_print};
+    auto holds_document = [](const DialogInstRec& r) {
+        return std::find(std::begin(document_dialogs), std::end(document_dialogs), r.dlg_id) !=
+               std::end(document_dialogs);
+    };
+    // The newest first, the modal one above the modeless ones, so that each
+    // puts back what it found when it opened.
+    std::vector<WindowRef> open;
     for (const auto* table : {&p.registry.modelessdlg_inst, &p.registry.modaldlg_inst})
         for (const DialogInstRec& r : table->each())
-            if (r.dlg_id == dlg_zoom || r.dlg_id == dlg_level || r.dlg_id == dlg_compute ||
-                r.dlg_id == dlg_snap)
-                open.push_back(r.window);
-    for (QWidget* w : open)
-        if (Dialog* d = Dialog::of(w); d && !d->ended()) d->notify(2, ControlNotify::clicked);
+            if (holds_document(r)) open.push_back(r.window);
+    std::reverse(open.begin(), open.end());
+    // A Cancel may close another of them (a window closed meanwhile is null).
+    for (const WindowRef& w : open)
+        if (Dialog* d = w ? Dialog::of(w) : nullptr; d && !d->ended()) d->notify(2, ControlNotify::clicked);
 }
 
 // ---- Zoom

@@ -19,9 +19,12 @@ namespace vp {
 
 struct DialogsContext;
 
-// Cancels the open Zoom, Level, Compute and Snap dialogs, as their Cancel
-// buttons do: what they show and put back on Cancel was read from the
-// document that is open now, so they close before another one is loaded.
+// Cancels the open Zoom, Level, Compute, Snap, Background and Print
+// dialogs, as their Cancel buttons do: what they show and put back on
+// Cancel was read from the document that is open now, and what they set
+// live (the zoom, the preview, the levels shown, the background) is theirs
+// until OK. They close before the document is asked about and before
+// another one is loaded, so that none of it counts as a change or is saved.
 void dlgs_cancel_document_dialogs(DialogsContext& p);
 
 // ---- Zoom

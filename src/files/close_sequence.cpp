@@ -16,6 +16,7 @@
 #include "platform/event_target.h"
 #include "platform/message_box.h"
 #include "store/changed_flag.h"
+#include "store/document_dialogs_service.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/params.h"
@@ -142,8 +143,10 @@ CloseResult close_text_windows(FilesContext& p, const AskedWindows& asked, bool&
 CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* document_answer) {
     int32_t answer = save_answer_no;
     if (document_answer) *document_answer = save_answer_no;
-    // 1. The document's question.
     if (scope != CloseScope::text_windows) {
+        // 0. The dialogs that hold the document's values or its view.
+        p.services.document_dialogs->dlgs_cancel_document_dialogs();
+        // 1. The document's question.
         answer = document_question(p);
         if (document_answer) *document_answer = answer;
         if (answer == save_answer_cancel) return CloseResult::stopped;

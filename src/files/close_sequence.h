@@ -5,6 +5,10 @@
 // whose document stays open, goes past step 1 only on Yes. (Back in an open
 // label box closes that box alone: file_close_label_box below.)
 //
+//  0. where the document is asked about, the dialogs that hold its values
+//     or set its view live (Zoom, Level, Background, the Print dialog's
+//     preview...) end as their Cancel does, so that what they set while
+//     open is never taken for a change of the document nor saved;
 //  1. the document's question "File %s has been changed, save it?" (only
 //     when the document is asked about and needs saving, or an open label
 //     box holds a rename its object or link does not have yet);

@@ -2,7 +2,7 @@
 //
 // At the first start in a program directory the empty index of the user's
 // own checklists is made, and the spelling checker builds the index of its
-// word list.
+// word list where there is none yet.
 //
 // The registration is made with the desktop's own tools (xdg-utils), for
 // the user who runs it, and changes nothing outside the user's home:
@@ -56,7 +56,8 @@ struct DesktopToolRun {
 DesktopToolRun file_run_desktop_tool(const std::string& tool, const std::vector<std::string>& args);
 
 // The first-use steps: "userlist.kba" made empty when missing (a failure is
-// reported, and the steps go on), then the spelling index.
+// reported, and the steps go on), then the spelling index where there is
+// none (one there is read or rebuilt by the load, as at every start).
 void file_first_run_setup(FilesContext& p);
 
 // The template's text with every P1 replaced by the program's path and

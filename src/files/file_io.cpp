@@ -22,6 +22,7 @@
 #include "util/errors.h"
 #include "util/format.h"
 #include "util/random.h"
+#include "util/strings.h"
 
 namespace vp {
 
@@ -136,13 +137,22 @@ namespace {
 constexpr int most_kept_copies = 9999;
 
 // The number of the first kept name of the file at which nothing stands
-// now.
-int free_kept_number(const std::string& path) {
-    for (int n = 1; n < most_kept_copies; ++n) {
+// now; none when every one of them is taken.
+std::optional<int> free_kept_number(const std::string& path) {
+    for (int n = 1; n <= most_kept_copies; ++n) {
         const QFileInfo kept(path_to_qstring(file_kept_name(path, n)));
         if (!kept.exists() && !kept.isSymLink()) return n;
     }
-    return most_kept_copies;
+    return std::nullopt;
+}
+
+// The report of a file not replaced because no kept name was free for its
+// present contents: it names the whole range of names, all of them taken.
+void report_every_kept_name_taken(const std::string& name) {
+    msgbox_error_utf8(util_format(
+        "File %s was not saved: its present contents are kept before it is replaced, and every name for them, "
+        "%s to %s, is taken.",
+        {name, file_kept_name(name), file_kept_name(name, most_kept_copies)}));
 }
 
 }  // namespace
@@ -153,8 +163,9 @@ std::string file_keep_original(const std::string& name) {
     try {
         return copy_to_free_name(path, kept_at, most_kept_copies);
     } catch (FactError& e) {
-        // Whatever stands at the kept names stays, and so does the file.
-        e.of_backup(file_kept_name(name));
+        // Whatever stands at the kept names stays, and so does the file. With
+        // every name taken, the last one tried is the one named.
+        e.of_backup(file_kept_name(name, e.number() == file_err_exists ? most_kept_copies : 1));
         throw;
     }
 }
@@ -162,22 +173,54 @@ std::string file_keep_original(const std::string& name) {
 UnreadFile file_may_replace_unread(const std::string& name) {
     const std::string path = file_normalize_name(name);
     if (!QFileInfo(path_to_qstring(path)).isFile()) return UnreadFile::replace;
-    const int number = free_kept_number(path);
+    // No question promises a name that is taken.
+    const std::optional<int> number = free_kept_number(path);
+    if (!number) {
+        report_every_kept_name_taken(name);
+        return UnreadFile::not_kept;
+    }
     const std::string question = util_format(
         "File %s was not read completely. Save it anyway? Its present contents are then kept as %s.",
-        {name, file_kept_name(name, number)});
+        {name, file_kept_name(name, *number)});
     if (msgbox_ask_utf8("Save", question, MsgIcon::question, MsgButtons::yes_no, 1) != msg_answer_yes)
         return UnreadFile::declined;
     std::string kept;
     try {
         kept = file_keep_original(name);
     } catch (const FactError& e) {
-        dlgs_file_error("Saving %s", name, e);
+        // Another writer may have taken the rest of the names meanwhile.
+        if (e.number() == file_err_exists)
+            report_every_kept_name_taken(name);
+        else
+            dlgs_file_error("Saving %s", name, e);
         return UnreadFile::not_kept;
     }
-    if (kept != file_kept_name(path, number))
+    if (kept != file_kept_name(path, *number))
         msgbox_note_utf8(util_format("The contents of %s as they were are kept as %s.", {name, kept}));
     return UnreadFile::replace;
+}
+
+bool file_within_read_limit(const std::string& name, uint64_t size, uint64_t most) {
+    if (size <= most) return true;
+    msgbox_error_utf8(util_format(
+        "File %s was not saved: it would be larger than %s, the most the program reads of a file of its kind.",
+        {name, dlgs_size_text(most)}));
+    return false;
+}
+
+std::string file_left_out_note(std::string_view what, const std::string& name, uint64_t most,
+                               const std::vector<std::string>& entries) {
+    constexpr size_t named = 3, shown = 40;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < entries.size() && i < named; ++i) {
+        QString entry = QString::fromStdString(path_from_stored(entries[i]));
+        if (entry.size() > qsizetype(shown)) entry = entry.left(qsizetype(shown)) + "...";
+        names.push_back("\"" + to_utf8(entry) + "\"");
+    }
+    std::string list = util_join(names, "", ", ");
+    if (entries.size() > named) list += util_format(" and % more", {int64_t(entries.size() - named)});
+    return util_format("%s were left out of %s so that the next start can read it (the most it reads of it is %s): %s.",
+                       {std::string(what), name, dlgs_size_text(most), list});
 }
 
 std::string file_bak_name(std::string_view name) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/data_limits.h"
 
@@ -54,7 +55,8 @@ std::string file_kept_name(std::string_view name, int number = 1);
 // Keeps the regular file name under the first of its kept names at which
 // nothing stands, never replacing anything, and answers that name. Raises
 // FactError naming the copy (FactError::backup) when it cannot be made: the
-// file is then not to be replaced.
+// file is then not to be replaced. With every kept name taken the error is
+// file_err_exists (formats/whole_file.h), naming the last of them.
 std::string file_keep_original(const std::string& name);
 // Before the program's own saving replaces a file it could not read whole:
 // asks "File %s was not read completely. Save it anyway?", naming where its
@@ -62,9 +64,25 @@ std::string file_keep_original(const std::string& name);
 // and the copy made (a message names it when another writer took the name
 // meanwhile), or no such file stands there any more; declined: No; not_kept:
 // the copy could not be made (reported as the file not saved, naming its
-// copy). The file is to be replaced only on replace.
+// copy). With every kept name taken nothing is asked: the report says the
+// file was not saved and names the range of names, all taken (not_kept).
+// The file is to be replaced only on replace.
 enum class UnreadFile { replace, declined, not_kept };
 UnreadFile file_may_replace_unread(const std::string& name);
+// Whether a data file of the program written with size bytes stays within
+// most, the most its reader takes (formats/data_limits.h), so that the next
+// start reads it. When it would not, the writer keeps the earlier file and
+// this says so: "File %s was not saved: it would be larger than 4 MiB, the
+// most the program reads of a file of its kind."
+bool file_within_read_limit(const std::string& name, uint64_t size, uint64_t most);
+// The note of a data file written less some of its entries, so that its
+// reader (which takes at most most bytes) reads it: what names the entries,
+// and the first few of them by name (as stored, formats/codec.h), a long
+// name cut short:
+//   "Settings were left out of /h/vornmind.ini so that the next start can
+//    read it (the most it reads of it is 4 MiB): "Pad", "Old" and 3 more."
+std::string file_left_out_note(std::string_view what, const std::string& name, uint64_t most,
+                               const std::vector<std::string>& entries);
 // The text with a carriage return before every line feed.
 std::string file_text_with_crlf(std::string_view text);
 // Writes text as the whole file, a line feed as CR LF; bytes as they are.

@@ -173,18 +173,22 @@ DocOpenResult doc_open_document(FilesContext& p, const std::string& name) {
     return DocOpenResult::loaded;
 }
 
+std::optional<std::string> doc_command_line_document(const std::string& given) {
+    if (given.empty()) return std::nullopt;
+    // A relative name means the folder the program was started in.
+    std::string name = file_absolute_from_current(given);
+    if (!file_exists(name) || !file_has_ending(name, ".vrn")) return std::nullopt;
+    return name;
+}
+
 std::optional<std::string> doc_open_command_line_file(FilesContext& p, std::string_view args) {
     const std::string given = util_strip_suffix(util_strip_prefix(args, "\""), "\"");
     if (!given.empty() && !native_name_is_utf8(given)) {
         if (!p.doc_file.command_line_told) msgbox_note_utf8(path_not_utf8_note(given));
         p.doc_file.command_line_told = true;
-    } else if (!given.empty()) {
-        // A relative name means the folder the program was started in.
-        std::string name = file_absolute_from_current(given);
-        if (file_exists(name) && file_has_ending(name, ".vrn")) {
-            if (!file_rename_current(p, name)) file_make_current(p, 0, name);
-            return name;
-        }
+    } else if (const std::optional<std::string> name = doc_command_line_document(given)) {
+        if (!file_rename_current(p, *name)) file_make_current(p, 0, *name);
+        return name;
     }
     std::optional<CurrentDocument> cur = file_current_document(p);
     if (!cur) return std::nullopt;

@@ -49,6 +49,11 @@ bool doc_consult_file(FilesContext& p, const std::string& path);
 // and the path is not an untitled document; answers 1 when it converted.
 int32_t doc_convert_old_format(FilesContext& p, int32_t version, const std::string& path);
 
+// The document file a name given on the command line names: the name made
+// absolute against the current folder, when that is an existing file with
+// the ".vrn" ending; nothing otherwise.
+std::optional<std::string> doc_command_line_document(const std::string& given);
+
 // The document to open when the view window is created: an existing ".vrn"
 // file named by the command-line text args (the arguments after the
 // program's path), optionally in double quotes, which then becomes the

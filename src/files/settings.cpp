@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include "files/context.h"
 #include "files/file_io.h"
 #include "files/history.h"
@@ -31,12 +33,14 @@ std::vector<int32_t> file_get_setting_list(const FilesContext& p, std::string_vi
 
 void file_set_setting_string(FilesContext& p, std::string_view key, std::string value) {
     p.settings.i1.remove_all([&](const SettingStringRec& s) { return s.key == key; });
+    p.settings.strings_set.emplace(key);
     if (key == "File1" && value.empty()) return;
     p.settings.i1.append(SettingStringRec{std::string(key), std::move(value)});
 }
 
 void file_set_setting_list(FilesContext& p, std::string_view key, std::vector<int32_t> value) {
     p.settings.i2.remove_all([&](const SettingListRec& s) { return s.key == key; });
+    p.settings.lists_set.emplace(key);
     p.settings.i2.append(SettingListRec{std::string(key), std::move(value)});
 }
 
@@ -54,18 +58,92 @@ void file_read_settings(FilesContext& p, const std::string& path) {
     SettingsSection::consult(path, sink, data_limit_settings);
 }
 
-std::vector<std::string> file_write_settings(const FilesContext& p, const std::string& path) {
+namespace {
+
+// One record of the settings file: its table and place there, the length of
+// its line, and how readily it is left out of a file that would outgrow its
+// reader's limit (the lowest first).
+struct SettingLine {
+    bool list = false;
+    size_t at = 0;
+    size_t bytes = 0;
+    int rank = 0;
+};
+enum : int { repeated_key = 0, not_set_in_run = 1, set_in_run = 2 };
+
+template <class R>
+void add_lines(std::vector<SettingLine>& lines, const FactTable<R>& table, bool list,
+               const std::set<std::string>& set) {
+    std::set<std::string_view> seen;
+    size_t at = 0;
+    for (const R& r : table.each()) {
+        FactWriter one;
+        one.add(r);
+        const int rank = !seen.insert(r.key).second ? repeated_key : set.count(r.key) ? set_in_run : not_set_in_run;
+        lines.push_back(SettingLine{list, at++, one.text().size(), rank});
+    }
+}
+
+// The places of the records to leave out of a file of total bytes so that
+// it holds at most most bytes: each table's, in ascending order.
+std::pair<std::vector<size_t>, std::vector<size_t>> settings_to_shed(const FactTable<SettingStringRec>& strings,
+                                                                    const FactTable<SettingListRec>& lists,
+                                                                    const SettingsState& s, uint64_t total,
+                                                                    uint64_t most) {
+    std::vector<SettingLine> lines;
+    add_lines(lines, strings, false, s.strings_set);
+    add_lines(lines, lists, true, s.lists_set);
+    std::stable_sort(lines.begin(), lines.end(), [](const SettingLine& a, const SettingLine& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.bytes > b.bytes;
+    });
+    std::pair<std::vector<size_t>, std::vector<size_t>> shed;
+    for (const SettingLine& l : lines) {
+        if (total <= most) break;
+        total -= l.bytes;
+        (l.list ? shed.second : shed.first).push_back(l.at);
+    }
+    std::sort(shed.first.begin(), shed.first.end());
+    std::sort(shed.second.begin(), shed.second.end());
+    return shed;
+}
+
+// Adds the records of the table but those at the places given (ascending),
+// whose keys go to keys.
+template <class R>
+void add_all_but(FactWriter& w, const FactTable<R>& table, const std::vector<size_t>& places,
+                 std::vector<std::string>& keys) {
+    size_t at = 0, next = 0;
+    for (const R& r : table.each()) {
+        if (next < places.size() && places[next] == at++) {
+            ++next;
+            keys.push_back(r.key);
+        } else {
+            w.add(r);
+        }
+    }
+}
+
+}  // namespace
+
+SettingsLeftOut file_write_settings(const FilesContext& p, const std::string& path) {
+    SettingsLeftOut left_out;
     FactTable<SettingStringRec> stored;
-    std::vector<std::string> left_out;
     for (const SettingStringRec& r : p.settings.i1.each()) {
         if (std::optional<std::string> value = path_to_stored(r.value))
             stored.append(SettingStringRec{r.key, std::move(*value)});
         else
-            left_out.push_back(r.value);
+            left_out.values.push_back(r.value);
     }
     FactWriter w;
     w.add_table(stored);
     w.add_table(p.settings.i2);
+    if (w.text().size() > data_limit_settings) {
+        const auto [strings, lists] = settings_to_shed(stored, p.settings.i2, p.settings, w.text().size(),
+                                                       data_limit_settings);
+        w = FactWriter();
+        add_all_but(w, stored, strings, left_out.keys);
+        add_all_but(w, p.settings.i2, lists, left_out.keys);
+    }
     w.save(path);
     return left_out;
 }
@@ -141,16 +219,21 @@ void file_load_settings(FilesContext& p) {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
     p.settings.i1.clear();
     p.settings.i2.clear();
+    p.settings.strings_set.clear();
+    p.settings.lists_set.clear();
     try {
         file_read_settings(p, path);
         p.settings.read_ok = true;
+        p.settings.refused = false;
     } catch (const FactError& e) {
         dlgs_file_error("Loading %s", path, e);
         // Whatever was read before the bad line is dropped: the run goes on
-        // with every setting at its default, and the file stays as it is.
+        // with every setting at its default, and the file stays as it is
+        // unless the user says otherwise when the settings are saved.
         p.settings.i1.clear();
         p.settings.i2.clear();
         p.settings.read_ok = false;
+        p.settings.refused = true;
     }
 
     std::vector<std::string> recent;
@@ -210,7 +293,11 @@ std::vector<int32_t> file_current_menu_state(const FilesContext& p) {
 
 void file_save_settings(FilesContext& p, int32_t mode) {
     if (mode != 0 && mode != 1) return;
-    if (!p.settings.read_ok) return;
+    if (!p.settings.read_ok && !p.settings.refused) return;
+    const std::string path = file_settings_path(p);
+    // The run's settings take the place of a file refused at start only on
+    // the user's Yes, which keeps that file's contents beside it first.
+    if (p.settings.refused && file_may_replace_unread(path) != UnreadFile::replace) return;
     if (mode == 1) {
         // The four most recently opened documents whose names the file can
         // hold (in Windows-1252 or UTF-8); empty names for the rest ("File1"
@@ -226,10 +313,14 @@ void file_save_settings(FilesContext& p, int32_t mode) {
             file_set_setting_string(p, util_format("File%", {i + 1}), i < int(recent.size()) ? recent[size_t(i)] : "");
         file_set_setting_list(p, "Menu", file_current_menu_state(p));
     }
-    const std::string path = file_settings_path(p);
     try {
-        for (const std::string& name : file_write_settings(p, path))
+        const SettingsLeftOut left_out = file_write_settings(p, path);
+        p.settings.read_ok = true;
+        p.settings.refused = false;
+        for (const std::string& name : left_out.values)
             msgbox_note_utf8(path_not_stored_note(name, stored_in_settings));
+        if (!left_out.keys.empty())
+            msgbox_note_utf8(file_left_out_note("Settings", path, data_limit_settings, left_out.keys));
     } catch (const FactError& e) {
         dlgs_error_utf8("Saving %s", path, e.number());
     }

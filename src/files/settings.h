@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -49,9 +50,15 @@ using SettingsSection = FactSection<SettingStringRec, SettingListRec>;
 struct SettingsState {
     FactTable<SettingStringRec> i1;
     FactTable<SettingListRec> i2;
-    // Whether the settings file was read at start. A file that could not be
-    // read is never overwritten.
+    // Whether the settings file was read at start.
     bool read_ok = false;
+    // The file stood there at start and could not be read whole (too large,
+    // damaged): it is written over only on the user's Yes, its contents
+    // kept first (files/file_io.h, file_may_replace_unread).
+    bool refused = false;
+    // The keys of the string and list settings the run has set: a file
+    // that would outgrow its reader's limit keeps them before the others.
+    std::set<std::string> strings_set, lists_set;
     // The elements of "Menu" whose replay at start no command handler took
     // (its subsystem is not there): they are written back as they were read.
     std::vector<size_t> menu_not_taken;
@@ -103,11 +110,20 @@ std::string file_settings_path(const FilesContext& p);
 // that cannot be read or a line that is no setting; the settings of the
 // lines before it stay.
 void file_read_settings(FilesContext& p, const std::string& path);
-// Writes both tables to the file, replacing it whole; raises FactError and
-// leaves an earlier file as it was when the write fails. A string value the
-// file cannot hold is left out of it, never written with "?": the values
-// left out come back.
-std::vector<std::string> file_write_settings(const FilesContext& p, const std::string& path);
+// What a write of the settings left out of the file: the string values it
+// cannot hold (never written with "?"), and the keys of the settings left
+// out so that the file stays within what its reader takes
+// (data_limit_settings): first the repeated records of a key, which no
+// lookup reads, then the settings the run has not set, the largest first,
+// and only then the run's own.
+struct SettingsLeftOut {
+    std::vector<std::string> values;
+    std::vector<std::string> keys;
+};
+// Writes both tables to the file, replacing it whole, less what it leaves
+// out; raises FactError and leaves an earlier file as it was when the write
+// fails.
+SettingsLeftOut file_write_settings(const FilesContext& p, const std::string& path);
 
 // At start: creates an empty settings file when there is none, reads it,
 // seeds the document history with "File1".."File4" (the first current) and
@@ -119,9 +135,13 @@ void file_load_settings(FilesContext& p);
 // Mode 1 (at the close): stores the four most recent documents as "File1"
 // .. "File4" and the menu state as "Menu", then writes the file; mode 0:
 // writes the file only; any other mode does nothing. Nothing is written
-// when the file could not be read at start. A failed write is reported
-// ("Saving %s"); a name the file cannot hold is left out with a note that
-// says so (a recent document's place goes to the next one). Never fails.
+// before the file was read at start. A file refused at start is written
+// over only on the user's Yes to "File %s was not read completely. Save it
+// anyway?", which keeps its contents beside it first; a No leaves it as it
+// is. A failed write is reported ("Saving %s"); a name the file cannot hold
+// is left out with a note that says so (a recent document's place goes to
+// the next one), and so are the settings left out to keep the file within
+// its reader's limit. Never fails.
 void file_save_settings(FilesContext& p, int32_t mode);
 // Flag 1 sends main-menu command id; flag 0 does nothing; false for any
 // other flag.

@@ -12,7 +12,9 @@ namespace vp {
 class SpellingService {
 public:
     virtual ~SpellingService() = default;
-    // Mode 3: builds the index of the word list "spell.txt" and saves it.
+    // Mode 3: builds the index of the word list "spell.txt" and saves it,
+    // when there is no index yet (an index there is left to the load, which
+    // treats it as at every start).
     virtual void spell_dictionary(int32_t mode) = 0;
     // The test of one typed word (in lower case) against the dictionaries:
     // true when it is accepted. Nothing while the checker cannot test

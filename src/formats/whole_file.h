@@ -57,7 +57,8 @@ void copy_as_backup(const std::string& from, const std::string& backup);
 // replaced, also when another writer takes a name meanwhile: the copy is
 // written whole and flushed beside them first, and then given the name in
 // one step that fails when the name is taken. Raises FactError naming
-// name_at(1) (17: every name taken).
+// name_at(1) (file_err_exists: every name taken).
+inline constexpr int file_err_exists = 7080;
 std::string copy_to_free_name(const std::string& from, const std::function<std::string(int)>& name_at, int most);
 
 // Whether the file exists and must not be written: its own permissions

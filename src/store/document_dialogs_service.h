@@ -1,7 +1,7 @@
 // What the store and the files ask of the dialogs that show values of the
 // document: an undo step that changed a document parameter lets the open
-// modeless dialogs show it again, and a switch to another document cancels
-// the view-setting dialogs that hold values of the old one.
+// modeless dialogs show it again, and closing or switching the document
+// cancels the dialogs that hold its values or set its view live.
 #pragma once
 
 namespace vp {
@@ -12,8 +12,8 @@ public:
     // Sends each open modeless dialog, newest first, an update of its whole
     // contents; each one has handled it before the next receives it.
     virtual void dlgs_update_modeless() = 0;
-    // Cancels every open Zoom, Level, Compute and Snap dialog, as its
-    // Cancel button would.
+    // Cancels every open Zoom, Level, Compute, Snap, Background and Print
+    // dialog, as its Cancel button would.
     virtual void dlgs_cancel_document_dialogs() = 0;
 };
 

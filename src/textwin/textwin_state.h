@@ -9,6 +9,8 @@ class QWidget;
 
 namespace vp {
 
+class TextLoad;
+
 // The text-window kinds of the registry (tw_inst_).
 inline constexpr int32_t tw_kind_object_text = 1;
 inline constexpr int32_t tw_kind_source = 2;
@@ -57,6 +59,9 @@ struct TextwinState {
     // come, with Cancel.
     int32_t load_turn_ms = 40;
     int32_t load_box_after_ms = 1000;
+    // The load that runs, the newest first when one began during another's
+    // turn (each keeps the one it began during).
+    TextLoad* running_load = nullptr;
 };
 
 }  // namespace vp

@@ -45,9 +45,9 @@ std::optional<int32_t> main_command_of_popup(int32_t id) {
     }
 }
 
-bool save_file(TextWindow& w) {
+bool save_file(TextwinContext& p, TextWindow& w) {
     const std::string name = w.title();
-    if (!tw_write_file(w, name)) return true;
+    if (!tw_write_file(p, w, name)) return true;
     w.editor().clear_modified();
     msgbox_note_utf8(util_format_name("File %s is saved to disk", name));
     return true;
@@ -67,7 +67,7 @@ bool save_file_as(TextwinContext& p, TextWindow& w) {
     if (file_exists(name) && msgbox_ask_utf8(choice.title, util_format_name(replace_question_format, name),
                                              MsgIcon::question, MsgButtons::yes_no, 1) != msg_answer_yes)
         return true;
-    if (!tw_write_file(w, name)) return true;
+    if (!tw_write_file(p, w, name)) return true;
     w.editor().clear_modified();
     // Later Saves write to the new name (kept in its own case: file names
     // are case-sensitive here).
@@ -94,7 +94,7 @@ std::optional<bool> save_command(TextwinContext& p, TextWindow& w, int32_t id) {
     const bool object_window = rec && rec->object_id != 0;
     if (id == mid_save && file_window && w.title().ends_with("untitled.txt"))
         return w.deliver(Event::menu(mid_save_as));
-    if (file_window) return id == mid_save ? save_file(w) : save_file_as(p, w);
+    if (file_window) return id == mid_save ? save_file(p, w) : save_file_as(p, w);
     if (object_window) {
         msgbox_note(close_before_save);
         return true;
@@ -155,7 +155,20 @@ std::optional<bool> own_command(TextwinContext& p, TextWindow& w, int32_t id) {
 
 }  // namespace
 
-bool tw_write_file(TextWindow& w, const std::string& name) {
+namespace {
+
+// The most the program reads of the file a window writes, where it reads
+// that file as its own data.
+uint64_t read_limit_of(TextwinContext& p, TextWindow& w, const std::string& name) {
+    const TextWindowRec* rec = tw_record_of(p, &w);
+    if (rec && rec->kind == tw_kind_dictionary) return data_limit_custom_words;
+    const std::string ending = ascii_lower(path_from_qstring(QFileInfo(path_to_qstring(name)).suffix()));
+    return ending == "kba" || ending == "l" ? data_limit_knowledge : no_size_limit;
+}
+
+}  // namespace
+
+bool tw_write_file(TextwinContext& p, TextWindow& w, const std::string& name) {
     const HyperEditor& ed = w.editor();
     // What Windows-1252 cannot hold is not written as '?': the window stays
     // with its text.
@@ -164,8 +177,11 @@ bool tw_write_file(TextWindow& w, const std::string& name) {
                                       {name, to_utf8(bad)}));
         return false;
     }
+    const std::string bytes =
+        file_text_with_crlf(ed.utf8_bom() ? std::string(utf8_bom) + ed.stored_text() : ed.stored_text());
+    if (!file_within_read_limit(name, bytes.size(), read_limit_of(p, w, name))) return false;
     try {
-        file_write_whole_text(name, ed.utf8_bom() ? std::string(utf8_bom) + ed.stored_text() : ed.stored_text());
+        file_write_whole_bytes(name, bytes);
         return true;
     } catch (const FactError& e) {
         dlgs_file_error("Saving %s", name, e);

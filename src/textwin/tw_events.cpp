@@ -116,7 +116,7 @@ TwCloseAnswer ask_save_file(TextWindow& w) {
 // and the window keeps its text). The document's own source, once
 // written, is newer than the document in memory.
 TwCloseWrite write_on_close(TextwinContext& p, TextWindow& w, int32_t kind) {
-    if (!tw_write_file(w, w.title())) return TwCloseWrite::failed;
+    if (!tw_write_file(p, w, w.title())) return TwCloseWrite::failed;
     w.editor().clear_modified();
     if (kind != tw_kind_source) return TwCloseWrite::written;
     file_clear_document_changed(p);

@@ -1,6 +1,9 @@
 #include "textwin/tw_load.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWindow>
 #include <QProgressBar>
 #include <QProgressDialog>
 
@@ -23,21 +26,110 @@ constexpr int bar_steps = 1000;
 // A name longer than this is shortened in the box.
 constexpr qsizetype name_shown_chars = 120;
 
+// Whether the event is the user's input to a window: a key, a click, a
+// move of the pointer, a wheel, a touch or a drop.
+bool is_input(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
+// While a load runs, the user's input reaches the box alone, and only the
+// main window and the box close at the window system's request (a close of
+// the main window stops the load: tw_stop_loads). The events are taken out
+// before any window sees them, shortcuts included.
+class TextLoad::InputGuard : public QObject {
+public:
+    explicit InputGuard(QWidget* main) : main_(main) { qApp->installEventFilter(this); }
+    ~InputGuard() override { qApp->removeEventFilter(this); }
+    void set_box(QWidget* box) { box_ = box; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (is_input(e->type())) {
+            if (in_box(o)) return false;
+            // A shortcut declared taken is not looked for; its key then
+            // comes here as a key press.
+            if (e->type() == QEvent::ShortcutOverride) e->accept();
+            return true;
+        }
+        if (e->type() == QEvent::Close && e->spontaneous()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || !w->isWindow() || w == main_ || in_box(o)) return false;
+            e->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // Whether o is the box, a part of it or one of its shortcuts.
+    bool in_box(QObject* o) const {
+        if (!box_) return false;
+        if (auto* window = qobject_cast<QWindow*>(o)) return window == box_->windowHandle();
+        for (QObject* at = o; at; at = at->parent())
+            if (at == box_) return true;
+        return false;
+    }
+
+    QPointer<QWidget> main_;
+    QPointer<QWidget> box_;
+};
+
 TextLoad::TextLoad(TextwinContext& p, QWidget* parent, const QString& name)
-    : p_(p), parent_(parent), name_(name.size() > name_shown_chars ? name.left(name_shown_chars) + QStringLiteral("...") : name) {
+    : p_(p),
+      outer_(p.textwin.running_load),
+      guard_(std::make_unique<InputGuard>(parent)),
+      parent_(parent),
+      name_(name.size() > name_shown_chars ? name.left(name_shown_chars) + QStringLiteral("...") : name) {
+    p_.textwin.running_load = this;
     started_.start();
     stretch_.start();
 }
 
-TextLoad::~TextLoad() { done(); }
+TextLoad::~TextLoad() {
+    done();
+    // Loads end in the reverse order of their beginnings: one begun during
+    // another's turn is over before that turn is.
+    if (p_.textwin.running_load == this) p_.textwin.running_load = outer_;
+}
 
 void TextLoad::done() {
+    guard_.reset();
     if (!box_) return;
     box_.reset();
     bar_ = nullptr;
     QApplication::restoreOverrideCursor();
+}
+
+bool tw_stop_loads(TextwinContext& p) {
+    for (TextLoad* load = p.textwin.running_load; load; load = load->outer_) load->stop();
+    return p.textwin.running_load != nullptr;
 }
 
 void TextLoad::show_box() {
@@ -52,7 +144,9 @@ void TextLoad::show_box() {
     box_->setBar(bar_);
     box_->setAutoClose(false);
     box_->setAutoReset(false);
-    box_->setWindowModality(Qt::ApplicationModal);
+    // Not modal: a modal box would keep the main window from hearing its
+    // close box; the guard keeps the other windows from the keys and clicks.
+    if (guard_) guard_->set_box(box_.get());
     // Esc rejects the box as a dialog, where its shortcut does not take it
     // first: that stops the load too.
     QObject::connect(box_.get(), &QDialog::rejected, box_.get(), &QProgressDialog::cancel);
@@ -70,13 +164,11 @@ bool TextLoad::turn(double done) {
         window_->show();
     }
     if (!box_ && started_.elapsed() >= p_.textwin.load_box_after_ms) show_box();
-    if (box_) {
-        bar_->setValue(std::clamp(int(done * bar_steps), 0, bar_steps));
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
-        stopped_ = box_->wasCanceled();
-    } else {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-    }
+    if (box_) bar_->setValue(std::clamp(int(done * bar_steps), 0, bar_steps));
+    // The window system's requests are taken too, so that a close of the
+    // main window is heard; the guard holds the keys and clicks back.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    if (box_ && box_->wasCanceled()) stopped_ = true;
     stretch_.restart();
     return !stopped_;
 }

@@ -1,13 +1,15 @@
 // Loading a text that may be long into a text window while the program
 // keeps answering. The load takes turns with the program's events: after
-// each stretch of its work (TextwinState::load_turn_ms) the events run.
-// Until the load has run for a second (load_box_after_ms) only paints and
-// timers run, and the keys and clicks wait for it; from then on a box
-// shows how far it has come, "Loading <name>", with Cancel, and takes every
-// key and click meanwhile (the other windows are closed to them), so
-// nothing changes the document while the text goes in. Esc or Cancel, or
-// closing the box, stops the load: its window is then never shown and the
-// file is not touched. Another program's requests wait until it is over.
+// each stretch of its work (TextwinState::load_turn_ms) the events run:
+// paints, timers and the window system's requests, but no key, click or
+// drop reaches a window, and no window but the main window closes, so
+// nothing changes the document while the text goes in. Once the load has
+// run for a second (load_box_after_ms) a box shows how far it has come,
+// "Loading <name>", with Cancel, and takes the keys and clicks. Esc or
+// Cancel, or closing the box, stops the load: its window is then never
+// shown and the file is not touched. A close of the main window (its close
+// box, Alt+F4, Exit) stops the load in the same way (tw_stop_loads) and
+// then goes on closing. Another program's requests wait until it is over.
 #pragma once
 
 #include <QElapsedTimer>
@@ -51,11 +53,19 @@ public:
     // The load is over: its box (if shown) goes, so that the window loaded
     // can take the keys. Done by the destructor too.
     void done();
+    // Stops the load as its Cancel does: its next turn answers false.
+    void stop() { stopped_ = true; }
 
 private:
+    class InputGuard;
+    friend bool tw_stop_loads(TextwinContext& p);
+
     void show_box();
 
     TextwinContext& p_;
+    // The load that ran when this one began.
+    TextLoad* outer_;
+    std::unique_ptr<InputGuard> guard_;
     QWidget* parent_;
     QString name_;
     QElapsedTimer started_;
@@ -65,6 +75,9 @@ private:
     QPointer<QWidget> window_;
     bool stopped_ = false;
 };
+
+// Stops every load that runs, as its Cancel does; false when none runs.
+bool tw_stop_loads(TextwinContext& p);
 
 // Puts the stored text into the editor in pieces, with load's turns between
 // them; the fill counts for the part of the load from `from` to its end.

@@ -136,13 +136,12 @@ void report_error(std::string_view format, std::string_view arg, int err_no, boo
     report_filled(filled(format), filled, err_no, name);
 }
 
-// A size as the report gives it: in MiB when it is a whole number of them.
-std::string size_text(uint64_t bytes) {
+}  // namespace
+
+std::string dlgs_size_text(uint64_t bytes) {
     if (bytes % mib == 0) return util_format("% MiB", {int64_t(bytes / mib)});
     return util_format("% bytes", {int64_t(bytes)});
 }
-
-}  // namespace
 
 void dlgs_error(std::string_view format, std::string_view arg, int err_no) { report_error(format, arg, err_no, false); }
 
@@ -160,7 +159,7 @@ void dlgs_file_error(std::string_view format, std::string_view name, const FactE
     }
     if (e.size_limit() == 0) return report_error(format, name, e.number(), true);
     // A file too large for its reader: the error text names the limit.
-    const std::string limit = size_text(e.size_limit());
+    const std::string limit = dlgs_size_text(e.size_limit());
     report_filled(util_format(cp1252_to_utf8(format), {name}),
                   [&](std::string_view f) { return util_format(cp1252_to_utf8(f), {limit}); }, e.number(), true);
 }

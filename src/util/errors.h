@@ -53,6 +53,9 @@ void dlgs_error_utf8(std::string_view format, std::string_view name, int err_no)
 // reader takes ("4 MiB").
 void dlgs_file_error(std::string_view format, std::string_view name, const FactError& e);
 inline constexpr std::string_view dlgs_backup_refused_format = "File %s was not saved: its backup copy %s could not be made";
+// A size as the reports give it: "4 MiB" when it is a whole number of
+// MiB, else "4194303 bytes".
+std::string dlgs_size_text(uint64_t bytes);
 
 // While one of these is alive (the view paints), reports are kept instead of
 // shown; when the outermost one ends they are shown in the order they came,

@@ -98,8 +98,12 @@ bool spell_learn_word(const std::string& path, std::string_view word) {
     while (!text.empty() && text.back() == '\n') text.pop_back();
     text += '\n';
     text += word;
+    // A dictionary the next start would refuse is not written: the word is
+    // not learned, and the message says why.
+    const std::string bytes = file_text_with_crlf(text);
+    if (!file_within_read_limit(path, bytes.size(), data_limit_custom_words)) return false;
     try {
-        file_write_whole_text(path, text);
+        file_write_whole_bytes(path, bytes);
     } catch (const FactError& e) {
         dlgs_file_error("Saving %s", path, e);
         return false;

@@ -82,7 +82,10 @@ SpellReport spell_next_error(SpellDictionary& dict, int64_t start, std::string_v
 // line breaks at its end, one line break and the word (a missing file gives
 // a line break and the word). The earlier file is kept as its ".BAK" copy
 // and the new one written atomically; a failed write says "Saving %s" and
-// leaves the file as it was. True when written.
+// leaves the file as it was. A dictionary the program could not read, or
+// one that the word would make larger than its reader takes
+// (data_limit_custom_words), stays as it is, and a message says why. True
+// when written.
 bool spell_learn_word(const std::string& path, std::string_view word);
 
 }  // namespace vp

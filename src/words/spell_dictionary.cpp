@@ -23,6 +23,11 @@ namespace {
 using RulesSection = FactSection<SpellPrefixRule, SpellSuffixRule, SpellLangPara, SpellMsg, SpellPrevWord>;
 using IndexSection = FactSection<SpellIndexRec>;
 
+// The longest line of the index: every index the build writes stays
+// within what its reader takes.
+constexpr size_t longest_index_line = std::string_view("i_(\"xx\",4294967295,-2147483648)\r\n").size();
+static_assert(spell_index_max_groups * longest_index_line <= data_limit_spell_index);
+
 // The endings whose rules the language rows replace.
 constexpr std::string_view language_endings[] = {"ise", "ize", "ised", "ized", "ises",
                                                   "izes", "ising", "izing", "isation", "ization"};
@@ -139,6 +144,7 @@ void SpellDictionary::open_word_list() {
 }
 
 void SpellDictionary::load_index() {
+    index_.clear();
     // A missing or empty index is built anew, and so is one older than the
     // word list.
     if (!file_exists(files_.index) || modified(files_.index) < modified(files_.word_list)) {

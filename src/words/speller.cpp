@@ -46,8 +46,14 @@ void Speller::spell_dictionary(int32_t mode) {
         return;
     }
     // At the first start a program directory without a word list has
-    // nothing to index: the first word check reports the missing list.
-    if (mode == spell_build_index && !file_exists(spell_program_files(p_).word_list)) return;
+    // nothing to index: the first word check reports the missing list. An
+    // index already there is left to the first load, as at every start:
+    // that reads it, or builds it anew when it is older than the word list,
+    // asking first when it cannot be read whole.
+    if (mode == spell_build_index) {
+        const SpellFiles files = spell_program_files(p_);
+        if (!file_exists(files.word_list) || file_exists(files.index)) return;
+    }
     dictionary().spell_dictionary(mode);
 }
 

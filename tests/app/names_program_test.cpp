@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "app/ipc.h"
 #include "foreign_names.h"
+#include "started_program.h"
 #include "formats/codec.h"
 
 namespace vp {
@@ -45,26 +44,11 @@ TEST(NamesOutsideAscii, TheProgramUsesItsFolderInMichalAndOpensDocumentsOfSuchFo
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QString(VORNPAD_BINARY_DIR) + "/vornpad", {plan});
     ASSERT_TRUE(program.waitForStarted(10000));
-    struct Ender {
-        QProcess& p;
-        ~Ender() {
-            p.kill();
-            p.waitForFinished(5000);
-        }
-    } ender{program};
+    test::ProgramEnder ender(program);
 
     // Its service answers once its start-up has ended.
     const std::string folder = path_from_qstring(runtime.path());
-    QElapsedTimer t;
-    t.start();
-    bool ready = false;
-    while (!ready && t.elapsed() < 60000 && program.state() == QProcess::Running) {
-        DdeClient probe(folder);
-        ready = probe.connect("Vorn", "System", {}, 500);
-        probe.disconnect();
-        if (!ready) QThread::msleep(100);
-    }
-    ASSERT_TRUE(ready) << program.readAll().toStdString();
+    ASSERT_TRUE(test::wait_for_service(program, folder)) << program.readAll().toStdString();
 
     // The program folder is the one named, made and seeded; no other folder
     // appeared beside the documents' folders.

@@ -7,9 +7,14 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "app/about_window.h"
+#include "app/ipc.h"
+#include "started_program.h"
 #include "app/process_setup.h"
 #include "fakes/file_size_limit.h"
 #include "formats/codec.h"
@@ -24,25 +29,35 @@ struct ProgramRun {
     std::string out, err;
 };
 
-// Where the program runs: with the offscreen platform, or in a terminal
-// without any display (no X or Wayland display, no platform named).
-enum class Display { offscreen, none };
+// Where the program runs: with the offscreen platform, in a terminal
+// without any display (no X or Wayland display, no platform named), or
+// with an X display named that no server serves.
+enum class Display { offscreen, none, unreachable };
 
-// Runs the built program with the arguments, as from a terminal, with a
-// fresh program directory; a program that does not end is stopped. The
-// status is -1 when it ended by a signal.
-ProgramRun run_program(const QStringList& args, Display display = Display::offscreen) {
+// The X display of the unreachable runs: no server listens on it.
+constexpr const char* unreachable_display = ":9876";
+
+// The environment of a run of the program from a terminal, with the
+// display, the program directory home and the runtime folder.
+QProcessEnvironment program_environment(Display display, const QString& home, const QString& runtime) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+    if (display == Display::offscreen) env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (display == Display::unreachable) env.insert("DISPLAY", unreachable_display);
+    env.insert("VORNPAD_HOME", home);
+    env.insert("VORNPAD_RUNTIME_DIR", runtime);
+    return env;
+}
+
+// Runs the built program with the arguments, as from a terminal in the
+// folder (the test's own when none is named), with a fresh program
+// directory; a program that does not end is stopped. The status is -1 when
+// it ended by a signal.
+ProgramRun run_program(const QStringList& args, Display display = Display::offscreen, const QString& folder = {}) {
     QTemporaryDir home, runtime;
     QProcess proc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (display == Display::offscreen) {
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-    } else {
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
-    }
-    env.insert("VORNPAD_HOME", home.path());
-    env.insert("VORNPAD_RUNTIME_DIR", runtime.path());
-    proc.setProcessEnvironment(env);
+    proc.setProcessEnvironment(program_environment(display, home.path(), runtime.path()));
+    if (!folder.isEmpty()) proc.setWorkingDirectory(folder);
     proc.start(QCoreApplication::applicationDirPath() + "/vornpad", args);
     ProgramRun r;
     if (!proc.waitForFinished(60000)) {
@@ -96,6 +111,158 @@ TEST(Options, HelpAndVersionNeedNoDisplay) {
     const ProgramRun version = run_program({"--version"}, Display::none);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("Vornpad ") + VORNPAD_VERSION + "\n");
+}
+
+TEST(Options, WithoutAnyDisplayTheProgramSaysSoInOneLineAndEndsWithoutAnAbort) {
+    const ProgramRun run = run_program({"plan.vrn"}, Display::none);
+    EXPECT_EQ(run.status, 1);  // a status of its own, not the abort's signal
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vornpad: cannot open a window: no display is named (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+}
+
+TEST(Options, ADisplayNoServerServesIsNamedInOneLineAndEndsWithoutAnAbort) {
+    const ProgramRun run = run_program({"plan.vrn"}, Display::unreachable);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    // Its last line, after what Qt says of the display.
+    const std::string line =
+        std::string("vornpad: cannot open a window: the display named cannot be opened (DISPLAY='") + unreachable_display + "')\n";
+    EXPECT_TRUE(run.err == line || run.err.ends_with("\n" + line)) << run.err;
+    EXPECT_EQ(run.err.find("Reinstalling"), std::string::npos) << run.err;
+}
+
+// Sets the environment variables of a case for its lifetime (an empty
+// value takes the variable out), and gives back those of the test program.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(const std::vector<std::pair<const char*, std::string>>& values) {
+        for (const auto& [name, value] : values) {
+            kept_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+            if (value.empty()) qunsetenv(name);
+            else qputenv(name, QByteArray::fromStdString(value));
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : kept_) {
+            if (value) qputenv(name, *value);
+            else qunsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> kept_;
+};
+
+TEST(Options, AnyDisplayOrPlatformNamedLetsTheProgramGoOn) {
+    struct Case {
+        std::string display, wayland, platform;
+        std::vector<std::string> args;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"", "", "", {"plan.vrn"}, true},
+        {":0", "", "", {"plan.vrn"}, false},
+        {"", "wayland-0", "", {}, false},
+        {"", "", "offscreen", {}, false},
+        {"", "", "", {"-platform", "offscreen", "plan.vrn"}, false},
+        {"", "", "", {"--platform", "offscreen"}, false},
+        {"", "", "", {"-display", ":0"}, false},
+        // After "--" a name is a document's, not an option.
+        {"", "", "", {"--", "-platform", "offscreen"}, true},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment env({{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.wayland}, {"QT_QPA_PLATFORM", c.platform}});
+        std::ostringstream err;
+        const std::optional<int> status = app_refuse_without_display(c.args, err);
+        SCOPED_TRACE(c.display + "|" + c.wayland + "|" + c.platform + "|" + std::to_string(c.args.size()));
+        EXPECT_EQ(status, c.refused ? std::optional(1) : std::nullopt);
+        EXPECT_EQ(err.str().empty(), !c.refused);
+    }
+}
+
+TEST(Options, TwoDashesEndTheOptions) {
+    std::ostringstream out, err;
+    for (QtOptions qt : {QtOptions::still_there, QtOptions::taken_out}) {
+        // What follows is a name: no help, no version, no unknown option.
+        EXPECT_EQ(app_answer_options({"--", "--help"}, qt, out, err), std::nullopt);
+        EXPECT_EQ(app_answer_options({"--", "-dash.vrn"}, qt, out, err), std::nullopt);
+        EXPECT_EQ(app_answer_options({"--", "--version", "-x"}, qt, out, err), std::nullopt);
+    }
+    EXPECT_EQ(app_answer_options({"-platform", "offscreen", "--", "--frobnicate"}, QtOptions::still_there, out, err),
+              std::nullopt);
+    EXPECT_EQ(out.str() + err.str(), "");
+    // Before them the options are answered.
+    EXPECT_EQ(app_answer_options({"--version", "--", "plan.vrn"}, QtOptions::still_there, out, err), 0);
+    EXPECT_EQ(app_answer_options({"-x", "--", "plan.vrn"}, QtOptions::still_there, out, err), 2);
+    EXPECT_EQ(app_desktop_option({"--", "--register-desktop"}), std::nullopt);
+    EXPECT_EQ(app_desktop_option({"--unregister-desktop", "--"}), std::optional(false));
+    // Only the first "--" ends them: a later one is a name.
+    EXPECT_EQ(app_options_end({"-reverse", "--", "--", "a.vrn"}), 1u);
+    EXPECT_EQ(app_names_after_options({"-reverse", "--", "--", "a.vrn"}), std::vector<std::string>({"--", "a.vrn"}));
+    EXPECT_EQ(app_options_end({"a.vrn"}), 1u);
+    EXPECT_EQ(app_names_after_options({"a.vrn"}), std::vector<std::string>());
+}
+
+// A document of one object.
+constexpr char small_document[] = "p_(1,1)\r\np_(350,20010)\r\nj_(1,\"Idea\",1,0,0,3,0,161,15,1,0,0,\"\")\r\n";
+
+// A folder holding "-dash.vrn" and "other.vrn", where the program is
+// started as from a terminal.
+class DashFolder {
+public:
+    DashFolder() {
+        for (const char* name : {"-dash.vrn", "other.vrn"}) write_whole_file(file(name), small_document);
+    }
+    QString path() const { return dir_.path(); }
+    std::string file(const char* name) const { return path_from_qstring(dir_.filePath(name)); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST(Options, ANameLikeAnOptionThatNamesADocumentIsRefusedWithHowToOpenIt) {
+    const DashFolder folder;
+    const ProgramRun dash = run_program({"-dash.vrn"}, Display::offscreen, folder.path());
+    EXPECT_EQ(dash.status, 2);
+    EXPECT_EQ(dash.out, "");
+    EXPECT_EQ(dash.err,
+              "vornpad: unknown option '-dash.vrn'\n"
+              "To open the document -dash.vrn, write 'vornpad -- -dash.vrn' or 'vornpad ./-dash.vrn'.\n");
+    // Without such a document the report is the usual one.
+    const ProgramRun missing = run_program({"-missing.vrn"}, Display::offscreen, folder.path());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "vornpad: unknown option '-missing.vrn'\nTry 'vornpad --help'.\n");
+}
+
+// [open("NAME")] as another program sends it.
+std::string open_command(const std::string& name) { return "[open(\"" + name + "\")]"; }
+
+TEST(Options, ADocumentNamedLikeAnOptionOpensAfterTwoDashesOrWithItsFolder) {
+    constexpr int64_t executed = 0x8000;
+    const DashFolder folder;
+    const std::vector<QStringList> cases = {
+        {"--", "-dash.vrn"}, {"./-dash.vrn"}, {"-platform", "offscreen", "--", "-dash.vrn"}};
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QTemporaryDir home, runtime;
+        QProcess program;
+        program.setProcessEnvironment(program_environment(Display::offscreen, home.path(), runtime.path()));
+        program.setWorkingDirectory(folder.path());
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QCoreApplication::applicationDirPath() + "/vornpad", args);
+        ASSERT_TRUE(program.waitForStarted(10000));
+        test::ProgramEnder ender(program);
+        // Its service answers once its start-up has ended.
+        const std::string service_folder = path_from_qstring(runtime.path());
+        ASSERT_TRUE(test::wait_for_service(program, service_folder)) << program.readAll().toStdString();
+        DdeClient client(service_folder);
+        ASSERT_TRUE(client.connect("Vorn", "System"));
+        // "-dash.vrn" is the current document: opening it again is refused,
+        // where another document opens.
+        EXPECT_EQ(client.execute(open_command(folder.file("-dash.vrn")), 10000), 0);
+        EXPECT_EQ(client.execute(open_command(folder.file("other.vrn")), 10000), executed);
+        client.disconnect();
+    }
 }
 
 TEST(Options, DocumentNamesAndQtsOwnOptionsStartTheProgram) {

@@ -902,7 +902,7 @@ Dialog* spell_check_on(Writers& t, const std::string& text) {
 
 const DataFile settings_file{
     "Settings", [](Writers& t) { return file_settings_path(t.prog()); }, data_limit_settings,
-    "i1_(\"Notes\",\"a setting of the user's\")\r\n", "i1_(\"Notes\",\"a setting\")\r\nnot a fact\r\n", false,
+    "i1_(\"Notes\",\"a setting of the user's\")\r\n", "i1_(\"Notes\",\"a setting\")\r\nnot a fact\r\n", true,
     [](Writers&) {},
     [](Writers& t) {
         file_load_settings(t.prog());
@@ -987,8 +987,21 @@ const DataFile spelling_index{
     },
 };
 
-const DataFile* const data_files[] = {&settings_file,          &check_marks_file,       &checklist_index,
-                                      &user_checklist_index,   &custom_dictionary_file, &spelling_index};
+// The first start (no settings file yet) finds the index there: its steps,
+// then the first word check.
+const DataFile spelling_index_at_first_start{
+    "SpellingIndexAtFirstStart", [](Writers& t) { return t.path("spell.kba"); }, data_limit_spell_index,
+    "i_(\"ab\",0,13)\r\n", "i_(\"ab\",0,4)\r\nx_(1)\r\n", true, spelling_files,
+    [](Writers& t) {
+        ASSERT_TRUE(QFile::remove(to_qstring(file_settings_path(t.prog()))));
+        file_first_run_setup(t.prog());
+        t.prog().services.spelling->spell_check_word("abandon");
+    },
+};
+
+const DataFile* const data_files[] = {&settings_file,        &check_marks_file,       &checklist_index,
+                                      &user_checklist_index, &custom_dictionary_file, &spelling_index,
+                                      &spelling_index_at_first_start};
 
 std::vector<DataRow> data_rows() {
     std::vector<DataRow> out;
@@ -1055,6 +1068,186 @@ INSTANTIATE_TEST_SUITE_P(EveryDataFile, RefusedDataFile, ::testing::ValuesIn(dat
                              return std::string(info.param.file->id) +
                                     (info.param.refusal == Refusal::damaged ? "_Damaged" : "_LargerThanItsLimit") +
                                     (info.param.answer == msg_answer_yes ? "_Yes" : "_No");
+                         });
+
+// ---- the data files of the program, a byte within their limits
+//
+// Every file of its own data that the program both reads and writes, sound
+// and one byte smaller than its kind's limit, is read, then every command
+// that writes it is given something to add, and then the program exits. The
+// next start reads the file, and what it holds is what the run wrote last:
+// where the file would have outgrown its limit, the check marks leave out
+// those stored longest ago, the settings those the run did not set (the
+// largest first), and the checklist indexes and the custom dictionary keep
+// the earlier file; each says so. A sound spelling index is read, never
+// built anew, at the first start as at any other.
+
+struct GrowingFile {
+    const DataFile* file;
+    // A line of a sound file with its own number, longer by pad characters.
+    std::string (*line)(int number, size_t pad);
+    // The start of what the run says when the file would outgrow its limit
+    // (the file named in it); null where the file cannot outgrow it.
+    std::string (*said)(const std::string& file);
+    // The next start's read of the file, after the run: it is read whole,
+    // and holds what the run wrote last.
+    void (*read_again)(Writers&, const std::string& file);
+    // The commands that add to the file beside those that write it when it
+    // was refused (null: none).
+    void (*add_more)(Writers&) = nullptr;
+};
+
+// The Dictionary Editor's window on the custom dictionary: a word typed at
+// its end, then Save.
+void edit_the_dictionary(Writers& t) {
+    t.send(mid_dictionary_editor);
+    ASSERT_FALSE(t.prog().registry.tw_inst.empty());
+    TextWindow* w = tw_window_of(t.prog().registry.tw_inst.last()->window);
+    ASSERT_TRUE(w);
+    w->editor().caret_to_end();
+    EXPECT_TRUE(w->editor().paste_at(w->editor().selection().first, "\ntyped"));
+    const size_t before = t.boxes().shown.size();
+    w->deliver(Event::menu(mid_save));
+    // Refused at a byte within the limit: the window keeps its text.
+    ASSERT_EQ(t.boxes().shown.size(), before + 1);
+    EXPECT_TRUE(t.boxes().shown.back().text.starts_with("File " + spell_custom_dictionary_path(t.prog()) +
+                                                         " was not saved: it would be larger than 4 MiB"))
+        << t.boxes().shown.back().text;
+    EXPECT_TRUE(w->editor().is_modified());
+}
+
+void PrintTo(const GrowingFile& g, std::ostream* os) { *os << g.file->id; }
+
+// A sound file of the line's kind, one byte smaller than most.
+std::string one_byte_within(const GrowingFile& g, uint64_t most) {
+    const size_t size = size_t(most - 1);
+    std::string text;
+    text.reserve(size);
+    int number = 0;
+    for (std::string next = g.line(number, 0); text.size() + next.size() + 1000 < size; next = g.line(++number, 0))
+        text += next;
+    text += g.line(number, size - text.size() - g.line(number, 0).size());
+    return text;
+}
+
+std::string padded(size_t pad) { return std::string(pad, 'p'); }
+
+// The Checklist dialog and its index read anew, as a start finds them.
+void checklists_read_again(Writers& t) {
+    t.prog().checklists = std::make_unique<ChecklistState>();
+    t.boxes().shown.clear();
+}
+
+std::string index_line(int n, size_t pad) {
+    return "index_(\"alpha" + std::to_string(n) + ".l\",\"Alpha " + std::to_string(n) + padded(pad + 1000) +
+           "\",1,0)\r\n";
+}
+std::string kept_the_earlier_index(const std::string& file) {
+    return "File " + file + " was not saved: it would be larger than 16 MiB";
+}
+void index_read_again(Writers& t, const std::string& file) {
+    checklists_read_again(t);
+    clist_load_index(t.prog());
+    EXPECT_EQ(t.prog().checklists->index_unreadable, "") << file;
+}
+
+std::string spelling_index_line(int, size_t pad) { return "i_(\"ab" + padded(pad) + "\",0,13)\r\n"; }
+// The dictionaries loaded anew, as the first word check of a start loads
+// them.
+void check_a_word_again(Writers& t, const std::string&) {
+    t.prog().services.spelling->spell_dictionary(spell_unload);
+    t.prog().services.spelling->spell_check_word("abandon");
+}
+
+const GrowingFile growing_files[] = {
+    {&settings_file,
+     [](int n, size_t pad) { return "i1_(\"Note " + std::to_string(n) + "\",\"a setting" + padded(pad) + "\")\r\n"; },
+     [](const std::string& file) { return "Settings were left out of " + file; },
+     [](Writers&, const std::string& file) {
+         FilledContext<FilesContext> next;
+         EXPECT_NO_THROW(file_read_settings(next.get(), file));
+         // What the run set, and what Exit set last.
+         EXPECT_EQ(file_get_setting_list(next.get(), "Backup", {}), (std::vector<int32_t>{4, 1, 1}));
+         EXPECT_FALSE(file_get_setting_list(next.get(), "Menu", {}).empty());
+         EXPECT_FALSE(file_get_setting_list(next.get(), "Window", {}).empty());
+         EXPECT_NE(file_get_setting_string(next.get(), "Note 1", ""), "") << "more was left out than needed";
+     }},
+    {&check_marks_file,
+     [](int n, size_t pad) {
+         return "checks_(\"list" + std::to_string(n) + padded(pad + 200) + ".l\",12345,[1,2,3,4,5,6,7,8,9,10])\r\n";
+     },
+     [](const std::string& file) {
+         return "The check marks of the checklists marked longest ago were left out of " + file;
+     },
+     [](Writers& t, const std::string&) {
+         checklists_read_again(t);
+         clist_load_marks(t.prog());
+         EXPECT_FALSE(t.prog().checklists->marks_unreadable);
+         // The marks the run set last ("Writing a Report"), and those of
+         // every checklist but the one marked longest ago.
+         const auto& checks = t.prog().checklists->checks;
+         const ClistChecksRec* last = checks.last();
+         ASSERT_TRUE(last);
+         EXPECT_EQ(last->file, "report.l");
+         EXPECT_EQ(checks.first()->file.substr(0, 6), "list1p");
+     }},
+    {&checklist_index, index_line, kept_the_earlier_index, index_read_again},
+    {&user_checklist_index, index_line, kept_the_earlier_index,
+     [](Writers& t, const std::string& file) {
+         doc_set_param(t.prog(), param_checklist_kind, 1);
+         index_read_again(t, file);
+     }},
+    {&custom_dictionary_file,
+     [](int n, size_t pad) { return "word" + std::to_string(n) + padded(pad) + "\r\n"; },
+     [](const std::string& file) { return "File " + file + " was not saved: it would be larger than 4 MiB"; },
+     check_a_word_again, edit_the_dictionary},
+    {&spelling_index, spelling_index_line, nullptr, check_a_word_again},
+    {&spelling_index_at_first_start, spelling_index_line, nullptr, check_a_word_again},
+};
+
+class DataFileWithinItsLimit : public Writers, public ::testing::WithParamInterface<GrowingFile> {};
+
+TEST_P(DataFileWithinItsLimit, StaysWithinItThroughEveryCommandThatAddsToItAndExitSoThatTheNextStartReadsIt) {
+    const GrowingFile& g = GetParam();
+    const DataFile& f = *g.file;
+    f.prepare(*this);
+    const std::string file = f.path(*this);
+    const std::string bytes = one_byte_within(g, f.limit);
+    ASSERT_EQ(bytes.size(), f.limit - 1);
+    put_bytes(file, bytes);
+    boxes().shown.clear();
+    // No to any question: none is asked of a file read whole.
+    boxes().answers = std::deque<int>(64, msg_answer_no);
+
+    f.read_and_write(*this);
+    if (g.add_more) g.add_more(*this);
+    QCoreApplication::processEvents();
+    file_clear_document_changed(prog());
+    app_send_menu_command(prog(), mid_exit);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_->is_destroyed()) << "the program did not exit";
+
+    const std::vector<std::string> texts = boxes().texts();
+    for (const std::string& text : texts) EXPECT_EQ(text.find("was not read completely"), std::string::npos) << text;
+    if (g.said) {
+        const std::string said = g.said(file);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.starts_with(said); }))
+            << "the run did not say: " << said;
+    } else {
+        // A sound index is read, not built anew.
+        EXPECT_TRUE(file_contents(file) == bytes) << file << " was written";
+    }
+    const auto size = QFileInfo(to_qstring(file)).size();
+    EXPECT_LE(uint64_t(size), f.limit) << file;
+
+    boxes().shown.clear();
+    g.read_again(*this, file);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{}) << "the next start did not read " << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDataFile, DataFileWithinItsLimit, ::testing::ValuesIn(growing_files),
+                         [](const ::testing::TestParamInfo<GrowingFile>& info) {
+                             return std::string(info.param.file->id);
                          });
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "odd_entries.h"
 #include "files/context.h"
 #include "files/export_service.h"
+#include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "files/load.h"
@@ -555,6 +556,52 @@ TEST_F(LoadSave, TheKeptOriginalOfAFileReadInPartTakesTheFirstFreeNumber) {
     ASSERT_EQ(::lstat((name + ".kept2").c_str(), &pipe), 0);
     EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
     EXPECT_EQ(read_bytes(name), doc().to_text());
+}
+
+// With every kept name but the last taken, the question names the last;
+// with that one taken too, nothing is asked, and the report names the
+// whole range of names, all taken. So it does when the names are taken
+// while the question is up. The file stays as it was each time.
+TEST_F(LoadSave, WithEveryKeptNameTakenTheQuestionAndTheReportNameWhatStandsThere) {
+    const std::string name = path("t.vrn");
+    const std::string original = "p_(350,20010)\r\nj_(1,\"a\",1,0,0,0,0,161,15,1,0,0,\"\")\r\nnot a fact\r\n";
+    write_bytes(name, original);
+    for (int n = 1; n < 9999; ++n) write_bytes(file_kept_name(name, n), "an earlier original");
+    doc_open_document(prog(), name);
+    const std::string question = "File " + name + " was not read completely. Save it anyway? Its present contents "
+                                 "are then kept as " + name + ".kept9999.";
+    const std::string every_name_taken = "File " + name + " was not saved: its present contents are kept before it "
+                                         "is replaced, and every name for them, " + name + ".kept to " + name +
+                                         ".kept9999, is taken.";
+
+    // Taken while the question is up.
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_yes};
+    boxes().while_up = [&](const MsgBox& box) {
+        if (box.text == question) write_bytes(name + ".kept9999", "another writer's");
+    };
+    EXPECT_FALSE(doc_save_or_export(prog(), name));
+    boxes().while_up = nullptr;
+    EXPECT_EQ(boxes().texts(), (std::vector<std::string>{question, every_name_taken}));
+    EXPECT_EQ(read_bytes(name), original);
+    EXPECT_EQ(read_bytes(name + ".kept9999"), "another writer's");
+
+    // Taken before: no question.
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_yes};
+    EXPECT_FALSE(doc_save_or_export(prog(), name));
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{every_name_taken});
+    EXPECT_EQ(read_bytes(name), original);
+
+    // A name free again is the one named, and the one that keeps it.
+    ASSERT_TRUE(QFile::remove(to_qstring(name + ".kept5")));
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_yes};
+    EXPECT_TRUE(doc_save_or_export(prog(), name));
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File " + name + " was not read completely. Save it anyway? "
+                                                        "Its present contents are then kept as " + name + ".kept5."});
+    EXPECT_EQ(read_bytes(name + ".kept5"), original);
+    EXPECT_EQ(read_bytes(name + ".kept9999"), "another writer's");
 }
 
 // Where the original's copy cannot be made (here the file size limit stops

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "files/context.h"
+#include "files/file_io.h"
 #include "files/history.h"
 #include "files/menu_settings_service.h"
 #include "files/settings.h"
 #include "files_fixture.h"
+#include "formats/data_limits.h"
 #include "store/object_defaults.h"
 
 namespace vp::test {
@@ -154,6 +156,75 @@ TEST_F(SettingsTest, AnUnreadableFileIsNotOverwrittenAndIndexIsStillCurrent) {
     file_save_settings(prog(), 1);
     file_save_settings(prog(), 0);
     EXPECT_EQ(read_bytes(path("vornmind.ini")), bad);
+}
+
+// The run's settings take the place of a file refused at start only on
+// Yes, which keeps the file's contents beside it first; a No leaves the
+// file as it was.
+TEST_F(SettingsTest, AFileRefusedAtStartIsWrittenOverOnlyOnYesItsContentsKeptFirst) {
+    const std::string ini = path("vornmind.ini");
+    const std::string bad = "i1_(\"HomeFile\",\"/a.vrn\")\r\nnot a setting\r\n";
+    write_bytes(ini, bad);
+    file_load_settings(prog());
+    file_set_setting_list(prog(), "Window", {1, 2, 3, 4});
+    const std::string question = "File " + ini + " was not read completely. Save it anyway? Its present contents "
+                                 "are then kept as " + ini + ".kept.";
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_no};
+    file_save_settings(prog(), 1);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{question});
+    EXPECT_EQ(read_bytes(ini), bad);
+    EXPECT_FALSE(file_exists(ini + ".kept"));
+
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_yes};
+    file_save_settings(prog(), 1);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{question});
+    EXPECT_EQ(read_bytes(ini + ".kept"), bad);
+    vp::test::FilledContext<FilesContext> next;
+    file_read_settings(next.get(), ini);
+    EXPECT_EQ(file_get_setting_list(next.get(), "Window", {}), (std::vector<int32_t>{1, 2, 3, 4}));
+    // Written whole, the file is the run's: nothing is asked again.
+    boxes().shown.clear();
+    file_save_settings(prog(), 0);
+    EXPECT_TRUE(boxes().shown.empty());
+}
+
+// A file that would outgrow what its reader takes leaves out first the
+// repeated records of a key, which no lookup reads, then the settings the
+// run has not set, the largest first; what the run set stays, and a note
+// names what was left out.
+TEST_F(SettingsTest, AFileThatWouldOutgrowItsReadersLimitLeavesOutWhatIsLeastNeeded) {
+    const std::string ini = path("vornmind.ini");
+    std::string text = "i1_(\"HomeFile\",\"/a.vrn\")\r\n"
+                       "i1_(\"HomeFile\",\"/" + std::string(1000, 'h') + "\")\r\n"
+                       "i1_(\"Big\",\"" + std::string(5000, 'b') + "\")\r\n"
+                       "i2_(\"Small\",[1])\r\n";
+    size_t fillers = 0;
+    for (std::string filler; text.size() + filler.size() <= data_limit_settings - 200; ++fillers) {
+        text += filler;
+        filler = "i1_(\"Fill" + std::to_string(fillers) + "\",\"" + std::string(980, 'f') + "\")\r\n";
+    }
+    write_bytes(ini, text);
+    file_load_settings(prog());
+    ASSERT_TRUE(prog().settings.read_ok);
+    file_set_setting_string(prog(), "Notes", std::string(3000, 'n'));
+    boxes().shown.clear();
+    file_save_settings(prog(), 1);
+
+    EXPECT_LE(uint64_t(read_bytes(ini).size()), data_limit_settings);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"Settings were left out of " + ini + " so that the next start "
+                                                        "can read it (the most it reads of it is 4 MiB): \"HomeFile\", "
+                                                        "\"Big\"."});
+    vp::test::FilledContext<FilesContext> next;
+    file_read_settings(next.get(), ini);
+    EXPECT_EQ(file_get_setting_string(next.get(), "HomeFile", ""), "/a.vrn");
+    EXPECT_EQ(file_get_setting_string(next.get(), "Big", "gone"), "gone");
+    EXPECT_EQ(file_get_setting_list(next.get(), "Small", {}), std::vector<int32_t>{1});
+    EXPECT_EQ(file_get_setting_string(next.get(), "Notes", ""), std::string(3000, 'n'));
+    EXPECT_FALSE(file_get_setting_list(next.get(), "Menu", {}).empty());
+    EXPECT_EQ(next.get().settings.i1.count_where([](const SettingStringRec& r) { return r.key.starts_with("Fill"); }),
+              fillers - 1);
 }
 
 TEST_F(SettingsTest, ABadMenuValueIsIgnoredInFavourOfTheDefault) {

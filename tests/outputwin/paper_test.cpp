@@ -709,7 +709,6 @@ TEST_F(PaperTest, ThePageShowsLegiblyWhatTheScreenShowsAsThePreviewShowsIt) {
         const Page& page = pages[0];
 
         const Findings unread = illegible(shown[0], shown_grounds[0], page, grounds[0]);
-        if (unread.count) { shown[0].image.save("/tmp/dbg_shown.png"); page.image.save("/tmp/dbg_page.png"); grounds[0].image.save("/tmp/dbg_grounds.png"); shown_grounds[0].image.save("/tmp/dbg_sg.png"); }
         EXPECT_EQ(unread.count, 0) << "ink that reads on the screen's background does not on the page: "
                                    << unread.text();
         const Findings differ = unlike(preview, frame, page);

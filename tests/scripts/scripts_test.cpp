@@ -201,6 +201,44 @@ TEST_F(Scripts, BuildMakesANewFolderForNinjaAndKeepsTheGeneratorOfAnEarlierOne) 
     qunsetenv("VORNPAD_JOBS");
 }
 
+TEST_F(Scripts, BuildKeepsTheBuildTypeOfAnEarlierFolderAndNamesOneItChanges) {
+    // A folder configured as Release stays Release, rather than being
+    // switched (and recompiled whole) without a word; a folder without a
+    // type is built RelWithDebInfo, and the script says so.
+    QDir checkout(tmp_.filePath("checkout"));
+    ASSERT_TRUE(checkout.mkpath("scripts"));
+    ASSERT_TRUE(checkout.mkpath("build"));
+    for (const char* s : {"build", "jobs"})
+        ASSERT_TRUE(QFile::copy(source_dir + "/scripts/" + s, checkout.filePath(QString("scripts/") + s)));
+    recorder("cmake");
+    qputenv("VORNPAD_JOBS", "3");
+    struct Case {
+        const char* cache;
+        const char* configure;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"CMAKE_BUILD_TYPE:STRING=Release\n", "cmake -S . -B build -DVORNPAD_WERROR=OFF\n",
+         "build/ keeps its build type: Release\n"},
+        {"CMAKE_BUILD_TYPE:STRING=RelWithDebInfo\n", "cmake -S . -B build -DVORNPAD_WERROR=OFF\n", ""},
+        {"CMAKE_BUILD_TYPE:STRING=\n", "cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNPAD_WERROR=OFF\n",
+         "build/ had no build type: it is built RelWithDebInfo\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cache);
+        QFile::remove(log());
+        QFile cache(checkout.filePath("build/CMakeCache.txt"));
+        ASSERT_TRUE(cache.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cache.write(QByteArray("CMAKE_GENERATOR:INTERNAL=Ninja\n") + c.cache);
+        cache.close();
+        const auto [status, out] = run(checkout.filePath("scripts/build"), {"vornpad"}, false);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(logged(), std::string(c.configure) + "cmake --build build -j3 --target vornpad\n");
+        EXPECT_EQ(out, c.said);
+    }
+    qunsetenv("VORNPAD_JOBS");
+}
+
 TEST_F(Scripts, BuildShowsHowFarItHasComeAndAfterAQuietSpellHowLongItHasRun) {
     // The build tool reports each finished step with the count of all; a
     // step that takes long leaves the build quiet, and the script then says

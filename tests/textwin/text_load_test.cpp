@@ -10,6 +10,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <malloc.h>
 
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "app/dde_service.h"
 #include "commands/commands_fixture.h"
 #include "long_text.h"
 #include "store/access.h"
@@ -27,6 +29,9 @@
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 #include "formats/command_ids.h"
+#include "files/open.h"
+#include "objects/object_cache.h"
+#include "util/format.h"
 
 namespace vp::test {
 namespace {
@@ -81,6 +86,12 @@ protected:
         int n = 0;
         for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<TextWindow*>(w) != nullptr;
         return n;
+    }
+    // The box of a load, while it shows.
+    static QProgressDialog* loading_box() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QProgressDialog*>(w); box && box->isVisible()) return box;
+        return nullptr;
     }
 };
 
@@ -200,7 +211,7 @@ TEST_P(TextLoadStop, StopsWithNothingOpenedAndNothingChanged) {
     bool acted = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        QProgressDialog* box = loading_box();
         if (!box || acted) return;
         acted = true;
         GetParam().act(*box);
@@ -212,6 +223,7 @@ TEST_P(TextLoadStop, StopsWithNothingOpenedAndNothingChanged) {
     EXPECT_TRUE(prog().registry.tw_inst.to_vector().empty());
     EXPECT_EQ(text_windows(), 0);
     EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_FALSE(loading_box());
     EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_FALSE(file_document_changed(prog()));
     EXPECT_EQ(undo_name(), undo_before);
@@ -241,6 +253,148 @@ INSTANTIATE_TEST_SUITE_P(, TextLoadStop,
                                            Stop{"CloseBox", false, close_box}, Stop{"ObjectCancel", true, click_cancel},
                                            Stop{"ObjectEsc", true, press_escape}),
                          [](const auto& info) { return std::string(info.param.how); });
+
+// How the program is asked to close while a long text goes in: by the
+// main window's close box (as the window system delivers it, Alt+F4 too),
+// or by File > Exit; before the box of the load shows or with it shown;
+// with the document unchanged or changed, and then the answer to "save
+// it?".
+struct CloseDuringLoad {
+    const char* how;
+    bool by_exit;
+    bool with_box;
+    bool changed;
+    int32_t answer;  // 2 No, 3 Cancel
+    bool closes;
+};
+
+class TextLoadClose : public TextLoadTest, public ::testing::WithParamInterface<CloseDuringLoad> {};
+
+TEST_P(TextLoadClose, StopsTheLoadWithTheFileUntouchedAndGoesOnClosing) {
+    const CloseDuringLoad& c = GetParam();
+    const std::string name = path("Long.txt");
+    const std::string text = words_text(size_t(24) << 20);
+    write_bytes(name, text);
+    // The document, as its file holds it.
+    const std::string document = path("plan.vrn");
+    write_bytes(document, util_format(new_document_template, {format_release_current}) + "\n");
+    file_make_current(prog(), 1, document);
+    const std::string document_bytes = read_bytes(document);
+    if (c.changed) file_mark_document_changed(prog());
+    else file_clear_document_changed(prog());
+    window_->show();
+    prog().textwin.load_box_after_ms = c.with_box ? 0 : 1 << 30;
+    boxes().shown.clear();
+    boxes().answers = {c.answer};
+    bool asked = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (asked || !prog().textwin.running_load || (c.with_box && !loading_box())) return;
+        asked = true;
+        if (c.by_exit) app_send_menu_command(prog(), mid_exit);
+        else window_->windowHandle()->close();
+    });
+    closer.start(0);
+    EXPECT_FALSE(open(name));
+    closer.stop();
+    ASSERT_TRUE(asked);
+    // The load stopped as its Cancel stops it: no window, the file as it
+    // was, the program as it was before the load.
+    EXPECT_TRUE(prog().registry.tw_inst.to_vector().empty());
+    EXPECT_EQ(text_windows(), 0);
+    EXPECT_FALSE(loading_box());
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_TRUE(read_bytes(name) == text);
+    EXPECT_FALSE(window_->is_destroyed());
+    // Then the close goes on, as every close does: a changed document is
+    // asked about, and Cancel keeps the program.
+    serve_until([&] { return window_->is_destroyed() || !boxes().shown.empty(); });
+    if (c.closes) serve_until([&] { return window_->is_destroyed(); });
+    EXPECT_EQ(window_->is_destroyed(), c.closes);
+    EXPECT_EQ(boxes().texts(),
+              c.changed ? std::vector<std::string>({"File plan.vrn has been changed, save it?"}) : std::vector<std::string>());
+    EXPECT_EQ(read_bytes(document), document_bytes);
+    EXPECT_TRUE(read_bytes(name) == text);
+    EXPECT_EQ(text_windows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , TextLoadClose,
+    ::testing::Values(CloseDuringLoad{"CloseBoxBeforeTheBox", false, false, false, 2, true},
+                      CloseDuringLoad{"CloseBoxWithTheBox", false, true, false, 2, true},
+                      CloseDuringLoad{"ExitBeforeTheBox", true, false, false, 2, true},
+                      CloseDuringLoad{"ExitWithTheBox", true, true, false, 2, true},
+                      CloseDuringLoad{"ChangedNo", false, true, true, 2, true},
+                      CloseDuringLoad{"ChangedCancel", false, true, true, 3, false},
+                      CloseDuringLoad{"ChangedNoBeforeTheBox", false, false, true, 2, true}),
+    [](const auto& info) { return std::string(info.param.how); });
+
+// While a text goes in, before its box shows and with it shown, another
+// program's request waits: the program is not idle for it until the load
+// is over.
+TEST_F(TextLoadTest, AnotherProgramsRequestsWaitUntilTheLoadIsOver) {
+    const std::string name = path("Long.txt");
+    write_bytes(name, words_text(size_t(8) << 20));
+    ASSERT_TRUE(app_idle_for_requests(prog()));
+    for (const bool with_box : {false, true}) {
+        SCOPED_TRACE(with_box ? "with the box" : "before the box");
+        prog().textwin.load_box_after_ms = with_box ? 0 : 1 << 30;
+        int turns = 0, idle = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!prog().textwin.running_load) return;
+            ++turns;
+            idle += app_idle_for_requests(prog());
+        });
+        watch.start(0);
+        ASSERT_TRUE(open(name));
+        watch.stop();
+        EXPECT_GT(turns, 0);
+        EXPECT_EQ(idle, 0);
+        send(mid_close_windows);
+        EXPECT_TRUE(app_idle_for_requests(prog()));
+    }
+}
+
+// While a text goes in, a key or a click meant for the diagram is not
+// taken, before the box shows and with it shown: Delete on a marked object
+// leaves it in the document, where it deletes it once the load is over.
+TEST_F(TextLoadTest, KeysAndClicksDuringALoadReachNoWindowButTheBox) {
+    const std::string name = path("Long.txt");
+    write_bytes(name, words_text(size_t(8) << 20));
+    window_->show();
+    object(2).label("Marked").level(1).at(200, 5).size(15).add_to(prog().doc);
+    auto deliver_delete = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+        QApplication::sendEvent(window_.get(), &press);
+        QApplication::sendEvent(window_.get(), &release);
+    };
+    for (const bool with_box : {false, true}) {
+        SCOPED_TRACE(with_box ? "with the box" : "before the box");
+        ASSERT_TRUE(doc_get_object(prog().doc, 2));
+        obj_set_marked(prog(), 2);
+        prog().textwin.load_box_after_ms = with_box ? 0 : 1 << 30;
+        bool pressed = false;
+        QTimer presser;
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            if (pressed || !prog().textwin.running_load || (with_box && !loading_box())) return;
+            pressed = true;
+            deliver_delete();
+        });
+        presser.start(0);
+        ASSERT_TRUE(open(name));
+        presser.stop();
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(doc_get_object(prog().doc, 2));
+        send(mid_close_windows);
+    }
+    // Without a load the same key deletes the marked object.
+    obj_set_marked(prog(), 2);
+    window_->activateWindow();
+    deliver_delete();
+    EXPECT_FALSE(doc_get_object(prog().doc, 2));
+}
 
 }  // namespace
 }  // namespace vp::test

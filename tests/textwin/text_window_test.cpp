@@ -28,6 +28,7 @@
 #include "furniture/label_box.h"
 #include "objects/objects_state.h"
 #include "platform/dialogs.h"
+#include "formats/data_limits.h"
 #include "formats/facts.h"
 #include "furniture/status_window.h"
 #include "store/access.h"
@@ -327,6 +328,52 @@ TEST_F(TextWindowTest, SavingATextFileKeepsTheOldOneAsBak) {
     EXPECT_EQ(read_bytes(path("Notes.BAK")), "old\r\n");
     EXPECT_FALSE(w->editor().is_modified());
     EXPECT_EQ(boxes().texts().back(), "File " + name + " is saved to disk");
+}
+
+// A window on a file the program reads as its own data does not write it
+// larger than its reader takes: a checklist (".l"), a knowledge file
+// (".kba") and the Dictionary Editor's custom dictionary keep the earlier
+// file, the window its text, and the message says why. A plain text file of
+// the same size is written.
+TEST_F(TextWindowTest, AWindowDoesNotWriteADataFileLargerThanItsReaderTakes) {
+    struct Case {
+        const char* file;
+        int32_t kind;
+        uint64_t most;  // what the program reads of such a file
+        bool written;
+    };
+    const Case cases[] = {
+        {"list.l", tw_kind_text_file, data_limit_knowledge, false},
+        {"Questions.KBA", tw_kind_text_file, data_limit_knowledge, false},
+        {"words.dic", tw_kind_dictionary, data_limit_custom_words, false},
+        {"notes.txt", tw_kind_text_file, data_limit_knowledge, true},
+    };
+    const std::string line = std::string(99, 'x') + "\n";  // 101 bytes on the disk
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string name = path(c.file);
+        write_bytes(name, "earlier\r\n");
+        TextWindow* w = open(0, name, c.kind);
+        ASSERT_TRUE(w);
+        std::string more;
+        while (9 + more.size() + more.size() / 100 <= c.most) more += line;
+        ASSERT_TRUE(w->editor().paste_at(8, more));
+        boxes().shown.clear();
+        command(w, mid_save);
+        if (c.written) {
+            EXPECT_EQ(read_bytes(name).size(), 9 + more.size() + more.size() / 100);
+            EXPECT_FALSE(w->editor().is_modified());
+        } else {
+            EXPECT_EQ(read_bytes(name), "earlier\r\n");
+            EXPECT_TRUE(w->editor().is_modified());
+            EXPECT_EQ(boxes().texts(),
+                      std::vector<std::string>{"File " + name + " was not saved: it would be larger than " +
+                                               std::to_string(c.most / mib) +
+                                               " MiB, the most the program reads of a file of its kind."});
+        }
+        w->editor().clear_modified();
+        ASSERT_TRUE(w->close());
+    }
 }
 
 // What stands at the ".BAK" name and is no earlier copy of the user's
