@@ -432,9 +432,13 @@ public:
         }
         if (file_document_changed(p)) doc_save(p, base_name());
         base_bytes_ = file_read_whole(base_name());
+        base_switches_ = switches(p);
+        // The save drops the sequence's records: the document opened again
+        // and the sequence shown again hold them, as after each command
+        // that goes back to the document.
+        if (d.sequence_shown) reopen_document();
         base_sizes_ = table_sizes(p.doc);
         base_pos_ = *p.view.pos.first();
-        base_switches_ = switches(p);
         if (d.holder == Holder::text_window) opening_ = measure(p, false, [&] { open_text_window(); });
     }
     ~SweptProgram() { desktop_set_opener({}); }
@@ -513,6 +517,7 @@ private:
     }
 
     void back_to_base();
+    void reopen_document();
     void close_other_windows();
     void restore_switches();
     void restore_text();
@@ -577,6 +582,15 @@ void SweptProgram::reopen_text() {
     run_to_rest(prog());
 }
 
+// The document opened again from its file, with the switches as they were.
+void SweptProgram::reopen_document() {
+    Program& p = prog();
+    file_clear_document_changed(p);
+    file_open_document(p, base_name());
+    run_to_rest(p);
+    restore_switches();
+}
+
 void SweptProgram::back_to_base() {
     Program& p = prog();
     close_other_windows();
@@ -592,19 +606,19 @@ void SweptProgram::back_to_base() {
     const bool written = file_read_whole(base_name()) != base_bytes_;
     if (written) file_write_whole_text(base_name(), base_bytes_);
     if (elsewhere || written || file_document_changed(p) || table_sizes(p.doc) != base_sizes_ ||
-        !(*p.view.pos.first() == base_pos_)) {
-        file_clear_document_changed(p);
-        file_open_document(p, base_name());
-        run_to_rest(p);
-        restore_switches();
-    }
+        !(*p.view.pos.first() == base_pos_))
+        reopen_document();
     if (document_.holder == Holder::text_window) reopen_text();
     const PosRec& pos = *p.view.pos.first();
     const bool differs = file_document_changed(p) || table_sizes(p.doc) != base_sizes_;
     if (!(pos == base_pos_) || differs || switches(p) != base_switches_) {
-        std::fprintf(stderr, "the program did not come back to the document as opened:%s%s",
-                     differs ? " the document differs" : "",
+        std::fprintf(stderr, "the program did not come back to the document as opened:%s%s%s",
+                     differs ? " the document differs" : "", file_document_changed(p) ? " (changed)" : "",
                      pos == base_pos_ ? "" : " the view stands elsewhere");
+        const std::vector<size_t> sizes = table_sizes(p.doc);
+        for (size_t i = 0; i < sizes.size(); ++i)
+            if (sizes[i] != base_sizes_[i])
+                std::fprintf(stderr, " table %zu holds %zu records, %zu as opened", i, sizes[i], base_sizes_[i]);
         for (const auto& [id, on] : switches(p))
             if (std::find(base_switches_.begin(), base_switches_.end(), std::pair{id, on}) == base_switches_.end())
                 std::fprintf(stderr, " %d is %s", id, on ? "on" : "off");
