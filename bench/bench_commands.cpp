@@ -91,7 +91,7 @@
 #include "files/text_file_window_service.h"
 #include "furniture/status_window.h"
 #include "formats/command_ids.h"
-#include "long_text.h"
+#include "textwin/long_text.h"
 #include "platform/choosers.h"
 #include "platform/desktop_open.h"
 #include "platform/dialogs.h"

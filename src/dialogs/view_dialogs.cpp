@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/message_box.h"
 #include "store/access.h"
 #include "store/edit.h"
+#include "store/held_params.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/undo.h"
@@ -38,6 +40,11 @@ constexpr int level_reduce = 10607;
 constexpr int level_offset_x = 10609;
 constexpr int level_offset_y = 10611;
 constexpr int level_after = 10614;
+
+// The parameters the Level dialog shows live, which its Cancel gives back.
+constexpr std::array level_display_keys{param_lower_levels_count, param_lower_levels_reduce,
+                                        param_lower_levels_offset_x, param_lower_levels_offset_y,
+                                        param_display_from_level};
 
 // Positions of the level lists: level L sits at L + 250.
 constexpr int32_t level_list_base = 250;
@@ -134,7 +141,12 @@ bool dlgs_zoom_dialog(DialogsContext& p, QWidget* parent) {
 }
 
 bool dlg_zoom_eh(DialogsContext& p, Dialog& win, const Event& e) {
-    if (e.kind == e_create) return true;
+    if (e.kind == e_create) {
+        // The zoom chosen here is the document's only after OK (or the
+        // close box, which keeps it too); Cancel gives back the one found.
+        doc_hold_params(p, dlg_zoom, std::array{param_zoom_percent});
+        return true;
+    }
     if (e.is_chosen(zoom_box)) {
         const std::optional<int32_t> pos = dlgs_selected_index(win, zoom_box);
         if (!pos) return false;
@@ -155,6 +167,7 @@ bool dlg_zoom_eh(DialogsContext& p, Dialog& win, const Event& e) {
     }
     if (e.kind == e_destroy) {
         p.dialogs.restore_para.clear();
+        doc_release_params(p, dlg_zoom);
         return true;
     }
     return false;
@@ -218,7 +231,12 @@ bool dlgs_level_dialog(DialogsContext& p, QWidget* parent) {
 }
 
 bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
-    if (e.kind == e_create) return true;
+    if (e.kind == e_create) {
+        // The lower levels shown while the dialog is open are the
+        // document's only after OK; Cancel gives back those found.
+        doc_hold_params(p, dlg_level, level_display_keys);
+        return true;
+    }
     auto chosen = [&](int id) { return e.is_chosen(id) ? dlgs_selected_index(win, id) : std::nullopt; };
 
     if (auto pos = chosen(level_current)) {
@@ -259,7 +277,10 @@ bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
             return true;
         }
     }
-    if (e.kind == e_destroy) return true;
+    if (e.kind == e_destroy) {
+        doc_release_params(p, dlg_level);
+        return true;
+    }
     return false;
 }
 
@@ -272,14 +293,10 @@ bool dlgs_level_reset(DialogsContext& p) {
     const ResetLevParaRec* rec =
         p.dialogs.reset_lev_para.first([](const ResetLevParaRec& r) { return r.values.size() == 6; });
     if (!rec) return false;
-    const std::vector<int32_t> v = rec->values;
+    const int32_t level = rec->values[0];
     p.dialogs.reset_lev_para.remove_this(rec);
-    if (ViewService* view = p.services.view) view->view_scroll_command(pos_field_level, scroll_set, v[0]);
-    doc_set_param(p, param_lower_levels_count, v[2]);
-    doc_set_param(p, param_lower_levels_reduce, v[3]);
-    doc_set_param(p, param_lower_levels_offset_x, v[4]);
-    doc_set_param(p, param_lower_levels_offset_y, v[5]);
-    doc_set_param(p, param_display_from_level, v[1]);
+    if (ViewService* view = p.services.view) view->view_scroll_command(pos_field_level, scroll_set, level);
+    doc_put_back_params(p, dlg_level);
     return false;
 }
 

@@ -5,10 +5,6 @@
 // whose document stays open, goes past step 1 only on Yes. (Back in an open
 // label box closes that box alone: file_close_label_box below.)
 //
-//  0. where the document is asked about, the dialogs that hold its values
-//     or set its view live (Zoom, Level, Background, the Print dialog's
-//     preview...) end as their Cancel does, so that what they set while
-//     open is never taken for a change of the document nor saved;
 //  1. the document's question "File %s has been changed, save it?" (only
 //     when the document is asked about and needs saving, or an open label
 //     box holds a rename its object or link does not have yet);
@@ -21,7 +17,16 @@
 //  4. the files of the windows answered Yes are written;
 //  5. the windows close (object windows store their text into the
 //     document);
-//  6. the document is saved when it was answered Yes.
+//  6. the document is saved when it was answered Yes;
+//  7. when the document goes, the dialogs that hold its values or set its
+//     view live (Zoom, Level, Background, the Print dialog's preview...)
+//     end as their Cancel does, before the caller drops the document.
+//
+// What such a dialog sets while open is the dialog's until its OK: it is
+// neither taken for a change of the document nor saved (step 6 writes what
+// the dialog's Cancel would give back, store/held_params.h). So the dialogs
+// stay open, with all they show, while the document is asked about and
+// whenever the sequence stops.
 //
 // Nothing is written or closed before every question has been answered: a
 // Cancel anywhere stops the sequence with every window open and nothing

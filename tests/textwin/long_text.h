@@ -1,15 +1,15 @@
-// A long text of lines of words, for the tests and benchmarks of long texts
-// in text windows.
+// The long texts of the tests and benchmarks of text windows: lines of
+// words, 40 characters long on average, as short lines cost a text window
+// the most.
 #pragma once
 
-#include <cstddef>
 #include <random>
 #include <string>
 
 namespace vp::test {
 
-// Lines of two to eight words of two to nine letters, 40 characters long
-// on average, as short lines cost a text window the most.
+// Lines of 2 to 8 words of 2 to 9 letters, each ended by a line feed, at
+// least bytes long; the same text for the same length.
 inline std::string words_text(size_t bytes) {
     std::mt19937 random(7);
     std::string text;
