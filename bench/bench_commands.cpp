@@ -128,7 +128,7 @@ struct SweepDocument {
 
 const std::vector<SweepDocument>& sweep_documents() {
     static const std::vector<SweepDocument> documents = {
-        {"grid", 65534, 6553, Holder::diagram, bench::grid_document},
+        {"grid", 65534, 6553, Holder::diagram, [](int n) { return bench::grid_document(n); }},
         {"grid_lower_seq", 65534, 6553, Holder::diagram,
          [](int n) {
              // The sequence starts at the first object.
