@@ -60,7 +60,7 @@
 #include "formats/command_ids.h"
 #include "furniture/label_box.h"
 #include "interaction/mark_operations.h"
-#include "levels_diagram.h"
+#include "document_texts.h"
 #include "objects/object_cache.h"
 #include "objects/object_tables.h"
 #include "output/print_preview.h"
@@ -242,18 +242,6 @@ void BM_RecomputeAndUndo(benchmark::State& state) {
 
 constexpr int many_lower_levels = 500, few_lower_levels = 5;
 
-// bench_levels' diagram of 500 levels behind the current one, shown with
-// that many lower levels.
-std::string lower_levels_document(int shown) {
-    Document d;
-    bench::generate_levels(d, many_lower_levels);
-    std::string text = util_format(new_document_template, {format_release_current});
-    text += "\n" + fact_to_line(PRec{param_lower_levels_count, shown});
-    for (const JRec& j : d.j.each()) text += "\n" + fact_to_line(j);
-    for (const BRec& b : d.b.each()) text += "\n" + fact_to_line(b);
-    return text + "\n";
-}
-
 // The events of that many milliseconds, as while the user looks at what
 // was opened.
 void let_events_run(int ms) {
@@ -306,12 +294,14 @@ void BM_FirstDragAtLowerLevels(benchmark::State& state) {
     for (auto _ : state) {
         for (int round = 0; round < drag_rounds; ++round) {
             for (int k = 0; k < 2; ++k) {
-                bench::StartedDiagram d(bench::DocumentText{lower_levels_document(k == 0 ? many_lower_levels : few_lower_levels)});
+                bench::StartedDiagram d(bench::DocumentText{
+                    bench::lower_levels_document(many_lower_levels, k == 0 ? many_lower_levels : few_lower_levels)});
                 d.settle();
                 let_events_run(1000);
                 figures[k].add(timed([&] { drag_middle_object(d); }));
             }
-            bench::StartedDiagram d(bench::DocumentText{lower_levels_document(many_lower_levels)});
+            bench::StartedDiagram d(
+                bench::DocumentText{bench::lower_levels_document(many_lower_levels, many_lower_levels)});
             d.settle();
             at_once.add(timed([&] { drag_middle_object(d); }));
         }

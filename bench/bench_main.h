@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace vp::bench {
@@ -59,20 +60,26 @@ void against_a_tenth(benchmark::State& state, Work work) {
 }
 
 // Runs the benchmarks the command line selects, in the application made
-// already (the running program's, for one).
-inline int run_selected_benchmarks(int argc, char** argv) {
+// already (the running program's, for one); a program that registers its
+// benchmarks once the application stands does so in before(), and after()
+// runs once they have run.
+inline int run_selected_benchmarks(int argc, char** argv, const std::function<void()>& before = {},
+                                   const std::function<void()>& after = {}) {
+    if (before) before();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    if (after) after();
     benchmark::Shutdown();
     return 0;
 }
 
 template <class Application>
-int run_benchmarks(int argc, char** argv) {
+int run_benchmarks(int argc, char** argv, const std::function<void()>& before = {},
+                   const std::function<void()>& after = {}) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
-    return run_selected_benchmarks(argc, argv);
+    return run_selected_benchmarks(argc, argv, before, after);
 }
 
 }  // namespace vp::bench

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/event_gaps.h"
 #include "app/program.h"
 #include "app/program_dir.h"
 #include "files/desktop_setup.h"
@@ -228,27 +228,21 @@ void app_ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void app_watch_event_gaps() {
     if (!qEnvironmentVariableIsSet("VORNPAD_EVENT_GAPS")) return;
-    constexpr qint64 tick_ms = 10;
     bool given = false;
     const qint64 asked = qEnvironmentVariableIntValue("VORNPAD_EVENT_GAPS", &given);
     const qint64 reported_ms = given && asked > 0 ? asked : 100;
-    auto* timer = new QTimer(QCoreApplication::instance());
-    auto clock = std::make_shared<QElapsedTimer>(), since = std::make_shared<QElapsedTimer>();
-    auto longest = std::make_shared<qint64>(0);
-    clock->start();
+    auto since = std::make_shared<QElapsedTimer>();
     since->start();
-    timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        const qint64 gap = clock->restart() - tick_ms;
-        if (gap > *longest) *longest = gap;
-        if (gap > reported_ms)
-            std::fprintf(stderr, "event gap %lld ms, ended %.1f s after the start\n", static_cast<long long>(gap),
-                         double(since->elapsed()) / 1000.0);
+    auto* meter = new EventGapMeter(
+        [=](qint64 wait) {
+            if (wait > reported_ms)
+                std::fprintf(stderr, "event gap %lld ms, ended %.1f s after the start\n", static_cast<long long>(wait),
+                             double(since->elapsed()) / 1000.0);
+        },
+        QCoreApplication::instance());
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, meter, [meter] {
+        std::fprintf(stderr, "longest event gap %lld ms\n", static_cast<long long>(meter->longest_ms()));
     });
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [=] {
-        std::fprintf(stderr, "longest event gap %lld ms\n", static_cast<long long>(*longest));
-    });
-    timer->start(int(tick_ms));
 }
 
 }  // namespace vp

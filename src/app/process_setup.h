@@ -72,7 +72,7 @@ int app_desktop_registration(bool add);
 void app_ignore_file_size_signal();
 
 // A developer's measure of whether the program keeps answering: with the
-// environment variable VORNPAD_EVENT_GAPS set, a timer of the main thread
+// environment variable VORNPAD_EVENT_GAPS set, the meter of event_gaps.h
 // ticks every 10 ms, and each wait between two ticks longer than 100 ms, or
 // the number of milliseconds the variable holds, (a time in which the
 // program took no events) is written to the standard error stream as it

@@ -126,8 +126,7 @@ bool seq_create_children(InteractionContext& p, uint16_t parent, std::vector<std
 }
 
 bool seq_object_is_linked(InteractionContext& p, uint16_t id) {
-    return p.doc.b.first([=](const BRec& b) { return b.from == id; }) ||
-           p.doc.b.first([=](const BRec& b) { return b.to == id; });
+    return doc_first_link_from(p.doc, id) || doc_first_link_to(p.doc, id);
 }
 
 }  // namespace vp

@@ -2,7 +2,7 @@
 // procedure every new link comes from, and the connect patterns.
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -49,9 +49,51 @@ std::optional<uint16_t> take_first_marked(InteractionContext& p) {
     return id;
 }
 
-void link_and_mark(InteractionContext& p, uint16_t from, uint16_t to, int32_t count) {
-    if (mark_create_link(p, from, to, count)) p.registry.marked_link.append(MarkedLinkRec{from, to});
+// Whether a new link from `from` to `to` closes a loop.
+using LoopTest = std::function<bool(uint16_t from, uint16_t to)>;
+
+bool create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t count, const LoopTest& closes_loop);
+
+void link_and_mark(InteractionContext& p, uint16_t from, uint16_t to, int32_t count, const LoopTest& closes_loop) {
+    if (create_link(p, from, to, count, closes_loop)) p.registry.marked_link.append(MarkedLinkRec{from, to});
 }
+
+// The loop test of one link at a time: a walk from the new link's end.
+LoopTest walk_from_end(InteractionContext& p) {
+    return [&p](uint16_t from, uint16_t to) { return seq_link_path_exists(p.doc, to, from); };
+}
+
+// The objects from which a chain of links leads to one of the objects added
+// (towards), or to which one leads from one of them, those objects
+// included. Each walk goes through the link table's indexes and only where
+// no earlier walk went, so that adding every object of a pattern walks each
+// link once.
+class LinkedObjects {
+public:
+    LinkedObjects(const Document& d, bool towards) : d_(d), towards_(towards) {}
+    void add(uint16_t start) {
+        std::vector<uint16_t> stack;
+        auto reach = [&](uint16_t id) {
+            if (seen_.insert(id).second) stack.push_back(id);
+        };
+        reach(start);
+        while (!stack.empty()) {
+            const uint16_t at = stack.back();
+            stack.pop_back();
+            if (towards_)
+                for (const BRec& b : doc_each_link_to(d_, at)) reach(b.from);
+            else
+                for (const BRec& b : doc_each_link_from(d_, at)) reach(b.to);
+        }
+    }
+    bool has(uint16_t id) const { return seen_.count(id) != 0; }
+    void clear() { seen_.clear(); }
+
+private:
+    const Document& d_;
+    bool towards_;
+    std::unordered_set<uint16_t> seen_;
+};
 
 int32_t link_flag_word(const LinkDefaults& d, int32_t arrow_bits, int32_t thick) {
     return d.to_arrows + d.tilt * 8 + d.from_arrows * 16 + arrow_bits + (d.curvature & 1) * 128 + d.label_colour * 256 +
@@ -65,24 +107,49 @@ bool always_create_label(InteractionContext& p) {
 
 }  // namespace
 
+// The links of a star: from its first object to each other one (out), or
+// from each other one to the first. Every link of a star starts or ends at
+// the first, so none of them joins another object to the first the other
+// way: the objects that close a loop with it are found once, before.
+static void connect_star(InteractionContext& p, bool out, int32_t count) {
+    const std::optional<uint16_t> a = take_first_marked(p);
+    if (!a) return;
+    LinkedObjects joined(p.doc, out);
+    if (menu_is_checked(p, mid_warn_closed_loop)) joined.add(*a);
+    const LoopTest closes_loop = [&](uint16_t from, uint16_t to) { return joined.has(out ? to : from); };
+    while (const std::optional<uint16_t> b = take_first_marked(p)) {
+        if (out)
+            link_and_mark(p, *a, *b, count, closes_loop);
+        else
+            link_and_mark(p, *b, *a, count, closes_loop);
+    }
+}
+
+// The links of a chain, each object to the next. The link from A(i) to
+// A(i+1) closes a loop where a chain of links leads from A(i+1) back to
+// A(i); with the chain's links A(1) -> .. -> A(i) standing, that is where
+// one leads to any of A(1) .. A(i). Those objects are kept and grown by
+// each A(i) in turn; where a link of the chain does not stand after its
+// turn, the chain starts anew from the next object.
+static void connect_chain(InteractionContext& p, int32_t count) {
+    const bool warn = menu_is_checked(p, mid_warn_closed_loop);
+    LinkedObjects reaching(p.doc, true);
+    while (const std::optional<uint16_t> a = take_first_marked(p)) {
+        const MarkedIdRec* next = p.registry.marked_obj.first();
+        if (!next) break;
+        const uint16_t b = next->id;
+        if (warn) reaching.add(*a);
+        link_and_mark(p, *a, b, count, [&](uint16_t, uint16_t to) { return reaching.has(to); });
+        if (warn && *a != b && !doc_first_link(p.doc, *a, b)) reaching.clear();
+    }
+}
+
 // The links of patterns 1 to 3, taking the marked objects in order.
 static void mark_connect_pattern(InteractionContext& p, int32_t pattern, int32_t count) {
-    if (pattern == connect_pattern_star_out || pattern == connect_pattern_star_in) {
-        const std::optional<uint16_t> a = take_first_marked(p);
-        if (!a) return;
-        while (const std::optional<uint16_t> b = take_first_marked(p)) {
-            if (pattern == connect_pattern_star_out)
-                link_and_mark(p, *a, *b, count);
-            else
-                link_and_mark(p, *b, *a, count);
-        }
-    } else if (pattern == connect_pattern_chain) {
-        while (const std::optional<uint16_t> a = take_first_marked(p)) {
-            const MarkedIdRec* next = p.registry.marked_obj.first();
-            if (!next) break;
-            link_and_mark(p, *a, next->id, count);
-        }
-    }
+    if (pattern == connect_pattern_star_out || pattern == connect_pattern_star_in)
+        connect_star(p, pattern == connect_pattern_star_out, count);
+    else if (pattern == connect_pattern_chain)
+        connect_chain(p, count);
 }
 
 std::optional<int32_t> mouse_arrow_style_bits(int32_t kind) {
@@ -128,21 +195,26 @@ bool seq_link_path_exists(uint16_t from, uint16_t to, const LinkTargetsFn& targe
 }
 
 bool seq_link_path_exists(const Document& d, uint16_t from, uint16_t to) {
-    // One pass over the links, so that the walk does not scan the table
-    // for every object it reaches.
-    std::unordered_map<uint16_t, std::vector<uint16_t>> out;
-    for (const BRec& b : doc_each_link(d)) out[b.from].push_back(b.to);
+    // The links out of each object the walk reaches, through the link
+    // table's index of their starts: the walk reads only what it reaches.
+    std::vector<uint16_t> targets;
     return seq_link_path_exists(from, to, [&](uint16_t id) -> const std::vector<uint16_t>* {
-        auto it = out.find(id);
-        return it == out.end() ? nullptr : &it->second;
+        targets.clear();
+        for (const BRec& b : doc_each_link_from(d, id)) targets.push_back(b.to);
+        return &targets;
     });
 }
 
 bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t count) {
+    return create_link(p, from, to, count, walk_from_end(p));
+}
+
+namespace {
+
+bool create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t count, const LoopTest& closes_loop) {
     if (mouse_link_exists(p, from, to)) return false;
     if (from == to) return false;
-    if (menu_is_checked(p, mid_warn_closed_loop) && seq_link_path_exists(p.doc, to, from))
-        msgbox_note("Closed loop created (warn only)");
+    if (menu_is_checked(p, mid_warn_closed_loop) && closes_loop(from, to)) msgbox_note("Closed loop created (warn only)");
     bool added = false;
     const LinkDefaults d = link_get_defaults(p);
     if (const std::optional<int32_t> arrow_bits = mouse_arrow_style_bits(d.arrow_kind)) {
@@ -169,6 +241,8 @@ bool mark_create_link(InteractionContext& p, uint16_t from, uint16_t to, int32_t
     return added;
 }
 
+}  // namespace
+
 void mark_connect(InteractionContext& p, int32_t pattern, int32_t count) {
     // The answer to "Display additional levels?" is part of the step.
     if (!p.registry.marked_para.first([](const MarkedParaRec& m) { return m.key == param_lower_levels_count; }))
@@ -177,7 +251,7 @@ void mark_connect(InteractionContext& p, int32_t pattern, int32_t count) {
     if (pattern == connect_pattern_pair && count == 2) {
         const std::optional<uint16_t> a = take_first_marked(p);
         const std::optional<uint16_t> b = take_first_marked(p);
-        if (a && b) link_and_mark(p, *a, *b, 2);
+        if (a && b) link_and_mark(p, *a, *b, 2, walk_from_end(p));
     } else if (pattern == connect_pattern_pair && count > 2) {
         if (const std::optional<int32_t> chosen =
                 mouse_choose_from_list(p, "Select link pattern", pattern_choices(), 0))

@@ -45,13 +45,15 @@ std::vector<DistributeEntry> mark_distribute_collect(const ObjectsContext& p, in
 
 bool mark_distribute_place(ObjectsContext& p, std::vector<DistributeEntry>& list, int32_t n, DistributeAxis axis,
                            int32_t step, int32_t x0, int32_t y0) {
+    // Sorted once, stably: ties keep marking order.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const DistributeEntry& a, const DistributeEntry& b) { return a.key < b.key; });
     for (int32_t i = 0; i < n; ++i) {
-        if (list.empty()) return false;
-        // min_element gives the first of equal keys: ties keep marking order.
-        auto next = std::min_element(list.begin(), list.end(),
-                                     [](const DistributeEntry& a, const DistributeEntry& b) { return a.key < b.key; });
-        const uint16_t id = next->id;
-        list.erase(next);
+        if (size_t(i) >= list.size()) {
+            list.clear();
+            return false;
+        }
+        const uint16_t id = list[size_t(i)].id;
         const JRec* o = doc_first_object(p.doc, id);
         if (!o) continue;
         JRec moved = *o;
@@ -60,6 +62,7 @@ bool mark_distribute_place(ObjectsContext& p, std::vector<DistributeEntry>& list
         p.doc.j.remove_this(o);
         p.doc.j.append(std::move(moved));
     }
+    list.erase(list.begin(), list.begin() + n);
     return true;
 }
 

@@ -16,7 +16,7 @@ namespace {
 inline constexpr int32_t level_limit = 250;
 
 bool level_has_object(const Document& d, int32_t level) {
-    return d.j.first([=](const JRec& r) { return r.level == level; }) != nullptr;
+    return d.j.first_with_key(level_key(level), [](const JRec&) { return true; }, object_index_level) != nullptr;
 }
 
 void mark_link_once(Registry& reg, uint16_t from, uint16_t to) {

@@ -60,7 +60,7 @@ const BranchRec* first_entry(const ViewState& v, uint16_t child) {
 
 // Moves the first link into the child to the end of the link table.
 void link_to_end(Document& d, uint16_t child) {
-    const BRec* in = d.b.first([=](const BRec& b) { return b.to == child; });
+    const BRec* in = doc_first_link_to(d, child);
     if (!in) return;
     BRec copy = *in;
     d.b.remove_this(in);
@@ -106,7 +106,7 @@ void layout_ring(SequenceContext& p, int32_t code, int32_t px, int32_t py, uint1
         if (!rec) continue;
         double radius = r;
         int32_t divisor = div;
-        const bool has_own_links = d.b.first([=](const BRec& b) { return b.from == c; }) != nullptr;
+        const bool has_own_links = doc_first_link_from(d, c) != nullptr;
         const bool own_distance = code == cluster_star || has_own_links;
         if (own_distance) {
             radius = std::hypot(double(px) - rec->x, double(py) - rec->y);
@@ -361,7 +361,7 @@ void seq_arrange_all_clusters(SequenceContext& p) {
 }
 
 bool seq_arrange_parent_cluster(SequenceContext& p, uint16_t id) {
-    const BRec* in = p.doc.b.first([=](const BRec& b) { return b.to == id; });
+    const BRec* in = doc_first_link_to(p.doc, id);
     if (!in) return true;
     return seq_arrange_cluster(p, in->from, id);
 }

@@ -201,5 +201,40 @@ TEST_F(GenerateIdeas, F9ShowsIdeasAtOnceAndCopyTakesEveryLine) {
     for (const std::string& idea : shown) EXPECT_NE(idea.find(' '), std::string::npos) << idea;
 }
 
+// The Start list offers every object record that a link starts or ends at,
+// on any level, each once however many links it has, sorted by its line;
+// an object no link reaches adds nothing, and a link whose other end does
+// not exist still offers the end that does.
+TEST_F(GenerateIdeas, TheStartListOffersEachObjectALinkStartsOrEndsAt) {
+    const auto obj = [&](uint16_t id, const std::string& label, int32_t level) {
+        object(id).label(label).level(level).at(10 * id, 5 * id).size(15).add_to(prog().doc);
+    };
+    obj(1, "Source", 1);
+    obj(2, "Target", 1);
+    obj(3, "Stray", 1);
+    obj(4, "Deeper", 3);
+    obj(5, "Itself", 1);
+    obj(6, "Hub", 2);
+    obj(7, "Hub", 1);
+    obj(8, "Alone", 4);
+    put_link(1, 2);
+    put_link(6, 4);
+    put_link(5, 5);
+    put_link(7, 6);
+    put_link(6, 2);
+    put_link(9, 3);    // object 9 does not exist: Stray is its end
+    put_link(10, 11);    // neither end exists
+    std::vector<std::string> starts;
+    while_modal([&](Dialog& d) { starts = d.items(gen_start); },
+                [&] {
+                    send(mid_generator);
+                    return 0;
+                });
+    EXPECT_EQ(starts, (std::vector<std::string>{"(Undefined)", "Deeper              4", "Hub                 6",
+                                                "Hub                 7", "Itself              5",
+                                                "Source              1", "Stray               3",
+                                                "Target              2"}));
+}
+
 }  // namespace
 }  // namespace vp::test

@@ -207,6 +207,43 @@ TEST_F(MarkOperations, ALinkThatClosesALoopIsMadeWithAWarningWhileTheWarningIsOn
     EXPECT_EQ(links().back(), (std::pair<uint16_t, uint16_t>{2, 1}));
 }
 
+// Stars and chains warn at each of their links that closes a loop, and
+// only there, the links a chain made before counted: links 2 -> 3 -> 1 and
+// 1 -> 4 -> 6 stand before.
+TEST_F(MarkOperations, PatternsWarnAtEachLinkThatClosesALoop) {
+    const std::string warned = "Closed loop created (warn only)", exists = "A Link already exists";
+    struct Case {
+        const char* what;
+        int32_t pattern;
+        std::vector<uint16_t> marked;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"out: 1 -> 2 and 1 -> 3 close loops, 1 -> 4 exists", connect_pattern_star_out, {1, 2, 4, 5, 3, 6},
+         {warned, exists, warned}},
+        {"in: 3 -> 1 exists, 4 -> 1 and 6 -> 1 close loops", connect_pattern_star_in, {1, 2, 3, 5, 4, 6},
+         {exists, warned, warned}},
+        {"chain: 6 -> 1 and 1 -> 2 close loops, 2 -> 3 exists", connect_pattern_chain, {5, 6, 1, 2, 3},
+         {warned, warned, exists}},
+        {"chain: 5 -> 3 closes through the chain's own 4 -> 5, 3 -> 2 through 2 -> 3", connect_pattern_chain,
+         {4, 5, 3, 2}, {warned, warned}},
+        {"chain: back to an object it passed", connect_pattern_chain, {5, 6, 5}, {warned}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prog().doc.j.clear();
+        prog().doc.b.clear();
+        for (uint16_t id = 1; id <= 6; ++id) object(id, 100 * id, 0);
+        show();
+        for (auto [from, to] : Links{{2, 3}, {3, 1}, {1, 4}, {4, 6}}) link(from, to);
+        menu_check(prog(), mid_warn_closed_loop, 1);
+        boxes().shown.clear();
+        for (uint16_t id : c.marked) mark({id});
+        view_send(prog(), vev_connect_marked, c.pattern);
+        EXPECT_EQ(boxes().texts(), c.shown);
+    }
+}
+
 TEST_F(MarkOperations, ALinkAcrossLevelsOffersToShowTheLevelsBetween) {
     object(1, 0, 0, 0, 1);
     object(2, 100, 0, 0, 4);
