@@ -54,10 +54,24 @@ void quest_restart_timer(Dialog& win) {
     if (QTimer* t = refresh_timer(win)) t->start(quest_refresh_ms);
 }
 
-void quest_save_settings(AidswinContext& p, Dialog& win) {
-    p.quest->settings = QuestSettingsRec{article_of(win), win.text(quest_filter)};
+// The categories and the subject chosen, into the document. A subject the
+// document reads already is not stored again: that would count as a change
+// of a document the user has not changed.
+void store_in_document(AidswinContext& p, Dialog& win) {
     doc_set_param(p, param_questions_display, int32_t(category_mask(win)));
-    doc_set_value(p, value_question_topic, win.text(quest_subject));
+    const std::string subject = win.text(quest_subject);
+    if (subject != doc_get_value(p.doc, value_question_topic)) doc_set_value(p, value_question_topic, subject);
+}
+
+// What the user chose in the dialog: the article and filter for the run,
+// the categories and the subject in the document.
+void store_choices(AidswinContext& p, Dialog& win) {
+    p.quest->settings = QuestSettingsRec{article_of(win), win.text(quest_filter)};
+    store_in_document(p, win);
+}
+
+void quest_save_settings(AidswinContext& p, Dialog& win) {
+    store_choices(p, win);
     p.quest->questions.clear();
 }
 
@@ -116,8 +130,7 @@ bool dlg_questions_eh(AidswinContext& p, Dialog& win, const Event& e) {
     }
     switch (id) {
     case quest_random:
-        doc_set_param(p, param_questions_display, int32_t(category_mask(win)));
-        doc_set_value(p, value_question_topic, win.text(quest_subject));
+        store_in_document(p, win);
         p.services.furniture->status_post_message(-2, 0, "question.kba", 0);
         return true;
     case quest_copy: dlgs_copy_list(win, quest_list); return true;
@@ -127,6 +140,9 @@ bool dlg_questions_eh(AidswinContext& p, Dialog& win, const Event& e) {
         return true;
     case quest_edit: {
         const std::optional<std::string> path = file_to_edit(p);
+        // The dialog goes, what was chosen in it stays; the questions stay
+        // loaded.
+        store_choices(p, win);
         win.destroy();
         if (path)
             p.services.text_file_windows->tw_open(0, *path, tw_kind_text_file);

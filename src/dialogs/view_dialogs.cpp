@@ -97,9 +97,13 @@ std::optional<int32_t> parse_int(std::string_view s) {
 }  // namespace
 
 void dlgs_cancel_document_dialogs(DialogsContext& p) {
-    // The dialogs that show the document's values or set its view live.
-    static constexpr int32_t document_dialogs[] = {dlg_zoom, dlg_level,      dlg_compute,
-                                                   dlg_snap, dlg_background, dlg_print};
+    // The dialogs that show the document's values or set its view live, and
+    // the two that keep what the user ticked in them until they close: the
+    // Checklist dialog its marks (Close stores them and writes them out),
+    // the Questions dialog its categories and subject (Cancel stores them
+    // in the document, which is then asked about).
+    static constexpr int32_t document_dialogs[] = {dlg_zoom,       dlg_level, dlg_compute,   dlg_snap,
+                                                   dlg_background, dlg_print, dlg_checklist, dlg_questions};
     auto holds_document = [](const DialogInstRec& r) {
         return std::find(std::begin(document_dialogs), std::end(document_dialogs), r.dlg_id) !=
                std::end(document_dialogs);

@@ -25,6 +25,10 @@ struct DialogsContext;
 // live (the zoom, the preview, the levels shown, the background) is theirs
 // until OK. They close before the document is asked about and before
 // another one is loaded, so that none of it counts as a change or is saved.
+// The Checklist and Questions dialogs close the same way, through Close and
+// Cancel, which store what the user ticked in them: the check marks are
+// written, the question categories and subject go into the document before
+// it is asked about.
 void dlgs_cancel_document_dialogs(DialogsContext& p);
 
 // ---- Zoom

@@ -8,7 +8,10 @@
 //  0. where the document is asked about, the dialogs that hold its values
 //     or set its view live (Zoom, Level, Background, the Print dialog's
 //     preview...) end as their Cancel does, so that what they set while
-//     open is never taken for a change of the document nor saved;
+//     open is never taken for a change of the document nor saved; the
+//     Checklist and Questions dialogs end the same way, storing what the
+//     user ticked in them (the marks written out, the question categories
+//     put into the document, which the question then counts);
 //  1. the document's question "File %s has been changed, save it?" (only
 //     when the document is asked about and needs saving, or an open label
 //     box holds a rename its object or link does not have yet);

@@ -13,7 +13,8 @@ public:
     // contents; each one has handled it before the next receives it.
     virtual void dlgs_update_modeless() = 0;
     // Cancels every open Zoom, Level, Compute, Snap, Background and Print
-    // dialog, as its Cancel button would.
+    // dialog, as its Cancel button would, and closes the Checklist and
+    // Questions dialogs as their Close and Cancel do, storing their ticks.
     virtual void dlgs_cancel_document_dialogs() = 0;
 };
 
