@@ -33,10 +33,29 @@
 # longer ships is removed when nobody changed it, and kept and named when
 # somebody did.
 #
+# Only the data files (documents, knowledge files, word lists: the files
+# the user may keep copies of their own of in the program folder) are kept
+# in this way while the install goes on. A file of the program's own in the
+# way (the program, its messages, its help pages, its desktop files) would
+# leave another program where this build's was asked for, so the install
+# then writes nothing, names those files and fails, saying how to take them
+# over: run with VORNPAD_TAKE_OVER=1 in its environment, it replaces them
+# (a symbolic link in the way is replaced, never written through) and still
+# keeps the user's data files. The one file of the program's own that is
+# kept without failing is the menu entry the program's desktop registration
+# made for the very program the install writes (with the prefix ~/.local it
+# lies where the install's own does): it starts the installed program, and
+# the uninstall takes the registration back through it. A folder on the
+# install's way below the prefix's own folders (bin, share, lib) that holds
+# nothing but files the install writes (an earlier install that no record
+# names made it) becomes the install's, so that its uninstall leaves nothing
+# the install wrote.
+#
 # The install script includes this file and calls vornpad_install_begin with
 # the folders it installs into (relative to the prefix) before it installs
-# anything, vornpad_install_file or vornpad_install_tree for what it
-# installs, and vornpad_install_end when it has installed everything.
+# anything, vornpad_install_file or vornpad_install_tree for each file it
+# installs, and vornpad_install_end, which writes them, when it has named
+# them all.
 
 # The install script sets no policies; the functions below keep those of the
 # project's CMake version, which they were defined with.
@@ -157,6 +176,9 @@ function(vornpad_install_begin folders)
   set_property(GLOBAL PROPERTY VORNPAD_INSTALL_EARLIER_PROGRAMS "${earlier_PROGRAMS}")
   set_property(GLOBAL PROPERTY VORNPAD_INSTALL_KEPT "")
   set_property(GLOBAL PROPERTY VORNPAD_INSTALL_PROGRAMS "")
+  foreach(part IN ITEMS TO FOLDER TYPE SOURCE NAME)
+    set_property(GLOBAL PROPERTY VORNPAD_INSTALL_PLANNED_${part} "")
+  endforeach()
 endfunction()
 
 # Why the install keeps the file at destination instead of writing source
@@ -201,37 +223,235 @@ function(vornpad_install_keeps destination source out)
   endif()
 endfunction()
 
-# Installs the file source into the folder destination (relative to the
-# prefix) under name, as file(INSTALL) of type (FILE or EXECUTABLE) does,
-# unless the file there is the user's: that one is kept, and named with the
-# reason. An executable is stripped when the install is asked to strip, and
-# recorded as the program.
+# Names the file source for the install, into the folder destination
+# (relative to the prefix) under name; vornpad_install_end writes it. type:
+# EXECUTABLE for the program, FILE for another file of the program's own,
+# DATA for a data file (one the user may keep a copy of their own of in
+# that place, which the install keeps without failing).
 function(vornpad_install_file destination type source name)
   set(to "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${destination}/${name}")
-  vornpad_install_keeps("${to}" "${source}" reason)
-  if(NOT reason STREQUAL "")
-    message(STATUS "Keeping ${to}: ${reason}")
-    set_property(GLOBAL APPEND PROPERTY VORNPAD_INSTALL_KEPT "${to}")
+  set(parts TO FOLDER TYPE SOURCE NAME)
+  set(values to destination type source name)
+  foreach(part value IN ZIP_LISTS parts values)
+    set_property(GLOBAL APPEND PROPERTY VORNPAD_INSTALL_PLANNED_${part} "${${value}}")
+  endforeach()
+endfunction()
+
+# Names every file below the folder source for the install into the same
+# folders below destination, each as vornpad_install_file does: as a data
+# file, but for those of the program's own, which own names (paths below
+# source; one ending in "/" names a folder, with everything in it).
+function(vornpad_install_tree destination source own)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${source}" "${source}/*")
+  list(SORT files)
+  foreach(rel IN LISTS files)
+    set(type DATA)
+    foreach(o IN LISTS own)
+      string(FIND "${rel}" "${o}" at)
+      if(rel STREQUAL o OR (o MATCHES "/$" AND at EQUAL 0))
+        set(type FILE)
+      endif()
+    endforeach()
+    get_filename_component(folder "${destination}/${rel}" DIRECTORY)
+    get_filename_component(name "${rel}" NAME)
+    vornpad_install_file("${folder}" ${type} "${source}/${rel}" "${name}")
+  endforeach()
+endfunction()
+
+# The program as the Exec line of the desktop entry its desktop
+# registration fills names it: quoted, with the quoting's reserved
+# characters escaped, then escaped as a string value; a '%' doubled.
+function(vornpad_install_exec_argument program out)
+  string(REPLACE "\\" "\\\\" quoted "${program}")
+  foreach(c IN ITEMS "\"" "`" "$")
+    string(REPLACE "${c}" "\\${c}" quoted "${quoted}")
+  endforeach()
+  string(REPLACE "%" "%%" quoted "${quoted}")
+  string(REPLACE "\\" "\\\\" quoted "\"${quoted}\"")
+  set(${out} "${quoted}" PARENT_SCOPE)
+endfunction()
+
+# Whether the file entry is the menu entry of a desktop registration that
+# starts program (by its name or by its real path): a desktop entry in an
+# "applications" folder whose Exec line names it as the registration does.
+function(vornpad_install_registers entry program out)
+  set(${out} FALSE PARENT_SCOPE)
+  if(NOT entry MATCHES "/applications/[^/]+\\.desktop$" OR IS_DIRECTORY "${entry}" OR NOT EXISTS "${entry}")
     return()
   endif()
-  # A file that differs is always written, whatever its time stamp: the
-  # copy leaves a file alone that seems up to date by its size and time.
-  vornpad_install_staged(staged)
-  if(reason_DIFFERS)
-    file(REMOVE "${to}")
-  elseif(staged AND EXISTS "${to}" AND NOT IS_DIRECTORY "${to}")
-    file(SHA256 "${to}" now)
-    file(SHA256 "${source}" shipped)
-    if(NOT now STREQUAL shipped)
-      file(REMOVE "${to}")
-    endif()
+  vornpad_install_exec_argument("${program}" named)
+  set(names "${named}")
+  if(EXISTS "${program}")
+    file(REAL_PATH "${program}" real)
+    vornpad_install_exec_argument("${real}" real_named)
+    list(APPEND names "${real_named}")
   endif()
+  file(STRINGS "${entry}" exec REGEX "^Exec=")
+  foreach(line IN LISTS exec)
+    if(line MATCHES "^Exec=(.*) %f$")
+      if(CMAKE_MATCH_1 IN_LIST names)
+        set(${out} TRUE PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# What the install does with each file named for it, in the order named:
+# <out> holds, for each, "write" (the file there, if any, is the same or
+# what a recorded install wrote; <out>_REMOVE names those that differ, to be
+# removed first), "keep" (a data file of the user's, or the registration's
+# menu entry for the program the install writes), "replace" (a file of the
+# program's own in the way, with VORNPAD_TAKE_OVER set) or "refuse" (the
+# same without it); <out>_REASONS, in the same order, why a file there is
+# not written as it is ("-" for the others).
+function(vornpad_install_decide out)
+  get_property(tos GLOBAL PROPERTY VORNPAD_INSTALL_PLANNED_TO)
+  get_property(types GLOBAL PROPERTY VORNPAD_INSTALL_PLANNED_TYPE)
+  get_property(sources GLOBAL PROPERTY VORNPAD_INSTALL_PLANNED_SOURCE)
+  set(program "")
+  foreach(to type IN ZIP_LISTS tos types)
+    if(type STREQUAL "EXECUTABLE")
+      set(program "${to}")
+    endif()
+  endforeach()
+  vornpad_install_staged(staged)
+  set(actions "")
+  set(reasons "")
+  set(remove "")
+  foreach(to type source IN ZIP_LISTS tos types sources)
+    vornpad_install_keeps("${to}" "${source}" reason)
+    # A file that differs is always written, whatever its time stamp: the
+    # copy leaves a file alone that seems up to date by its size and time.
+    if(reason_DIFFERS)
+      list(APPEND remove "${to}")
+    elseif(staged AND EXISTS "${to}" AND NOT IS_DIRECTORY "${to}")
+      file(SHA256 "${to}" now)
+      file(SHA256 "${source}" shipped)
+      if(NOT now STREQUAL shipped)
+        list(APPEND remove "${to}")
+      endif()
+    endif()
+    set(action write)
+    if(NOT reason STREQUAL "")
+      vornpad_install_registers("${to}" "${program}" registration)
+      if(type STREQUAL "DATA" OR registration)
+        set(action keep)
+      elseif("$ENV{VORNPAD_TAKE_OVER}")
+        set(action replace)
+        list(APPEND remove "${to}")
+      else()
+        set(action refuse)
+      endif()
+    endif()
+    list(APPEND actions ${action})
+    # (A list cannot start with an empty item: a file written has a dash.)
+    if(reason STREQUAL "")
+      set(reason "-")
+    endif()
+    list(APPEND reasons "${reason}")
+  endforeach()
+  set(${out} "${actions}" PARENT_SCOPE)
+  set(${out}_REASONS "${reasons}" PARENT_SCOPE)
+  set(${out}_REMOVE "${remove}" PARENT_SCOPE)
+endfunction()
+
+# text as one word of the shell: as it is when it holds nothing the shell
+# reads otherwise, else in single quotes.
+function(vornpad_install_shell_word text out)
+  if(text MATCHES "^[-A-Za-z0-9_./+,:=@%]+$")
+    set(${out} "${text}" PARENT_SCOPE)
+  else()
+    string(REPLACE "'" "'\\''" quoted "${text}")
+    set(${out} "'${quoted}'" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Stops the install, which has written nothing, because the files of the
+# program's own named with their reasons (full paths) are in its way: it
+# names them and says how to take them over, and cmake ends with an error.
+function(vornpad_install_refuse files reasons)
+  foreach(f reason IN ZIP_LISTS files reasons)
+    message(STATUS "Keeping ${f}: ${reason}")
+  endforeach()
+  vornpad_install_shell_word("${CMAKE_INSTALL_PREFIX}" prefix)
+  set(build "<build folder>")
+  if(NOT "${VORNPAD_BUILD_FOLDER}" STREQUAL "")
+    vornpad_install_shell_word("${VORNPAD_BUILD_FOLDER}" build)
+  endif()
+  message(NOTICE "The install wrote nothing: the files kept above are Vornpad's own (its program, messages, help "
+    "pages or desktop files), and an install around them would leave another program than this build's in "
+    "${CMAKE_INSTALL_PREFIX}.\n"
+    "To replace them with this build's files, install with VORNPAD_TAKE_OVER=1; your documents and other data files "
+    "that differ from the shipped ones are kept even so:\n"
+    "  VORNPAD_TAKE_OVER=1 cmake --install ${build} --prefix ${prefix}\n"
+    "Vornpad was not installed into ${CMAKE_INSTALL_PREFIX}: files of its own are in the way.")
+  # cmake wraps the text of an error at its own width, which would break a long folder's name, so the
+  # sentence that names the folder stands above as it is and the error says only that the install failed.
+  message(FATAL_ERROR "Vornpad was not installed.")
+endfunction()
+
+# The folders on the install's way (those of the files it writes, written
+# names them, and the folders above them) that exist and hold nothing but
+# files it writes or the recorded installs wrote, and such folders: an
+# earlier install that no record names made them. An empty folder, or one
+# that holds anything else, is not the install's, nor is a folder of the
+# prefix's own (bin, share, lib: its hierarchy, which the system or the user
+# made for every program, unless the install itself made it).
+function(vornpad_install_found_folders written out)
+  get_property(earlier GLOBAL PROPERTY VORNPAD_INSTALL_EARLIER_PATHS)
+  set(ours ${written} ${earlier})
+  set(candidates "")
+  foreach(f IN LISTS written)
+    get_filename_component(d "${f}" DIRECTORY)
+    get_filename_component(up "${d}" DIRECTORY)
+    string(FIND "${up}" "${CMAKE_INSTALL_PREFIX}/" at)
+    while(at EQUAL 0)
+      list(APPEND candidates "${d}")
+      set(d "${up}")
+      get_filename_component(up "${d}" DIRECTORY)
+      string(FIND "${up}" "${CMAKE_INSTALL_PREFIX}/" at)
+    endwhile()
+  endforeach()
+  list(REMOVE_DUPLICATES candidates)
+  # Deepest first: a folder's own folders are judged before it.
+  list(SORT candidates ORDER DESCENDING)
+  set(found "")
+  foreach(d IN LISTS candidates)
+    if(NOT IS_DIRECTORY "${d}" OR IS_SYMLINK "${d}")
+      continue()
+    endif()
+    file(GLOB inside LIST_DIRECTORIES true "${d}/*" "${d}/.*")
+    set(all_ours TRUE)
+    foreach(entry IN LISTS inside)
+      if(NOT entry IN_LIST ours)
+        set(all_ours FALSE)
+        break()
+      endif()
+    endforeach()
+    if(inside AND all_ours)
+      list(APPEND found "${d}")
+      list(APPEND ours "${d}")
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Writes the file source into the folder destination (relative to the
+# prefix) under name, as file(INSTALL) of type does (a data file as a
+# FILE). An executable is stripped when the install is asked to strip, and
+# recorded as the program.
+function(vornpad_install_write to destination type source name)
   set(rename "")
   get_filename_component(source_name "${source}" NAME)
   if(NOT name STREQUAL source_name)
     set(rename RENAME "${name}")
   endif()
-  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${destination}" TYPE ${type} ${rename} FILES "${source}")
+  set(as ${type})
+  if(type STREQUAL "DATA")
+    set(as FILE)
+  endif()
+  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${destination}" TYPE ${as} ${rename} FILES "${source}")
   if(type STREQUAL "EXECUTABLE")
     if(CMAKE_INSTALL_DO_STRIP AND VORNPAD_STRIP)
       execute_process(COMMAND "${VORNPAD_STRIP}" "${to}" COMMAND_ERROR_IS_FATAL ANY)
@@ -241,15 +461,51 @@ function(vornpad_install_file destination type source name)
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()
 
-# Installs every file below the folder source into the same folders below
-# destination, each as vornpad_install_file does.
-function(vornpad_install_tree destination source)
-  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${source}" "${source}/*")
-  list(SORT files)
-  foreach(rel IN LISTS files)
-    get_filename_component(folder "${destination}/${rel}" DIRECTORY)
-    get_filename_component(name "${rel}" NAME)
-    vornpad_install_file("${folder}" FILE "${source}/${rel}" "${name}")
+# Writes the files named for the install, as vornpad_install_decide says:
+# none when a file of the program's own is in the way without
+# VORNPAD_TAKE_OVER (then the install stops); else each, but for the kept
+# ones, which are named. <out>: the folders found on the install's way
+# (vornpad_install_found_folders), judged before anything was written.
+function(vornpad_install_write_planned out)
+  vornpad_install_decide(action)
+  get_property(tos GLOBAL PROPERTY VORNPAD_INSTALL_PLANNED_TO)
+  set(refused "")
+  set(refused_reasons "")
+  set(written "")
+  foreach(to action reason IN ZIP_LISTS tos action action_REASONS)
+    if(action STREQUAL "refuse")
+      list(APPEND refused "${to}")
+      list(APPEND refused_reasons "${reason}")
+    elseif(NOT action STREQUAL "keep")
+      list(APPEND written "${to}")
+    endif()
+  endforeach()
+  if(refused)
+    vornpad_install_refuse("${refused}" "${refused_reasons}")
+  endif()
+  set(${out} "" PARENT_SCOPE)
+  vornpad_install_staged(staged)
+  if(NOT staged)
+    vornpad_install_found_folders("${written}" found)
+    set(${out} "${found}" PARENT_SCOPE)
+  endif()
+  get_property(folders GLOBAL PROPERTY VORNPAD_INSTALL_PLANNED_FOLDER)
+  get_property(types GLOBAL PROPERTY VORNPAD_INSTALL_PLANNED_TYPE)
+  get_property(sources GLOBAL PROPERTY VORNPAD_INSTALL_PLANNED_SOURCE)
+  get_property(names GLOBAL PROPERTY VORNPAD_INSTALL_PLANNED_NAME)
+  foreach(to folder type source name action reason IN ZIP_LISTS tos folders types sources names action action_REASONS)
+    if(action STREQUAL "keep")
+      message(STATUS "Keeping ${to}: ${reason}")
+      set_property(GLOBAL APPEND PROPERTY VORNPAD_INSTALL_KEPT "${to}")
+      continue()
+    endif()
+    if(action STREQUAL "replace")
+      message(STATUS "Taking over ${to}: ${reason}")
+    endif()
+    if("${to}" IN_LIST action_REMOVE)
+      file(REMOVE "${to}")  # a symbolic link itself, never what it names
+    endif()
+    vornpad_install_write("${to}" "${folder}" ${type} "${source}" "${name}")
   endforeach()
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()
@@ -298,14 +554,23 @@ function(vornpad_install_earlier_files out)
   set(${out}_FILES "${files}" PARENT_SCOPE)
 endfunction()
 
-# Writes the prefix's record: the program, the files this install wrote and
-# those of the earlier installs that stay, and the folders the installs made
-# that are not left empty; then the build folder's note of the prefix.
+# Writes the files named for the install (or stops it, having written
+# nothing, when files of the program's own are in its way), then the
+# prefix's record.
 function(vornpad_install_end)
+  vornpad_install_write_planned(found_folders)
   vornpad_install_staged(staged)
-  if(staged)
-    return()
+  if(NOT staged)
+    vornpad_install_write_record("${found_folders}")
   endif()
+  set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
+endfunction()
+
+# Writes the prefix's record: the program, the files this install wrote and
+# those of the earlier installs that stay, the folders the installs made
+# that are not left empty and the folders found on the install's way
+# (found_folders); then the build folder's note of the prefix.
+function(vornpad_install_write_record found_folders)
   vornpad_install_earlier_files(earlier_lines)
   # The folders of the earlier installs that held only files this one
   # removed go with them; the record's own stays.
@@ -317,7 +582,7 @@ function(vornpad_install_end)
     list(APPEND folders "${record_folder}")
   endif()
   vornpad_install_remove_empty_folders("${earlier_folders}" left)
-  list(APPEND folders ${left})
+  list(APPEND folders ${left} ${found_folders})
   set(lines "prefix ${CMAKE_INSTALL_PREFIX}")
   # The program this install wrote, or the earlier one it kept.
   get_property(programs GLOBAL PROPERTY VORNPAD_INSTALL_PROGRAMS)

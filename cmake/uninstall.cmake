@@ -64,19 +64,6 @@ function(refresh_database folder built_file tool package)
   endif()
 endfunction()
 
-# The program as the Exec line of the desktop entry its registration fills
-# names it: quoted, with the quoting's reserved characters escaped, then
-# escaped as a string value; a '%' doubled.
-function(exec_argument program out)
-  string(REPLACE "\\" "\\\\" quoted "${program}")
-  foreach(c IN ITEMS "\"" "`" "$")
-    string(REPLACE "${c}" "\\${c}" quoted "${quoted}")
-  endforeach()
-  string(REPLACE "%" "%%" quoted "${quoted}")
-  string(REPLACE "\\" "\\\\" quoted "\"${quoted}\"")
-  set(${out} "${quoted}" PARENT_SCOPE)
-endfunction()
-
 # Takes the desktop registration of the program out of the desktop of the
 # user who runs the uninstall, when the menu entry of the user's data folder
 # ($XDG_DATA_HOME, else ~/.local/share) starts that program: through the
@@ -91,31 +78,18 @@ function(take_back_desktop_registration program entries)
   if(data STREQUAL "")
     set(data "$ENV{HOME}/.local/share")
   endif()
-  file(REAL_PATH "${program}" real)
-  exec_argument("${program}" named)
-  exec_argument("${real}" real_named)
   foreach(entry IN LISTS entries)
     set(menu_entry "${data}/applications/${entry}")
-    if(NOT EXISTS "${menu_entry}" OR IS_DIRECTORY "${menu_entry}")
-      continue()
+    vornpad_install_registers("${menu_entry}" "${program}" registered)
+    if(registered)
+      message(STATUS "Taking ${program} out of the desktop of ${data}: ${program} --unregister-desktop")
+      execute_process(COMMAND "${program}" --unregister-desktop RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(SEND_ERROR "${program} --unregister-desktop did not take the desktop registration of ${menu_entry} "
+                           "out (${status}); the uninstall goes on")
+      endif()
+      return()
     endif()
-    file(STRINGS "${menu_entry}" exec REGEX "^Exec=")
-    foreach(line IN LISTS exec)
-      # (The parentheses of a condition are read first: the match is made
-      # before its part is compared.)
-      if(NOT line MATCHES "^Exec=(.*) %f$")
-        continue()
-      endif()
-      if(CMAKE_MATCH_1 STREQUAL named OR CMAKE_MATCH_1 STREQUAL real_named)
-        message(STATUS "Taking ${program} out of the desktop of ${data}: ${program} --unregister-desktop")
-        execute_process(COMMAND "${program}" --unregister-desktop RESULT_VARIABLE status)
-        if(NOT status EQUAL 0)
-          message(SEND_ERROR "${program} --unregister-desktop did not take the desktop registration of ${menu_entry} "
-                             "out (${status}); the uninstall goes on")
-        endif()
-        return()
-      endif()
-    endforeach()
   endforeach()
 endfunction()
 

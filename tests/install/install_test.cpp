@@ -15,6 +15,7 @@
 // Every install of these tests goes into a temporary folder, and each test
 // takes its install back, so that the build folder's notes of installs
 // (installs/) are left as they were.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,9 +63,13 @@ ToolRun run(const QString& program, const QStringList& args,
     return r;
 }
 
-// Installs the build into prefix, as a user does.
-ToolRun install_into(const QString& prefix) {
-    return run(VORNPAD_CMAKE, {"--install", VORNPAD_BINARY_DIR, "--prefix", prefix});
+// Installs the build into prefix, as a user does; with take_over, as one who
+// has it replace the files of the program's own in its way.
+ToolRun install_into(const QString& prefix, bool take_over = false) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("VORNPAD_TAKE_OVER");
+    if (take_over) env.insert("VORNPAD_TAKE_OVER", "1");
+    return run(VORNPAD_CMAKE, {"--install", VORNPAD_BINARY_DIR, "--prefix", prefix}, env);
 }
 
 // Takes back the install into prefix alone, with the script the build's
@@ -549,6 +554,153 @@ TEST(InstallRecord, AnInstallFromAnotherBuildFolderUpgradesWhatAnEarlierOneWrote
         ASSERT_EQ(un.status, 0) << un.output.toStdString();
         EXPECT_EQ(entries_under(p).join("\n").toStdString(), c.left.join("\n").toStdString()) << un.output.toStdString();
         for (const auto& [rel, why] : c.kept) EXPECT_EQ(read_file(p + "/" + rel), c.users.at(rel).toStdString());
+    }
+    EXPECT_EQ(install_records(), records);
+}
+
+// The SHA-256 of every file below folder, by its path below it; a symbolic
+// link as "-> " and where it leads.
+std::map<QString, std::string> contents_under(const QString& folder) {
+    std::map<QString, std::string> out;
+    for (const QString& rel : entries_under(folder)) {
+        const QFileInfo info(folder + "/" + rel);
+        if (info.isSymLink())
+            out[rel] = "-> " + info.symLinkTarget().toStdString();
+        else if (info.isFile())
+            out[rel] = QCryptographicHash::hash(QByteArray::fromStdString(read_file(info.filePath())),
+                                                QCryptographicHash::Sha256)
+                           .toHex()
+                           .toStdString();
+    }
+    return out;
+}
+
+// text as the install's message writes it as one word of the shell.
+QString shell_word(const QString& text) {
+    static const QRegularExpression plain("^[-A-Za-z0-9_./+,:=@%]+$");
+    if (plain.match(text).hasMatch()) return text;
+    return "'" + QString(text).replace("'", "'\\''") + "'";
+}
+
+TEST(InstallRecord, AnInstallOverFilesOfTheProgramsOwnThatNoRecordedInstallWroteFailsUnlessToldToTakeThemOver) {
+    const QString build = VORNPAD_BINARY_DIR, source = VORNPAD_SOURCE_DIR;
+    const QString entry = "share/applications/" + app_id + ".desktop";
+    // What this build's install writes at a path below the prefix.
+    const std::map<QString, QString> shipped = {
+        {"bin/vornpad", build + "/vornpad"},
+        {"share/vornpad/error.txt", source + "/data/error.txt"},
+        {"share/vornpad/help/about.html", source + "/data/help/about.html"},
+        {entry, build + "/desktop/" + app_id + ".desktop"},
+    };
+    const QString unrecorded =
+        "it differs from the file the install would write there, and no recorded install wrote it";
+    const QString a_link = "it is a symbolic link, which the install does not write through";
+    const QByteArray hand_copied = "#!/bin/sh\necho a program copied by hand\n";
+    struct Case {
+        QString what;
+        // An install of this build whose record was lost, as an earlier
+        // version's install whose record was in its build folder.
+        bool earlier_install;
+        std::map<QString, QByteArray> found;  // what the prefix holds then ("<P>": the prefix)
+        QString link;                          // a path holding a link to a program elsewhere
+        bool take_over;
+        std::map<QString, QString> in_the_way;  // files of the program's own, and why they are in the way
+        std::map<QString, QString> kept;        // the user's files kept, and why
+        // What the prefix holds after the uninstall: the user's files, and
+        // the prefix's own folders (bin, share) the install did not make.
+        QStringList left;
+    };
+    const std::map<QString, QByteArray> earlier_release = {
+        {"bin/vornpad", "#!/bin/sh\necho the earlier release\n"},
+        {"share/vornpad/error.txt", "the earlier release's messages"},
+        {"share/vornpad/help/about.html", "the earlier release's page"},
+    };
+    std::map<QString, QByteArray> earlier_and_a_document = earlier_release;
+    earlier_and_a_document["share/vornpad/link.vrn"] = "links the user edited";
+    const std::map<QString, QString> earlier_in_the_way = {{"bin/vornpad", unrecorded},
+                                                           {"share/vornpad/error.txt", unrecorded},
+                                                           {"share/vornpad/help/about.html", unrecorded}};
+    const std::vector<Case> cases = {
+        {"a program copied by hand", false, {{"bin/vornpad", hand_copied}}, "", false,
+         {{"bin/vornpad", unrecorded}}, {}, {}},
+        {"a program copied by hand, taken over, beside the user's index", false,
+         {{"bin/vornpad", hand_copied}, {"share/vornpad/index.vrn", "the user's index"}}, "", true,
+         {{"bin/vornpad", unrecorded}}, {{"share/vornpad/index.vrn", unrecorded}},
+         {"bin", "share", "share/vornpad", "share/vornpad/index.vrn"}},
+        {"a link to a program elsewhere", false, {}, "bin/vornpad", false, {{"bin/vornpad", a_link}}, {}, {}},
+        {"a link to a program elsewhere, taken over", false, {}, "bin/vornpad", true, {{"bin/vornpad", a_link}}, {},
+         {"bin"}},
+        {"an earlier install without its record, and a document the user edited", true, earlier_and_a_document, "",
+         false, earlier_in_the_way, {}, {}},
+        {"an earlier install without its record, taken over", true, earlier_release, "", true, earlier_in_the_way, {},
+         {"bin", "share"}},
+        {"the same with a document the user edited", true, earlier_and_a_document, "", true, earlier_in_the_way,
+         {{"share/vornpad/link.vrn", unrecorded}}, {"bin", "share", "share/vornpad", "share/vornpad/link.vrn"}},
+        {"the desktop registration's menu entry for the program the install writes", false,
+         {{entry, "[Desktop Entry]\nExec=\"<P>/bin/vornpad\" %f\n"}}, "", false, {}, {{entry, unrecorded}},
+         {"share", "share/applications", entry}},
+        {"a menu entry that starts another program", false,
+         {{entry, "[Desktop Entry]\nExec=\"/opt/other/vornpad\" %f\n"}}, "", false, {{entry, unrecorded}}, {}, {}},
+    };
+    const QStringList records = install_records();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        // A prefix whose path holds a blank, as many a user's does.
+        QTemporaryDir base, elsewhere;
+        const QString p = base.path() + "/Check Out/inst";
+        ASSERT_TRUE(QDir().mkpath(p));
+        if (c.earlier_install) {
+            ASSERT_EQ(install_into(p).status, 0);
+            ASSERT_TRUE(QDir(p + "/lib").removeRecursively());
+            const QString key = QCryptographicHash::hash(p.toUtf8(), QCryptographicHash::Md5).toHex();
+            ASSERT_TRUE(QFile::remove(build + "/installs/" + key + ".txt"));
+        }
+        for (const auto& [rel, bytes] : c.found) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(p + "/" + rel).path()));
+            write_file(p + "/" + rel, QByteArray(bytes).replace("<P>", p.toUtf8()));
+        }
+        if (!c.link.isEmpty()) {
+            write_file(elsewhere.path() + "/program", hand_copied);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(p + "/" + c.link).path()));
+            ASSERT_TRUE(QFile::link(elsewhere.path() + "/program", p + "/" + c.link));
+        }
+        const std::map<QString, std::string> before = contents_under(p);
+
+        const ToolRun inst = install_into(p, c.take_over);
+        const std::string said = inst.output.toStdString();
+        const bool refused = !c.take_over && !c.in_the_way.empty();
+        EXPECT_EQ(inst.status == 0, !refused) << said;
+        for (const auto& [rel, why] : c.in_the_way) {
+            const QString line = (refused ? "-- Keeping " : "-- Taking over ") + p + "/" + rel + ": " + why + "\n";
+            EXPECT_TRUE(inst.output.contains(line)) << line.toStdString() << "\n" << said;
+        }
+        for (const auto& [rel, why] : c.kept)
+            EXPECT_TRUE(inst.output.contains("-- Keeping " + p + "/" + rel + ": " + why + "\n")) << said;
+        EXPECT_EQ(inst.output.count("-- Keeping "), qsizetype(refused ? c.in_the_way.size() : c.kept.size())) << said;
+        EXPECT_EQ(read_file(elsewhere.path() + "/program"), c.link.isEmpty() ? "<missing>" : hand_copied.toStdString());
+        if (refused) {
+            // Nothing was written, and the message says how to take over.
+            EXPECT_EQ(contents_under(p), before);
+            if (inst.status == 0) uninstall_from(p);  // so that a failure leaves no note of the install behind
+            EXPECT_TRUE(inst.output.contains("Vornpad was not installed into " + p)) << said;
+            EXPECT_TRUE(inst.output.contains("\n  VORNPAD_TAKE_OVER=1 cmake --install " + shell_word(build) +
+                                             " --prefix " + shell_word(p) + "\n"))
+                << said;
+            EXPECT_EQ(install_records(), records);
+            continue;
+        }
+        // The program's own files are this build's, the user's as they were.
+        for (const auto& [rel, from] : shipped)
+            if (!c.kept.count(rel))
+                EXPECT_TRUE(read_file(p + "/" + rel) == read_file(from)) << "not this build's: " << rel.toStdString();
+        EXPECT_FALSE(QFileInfo(p + "/bin/vornpad").isSymLink());
+        EXPECT_TRUE(QFileInfo(p + "/bin/vornpad").isExecutable());
+        for (const auto& [rel, why] : c.kept) EXPECT_EQ(contents_under(p).at(rel), before.at(rel)) << rel.toStdString();
+
+        const ToolRun un = uninstall_from(p);
+        ASSERT_EQ(un.status, 0) << un.output.toStdString();
+        EXPECT_EQ(entries_under(p).join("\n").toStdString(), c.left.join("\n").toStdString()) << un.output.toStdString();
+        for (const auto& [rel, why] : c.kept) EXPECT_EQ(contents_under(p).at(rel), before.at(rel)) << rel.toStdString();
     }
     EXPECT_EQ(install_records(), records);
 }
