@@ -5,8 +5,10 @@
 
 #include "files/file_dialogs.h"
 #include "files/file_io.h"
+#include "files/write_questions.h"
 #include "formats/codec.h"
 #include "formats/command_ids.h"
+#include "formats/data_limits.h"
 #include "formats/facts.h"
 #include "platform/message_box.h"
 #include "store/current_document.h"
@@ -158,12 +160,12 @@ std::optional<bool> own_command(TextwinContext& p, TextWindow& w, int32_t id) {
 namespace {
 
 // The most the program reads of the file a window writes, where it reads
-// that file as its own data.
+// that file as its own data: the Dictionary Editor's file is the custom
+// dictionary, any other is looked up in the data files' table.
 uint64_t read_limit_of(TextwinContext& p, TextWindow& w, const std::string& name) {
     const TextWindowRec* rec = tw_record_of(p, &w);
     if (rec && rec->kind == tw_kind_dictionary) return data_limit_custom_words;
-    const std::string ending = ascii_lower(path_from_qstring(QFileInfo(path_to_qstring(name)).suffix()));
-    return ending == "kba" || ending == "l" ? data_limit_knowledge : no_size_limit;
+    return file_data_read_limit(p, name);
 }
 
 }  // namespace
