@@ -14,6 +14,23 @@
 //                      fourth to the one after that, mostly at one height
 //   LongFormula        "=1+1+...+1" of n bytes, refused as nested too deeply
 //
+// and Recompute in the running program beside the computation alone:
+//
+//   RecomputeInProgram F10 on a document of n formula rows (formula_rows.h:
+//                      the running total of ReferenceChain on a grid, each
+//                      value shown below its object), in the started
+//                      program, with the repaint and the events that follow,
+//                      in processor time of the process: the first F10
+//                      after the document was opened (`first_ms`) and the
+//                      median of five later ones (`later_ms`), beside
+//                      ReferenceChain of n rows in the same run (`chain_ms`,
+//                      the median of five rounds); `later_ratio` is
+//                      later_ms / chain_ms, `first_ratio` first_ms /
+//                      later_ms. It is the first row of the program, so that
+//                      its first F10 is the first of the process, as a
+//                      user's first F10 is the first of the session (alone:
+//                      --benchmark_filter=RecomputeInProgram).
+//
 // Modes 1 and 2 run as Recompute runs them, through pert_compute, with the
 // view's time axis on level 2; the critical path writes its report beside
 // a document named *.vrn in a temporary folder.
@@ -35,12 +52,15 @@
 #include <vector>
 
 #include "bench_main.h"
+#include "formula_rows.h"
 #include "object_builder.h"
+#include "started_diagram.h"
 #include "commands/context.h"
 #include "compute/critical_path.h"
 #include "compute/formula_eval.h"
 #include "compute/formula_evaluator.h"
 #include "fakes/stand_ins.h"
+#include "formats/command_ids.h"
 #include "formats/codec.h"
 #include "interaction/view_command_handlers.h"
 #include "platform/message_box.h"
@@ -48,6 +68,7 @@
 #include "store/params.h"
 #include "util/paths.h"
 #include "view/view_services.h"
+#include "view/window_readers.h"
 
 namespace vp {
 namespace {
@@ -62,8 +83,8 @@ double thread_seconds() {
 
 // A program of the commands' context (Recompute's) with the evaluator, the view's
 // services and its commands (the time axis) installed, the boxes recorded.
-struct Program {
-    Program() {
+struct ComputeProgram {
+    ComputeProgram() {
         install_recording_message_boxes();
         p.program_dir = path_from_qstring(dir.path());
         view_install_services(p);
@@ -96,7 +117,7 @@ using Setup = std::function<std::function<void()>(CommandsContext&, int)>;
 // without the clock.
 void growth(benchmark::State& state, const Setup& setup) {
     bench::against_a_tenth(state, [&](size_t size) {
-        Program program;
+        ComputeProgram program;
         const std::function<void()> work = setup(program.p, int(size));
         const double t0 = thread_seconds();
         work();
@@ -120,14 +141,50 @@ void BM_SharedReferences(benchmark::State& state) {
     });
 }
 
-void BM_ReferenceChain(benchmark::State& state) {
-    growth(state, [](CommandsContext& p, int n) {
-        for (int k = 1; k < n; ++k)
-            object(p.doc, k, "R" + std::to_string(k), 100 * (k % 200), 100 * (k / 200),
-                   "=R" + std::to_string(k + 1) + "+1");
-        object(p.doc, n, "R" + std::to_string(n), 0, -200, "=1");
-        return compute_mode(p, 1);
-    });
+std::function<void()> reference_chain(CommandsContext& p, int n) {
+    for (int k = 1; k < n; ++k)
+        object(p.doc, k, "R" + std::to_string(k), 100 * (k % 200), 100 * (k / 200), "=R" + std::to_string(k + 1) + "+1");
+    object(p.doc, n, "R" + std::to_string(n), 0, -200, "=1");
+    return compute_mode(p, 1);
+}
+
+void BM_ReferenceChain(benchmark::State& state) { growth(state, reference_chain); }
+
+constexpr int later_recomputes = 5;
+
+void BM_RecomputeInProgram(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    double first = 0;
+    std::vector<double> later, chain;
+    for (auto _ : state) {
+        {
+            bench::StartedDiagram diagram(bench::DocumentText{bench::formula_rows_document(rows)});
+            diagram.settle();
+            const auto f10 = [&] {
+                const double c0 = bench::process_cpu_seconds();
+                app_send_menu_command(diagram.prog(), mid_recompute);
+                diagram.settle();
+                return bench::process_cpu_seconds() - c0;
+            };
+            first = f10();
+            for (int i = 0; i < later_recomputes; ++i) later.push_back(f10());
+        }
+        for (int round = 0; round < 5; ++round) {
+            ComputeProgram program;
+            const std::function<void()> work = reference_chain(program.p, rows);
+            const double t0 = thread_seconds();
+            work();
+            chain.push_back(thread_seconds() - t0);
+        }
+        state.SetIterationTime(bench::median(later));
+    }
+    const double l = bench::median(later), c = bench::median(chain);
+    state.counters["first_ms"] = first * 1e3;
+    state.counters["later_ms"] = l * 1e3;
+    state.counters["chain_ms"] = c * 1e3;
+    state.counters["later_ratio"] = c > 0 ? l / c : 0;
+    state.counters["first_ratio"] = l > 0 ? first / l : 0;
+    state.counters["load"] = bench::load_average();
 }
 
 void BM_InputAggregates(benchmark::State& state) {
@@ -186,6 +243,7 @@ void BM_LongFormula(benchmark::State& state) {
     });
 }
 
+BENCHMARK(BM_RecomputeInProgram)->Arg(65535)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SharedReferences)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceChain)->Arg(65535)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InputAggregates)->Arg(10000)->Arg(60000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -20,6 +20,12 @@
 //   opens, with the repaint of the preview and the events it leaves; the
 //   dialog is cancelled and the program left at rest, untimed, before the
 //   next opening.
+// - BM_PrintDialogLowerLevel: the same dialog on the grid with the level
+//   behind it shown (empty, or holding a quarter of the objects among
+//   shapes, points and wrapped labels), and each step the user takes in it
+//   (a step of the scale, a Ctrl+drag, Parts 2x1, Cancel) until the program
+//   is at rest again, beside the same at a tenth of the size; with the
+//   longest time the event loop waited in each.
 //
 // Each round starts both programs, one after the other, and times a number
 // of steps in each; the figures are the medians of all steps (`small_ms`,
@@ -30,6 +36,7 @@
 // run.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -38,23 +45,33 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bench_main.h"
 #include "compute/critical_path.h"
+#include "formula_rows.h"
 #include "formats/command_ids.h"
 #include "furniture/label_box.h"
 #include "interaction/mark_operations.h"
 #include "levels_diagram.h"
 #include "objects/object_cache.h"
+#include "objects/object_tables.h"
+#include "output/print_preview.h"
+#include "outputwin/print_dialog.h"
 #include "platform/dialogs.h"
 #include "started_diagram.h"
 #include "store/access.h"
 #include "store/undo.h"
 #include "view/view_events.h"
+#include "view/view_position.h"
+#include "view/view_widget.h"
 #include "view/window_readers.h"
 
 namespace vp {
@@ -177,31 +194,6 @@ void BM_LabelCommit(benchmark::State& state) {
 
 // ---- F10 and its Undo on many formula rows
 
-// A running total of that many rows by name, laid out on a square grid as
-// the spreadsheet sample lays its formulas out: object "R<k>" computes
-// "=R<k+1>+1" (the last "=1") and shows its value dropped below it.
-std::string formula_rows_document(int rows) {
-    const int side = int(std::ceil(std::sqrt(double(rows))));
-    std::string text = util_format(new_document_template, {format_release_current});
-    text += "\n" + fact_to_line(PRec{param_compute_mode, 1});
-    for (int k = 1; k <= rows; ++k) {
-        JRec j;
-        j.id = uint16_t(k);
-        j.id_text = "R" + std::to_string(k);
-        j.level = 1;
-        j.x = ((k - 1) % side - side / 2) * 300;
-        j.y = (side / 2 - (k - 1) / side) * 250;
-        j.colour = 29;
-        j.shape = 161;
-        j.size = 15;
-        j.flags = obj_flag_wordwrap | obj_flag_drop_text;
-        j.text_window_place = 1343195452;
-        j.ext = k < rows ? "=R" + std::to_string(k + 1) + "+1" : "=1";
-        text += "\n" + fact_to_line(j);
-    }
-    return text + "\n";
-}
-
 constexpr int recompute_rounds = 5;
 
 // The rows are opened once; each round times, in processor time of the
@@ -215,7 +207,7 @@ void BM_RecomputeAndUndo(benchmark::State& state) {
     const int rows = int(state.range(0));
     Figures compute, f10, undo;
     for (auto _ : state) {
-        bench::StartedDiagram diagram(bench::DocumentText{formula_rows_document(rows)});
+        bench::StartedDiagram diagram(bench::DocumentText{bench::formula_rows_document(rows)});
         Program& p = diagram.prog();
         diagram.settle();
         for (int i = 0; i < recompute_rounds; ++i) {
@@ -398,6 +390,195 @@ void BM_PrintDialogOpen(benchmark::State& state) {
     report(state, small_objects, large, figures[0], figures[1]);
 }
 
+// ---- the Print dialog with a lower level shown
+
+// The grid of started_diagram.h with the level behind it shown (p_(65,1)):
+// empty, or, mixed, holding every fourth object (each linked to its
+// neighbours on the grid's level), with every seventh object's label
+// wrapped over lines, every eleventh an ellipse, a third of the rounded
+// rectangles and a plotted point every fiftieth object on either level.
+std::string lower_level_document(int objects, bool mixed) {
+    bench::GridVariant variant;
+    if (mixed) {
+        variant.object = [](int i, JRec& j) {
+            if (i % 4 == 3) j.level = 2, j.colour = 3;
+            if (i % 7 == 0) j.flags = obj_flag_wordwrap, j.id_text = "A longer label that wraps over lines " + j.id_text;
+            if (i % 11 == 0) j.shape = obj_shape_ellipse;
+        };
+        variant.shape_level = [](int i) { return i % 3 == 1 ? 2 : 1; };
+    }
+    std::string text = bench::grid_document(objects, variant);
+    text += fact_to_line(PRec{param_lower_levels_count, 1}) + "\n";
+    if (mixed)
+        for (int i = 0; i < objects; i += 50) {
+            const auto [x, y] = bench::grid_place(objects, i);
+            text += fact_to_line(XYRec{3, 1 + (i / 50) % 2, x + 50, y - 50, 4}) + "\n";
+        }
+    return text;
+}
+
+// The longest time the event loop took no events while a step ran: a
+// precise timer ticks every few milliseconds, and a wait is the time
+// between two ticks less the tick. What the step does before it returns to
+// the event loop is one wait.
+class EventWaits {
+public:
+    EventWaits() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    }
+    void start() {
+        longest_ = 0;
+        clock_.start();
+        timer_.start(tick_ms);
+    }
+    // The longest wait since start().
+    double stop() {
+        tick();
+        timer_.stop();
+        return longest_;
+    }
+
+private:
+    static constexpr int tick_ms = 5;
+    void tick() {
+        longest_ = std::max(longest_, double(clock_.nsecsElapsed()) / 1e6 - tick_ms);
+        clock_.restart();
+    }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    double longest_ = 0;
+};
+
+// The started program on such a document, whose Print dialog is opened as
+// Ctrl+P opens it and worked as the user works it, each step timed until
+// the program is at rest again: its preview drawn, its records laid out at
+// rest.
+class PrintSteps {
+public:
+    PrintSteps(int objects, bool mixed) : diagram_(bench::DocumentText{lower_level_document(objects, mixed)}) {
+        diagram_.settle();
+        at_rest();
+    }
+    struct Step {
+        StepTime time;
+        double wait_ms = 0;
+    };
+    template <class Act>
+    Step step(Act act) {
+        Step s;
+        waits_.start();
+        s.time = timed([&] {
+            act();
+            at_rest();
+        });
+        s.wait_ms = waits_.stop();
+        return s;
+    }
+    void open() { app_send_menu_command(prog(), mid_print); }
+    Dialog* dialog() {
+        const std::vector<QWidget*> open = app_find_modeless_dialogs(prog(), dlg_print);
+        return open.empty() ? nullptr : Dialog::of(open.front());
+    }
+    // The next scale of the scale box's list.
+    void scale_step() {
+        auto* box = qobject_cast<QComboBox*>(dialog()->control(print_scale_box));
+        const int next = std::min(view_get_position(prog()).zoom_percent, box->count() - 1);
+        box->setCurrentIndex(next);
+        emit box->activated(next);
+    }
+    // Ctrl+drag from the top left of the view, over the empty paper, 80
+    // pixels to the right and 50 down in ten moves.
+    void ctrl_drag() {
+        QWidget& client = diagram_.client();
+        QPoint at(60, 60);
+        send(client, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 0; i < 10; ++i) {
+            at += QPoint(8, 5);
+            send(client, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        }
+        send(client, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+    void parts(int layout) {
+        auto* list = qobject_cast<QComboBox*>(dialog()->control(print_parts_list));
+        list->setCurrentIndex(layout);
+        emit list->activated(layout);
+    }
+    void cancel() {
+        if (auto* b = qobject_cast<QAbstractButton*>(dialog()->control(2))) b->click();
+    }
+
+private:
+    Program& prog() { return diagram_.prog(); }
+    static void send(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QCursor::setPos(w.mapToGlobal(at));
+        QMouseEvent e(type, QPointF(at), QPointF(w.mapToGlobal(at)), button, held, Qt::ControlModifier);
+        QCoreApplication::sendEvent(&w, &e);
+    }
+    // Events until no paint, no turn of the preview and no turn of laying
+    // out records at rest is left (ten seconds at most).
+    void at_rest() {
+        ViewWidget* view = dynamic_cast<ViewWidget*>(view_get_view_inst(prog()));
+        const auto busy = [&] {
+            return view->paint_pending() || prog().view.paint_turns.timer != 0 || prog().view.freshen_timer != 0;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        do let_events_run(2);
+        while (busy() && clock.elapsed() < 10000);
+    }
+    bench::StartedDiagram diagram_;
+    EventWaits waits_;
+};
+
+// The steps of a round, in order: Ctrl+P, a step of the scale box, a
+// Ctrl+drag, Parts 2x1, Cancel.
+constexpr const char* print_step_names[] = {"open", "scale", "drag", "parts", "cancel"};
+constexpr int print_step_count = int(std::size(print_step_names));
+constexpr int print_rounds = 3;
+
+// Each round starts the program on the document at 65,534 objects and at a
+// tenth of that, and works the Print dialog's steps in each; per step the
+// medians of the rounds: `<step>_cpu_ms` and `<step>_wait_ms` at 65,534
+// objects (the processor time until the program is at rest, and the
+// longest wait of its event loop), the same at a tenth (`<step>_tenth_...`),
+// and `<step>_ratio`, the processor times' ratio.
+void BM_PrintDialogLowerLevel(benchmark::State& state) {
+    const int large = int(state.range(0));
+    const bool mixed = state.range(1) != 0;
+    std::vector<double> cpu[2][print_step_count], wait[2][print_step_count];
+    for (auto _ : state) {
+        for (int round = 0; round < print_rounds; ++round)
+            for (int k = 0; k < 2; ++k) {
+                PrintSteps steps(k == 0 ? large : large / 10, mixed);
+                const auto take = [&](int i, const PrintSteps::Step& s) {
+                    cpu[k][i].push_back(s.time.cpu_ms);
+                    wait[k][i].push_back(s.wait_ms);
+                };
+                take(0, steps.step([&] { steps.open(); }));
+                if (!steps.dialog()) {
+                    state.SkipWithError("no Print dialog opened");
+                    return;
+                }
+                take(1, steps.step([&] { steps.scale_step(); }));
+                take(2, steps.step([&] { steps.ctrl_drag(); }));
+                take(3, steps.step([&] { steps.parts(print_layout_2x1); }));
+                take(4, steps.step([&] { steps.cancel(); }));
+            }
+        state.SetIterationTime(bench::median(cpu[0][0]) / 1e3);
+    }
+    for (int i = 0; i < print_step_count; ++i) {
+        const std::string name = print_step_names[i];
+        const double l = bench::median(cpu[0][i]), s = bench::median(cpu[1][i]);
+        state.counters[name + "_cpu_ms"] = l;
+        state.counters[name + "_wait_ms"] = bench::median(wait[0][i]);
+        state.counters[name + "_tenth_cpu_ms"] = s;
+        state.counters[name + "_tenth_wait_ms"] = bench::median(wait[1][i]);
+        state.counters[name + "_ratio"] = s > 0 ? l / s : 0.0;
+    }
+    state.counters["load"] = bench::load_average();
+}
+
 }  // namespace
 }  // namespace vp
 
@@ -411,5 +592,13 @@ BENCHMARK(vp::BM_FirstDragAtLowerLevels)->UseManualTime()->Iterations(1)->Unit(b
 // The Print dialog at 65,534 objects, as the large documents of the hand's
 // trials hold them, three rounds.
 BENCHMARK(vp::BM_PrintDialogOpen)->Arg(65534)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// The Print dialog with a lower level shown at 65,534 objects beside 6,553:
+// the grid with an empty level behind it, and the mixed document.
+BENCHMARK(vp::BM_PrintDialogLowerLevel)
+    ->Args({65534, 0})
+    ->Args({65534, 1})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return vp::bench::run_benchmarks<QApplication>(argc, argv); }

@@ -58,15 +58,21 @@ void against_a_tenth(benchmark::State& state, Work work) {
     state.counters["load"] = load_average();
 }
 
-template <class Application>
-int run_benchmarks(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application app(argc, argv);
+// Runs the benchmarks the command line selects, in the application made
+// already (the running program's, for one).
+inline int run_selected_benchmarks(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+template <class Application>
+int run_benchmarks(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    return run_selected_benchmarks(argc, argv);
 }
 
 }  // namespace vp::bench

@@ -196,9 +196,5 @@ BENCHMARK(vp::BM_WholeSpellCheck)->Arg(100000)->Iterations(1)->Unit(benchmark::k
 // The application is the running program's, with its own program folder.
 int main(int argc, char** argv) {
     vp::fuzz::app();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vp::bench::run_selected_benchmarks(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -34,29 +35,39 @@ namespace vp::bench {
 
 inline constexpr int32_t grid_spacing = 200;
 
-// The document text of the grid of that many objects.
-inline std::string grid_document(int objects) {
+// The place of the grid's object number i (from 0) in a grid of that many.
+inline std::pair<int32_t, int32_t> grid_place(int objects, int i) {
     const int side = int(std::ceil(std::sqrt(double(objects))));
-    auto place = [side](int i) {
-        return std::pair{(i % side - side / 2) * grid_spacing, (i / side - side / 2) * grid_spacing};
-    };
+    return std::pair{(i % side - side / 2) * grid_spacing, (i / side - side / 2) * grid_spacing};
+}
+
+// What a variant of the grid changes: each object as it is written (by its
+// number from 0), and the level of each rounded rectangle (by its number).
+struct GridVariant {
+    std::function<void(int, JRec&)> object = [](int, JRec&) {};
+    std::function<int32_t(int)> shape_level = [](int) { return 1; };
+};
+
+// The document text of the grid of that many objects.
+inline std::string grid_document(int objects, const GridVariant& variant = {}) {
     std::string text = util_format(new_document_template, {format_release_current});
     for (int i = 0; i < objects; ++i) {
         JRec j;
         j.id = uint16_t(i + 1);
         j.id_text = "Object " + std::to_string(i + 1);
         j.level = 1;
-        std::tie(j.x, j.y) = place(i);
+        std::tie(j.x, j.y) = grid_place(objects, i);
         j.colour = 14;
         j.shape = 161;
         j.size = 15;
+        variant.object(i, j);
         text += "\n" + fact_to_line(j);
     }
     for (int i = 0; i < objects; ++i)
         text += "\n" + fact_to_line(BRec{uint16_t(i + 1), uint16_t((i + 1) % objects + 1), 0, 0, 0, 0, ""});
     for (int i = 0; i < objects / 10; ++i) {
-        const auto [x, y] = place(i * 10);
-        text += "\n" + fact_to_line(SRec{uint16_t(i + 1), 2, 1, 0, 0, x - 110, y + 60, x + 110, y - 60});
+        const auto [x, y] = grid_place(objects, i * 10);
+        text += "\n" + fact_to_line(SRec{uint16_t(i + 1), 2, variant.shape_level(i), 0, 0, x - 110, y + 60, x + 110, y - 60});
     }
     return text + "\n";
 }

@@ -13,6 +13,7 @@
 #include "files/text_file_window_service.h"
 #include "formats/command_ids.h"
 #include "platform/dialogs.h"
+#include "platform/user_events.h"
 #include "formats/whole_file.h"
 #include "properties/outside_services.h"
 #include "store/access.h"
@@ -112,6 +113,12 @@ bool dlg_questions_eh(AidswinContext& p, Dialog& win, const Event& e) {
     case e_create: create(p, win); return true;
     case e_closerequest: quest_save_settings(p, win); return false;
     case e_destroy: p.quest->dialog_open = false; return false;
+    case e_user:
+        // Before the document is asked about: the choices go into it, the
+        // dialog stays as it is.
+        if (e.user_code != dlg_ev_store_ticks) return false;
+        store_choices(p, win);
+        return true;
     case e_control: break;
     default: return false;
     }

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/program.h"
 #include "app/program_dir.h"
@@ -103,9 +105,20 @@ std::string display_named(const std::vector<std::string>& args) {
 std::string platform_failure_message;
 QtMessageHandler handler_before_report = nullptr;
 
+// Qt's messages while the application is made, passed on once it is made:
+// when the platform does not start they are Qt's account of the display
+// (that it cannot connect, which plugins it tried), which the one line
+// names, and they are dropped with the process.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString message;
+};
+std::vector<HeldMessage> held_messages;
+
 void report_platform_failure(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
-        handler_before_report(type, context, message);
+        held_messages.push_back({type, context.category ? context.category : "", message});
         return;
     }
     // The only fatal end while the application is made: no platform
@@ -113,6 +126,14 @@ void report_platform_failure(QtMsgType type, const QMessageLogContext& context, 
     std::fputs(platform_failure_message.c_str(), stderr);
     std::fflush(stderr);
     std::_Exit(1);
+}
+
+void pass_on_held_messages() {
+    for (const HeldMessage& held : held_messages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.c_str());
+        handler_before_report(held.type, context, held.message);
+    }
+    held_messages.clear();
 }
 
 // How to open the document named like an option: nothing when name names
@@ -185,7 +206,10 @@ DisplayFailureReport::DisplayFailureReport(const std::vector<std::string>& args)
     handler_before_report = qInstallMessageHandler(report_platform_failure);
 }
 
-DisplayFailureReport::~DisplayFailureReport() { qInstallMessageHandler(handler_before_report); }
+DisplayFailureReport::~DisplayFailureReport() {
+    qInstallMessageHandler(handler_before_report);
+    pass_on_held_messages();
+}
 
 int app_desktop_registration(bool add) {
     ProgramScope scope;

@@ -49,7 +49,8 @@ std::optional<int> app_refuse_without_display(const std::vector<std::string>& ar
 // While it lives (around the making of Qt's application), a platform that
 // cannot start (a display that cannot be reached) ends the process with a
 // one-line message naming the display and the exit status 1, where Qt would
-// abort with its own advice. Qt's other messages pass as before.
+// abort with its own advice. Qt's other messages are held meanwhile and
+// passed on once the application is made.
 class DisplayFailureReport {
 public:
     // args: the arguments after the program's path.

@@ -1,7 +1,6 @@
 #include "appearancewin/background_dialog.h"
 
 #include <array>
-#include <memory>
 
 #include "appearance/background.h"
 #include "appearancewin/context.h"
@@ -14,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
 #include "properties/object_dialog.h"
+#include "store/held_params.h"
 #include "store/params.h"
 #include "store/undo.h"
 #include "store/view_requests.h"
@@ -40,7 +40,9 @@ enum : int {
     shapes_behind = 10594,
 };
 
-// The document-wide values as they were at opening, put back by Cancel.
+// The document-wide values the dialog holds from its opening: Cancel puts
+// them back as they were; the level patterns, the bitmap and the icon keep
+// what the dialog gave them.
 constexpr std::array<int32_t, 6> restored_keys{param_background_colour, param_pattern_colour,
                                                param_level_pattern_colour, param_shapes_behind_objects,
                                                param_level_pattern_percent, param_background_pattern};
@@ -83,9 +85,6 @@ void browse(AppearancewinContext& p, Dialog& win) {
     doc_set_value(p, value_background_bitmap, *stored);
 }
 
-// The values at opening, while Cancel may still put them back.
-using SavedParams = std::optional<std::array<int32_t, 6>>;
-
 std::vector<DialogField> background_fields(AppearancewinContext& p, int32_t fill, int32_t pattern_at) {
     const std::vector<std::string> colours = dlgs_number_list(0, 31, 1);
     const int32_t sequence = doc_get_param(p.doc, param_shapes_behind_objects);
@@ -103,12 +102,12 @@ std::vector<DialogField> background_fields(AppearancewinContext& p, int32_t fill
 
 // OK: a user bitmap needs its file; otherwise the values stay and the
 // dialog closes.
-bool accept(AppearancewinContext& p, Dialog& win, SavedParams& saved) {
+bool accept(AppearancewinContext& p, Dialog& win) {
     if (win.selected_index(fill_list) == fill_user_bitmap && win.text(bitmap_box).empty()) {
         msgbox_note("Bitmap File must be specified");
         return true;
     }
-    saved.reset();
+    doc_release_params(p, dlg_background);
     view_set_focus(p);
     return false;
 }
@@ -149,16 +148,10 @@ bool change_value(AppearancewinContext& p, Dialog& win, const Event& e) {
     return false;
 }
 
-// Cancel or the close box: the values at opening come back.
-void restore(AppearancewinContext& p, SavedParams& saved) {
-    if (!saved) return;
-    for (size_t i = 0; i < restored_keys.size(); ++i) doc_set_param(p, restored_keys[i], (*saved)[i]);
-    saved.reset();
-}
-
-bool background_eh(AppearancewinContext& p, SavedParams& saved, Dialog& win, const Event& e) {
+bool background_eh(AppearancewinContext& p, Dialog& win, const Event& e) {
     if (e.kind == e_create) {
         win.set_text(level_group, "Lev 1 Pattern");
+        doc_hold_params(p, dlg_background, restored_keys);
         return true;
     }
     if (e.kind == e_update) {
@@ -171,9 +164,11 @@ bool background_eh(AppearancewinContext& p, SavedParams& saved, Dialog& win, con
         QPainter* painter = win.owner_painter();
         return painter && dlgs_paint_swatch(p, e.item, *painter, e.rect);
     }
-    if (e.is_clicked(1)) return accept(p, win, saved);
+    if (e.is_clicked(1)) return accept(p, win);
     if (change_value(p, win, e)) return true;
-    if (e.is_clicked(2) || e.kind == e_closerequest) restore(p, saved);
+    // Cancel or the close box: the values at opening come back.
+    if (e.is_clicked(2) || e.kind == e_closerequest) doc_put_back_params(p, dlg_background);
+    if (e.kind == e_destroy) doc_release_params(p, dlg_background);
     return false;
 }
 
@@ -187,9 +182,7 @@ bool bg_dialog(AppearancewinContext& p, QWidget* parent) {
     if (fill < 0 || fill >= int32_t(fill_kind_names.size())) return false;
     const int32_t pattern_at = level_pattern_position(doc_get_param(p.doc, param_level_pattern_key(current_level(p))));
     if (pattern_at < 0) return false;
-    auto saved = std::make_shared<SavedParams>(std::array<int32_t, 6>{});
-    for (size_t i = 0; i < restored_keys.size(); ++i) (**saved)[i] = doc_get_param(p.doc, restored_keys[i]);
-    auto handler = [c = &p, saved](Dialog& win, const Event& e) { return background_eh(*c, *saved, win, e); };
+    auto handler = [c = &p](Dialog& win, const Event& e) { return background_eh(*c, win, e); };
     return dialog_open_modeless(parent, dlg_background, background_fields(p, fill, pattern_at), handler) != nullptr;
 }
 

@@ -416,13 +416,51 @@ void clear_marks(ComputeContext& p) {
     unmark_links(p, added);
 }
 
+// The formula values as they stand.
+void note_values(EvalState::Values& v, const FactTable<FRec>& table) {
+    v.ids.clear();
+    v.ends.clear();
+    v.texts.clear();
+    for (const FRec& f : table.each()) {
+        v.ids.push_back(f.id);
+        v.texts += f.value;
+        v.ends.push_back(uint32_t(v.texts.size()));
+    }
+}
+
+// Whether the table holds the values noted, in their order.
+bool same_values(const EvalState::Values& v, const FactTable<FRec>& table) {
+    if (v.ids.size() != table.size()) return false;
+    size_t i = 0, at = 0;
+    for (const FRec& f : table.each()) {
+        if (f.id != v.ids[i] || f.value != std::string_view(v.texts).substr(at, v.ends[i] - at)) return false;
+        at = v.ends[i++];
+    }
+    return true;
+}
+
+std::vector<FRec> records_of(const EvalState::Values& v) {
+    std::vector<FRec> out(v.ids.size());
+    for (size_t i = 0, at = 0; i < out.size(); at = v.ends[i++]) out[i] = FRec{v.ids[i], v.texts.substr(at, v.ends[i] - at)};
+    return out;
+}
+
 // Mode 1: the formula values computed afresh, one undo step with the
 // values before and after (part of the step of an edit that set it off).
 void compute_formulas(ComputeContext& p) {
     EvalPass pass(p);
     UndoStep step(p);
-    doc_keep_formula_values(p);
+    // The values as they stand, beside what the pass leaves: a pass that
+    // gives every value again as it was, in the same order, changes
+    // nothing and keeps nothing for Undo; one that changes any keeps the
+    // table whole, as it was.
+    // (A pass begun within another, from the events of a box, notes them
+    // apart.)
+    EvalState::Values apart;
+    EvalState::Values& was = p.eval.passes == 1 ? p.eval.values_before : apart;
+    note_values(was, p.doc.f);
     doc_rebuild_formulas(p);
+    if (!same_values(was, p.doc.f)) doc_keep_formula_values_as(p, records_of(was));
     step.commit(std::string(pert_step_name));
 }
 

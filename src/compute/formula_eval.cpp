@@ -1,9 +1,12 @@
 #include "compute/formula_eval.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <variant>
 
@@ -25,32 +28,37 @@ using Value = std::optional<double>;
 
 bool is_active(const EvalState& s, uint16_t id) { return s.active_count[id] != 0; }
 
-// Makes obj the current object (and, for an object, one whose formula is
-// being evaluated) for its lifetime; gives the previous one back on every
-// way out, a run-time error included.
+// Once entered, makes obj the current object (and, for an object, one
+// whose formula is being evaluated) for its lifetime; gives the previous one
+// back on every way out, a run-time error included.
 class CurrentObject {
 public:
-    CurrentObject(EvalState& s, uint16_t obj) : s_(s), previous_(s.curr_ref), pushed_(obj != 0) {
-        s_.curr_ref = obj;
+    CurrentObject() = default;
+    void enter(EvalState& s, uint16_t obj) {
+        s_ = &s;
+        previous_ = s.curr_ref;
+        pushed_ = obj != 0;
+        s.curr_ref = obj;
         if (pushed_) {
-            s_.active.push_back(obj);
-            ++s_.active_count[obj];
+            s.active.push_back(obj);
+            ++s.active_count[obj];
         }
     }
     ~CurrentObject() {
+        if (!s_) return;
         if (pushed_) {
-            --s_.active_count[s_.active.back()];
-            s_.active.pop_back();
+            --s_->active_count[s_->active.back()];
+            s_->active.pop_back();
         }
-        s_.curr_ref = previous_;
+        s_->curr_ref = previous_;
     }
     CurrentObject(const CurrentObject&) = delete;
     CurrentObject& operator=(const CurrentObject&) = delete;
 
 private:
-    EvalState& s_;
+    EvalState* s_ = nullptr;
     std::optional<uint16_t> previous_;
-    bool pushed_;
+    bool pushed_ = false;
 };
 
 // Counts a nesting level for its lifetime.
@@ -79,31 +87,56 @@ bool is_zero(double x) { return rt_comparable(x) == 0.0; }
 
 // The kept values of referenced formulas, emptied when what they were
 // computed from has changed since.
-std::unordered_map<uint16_t, double>& reference_values(ComputeContext& p) {
+EvalState::References& reference_values(ComputeContext& p) {
     EvalState::References& r = p.eval.references;
     const uint64_t objects = p.doc.j.generation(), links = p.doc.b.generation(),
                    drawn = p.links.label_pt.generation();
     if (r.objects != objects || r.links != links || r.drawn != drawn || r.j != p.eval.current_j) {
-        r.values.clear();
+        r.clear();
         r.objects = objects;
         r.links = links;
         r.drawn = drawn;
         r.j = p.eval.current_j;
     }
-    return r.values;
+    return r;
+}
+
+uint64_t name_hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+// Puts the object in the first free place from its hash on, unless an
+// earlier object in list order has its ID text.
+void add_name(EvalState::Names& n, const JRec& j) {
+    const uint64_t hash = name_hash(j.id_text);
+    const size_t mask = n.places.size() - 1;
+    for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+        EvalState::Names::Place& place = n.places[i];
+        if (!place.object) {
+            place = {hash, &j};
+            return;
+        }
+        if (place.hash == hash && place.object->id_text == j.id_text) return;
+    }
 }
 
 // The first object in list order whose ID text is name.
-const JRec* object_named(ComputeContext& p, const std::string& name) {
+const JRec* object_named(ComputeContext& p, std::string_view name) {
     EvalState::Names& n = p.eval.names;
-    if (n.generation != p.doc.j.generation() || n.first.empty()) {
-        n.first.clear();
-        n.first.reserve(p.doc.j.size());
-        for (const JRec& j : p.doc.j.each()) n.first.emplace(j.id_text, &j);
+    if (!n.built || n.generation != p.doc.j.generation()) {
+        // At most half the places taken, so that a search ends soon.
+        size_t size = 16;
+        while (size < 2 * p.doc.j.size()) size *= 2;
+        n.places.assign(size, {});
+        for (const JRec& j : p.doc.j.each()) add_name(n, j);
         n.generation = p.doc.j.generation();
+        n.built = true;
     }
-    const auto it = n.first.find(name);
-    return it == n.first.end() ? nullptr : it->second;
+    const uint64_t hash = name_hash(name);
+    const size_t mask = n.places.size() - 1;
+    for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+        const EvalState::Names::Place& place = n.places[i];
+        if (!place.object) return nullptr;
+        if (place.hash == hash && place.object->id_text == name) return place.object;
+    }
 }
 
 // ---- the machine
@@ -118,41 +151,81 @@ const JRec* object_named(ComputeContext& p, const std::string& name) {
 
 class Machine;
 
-struct Frame {
-    virtual ~Frame() = default;
+}  // namespace
+
+struct EvalFrame {
+    virtual ~EvalFrame() = default;
     // Called first with nothing, then with each value the frame waited for.
     virtual void step(Machine& m, Value got) = 0;
+    // The frame below on the stack of steps, and the frame's room in the
+    // step memory.
+    EvalFrame* below = nullptr;
+    uint32_t room = 0;
 };
 
+namespace {
+
+using Frame = EvalFrame;
+
+// Ends a frame and gives its room back to the step memory.
+struct FrameRelease {
+    StepMemory* memory;
+    void operator()(Frame* f) const {
+        const uint32_t room = f->room;
+        f->~Frame();
+        memory->give_back(f, room);
+    }
+};
+using FramePtr = std::unique_ptr<Frame, FrameRelease>;
+
+// A frame made in the step memory: made last, it ends first.
+template <class T, class... Args>
+FramePtr make_frame(EvalState& s, Args&&... args) {
+    static_assert(alignof(T) <= StepMemory::alignment);
+    constexpr size_t room = StepMemory::room_for(sizeof(T));
+    void* at = s.step_memory.take(room);
+    T* f = nullptr;
+    try {
+        f = new (at) T(std::forward<Args>(args)...);
+    } catch (...) {
+        s.step_memory.give_back(at, room);
+        throw;
+    }
+    assert(static_cast<void*>(static_cast<Frame*>(f)) == at);
+    f->room = uint32_t(room);
+    return FramePtr(f, FrameRelease{&s.step_memory});
+}
+
+// Runs frames on the evaluator's stack of steps, above those of the
+// evaluations under way (an evaluation may start within another, from the
+// events of a box).
 class Machine {
 public:
-    explicit Machine(ComputeContext& p) : p(p) {}
+    explicit Machine(ComputeContext& p) : p(p), s_(p.eval), base_(p.eval.top_step) {}
     // On a run-time error the frames go innermost first, each giving back
     // what it took (the current object, the objects being evaluated).
     ~Machine() {
         next_.reset();
-        while (!stack_.empty()) stack_.pop_back();
+        while (s_.top_step != base_) pop();
     }
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
     // Runs the frame to its end; its answer.
-    Value run(std::unique_ptr<Frame> first) {
-        stack_.push_back(std::move(first));
-        stack_.back()->step(*this, std::nullopt);
+    Value run(FramePtr first) {
+        push(std::move(first));
         for (;;) {
             if (next_) {
-                stack_.push_back(std::move(next_));
-                stack_.back()->step(*this, std::nullopt);
+                push(std::move(next_));
                 continue;
             }
             // Every step calls a nested one or answers.
             if (!answered_) throw std::logic_error("a formula's step neither answered nor waited");
             answered_ = false;
             const Value v = answer_;
-            stack_.pop_back();
-            if (stack_.empty()) return v;
-            stack_.back()->step(*this, v);
+            pop();
+            if (s_.top_step == base_) return v;
+            s_.top_step->step(*this, v);
         }
     }
     // The frame's answer: it ends.
@@ -161,81 +234,110 @@ public:
         answer_ = v;
     }
     // The frame waits for the value of f.
-    void call(std::unique_ptr<Frame> f) { next_ = std::move(f); }
+    void call(FramePtr f) { next_ = std::move(f); }
+    // The frame taking its step ends, and a frame made of args takes its
+    // place: the frame below waits for that one's value. The args are
+    // copies, made before the frame ends; the frame's step returns at once.
+    template <class T, class... Args>
+    void become(Args... args) {
+        pop();
+        call(make<T>(std::move(args)...));
+    }
+    // A frame made for this machine.
+    template <class T, class... Args>
+    FramePtr make(Args&&... args) {
+        return make_frame<T>(s_, std::forward<Args>(args)...);
+    }
 
     ComputeContext& p;
 
 private:
-    std::vector<std::unique_ptr<Frame>> stack_;
-    std::unique_ptr<Frame> next_;
+    // Puts the frame on the stack and takes its first step.
+    void push(FramePtr f) {
+        f->below = s_.top_step;
+        s_.top_step = f.release();
+        s_.top_step->step(*this, std::nullopt);
+    }
+    void pop() {
+        Frame* f = s_.top_step;
+        s_.top_step = f->below;
+        FrameRelease{&s_.step_memory}(f);
+    }
+
+    EvalState& s_;
+    EvalFrame* base_;
+    FramePtr next_{nullptr, FrameRelease{&p.eval.step_memory}};
     bool answered_ = false;
     Value answer_;
 };
 
 // A step's answer now, or the nested step it waits for.
-using Start = std::variant<Value, std::unique_ptr<Frame>>;
-
-// Hands the machine the nested step, or answers the value now through done.
-template <class Done>
-void start(Machine& m, Start s, Done done) {
-    if (auto* f = std::get_if<std::unique_ptr<Frame>>(&s)) m.call(std::move(*f));
-    else done(std::get<Value>(s));
-}
+using Start = std::variant<Value, FramePtr>;
 
 // eval_label for one formula: status_out (when given) receives its status.
+// The text is read by the frame's first step, which comes before anything
+// else runs.
 class FormulaFrame final : public Frame {
 public:
-    FormulaFrame(std::string text, uint16_t obj, int* status_out = nullptr)
-        : text_(std::move(text)), obj_(obj), status_out_(status_out) {}
+    FormulaFrame(std::string_view text, uint16_t obj, int* status_out = nullptr)
+        : text_size_(uint32_t(text.size())), text_(text.data()), status_out_(status_out), obj_(obj) {}
+    // The formula of an object that another formula names: within a pass
+    // its value is kept when computing it counted no effects since effects_at.
+    struct Reference {};
+    FormulaFrame(Reference, std::string_view text, uint16_t obj, uint64_t effects_at)
+        : text_size_(uint32_t(text.size())), text_(text.data()), effects_at_(effects_at), obj_(obj), reference_(true) {}
 
     void step(Machine& m, Value got) override;
 
 private:
-    std::string text_;
+    // Laid out to take little room: a running total of 65,535 rows keeps a
+    // frame of each row at once.
+    uint32_t text_size_;
+    const char* text_;
+    int* status_out_ = nullptr;
+    uint64_t effects_at_ = 0;
+    const ParsedFormula* formula_ = nullptr;
+    CurrentObject current_;
     uint16_t obj_;
-    int* status_out_;
-    int status_ = 1;
+    int8_t status_ = 1;
     bool started_ = false;
-    std::optional<CurrentObject> current_;
-    ExprTree tree_;
+    bool reference_ = false;
 };
 
-// The value of one term of a formula's tree; depth counts the terms from
+// The value of one term of a parsed formula; depth counts the terms from
 // the formula's root.
 class TermFrame final : public Frame {
 public:
-    TermFrame(const ExprTree& tree, int32_t node, int depth) : tree_(tree), node_(node), depth_(depth) {}
+    TermFrame(const ParsedFormula* formula, int32_t node, int depth) : node_(node), formula_(formula), depth_(depth) {}
     void step(Machine& m, Value got) override;
 
 private:
     void begin(Machine& m);
+    const ParsedNode& node() const { return formula_->nodes()[size_t(node_)]; }
     Value two_arguments(ComputeContext& p, Value a, Value b);
     Value one_argument(ComputeContext& p, Value x);
 
-    enum class Wait { nothing, reference, aggregate, left, right, argument };
-    const ExprTree& tree_;
+    enum class Wait : uint8_t { nothing, aggregate, left, right, argument };
     int32_t node_;
-    int depth_;
+    const ParsedFormula* formula_;
+    int32_t depth_;
     Wait wait_ = Wait::nothing;
-    Value left_;
-    // A referenced formula being evaluated: its object and the effects
-    // counted when it began.
-    uint16_t reference_ = 0;
-    uint64_t effects_at_ = 0;
+    bool has_left_ = false;
+    double left_ = 0;
 };
 
 // The value of an input object whose formula is computed on demand, as the
 // store computes it: kept among the objects being evaluated, then cached.
 class InputFrame final : public Frame {
 public:
-    InputFrame(ComputeContext& p, uint16_t id, std::string text) : p_(p), id_(id), text_(std::move(text)) {
+    InputFrame(ComputeContext& p, uint16_t id, std::string_view text) : p_(p), id_(id), text_(text) {
         p_.access.evaluating.push_back(id_);
     }
     ~InputFrame() override { p_.access.evaluating.pop_back(); }
     void step(Machine& m, Value got) override {
         if (!started_) {
             started_ = true;
-            m.call(std::make_unique<FormulaFrame>(std::move(text_), id_));
+            m.call(m.make<FormulaFrame>(text_, id_));
             return;
         }
         if (got) {
@@ -252,18 +354,18 @@ public:
 private:
     ComputeContext& p_;
     uint16_t id_;
-    std::string text_;
+    std::string_view text_;
     bool started_ = false;
 };
 
 // A link label's formula, evaluated for no object.
 class LinkLabelFrame final : public Frame {
 public:
-    LinkLabelFrame(ComputeContext& p, std::string text) : in_label_(p.eval.link_labels), text_(std::move(text)) {}
+    LinkLabelFrame(ComputeContext& p, std::string_view text) : in_label_(p.eval.link_labels), text_(text) {}
     void step(Machine& m, Value got) override {
         if (!started_) {
             started_ = true;
-            m.call(std::make_unique<FormulaFrame>(std::move(text_), 0));
+            m.call(m.make<FormulaFrame>(text_, 0));
             return;
         }
         m.answer(got);
@@ -271,7 +373,7 @@ public:
 
 private:
     Nested in_label_;
-    std::string text_;
+    std::string_view text_;
     bool started_ = false;
 };
 
@@ -288,7 +390,7 @@ Start input_value(ComputeContext& p, uint16_t id) {
     const JRec* obj = doc_first_object(p.doc, id);
     if (obj && doc_is_value_action(obj->action) && obj->ext.starts_with("=")) {
         if (!p.services.evaluator) return Value();
-        return std::make_unique<InputFrame>(p, id, obj->ext);
+        return make_frame<InputFrame>(p.eval, p, id, std::string_view(obj->ext));
     }
     // A plain number, which the store reads and caches.
     return doc_get_object_formula(p, id);
@@ -298,7 +400,7 @@ Start input_value(ComputeContext& p, uint16_t id) {
 Start link_weight(ComputeContext& p, const std::string& label, double default_weight) {
     if (label.empty()) return Value(default_weight);
     if (const std::optional<double> v = eval_text_to_number(label)) return Value(*v);
-    if (label.starts_with("=")) return std::make_unique<LinkLabelFrame>(p, label.substr(1));
+    if (label.starts_with("=")) return make_frame<LinkLabelFrame>(p.eval, p, std::string_view(label).substr(1));
     ++p.eval.effects;
     dlgs_error(eval_msg_label, label, 0);
     return Value(default_weight);
@@ -370,7 +472,7 @@ private:
                 continue;
             }
             Start s = input_value(p, id);
-            if (auto* f = std::get_if<std::unique_ptr<Frame>>(&s)) {
+            if (auto* f = std::get_if<FramePtr>(&s)) {
                 wait_ = Wait::value;
                 m.call(std::move(*f));
                 return;
@@ -424,7 +526,7 @@ private:
         const BRec* link = doc_first_link(p.doc, id, target_);
         if (!link) return answer(m, std::nullopt);  // the diagram changed since its last paint
         Start s = link_weight(p, link->label, default_weight);
-        if (auto* f = std::get_if<std::unique_ptr<Frame>>(&s)) {
+        if (auto* f = std::get_if<FramePtr>(&s)) {
             wait_ = Wait::weight;
             m.call(std::move(*f));
             return false;
@@ -494,6 +596,7 @@ void FormulaFrame::step(Machine& m, Value got) {
     EvalState& s = p.eval;
     if (started_) {
         if (got && status_out_) *status_out_ = status_;
+        if (got && reference_ && s.effects == effects_at_) reference_values(p).keep(obj_, *got);
         m.answer(got);
         return;
     }
@@ -504,21 +607,21 @@ void FormulaFrame::step(Machine& m, Value got) {
         eval_report_error(p, eval_msg_circular, id_text_of(p, obj_));
         return m.answer(std::nullopt);
     }
-    std::string_view text = text_;
+    std::string_view text(text_, text_size_);
     while (text.starts_with("=")) text.remove_prefix(1);
     std::string_view line = text.substr(0, text.find('\n'));
     line = line.substr(0, line.find('\0'));
 
-    current_.emplace(s, obj_);
-    const TokenList tokens = eval_tokenize(line);
-    std::optional<ParseResult> parsed = eval_parse(tokens);
-    if (!parsed) return m.answer(std::nullopt);
-    if (parsed->rest < tokens.size()) {
+    current_.enter(s, obj_);
+    formula_ = s.parsed.of(obj_, line, p.notifier.objects_changed);
+    text_ = nullptr;
+    text_size_ = 0;
+    if (!formula_->parses()) return m.answer(std::nullopt);
+    if (formula_->rest() < formula_->tokens()) {
         status_ = 0;
         if (!eval_report_error(p, eval_msg_cannot_evaluate, line)) return m.answer(std::nullopt);
     }
-    tree_ = std::move(parsed->tree);
-    m.call(std::make_unique<TermFrame>(tree_, tree_.root, 1));
+    m.call(m.make<TermFrame>(formula_, formula_->root(), 1));
 }
 
 // A term: a number, a name (a built-in one, else the first object with that
@@ -526,14 +629,14 @@ void FormulaFrame::step(Machine& m, Value got) {
 // operator whose operands come first.
 void TermFrame::begin(Machine& m) {
     ComputeContext& p = m.p;
-    if (node_ < 0 || size_t(node_) >= tree_.nodes.size()) return m.answer(std::nullopt);
+    if (node_ < 0 || size_t(node_) >= formula_->nodes().size()) return m.answer(std::nullopt);
     if (depth_ > eval_term_depth_cap) {
         eval_report_error(p, eval_msg_too_deep, "");
         return m.answer(std::nullopt);
     }
-    const ExprNode& n = tree_.at(node_);
+    const ParsedNode& n = node();
     switch (n.kind) {
-        case ExprKind::real: return m.answer(n.number);
+        case ExprKind::real: return m.answer(n.number());
         case ExprKind::var: break;
         case ExprKind::max:
         case ExprKind::min:
@@ -547,13 +650,13 @@ void TermFrame::begin(Machine& m) {
         case ExprKind::or1:
         case ExprKind::inv:
             wait_ = Wait::aggregate;
-            return m.call(std::make_unique<AggregateFrame>(n.kind));
+            return m.call(m.make<AggregateFrame>(n.kind));
         default:
             wait_ = n.right >= 0 ? Wait::left : Wait::argument;
-            return m.call(std::make_unique<TermFrame>(tree_, n.left, depth_ + 1));
+            return m.call(m.make<TermFrame>(formula_, n.left, depth_ + 1));
     }
     // A name.
-    const std::string& name = n.name;
+    const std::string_view name = formula_->name(n);
     if (name == "J") return m.answer(double(point_current_j(p)));
     if (name == "Xpos" || name == "Ypos" || name == "Size") {
         const std::optional<JRec> obj = doc_get_object(p.doc, eval_current_object(p).value_or(0));
@@ -567,14 +670,11 @@ void TermFrame::begin(Machine& m) {
             // Within a pass the formula is computed once and its value kept,
             // unless computing it did anything a second time would do again.
             const EvalState& s = p.eval;
-            if (!s.suspended && !is_active(s, obj->id)) {
-                const auto& kept = reference_values(p);
-                if (const auto it = kept.find(obj->id); it != kept.end()) return m.answer(it->second);
-            }
-            wait_ = Wait::reference;
-            reference_ = obj->id;
-            effects_at_ = s.effects;
-            return m.call(std::make_unique<FormulaFrame>(text.substr(1), obj->id));
+            if (!s.suspended && !is_active(s, obj->id))
+                if (const double* kept = reference_values(p).find(obj->id)) return m.answer(*kept);
+            // The formula answers for this term.
+            return m.become<FormulaFrame>(FormulaFrame::Reference{}, std::string_view(text).substr(1), obj->id,
+                                          s.effects);
         }
         if (text.empty()) return m.answer(0.0);
         if (const std::optional<double> v = eval_text_to_number(text)) return m.answer(*v);
@@ -586,22 +686,20 @@ void TermFrame::step(Machine& m, Value got) {
     ComputeContext& p = m.p;
     switch (wait_) {
         case Wait::nothing: return begin(m);
-        case Wait::reference:
-            if (got && p.eval.effects == effects_at_) reference_values(p)[reference_] = *got;
-            return m.answer(got);
         case Wait::aggregate: return m.answer(got);
         case Wait::left:
-            left_ = got;
-            if (!got) return m.answer(two_arguments(p, left_, std::nullopt));
+            if (!got) return m.answer(two_arguments(p, std::nullopt, std::nullopt));
+            has_left_ = true;
+            left_ = *got;
             wait_ = Wait::right;
-            return m.call(std::make_unique<TermFrame>(tree_, tree_.at(node_).right, depth_ + 1));
-        case Wait::right: return m.answer(two_arguments(p, left_, got));
+            return m.call(m.make<TermFrame>(formula_, node().right, depth_ + 1));
+        case Wait::right: return m.answer(two_arguments(p, has_left_ ? Value(left_) : std::nullopt, got));
         case Wait::argument: return m.answer(one_argument(p, got));
     }
 }
 
 Value TermFrame::one_argument(ComputeContext& p, Value x) {
-    const ExprNode& n = tree_.at(node_);
+    const ParsedNode& n = node();
     switch (n.kind) {
         case ExprKind::sqrt:
             if (!x || rt_comparable(*x) < 0.0) return reported(p, eval_msg_sqrt, 0.0);
@@ -643,7 +741,7 @@ Value TermFrame::one_argument(ComputeContext& p, Value x) {
 }
 
 Value TermFrame::two_arguments(ComputeContext& p, Value a, Value b) {
-    const ExprNode& n = tree_.at(node_);
+    const ParsedNode& n = node();
     const bool both = a && b;
     switch (n.kind) {
         case ExprKind::plus: return both ? Value(rt_add(*a, *b)) : std::nullopt;
@@ -677,10 +775,13 @@ Value TermFrame::two_arguments(ComputeContext& p, Value a, Value b) {
 class Run {
 public:
     explicit Run(EvalState& s) : s_(s) {
-        if (s_.runs++ == 0 && s_.passes == 0) s_.references.values.clear();
+        if (s_.runs++ != 0) return;
+        if (s_.passes == 0) s_.references.clear();
+        // No frame reads a parsed form now.
+        if (!s_.top_step) s_.parsed.give_back_dropped();
     }
     ~Run() {
-        if (--s_.runs == 0 && s_.passes == 0) s_.references.values.clear();
+        if (--s_.runs == 0 && s_.passes == 0) s_.references.clear();
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -693,12 +794,12 @@ private:
 
 EvalPass::EvalPass(ComputeContext& p) : s_(p.eval) {
     ++s_.passes;
-    s_.references.values.clear();
+    s_.references.clear();
 }
 
 EvalPass::~EvalPass() {
     --s_.passes;
-    s_.references.values.clear();
+    s_.references.clear();
 }
 
 std::optional<uint16_t> eval_current_object(const ComputeContext& p) { return p.eval.curr_ref; }
@@ -739,13 +840,13 @@ std::optional<double> eval_link_weight(ComputeContext& p, const std::string& lab
     if (auto* v = std::get_if<Value>(&s)) return *v;
     Run run(p.eval);
     Machine m(p);
-    return m.run(std::move(std::get<std::unique_ptr<Frame>>(s)));
+    return m.run(std::move(std::get<FramePtr>(s)));
 }
 
 std::optional<double> eval_term(ComputeContext& p, const ExprTree& tree, int32_t node) {
     Run run(p.eval);
     Machine m(p);
-    return m.run(std::make_unique<TermFrame>(tree, node, 1));
+    return m.run(m.make<TermFrame>(p.eval.parsed.of_term(tree), node, 1));
 }
 
 std::vector<uint16_t> eval_input_objects(ComputeContext& p) {
@@ -781,7 +882,7 @@ std::optional<LabelValue> eval_label(ComputeContext& p, std::string_view text, u
     Run run(s);
     Machine m(p);
     int status = 1;
-    const Value v = m.run(std::make_unique<FormulaFrame>(std::string(text), obj_id, &status));
+    const Value v = m.run(m.make<FormulaFrame>(text, obj_id, &status));
     if (!v) return std::nullopt;
     return LabelValue{*v, status};
 }

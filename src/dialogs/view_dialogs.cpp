@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 #include <string>
@@ -11,8 +12,10 @@
 #include "dialogs/context.h"
 #include "dialogs/dialog_registry.h"
 #include "platform/message_box.h"
+#include "platform/user_events.h"
 #include "store/access.h"
 #include "store/edit.h"
+#include "store/held_params.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/undo.h"
@@ -38,6 +41,11 @@ constexpr int level_reduce = 10607;
 constexpr int level_offset_x = 10609;
 constexpr int level_offset_y = 10611;
 constexpr int level_after = 10614;
+
+// The parameters the Level dialog shows live, which its Cancel gives back.
+constexpr std::array level_display_keys{param_lower_levels_count, param_lower_levels_reduce,
+                                        param_lower_levels_offset_x, param_lower_levels_offset_y,
+                                        param_display_from_level};
 
 // Positions of the level lists: level L sits at L + 250.
 constexpr int32_t level_list_base = 250;
@@ -101,7 +109,7 @@ void dlgs_cancel_document_dialogs(DialogsContext& p) {
     // the two that keep what the user ticked in them until they close: the
     // Checklist dialog its marks (Close stores them and writes them out),
     // the Questions dialog its categories and subject (Cancel stores them
-    // in the document, which is then asked about).
+    // in the document).
     static constexpr int32_t document_dialogs[] = {dlg_zoom,       dlg_level, dlg_compute,   dlg_snap,
                                                    dlg_background, dlg_print, dlg_checklist, dlg_questions};
     auto holds_document = [](const DialogInstRec& r) {
@@ -118,6 +126,14 @@ void dlgs_cancel_document_dialogs(DialogsContext& p) {
     // A Cancel may close another of them (a window closed meanwhile is null).
     for (const WindowRef& w : open)
         if (Dialog* d = w ? Dialog::of(w) : nullptr; d && !d->ended()) d->notify(2, ControlNotify::clicked);
+}
+
+void dlgs_store_ticked_dialogs(DialogsContext& p) {
+    std::vector<WindowRef> open;
+    for (const DialogInstRec& r : p.registry.modelessdlg_inst.each())
+        if (r.dlg_id == dlg_checklist || r.dlg_id == dlg_questions) open.push_back(r.window);
+    for (const WindowRef& w : open)
+        if (Dialog* d = w ? Dialog::of(w) : nullptr; d && !d->ended()) d->send(Event::user(dlg_ev_store_ticks, 0));
 }
 
 // ---- Zoom
@@ -138,7 +154,12 @@ bool dlgs_zoom_dialog(DialogsContext& p, QWidget* parent) {
 }
 
 bool dlg_zoom_eh(DialogsContext& p, Dialog& win, const Event& e) {
-    if (e.kind == e_create) return true;
+    if (e.kind == e_create) {
+        // The zoom chosen here is the document's only after OK (or the
+        // close box, which keeps it too); Cancel gives back the one found.
+        doc_hold_params(p, dlg_zoom, std::array{param_zoom_percent});
+        return true;
+    }
     if (e.is_chosen(zoom_box)) {
         const std::optional<int32_t> pos = dlgs_selected_index(win, zoom_box);
         if (!pos) return false;
@@ -159,6 +180,7 @@ bool dlg_zoom_eh(DialogsContext& p, Dialog& win, const Event& e) {
     }
     if (e.kind == e_destroy) {
         p.dialogs.restore_para.clear();
+        doc_release_params(p, dlg_zoom);
         return true;
     }
     return false;
@@ -222,7 +244,12 @@ bool dlgs_level_dialog(DialogsContext& p, QWidget* parent) {
 }
 
 bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
-    if (e.kind == e_create) return true;
+    if (e.kind == e_create) {
+        // The lower levels shown while the dialog is open are the
+        // document's only after OK; Cancel gives back those found.
+        doc_hold_params(p, dlg_level, level_display_keys);
+        return true;
+    }
     auto chosen = [&](int id) { return e.is_chosen(id) ? dlgs_selected_index(win, id) : std::nullopt; };
 
     if (auto pos = chosen(level_current)) {
@@ -263,7 +290,10 @@ bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e) {
             return true;
         }
     }
-    if (e.kind == e_destroy) return true;
+    if (e.kind == e_destroy) {
+        doc_release_params(p, dlg_level);
+        return true;
+    }
     return false;
 }
 
@@ -276,14 +306,10 @@ bool dlgs_level_reset(DialogsContext& p) {
     const ResetLevParaRec* rec =
         p.dialogs.reset_lev_para.first([](const ResetLevParaRec& r) { return r.values.size() == 6; });
     if (!rec) return false;
-    const std::vector<int32_t> v = rec->values;
+    const int32_t level = rec->values[0];
     p.dialogs.reset_lev_para.remove_this(rec);
-    if (ViewService* view = p.services.view) view->view_scroll_command(pos_field_level, scroll_set, v[0]);
-    doc_set_param(p, param_lower_levels_count, v[2]);
-    doc_set_param(p, param_lower_levels_reduce, v[3]);
-    doc_set_param(p, param_lower_levels_offset_x, v[4]);
-    doc_set_param(p, param_lower_levels_offset_y, v[5]);
-    doc_set_param(p, param_display_from_level, v[1]);
+    if (ViewService* view = p.services.view) view->view_scroll_command(pos_field_level, scroll_set, level);
+    doc_put_back_params(p, dlg_level);
     return false;
 }
 

@@ -3,7 +3,9 @@
 // Zoom (modeless) and Level (modal) apply every change at once while the
 // user watches, keep the values they may change from the moment they open,
 // and put them back on Cancel without undo steps; only Level's sub-window
-// level waits for OK. Compute and Snap change their parameters at OK. Clear
+// level waits for OK. Until then what they set is theirs: the document's
+// parameters they change are held (store/held_params.h), so that neither
+// the changed flag nor a save takes them. Compute and Snap change their parameters at OK. Clear
 // Level acts at once on either of its two buttons and closes.
 #pragma once
 
@@ -23,13 +25,17 @@ struct DialogsContext;
 // dialogs, as their Cancel buttons do: what they show and put back on
 // Cancel was read from the document that is open now, and what they set
 // live (the zoom, the preview, the levels shown, the background) is theirs
-// until OK. They close before the document is asked about and before
-// another one is loaded, so that none of it counts as a change or is saved.
-// The Checklist and Questions dialogs close the same way, through Close and
-// Cancel, which store what the user ticked in them: the check marks are
-// written, the question categories and subject go into the document before
-// it is asked about.
+// until OK, never counted as a change nor saved. They close when the
+// document goes, before another one is loaded. The Checklist and Questions
+// dialogs close there too, through their Close and Cancel, which store what
+// the user ticked in them.
 void dlgs_cancel_document_dialogs(DialogsContext& p);
+
+// The open Checklist and Questions dialogs store what the user ticked in
+// them and stay open: the check marks are written out, the question
+// categories and subject go into the document. Where the document is asked
+// about this comes first, so that the question counts them.
+void dlgs_store_ticked_dialogs(DialogsContext& p);
 
 // ---- Zoom
 
@@ -53,8 +59,8 @@ bool dlg_level_eh(DialogsContext& p, Dialog& win, const Event& e);
 // The OK step: only the sub-window level is taken from the values; the
 // others were applied while the dialog was open.
 void dlgs_level_apply(DialogsContext& p, const DialogValues& values);
-// The Cancel step: puts back the level and the parameters saved at opening,
-// without undo steps. Always answers false, so that the dialog closes.
+// The Cancel step: puts back the level saved at opening and the
+// parameters the dialog holds, without undo steps. Always answers false, so that the dialog closes.
 bool dlgs_level_reset(DialogsContext& p);
 // 10599 for display-from 0, else 10600.
 int32_t dlgs_level_radio(int32_t display_from);

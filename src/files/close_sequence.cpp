@@ -138,14 +138,14 @@ CloseResult close_text_windows(FilesContext& p, const AskedWindows& asked, bool&
     return CloseResult::proceed;
 }
 
-}  // namespace
-
-CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* document_answer) {
+// Steps 0 to 6.
+CloseResult ask_and_write(FilesContext& p, CloseScope scope, int32_t* document_answer) {
     int32_t answer = save_answer_no;
     if (document_answer) *document_answer = save_answer_no;
     if (scope != CloseScope::text_windows) {
-        // 0. The dialogs that hold the document's values or its view.
-        p.services.document_dialogs->dlgs_cancel_document_dialogs();
+        // 0. What the user ticked in the dialogs that keep it, the question
+        // categories into the document, which the question then counts.
+        p.services.document_dialogs->dlgs_store_ticked_dialogs();
         // 1. The document's question.
         answer = document_question(p);
         if (document_answer) *document_answer = answer;
@@ -179,6 +179,16 @@ CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* docu
         }
     }
     return CloseResult::proceed;
+}
+
+}  // namespace
+
+CloseResult file_close_sequence(FilesContext& p, CloseScope scope, int32_t* document_answer) {
+    const CloseResult result = ask_and_write(p, scope, document_answer);
+    // 7. The dialogs that hold the values of the document going.
+    if (result == CloseResult::proceed && scope == CloseScope::document)
+        p.services.document_dialogs->dlgs_cancel_document_dialogs();
+    return result;
 }
 
 CloseResult file_close_label_box(FilesContext& p) {

@@ -38,20 +38,6 @@ std::string file_text_with_crlf(std::string_view text) {
 
 namespace {
 
-// Keeps an existing target as its ".BAK" copy, then writes the new
-// contents atomically. The copy takes the place of an earlier ".BAK" in one
-// step, so that a backup stands at every moment.
-void write_keeping_bak(const std::string& name, std::string_view bytes) {
-    const std::string path = file_normalize_name(name);
-    QFileInfo info(path_to_qstring(path));
-    if (info.exists()) {
-        if (info.isDir()) throw FactError(file_error_number(path, EISDIR, true));
-        if (file_write_protected(path)) throw FactError(file_error_number(path, EACCES, true));
-        file_keep_bak(path);
-    }
-    write_whole_file(path, bytes);
-}
-
 constexpr std::string_view sample_file_name = "sample.txt";
 
 // Reads the file's blocks into out without their carriage returns, asking
@@ -108,21 +94,6 @@ std::optional<std::string> file_read_text_file(const std::string& name,
             return std::nullopt;
         return out;
     });
-}
-
-void file_keep_bak(const std::string& name) {
-    const std::string path = file_normalize_name(name);
-    const std::string bak = file_bak_name(path);
-    // A file named as its own backup keeps no backup: clearing the way for
-    // one would remove the file itself.
-    if (bak == path || !QFileInfo(path_to_qstring(path)).isFile()) return;
-    try {
-        copy_as_backup(path, bak);
-    } catch (FactError& e) {
-        // What stands at the backup's name stays, and so does the file.
-        e.of_backup(bak);
-        throw;
-    }
 }
 
 std::string file_kept_name(std::string_view name, int number) {
@@ -231,9 +202,83 @@ std::string file_bak_name(std::string_view name) {
     return std::string(name.substr(0, dot)) + ".BAK";
 }
 
-void file_write_whole_text(const std::string& name, std::string_view text) { write_keeping_bak(name, file_text_with_crlf(text)); }
+TextFileWrite::TextFileWrite(const std::string& name) : path_(file_normalize_name(name)) {
+    const QFileInfo info(path_to_qstring(path_));
+    if (info.exists()) {
+        if (info.isDir()) throw FactError(file_error_number(path_, EISDIR, true));
+        if (file_write_protected(path_)) throw FactError(file_error_number(path_, EACCES, true));
+        bak_ = file_bak_name(path_);
+        // A file named as its own backup keeps no backup: clearing the way
+        // for one would remove the file itself.
+        if (bak_ != path_ && info.isFile()) {
+            on_backup([&] { backup_.emplace(WholeFileWrite::backup_of(path_, bak_)); });
+            backup_size_ = uint64_t(std::max<qint64>(info.size(), 0));
+        }
+    }
+    file_.emplace(path_);
+}
 
-void file_write_whole_bytes(const std::string& name, std::string_view bytes) { write_keeping_bak(name, bytes); }
+template <class Step>
+void TextFileWrite::on_backup(Step step) {
+    try {
+        step();
+    } catch (FactError& e) {
+        // What stands at the backup's name stays, and so does the file.
+        backup_.reset();
+        e.of_backup(bak_);
+        throw;
+    }
+}
+
+bool TextFileWrite::copy_backup(const std::function<bool(uint64_t)>& go_on) {
+    if (!backup_) return true;
+    bool whole = true;
+    uint64_t copied = 0;
+    on_backup([&] {
+        whole = facts_detail::for_each_file_block_while(path_, [&](const char* data, size_t n) {
+            backup_->add({data, n});
+            copied += n;
+            return !go_on || go_on(copied);
+        }, no_size_limit);
+    });
+    return whole;
+}
+
+void TextFileWrite::add_text(std::string_view text) {
+    with_crlf_.clear();
+    for (size_t at = 0; at < text.size();) {
+        const size_t line_feed = text.find('\n', at);
+        const size_t end = line_feed == std::string_view::npos ? text.size() : line_feed;
+        with_crlf_.append(text.substr(at, end - at));
+        if (line_feed != std::string_view::npos) with_crlf_ += "\r\n";
+        at = end + 1;
+    }
+    add_bytes(with_crlf_);
+}
+
+void TextFileWrite::add_bytes(std::string_view bytes) {
+    file_->add(bytes);
+    written_ += bytes.size();
+}
+
+void TextFileWrite::finish() {
+    if (backup_) on_backup([&] { backup_->finish(); });
+    file_->finish();
+}
+
+void file_write_whole_text(const std::string& name, std::string_view text) {
+    TextFileWrite write(name);
+    write.copy_backup({});
+    write.add_text(text);
+    write.finish();
+}
+
+void file_write_whole_bytes(const std::string& name, std::string_view bytes) {
+    TextFileWrite write(name);
+    write.copy_backup({});
+    write.add_bytes(bytes);
+    write.finish();
+}
 
 void file_write_text_file(const std::string& name, std::string_view text) {
     const std::string path = file_normalize_name(name);

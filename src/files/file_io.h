@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "formats/data_limits.h"
+#include "formats/whole_file.h"
 
 namespace vp {
 
@@ -39,13 +40,6 @@ std::optional<std::string> file_read_text_file(const std::string& name,
 // The name of the ".BAK" copy of name: its extension (from the last '.' of
 // its file part) replaced by ".BAK", or ".BAK" appended.
 std::string file_bak_name(std::string_view name);
-// Keeps the regular file name as its ".BAK" copy, which takes the place of
-// an earlier copy of the user's whole (formats/whole_file.h,
-// copy_as_backup); nothing when no such file stands there or the file is
-// named as its own copy. Raises FactError naming the copy
-// (FactError::backup) when it cannot be made: the file is then not to be
-// replaced.
-void file_keep_bak(const std::string& name);
 // The kept original of a file that the program could not read whole (a
 // document read only in part, a data file refused unread), which may hold
 // bytes that exist nowhere else: the file's whole name with ".kept"
@@ -86,10 +80,53 @@ std::string file_left_out_note(std::string_view what, const std::string& name, u
 // The text with a carriage return before every line feed.
 std::string file_text_with_crlf(std::string_view text);
 // Writes text as the whole file, a line feed as CR LF; bytes as they are.
-// An existing file is kept as its ".BAK" copy first; a read-only file is
-// not replaced. Raises FactError.
+// An existing regular file is kept as its ".BAK" copy, which takes the
+// place of an earlier copy of the user's whole (formats/whole_file.h,
+// copy_as_backup), just before the new file takes the file's place; a
+// file named as its own copy keeps none. A read-only file is not replaced.
+// Raises FactError; one naming the copy (FactError::backup) when the copy
+// cannot be made, the file then not replaced.
 void file_write_whole_text(const std::string& name, std::string_view text);
 void file_write_whole_bytes(const std::string& name, std::string_view bytes);
+
+// The same write made a piece at a time, for a text too long to write at
+// once while the program answers: the earlier file is copied a block at a
+// time (copy_backup), the text added piece by piece, and finish puts the
+// ".BAK" copy and then the file in place. Until finish nothing at either
+// name changes: a write given up (destroyed before finish, or after an
+// error) leaves the file, its copy and their folder as they were. Raises
+// FactError as file_write_whole_text does.
+class TextFileWrite {
+public:
+    explicit TextFileWrite(const std::string& name);
+    // The size of the earlier file, which its ".BAK" copy takes (0 when
+    // none is kept).
+    uint64_t backup_size() const { return backup_size_; }
+    // Copies the earlier file into the ".BAK" copy a block at a time,
+    // asking go_on after each with the bytes copied so far; false when
+    // go_on stopped it. Nothing to copy without a copy.
+    bool copy_backup(const std::function<bool(uint64_t copied)>& go_on);
+    // Adds text, a line feed as CR LF.
+    void add_text(std::string_view text);
+    // Adds bytes as they are.
+    void add_bytes(std::string_view bytes);
+    // The bytes of the new file so far.
+    uint64_t written() const { return written_; }
+    void finish();
+
+private:
+    // The copy's write with its errors naming the copy.
+    template <class Step>
+    void on_backup(Step step);
+
+    std::string path_;
+    std::string bak_;
+    uint64_t backup_size_ = 0;
+    std::optional<WholeFileWrite> backup_;
+    std::optional<WholeFileWrite> file_;
+    std::string with_crlf_;  // the last piece of text with its CRs, kept for its room
+    uint64_t written_ = 0;
+};
 // Appends text to the file, creating it when missing. Raises FactError.
 void file_write_text_file(const std::string& name, std::string_view text);
 // The error number of a file that holds nothing where the program needs its

@@ -19,6 +19,7 @@
 #include "store/current_colour.h"
 #include "store/current_tools.h"
 #include "store/edit.h"
+#include "store/held_params.h"
 #include "store/lookups.h"
 #include "store/menu_state.h"
 #include "store/level_range.h"
@@ -78,9 +79,17 @@ void refresh_params(FilesContext& p) {
 // levels in use, the counts of objects and links) go last, in this order:
 // where they stood told only when they last changed, so that a file saved
 // after an edit and its Undo showed them in other places.
-void computed_params_last(Document& d) {
+void computed_params_last(FactTable<PRec>& params) {
     for (int32_t key : computed_params)
-        if (const PRec* r = doc_first_param(d, key)) d.p.move_to_end(r, [](PRec&) {});
+        if (const PRec* r = params.first_with_key(uint32_t(key))) params.move_to_end(r, [](PRec&) {});
+}
+
+// The parameters the file holds: those an open dialog sets live as its
+// Cancel would give them back, since they are the document's only after its
+// OK (store/held_params.h); the computed ones last.
+void params_of_file(const FilesContext& p, FactTable<PRec>& params) {
+    doc_params_as_put_back(p, params);
+    computed_params_last(params);
 }
 
 // The counts of objects and links a document keeps are those of the
@@ -123,7 +132,9 @@ SaveResult doc_save(FilesContext& p, const std::string& name) {
     refresh_params(p);
     remove_unsaved_records(p.doc);
     count_saved_records(p.doc);
-    computed_params_last(p.doc);
+    computed_params_last(p.doc.p);
+    FactTable<PRec> params{FactKind::many, param_key};
+    params_of_file(p, params);
     // The points are packed for the file only: the document keeps them in
     // their order, so that a save changes nothing of it and a second save
     // writes the same file.
@@ -134,7 +145,7 @@ SaveResult doc_save(FilesContext& p, const std::string& name) {
     };
     doc_pack_points(p.doc);
     try {
-        p.doc.save(name);
+        p.doc.save(name, params);
     } catch (const FactError& e) {
         // The document in memory is whole again before the report is shown.
         keep_points();

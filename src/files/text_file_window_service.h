@@ -20,7 +20,7 @@ enum class TwCloseAnswer {
 
 // The write of a window answered Yes.
 enum class TwCloseWrite {
-    failed,          // reported; the window keeps its text and stays open
+    failed,          // reported, or stopped by the user; the window keeps its text and stays open
     written,
     wrote_document,  // the window held the document's own file: the document in memory is now older
 };

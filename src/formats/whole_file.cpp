@@ -28,8 +28,10 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -226,55 +228,77 @@ bool write_protected(const std::string& file, const struct stat& st) {
     return (st.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0;
 }
 
-// Writes bytes into a new temporary file in dir for the file absolute,
-// flushed to the disk, after the folder's stale temporaries have gone:
-// its descriptor, named holding its name when it has one. mode: the
-// file's permissions (< 0: the default ones). Raises FactError naming
-// path, the temporary file gone.
-int write_temporary(const std::string& path, const std::string& dir, const std::string& absolute,
-                    std::string_view bytes, int mode, std::string& named) {
-    remove_stale_temporaries(dir);
-    const int fd = open_temporary(dir, absolute, &named);
-    if (fd < 0) fail(path, errno);
-    if (mode >= 0) (void)::fchmod(fd, mode_t(mode));
-    errno = 0;
-    if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
-        const int e = errno;
-        ::close(fd);
-        if (!named.empty()) ::unlink(named.c_str());
-        fail(path, e);
-    }
-    return fd;
-}
+}  // namespace
 
-// Writes bytes as a new file in the folder of file and renames it over
-// file, after flushing both to the disk; whatever stands at the name itself
-// is replaced. mode: the new file's permissions (< 0: the default ones).
-// Stale temporary files of the folder go first. Raises FactError naming
-// path.
-void write_and_rename(const std::string& path, const std::string& file, std::string_view bytes, int mode) {
-    const QFileInfo info(from_native(file));
-    const std::string dir = native(info.absolutePath());
-    const std::string absolute = native(info.absoluteFilePath());
-    std::string named;
-    const int fd = write_temporary(path, dir, absolute, bytes, mode, named);
-    auto give_up = [&](int e) {
-        ::close(fd);
+// A new file written in the folder of the file it is made for, to be given
+// a name when it is complete: unnamed where the file system allows it
+// (named stays empty), else under a name of our pattern. Its errors are
+// raised naming path, the file then gone.
+class TemporaryFile {
+public:
+    // dir and absolute as the system names them. Stale temporary files of
+    // the folder go first. mode: the file's permissions (< 0: the default
+    // ones).
+    TemporaryFile(std::string path, const std::string& dir, const std::string& absolute, int mode)
+        : path_(std::move(path)) {
+        remove_stale_temporaries(dir);
+        fd = open_temporary(dir, absolute, &named);
+        if (fd < 0) fail(path_, errno);
+        if (mode >= 0) (void)::fchmod(fd, mode_t(mode));
+    }
+    ~TemporaryFile() { drop(); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    void add(std::string_view bytes) {
+        errno = 0;
+        if (!write_all(fd, bytes)) give_up(errno);
+        written_ += bytes.size();
+        // A long file goes to the disk while it is written, so that the
+        // flush at its end has little left to wait for.
+        if (written_ - sent_ >= send_bytes) {
+            (void)::sync_file_range(fd, off64_t(sent_), off64_t(written_ - sent_), SYNC_FILE_RANGE_WRITE);
+            sent_ = written_;
+        }
+    }
+    // Flushes the whole file to the disk.
+    void flush() {
+        errno = 0;
+        if (::fsync(fd) != 0) give_up(errno);
+    }
+    // Closes the file and removes it: nothing of it stays.
+    void drop() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
         if (!named.empty()) ::unlink(named.c_str());
-        fail(path, e);
-    };
-    if (named.empty() && !link_unnamed(fd, absolute, &named)) give_up(errno);
-    if (::close(fd) != 0) {
-        const int e = errno;
-        ::unlink(named.c_str());
-        fail(path, e);
+        named.clear();
     }
-    if (::rename(named.c_str(), file.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(named.c_str());
-        fail(path, e);
+    [[noreturn]] void give_up(int e) {
+        drop();
+        fail(path_, e);
     }
-    sync_folder(dir);
+
+    int fd = -1;
+    std::string named;
+
+private:
+    // How much of a file is sent to the disk at once while it is written.
+    static constexpr uint64_t send_bytes = uint64_t(8) << 20;
+    std::string path_;
+    uint64_t written_ = 0;
+    uint64_t sent_ = 0;  // what has been sent to the disk
+};
+
+namespace {
+
+// Writes bytes into a new temporary file in dir for the file absolute,
+// flushed to the disk (TemporaryFile).
+std::unique_ptr<TemporaryFile> write_temporary(const std::string& path, const std::string& dir,
+                                               const std::string& absolute, std::string_view bytes, int mode) {
+    auto temporary = std::make_unique<TemporaryFile>(path, dir, absolute, mode);
+    temporary->add(bytes);
+    temporary->flush();
+    return temporary;
 }
 
 // Gives the flushed temporary file (fd; named when it has a name already)
@@ -352,24 +376,15 @@ std::string copy_to_free_name(const std::string& from, const std::function<std::
 
     const QFileInfo info(path_to_qstring(first));
     const std::string dir = native(info.absolutePath());
-    std::string named;
-    const int fd = write_temporary(first, dir, native(info.absoluteFilePath()), bytes, mode, named);
     // The temporary file goes whatever happens; the name it took stays.
-    auto drop_temporary = [&] {
-        ::close(fd);
-        if (!named.empty()) ::unlink(named.c_str());
-    };
+    const std::unique_ptr<TemporaryFile> temporary =
+        write_temporary(first, dir, native(info.absoluteFilePath()), bytes, mode);
     std::string taken;
-    try {
-        for (int n = 1; n <= most && taken.empty(); ++n) {
-            const std::string name = n == 1 ? first : name_at(n);
-            if (take_free_name(fd, named, name, native(path_to_qstring(name)))) taken = name;
-        }
-    } catch (const FactError&) {
-        drop_temporary();
-        throw;
+    for (int n = 1; n <= most && taken.empty(); ++n) {
+        const std::string name = n == 1 ? first : name_at(n);
+        if (take_free_name(temporary->fd, temporary->named, name, native(path_to_qstring(name)))) taken = name;
     }
-    drop_temporary();
+    temporary->drop();
     if (taken.empty()) fail(first, EEXIST);
     sync_folder(dir);
     return taken;
@@ -385,8 +400,21 @@ bool file_write_protected(const std::string& path) {
     return ::stat(file.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && write_protected(file, st);
 }
 
-void write_whole_file(const std::string& path, std::string_view bytes, int mode) {
-    const std::string file = replaced_file(path);
+// The name a write replaces, as the system names it, and the new file's
+// permissions.
+struct WholeFileWrite::Target {
+    std::string file;
+    int mode = -1;
+};
+
+namespace {
+
+// The target of a write of path: the file it replaces (through a symbolic
+// link, its target) and the permissions of the new file, those of the file
+// replaced or else mode. Raises FactError naming path when the file is not
+// to be replaced.
+WholeFileWrite::Target replaced_target(const std::string& path, int mode) {
+    std::string file = replaced_file(path);
     struct stat old {};
     const bool replacing = ::stat(file.c_str(), &old) == 0;
     // Only a regular file is replaced: a folder, a device, a named pipe or a
@@ -396,10 +424,20 @@ void write_whole_file(const std::string& path, std::string_view bytes, int mode)
     if (replacing && !S_ISREG(old.st_mode)) fail(path, S_ISDIR(old.st_mode) ? EISDIR : EACCES);
     if (replacing && write_protected(file, old)) fail(path, EACCES);
     // The new file keeps the permissions of the one it replaces.
-    write_and_rename(path, file, bytes, replacing ? int(old.st_mode & 07777) : mode);
+    return {std::move(file), replacing ? int(old.st_mode & 07777) : mode};
 }
 
-void copy_as_backup(const std::string& from, const std::string& backup) {
+}  // namespace
+
+WholeFileWrite::WholeFileWrite(std::string path, Target&& target) : path_(std::move(path)), file_(std::move(target.file)) {
+    const QFileInfo info(from_native(file_));
+    dir_ = native(info.absolutePath());
+    temporary_ = std::make_unique<TemporaryFile>(path_, dir_, native(info.absoluteFilePath()), target.mode);
+}
+
+WholeFileWrite::WholeFileWrite(const std::string& path, int mode) : WholeFileWrite(path, replaced_target(path, mode)) {}
+
+WholeFileWrite WholeFileWrite::backup_of(const std::string& from, const std::string& backup) {
     const int fd = facts_detail::open_regular_file(from);
     struct stat st {};
     ::fstat(fd, &st);
@@ -409,7 +447,7 @@ void copy_as_backup(const std::string& from, const std::string& backup) {
     // which is replaced itself and not followed. A folder, a device, a
     // named pipe, a socket, a write-protected file or anything of another
     // user at the backup's name is no earlier copy of this file: it stays.
-    const std::string name = native(path_to_qstring(backup));
+    std::string name = native(path_to_qstring(backup));
     struct stat old {};
     if (::lstat(name.c_str(), &old) == 0) {
         if (S_ISDIR(old.st_mode)) fail(backup, EISDIR);
@@ -417,7 +455,42 @@ void copy_as_backup(const std::string& from, const std::string& backup) {
         if (!own || !(S_ISREG(old.st_mode) || S_ISLNK(old.st_mode))) fail(backup, EACCES);
         if (S_ISREG(old.st_mode) && write_protected(name, old)) fail(backup, EACCES);
     }
-    write_and_rename(backup, name, read_whole_file(from), int(st.st_mode & 0777));
+    return WholeFileWrite(backup, Target{std::move(name), int(st.st_mode & 0777)});
+}
+
+WholeFileWrite::WholeFileWrite(WholeFileWrite&&) noexcept = default;
+WholeFileWrite::~WholeFileWrite() = default;
+
+void WholeFileWrite::add(std::string_view bytes) {
+    if (!temporary_) fail(path_, EBADF);
+    temporary_->add(bytes);
+}
+
+void WholeFileWrite::finish() {
+    if (!temporary_) fail(path_, EBADF);
+    // The temporary file goes whatever happens.
+    const std::unique_ptr<TemporaryFile> temporary = std::move(temporary_);
+    temporary->flush();
+    const QFileInfo info(from_native(file_));
+    if (temporary->named.empty() && !link_unnamed(temporary->fd, native(info.absoluteFilePath()), &temporary->named))
+        temporary->give_up(errno);
+    const int fd = std::exchange(temporary->fd, -1);
+    if (::close(fd) != 0) temporary->give_up(errno);
+    if (::rename(temporary->named.c_str(), file_.c_str()) != 0) temporary->give_up(errno);
+    temporary->named.clear();  // the file's own name now
+    sync_folder(dir_);
+}
+
+void write_whole_file(const std::string& path, std::string_view bytes, int mode) {
+    WholeFileWrite write(path, mode);
+    write.add(bytes);
+    write.finish();
+}
+
+void copy_as_backup(const std::string& from, const std::string& backup) {
+    WholeFileWrite write = WholeFileWrite::backup_of(from, backup);
+    facts_detail::for_each_file_block(from, [&write](const char* data, size_t n) { write.add({data, n}); });
+    write.finish();
 }
 
 }  // namespace vp

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,43 @@ std::string read_whole_file(const std::string& path, uint64_t most = no_size_lim
 // write-protected file (below); each is left as it is. A new file gets the permissions
 // mode when one is given (>= 0). Raises FactError.
 void write_whole_file(const std::string& path, std::string_view bytes, int mode = -1);
+
+class TemporaryFile;
+
+// An atomic whole-file write made a piece at a time, for a file too long to
+// write at once while the program answers: the checks, the temporary file
+// and the rename of write_whole_file (of copy_as_backup, for a backup).
+// Until finish puts the new file in place the earlier file stands at its
+// name as it was; a write given up (destroyed before finish, or after an
+// error) leaves it so, and no temporary file behind. Raises FactError,
+// naming the file; the write is then given up.
+class WholeFileWrite {
+public:
+    // The write of the file at path, refused as write_whole_file refuses it.
+    explicit WholeFileWrite(const std::string& path, int mode = -1);
+    // The write of a copy of the regular file from at backup, refused as
+    // copy_as_backup refuses it; the caller adds from's bytes.
+    static WholeFileWrite backup_of(const std::string& from, const std::string& backup);
+    WholeFileWrite(WholeFileWrite&&) noexcept;
+    WholeFileWrite& operator=(WholeFileWrite&&) = delete;
+    ~WholeFileWrite();
+
+    // Adds bytes at the end of the new file.
+    void add(std::string_view bytes);
+    // Flushes the new file to the disk, renames it over the file and
+    // flushes the folder.
+    void finish();
+
+    struct Target;
+
+private:
+    WholeFileWrite(std::string path, Target&& target);
+
+    std::string path_;  // the name errors give
+    std::string file_;  // the name replaced, as the system names it
+    std::string dir_;   // its folder, the same
+    std::unique_ptr<TemporaryFile> temporary_;
+};
 
 // Copies the regular file from to the file to, with from's permissions,
 // through the opener and the writer. Raises FactError.

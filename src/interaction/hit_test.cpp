@@ -208,13 +208,14 @@ const HitGrid* objects_grid(const InteractionContext& p, GridUse use = {}) {
 
 // In device pixels: an object of a level behind is found within 20 across
 // and 7 up or down of its centre. A change of the centres lays the grid out
-// anew; without centres it is empty.
+// anew; without centres it is empty. A centre laid out at another scale is
+// left out, as the objects' grid leaves out such records.
 const HitGrid* behind_grid(const InteractionContext& p, GridUse use = {}) {
     HitGrids& g = p.interaction.hit_grids;
     const auto& rects = p.objects.objrect;
     const auto& centres = p.objects.objrect_dp;
     const auto box = [&p](const ObjRectRec& o) -> std::optional<GridBox> {
-        if (const std::optional<Pnt> c = obj_get_device_centre(p, o.id)) return GridBox::around(c->x, c->y, 20);
+        if (const std::optional<Pnt> c = obj_laid_out_device_centre(p, o.id)) return GridBox::around(c->x, c->y, 20);
         return std::nullopt;
     };
     if (centres.empty() && kept_grid_need(g.behind, g.behind_built, rects, centres.generation()) != GridNeed::nothing) {
@@ -447,7 +448,7 @@ std::optional<MouseHit> object_behind_at(const HitQuery& q) {
     for (uint32_t i : q.near) {
         const ObjRectRec& o = q.p.objects.objrect.at_slot(i);
         if (o.level <= q.level) continue;
-        const std::optional<Pnt> c = obj_get_device_centre(q.p, o.id);
+        const std::optional<Pnt> c = obj_laid_out_device_centre(q.p, o.id);
         if (!c) continue;
         if (abs_below(q.device.y(), c->y, 7) && abs_below(q.device.x(), c->x, 20))
             return answer(mouse_object_action_code(q.p, o.id), o.id, 0, q.x, q.y, o.level);

@@ -194,6 +194,12 @@ std::optional<Rct> fit_extent(InteractionContext& p, bool page) {
     return e;
 }
 
+// Whether everything a fit fits lies inside the area: measured over the
+// records, only what can reach beyond it is drawn.
+bool fit_inside(InteractionContext& p, bool page, const Rct& area) {
+    return view_drawn_inside(p, paint_window, area) && (!page || view_drawn_inside(p, paint_printer, area));
+}
+
 // Where a fit puts it, in the view's diagram units: inside `area`, no wider
 // and higher than a part of it (the view's client area, or the print
 // preview's frame and one page part of it).
@@ -204,7 +210,7 @@ struct FitPlace {
 
 std::optional<FitPlace> fit_place(InteractionContext& p, bool print) {
     if (print) {
-        const PageMapping page = draw_page_mapping(p, 1);
+        const PageMapping page = view_page_mapping(p);
         if (page.columns <= 0 || page.rows <= 0) return std::nullopt;
         return FitPlace{page.area, span(page.area.left, page.area.right) / page.columns,
                         span(page.area.bottom, page.area.top) / page.rows};
@@ -212,7 +218,7 @@ std::optional<FitPlace> fit_place(InteractionContext& p, bool print) {
     ViewWindow* w = view_get_view_inst(p);
     if (!w) return std::nullopt;
     const QSize client = w->client_size();
-    const Rct area = w->draw_context().mapping().to_logical(Rct{0, 0, client.width(), client.height()});
+    const Rct area = view_window_mapping(p, client).to_logical(Rct{0, 0, client.width(), client.height()});
     return FitPlace{area, span(area.left, area.right), span(area.bottom, area.top)};
 }
 
@@ -245,8 +251,11 @@ ClauseOutcome zoom_to_fit(InteractionContext& p, int32_t param, int32_t& answer)
         // from the second round on the page is measured too. A fit that
         // finds everything inside stops.
         const bool whole = !print || round > 0;
-        const std::optional<Rct> e = fit_extent(p, print && round > 0);
         const std::optional<FitPlace> place = fit_place(p, print);
+        // After a fit only whether everything lies inside counts (below):
+        // found first without measuring what lies well inside.
+        if (round > 0 && place && fit_inside(p, print, place->area)) break;
+        const std::optional<Rct> e = fit_extent(p, print && round > 0);
         if (!e || !place) return round == 0 ? ClauseOutcome::failed : done(answer);
         // After a fit only whether everything lies inside counts: the zoom
         // may round the other way at the new size of the texts.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <numbers>
 
 #include "links/context.h"
@@ -155,6 +156,18 @@ public:
     void draw_measured(const BRec& link) {
         if (const std::optional<Ends> ends = ends_of(link)) draw_link(link, ends->e1, ends->e2, false);
     }
+    // Visits, in drawing order, the laid-out links of the level and phase
+    // whose drawing can meet the visible area of the painter's context:
+    // those laid out at scale `now` as their drawing reached, the others as
+    // their bounds reach at the scale of the objects' fonts given.
+    template <class Visit>
+    void for_each_reaching(LaidOutLinks& laid_out, const ReachScale& scale, int64_t label_char, uint64_t now,
+                           Visit visit);
+    // The box a link of this level to an object behind it, laid out at
+    // another scale, can reach in the paint under way: from its end here to
+    // anywhere its end behind can lie, where that object's centre can
+    // (obj_behind_centre_reach); nothing when that is unknown.
+    std::optional<Rct> behind_reach(const LaidOutLink& l, int64_t label_char);
 
 private:
     std::optional<LinkLook> look_of(const BRec& link, Pnt e1, Pnt e2);
@@ -173,7 +186,8 @@ private:
     // when the end can move otherwise.
     bool end_label(const JRec& o, LabelWidths& label) const;
     // Each end: its anchor on the object's outline when the object lies on
-    // this level, else the centre it was drawn at on its own level.
+    // this level (its place, for a link to a level behind), else the centre
+    // it was drawn at on its own level.
     std::optional<Pnt> end_point(const JRec& o, int32_t code, const JRec& other);
     int32_t label_tilt(const LinkLook& look) const;
     // Once laid out, the label's place is known: the link reaches no
@@ -330,10 +344,16 @@ std::optional<Rct> LinkPainter::draw_link(const BRec& link, Pnt e1, Pnt e2, bool
 }
 
 std::optional<Pnt> LinkPainter::end_point(const JRec& o, int32_t code, const JRec& other) {
+    // A link to a level behind is drawn before the objects of its level,
+    // which have no outline yet: it ends at the object's place.
+    if (o.level == level_ && phase_ == link_phase_cross_level) return Pnt{draw_coord(o.x), draw_coord(o.y)};
     if (o.level == level_)
         return obj_link_anchor(p_, code, o.shape, o.id, o.level, draw_coord(o.y), draw_coord(o.x), draw_coord(other.y),
                                draw_coord(other.x));
-    const std::optional<Pnt> d = obj_get_device_centre(p_, o.id);
+    // A paint that measures over the records finds the centre where it
+    // draws that level.
+    const std::optional<Pnt> d =
+        p_.objects.measuring ? obj_measured_device_centre(p_, o.id) : obj_get_device_centre(p_, o.id);
     if (!d) return std::nullopt;
     return dc_.mapping().to_logical(*d);
 }
@@ -531,6 +551,32 @@ std::optional<int64_t> end_move(const LabelWidths& label, const ReachScale& s) {
     return std::max(widths->second - label.laid_min, label.laid_max - widths->first) + 4;
 }
 
+std::optional<Rct> LinkPainter::behind_reach(const LaidOutLink& l, int64_t label_char) {
+    const JRec* from = doc_first_object(p_.doc, l.from);
+    const JRec* to = doc_first_object(p_.doc, l.to);
+    if (!from || !to) return std::nullopt;
+    const bool from_here = end_level(*from) == level_;
+    const JRec& here = from_here ? *from : *to;
+    const JRec& behind = from_here ? *to : *from;
+    if (end_level(here) != level_ || end_level(behind) <= level_) return std::nullopt;
+    // The end here is its object's place (end_point).
+    const Rct near{draw_coord(here.x), draw_coord(here.y), draw_coord(here.x), draw_coord(here.y)};
+    const std::optional<Rct> centre = obj_behind_centre_reach(p_, behind.id);
+    if (!centre) return std::nullopt;
+    const Rct far = dc_.mapping().to_logical(*centre);
+    const int64_t left = std::min<int64_t>({near.left, far.left, far.right});
+    const int64_t right = std::max<int64_t>({near.right, far.left, far.right});
+    const int64_t bottom = std::min<int64_t>({near.bottom, far.top, far.bottom});
+    const int64_t top = std::max<int64_t>({near.top, far.top, far.bottom});
+    // As draw_link reaches, for the longest the link can be between them.
+    const double w = double(right - left), h = double(top - bottom);
+    const int64_t length = int64_t(std::ceil(std::sqrt(w * w + h * h)));
+    int64_t reach = 600 + l.bound.pen + length + 1;
+    if (l.bound.curve) reach += 6 * (length + 1);
+    if (l.bound.label_chars != 0) reach += 400 + 2 * label_char * int64_t(l.bound.label_chars);
+    return reach_box(left, top, right, bottom, reach);
+}
+
 }  // namespace
 
 std::optional<int64_t> link_end_move(const LinkReach& r, const ReachScale& s) {
@@ -556,6 +602,42 @@ Rct link_reach_box(const LinkReach& r, int64_t move, int64_t label_char) {
     return reach_box(a.left, a.top, a.right, a.bottom, move + reach);
 }
 
+namespace {
+
+template <class Visit>
+void LinkPainter::for_each_reaching(LaidOutLinks& laid_out, const ReachScale& scale, int64_t label_char, uint64_t now,
+                                    Visit visit) {
+    // How far the ends of the links of the block at hand can move, for a
+    // first rough answer about each link of it laid out at another scale.
+    const LinkReach* block_at = nullptr;
+    std::optional<int64_t> block_move;
+    laid_out.shown.for_each_visible(
+        laid_out.links, dc_,
+        [](const LaidOutLink& l) {
+            return LaidOutBound<LinkReach>{l.bound, BoxReach::of(l.reach), l.scale, false, l.bound.unbounded};
+        },
+        [&](const LaidOutBound<LinkReach>& b) {
+            return b.box(now, [&](const LinkReach& r) { return link_reach_box(r, scale, label_char); });
+        },
+        [&](const LaidOutLink& l, const LaidOutBound<LinkReach>& joined) -> std::optional<Rct> {
+            if (l.scale == now) return l.reach;
+            if (phase_ == link_phase_cross_level && l.bound.unbounded) return behind_reach(l, label_char);
+            const LinkReach& block = joined.bound;
+            if (&block != block_at) {
+                block_at = &block;
+                block_move = link_end_move(block, scale);
+            }
+            if (block_move && !l.bound.unbounded) {
+                const Rct rough = link_reach_box(l.bound, *block_move, label_char);
+                if (!dc_.rect_visible(rough)) return rough;
+            }
+            return link_reach_box(l.bound, scale, label_char);
+        },
+        visit, now);
+}
+
+}  // namespace
+
 void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t phase) {
     const auto found = p.links.laid_out.find({level, phase});
     LaidOutLinks* laid_out = found == p.links.laid_out.end() ? nullptr : &found->second;
@@ -577,37 +659,11 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
         const uint64_t before = p.links.label_pt.generation();
         const bool measuring = p.objects.measuring.has_value();
         const uint64_t now = measuring ? p.objects.measuring->scale : p.objects.scale;
-        // How far the ends of the links of the block at hand can move, for a
-        // first rough answer about each link of it laid out at another scale.
-        const LinkReach* block_at = nullptr;
-        std::optional<int64_t> block_move;
-        laid_out->shown.for_each_visible(
-            laid_out->links, dc,
-            [](const LaidOutLink& l) {
-                return LaidOutBound<LinkReach>{l.bound, BoxReach::of(l.reach), l.scale, false, l.bound.unbounded};
-            },
-            [&](const LaidOutBound<LinkReach>& b) {
-                return b.box(now, [&](const LinkReach& r) { return link_reach_box(r, *scale, label_char); });
-            },
-            [&](const LaidOutLink& l, const LaidOutBound<LinkReach>& joined) -> std::optional<Rct> {
-                if (l.scale == now) return l.reach;
-                const LinkReach& block = joined.bound;
-                if (&block != block_at) {
-                    block_at = &block;
-                    block_move = link_end_move(block, *scale);
-                }
-                if (block_move && !l.bound.unbounded) {
-                    const Rct rough = link_reach_box(l.bound, *block_move, label_char);
-                    if (!dc.rect_visible(rough)) return rough;
-                }
-                return link_reach_box(l.bound, *scale, label_char);
-            },
-            [&](const LaidOutLink& l) {
-                if (measuring) painter->draw_measured(*l.rec);
-                else if (l.scale == now) painter->draw_link(*l.rec, l.e1, l.e2, false);
-                else painter->lay_out_in_place(*laid_out, slot_of(*laid_out, l), *l.rec);
-            },
-            now);
+        painter->for_each_reaching(*laid_out, *scale, label_char, now, [&](const LaidOutLink& l) {
+            if (measuring) painter->draw_measured(*l.rec);
+            else if (l.scale == now) painter->draw_link(*l.rec, l.e1, l.e2, false);
+            else painter->lay_out_in_place(*laid_out, slot_of(*laid_out, l), *l.rec);
+        });
         p.links.freshened += p.links.label_pt.generation() - before;
         return;
     }
@@ -617,21 +673,22 @@ void view_draw_links(LinksContext& p, DrawContext& dc, int32_t level, int32_t ph
 
 namespace {
 
-// Lays out again the links of the stale layout's level laid out at another
-// scale that `pick` picks, in both phases.
+// The links of a level of the stale layout laid out at another scale that
+// `pick` picks, laid out again in the phases given, in the stale layout's
+// context for links at the level's mapping.
 template <class Pick>
-void bring_links_up_to_date(const LinksContext& reader, Pick pick) {
+void bring_links_up_to_date(const LinksContext& reader, const StaleLayout::Level& level,
+                            std::initializer_list<int32_t> phases, Pick pick) {
     // A reader of the records fills them as a cache fills itself.
     LinksContext& p = const_cast<LinksContext&>(reader);
-    StaleLayout* s = p.objects.stale.get();
-    if (!s) return;
+    StaleLayout& s = *p.objects.stale;
     // Between paints what changed since the last one (the link or either of
     // its objects) waits for the next paint, which lays it out again.
     std::vector<uint64_t> changed_links;
     std::vector<uint16_t> changed_objects;
     if (!p.objects.records_kept) {
-        const auto links = p.notifier.links_changed.since(s->links_read);
-        const auto objects = p.notifier.objects_changed.since(s->objects_read);
+        const auto links = p.notifier.links_changed.since(s.links_read);
+        const auto objects = p.notifier.objects_changed.since(s.objects_read);
         if (!links || !objects) return;
         changed_links.assign(links->begin(), links->end());
         for (uint64_t k : *objects) changed_objects.push_back(uint16_t(k));
@@ -643,8 +700,8 @@ void bring_links_up_to_date(const LinksContext& reader, Pick pick) {
                std::binary_search(changed_objects.begin(), changed_objects.end(), l.from) ||
                std::binary_search(changed_objects.begin(), changed_objects.end(), l.to);
     };
-    for (const int32_t phase : {link_phase_cross_level, link_phase_same_level}) {
-        const auto found = p.links.laid_out.find({s->level, phase});
+    for (const int32_t phase : phases) {
+        const auto found = p.links.laid_out.find({level.level, phase});
         if (found == p.links.laid_out.end()) continue;
         LaidOutLinks& laid_out = found->second;
         std::vector<uint32_t> stale;
@@ -653,10 +710,10 @@ void bring_links_up_to_date(const LinksContext& reader, Pick pick) {
             if (l.scale != p.objects.scale && !changed(l)) stale.push_back(slot);
         });
         if (stale.empty()) continue;
-        s->dc.set_mapping(s->mapping);
-        s->dc.set_visible_area(std::nullopt);
-        s->dc.set_drawing_suppressed(true);
-        std::optional<LinkPainter> painter = painter_for(p, s->dc, s->level, phase);
+        s.dc.set_mapping(level.mapping);
+        s.dc.set_visible_area(std::nullopt);
+        s.dc.set_drawing_suppressed(true);
+        std::optional<LinkPainter> painter = painter_for(p, s.dc, level.level, phase);
         if (!painter) continue;
         const uint64_t before = p.links.label_pt.generation();
         for (uint32_t slot : stale)
@@ -668,8 +725,17 @@ void bring_links_up_to_date(const LinksContext& reader, Pick pick) {
 }  // namespace
 
 void link_bring_up_to_date(const LinksContext& p, uint16_t from, uint16_t to) {
-    if (!p.objects.stale) return;
-    bring_links_up_to_date(p, [&](const DrawnTable<LaidOutLink>& t, const auto& take) {
+    const StaleLayout* s = p.objects.stale.get();
+    if (!s) return;
+    // The link is drawn on the nearer of its ends' levels, in the phase of
+    // links within a level or between two.
+    const JRec* a = doc_first_object(p.doc, from);
+    const JRec* b = doc_first_object(p.doc, to);
+    if (!a || !b) return;
+    const StaleLayout::Level* level = s->level_of(std::min(end_level(*a), end_level(*b)));
+    if (!level) return;
+    const int32_t phase = a->level == b->level ? link_phase_same_level : link_phase_cross_level;
+    bring_links_up_to_date(p, *level, {phase}, [&](const DrawnTable<LaidOutLink>& t, const auto& take) {
         t.for_each_slot_with_key(from, [&](uint32_t slot) {
             if (t.at_slot(slot).to == to) take(slot);
         });
@@ -679,25 +745,27 @@ void link_bring_up_to_date(const LinksContext& p, uint16_t from, uint16_t to) {
 void link_bring_all_up_to_date(const LinksContext& p) {
     if (!p.objects.stale) return;
     obj_bring_all_up_to_date(p);
-    bring_links_up_to_date(p, [](const DrawnTable<LaidOutLink>& t, const auto& take) {
-        for (uint32_t slot = t.begin_slot(); slot != t.end_slot(); ++slot)
-            if (t.alive(slot)) take(slot);
-    });
+    for (const std::unique_ptr<StaleLayout::Level>& level : p.objects.stale->levels)
+        bring_links_up_to_date(p, *level, {link_phase_cross_level, link_phase_same_level}, [](const DrawnTable<LaidOutLink>& t, const auto& take) {
+            for (uint32_t slot = t.begin_slot(); slot != t.end_slot(); ++slot)
+                if (t.alive(slot)) take(slot);
+        });
 }
 
 bool link_bring_next_up_to_date(const LinksContext& p, uint32_t slot_count) {
     StaleLayout* s = p.objects.stale.get();
-    if (!s) return true;
+    if (!s || s->level_at >= s->levels.size()) return true;
     if (!obj_bring_next_up_to_date(p, slot_count)) return false;
+    const StaleLayout::Level& level = *s->levels[s->level_at];
     for (const int32_t phase : {link_phase_cross_level, link_phase_same_level}) {
-        const auto found = p.links.laid_out.find({s->level, phase});
+        const auto found = p.links.laid_out.find({level.level, phase});
         if (found == p.links.laid_out.end()) continue;
         const DrawnTable<LaidOutLink>& links = found->second.links;
         uint32_t& next = s->links_from[phase == link_phase_same_level ? 1 : 0];
         const uint32_t from = std::max(next, links.begin_slot());
         if (from >= links.end_slot()) continue;
         const uint32_t to = uint32_t(std::min<uint64_t>(uint64_t(from) + slot_count, links.end_slot()));
-        bring_links_up_to_date(p, [&links, from, to](const DrawnTable<LaidOutLink>& t, const auto& take) {
+        bring_links_up_to_date(p, level, {phase}, [&links, from, to](const DrawnTable<LaidOutLink>& t, const auto& take) {
             if (&t != &links) return;
             for (uint32_t slot = from; slot < to; ++slot)
                 if (t.alive(slot)) take(slot);
@@ -705,19 +773,63 @@ bool link_bring_next_up_to_date(const LinksContext& p, uint32_t slot_count) {
         next = to;
         return false;
     }
-    return true;
+    // On to the next level.
+    ++s->level_at;
+    s->objects_from = 0;
+    s->links_from[0] = s->links_from[1] = 0;
+    return s->level_at >= s->levels.size();
 }
 
+namespace {
+
+// Lays out again the links of a level of the stale layout laid out at
+// another scale whose drawing can reach a device area of the window.
+void bring_links_up_to_date_within(const LinksContext& reader, const StaleLayout::Level& level, const QRect& device) {
+    LinksContext& p = const_cast<LinksContext&>(reader);
+    DrawContext& dc = p.objects.stale->dc;
+    const int64_t label_char = label_char_reach(obj_font(p, font_kind_label));
+    for (const int32_t phase : {link_phase_cross_level, link_phase_same_level}) {
+        const auto found = p.links.laid_out.find({level.level, phase});
+        if (found == p.links.laid_out.end()) continue;
+        LaidOutLinks& laid_out = found->second;
+        dc.set_mapping(level.mapping);
+        dc.set_drawing_suppressed(true);
+        const ReachScale scale = obj_reach_scale(p, dc);
+        std::optional<LinkPainter> painter = painter_for(p, dc, level.level, phase);
+        if (!painter) continue;
+        std::vector<uint32_t> stale;
+        dc.set_visible_area(device);
+        painter->for_each_reaching(laid_out, scale, label_char, p.objects.scale, [&](const LaidOutLink& l) {
+            if (l.scale != p.objects.scale) stale.push_back(slot_of(laid_out, l));
+        });
+        dc.set_visible_area(std::nullopt);
+        bring_links_up_to_date(p, level, {phase}, [&](const DrawnTable<LaidOutLink>&, const auto& take) {
+            for (uint32_t slot : stale) take(slot);
+        });
+    }
+}
+
+}  // namespace
+
 bool link_bring_up_to_date_for(const LinksContext& p, const Rct& box) {
-    const StaleLayout* s = p.objects.stale.get();
-    if (!s) return false;
+    StaleLayout* s = p.objects.stale.get();
+    if (!s || s->levels.empty()) return false;
     const auto within = [](int32_t v, int32_t a, int32_t b) { return std::min(a, b) <= v && v <= std::max(a, b); };
     const auto shown = [&](int32_t x, int32_t y) {
         return within(x, s->shown.left, s->shown.right) && within(y, s->shown.top, s->shown.bottom);
     };
     if (shown(box.left, box.top) && shown(box.right, box.bottom)) return true;
-    link_bring_all_up_to_date(p);
-    return false;
+    // Beyond it (or while a paint is drawn in turns) the records that can
+    // reach the box are laid out at the paint's scale, on every level: the
+    // box is taken to the window's pixels with the current level's mapping.
+    const StaleLayout::Level* current = s->level_of(s->current_level);
+    if (!current) current = s->levels.back().get();
+    const QRect device = device_rect(current->mapping.to_device(box)).adjusted(-2, -2, 2, 2);
+    for (const std::unique_ptr<StaleLayout::Level>& level : s->levels) {
+        obj_bring_up_to_date_within(p, *level, device);
+        bring_links_up_to_date_within(p, *level, device);
+    }
+    return true;
 }
 
 namespace {

@@ -71,17 +71,19 @@ std::optional<int64_t> link_end_move(const LinkReach& r, const ReachScale& s);
 // left to the next paint.
 void link_bring_up_to_date(const LinksContext& p, uint16_t from, uint16_t to);
 void link_bring_all_up_to_date(const LinksContext& p);
-// The same in turns: the next slot_count slots of the level's objects
-// (obj_bring_next_up_to_date), then of its links of either phase, from where
-// the last call since the paint stopped; true once nothing is left.
+// The same in turns, level by level: the next slot_count slots of the
+// level's objects (obj_bring_next_up_to_date), then of its links of either
+// phase, from where the last call since the paint stopped; true once
+// nothing is left.
 bool link_bring_next_up_to_date(const LinksContext& p, uint32_t slot_count);
-// For a reader of the records that can lie within box (logical units,
-// corners in any order): when the box lies within the canvas the last paint
-// drew, every object and link that can reach there was laid out at that
-// paint's scale, so nothing is laid out and true is answered: the reader
-// passes over the records of another scale, which lie beyond. Otherwise
-// every record is brought up to date (link_bring_all_up_to_date) and false
-// is answered; so too when no record stands at another scale.
+// For a reader of the records that can lie within box (logical units of
+// the current level, corners in any order): when the box lies within the
+// canvas the last paint drew, every object and link that can reach there
+// was laid out at that paint's scale; otherwise (also while that paint is
+// drawn in turns) the objects and links of every level whose drawing can
+// reach the box are laid out at it now. True is answered: the reader
+// passes over the records of another scale, which cannot reach the box.
+// False when no record stands at another scale.
 bool link_bring_up_to_date_for(const LinksContext& p, const Rct& box);
 // The free shapes of the level, with the handles of marked shapes.
 void view_draw_shapes(LinksContext& p, DrawContext& dc, int32_t level);

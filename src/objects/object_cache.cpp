@@ -10,26 +10,41 @@
 
 namespace vp {
 
+namespace {
+
+// Puts a record into the slot given (its own, laid out again; or a free one
+// between others), else before or behind every other; answers its slot.
+template <class Record>
+uint32_t put_in_slot(DrawnTable<Record>& table, const Record& rec, uint32_t slot, bool in_front) {
+    if (slot && table.alive(slot)) {
+        table.replace(slot, rec);
+        return slot;
+    }
+    if (slot && table.revive(slot, rec)) return slot;
+    return in_front ? table.prepend(rec) : table.append(rec);
+}
+
+}  // namespace
+
 void obj_record_rect(ObjectsContext& p, ObjTarget& target, uint16_t id, bool marked, int32_t level, const Rct& r,
                      int32_t side_spread, int32_t top_bottom_spread) {
+    if (target.laid_rect) {
+        *target.laid_rect = r;
+        return;
+    }
     // A paint that keeps the last paint's records draws only the handles.
     if (target.record) {
         const ObjRectRec rec{id,          level, r.left, r.top, r.right, r.bottom, side_spread, top_bottom_spread,
                              p.objects.scale};
-        auto& rects = p.objects.objrect;
-        const uint32_t slot = std::exchange(target.record_slot, 0);
-        if (slot && rects.alive(slot)) {
-            rects.replace(slot, rec);
-            target.recorded_slot = slot;
-        } else if (slot && rects.revive(slot, rec)) {
-            target.recorded_slot = slot;
-        } else {
-            target.recorded_slot = target.record_in_front ? rects.prepend(rec) : rects.append(rec);
-        }
+        target.recorded_slot = put_in_slot(p.objects.objrect, rec, std::exchange(target.record_slot, 0),
+                                           target.record_in_front);
+        const uint32_t centre_slot = std::exchange(target.centre_slot, 0);
+        target.recorded_centre = 0;
         if (level > target.current_level) {
             const Pnt centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
             const Pnt d = target.dc.mapping().to_device(centre);
-            p.objects.objrect_dp.append({id, d.x, d.y});
+            target.recorded_centre =
+                put_in_slot(p.objects.objrect_dp, ObjRectDpRec{id, d.x, d.y, level, p.objects.scale}, centre_slot, false);
         }
     } else if (p.objects.measuring) {
         p.objects.measuring->rects.insert_or_assign(
@@ -51,8 +66,9 @@ namespace {
 
 // The record, laid out at the last paint's scale if it was laid out at
 // another (in its place, so the pointer stands).
-const ObjRectRec* up_to_date(const ObjectsContext& p, const ObjRectRec* r) {
-    if (r && r->scale != p.objects.scale) obj_bring_up_to_date(p, r->id);
+template <class Record>
+const Record* up_to_date(const ObjectsContext& p, const Record* r) {
+    if (r && r->scale != p.objects.scale) obj_bring_up_to_date(p, r->id, r->level);
     return r;
 }
 
@@ -75,8 +91,14 @@ std::optional<Rct> obj_get_rect(const ObjectsContext& p, uint16_t id) {
 }
 
 std::optional<Pnt> obj_get_device_centre(const ObjectsContext& p, uint16_t id) {
-    const ObjRectDpRec* r = p.objects.objrect_dp.first_with_key(id);
+    const ObjRectDpRec* r = up_to_date(p, p.objects.objrect_dp.first_with_key(id));
     if (!r) return std::nullopt;
+    return Pnt{r->dx, r->dy};
+}
+
+std::optional<Pnt> obj_laid_out_device_centre(const ObjectsContext& p, uint16_t id) {
+    const ObjRectDpRec* r = p.objects.objrect_dp.first_with_key(id);
+    if (!r || r->scale != p.objects.scale) return std::nullopt;
     return Pnt{r->dx, r->dy};
 }
 

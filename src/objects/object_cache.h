@@ -25,17 +25,21 @@ struct ObjectsContext;
 
 // Records one drawn object: appends objrect_, appends objrect_dp_ (the
 // rectangle's centre in device pixels through the target's current mapping)
-// when level lies behind the target's current level, and draws the resize
-// handles when marked. A target that does not record (a paint that keeps the
-// last paint's records) only draws the handles.
+// when level lies behind the target's current level (each into the slot the
+// target names, if any), and draws the resize handles when marked. A target
+// that does not record (a paint that keeps the last paint's records) only
+// draws the handles; one that asks for the rectangle alone gets it.
 void obj_record_rect(ObjectsContext& p, ObjTarget& target, uint16_t id, bool marked, int32_t level, const Rct& r,
                      int32_t side_spread, int32_t top_bottom_spread);
 // Empties the cache and the objects laid out with it.
 void obj_clear_rects(ObjectsContext& p);
 // The rectangle of the object's first record, whatever its level.
 std::optional<Rct> obj_get_rect(const ObjectsContext& p, uint16_t id);
-// The device centre of the object's first objrect_dp_ record.
+// The device centre of the object's first objrect_dp_ record (laid out at
+// the last paint's scale if it was laid out at another).
 std::optional<Pnt> obj_get_device_centre(const ObjectsContext& p, uint16_t id);
+// The same as it stands: nothing when it was laid out at another scale.
+std::optional<Pnt> obj_laid_out_device_centre(const ObjectsContext& p, uint16_t id);
 // Every record, in drawing order (read id, level, left, top, right, bottom).
 // A record a paint at another scale left is laid out again at the last
 // paint's scale when it is read (obj_bring_up_to_date).

@@ -191,6 +191,9 @@ public:
     // Lays out and draws one object; answers whether it has a drawing and
     // the box that drawing can reach (unbounded when unknown).
     bool draw_object(const JRec& o, LaidOutObject& laid);
+    // The rectangle the object is laid out in, recorded nowhere; nothing
+    // when the paint draws it not.
+    std::optional<Rct> rect_of(const JRec& o);
     // Lays out again in its places, and draws where the target shows it,
     // the object of a laid-out slot, which a paint laid out at another
     // scale.
@@ -279,8 +282,9 @@ bool ObjectPainter::draw_object(const JRec& o, LaidOutObject& laid) {
 
     const ObjDrawRequest rq = request_of(o, alt);
     target_.recorded_slot = 0;
+    target_.recorded_centre = 0;
     std::optional<Rct> reach = obj_draw(p_, target_, rq);
-    const uint32_t recorded = target_.recorded_slot;
+    const uint32_t recorded = target_.recorded_slot, centre = target_.recorded_centre;
     const ObjectReach bound = bound_of(rq, alt, drop);
     const std::optional<Rct> column = obj_draw_drop_text(p_, target_, drop, o.colour, o.text_window_place, o.id, format_);
     if (alt || drop) dc_.set_font(object_font_);
@@ -293,8 +297,21 @@ bool ObjectPainter::draw_object(const JRec& o, LaidOutObject& laid) {
         else
             reach.reset();
     }
-    laid = LaidOutObject{o.id, &o, reach.value_or(Rct{}), reach.has_value(), recorded, p_.objects.scale, bound};
+    laid = LaidOutObject{o.id, &o, reach.value_or(Rct{}), reach.has_value(), recorded, p_.objects.scale, bound, centre};
     return true;
+}
+
+std::optional<Rct> ObjectPainter::rect_of(const JRec& o) {
+    if (left_out(o) || !fill_colour(o.colour)) return std::nullopt;
+    const bool alt = (o.flags & obj_flag_alt_font) != 0;
+    if (alt) dc_.set_font(obj_font(p_, font_kind_alt));
+    const ObjDrawRequest rq = request_of(o, alt);
+    std::optional<Rct> rect;
+    target_.laid_rect = &rect;
+    obj_draw(p_, target_, rq);
+    target_.laid_rect = nullptr;
+    if (alt) dc_.set_font(object_font_);
+    return rect;
 }
 
 ObjectReach ObjectPainter::bound_of(const ObjDrawRequest& rq, bool alt, bool drop) {
@@ -319,11 +336,14 @@ ObjectReach ObjectPainter::bound_of(const ObjDrawRequest& rq, bool alt, bool dro
 
 void ObjectPainter::lay_out_again(LaidOutLevel& laid_out, uint32_t slot, const JRec& o) {
     auto& rects = p_.objects.objrect;
-    const uint64_t before = rects.generation();
+    auto& centres = p_.objects.objrect_dp;
+    const uint64_t before = rects.generation(), centres_before = centres.generation();
     const uint32_t record = laid_out.objects.at_slot(slot).record;
+    const uint32_t centre = laid_out.objects.at_slot(slot).centre;
     const bool recording = target_.record;
     target_.record = true;
     target_.record_slot = record;
+    target_.centre_slot = centre;
     // The label's width at the earlier scale still holds of its width at
     // every scale.
     const TextWidthRange earlier = laid_out.objects.at_slot(slot).bound.label.range;
@@ -336,10 +356,13 @@ void ObjectPainter::lay_out_again(LaidOutLevel& laid_out, uint32_t slot, const J
         // afresh, no records.
         laid_out.objects.erase(slot);
         if (record && rects.alive(record)) rects.erase(record);
+        if (centre && centres.alive(centre)) centres.erase(centre);
     }
     target_.record_slot = 0;
+    target_.centre_slot = 0;
     target_.record = recording;
     p_.objects.freshened += rects.generation() - before;
+    p_.objects.centres_freshened += centres.generation() - centres_before;
 }
 
 // Their old records go, their new ones stand before or behind the others, or
@@ -401,6 +424,38 @@ void ObjectPainter::lay_out_all(LaidOutLevel& laid_out) {
 
 }  // namespace
 
+namespace {
+
+// The slot of a laid-out object.
+uint32_t slot_of(const DrawnTable<LaidOutObject>& objects, const LaidOutObject& o) {
+    return objects.first_slot_with_key(o.id, [&](const LaidOutObject& l) { return &l == &o; });
+}
+
+// Visits, in drawing order, the laid-out objects of a level whose drawing
+// can meet the visible area of dc: those laid out at scale `now` as their
+// drawing reached, the others as their bounds reach at the scale of dc's
+// fonts.
+template <class Visit>
+void for_each_object_reaching(LaidOutLevel& laid_out, const DrawContext& dc, const ReachScale& scale, uint64_t now,
+                              Visit visit) {
+    laid_out.shown.for_each_visible(
+        laid_out.objects, dc,
+        [](const LaidOutObject& o) {
+            return LaidOutBound<ObjectReach>{o.bound, BoxReach::of(o.bounded ? std::optional(o.reach) : std::nullopt),
+                                             o.scale, false, o.bound.unbounded};
+        },
+        [&](const LaidOutBound<ObjectReach>& b) {
+            return b.box(now, [&](const ObjectReach& r) { return obj_reach_box(r, scale); });
+        },
+        [&](const LaidOutObject& o, const LaidOutBound<ObjectReach>&) {
+            if (o.scale != now) return obj_reach_box(o.bound, scale);
+            return o.bounded ? std::optional<Rct>(o.reach) : std::nullopt;
+        },
+        visit, now);
+}
+
+}  // namespace
+
 void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t kind) {
     ObjectPainter painter(p, target, level, kind);
     const bool kept = p.objects.records_kept;
@@ -420,28 +475,12 @@ void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t
         DrawnTable<LaidOutObject>& objects = laid_out->objects;
         const bool measuring = p.objects.measuring.has_value();
         const uint64_t now = measuring ? p.objects.measuring->scale : p.objects.scale;
-        laid_out->shown.for_each_visible(
-            objects, target.dc,
-            [](const LaidOutObject& o) {
-                return LaidOutBound<ObjectReach>{o.bound, BoxReach::of(o.bounded ? std::optional(o.reach) : std::nullopt),
-                                                 o.scale, false, o.bound.unbounded};
-            },
-            [&](const LaidOutBound<ObjectReach>& b) {
-                return b.box(now, [&](const ObjectReach& r) { return obj_reach_box(r, scale); });
-            },
-            [&](const LaidOutObject& o, const LaidOutBound<ObjectReach>&) {
-                if (o.scale != now) return obj_reach_box(o.bound, scale);
-                return o.bounded ? std::optional<Rct>(o.reach) : std::nullopt;
-            },
-            [&](const LaidOutObject& o) {
-                if (measuring) {
-                    if (!painter.left_out(*o.rec)) painter.draw_object(*o.rec, again);
-                } else if (o.scale == now) painter.draw_object(*o.rec, again);
-                else painter.lay_out_again(*laid_out, objects.first_slot_with_key(o.id, [&](const LaidOutObject& l) {
-                    return &l == &o;
-                }), *o.rec);
-            },
-            now);
+        for_each_object_reaching(*laid_out, target.dc, scale, now, [&](const LaidOutObject& o) {
+            if (measuring) {
+                if (!painter.left_out(*o.rec)) painter.draw_object(*o.rec, again);
+            } else if (o.scale == now) painter.draw_object(*o.rec, again);
+            else painter.lay_out_again(*laid_out, slot_of(objects, o), *o.rec);
+        });
         target.record = true;
         return;
     }
@@ -488,24 +527,24 @@ std::optional<Rct> obj_reach_box(const ObjectReach& r, const ReachScale& s) {
                c(int64_t(r.places.right) + m->first), c(int64_t(r.places.bottom) - m->second)};
 }
 
-ObjTarget obj_stale_target(StaleLayout& s) {
-    s.dc.set_mapping(s.mapping);
-    s.dc.set_visible_area(std::nullopt);
-    s.dc.set_drawing_suppressed(true);
-    ObjTarget target(s.dc);
-    target.kind = ObjTargetKind::view_window;
-    target.current_level = s.current_level;
-    target.zoom_percent = s.zoom_percent;
-    target.client_height = s.client_height;
-    return target;
-}
-
 namespace {
 
-// A painter of the stale layout's level in its own context.
+// A painter of one level of the stale layout in that level's own context,
+// at the mapping the paint drew it at, drawing nothing.
 struct StalePainting {
-    StalePainting(ObjectsContext& p, StaleLayout& s)
-        : target(obj_stale_target(s)), painter(p, target, s.level, paint_kind_window) {}
+    StalePainting(ObjectsContext& p, const StaleLayout& s, StaleLayout::Level& l)
+        : target(stale_target(s, l)), painter(p, target, l.level, paint_kind_window) {}
+    static ObjTarget stale_target(const StaleLayout& s, StaleLayout::Level& l) {
+        l.dc.set_mapping(l.mapping);
+        l.dc.set_visible_area(std::nullopt);
+        l.dc.set_drawing_suppressed(true);
+        ObjTarget target(l.dc);
+        target.kind = ObjTargetKind::view_window;
+        target.current_level = s.current_level;
+        target.zoom_percent = s.zoom_percent;
+        target.client_height = s.client_height;
+        return target;
+    }
     ObjTarget target;
     ObjectPainter painter;
 };
@@ -521,16 +560,15 @@ std::optional<std::vector<uint16_t>> changed_since_paint(const ObjectsContext& p
     return ids;
 }
 
-// Lays out again the objects of the stale layout's level laid out at
+// Lays out again the objects of a level of the stale layout laid out at
 // another scale among the slots that `each_slot` hands over (every slot,
 // or one object's).
 template <class EachSlot>
-void bring_up_to_date(const ObjectsContext& reader, EachSlot each_slot) {
+void bring_up_to_date(const ObjectsContext& reader, StaleLayout::Level& level, EachSlot each_slot) {
     // A reader of the records fills them as a cache fills itself.
     ObjectsContext& p = const_cast<ObjectsContext&>(reader);
-    StaleLayout* s = p.objects.stale.get();
-    if (!s) return;
-    const auto found = p.objects.laid_out.find(s->level);
+    StaleLayout& s = *p.objects.stale;
+    const auto found = p.objects.laid_out.find(level.level);
     if (found == p.objects.laid_out.end()) return;
     LaidOutLevel& laid_out = found->second;
     std::vector<uint32_t> stale;
@@ -542,12 +580,12 @@ void bring_up_to_date(const ObjectsContext& reader, EachSlot each_slot) {
     // between paints what changed since waits for the next paint, which
     // lays it out again.
     std::optional<std::vector<uint16_t>> changed;
-    if (!p.objects.records_kept && !(changed = changed_since_paint(p, *s))) return;
+    if (!p.objects.records_kept && !(changed = changed_since_paint(p, s))) return;
     // In a paint, where the objects at the ends of the links it draws are
-    // read one by one, one painter serves them all.
-    std::shared_ptr<StalePainting> painting = std::static_pointer_cast<StalePainting>(s->painting);
-    if (!painting) painting = std::make_shared<StalePainting>(p, *s);
-    if (p.objects.records_kept) s->painting = painting;
+    // read one by one, one painter of the level serves them all.
+    std::shared_ptr<StalePainting> painting = std::static_pointer_cast<StalePainting>(level.painting);
+    if (!painting) painting = std::make_shared<StalePainting>(p, s, level);
+    if (p.objects.records_kept) level.painting = painting;
     for (uint32_t slot : stale) {
         const LaidOutObject& o = laid_out.objects.at_slot(slot);
         if (changed && std::binary_search(changed->begin(), changed->end(), o.id)) continue;
@@ -557,33 +595,137 @@ void bring_up_to_date(const ObjectsContext& reader, EachSlot each_slot) {
 
 }  // namespace
 
-void obj_bring_up_to_date(const ObjectsContext& p, uint16_t id) {
+void obj_bring_up_to_date(const ObjectsContext& p, uint16_t id, int32_t level) {
     if (!p.objects.stale) return;
-    bring_up_to_date(p, [id](const DrawnTable<LaidOutObject>& t, const auto& take) { t.for_each_slot_with_key(id, take); });
+    if (StaleLayout::Level* l = p.objects.stale->level_of(level))
+        bring_up_to_date(p, *l, [id](const DrawnTable<LaidOutObject>& t, const auto& take) {
+            t.for_each_slot_with_key(id, take);
+        });
 }
 
 void obj_bring_all_up_to_date(const ObjectsContext& p) {
     if (!p.objects.stale) return;
-    bring_up_to_date(p, [](const DrawnTable<LaidOutObject>& t, const auto& take) {
-        for (uint32_t slot = t.begin_slot(); slot != t.end_slot(); ++slot)
-            if (t.alive(slot)) take(slot);
+    for (const std::unique_ptr<StaleLayout::Level>& l : p.objects.stale->levels)
+        bring_up_to_date(p, *l, [](const DrawnTable<LaidOutObject>& t, const auto& take) {
+            for (uint32_t slot = t.begin_slot(); slot != t.end_slot(); ++slot)
+                if (t.alive(slot)) take(slot);
+        });
+}
+
+void obj_bring_up_to_date_within(const ObjectsContext& reader, StaleLayout::Level& level, const QRect& device) {
+    ObjectsContext& p = const_cast<ObjectsContext&>(reader);
+    if (!p.objects.stale) return;
+    const auto found = p.objects.laid_out.find(level.level);
+    if (found == p.objects.laid_out.end()) return;
+    DrawContext& dc = level.dc;
+    dc.set_mapping(level.mapping);
+    if (!level.scale) level.scale = obj_reach_scale(p, dc);
+    dc.set_visible_area(device);
+    std::vector<uint32_t> stale;
+    for_each_object_reaching(found->second, dc, *level.scale, p.objects.scale, [&](const LaidOutObject& o) {
+        if (o.scale != p.objects.scale) stale.push_back(slot_of(found->second.objects, o));
+    });
+    dc.set_visible_area(std::nullopt);
+    bring_up_to_date(p, level, [&](const DrawnTable<LaidOutObject>&, const auto& take) {
+        for (uint32_t slot : stale) take(slot);
     });
 }
 
 bool obj_bring_next_up_to_date(const ObjectsContext& p, uint32_t slot_count) {
     StaleLayout* s = p.objects.stale.get();
-    if (!s) return true;
-    const auto found = p.objects.laid_out.find(s->level);
+    if (!s || s->level_at >= s->levels.size()) return true;
+    StaleLayout::Level& level = *s->levels[s->level_at];
+    const auto found = p.objects.laid_out.find(level.level);
     if (found == p.objects.laid_out.end()) return true;
     const DrawnTable<LaidOutObject>& objects = found->second.objects;
     const uint32_t from = std::max(s->objects_from, objects.begin_slot());
     const uint32_t to = uint32_t(std::min<uint64_t>(uint64_t(from) + slot_count, objects.end_slot()));
-    bring_up_to_date(p, [from, to](const DrawnTable<LaidOutObject>& t, const auto& take) {
+    bring_up_to_date(p, level, [from, to](const DrawnTable<LaidOutObject>& t, const auto& take) {
         for (uint32_t slot = from; slot < to; ++slot)
             if (t.alive(slot)) take(slot);
     });
     s->objects_from = to;
     return to >= objects.end_slot();
+}
+
+namespace {
+
+// A painter of a level behind the current one at the mapping a measured
+// paint draws it at, in a context of its own that draws nothing.
+struct MeasuredPainting {
+    MeasuredPainting(ObjectsContext& p, const ReachMeasure& m, const ReachMeasure::Behind& b)
+        : dc(&device), target(target_of(dc, m, b)),
+          painter(p, target, b.level, m.page ? paint_kind_printer : paint_kind_window) {}
+    static ObjTarget target_of(DrawContext& dc, const ReachMeasure& m, const ReachMeasure::Behind& b) {
+        dc.set_mapping(b.mapping);
+        dc.set_drawing_suppressed(true);
+        ObjTarget target(dc);
+        target.kind = m.printer ? ObjTargetKind::printer : ObjTargetKind::view_window;
+        target.current_level = m.current_level;
+        target.zoom_percent = m.zoom_percent;
+        target.client_height = dc.device_size().height();
+        return target;
+    }
+    QImage device{1, 1, QImage::Format_RGB32};
+    DrawContext dc;
+    ObjTarget target;
+    ObjectPainter painter;
+};
+
+}  // namespace
+
+std::optional<Rct> obj_behind_centre_reach(ObjectsContext& p, uint16_t id) {
+    const ObjRectDpRec* centre = p.objects.objrect_dp.first_with_key(id);
+    if (!centre) return std::nullopt;
+    std::optional<ReachMeasure>& measuring = p.objects.measuring;
+    if (!measuring && centre->scale == p.objects.scale) return Rct{centre->dx, centre->dy, centre->dx, centre->dy};
+    // The level's mapping in the paint under way, and its fonts' scale there.
+    const Mapping* mapping = nullptr;
+    std::optional<ReachScale>* scale = nullptr;
+    DrawContext* dc = nullptr;
+    if (measuring) {
+        for (ReachMeasure::Behind& b : measuring->behind)
+            if (b.level == centre->level) {
+                if (!b.painting) b.painting = std::make_shared<MeasuredPainting>(p, *measuring, b);
+                mapping = &b.mapping, scale = &b.scale, dc = &std::static_pointer_cast<MeasuredPainting>(b.painting)->dc;
+                break;
+            }
+    } else if (p.objects.stale) {
+        if (StaleLayout::Level* l = p.objects.stale->level_of(centre->level)) {
+            l->dc.set_mapping(l->mapping);
+            mapping = &l->mapping, scale = &l->scale, dc = &l->dc;
+        }
+    }
+    if (!mapping) return std::nullopt;
+    const auto found = p.objects.laid_out.find(centre->level);
+    if (found == p.objects.laid_out.end()) return std::nullopt;
+    const LaidOutObject* laid = found->second.objects.first_with_key(id);
+    if (!laid || laid->bound.unbounded) return std::nullopt;
+    if (!*scale) *scale = obj_reach_scale(p, *dc);
+    // The centre lies within the object's rectangle, which its reach holds.
+    const std::optional<Rct> reach = obj_reach_box(laid->bound, **scale);
+    if (!reach) return std::nullopt;
+    return mapping->to_device(*reach);
+}
+
+std::optional<Pnt> obj_measured_device_centre(ObjectsContext& p, uint16_t id) {
+    ReachMeasure& m = *p.objects.measuring;
+    if (const auto found = m.centres.find(id); found != m.centres.end()) return found->second;
+    // The paint draws the levels behind from the deepest on: the object's
+    // first centre is that of the deepest level that draws it.
+    std::optional<Pnt> centre;
+    for (ReachMeasure::Behind& b : m.behind) {
+        const JRec* o = p.doc.j.first_with_key(id, [&](const JRec& r) { return r.level == b.level; });
+        if (!o) continue;
+        if (!b.painting) b.painting = std::make_shared<MeasuredPainting>(p, m, b);
+        MeasuredPainting& painting = *std::static_pointer_cast<MeasuredPainting>(b.painting);
+        if (const std::optional<Rct> r = painting.painter.rect_of(*o)) {
+            centre = painting.dc.mapping().to_device(Pnt{(r->left + r->right) / 2, (r->top + r->bottom) / 2});
+            break;
+        }
+    }
+    m.centres.emplace(id, centre);
+    return centre;
 }
 
 void obj_draw_sequence_numbers(ObjectsContext& p, ObjTarget& target, int32_t level) {

@@ -74,24 +74,6 @@ std::optional<Rct> obj_draw_drop_text(ObjectsContext& p, ObjTarget& target, bool
 // laying out again those laid out at another scale.
 void obj_draw_level(ObjectsContext& p, ObjTarget& target, int32_t level, int32_t kind);
 
-// The object font and the alt font at the scale of a target's mapping, for
-// what labels add to the reach of objects there.
-struct ReachScale {
-    TextScale object_font, alt_font;
-    // The narrowest and the widest labels of those widths are here; nothing
-    // when that is unknown.
-    std::optional<std::pair<int64_t, int64_t>> widths(const LabelWidths& w) const {
-        int64_t low = w.fonts == 0 ? 0 : INT64_MAX, high = 0;
-        for (const TextScale* font : {(w.fonts & 1) ? &object_font : nullptr, (w.fonts & 2) ? &alt_font : nullptr}) {
-            if (!font) continue;
-            const auto one = font->width(w.range);
-            if (!one) return std::nullopt;
-            low = std::min(low, one->first);
-            high = std::max(high, one->second);
-        }
-        return std::pair{low, high};
-    }
-};
 // Leaves the object font selected.
 ReachScale obj_reach_scale(ObjectsContext& p, DrawContext& dc);
 // How far beyond their places the drawings of objects can reach at a scale,
@@ -101,19 +83,33 @@ std::optional<std::pair<int64_t, int64_t>> obj_reach_margins(const ObjectReach& 
 std::optional<Rct> obj_reach_box(const ObjectReach& r, const ReachScale& s);
 
 // Lays out again, at the scale of the last paint and in their places, the
-// records of an object laid out at an earlier one (or of every such object),
-// with what the paint left in StaleLayout; nothing when there are none.
-// Between paints an object changed since the last paint is left to the next
-// paint. Readers of the records call these, as a cache fills itself.
-void obj_bring_up_to_date(const ObjectsContext& p, uint16_t id);
+// records of an object on a level laid out at an earlier one (or of every
+// such object), with what the paint left in StaleLayout; nothing when there
+// are none. Between paints an object changed since the last paint is left
+// to the next paint. Readers of the records call these, as a cache fills
+// itself.
+void obj_bring_up_to_date(const ObjectsContext& p, uint16_t id, int32_t level);
 void obj_bring_all_up_to_date(const ObjectsContext& p);
-// The same for the next slot_count slots of the level's laid-out objects, from
-// where the last call since the paint stopped; true once it has passed the
-// last one. So the rest is laid out in turns between events.
+// The same for those of a level of the stale layout whose drawing can
+// reach a device area of the window.
+void obj_bring_up_to_date_within(const ObjectsContext& p, StaleLayout::Level& level, const QRect& device);
+// The same for the next slot_count slots of the laid-out objects of the
+// level at hand (StaleLayout::level_at), from where the last call since
+// the paint stopped; true once it has passed that level's last one. So the
+// rest is laid out in turns between events.
 bool obj_bring_next_up_to_date(const ObjectsContext& p, uint32_t slot_count);
-// The target of a paint of the window at the stale layout's scale, in its
-// own context, drawing nothing.
-ObjTarget obj_stale_target(StaleLayout& s);
+// While a paint measures over the records (ObjectsState::measuring): the
+// device centre the object has on its target as that paint draws it on a
+// level behind the current one, where the drawing of a link to it ends;
+// nothing when it draws it on none.
+std::optional<Pnt> obj_measured_device_centre(ObjectsContext& p, uint16_t id);
+// Where the device centre of an object drawn on a level behind the current
+// one can lie in the paint under way (corners in any order): where its
+// record puts it while the paint draws at the records' scale, else anywhere
+// its drawing can reach at the mapping that paint draws its level at (a
+// paint at another scale, or one that measures); nothing when that is not
+// known.
+std::optional<Rct> obj_behind_centre_reach(ObjectsContext& p, uint16_t id);
 
 // The sequence numbers of the objects of the level, in the font in force.
 void obj_draw_sequence_numbers(ObjectsContext& p, ObjTarget& target, int32_t level);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/draw_context.h"
 
@@ -40,6 +41,14 @@ struct ObjTarget {
     uint32_t record_slot = 0;
     // The slot of objrect the last rectangle went into.
     uint32_t recorded_slot = 0;
+    // The same for the device centre of an object behind the current level
+    // (objrect_dp): the slot it goes into when not 0, and the slot it went
+    // into (0: none).
+    uint32_t centre_slot = 0;
+    uint32_t recorded_centre = 0;
+    // When set, the rectangle of the next object drawn goes here alone, and
+    // into no record.
+    std::optional<Rct>* laid_rect = nullptr;
 };
 
 // Whether the target is the diagram view window.

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/draw_context.h"
@@ -41,10 +42,13 @@ struct ObjRectRec {
 };
 
 // objrect_dp_: the device centre of an object drawn on a level behind the
-// current one.
+// current one, the level it was drawn on and the scale it was laid out at
+// (ObjectsState::scale).
 struct ObjRectDpRec {
     uint16_t id = 0;
     int32_t dx = 0, dy = 0;
+    int32_t level = 0;
+    uint32_t scale = 0;
     friend bool operator==(const ObjRectDpRec&, const ObjRectDpRec&) = default;
 };
 
@@ -71,6 +75,24 @@ struct LabelWidths {
     }
 };
 
+// The object font and the alt font at the scale of a target's mapping, for
+// what labels add to the reach of objects there.
+struct ReachScale {
+    TextScale object_font, alt_font;
+    // The narrowest and the widest labels of those widths are here; nothing
+    // when that is unknown.
+    std::optional<std::pair<int64_t, int64_t>> widths(const LabelWidths& w) const {
+        int64_t low = w.fonts == 0 ? 0 : INT64_MAX, high = 0;
+        for (const TextScale* font : {(w.fonts & 1) ? &object_font : nullptr, (w.fonts & 2) ? &alt_font : nullptr}) {
+            if (!font) continue;
+            const auto one = font->width(w.range);
+            if (!one) return std::nullopt;
+            low = std::min(low, one->first);
+            high = std::max(high, one->second);
+        }
+        return std::pair{low, high};
+    }
+};
 // What the drawing of objects can reach at every scale: their places, how
 // far their drawing reaches beyond them with a label of no width and
 // height, the narrowest width their labels wrap into (0: they do not wrap,
@@ -121,6 +143,9 @@ struct LaidOutObject {
     uint32_t record = 0;
     uint32_t scale = 0;
     ObjectReach bound;
+    // Its slot in objrect_dp, when it lies behind the current level (0:
+    // none).
+    uint32_t centre = 0;
 };
 
 // The objects one paint laid out on one level, found by their ids. A paint
@@ -161,22 +186,37 @@ struct ObjectsPatch {
 // The records of a paint at one scale stand in their places after a paint
 // at another (a zoom step), which lays out again only what it shows; this
 // is what the others are laid out again with where a reader needs them: the
-// level the paint drew alone and how it drew it, where the canvas lay (every
-// object whose drawing can reach that is laid out at the paint's scale),
-// how far the change logs of the document were read when it ended (what
-// changed since is laid out again by the next paint, not before it), and a
-// context of its own that measures the labels and draws nothing.
+// levels the paint drew and the mapping it drew each at, how it drew them
+// (the current level, the zoom, the client area's height), where the canvas
+// lay in the units of the base level (every object whose drawing can reach
+// that is laid out at the paint's scale), how far the change logs of the
+// document were read when it ended (what changed since is laid out again by
+// the next paint, not before it), and contexts of its own that measure the
+// labels and draw nothing: one a level for its objects, one for the links.
 struct StaleLayout {
-    int32_t level = 0;
+    struct Level {
+        explicit Level(int32_t l) : level(l) {}
+        int32_t level = 0;
+        Mapping mapping;
+        QImage device{1, 1, QImage::Format_RGB32};
+        DrawContext dc{&device};
+        // What lays out its objects, kept while one paint lasts, and the
+        // scale of its fonts at the mapping, once asked.
+        std::shared_ptr<void> painting;
+        std::optional<ReachScale> scale;
+    };
+    // Deepest first, the base level last, as the paint drew them.
+    std::vector<std::unique_ptr<Level>> levels;
     int32_t current_level = 0;
     double zoom_percent = 100;
     int32_t client_height = 0;
-    Mapping mapping;
     Rct shown{};
     uint64_t objects_read = 0, links_read = 0;
     // Where laying out the rest in turns has come to since that paint: the
-    // next slot of the level's laid-out objects, and of its links of either
-    // phase (obj_bring_next_up_to_date, link_bring_next_up_to_date).
+    // level (its place in `levels`), the next slot of its laid-out objects,
+    // and of its links of either phase (obj_bring_next_up_to_date,
+    // link_bring_next_up_to_date).
+    size_t level_at = 0;
     uint32_t objects_from = 0;
     uint32_t links_from[2] = {0, 0};
     // A paint at another scale left records to lay out again; false once
@@ -184,8 +224,13 @@ struct StaleLayout {
     bool rest_to_lay_out = false;
     QImage device{1, 1, QImage::Format_RGB32};
     DrawContext dc{&device};
-    // What lays out objects with it, kept while one paint lasts.
-    std::shared_ptr<void> painting;
+
+    // The level as the paint drew it; nothing when it drew no such level.
+    Level* level_of(int32_t level) const {
+        for (const std::unique_ptr<Level>& l : levels)
+            if (l->level == level) return l.get();
+        return nullptr;
+    }
 };
 
 // A paint that measures where the drawing of its level reaches (the fit of
@@ -200,6 +245,24 @@ struct StaleLayout {
 struct ReachMeasure {
     uint64_t scale = 0;
     std::unordered_map<uint16_t, ObjRectRec> rects;
+    // The levels the measured paint draws behind the current one, deepest
+    // first, with their mappings on its target (and what lays out their
+    // objects there, once asked); how it draws them: the current level and
+    // the zoom, on a printer or not, as a page (which leaves out the objects
+    // not printed) or not; and the device centres of their objects at the
+    // ends of the level's links, as that paint draws them, once found
+    // (nothing: it draws none).
+    struct Behind {
+        int32_t level = 0;
+        Mapping mapping;
+        std::shared_ptr<void> painting;
+        std::optional<ReachScale> scale;
+    };
+    std::vector<Behind> behind;
+    int32_t current_level = 0;
+    double zoom_percent = 100;
+    bool printer = false, page = false;
+    std::unordered_map<uint16_t, std::optional<Pnt>> centres;
 };
 inline constexpr uint64_t reach_measure_scale_other = uint64_t(1) << 40;
 
@@ -220,9 +283,10 @@ struct ObjectsState {
     // be such, `stale` tells how.
     uint32_t scale = 0;
     std::unique_ptr<StaleLayout> stale;
-    // The generations of objrect that laying out such records again wrote:
-    // they leave what the last paint recorded as it was.
-    uint64_t freshened = 0;
+    // The generations of objrect and of objrect_dp that laying out such
+    // records again wrote: they leave what the last paint recorded as it
+    // was.
+    uint64_t freshened = 0, centres_freshened = 0;
     // Picture files that could not be shown and have been reported; they are
     // drawn with their fallback without a further report.
     std::set<std::string> reported_pictures;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
+#include <array>
 #include <charconv>
 
 #include "dialogs/dialog_registry.h"
@@ -19,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
 #include "properties/outside_services.h"
+#include "store/held_params.h"
 #include "store/menu_state.h"
 #include "store/params.h"
 #include "store/view_service.h"
@@ -173,8 +175,11 @@ bool print_dialog(OutputwinContext& p, QWidget* parent) {
 namespace {
 
 // The preview takes the page's settings; Print stays greyed without a
-// printer.
+// printer. The zoom and the inverted colours it shows are the dialog's:
+// every ending gives back those found, and until then the document holds
+// them (store/held_params.h).
 void on_print_create(OutputwinContext& p, Dialog& win) {
+    doc_hold_params(p, dlg_print, std::array{param_zoom_percent, param_invert_colours});
     PrintPreview& preview = p.print_preview;
     preview.open = true;
     const ViewPosition at = view_get_position(p);
@@ -263,6 +268,7 @@ bool dlg_print_eh(OutputwinContext& p, Dialog& win, const Event& e) {
     }
     if (e.kind == e_destroy) {
         p.print_preview = PrintPreview{};
+        doc_release_params(p, dlg_print);
         view_invalidate(p);
         return true;
     }

@@ -8,8 +8,10 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "store/context.h"
+#include "store/held_params.h"
 #include "store/notifier.h"
 #include "store/params.h"
 #include "store/unmark.h"
@@ -90,13 +92,21 @@ bool written_as_is(const R&) {
 }
 
 // Calls fn(index, table) with each table a save writes, in the order of
-// SavedImage.
-template <class Doc, class Fn>
-void each_saved_table(Doc& d, Fn&& fn) {
+// SavedImage: the parameters as a save writes them, those an open dialog
+// holds as its Cancel would give them back (store/held_params.h).
+template <class Fn>
+void each_saved_table(const StoreContext& p, Fn&& fn) {
+    const Document& d = p.doc;
     fn(0, d.j);
     fn(1, d.b);
     fn(2, d.s);
-    fn(3, d.p);
+    if (p.held_params.holds.empty()) {
+        fn(3, d.p);
+    } else {
+        FactTable<PRec> params{FactKind::many, param_key};
+        doc_params_as_put_back(p, params);
+        fn(3, std::as_const(params));
+    }
     fn(4, d.q);
     fn(5, d.f);
     fn(6, d.x);
@@ -198,9 +208,9 @@ void announce_flag(StoreContext& p) {
 
 }  // namespace
 
-SavedImage doc_saved_image(const Document& d) {
+SavedImage doc_saved_image(const StoreContext& p) {
     SavedImage image;
-    each_saved_table(d, [&](size_t i, const auto& t) {
+    each_saved_table(p, [&](size_t i, const auto& t) {
         image.tables[i].records = digests(t);
         image.tables[i].compared_generation = t.generation();
     });
@@ -208,7 +218,7 @@ SavedImage doc_saved_image(const Document& d) {
 }
 
 void file_clear_document_changed(StoreContext& p) {
-    p.document_changed.saved = doc_saved_image(p.doc);
+    p.document_changed.saved = doc_saved_image(p);
     p.document_changed.marked = false;
     p.document_changed.unstored_text = false;
     announce_flag(p);
@@ -227,7 +237,7 @@ void file_note_unstored_text(StoreContext& p, bool unstored) {
 bool file_document_changed(const StoreContext& p) {
     const DocumentChangedFlag& f = p.document_changed;
     bool differs = f.marked || f.unstored_text;
-    each_saved_table(p.doc, [&](size_t i, const auto& t) {
+    each_saved_table(p, [&](size_t i, const auto& t) {
         SavedImage::Table& saved = f.saved.tables[i];
         if (saved.compared_generation != t.generation()) {
             saved.differs = !same_as_saved(t, saved.records);

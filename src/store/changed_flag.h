@@ -12,7 +12,10 @@
 // computes afresh from the records (the format release, the range of levels
 // in use, the counts of objects and links), and the place of an object's
 // text window, which its record remembers without it being a change of the
-// document, as the view position is none.
+// document, as the view position is none. Nor is what an open dialog sets
+// live until its OK (the print preview's zoom, a background tried in its
+// dialog): the parameters are compared as the open dialogs' Cancels would
+// leave them, as a save writes them (store/held_params.h).
 // Parameters and points are compared as sets: they are found by key and by
 // place, and where they stand in their lists carries nothing.
 //
@@ -35,7 +38,6 @@
 
 namespace vp {
 
-struct Document;
 struct StoreContext;
 
 // What the flag compares with: for each table a save writes, a digest of
@@ -97,6 +99,6 @@ void doc_note_table_change(StoreContext& p);
 
 // The digests of the records of each table a save writes, in table order
 // (exposed for the tests and the benchmarks).
-SavedImage doc_saved_image(const Document& d);
+SavedImage doc_saved_image(const StoreContext& p);
 
 }  // namespace vp

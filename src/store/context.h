@@ -1,7 +1,7 @@
 // What the store receives: the open document with the tables kept beside it
 // (the view state, the undo and clipboard records, the changed flag, the
-// menu checks, the current document's name, the defaults of new objects,
-// the current drawing colour and tools),
+// parameters open dialogs hold, the menu checks, the current document's
+// name, the defaults of new objects, the current drawing colour and tools),
 // the marks of the global registry (util/context.h), the notifier that
 // announces what changed, and the services the store calls.
 #pragma once
@@ -14,6 +14,7 @@
 #include "store/current_document.h"
 #include "store/document.h"
 #include "store/gui_events.h"
+#include "store/held_params.h"
 #include "store/level_range.h"
 #include "store/menu_state.h"
 #include "store/notifier.h"
@@ -93,6 +94,8 @@ struct StoreContext : virtual UtilContext {
     ViewState view_state;
     UndoState undo;
     DocumentChangedFlag document_changed;
+    // The parameters the open dialogs set live and hold until their OK.
+    HeldParams held_params;
     AccessState access;
     MenuState menu;
     // The objects and shapes per level, for the level range.

@@ -17,6 +17,8 @@ namespace vp {
 using DocumentSection = FactSection<JRec, BRec, SRec, PRec, QRec, FRec, XRec, XYRec, ObjSeqRec, CRec, DropTextRec>;
 
 inline uint64_t link_key(uint16_t from, uint16_t to) { return (uint64_t(from) << 16) | to; }
+// The parameter table's index: the key.
+inline uint64_t param_key(const PRec& r) { return uint64_t(uint32_t(r.key)); }
 // The link table's indexes (FactTable<BRec>): the pair, the source, the target.
 inline constexpr int link_index_pair = 0;
 inline constexpr int link_index_from = 1;
@@ -43,7 +45,7 @@ struct Document {
                       [](const BRec& r) { return uint64_t(r.from); }, [](const BRec& r) { return uint64_t(r.to); }};
     FactTable<SRec> s{FactKind::many, [](const SRec& r) { return uint64_t(r.id); },
                       [](const SRec& r) { return level_key(r.level); }};
-    FactTable<PRec> p{FactKind::many, [](const PRec& r) { return uint64_t(uint32_t(r.key)); }};
+    FactTable<PRec> p{FactKind::many, param_key};
     FactTable<QRec> q{FactKind::many, [](const QRec& r) { return uint64_t(uint32_t(r.key)); }};
     FactTable<FRec> f{FactKind::many, [](const FRec& r) { return uint64_t(r.id); }};
     FactTable<XRec> x;
@@ -130,11 +132,14 @@ struct Document {
         for_each_table([](auto& t) { t.index_pending(); });
     }
 
-    // The saved-fact text of every table, in declaration order.
-    std::string to_text() const;
+    // The saved-fact text of every table, in declaration order; with
+    // params, those in place of the document's parameters.
+    std::string to_text() const { return to_text(p); }
+    std::string to_text(const FactTable<PRec>& params) const;
     // Writes every table to a file, replacing it whole; a failure leaves an
     // earlier file intact and raises FactError.
-    void save(const std::string& path) const;
+    void save(const std::string& path) const { save(path, p); }
+    void save(const std::string& path, const FactTable<PRec>& params) const;
 };
 
 }  // namespace vp

@@ -71,20 +71,24 @@ namespace {
 // record. The record that counts is the first one, the one readers take; a
 // later duplicate with the same value would leave the key reading another
 // value.
-bool param_store_changes(const Document& d, int32_t key, int32_t value) {
-    const PRec* first = doc_first_param(d, key);
+bool param_store_changes(const FactTable<PRec>& params, int32_t key, int32_t value) {
+    const PRec* first = params.first_with_key(uint32_t(key));
     return doc_is_default_param(key, value) || !first || first->value != value;
 }
 
 // Stores the record of the key in place of the first one it has: a value
 // rewritten keeps its place in the table, so that the file lists the
 // parameters in one order however often their values change and change
-// back. A key without a record gets one at the end; later duplicates go.
-void put_in_place(FactTable<PRec>& table, PRec rec) {
+// back. A key without a record gets one before the first record of
+// next_key when given and there is one, else at the end; later duplicates
+// go.
+void put_in_place(FactTable<PRec>& table, PRec rec, std::optional<int32_t> next_key) {
     const uint32_t key = uint32_t(rec.key);
     const PRec* first = table.first_with_key(key);
     if (!first) {
-        table.append(rec);
+        const PRec* next = next_key ? table.first_with_key(uint32_t(*next_key)) : nullptr;
+        if (next) table.insert_before(next, rec);
+        else table.append(rec);
         return;
     }
     while (const PRec* later = table.first_with_key(key, [first](const PRec& r) { return &r != first; }))
@@ -92,19 +96,17 @@ void put_in_place(FactTable<PRec>& table, PRec rec) {
     table.replace_in_place(first, rec);
 }
 
-void store_param(Document& d, int32_t key, int32_t value) {
-    auto def = doc_find_default_param(key);
-    bool implied = def ? *def == value : value == 0;
-    if (implied) remove_key(d.p, key);
-    else put_in_place(d.p, PRec{key, value});
-}
-
 }  // namespace
 
-void doc_set_param(StoreContext& p, int32_t key, int32_t value) {
-    if (!param_store_changes(p.doc, key, value)) return;
-    store_param(p.doc, key, value);
+void doc_store_param_into(FactTable<PRec>& params, int32_t key, int32_t value, std::optional<int32_t> next_key) {
+    if (!param_store_changes(params, key, value)) return;
+    auto def = doc_find_default_param(key);
+    bool implied = def ? *def == value : value == 0;
+    if (implied) remove_key(params, key);
+    else put_in_place(params, PRec{key, value}, next_key);
 }
+
+void doc_set_param(StoreContext& p, int32_t key, int32_t value) { doc_store_param_into(p.doc.p, key, value); }
 
 bool doc_is_count_param(int32_t key) { return key == param_object_count || key == param_link_count; }
 
@@ -128,9 +130,7 @@ bool doc_is_computed_param(int32_t key) {
     return std::find(std::begin(computed_params), std::end(computed_params), key) != std::end(computed_params);
 }
 
-void doc_put_param(Document& d, int32_t key, int32_t value) {
-    if (param_store_changes(d, key, value)) store_param(d, key, value);
-}
+void doc_put_param(Document& d, int32_t key, int32_t value) { doc_store_param_into(d.p, key, value); }
 
 void doc_set_value(StoreContext& p, int32_t key, std::string text) {
     // Every earlier record of the key goes, so that the key reads the text

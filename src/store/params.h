@@ -276,6 +276,12 @@ std::string doc_get_value(const Document& d, int32_t key);
 // replaces them with one record at the end of the list. Nothing is written
 // when the key already held exactly this value in a stored record.
 void doc_set_param(StoreContext& p, int32_t key, int32_t value);
+// Stores an integer parameter into a table of parameters keyed as the
+// document's, as doc_set_param stores it into the document's; a record the
+// key did not have goes before the first record of next_key, when given
+// and there is one (where a record given back stood), else at the end.
+void doc_store_param_into(FactTable<PRec>& params, int32_t key, int32_t value,
+                          std::optional<int32_t> next_key = std::nullopt);
 // Stores an integer parameter as doc_set_param does, for values the program
 // records about the document (its counts), not changes the user made: the
 // document-changed flag does not compare them (store/changed_flag.h).

@@ -687,21 +687,28 @@ void doc_keep_before(StoreContext& p, const DocRecord& rec) {
 
 namespace {
 
-// The whole table, as it stands now, joins the open step once.
-template <class R>
-void keep_whole_table(StoreContext& p, bool& kept, const FactTable<R>& table) {
+// The whole table (its records, in order), as it stands now, joins the
+// open step once.
+template <class Records>
+void keep_whole_table(StoreContext& p, bool& kept, Records&& records) {
     if (!p.undo.snapshot_open || kept) return;
     kept = true;
-    for (const R& r : table.each()) doc_keep_before(p, r);
+    for (const auto& r : records) doc_keep_before(p, r);
 }
 
 }  // namespace
 
-void doc_keep_formula_values(StoreContext& p) { keep_whole_table(p, p.undo.snapshot_keys.formula_values, p.doc.f); }
+void doc_keep_formula_values(StoreContext& p) {
+    keep_whole_table(p, p.undo.snapshot_keys.formula_values, p.doc.f.each());
+}
 
-void doc_keep_points(StoreContext& p) { keep_whole_table(p, p.undo.snapshot_keys.points, p.doc.xy); }
+void doc_keep_formula_values_as(StoreContext& p, std::span<const FRec> as_they_were) {
+    keep_whole_table(p, p.undo.snapshot_keys.formula_values, as_they_were);
+}
 
-void doc_keep_values(StoreContext& p) { keep_whole_table(p, p.undo.snapshot_keys.values, p.doc.q); }
+void doc_keep_points(StoreContext& p) { keep_whole_table(p, p.undo.snapshot_keys.points, p.doc.xy.each()); }
+
+void doc_keep_values(StoreContext& p) { keep_whole_table(p, p.undo.snapshot_keys.values, p.doc.q.each()); }
 
 UndoStep::UndoStep(StoreContext& p, Places places)
     : p_(p), nested_(p.undo.open_steps > 0), exceptions_at_start_(std::uncaught_exceptions()) {

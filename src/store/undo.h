@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -88,6 +89,9 @@ void doc_keep_before(StoreContext& p, const DocRecord& rec);
 // A table that the step leaves as it was goes from the step again at the
 // commit.
 void doc_keep_formula_values(StoreContext& p);
+// The same with the formula values as they stood before the step wrote them
+// (records of the table, in its order).
+void doc_keep_formula_values_as(StoreContext& p, std::span<const FRec> as_they_were);
 void doc_keep_points(StoreContext& p);
 void doc_keep_values(StoreContext& p);
 

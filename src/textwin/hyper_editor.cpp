@@ -49,14 +49,21 @@ HyperEditor::HyperEditor(bool hypertext, QWidget* parent) : QPlainTextEdit(paren
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { stop_field_growth(); });
     // Every change of the text or of a format comes through here, once
     // its edit is complete.
-    connect(document(), &QTextDocument::contentsChange, this, [this] { kept_.reset(); });
+    connect(document(), &QTextDocument::contentsChange, this, [this] { forget_kept(); });
+}
+
+void HyperEditor::forget_kept() {
+    if (!kept_) return;
+    room_ = std::move(kept_->stored);
+    kept_.reset();
 }
 
 const HyperEditor::Kept& HyperEditor::kept() const {
     if (!kept_) {
-        const std::vector<HyperRun> r = runs_between(0, document()->characterCount() - 1);
-        std::string stored = hyper_stored(r);
+        std::vector<HyperRun> r = runs_between(0, shown_end(), nullptr, &room_);
         HyperPositions pos(r, utf8_);
+        // A text of plain text alone is its one run.
+        std::string stored = r.size() == 1 && !r[0].field ? std::move(r[0].visible) : hyper_stored(r);
         kept_.emplace(Kept{std::move(stored), std::move(pos)});
     }
     return *kept_;
@@ -102,7 +109,11 @@ bool HyperEditor::add_stored(std::string_view piece) {
         }
         t.runs = flat.empty() ? std::vector<HyperRun>{} : std::vector<HyperRun>{HyperRun{flat, false, {}}};
     }
+    // The editor lays out what changed once for the whole piece, not
+    // again for each run that goes in.
+    fill_->beginEditBlock();
     insert_runs(*fill_, t.runs, nullptr);
+    fill_->endEditBlock();
     return t.repaired;
 }
 
@@ -128,40 +139,120 @@ bool HyperEditor::stored_shorter_than(size_t n) const {
     return stored_view().size() < n;
 }
 
-std::vector<HyperRun> HyperEditor::runs_between(int from, int to) const {
+QString HyperEditor::text_between(int from, int to) const {
+    QTextCursor c(document());
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    return c.selectedText();
+}
+
+void HyperEditor::append_stored(std::string& out, QStringView shown, std::string* unstorable) const {
+    if (utf8_) {
+        QByteArray bytes;
+        if (joins_ && shown.contains(QChar::LineSeparator))
+            bytes = shown.toString().replace(QChar::LineSeparator, u'\n').toUtf8();
+        else
+            bytes = shown.toUtf8();
+        out.append(bytes.constData(), size_t(bytes.size()));
+        return;
+    }
+    // One byte a character: a Windows-1252 text always joins its lines.
+    const size_t start = out.size();
+    out.resize(start + size_t(shown.size()));
+    char* to = out.data() + start;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const char16_t ch = shown[i].unicode();
+        if (ch < 0x80) {
+            *to++ = char(ch);
+            continue;
+        }
+        if (ch == QChar::LineSeparator) {
+            *to++ = '\n';
+            continue;
+        }
+        const qsizetype units = QChar::isHighSurrogate(ch) && i + 1 < shown.size() && shown[i + 1].isLowSurrogate() ? 2 : 1;
+        const int byte = cp1252_byte(units == 2 ? QChar::surrogateToUcs4(ch, shown[i + 1].unicode()) : char32_t(ch));
+        if (byte < 0 && unstorable && unstorable->empty())
+            *unstorable = cp1252_missing_char(shown.mid(i, units).toString());
+        *to++ = byte < 0 ? '?' : char(byte);
+        i += units - 1;
+    }
+    out.resize(size_t(to - out.data()));
+}
+
+std::vector<HyperRun> HyperEditor::runs_between(int from, int to, std::string* unstorable, std::string* room) const {
     std::vector<HyperRun> out;
     int open_field = 0;  // the id of the field the last run holds, while it may go on
-    auto add_plain = [&](QString text) {
-        if (text.isEmpty()) return;
-        if (out.empty() || out.back().field) out.push_back(HyperRun{});
-        if (joins_) text.replace(QChar::LineSeparator, u'\n');
-        out.back().visible += stored_bytes(text);
+    auto plain_run = [&]() -> std::string& {
+        if (out.empty() || out.back().field) {
+            out.push_back(HyperRun{});
+            // Most texts are one run of plain text: it is given its room at
+            // once (what is not used is never touched).
+            if (out.size() == 1) {
+                if (room) out.back().visible = std::move(*room);
+                out.back().visible.clear();
+                out.back().visible.reserve(size_t(to - from));
+            }
+        }
         open_field = 0;
+        return out.back().visible;
     };
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const int f0 = std::max(frag.position(), from), f1 = std::min(frag.position() + frag.length(), to);
             if (f0 >= f1) continue;
-            const QString text = frag.text().mid(f0 - frag.position(), f1 - f0);
+            // Only what is asked for is copied out of a long fragment.
+            const bool whole = f0 == frag.position() && f1 == frag.position() + frag.length();
+            QString text = whole ? frag.text() : text_between(f0, f1);
             const QTextCharFormat fmt = frag.charFormat();
             const int id = field_id(fmt);
             if (!id) {
-                add_plain(text);
+                append_stored(plain_run(), text, unstorable);
                 continue;
             }
             if (open_field != id) {
                 out.push_back(HyperRun{{}, true, hidden_of(fmt)});
                 open_field = id;
             }
-            QString shown = text;
-            shown.remove(QChar(empty_field_char));
-            out.back().visible += stored_bytes(shown);
+            text.remove(QChar(empty_field_char));
+            append_stored(out.back().visible, text, unstorable);
         }
         const int separator = b.position() + b.length() - 1;
-        if (separator >= from && separator < to && b.next().isValid()) add_plain(QStringLiteral("\n"));
+        if (separator >= from && separator < to && b.next().isValid()) plain_run() += '\n';
     }
     return out;
+}
+
+int HyperEditor::stretch_end(int want) const {
+    const int end = shown_end();
+    if (want >= end) return end;
+    int cut = want;
+    // A field is passed over whole: the cut moves past each fragment of it
+    // that holds the cut or begins at it.
+    int before = 0;  // the field of the characters just before the cut
+    const QTextBlock b = document()->findBlock(cut);
+    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const int f0 = f.position(), f1 = f0 + f.length();
+        const int id = field_id(f.charFormat());
+        if (f1 <= cut) {
+            before = f1 == cut ? id : 0;
+            continue;
+        }
+        if (f0 < cut ? !id : !id || id != before) break;
+        before = id;
+        cut = f1;
+    }
+    // Both halves of a character beyond 16 bits go together.
+    if (cut < end && document()->characterAt(cut - 1).isHighSurrogate()) ++cut;
+    return cut;
+}
+
+int HyperEditor::add_stored_stretch(int from, int want, std::string& out, std::string& unstorable) const {
+    const int end = stretch_end(std::max(want, from + 1));
+    out += hyper_stored(runs_between(from, end, &unstorable));
+    return end;
 }
 
 int HyperEditor::shown_of(int32_t stored) const { return positions().shown_of_stored(stored) - 1; }
@@ -488,14 +579,6 @@ std::string HyperEditor::stored_bytes(const QString& shown) const {
     if (!utf8_) return from_qstring(shown);
     const QByteArray b = shown.toUtf8();
     return std::string(b.constData(), size_t(b.size()));
-}
-
-QString HyperEditor::unstorable_char() const {
-    if (utf8_) return {};
-    // An empty field's mark is no character of the stored text.
-    QString shown = toPlainText();
-    shown.remove(QChar(empty_field_char));
-    return QString::fromStdString(cp1252_missing_char(shown));
 }
 
 bool HyperEditor::accepts(const QString& text) const {

@@ -65,9 +65,6 @@ public:
     // then keeps.
     bool utf8_bom() const { return utf8_bom_; }
     void set_utf8_bom(bool on) { utf8_bom_ = on; }
-    // The first character of the shown text the stored text cannot hold
-    // (none for UTF-8), as "U+XXXX"; empty when there is none.
-    QString unstorable_char() const;
     // Replaces the whole text; the editor is then unmodified, without undo.
     // Answers whether bytes had to be replaced (see hyper_parse).
     bool set_stored_text(std::string_view stored);
@@ -87,6 +84,18 @@ public:
     // Whether the stored text is shorter than n bytes, without making it
     // when what is shown is already that long.
     bool stored_shorter_than(size_t n) const;
+    // The stored text read a stretch at a time, for a long text written out
+    // while the program answers (textwin/tw_save.h), without the whole of
+    // it in memory at once: appends to out the stored bytes of the shown
+    // text from `from` (0, or where the last stretch ended) to about
+    // `want`, and answers where the stretch ended: a place where it cuts no
+    // field and no character, shown_end() after the last. The stretches one
+    // after the other make the stored text. unstorable is set to the first
+    // character of the stretch that the stored text cannot hold (none for
+    // UTF-8), as "U+XXXX", and is left as it was when there is none.
+    int add_stored_stretch(int from, int want, std::string& out, std::string& unstorable) const;
+    // The end of the shown text: the number of its characters.
+    int shown_end() const { return document()->characterCount() - 1; }
 
     int32_t caret() const;
     void go_to(int32_t pos);
@@ -144,7 +153,18 @@ protected:
 
 private:
     // Runs of the shown characters from..to (0-based document positions).
-    std::vector<HyperRun> runs_between(int from, int to) const;
+    // unstorable, when given and empty, is set as add_stored_stretch sets it.
+    // The first run of plain text takes over room's memory, when given.
+    std::vector<HyperRun> runs_between(int from, int to, std::string* unstorable = nullptr,
+                                       std::string* room = nullptr) const;
+    // The first place at or after want where a stretch may end (see
+    // add_stored_stretch).
+    int stretch_end(int want) const;
+    // The shown characters from..to of one block.
+    QString text_between(int from, int to) const;
+    // Appends the stored form of shown text to out; with unstorable, sets
+    // it as add_stored_stretch does.
+    void append_stored(std::string& out, QStringView shown, std::string* unstorable) const;
     int shown_of(int32_t stored) const;
     void insert_runs(QTextCursor& c, const std::vector<HyperRun>& runs, const QTextCharFormat* inside_field);
     // The shown text of stored plain text, its line feeds made line
@@ -171,12 +191,17 @@ private:
         HyperPositions positions;
     };
     const Kept& kept() const;
+    // The text changed: the kept form goes, its memory kept for the next.
+    void forget_kept();
     // Whether a UTF-8 text holds a line separator of its own, which the
     // editor keeps apart from the separators it joins lines with.
     bool holds_line_separator(std::string_view stored) const;
 
     bool hypertext_;
     mutable std::optional<Kept> kept_;
+    // The memory of the last stored text, for the next one: a long text
+    // made again after each change costs no fresh pages of memory then.
+    mutable std::string room_;
     // Whether line feeds may become line separators (see above).
     bool joins_ = true;
     // Where add_stored puts the next piece.

@@ -104,7 +104,10 @@ HyperText hyper_parse(std::string_view s) {
 }
 
 std::string hyper_stored(const std::vector<HyperRun>& runs) {
+    size_t length = 0;
+    for (const HyperRun& r : runs) length += size_t(r.stored_length());
     std::string out;
+    out.reserve(length);
     for (const HyperRun& r : runs) {
         if (!r.field) {
             out += r.visible;

@@ -5,11 +5,8 @@
 
 #include "files/file_dialogs.h"
 #include "files/file_io.h"
-#include "files/write_questions.h"
 #include "formats/codec.h"
 #include "formats/command_ids.h"
-#include "formats/data_limits.h"
-#include "formats/facts.h"
 #include "platform/message_box.h"
 #include "store/current_document.h"
 #include "textwin/context.h"
@@ -17,9 +14,9 @@
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 #include "textwin/tw_commands.h"
+#include "textwin/tw_save.h"
 #include "textwin/tw_search.h"
 #include "platform/choosers.h"
-#include "util/errors.h"
 #include "util/paths.h"
 #include "util/format.h"
 #include "util/tool_tip.h"
@@ -121,7 +118,7 @@ std::optional<bool> own_command(TextwinContext& p, TextWindow& w, int32_t id) {
         if (!ed.delete_forward()) tw_report_read_only();
         return true;
     case mid_select_texts:
-        ed.select(1, int32_t(ed.stored_text().size()) + 1);
+        ed.select(1, int32_t(ed.stored_view().size()) + 1);
         return true;
     case mid_undo:
         if (ed.isReadOnly()) return changed(p, w, false);
@@ -156,40 +153,6 @@ std::optional<bool> own_command(TextwinContext& p, TextWindow& w, int32_t id) {
 }
 
 }  // namespace
-
-namespace {
-
-// The most the program reads of the file a window writes, where it reads
-// that file as its own data: the Dictionary Editor's file is the custom
-// dictionary, any other is looked up in the data files' table.
-uint64_t read_limit_of(TextwinContext& p, TextWindow& w, const std::string& name) {
-    const TextWindowRec* rec = tw_record_of(p, &w);
-    if (rec && rec->kind == tw_kind_dictionary) return data_limit_custom_words;
-    return file_data_read_limit(p, name);
-}
-
-}  // namespace
-
-bool tw_write_file(TextwinContext& p, TextWindow& w, const std::string& name) {
-    const HyperEditor& ed = w.editor();
-    // What Windows-1252 cannot hold is not written as '?': the window stays
-    // with its text.
-    if (const QString bad = ed.unstorable_char(); !bad.isEmpty()) {
-        msgbox_error_utf8(util_format("File %s was not saved: its text holds %s, which Windows-1252 cannot store",
-                                      {name, to_utf8(bad)}));
-        return false;
-    }
-    const std::string bytes =
-        file_text_with_crlf(ed.utf8_bom() ? std::string(utf8_bom) + ed.stored_text() : ed.stored_text());
-    if (!file_within_read_limit(name, bytes.size(), read_limit_of(p, w, name))) return false;
-    try {
-        file_write_whole_bytes(name, bytes);
-        return true;
-    } catch (const FactError& e) {
-        dlgs_file_error("Saving %s", name, e);
-        return false;
-    }
-}
 
 bool tw_menu_command(TextwinContext& p, TextWindow& w, const Event& e) {
     const int32_t id = e.menu_id;

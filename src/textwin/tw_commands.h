@@ -16,15 +16,6 @@ class TextWindow;
 // every other command to the main window. Always answers true.
 bool tw_menu_command(TextwinContext& p, TextWindow& w, const Event& e);
 
-// Writes the window's whole text to the file (line feeds as CR LF, the
-// earlier file kept as ".BAK"); a failure is reported as "Saving %s". A
-// file the program reads as its own data (the Dictionary Editor's custom
-// dictionary; the settings, the check marks, a word list, a checklist or
-// any other file of the data files' table, formats/data_limits.h) is not
-// written larger than its reader takes: the earlier file stays, a message
-// says why, and the window keeps its text.
-bool tw_write_file(TextwinContext& p, TextWindow& w, const std::string& name);
-
 // Follows the field with the hidden text: the object whose ID text it is
 // runs its action; else every object without an open window whose text
 // holds it opens; else the Hidden Text dialog. False when that dialog

@@ -30,6 +30,7 @@
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
 #include "textwin/tw_commands.h"
+#include "textwin/tw_save.h"
 #include "util/numbers.h"
 #include "util/tool_tip.h"
 #include "view/view_redraw.h"
@@ -222,8 +223,7 @@ void on_get_focus(TextwinContext& p, TextWindow& w) {
 // Case 12: follow the field at the caret; case 13: the menu is about to open.
 bool on_user(TextwinContext& p, TextWindow& w, const Event& e) {
     if (e.user_code == tw_ev_follow_field) {
-        const std::string text = w.editor().stored_text();
-        return tw_follow_field(p, w, tw_field_hidden(text, w.editor().caret()));
+        return tw_follow_field(p, w, tw_field_hidden(w.editor().stored_view(), w.editor().caret()));
     }
     if (e.user_code == tw_ev_initmenu) {
         menu_apply_to_window(p, &w);

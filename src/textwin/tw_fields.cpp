@@ -94,7 +94,7 @@ bool tw_hyperlink_to_object(TextwinContext& p, TextWindow& w) {
 
 bool tw_edit_hyperlink(TextwinContext& p, TextWindow& w) {
     HyperEditor& ed = w.editor();
-    if (tw_field_last_pos(ed.stored_text(), ed.caret()) == 0) return false;
+    if (tw_field_last_pos(ed.stored_view(), ed.caret()) == 0) return false;
     if (!tw_edit_hidden_text(p, w)) return false;
     tw_note_edit(p, &w);
     return true;
@@ -119,8 +119,7 @@ bool tw_delete_all_hyperlinks(TextwinContext& p, TextWindow& w) {
         return true;
     }
     for (;;) {
-        const std::string text = ed.stored_text();
-        const size_t marker = text.find(field_open);
+        const size_t marker = ed.stored_view().find(field_open);
         if (marker == std::string::npos) break;
         ed.go_to(int32_t(marker) + 1);
         if (!ed.remove_field()) break;

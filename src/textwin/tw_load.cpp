@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWindow>
 #include <QProgressBar>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include "files/file_io.h"
+#include "platform/event_target.h"
 #include "textwin/context.h"
 #include "textwin/hyper_editor.h"
 #include "textwin/hypertext.h"
@@ -62,10 +64,16 @@ bool is_input(QEvent::Type type) {
 // While a load runs, the user's input reaches the box alone, and only the
 // main window and the box close at the window system's request (a close of
 // the main window stops the load: tw_stop_loads). The events are taken out
-// before any window sees them, shortcuts included.
+// before any window sees them, shortcuts included. A widget holding the
+// mouse (the diagram view, from the press that opened the text) lets it go
+// first: its release is held back, and it would keep every click from the
+// box.
 class TextLoad::InputGuard : public QObject {
 public:
-    explicit InputGuard(QWidget* main) : main_(main) { qApp->installEventFilter(this); }
+    explicit InputGuard(QWidget* main) : main_(main) {
+        release_mouse_before_modal();
+        qApp->installEventFilter(this);
+    }
     ~InputGuard() override { qApp->removeEventFilter(this); }
     void set_box(QWidget* box) { box_ = box; }
 
@@ -76,6 +84,7 @@ protected:
             // A shortcut declared taken is not looked for; its key then
             // comes here as a key press.
             if (e->type() == QEvent::ShortcutOverride) e->accept();
+            escape_to_box(e);
             return true;
         }
         if (e->type() == QEvent::Close && e->spontaneous()) {
@@ -88,6 +97,13 @@ protected:
     }
 
 private:
+    // Esc is the box's wherever the keys go (the box need not have them).
+    void escape_to_box(QEvent* e) {
+        if (!box_ || e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return;
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(box_, &esc);
+    }
+
     // Whether o is the box, a part of it or one of its shortcuts.
     bool in_box(QObject* o) const {
         if (!box_) return false;
@@ -101,12 +117,13 @@ private:
     QPointer<QWidget> box_;
 };
 
-TextLoad::TextLoad(TextwinContext& p, QWidget* parent, const QString& name)
+TextLoad::TextLoad(TextwinContext& p, QWidget* parent, const QString& name, const QString& doing)
     : p_(p),
       outer_(p.textwin.running_load),
       guard_(std::make_unique<InputGuard>(parent)),
       parent_(parent),
-      name_(name.size() > name_shown_chars ? name.left(name_shown_chars) + QStringLiteral("...") : name) {
+      name_(name.size() > name_shown_chars ? name.left(name_shown_chars) + QStringLiteral("...") : name),
+      doing_(doing) {
     p_.textwin.running_load = this;
     started_.start();
     stretch_.start();
@@ -134,8 +151,8 @@ bool tw_stop_loads(TextwinContext& p) {
 
 void TextLoad::show_box() {
     box_ = std::make_unique<QProgressDialog>(parent_);
-    box_->setWindowTitle(QStringLiteral("Loading"));
-    box_->setLabelText(QStringLiteral("Loading ") + name_);
+    box_->setWindowTitle(doing_);
+    box_->setLabelText(doing_ + QStringLiteral(" ") + name_);
     box_->setCancelButtonText(QStringLiteral("Cancel"));
     // The bar is set here directly: the box's own setValue would let every
     // event run, another program's requests among them.

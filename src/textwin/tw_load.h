@@ -10,6 +10,8 @@
 // shown and the file is not touched. A close of the main window (its close
 // box, Alt+F4, Exit) stops the load in the same way (tw_stop_loads) and
 // then goes on closing. Another program's requests wait until it is over.
+// A long text's save (textwin/tw_save.h) takes its turns the same way, its
+// box saying "Saving <name>".
 #pragma once
 
 #include <QElapsedTimer>
@@ -35,8 +37,8 @@ struct TextwinContext;
 class TextLoad {
 public:
     // A load of what name names (a file's path, an object's ID text), whose
-    // box would stand over parent.
-    TextLoad(TextwinContext& p, QWidget* parent, const QString& name);
+    // box would stand over parent; doing is what the box says is done.
+    TextLoad(TextwinContext& p, QWidget* parent, const QString& name, const QString& doing = QStringLiteral("Loading"));
     ~TextLoad();
     TextLoad(const TextLoad&) = delete;
     TextLoad& operator=(const TextLoad&) = delete;
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<InputGuard> guard_;
     QWidget* parent_;
     QString name_;
+    QString doing_;
     QElapsedTimer started_;
     QElapsedTimer stretch_;
     std::unique_ptr<QProgressDialog> box_;

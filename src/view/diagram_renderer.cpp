@@ -33,7 +33,8 @@ void DiagramRenderer::clear_caches() {
 DiagramRenderer::Generations DiagramRenderer::generations() const {
     // Records laid out again at the last paint's scale, where they were
     // read, are what that paint would have recorded.
-    return {p_.objects.objrect.generation() - p_.objects.freshened, p_.objects.objrect_dp.generation(),
+    return {p_.objects.objrect.generation() - p_.objects.freshened,
+            p_.objects.objrect_dp.generation() - p_.objects.centres_freshened,
             p_.links.label_pt.generation() - p_.links.freshened};
 }
 
@@ -435,14 +436,15 @@ PaintReuse DiagramRenderer::reuse_one_level(const PaintKey& key) {
     if (keep && key.document != last_->document) keep = make_patch(key);
     // At another scale every record stays in its place, to be laid out
     // again where this paint draws it or a reader reads it.
-    if (keep && rescale) {
-        ++p_.objects.scale;
-        if (!p_.objects.stale) p_.objects.stale = std::make_unique<StaleLayout>();
-        p_.objects.stale->level = key.levels.front().level;
-        p_.objects.stale->rest_to_lay_out = true;
-        note_stale_layout(*key.target);
-    }
+    if (keep && rescale) rescale_records(*key.target);
     return PaintReuse{keep ? size_t(1) : 0, 0};
+}
+
+void DiagramRenderer::rescale_records(const DrawContext& target) {
+    ++p_.objects.scale;
+    if (!p_.objects.stale) p_.objects.stale = std::make_unique<StaleLayout>();
+    p_.objects.stale->rest_to_lay_out = true;
+    note_stale_layout(target);
 }
 
 namespace {
@@ -468,6 +470,19 @@ PaintReuse DiagramRenderer::reuse_levels(const PaintKey& key, const PaintPlan& p
     while (r.records < levels.size() && same_records(levels[r.records], last_plan_[r.records]) &&
            !changed->records.contains(levels[r.records].level))
         ++r.records;
+    // Where no level's records stand at its place (a zoom step), or the
+    // paint is the print preview's, which is drawn in turns over the
+    // records of every level, the records of every level stand at another
+    // scale, to be laid out again where the paint draws them or a reader
+    // reads them, as long as the levels and what they hold are the same.
+    const bool whole = r.records == 0 || view_print_preview(p_);
+    if (r.records < levels.size() && whole && changed->records.empty() &&
+        std::equal(levels.begin(), levels.end(), last_plan_.begin(),
+                   [](const PaintLevel& a, const PaintLevel& b) { return a.level == b.level; })) {
+        drop_pictures();
+        rescale_records(*key.target);
+        return PaintReuse{levels.size(), 0};
+    }
     if (r.records == 0) {
         drop_pictures();
         return r;
@@ -647,16 +662,31 @@ void DiagramRenderer::end_level(DrawContext& dc, size_t index) {
 
 void DiagramRenderer::note_stale_layout(const DrawContext& target) {
     StaleLayout& s = *p_.objects.stale;
-    s.painting.reset();
+    // The levels as the paint draws them, each keeping its context from the
+    // last paint that drew it.
+    std::vector<std::unique_ptr<StaleLayout::Level>> levels;
+    for (size_t i = 0; i < plan_.levels.size(); ++i) {
+        const PaintLevel& l = plan_.levels[i];
+        std::unique_ptr<StaleLayout::Level> level;
+        if (i < s.levels.size() && s.levels[i] && s.levels[i]->level == l.level) level = std::move(s.levels[i]);
+        for (std::unique_ptr<StaleLayout::Level>& old : s.levels)
+            if (!level && old && old->level == l.level) level = std::move(old);
+        if (!level) level = std::make_unique<StaleLayout::Level>(l.level);
+        level->mapping = l.items;
+        level->painting.reset();
+        level->scale.reset();
+        levels.push_back(std::move(level));
+    }
+    s.levels = std::move(levels);
     const ViewPosition pos = view_get_position(p_);
     s.current_level = pos.level;
     s.zoom_percent = pos.zoom / 100.0;
-    s.mapping = target.mapping();
     const QSize size = target.device_size();
     s.client_height = size.height();
     s.shown = target.mapping().to_logical(Rct{0, 0, size.width(), size.height()});
     s.objects_read = p_.notifier.objects_changed.position();
     s.links_read = p_.notifier.links_changed.position();
+    s.level_at = 0;
     s.objects_from = 0;
     s.links_from[0] = s.links_from[1] = 0;
 }
@@ -688,17 +718,29 @@ void DiagramRenderer::paint_done(const PaintKey& key) {
 std::optional<KeptRecords> DiagramRenderer::records_for(const PaintKey& key) const {
     if (!last_ || last_->kind != paint_window || recorded_ != generations()) return std::nullopt;
     const PaintKey& then = *last_;
-    if (key.levels.size() != 1 || key.levels.front().level != key.current_level || (then.page && !key.page))
-        return std::nullopt;
-    // The target, the page and where it is drawn may differ too.
+    if (then.page && !key.page) return std::nullopt;
+    // The same levels drawn, the current one among them; the target, the
+    // page, where the levels are drawn and at what scale may differ.
+    if (key.levels.size() != then.levels.size()) return std::nullopt;
+    const PaintKey::Level* current = nullptr;
+    const PaintKey::Level* current_then = nullptr;
+    for (size_t i = 0; i < key.levels.size(); ++i) {
+        if (key.levels[i].level != then.levels[i].level) return std::nullopt;
+        if (key.levels[i].level == key.current_level) {
+            current = &key.levels[i];
+            current_then = &then.levels[i];
+        }
+    }
+    if (!current) return std::nullopt;
     PaintKey now = key;
     now.target = then.target;
     now.kind = then.kind;
     now.origin = then.origin;
     now.page = then.page;
-    if (!only_the_scale_differs(now, then, p_.objects)) return std::nullopt;
-    const Mapping& a = key.levels.front().mapping;
-    const Mapping& b = then.levels.front().mapping;
+    now.levels = then.levels;
+    if (!(now == then)) return std::nullopt;
+    const Mapping& a = current->mapping;
+    const Mapping& b = current_then->mapping;
     return KeptRecords{a.window_ext == b.window_ext && a.viewport_ext == b.viewport_ext};
 }
 
@@ -758,3 +800,4 @@ DrawnReach DiagramRenderer::drawn_shape_reach(uint16_t id) const {
 }
 
 }  // namespace vp
+

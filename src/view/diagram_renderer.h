@@ -69,8 +69,11 @@ private:
     // the patches the paint applies); false when the diagram must be laid
     // out whole.
     bool make_patch(const PaintKey& key);
-    // Notes in StaleLayout how the paint on target draws its level.
+    // Notes in StaleLayout how the paint on target draws its levels.
     void note_stale_layout(const DrawContext& target);
+    // The records of the paint on target stand at another scale: they are
+    // laid out again where it draws them or a reader reads them.
+    void rescale_records(const DrawContext& target);
     // A paint of one level: the records of the last paint stand when its key
     // is equal, brought up to date with a patch after an edit where one can.
     PaintReuse reuse_one_level(const PaintKey& key);

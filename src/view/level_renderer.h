@@ -132,12 +132,12 @@ public:
     virtual void end_level(DrawContext&, size_t /*index*/) {}
     // At the end of a paint, with the key as it now stands.
     virtual void paint_done(const PaintKey&) {}
-    // Whether the records of the last window paint stand for the one level
-    // of a paint of this key as the document now holds it, drawn with the
-    // same fonts and choices, whatever its target, scale and place; a
-    // page's records stand for a page only, as they leave out what is not
-    // printed. Nothing when they do not, or when a paint of this key could
-    // not draw from records.
+    // Whether the records of the last window paint stand for the current
+    // level of a paint of this key as the document now holds it, drawn with
+    // the same levels, fonts and choices, whatever its target, scale and
+    // place; a page's records stand for a page only, as they leave out what
+    // is not printed. Nothing when they do not, or when a paint of this key
+    // could not draw from records.
     virtual std::optional<KeptRecords> records_for(const PaintKey&) const { return std::nullopt; }
 
     // Fills the whole target with the diagram background of fill kind

@@ -1,5 +1,6 @@
 #include "view/view_paint.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -108,7 +109,7 @@ bool view_setup_mapping(ViewContext& p, PaintTarget& target, const LevelShift& s
         return true;
     }
     if (target.kind == paint_printer) {
-        const PageMapping area = draw_page_mapping(p, 1);
+        const PageMapping area = view_page_mapping(p);
         PrinterMappingInput in;
         in.print_area = area.area;
         in.columns = area.columns;
@@ -358,21 +359,29 @@ std::optional<Rct> level_places(const ViewContext& p, int32_t level) {
 // Where the drawing of the current level reaches on the target, measured
 // over the records the last window paint left instead of laying the level
 // out afresh: only the items whose reach, as the records bound it, can
-// leave a box already measured are drawn, at the target's scale. A first
-// round takes the box of the places of the level's items for measured and
-// measures what can reach beyond it; when the drawing measured does not
-// hold that box, a second round measures what can reach beyond what the
-// first found. Nothing (not even an empty answer) when the records do not
-// stand for the target's paint; the records are left as they were.
-std::optional<std::optional<Rct>> reach_over_records(ViewContext& p, PaintTarget& target) {
+// leave a box already measured are drawn, at the target's scale, the links
+// to levels behind ending where the target's paint draws their objects. A
+// first round takes the box of the places of the level's items for
+// measured and measures what can reach beyond it; when the drawing measured
+// does not hold that box, a second round measures what can reach beyond
+// what the first found. With `within`, only what can reach beyond that box
+// is drawn, and the box its drawing reaches answered (inside `within` when
+// nothing reaches beyond it). Nothing (not even an empty answer) when the
+// records do not stand for the target's paint; the records are left as
+// they were.
+std::optional<std::optional<Rct>> reach_over_records(ViewContext& p, PaintTarget& target, const Rct* within) {
     LevelRenderer* r = p.services.renderer;
     const PagePlacement place{1, 0.5, 0.5};
     if (!r || !view_setup_mapping(p, target, LevelShift{}, place)) return std::nullopt;
     const PaintPlan plan = plan_levels(p, target, place);
     const std::optional<KeptRecords> kept = r->records_for(paint_key(p, target, plan.levels));
     if (!kept) return std::nullopt;
+    const ViewPosition pos = view_get_position(p);
+    const auto current = std::find_if(plan.levels.begin(), plan.levels.end(),
+                                      [&](const PaintLevel& l) { return l.level == pos.level; });
+    if (current == plan.levels.end()) return std::nullopt;
     DrawContext& dc = target.dc;
-    dc.set_mapping(plan.levels.front().items);
+    dc.set_mapping(current->items);
     struct Measuring {
         ViewContext& p;
         DrawContext& dc;
@@ -384,17 +393,30 @@ std::optional<std::optional<Rct>> reach_over_records(ViewContext& p, PaintTarget
         }
     } measuring{p, dc};
     p.objects.records_kept = true;
-    p.objects.measuring.emplace();
-    p.objects.measuring->scale = kept->same_scale ? p.objects.scale : reach_measure_scale_other + ++p.view.measures_taken;
+    ReachMeasure& m = p.objects.measuring.emplace();
+    m.scale = kept->same_scale ? p.objects.scale : reach_measure_scale_other + ++p.view.measures_taken;
+    // The links to the levels behind end where the paint draws their
+    // objects.
+    for (auto l = plan.levels.begin(); l != current; ++l)
+        if (l->level > pos.level) m.behind.push_back(ReachMeasure::Behind{l->level, l->items, nullptr, std::nullopt});
+    m.current_level = pos.level;
+    m.zoom_percent = pos.zoom / 100.0;
+    m.printer = target.kind == paint_printer;
+    m.page = m.printer || view_print_preview(p).has_value();
     if (target.kind == paint_printer) set_paper_minimums(p, dc);
     r->select_diagram_font(dc);
-    const int32_t level = plan.levels.front().level;
+    const int32_t level = pos.level;
     const auto measure = [&](const std::optional<QRect>& measured) {
         dc.set_hidden_area(measured);
         dc.begin_reach();
         draw_level_items(p, target, level);
         return dc.end_reach();
     };
+    // Whether anything reaches beyond a box: only what can is drawn.
+    if (within) {
+        const std::optional<QRectF> beyond = measure(device_rect(dc.mapping().to_device(*within)));
+        return beyond ? std::optional<Rct>(logical_reach(dc, *beyond)) : std::optional<Rct>();
+    }
     std::optional<QRect> seed;
     if (const std::optional<Rct> places = level_places(p, level)) seed = device_rect(dc.mapping().to_device(*places));
     std::optional<QRectF> box = measure(seed);
@@ -408,7 +430,15 @@ std::optional<std::optional<Rct>> reach_over_records(ViewContext& p, PaintTarget
 
 }  // namespace
 
-std::optional<Rct> view_drawn_extent(ViewContext& p, int32_t kind) {
+namespace {
+
+bool inside(const Rct& e, const Rct& box) {
+    return e.left >= box.left && e.right <= box.right && e.top <= box.top && e.bottom >= box.bottom;
+}
+
+// Where the drawing of the current level reaches on the target (kind), or,
+// with `within`, where the drawing that can reach beyond that box does.
+std::optional<Rct> drawn_reach(ViewContext& p, int32_t kind, const Rct* within) {
     LevelRenderer* r = p.services.renderer;
     ViewWindow* w = view_get_view_inst(p);
     if (!r || !w) return std::nullopt;
@@ -436,7 +466,7 @@ std::optional<Rct> view_drawn_extent(ViewContext& p, int32_t kind) {
     std::optional<Rct> reach;
     PaintTarget target{dc, kind, size, &reach};
     // What the last window paint laid out is measured from its records.
-    if (const std::optional<std::optional<Rct>> kept = reach_over_records(p, target)) {
+    if (const std::optional<std::optional<Rct>> kept = reach_over_records(p, target, within)) {
         dc.end();
         return *kept;
     }
@@ -448,6 +478,15 @@ std::optional<Rct> view_drawn_extent(ViewContext& p, int32_t kind) {
     return reach;
 }
 
+}  // namespace
+
+std::optional<Rct> view_drawn_extent(ViewContext& p, int32_t kind) { return drawn_reach(p, kind, nullptr); }
+
+bool view_drawn_inside(ViewContext& p, int32_t kind, const Rct& box) {
+    const std::optional<Rct> reach = drawn_reach(p, kind, &box);
+    return !reach || inside(*reach, box);
+}
+
 void view_draw_level(ViewContext& p, PaintTarget& target, int32_t level) {
     LevelRenderer* r = p.services.renderer;
     const bool measured = target.reach && level == view_get_position(p).level;
@@ -456,7 +495,9 @@ void view_draw_level(ViewContext& p, PaintTarget& target, int32_t level) {
     if (measured)
         if (const std::optional<QRectF> box = target.dc.end_reach()) *target.reach = logical_reach(target.dc, *box);
     if (r) r->draw_frames(target.dc);
-    draw_page_mapping(p, target.kind);
+    // The frame of the print area is part of the window's picture: the
+    // window's paint alone draws it.
+    if (ViewWindow* w = view_get_view_inst(p); w && &target.dc == &w->draw_context()) draw_page_mapping(p, target.kind);
 }
 
 int32_t view_drawing_colour(ViewContext& p) {
@@ -500,6 +541,35 @@ void draw_page_frame(DrawContext& dc, const Rct& f, int32_t parts_position) {
 
 }  // namespace
 
+namespace {
+
+// The frame of the print area on the client area and its parts, for the
+// view mapping given; nothing without the Print dialog or a page.
+struct PageFrame {
+    Mapping on_client;  // the mapping the frame is drawn with
+    PageParts parts;
+    PageMapping area;
+};
+std::optional<PageFrame> page_frame_on(const ViewWindow& w, const Mapping& view, const PrintPageSetup& setup) {
+    const std::optional<Rct> frame = page_frame(setup.page_width, setup.page_height);
+    if (!frame) return std::nullopt;
+    const QSize client = w.client_size();
+    const PageParts parts = page_parts(setup.parts_position, *frame);
+    return PageFrame{page_frame_mapping(view, client.width(), client.height()), parts,
+                     PageMapping{page_area_in_view(view, client.width(), client.height(), parts.frame), parts.columns,
+                                 parts.rows}};
+}
+
+}  // namespace
+
+PageMapping view_page_mapping(ViewContext& p) {
+    ViewWindow* w = view_get_view_inst(p);
+    const std::optional<PrintPageSetup> setup = view_print_preview(p);
+    if (!w || !setup) return PageMapping{};
+    const std::optional<PageFrame> f = page_frame_on(*w, view_window_mapping(p, w->client_size()), *setup);
+    return f ? f->area : PageMapping{};
+}
+
 PageMapping draw_page_mapping(ViewContext& p, int32_t mode) {
     const PageMapping none{};
     if (mode != paint_window) return none;
@@ -507,25 +577,19 @@ PageMapping draw_page_mapping(ViewContext& p, int32_t mode) {
     if (!w) return none;
     const std::optional<PrintPageSetup> setup = view_print_preview(p);
     if (!setup) return none;
-    const std::optional<Rct> frame = page_frame(setup->page_width, setup->page_height);
-    if (!frame) return none;
-
     DrawContext& dc = w->draw_context();
     const Mapping view = dc.mapping();
-    const QSize client = w->client_size();
-    const Mapping temporary = page_frame_mapping(view, client.width(), client.height());
+    const std::optional<PageFrame> f = page_frame_on(*w, view, *setup);
+    if (!f) return none;
     const int32_t background = view_background_colour(p);
     const ColourValue colour =
         setup->white_background ? colour_black : palette_colour(p, 15 - ((background % 16 + 16) % 16));
-    const PageParts parts = page_parts(setup->parts_position, *frame);
-
-    dc.set_mapping(temporary);
+    dc.set_mapping(f->on_client);
     dc.set_pen(Pen{PenStyle::dot, 0, colour});
     dc.set_brush(Brush::hollow());
-    if (dc.step()) draw_page_frame(dc, parts.frame, setup->parts_position);
+    if (dc.step()) draw_page_frame(dc, f->parts.frame, setup->parts_position);
     dc.set_mapping(view);
-    return PageMapping{page_area_in_view(view, client.width(), client.height(), parts.frame), parts.columns,
-                       parts.rows};
+    return f->area;
 }
 
 }  // namespace vp

@@ -105,6 +105,11 @@ bool view_paint(ViewContext& p, PaintTarget& target, const PagePlacement& place 
 // measures it on a device of one pixel; the view repaints after. Nothing
 // where nothing is drawn, or without a page.
 std::optional<Rct> view_drawn_extent(ViewContext& p, int32_t kind);
+// Whether everything drawn of the current level on that target lies inside
+// the box (the view's diagram units, left, top, right, bottom), measured as
+// view_drawn_extent measures it: over the records of the last window paint
+// only what can reach beyond the box is drawn.
+bool view_drawn_inside(ViewContext& p, int32_t kind, const Rct& box);
 
 // Draws the items of one level with the mapping in force: shapes before or
 // after the links and objects as parameter 59 says, then the points, the
@@ -133,6 +138,12 @@ struct PageMapping {
 // With mode 1, the Print dialog open and a printer page: draws the frame of
 // the print area and its parts on the view and answers it in the view's
 // diagram units. Otherwise draws nothing and answers (0, 0, 0, 0, 1, 1).
+// The window's paint calls it: the frame is part of the window's picture,
+// which a preview drawn in turns draws once, as one paint does.
 PageMapping draw_page_mapping(ViewContext& p, int32_t mode);
+// The same print area at the view's place and zoom as they are now, which
+// the window's next paint draws; drawing nothing (the printer's mapping and
+// the fit read it).
+PageMapping view_page_mapping(ViewContext& p);
 
 }  // namespace vp

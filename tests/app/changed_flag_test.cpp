@@ -9,6 +9,7 @@
 
 #include "furniture/label_box.h"
 #include "store/convert.h"
+#include "store/held_params.h"
 #include "store/lookups.h"
 #include "store/params.h"
 #include "store/undo.h"
@@ -42,7 +43,7 @@ bool computed_afresh(const PRec& r) {
     return false;
 }
 
-SavedRecords saved_records(const Document& d) {
+SavedRecords saved_records(const Document& d, const FactTable<PRec>& params) {
     SavedRecords out;
     auto keep = [](std::vector<std::string>& to, const auto& table, auto written) {
         for (const auto& r : table.each())
@@ -58,12 +59,22 @@ SavedRecords saved_records(const Document& d) {
     keep(out.in_order, d.s, [](const SRec& r) { return !shape_is_marking(r); });
     keep(out.in_order, d.f, all);
     keep(out.in_order, d.c, [](const CRec& r) { return r.code != 0; });
-    keep(out.sorted, d.p, [](const PRec& r) { return !doc_param_removed_at_save(r) && !computed_afresh(r); });
+    keep(out.sorted, params, [](const PRec& r) { return !doc_param_removed_at_save(r) && !computed_afresh(r); });
     keep(out.sorted, d.q, [](const QRec& r) { return !doc_value_removed_at_save(r); });
     keep(out.sorted, d.x, all);
     keep(out.sorted, d.xy, all);
     std::sort(out.sorted.begin(), out.sorted.end());
     return out;
+}
+
+SavedRecords saved_records(const Document& d) { return saved_records(d, d.p); }
+
+// The records a save of the program's document writes: the parameters an
+// open dialog sets live as its Cancel would give them back.
+SavedRecords saved_records(const Program& p) {
+    FactTable<PRec> params{FactKind::many, param_key};
+    doc_params_as_put_back(p, params);
+    return saved_records(p.doc, params);
 }
 
 std::string lines_of(const SavedRecords& r) {
@@ -83,7 +94,7 @@ protected:
     // what was opened.
     void fresh_document() override {
         EditSweepTest::fresh_document();
-        opened_ = saved_records(prog().doc);
+        opened_ = saved_records(prog());
         ASSERT_FALSE(file_document_changed(prog()));
     }
     // The records of the document's file as it now stands on disk.
@@ -95,7 +106,7 @@ protected:
     }
     void check(const std::string& what) {
         QCoreApplication::processEvents();
-        const SavedRecords now = saved_records(prog().doc), file = in_file();
+        const SavedRecords now = saved_records(prog()), file = in_file();
         const bool differs = now != file;
         EXPECT_EQ(file_document_changed(prog()), differs)
             << what << ":\nin the file\n" << lines_of(file) << "now\n" << lines_of(now);
@@ -106,13 +117,13 @@ protected:
         if (prog().undo.can_undo.empty()) return;
         app_send_menu_command(prog(), mid_undo);
         QCoreApplication::processEvents();
-        const SavedRecords undone = saved_records(prog().doc);
+        const SavedRecords undone = saved_records(prog());
         EXPECT_EQ(undone, opened_) << what << " and Undo:\nopened\n" << lines_of(opened_) << "undone\n" << lines_of(undone);
         EXPECT_FALSE(file_document_changed(prog())) << what << " and Undo";
     }
 
     // A gesture that prepares the document saves it as its starting point.
-    void taken_as_saved() override { opened_ = saved_records(prog().doc); }
+    void taken_as_saved() override { opened_ = saved_records(prog()); }
 
     // Every gesture of the sweep, and the texts of a level viewed, which
     // changes nothing.
@@ -140,7 +151,7 @@ std::vector<ChangedFlagTest::Gesture> ChangedFlagTest::gestures() {
              EXPECT_TRUE(prog().registry.tw_inst.empty());
              // Nothing changed, every record where it stood.
              EXPECT_FALSE(file_document_changed(prog()));
-             EXPECT_EQ(saved_records(prog().doc), opened_);
+             EXPECT_EQ(saved_records(prog()), opened_);
              EXPECT_TRUE(prog().undo.can_undo.empty());
          }});
     return all;

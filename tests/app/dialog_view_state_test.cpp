@@ -1,13 +1,17 @@
 // What a dialog sets live while it is open (the print preview's zoom and
 // place, the zoom of the Zoom dialog, the background of the Background
-// dialog, the levels of the Level dialog) is the dialog's until OK: every
-// way the program closes or leaves the document ends such a dialog as its
-// Cancel does before the document is asked about, so that a document the
-// user has not changed is neither asked about nor written. What the user
-// ticked in a dialog that keeps it until it closes (the Checklist dialog's
-// marks, the Questions dialog's categories and subject) is stored by every
-// way the program closes or leaves the document, and by every way the
-// dialog ends by itself.
+// dialog, the levels of the Level dialog) is the dialog's until OK: it never
+// counts as a change of the document and no write of the document holds
+// it. Every way the program closes or leaves the document ends such a
+// dialog as its Cancel does once the close goes ahead, so that a document
+// the user has not changed is neither asked about nor written; a close
+// cancelled at the question leaves the dialog open with all it shows.
+// What the user ticked in a dialog that keeps it until it closes (the
+// Checklist dialog's marks, the Questions dialog's categories and subject) is
+// stored before the document is asked about, by every way the program
+// closes or leaves the document, and by every way the dialog ends by
+// itself; a close cancelled at the question leaves the dialog open, what it
+// stored kept.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -31,9 +35,16 @@
 #include "files/history.h"
 #include "outputwin/output_fixture.h"
 #include "outputwin/print_dialog.h"
+#include "commands/menu_refresh.h"
+#include "files/save.h"
+#include "files/settings.h"
+#include "furniture/toolbar_model.h"
+#include "view/view_widget.h"
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/params.h"
+#include "util/format.h"
+#include "view/view_position.h"
 #include "view/window_readers.h"
 
 namespace vp::test {
@@ -89,6 +100,24 @@ public:
         return 0;
     }
 
+    // The document's question, as plan.vrn is asked about.
+    static std::vector<std::string> plan_question() {
+        return {util_format_name(save_question_format, "plan.vrn")};
+    }
+    // The way acted on, its question answered Cancel: the question came
+    // and nothing went ahead nor was written.
+    void cancel_at_the_question(void (*act)(DialogViewState&)) {
+        boxes().shown.clear();
+        boxes().answers = {msg_answer_cancel};
+        act(*this);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes().texts(), plan_question());
+        EXPECT_FALSE(window_->is_destroyed());
+        EXPECT_EQ(current(), plan_);
+        EXPECT_FALSE(modeless(dlg_find_objects));
+        EXPECT_EQ(file_contents(plan_).value_or("<missing>"), plan_bytes_);
+    }
+
     std::string plan_, other_, plan_bytes_;
 };
 
@@ -98,6 +127,8 @@ struct LiveDialog {
     const char* name;
     int32_t dlg_id;
     void (*open_and_change)(DialogViewState& t, Dialog*& d);
+    // What the change shows while the dialog is open.
+    std::string (*shown)(DialogViewState& t);
 };
 
 // A way the program closes, or leaves the current document for another one.
@@ -122,20 +153,33 @@ class DialogViewStateTable : public DialogViewState, public ::testing::WithParam
 
 // ---- the dialogs
 
-const LiveDialog print_preview{"PrintPreview", dlg_print, [](DialogViewState& t, Dialog*& d) {
+std::string zoom_shown(DialogViewState& t) {
+    return "zoom " + std::to_string(view_get_position(t.prog()).zoom_percent);
+}
+
+const LiveDialog print_preview{"PrintPreview", dlg_print,
+                               [](DialogViewState& t, Dialog*& d) {
                                    t.send(mid_print);
                                    d = t.modeless(dlg_print);
                                    if (d) choose_text(*d, print_scale_box, "50");
-                               }};
-const LiveDialog zoom{"Zoom", dlg_zoom, [](DialogViewState& t, Dialog*& d) {
+                               },
+                               zoom_shown};
+const LiveDialog zoom{"Zoom", dlg_zoom,
+                      [](DialogViewState& t, Dialog*& d) {
                           t.send(mid_zoom);
                           d = t.modeless(dlg_zoom);
                           if (d) choose_text(*d, zoom_list, "50");
-                      }};
-const LiveDialog background{"Background", dlg_background, [](DialogViewState& t, Dialog*& d) {
+                      },
+                      zoom_shown};
+const LiveDialog background{"Background", dlg_background,
+                            [](DialogViewState& t, Dialog*& d) {
                                 t.send(mid_background);
                                 d = t.modeless(dlg_background);
                                 if (d) choose(*d, background_colour_list, 5);
+                            },
+                            [](DialogViewState& t) {
+                                return "background colour " +
+                                       std::to_string(doc_get_param(t.prog().doc, param_background_colour));
                             }};
 const LiveDialog* const live_dialogs[] = {&print_preview, &zoom, &background};
 
@@ -159,8 +203,7 @@ struct Ways {
     }
 };
 
-const Way close_box{"CloseBox", Leaves::program, Ways::plan_alone,
-                    [](DialogViewState& t) { EXPECT_TRUE(t.window_->close()); }};
+const Way close_box{"CloseBox", Leaves::program, Ways::plan_alone, [](DialogViewState& t) { t.window_->close(); }};
 const Way file_exit{"FileExit", Leaves::program, Ways::plan_alone, [](DialogViewState& t) { t.send(mid_exit); }};
 const Way file_new{"FileNew", Leaves::document,
                    [](DialogViewState& t) {
@@ -205,24 +248,40 @@ const Way another_copy{"AnotherCopysOpenRequest", Leaves::document, Ways::to_oth
                        }};
 // The question before Find Objects, whose document stays open.
 const Way find_objects{"FindObjects", Leaves::nothing, Ways::plan_alone,
-                       [](DialogViewState& t) {
-                           t.send(mid_find_objects);
-                           EXPECT_TRUE(t.modeless(dlg_find_objects));
-                       }};
+                       [](DialogViewState& t) { t.send(mid_find_objects); }};
 const Way* const ways[] = {&close_box, &file_exit, &file_new,     &file_open,    &home,
                            &back,      &forward,   &recent_file, &another_copy, &find_objects};
 
-std::vector<Row> rows() {
-    std::vector<Row> out;
-    for (const LiveDialog* d : live_dialogs)
-        for (const Way* w : ways) out.push_back(Row{d, w});
+// The rows of a table: each of the dialogs with each of the others (ways,
+// writes), in that order.
+template <class R, class Dialogs, class Others>
+std::vector<R> every_pair(const Dialogs& dialogs, const Others& others) {
+    std::vector<R> out;
+    for (const auto* d : dialogs)
+        for (const auto* o : others) out.push_back(R{d, o});
     return out;
 }
 
+std::vector<Row> rows() { return every_pair<Row>(live_dialogs, ways); }
+
+// Whether the way went ahead: the program closed, the document it leads to
+// is the current one, or (the document staying) Find Objects opened.
+void expect_went_ahead(DialogViewState& t, const Way& way, const std::string& target) {
+    switch (way.leaves) {
+    case Leaves::program: EXPECT_TRUE(t.window_->is_destroyed()); break;
+    case Leaves::document: EXPECT_EQ(t.current(), target); break;
+    case Leaves::nothing:
+        EXPECT_EQ(t.current(), t.plan_);
+        EXPECT_TRUE(t.modeless(dlg_find_objects));
+        break;
+    }
+}
+
 // Each dialog changes the view of a document the user has not changed, and
-// each way of closing or leaving it follows: no question is asked, the
-// dialog is gone, the way goes ahead and the document's file keeps its
-// bytes. Should the question come, Yes would write what the dialog set.
+// each way of closing or leaving it follows: no question is asked, the way
+// goes ahead, the dialog is gone where the document went (the document
+// staying, it stays open) and the document's file keeps its bytes. Should
+// the question come, Yes would write what the dialog set.
 TEST_P(DialogViewStateTable, EndsTheDialogAsCancelBeforeTheDocumentIsJudged) {
     const Row& row = GetParam();
     const std::string target = row.way->prepare(*this);
@@ -232,8 +291,7 @@ TEST_P(DialogViewStateTable, EndsTheDialogAsCancelBeforeTheDocumentIsJudged) {
     Dialog* dialog = nullptr;
     row.dialog->open_and_change(*this, dialog);
     ASSERT_TRUE(dialog) << row.dialog->name << " did not open";
-    // The view the dialog set differs from the document's file while it is open.
-    ASSERT_TRUE(file_document_changed(prog()));
+    const std::string shown = row.dialog->shown(*this);
     boxes().shown.clear();
     boxes().answers = {msg_answer_yes};
 
@@ -242,15 +300,14 @@ TEST_P(DialogViewStateTable, EndsTheDialogAsCancelBeforeTheDocumentIsJudged) {
 
     EXPECT_EQ(boxes().texts(), std::vector<std::string>{});
     EXPECT_EQ(file_contents(plan_).value_or("<missing>"), plan_bytes_);
-    EXPECT_FALSE(modeless(row.dialog->dlg_id));
-    switch (row.way->leaves) {
-    case Leaves::program: EXPECT_TRUE(window_->is_destroyed()); break;
-    case Leaves::document: EXPECT_EQ(current(), target); break;
-    case Leaves::nothing:
-        EXPECT_EQ(current(), plan_);
-        EXPECT_FALSE(file_document_changed(prog()));
-        break;
+    expect_went_ahead(*this, *row.way, target);
+    if (row.way->leaves != Leaves::nothing) {
+        EXPECT_FALSE(modeless(row.dialog->dlg_id));
+        return;
     }
+    EXPECT_TRUE(modeless(row.dialog->dlg_id));
+    EXPECT_EQ(row.dialog->shown(*this), shown);
+    EXPECT_FALSE(file_document_changed(prog()));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLiveDialogEveryWay, DialogViewStateTable, ::testing::ValuesIn(rows()),
@@ -318,14 +375,24 @@ void open_and_tick_a_checklist(DialogViewState& t) {
     tick(*t.modeless(dlg_checklist), 4);
 }
 
-// The check-mark file, read as the next start reads it, holds the ticks.
-void the_ticks_are_in_the_check_marks(DialogViewState& t, bool) {
+// The rows of "Writing a Report" the check-mark file holds, read as the
+// next start reads it; the program's own checklist state, which an open
+// dialog uses, is left as it was.
+std::vector<int32_t> report_rows_in_the_check_marks(DialogViewState& t) {
+    std::unique_ptr<ChecklistState> own = std::move(t.prog().checklists);
     t.prog().checklists = std::make_unique<ChecklistState>();
     clist_load_marks(t.prog());
     const ClistChecksRec* report =
         t.prog().checklists->checks.first([](const ClistChecksRec& r) { return r.file == "report.l"; });
-    ASSERT_TRUE(report) << "no marks of report.l in " << clist_marks_path(t.prog());
-    EXPECT_EQ(report->rows, (std::vector<int32_t>{1, 4}));
+    std::vector<int32_t> rows = report ? report->rows : std::vector<int32_t>{-1};
+    t.prog().checklists = std::move(own);
+    return rows;
+}
+
+// The check-mark file, read as the next start reads it, holds the ticks.
+void the_ticks_are_in_the_check_marks(DialogViewState& t, bool) {
+    EXPECT_EQ(report_rows_in_the_check_marks(t), (std::vector<int32_t>{1, 4}))
+        << "in " << clist_marks_path(t.prog());
 }
 
 const KeepingDialog checklist{"Checklist", dlg_checklist, false, open_and_tick_a_checklist,
@@ -393,9 +460,10 @@ std::vector<KeepingRow> keeping_rows() {
 
 // Ticks made in each dialog, then each way the program closes or leaves
 // the document, and each way the dialog ends by itself: the dialog is gone
-// and what was ticked is kept. The check marks are written, the document
-// untouched and asked nothing; the question categories go into the
-// document, which the program's ways then ask about (Yes writes them).
+// (where the document stays, Find Objects, it stays open) and what was
+// ticked is kept. The check marks are written, the document untouched and
+// asked nothing; the question categories go into the document, which the
+// program's ways then ask about (Yes writes them).
 TEST_P(DialogKeepsTheTicks, EveryWayItEndsStoresThem) {
     const KeepingRow& row = GetParam();
     const KeepingDialog& dialog = *row.dialog;
@@ -415,7 +483,8 @@ TEST_P(DialogKeepsTheTicks, EveryWayItEndsStoresThem) {
     }
     QCoreApplication::processEvents();
 
-    EXPECT_FALSE(modeless(dialog.dlg_id));
+    const bool document_stays = row.way && row.way->leaves == Leaves::nothing;
+    EXPECT_EQ(modeless(dialog.dlg_id) != nullptr, document_stays);
     const bool asked = dialog.into_the_document && row.way;
     EXPECT_EQ(boxes().texts(), asked ? std::vector<std::string>{"File plan.vrn has been changed, save it?"}
                                      : std::vector<std::string>{});
@@ -439,6 +508,91 @@ INSTANTIATE_TEST_SUITE_P(EveryKeepingDialogEveryWay, DialogKeepsTheTicks, ::test
                                     (info.param.way ? info.param.way->name : info.param.ending->name);
                          });
 
+// ---- a close cancelled at the question with a dialog that keeps ticks
+
+// A dialog that keeps what the user ticked, its ticks made, and one more
+// tick made after a close was cancelled; answers what it then keeps.
+struct TickingDialog {
+    const KeepingDialog* dialog;
+    void (*tick_more)(DialogViewState& t, Dialog& d);
+    // What was stored is there (in the program's file or in the document);
+    // more: with the tick made after the Cancel; saved: in the document's
+    // file, the document having been saved.
+    void (*check_stored)(DialogViewState& t, bool more, bool saved);
+};
+
+const TickingDialog ticking_checklist{
+    &checklist, [](DialogViewState&, Dialog& d) { tick(d, 6); },
+    [](DialogViewState& t, bool more, bool) {
+        EXPECT_EQ(report_rows_in_the_check_marks(t),
+                  (more ? std::vector<int32_t>{1, 4, 6} : std::vector<int32_t>{1, 4}));
+    }};
+const TickingDialog ticking_questions{
+    &questions, [](DialogViewState&, Dialog& d) { click(d, quest_first_category + 1); },
+    [](DialogViewState& t, bool more, bool saved) {
+        const int32_t categories = more ? 3 : 1;
+        if (!saved) {
+            EXPECT_EQ(doc_get_param(t.prog().doc, param_questions_display), categories);
+            EXPECT_EQ(doc_get_value(t.prog().doc, value_question_topic), "Plan");
+            return;
+        }
+        const std::string text = file_contents(t.plan_).value_or("<missing>");
+        EXPECT_NE(text.find("p_(334," + std::to_string(categories) + ")"), std::string::npos) << text;
+        EXPECT_NE(text.find("q_(30,\"Plan\")"), std::string::npos) << text;
+    }};
+const TickingDialog* const ticking_dialogs[] = {&ticking_checklist, &ticking_questions};
+
+struct TickingRow {
+    const TickingDialog* dialog;
+    const Way* way;
+};
+void PrintTo(const TickingRow& row, std::ostream* os) {
+    *os << row.dialog->dialog->name << " open, " << row.way->name << " cancelled, then answered Yes";
+}
+
+class DialogKeepsTheTicksThroughACancel : public DialogViewState,
+                                          public ::testing::WithParamInterface<TickingRow> {};
+
+std::vector<TickingRow> ticking_rows() { return every_pair<TickingRow>(ticking_dialogs, ways); }
+
+// The document holds a change of its own when ticks are made in a dialog
+// that keeps them and the program is closed or left: the ticks are stored
+// before the question comes, and Cancel stops the close with the dialog
+// open, what it stored kept and the dialog still in use. Asked again after
+// one more tick, Yes saves the document, what was ticked stored with it;
+// the dialog ends where the document goes and stays open where it stays.
+TEST_P(DialogKeepsTheTicksThroughACancel, TheDialogStaysOpenWithWhatItStored) {
+    const TickingRow& row = GetParam();
+    const KeepingDialog& dialog = *row.dialog->dialog;
+    const std::string target = row.way->prepare(*this);
+    ASSERT_EQ(current(), plan_);
+    add_object(9, "Real");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(file_document_changed(prog()));
+    dialog.open_and_tick(*this);
+    Dialog* d = modeless(dialog.dlg_id);
+    ASSERT_TRUE(d) << dialog.name << " did not open";
+
+    cancel_at_the_question(row.way->act);
+    ASSERT_EQ(modeless(dialog.dlg_id), d);
+    row.dialog->check_stored(*this, false, false);
+
+    row.dialog->tick_more(*this, *d);
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_yes};
+    row.way->act(*this);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes().texts(), plan_question());
+    expect_went_ahead(*this, *row.way, target);
+    EXPECT_EQ(modeless(dialog.dlg_id) != nullptr, row.way->leaves == Leaves::nothing);
+    row.dialog->check_stored(*this, true, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTickingDialogEveryWay, DialogKeepsTheTicksThroughACancel,
+                         ::testing::ValuesIn(ticking_rows()), [](const ::testing::TestParamInfo<TickingRow>& info) {
+                             return std::string(info.param.dialog->dialog->name) + "_" + info.param.way->name;
+                         });
+
 // The Checklist and Questions dialogs opened on a document the user has not
 // changed and left as they opened: Exit asks nothing and the document keeps
 // its bytes.
@@ -460,6 +614,259 @@ TEST_F(DialogViewState, DialogsThatKeepTicksOpenedAndLeftAsTheyWereAskNothingAtE
     EXPECT_EQ(file_contents(plan_).value_or("<missing>"), plan_bytes_);
 }
 
+// ---- the writes of the document while a dialog stays open
+
+// A write of the document a user can make while a modeless dialog is open;
+// answers the file it wrote.
+struct Write {
+    const char* name;
+    std::string (*write)(DialogViewState& t);
+};
+
+const Write save{"Save", [](DialogViewState& t) {
+                     t.send(mid_save);
+                     return t.plan_;
+                 }};
+const Write save_as{"SaveAs", [](DialogViewState& t) {
+                        const std::string as = t.path("work/plan2.vrn");
+                        t.choosers_->files = {as};
+                        t.send(mid_save_as);
+                        EXPECT_EQ(t.current(), as);
+                        return as;
+                    }};
+// Save with the copy after every save on: the copy is the file saved.
+const Write save_and_copy{"SaveAndItsCopy", [](DialogViewState& t) {
+                              file_set_setting_list(t.prog(), "Backup", {4, 0, 1});
+                              t.send(mid_save);
+                              return t.path("work/plan.bk2");
+                          }};
+// Save, and then the timed backup copy of the file as saved, the timer's
+// tick delivered to the view as the program's timer delivers it.
+const Write timed_backup{"SaveAndTheTimedBackup", [](DialogViewState& t) {
+                             file_set_setting_list(t.prog(), "Backup", {0, 1, 0});
+                             doc_restart_backup_timer(t.prog());
+                             t.send(mid_save);
+                             const TimerRec* timer = t.prog().view_state.timer.first();
+                             auto* view = dynamic_cast<ViewWidget*>(view_get_view_inst(t.prog()));
+                             EXPECT_TRUE(timer && view);
+                             if (timer && view) {
+                                 Event tick = Event::of(e_timer);
+                                 tick.timer_id = timer->timer_id;
+                                 view->deliver(tick);
+                             }
+                             return t.path("work/plan.bak");
+                         }};
+const Write* const writes[] = {&save, &save_as, &save_and_copy, &timed_backup};
+
+struct WriteRow {
+    const LiveDialog* dialog;
+    const Write* write;
+};
+void PrintTo(const WriteRow& row, std::ostream* os) { *os << row.write->name << " with " << row.dialog->name << " open"; }
+
+class DialogWritesTable : public DialogViewState, public ::testing::WithParamInterface<WriteRow> {};
+
+std::vector<WriteRow> write_rows() { return every_pair<WriteRow>(live_dialogs, writes); }
+
+// Each dialog changes the view of a document the user has not changed, and
+// the document is written while the dialog stays open: the file written is
+// byte for byte the file a save writes once the dialog has been cancelled,
+// which is the file saved before the dialog opened. The dialog stays open
+// with what it shows, and the document counts as unchanged before and after
+// the Cancel.
+TEST_P(DialogWritesTable, WritesTheDocumentAsTheDialogsCancelWouldLeaveIt) {
+    const WriteRow& row = GetParam();
+    open(plan_);
+    QCoreApplication::processEvents();
+    const std::string before = path("work/before.vrn");
+    ASSERT_EQ(doc_save(prog(), before), SaveResult::written);
+    Dialog* dialog = nullptr;
+    row.dialog->open_and_change(*this, dialog);
+    ASSERT_TRUE(dialog) << row.dialog->name << " did not open";
+    const std::string shown = row.dialog->shown(*this);
+
+    const std::string written = row.write->write(*this);
+    QCoreApplication::processEvents();
+    const std::string bytes = file_contents(written).value_or("<missing>");
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{});
+    EXPECT_FALSE(file_document_changed(prog()));
+    ASSERT_EQ(modeless(row.dialog->dlg_id), dialog);
+    EXPECT_EQ(row.dialog->shown(*this), shown);
+
+    click(*dialog, 2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(file_document_changed(prog()));
+    const std::string cancelled = path("work/cancelled.vrn");
+    ASSERT_EQ(doc_save(prog(), cancelled), SaveResult::written);
+    EXPECT_EQ(bytes, file_contents(cancelled).value_or("<missing>"));
+    EXPECT_EQ(bytes, file_contents(before).value_or("<missing>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLiveDialogEveryWrite, DialogWritesTable, ::testing::ValuesIn(write_rows()),
+                         [](const ::testing::TestParamInfo<WriteRow>& info) {
+                             return std::string(info.param.dialog->name) + "_" + info.param.write->name;
+                         });
+
+// ---- the changed flag while a dialog is open
+
+class DialogFlagTable : public DialogViewState, public ::testing::WithParamInterface<const LiveDialog*> {
+public:
+    // Whether Save is offered, in the File menu and on the toolbar.
+    bool save_offered() {
+        menu_refresh(prog());
+        const bool item = menu_is_enabled(prog(), mid_save) != 0;
+        const std::optional<int32_t> at = tbar_band_position_of_bitmap(prog().toolbar, tbar_bitmap_save);
+        EXPECT_TRUE(at);
+        const bool button = at && !tbar_button_sunken(prog().toolbar, *at);
+        EXPECT_EQ(item, button);
+        return item;
+    }
+};
+
+// What a dialog sets live never makes the document count as changed: the
+// flag and Save stay as the file left them, while a change of the document's
+// own still counts, and taking it back clears the flag again. OK makes the
+// dialog's change the document's, as it always has: the zoom the Zoom dialog
+// chose, the scale the Print dialog keeps, the background chosen.
+TEST_P(DialogFlagTable, WhatTheDialogSetsCountsAsAChangeOnlyAfterOk) {
+    const LiveDialog& dialog_row = *GetParam();
+    open(plan_);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(file_document_changed(prog()));
+    Dialog* dialog = nullptr;
+    dialog_row.open_and_change(*this, dialog);
+    ASSERT_TRUE(dialog) << dialog_row.name << " did not open";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(file_document_changed(prog()));
+    EXPECT_FALSE(save_offered());
+
+    add_object(9, "Real");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_TRUE(save_offered());
+    prog().doc.j.remove_first([](const JRec& r) { return r.id == 9; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(file_document_changed(prog()));
+    EXPECT_FALSE(save_offered());
+
+    click(*dialog, 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(modeless(dialog_row.dlg_id));
+    EXPECT_TRUE(file_document_changed(prog()));
+    EXPECT_TRUE(save_offered());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLiveDialog, DialogFlagTable, ::testing::ValuesIn(live_dialogs),
+                         [](const ::testing::TestParamInfo<const LiveDialog*>& info) {
+                             return std::string(info.param->name);
+                         });
+
+// The Level dialog, modal, shows the lower levels it sets at once: while it
+// runs the document counts as unchanged; OK makes them the document's.
+TEST_F(DialogViewState, TheLevelsTheLevelDialogShowsCountAsAChangeOnlyAfterOk) {
+    open(plan_);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(file_document_changed(prog()));
+    const bool acted = when_modal_up(
+        dlg_level,
+        [&](Dialog& d) {
+            choose(d, lower_levels_list, 2);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(doc_get_param(prog().doc, param_lower_levels_count), 2);
+            EXPECT_FALSE(file_document_changed(prog()));
+            menu_refresh(prog());
+            EXPECT_EQ(menu_is_enabled(prog(), mid_save), 0);
+            click(d, 1);
+        },
+        [&] { send(mid_level); });
+    ASSERT_TRUE(acted);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc_get_param(prog().doc, param_lower_levels_count), 2);
+    EXPECT_TRUE(file_document_changed(prog()));
+}
+
+// ---- a close cancelled at the question
+
+struct CloseRow {
+    const LiveDialog* dialog;
+    const Way* way;
+    int second_answer;  // msg_answer_yes or msg_answer_no
+};
+void PrintTo(const CloseRow& row, std::ostream* os) {
+    *os << row.dialog->name << " open, " << row.way->name << " cancelled, then answered "
+        << (row.second_answer == msg_answer_yes ? "Yes" : "No");
+}
+
+class DialogCancelledCloseTable : public DialogViewState, public ::testing::WithParamInterface<CloseRow> {
+public:
+    // The document's own change: an object added.
+    void change_document() {
+        add_object(9, "Real");
+        QCoreApplication::processEvents();
+    }
+    // The file the program writes for plan.vrn holding its own change,
+    // saved from a copy of it.
+    std::string saved_with_change() {
+        const std::string copy = path("work/copy.vrn");
+        EXPECT_TRUE(QFile::copy(path_to_qstring(plan_), path_to_qstring(copy)));
+        open(copy);
+        change_document();
+        EXPECT_EQ(doc_save(prog(), copy), SaveResult::written);
+        return file_contents(copy).value_or("<missing>");
+    }
+};
+
+std::vector<CloseRow> close_rows() {
+    std::vector<CloseRow> out;
+    for (const LiveDialog* d : live_dialogs)
+        for (const Way* w : ways)
+            for (int answer : {msg_answer_no, msg_answer_yes}) out.push_back(CloseRow{d, w, answer});
+    return out;
+}
+
+// The document holds a change of its own when a dialog changes its view and
+// the program is closed or left: the question comes, and Cancel stops it
+// with the dialog open and all it shows, nothing written. Asked again, No
+// drops the change and Yes writes it, without anything the dialog set; the
+// dialog ends where the document goes, and stays open where it stays.
+TEST_P(DialogCancelledCloseTable, CancelKeepsTheDialogAndTheSecondCloseWritesNothingOfIt) {
+    const CloseRow& row = GetParam();
+    const std::string with_change = saved_with_change();
+    const std::string target = row.way->prepare(*this);
+    ASSERT_EQ(current(), plan_);
+    change_document();
+    ASSERT_TRUE(file_document_changed(prog()));
+    Dialog* dialog = nullptr;
+    row.dialog->open_and_change(*this, dialog);
+    ASSERT_TRUE(dialog) << row.dialog->name << " did not open";
+    const std::string shown = row.dialog->shown(*this);
+
+    cancel_at_the_question(row.way->act);
+    EXPECT_EQ(modeless(row.dialog->dlg_id), dialog);
+    EXPECT_EQ(row.dialog->shown(*this), shown);
+
+    boxes().shown.clear();
+    boxes().answers = {row.second_answer};
+    row.way->act(*this);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes().texts(), plan_question());
+    expect_went_ahead(*this, *row.way, target);
+    EXPECT_EQ(file_contents(plan_).value_or("<missing>"),
+              row.second_answer == msg_answer_yes ? with_change : plan_bytes_);
+    if (row.way->leaves != Leaves::nothing) {
+        EXPECT_FALSE(modeless(row.dialog->dlg_id));
+        return;
+    }
+    EXPECT_EQ(modeless(row.dialog->dlg_id), dialog);
+    EXPECT_EQ(row.dialog->shown(*this), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLiveDialogEveryWay, DialogCancelledCloseTable, ::testing::ValuesIn(close_rows()),
+                         [](const ::testing::TestParamInfo<CloseRow>& info) {
+                             return std::string(info.param.dialog->name) + "_" + info.param.way->name + "_" +
+                                    (info.param.second_answer == msg_answer_yes ? "Yes" : "No");
+                         });
+
 // The Level dialog is modal: the program's commands and the main window's
 // close box wait while it runs, and so does another copy's request, which
 // goes ahead once the dialog has been cancelled, asking nothing.
@@ -474,7 +881,7 @@ TEST_F(DialogViewState, AnotherCopysRequestWaitsForTheLevelDialogAndAsksNothingA
         dlg_level,
         [&](Dialog& d) {
             choose(d, lower_levels_list, 2);
-            EXPECT_TRUE(file_document_changed(prog()));
+            EXPECT_EQ(doc_get_param(prog().doc, param_lower_levels_count), 2);
             asker = std::make_unique<AskingProgram>(server->socket_path(), open_command(other_), true);
             EXPECT_TRUE(serve_until([&] { return server->waiting() == 1; }));
             EXPECT_EQ(current(), plan_);

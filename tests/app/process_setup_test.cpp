@@ -124,11 +124,10 @@ TEST(Options, ADisplayNoServerServesIsNamedInOneLineAndEndsWithoutAnAbort) {
     const ProgramRun run = run_program({"plan.vrn"}, Display::unreachable);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    // Its last line, after what Qt says of the display.
-    const std::string line =
-        std::string("vornpad: cannot open a window: the display named cannot be opened (DISPLAY='") + unreachable_display + "')\n";
-    EXPECT_TRUE(run.err == line || run.err.ends_with("\n" + line)) << run.err;
-    EXPECT_EQ(run.err.find("Reinstalling"), std::string::npos) << run.err;
+    // Only the one line: what Qt says of the display on its way is left out.
+    EXPECT_EQ(run.err,
+              std::string("vornpad: cannot open a window: the display named cannot be opened (DISPLAY='") +
+                  unreachable_display + "')\n");
 }
 
 // Sets the environment variables of a case for its lifetime (an empty

@@ -6,6 +6,7 @@
 
 #include "compute/formula_eval.h"
 #include "compute_support.h"
+#include "formula_tables.h"
 
 namespace vp {
 namespace {
@@ -22,27 +23,17 @@ protected:
     }
 };
 
-struct AggregateCase {
-    const char* formula;
-    double value;
-};
+using test::AggregateCase;
 
 TEST_F(Aggregates, FoldsOverValuedInputs) {
     const uint16_t t = target_with({{"2", ""}, {"4", ""}, {"6", ""}});
-    const AggregateCase cases[] = {
-        {"=max()", 6}, {"=min()", 2}, {"=sum()", 12}, {"=count()", 3}, {"=ave()", 4},
-        {"=var()", 2.6666666666666665}, {"=and()", 1}, {"=or()", 1}, {"=wtsum()", 12}, {"=sumwt()", 0},
-    };
-    for (const AggregateCase& c : cases) EXPECT_EQ(value(c.formula, t), c.value) << c.formula;
+    for (const AggregateCase& c : test::aggregates_over_numbers) EXPECT_EQ(value(c.formula, t), c.value) << c.formula;
     EXPECT_TRUE(texts().empty());
 }
 
 TEST_F(Aggregates, AnInputWithoutValueCountsButAddsNothing) {
     const uint16_t t = target_with({{"2", ""}, {"4", ""}, {"words", ""}});
-    const AggregateCase cases[] = {
-        {"=sum()", 6}, {"=count()", 3}, {"=ave()", 2}, {"=and()", 0}, {"=or()", 1}, {"=max()", 4},
-    };
-    for (const AggregateCase& c : cases) EXPECT_EQ(value(c.formula, t), c.value) << c.formula;
+    for (const AggregateCase& c : test::aggregates_over_a_word) EXPECT_EQ(value(c.formula, t), c.value) << c.formula;
 }
 
 TEST_F(Aggregates, LogicThresholds) {

@@ -13,6 +13,7 @@
 #include "compute/critical_path.h"
 #include "compute/formula_eval.h"
 #include "compute_support.h"
+#include "formula_tables.h"
 #include "store/access.h"
 #include "util/run_time_error.h"
 
@@ -21,77 +22,16 @@ namespace {
 
 using Formulas = test::ComputeTest;
 
-constexpr double none = std::numeric_limits<double>::lowest();  // no value expected
-
-struct ValueCase {
-    const char* formula;
-    double value;     // none: no value
-    const char* box;  // the one box shown, "" for none
-};
+using test::no_value;
+using test::RunTimeCase;
+using test::ValueCase;
 
 TEST_F(Formulas, ValuesAndTheirErrorReports) {
     const uint16_t total = object("Total", "", 30, 40);
-    const ValueCase cases[] = {
-        {"=7 div 2", 3, ""},
-        {"=-7 div 2", -3, ""},
-        {"=7 div -2", -3, ""},
-        {"=7 mod 2", 1, ""},
-        {"=-7 mod 2", -1, ""},
-        {"=7 mod -2", 1, ""},
-        {"=2.5 div 1", 3, ""},
-        {"=-2.5 div 1", -2, ""},
-        {"=1 div 0.5", 1, ""},
-        {"=1 div 0.4", 0, "In Variable Total, integer div by zero"},
-        {"=5 mod 0", 0, "In Variable Total, integer div by zero"},
-        {"=5/0", 0, "In Variable Total, div by zero"},
-        {"=0 & 1/0", 0, "In Variable Total, div by zero"},
-        {"=5/0 + 1/0", 0, "In Variable Total, div by zero"},
-        {"=foo/0", 0, "In Variable Total, variable foo not numeric or not exist"},
-        {"=fact(0)", 1, ""},
-        {"=fact(5)", 120, ""},
-        {"=fact(170)", 7.257415615308004e306, ""},
-        {"=fact(2.5)", 0, "In Variable Total, factorial exceeded"},
-        {"=fact(171)", 0, "In Variable Total, factorial exceeded"},
-        {"=fact(-1)", 0, "In Variable Total, factorial exceeded"},
-        {"=fact(1e10)", 0, "In Variable Total, factorial exceeded"},
-        {"=sqrt(0)", 0, ""},
-        {"=sqrt(16)", 4, ""},
-        {"=sqrt(-4)", 0, "In Variable Total, sqrt of neg number"},
-        {"=exp(700)", 1, "In Variable Total, cannot compute exp(A) when A>700"},
-        {"=round(0.5)", 1, ""},
-        {"=round(-0.5)", 0, ""},
-        {"=round(-2.5)", -2, ""},
-        {"=int(-2.7)", -2, ""},
-        {"=abs(-3)", 3, ""},
-        {"=random(1) + random(0)", 0, ""},
-        {"=Pi", 3.141592653589793, ""},
-        {"=pi", 0, "In Variable Total, variable pi not numeric or not exist"},
-        {"=foo", 0, "In Variable Total, variable foo not numeric or not exist"},
-        {"=2^3 = 8", 0, ""},
-        {"=3 > 3", 0, ""},
-        {"=3 < 3", 0, ""},
-        {"=3 = 3", 1, ""},
-        {"=3 # 3", 0, ""},
-        {"=3 # 4", 1, ""},
-        {"=2 & 0.5", 1, ""},
-        {"=2 & 0", 0, ""},
-        {"=0 | 0", 0, ""},
-        {"=0 | -1", 1, ""},
-        {"=not(0)", 1, ""},
-        {"=not(0.5)", 0, ""},
-        {"==2", 2, ""},
-        {"=2\n3", 2, ""},
-        {"=2 3", 2, "In Variable Total, cannot evaluate 2 3"},
-        {"=Xpos + Ypos / 10 + Size", 41, ""},
-        {"=J", 0, ""},
-        {"=", none, ""},
-        {"=2+", none, ""},
-        {"=(2+3) * 2", 10, ""},
-    };
-    for (const ValueCase& c : cases) {
+    for (const ValueCase& c : test::value_cases) {
         boxes().shown.clear();
         const std::optional<double> v = value(c.formula, total);
-        if (c.value == none) EXPECT_FALSE(v) << c.formula;
+        if (c.value == no_value) EXPECT_FALSE(v) << c.formula;
         else EXPECT_EQ(v, std::optional<double>(c.value)) << c.formula;
         if (*c.box) EXPECT_EQ(texts(), std::vector<std::string>{c.box}) << c.formula;
         else EXPECT_TRUE(texts().empty()) << c.formula;
@@ -120,39 +60,9 @@ TEST_F(Formulas, ExpNearItsLimitsAndRandomRanges) {
     EXPECT_EQ(drawn, (std::set<double>{0, 1, 2}));
 }
 
-struct RunTimeCase {
-    const char* formula;
-    int error;
-};
-
 TEST_F(Formulas, FaultsOfRealArithmeticAreRunTimeErrors) {
     const uint16_t t = object("T", "");
-    const RunTimeCase cases[] = {
-        {"=1e200*1e200", rt_err_overflow},
-        {"=1e-200*1e-200", rt_err_underflow},
-        {"=exp(-709)", rt_err_underflow},
-        {"=exp(-800)", rt_err_underflow},
-        {"=10^400", rt_err_overflow},
-        {"=ln(0)", rt_err_overflow},
-        {"=0^2", rt_err_overflow},
-        {"=ln(-1)", rt_err_invalid},
-        {"=log(-10)", rt_err_invalid},
-        {"=(0-8)^(1/3)", rt_err_invalid},
-        {"=nan > 1", rt_err_invalid},
-        {"=inf - inf", rt_err_invalid},
-        {"=inf * 0", rt_err_invalid},
-        {"=1/nan", rt_err_invalid},
-        {"=1e400", rt_err_overflow},
-        {"=1e308 + 1e308", rt_err_overflow},
-        {"=2147483647.5 div 1", rt_err_conversion},
-        {"=-2147483648 div -1", rt_err_conversion},
-        {"=-2147483648 mod -1", rt_err_conversion},
-        {"=random(3e9)", rt_err_conversion},
-        {"=1e300 & 1e300", rt_err_overflow},
-        {"=2^3", 0},
-        {"=inf + 1", 0},
-    };
-    for (const RunTimeCase& c : cases) EXPECT_EQ(run_time_error(c.formula, t), c.error) << c.formula;
+    for (const RunTimeCase& c : test::run_time_cases) EXPECT_EQ(run_time_error(c.formula, t), c.error) << c.formula;
     // The current object is given back on the way out.
     EXPECT_FALSE(eval_current_object(prog()));
     EXPECT_TRUE(prog().eval.active.empty());

@@ -352,7 +352,7 @@ TEST_F(HitGridTest, BeforeAndWhileItsGridsAreLaidOutTheTestAnswersAsWithThemAtAT
 // After a zoom step, whose paint lays out again only what can meet the
 // canvas, a hit test on the canvas answers as a scan of every record of a
 // paint made afresh, without laying out the rest; a hit test beyond the
-// canvas lays out the rest first.
+// canvas lays out first what can reach its point, and nothing else.
 TEST_F(HitGridTest, AfterAZoomStepTheCanvasAnswersAsAFreshPaintsRecordsWithoutTheRest) {
     InteractionContext& p = prog();
     for (uint16_t id = 1; id <= 900; ++id) {
@@ -392,11 +392,21 @@ TEST_F(HitGridTest, AfterAZoomStepTheCanvasAnswersAsAFreshPaintsRecordsWithoutTh
         answers.push_back({device, mouse_hit_test(p, at.x, at.y, 1, device)});
     }
     EXPECT_GT(stale(), 0u) << "the hit tests on the canvas laid out the rest";
-    // Beyond the canvas every record is laid out first.
-    const Pnt beyond = m.to_logical(Pnt{-3000, 200});
-    const MouseHit far = mouse_hit_test(p, beyond.x, beyond.y, 1, QPoint(-3000, 200));
-    EXPECT_EQ(stale(), 0u);
-    EXPECT_EQ(far.hit_code, scan_every_record(p, beyond.x, beyond.y, 1, QPoint(-3000, 200)).hit_code);
+    // Beyond the canvas the records that can reach the point are laid out
+    // first, and no others.
+    const JRec& first = *p.doc.j.first();
+    const Pnt beyond{first.x, first.y};
+    const Pnt device = m.to_device(beyond);
+    ASSERT_LT(device.x, 0);
+    const size_t before = stale();
+    const MouseHit far = mouse_hit_test(p, beyond.x, beyond.y, 1, QPoint(device.x, device.y));
+    EXPECT_LT(stale(), before) << "nothing that can reach the point was laid out";
+    EXPECT_GT(stale(), 0u) << "records that cannot reach the point were laid out";
+    const MouseHit scanned = scan_every_record(p, beyond.x, beyond.y, 1, QPoint(device.x, device.y));
+    EXPECT_NE(scanned.hit_code, hit_nothing);
+    EXPECT_EQ(far.hit_code, scanned.hit_code);
+    EXPECT_EQ(far.first_id, scanned.first_id);
+    EXPECT_EQ(far.second_id, scanned.second_id);
     // The records a paint afresh makes answer the same.
     renderer.clear_caches();
     view_paint(p, target);

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "object_builder.h"
 #include "objects/object_tables.h"
 #include "store/link_flags.h"
+#include "store/params.h"
 
 namespace vp::test {
 
@@ -51,6 +53,32 @@ inline uint16_t build_fit_level(Program& p) {
     // A thick line at the bottom edge.
     p.doc.s.append(SRec{3, 1, 1, 5, 2, -1000, -3400, 1000, -3400});
     p.doc.xy.append(XYRec{3, 1, -3300, -3300, 4});
+    return id;
+}
+
+// Two levels behind a level built by build_fit_level, shown behind it:
+// labelled boxes on level 2 and ellipses on level 3 around its grid and
+// beyond it, each linked to an object of the grid's edge (links drawn
+// across the levels, some labelled) and to the next on its level. Answers
+// the last object number it gave.
+inline uint16_t build_levels_behind(Program& p, uint16_t last) {
+    doc_set_param(p, param_lower_levels_count, 2);
+    uint16_t id = last;
+    for (int32_t level = 2; level <= 3; ++level)
+        for (int i = 0; i < 10; ++i) {
+            const uint16_t first = uint16_t(id + 1);
+            object(++id).label("Behind " + std::to_string(id)).at(i * 900 - 4000, level == 2 ? 2600 : -3900).size(15)
+                .shape(level == 2 ? obj_shape_box : obj_shape_ellipse).level(level).colour(level + 8).add_to(p.doc);
+            // To the grid's top row from level 2, its bottom row from level
+            // 3; one of them drawn from the level behind.
+            BRec across;
+            across.from = uint16_t(level == 2 ? 133 + i : 1 + i);
+            across.to = id;
+            if (i == 5) std::swap(across.from, across.to);
+            across.label = i % 3 == 0 ? "to the level behind" : "";
+            p.doc.b.append(across);
+            if (i > 0) p.doc.b.append(BRec{uint16_t(first - 1), first, 0, 0, 0, 0, ""});
+        }
     return id;
 }
 

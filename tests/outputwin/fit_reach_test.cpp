@@ -79,8 +79,14 @@ struct Document {
     std::function<void(Program&)> build;  // or, when empty, the shipped file `name`
 };
 
+// The same with two levels behind it shown, linked to it.
+void build_level_with_levels_behind(Program& p) {
+    build_levels_behind(p, build_fit_level(p));
+}
+
 std::vector<Document> documents() {
-    std::vector<Document> all = {{"a level of everything a fit fits", build_level}};
+    std::vector<Document> all = {{"a level of everything a fit fits", build_level},
+                                 {"a level of everything a fit fits, with levels behind it", build_level_with_levels_behind}};
     std::vector<std::string> shipped;
     for (const auto& e : fs::directory_iterator(VORNPAD_DATA_DIR))
         if (e.is_regular_file() && e.path().extension() == ".vrn") shipped.push_back(e.path().filename().string());

@@ -6,9 +6,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -17,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "app/dde_service.h"
@@ -25,6 +22,8 @@
 #include "store/access.h"
 #include "store/changed_flag.h"
 #include "textwin/file_bytes.h"
+#include "textwin/long_text.h"
+#include "textwin/progress_box.h"
 #include "textwin/hyper_editor.h"
 #include "textwin/text_window.h"
 #include "textwin/text_windows.h"
@@ -64,24 +63,6 @@ bool forget_peak() {
     return bool(clear);
 }
 
-// Lines of words, 40 characters long on average, as short lines cost a text
-// window the most.
-std::string words_text(size_t bytes) {
-    std::mt19937 random(7);
-    std::string text;
-    text.reserve(bytes + 64);
-    while (text.size() < bytes) {
-        const int words = 2 + int(random() % 7);
-        for (int w = 0; w < words; ++w) {
-            if (w) text += ' ';
-            const int letters = 2 + int(random() % 8);
-            for (int l = 0; l < letters; ++l) text += char('a' + random() % 26);
-        }
-        text += '\n';
-    }
-    return text;
-}
-
 class TextLoadTest : public CommandsTest {
 protected:
     void SetUp() override {
@@ -104,12 +85,6 @@ protected:
         int n = 0;
         for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<TextWindow*>(w) != nullptr;
         return n;
-    }
-    // The box of a load, while it shows.
-    static QProgressDialog* loading_box() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QProgressDialog*>(w); box && box->isVisible()) return box;
-        return nullptr;
     }
 };
 
@@ -226,22 +201,14 @@ TEST_P(TextLoadStop, StopsWithNothingOpenedAndNothingChanged) {
     const std::string undo_before = undo_name();
     // The box shows at the first turn.
     prog().textwin.load_box_after_ms = 0;
-    bool acted = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QProgressDialog* box = loading_box();
-        if (!box || acted) return;
-        acted = true;
-        GetParam().act(*box);
-    });
-    watch.start(0);
+    BoxWatch watch(GetParam().act);
     EXPECT_FALSE(open(GetParam().object_window ? std::string() : name));
     watch.stop();
-    EXPECT_TRUE(acted);
+    EXPECT_TRUE(watch.acted());
     EXPECT_TRUE(prog().registry.tw_inst.to_vector().empty());
     EXPECT_EQ(text_windows(), 0);
     EXPECT_FALSE(QApplication::activeModalWidget());
-    EXPECT_FALSE(loading_box());
+    EXPECT_FALSE(progress_box());
     EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_FALSE(file_document_changed(prog()));
     EXPECT_EQ(undo_name(), undo_before);
@@ -254,17 +221,6 @@ TEST_P(TextLoadStop, StopsWithNothingOpenedAndNothingChanged) {
     EXPECT_TRUE(last_window()->editor().stored_view() == text);
 }
 
-void press_escape(QProgressDialog& box) {
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(&box, &esc);
-}
-
-void click_cancel(QProgressDialog& box) {
-    for (QPushButton* b : box.findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("Cancel")) b->click();
-}
-
-void close_box(QProgressDialog& box) { box.close(); }
 
 INSTANTIATE_TEST_SUITE_P(, TextLoadStop,
                          ::testing::Values(Stop{"Esc", false, press_escape}, Stop{"Cancel", false, click_cancel},
@@ -307,7 +263,7 @@ TEST_P(TextLoadClose, StopsTheLoadWithTheFileUntouchedAndGoesOnClosing) {
     bool asked = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (asked || !prog().textwin.running_load || (c.with_box && !loading_box())) return;
+        if (asked || !prog().textwin.running_load || (c.with_box && !progress_box())) return;
         asked = true;
         if (c.by_exit) app_send_menu_command(prog(), mid_exit);
         else window_->windowHandle()->close();
@@ -320,7 +276,7 @@ TEST_P(TextLoadClose, StopsTheLoadWithTheFileUntouchedAndGoesOnClosing) {
     // was, the program as it was before the load.
     EXPECT_TRUE(prog().registry.tw_inst.to_vector().empty());
     EXPECT_EQ(text_windows(), 0);
-    EXPECT_FALSE(loading_box());
+    EXPECT_FALSE(progress_box());
     EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_TRUE(read_bytes(name) == text);
     EXPECT_FALSE(window_->is_destroyed());
@@ -396,7 +352,7 @@ TEST_F(TextLoadTest, KeysAndClicksDuringALoadReachNoWindowButTheBox) {
         bool pressed = false;
         QTimer presser;
         QObject::connect(&presser, &QTimer::timeout, [&] {
-            if (pressed || !prog().textwin.running_load || (with_box && !loading_box())) return;
+            if (pressed || !prog().textwin.running_load || (with_box && !progress_box())) return;
             pressed = true;
             deliver_delete();
         });

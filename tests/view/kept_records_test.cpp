@@ -540,8 +540,13 @@ TEST_F(KeptRecords, MarkingByARectangleAfterAZoomStepMarksAsAfterAFreshPaint) {
         const size_t before = records_of_other_scales(p);
         ASSERT_GT(before, 0u);
         const auto kept = marked(box);
-        if (on_canvas) EXPECT_EQ(records_of_other_scales(p), before) << "records beyond the canvas were laid out";
-        else EXPECT_EQ(records_of_other_scales(p), 0u);
+        if (on_canvas) {
+            EXPECT_EQ(records_of_other_scales(p), before) << "records beyond the canvas were laid out";
+        } else {
+            // What can reach the box beyond the canvas is laid out, and
+            // nothing further out (the far row).
+            EXPECT_GT(records_of_other_scales(p), 0u) << "records that cannot reach the box were laid out";
+        }
         paint_afresh();
         const auto fresh = marked(box);
         EXPECT_FALSE(fresh.empty());

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "links/label_boxes.h"
+#include "links/link_render.h"
 #include "links/link_tables.h"
 #include "marking/marked_items.h"
 #include "objects/object_cache.h"
@@ -196,6 +197,48 @@ TEST_F(LowerLevels, AScrollStepLaysOutAndDrawsOnlyTheLevelsThatMoveWithIt) {
         expect_same(stepped, paint_afresh());
         paint();
     }
+}
+
+// A zoom step keeps the records of every level in their places, lays out
+// again only what its paint draws, and leaves the rest to be laid out in
+// turns at rest, level by level: then every record is what a paint made
+// afresh records, read as it stands.
+TEST_F(LowerLevels, AfterAZoomStepTheRestLaidOutInTurnsIsWhatAFreshPaintRecords) {
+    ViewContext& p = prog();
+    // Beside the grid of each level, far beyond the canvas, a row of
+    // objects linked along it, the first linked to the grid.
+    uint16_t id = 100;
+    for (int32_t level = 1; level <= deepest; ++level)
+        for (int i = 0; i < 4; ++i) {
+            JRec o = *doc_first_object(p.doc, 1);
+            o.id = ++id;
+            o.id_text = "Far " + std::to_string(id);
+            o.level = level;
+            o.x = 30000 + i * 900;
+            o.y = level * 400;
+            p.doc.j.append(o);
+            p.doc.b.append(link(i == 0 ? uint16_t(8 * (level - 1) + 4) : uint16_t(id - 1), id, i % 2 ? "far" : ""));
+        }
+    doc_set_param(p, param_lower_levels_reduce, 3);
+    paint_afresh();
+    paint();
+    const uint64_t epoch = p.objects.objrect.epoch();
+    view_scroll_command(p, pos_field_zoom, scroll_set, 270);
+    paint_only();
+    EXPECT_EQ(p.objects.objrect.epoch(), epoch) << "the records were laid out afresh";
+    ASSERT_GT(test::records_of_other_scales(p), 0u);
+    int turns = 0;
+    while (!link_bring_next_up_to_date(p, 3)) ASSERT_LT(++turns, 10000);
+    EXPECT_GT(turns, deepest) << "the rest was not laid out in turns";
+    EXPECT_EQ(test::records_of_other_scales(p), 0u);
+    for (const ObjRectDpRec& c : p.objects.objrect_dp.each()) EXPECT_EQ(c.scale, p.objects.scale) << c.id;
+    const std::vector<ObjRectRec> rects = p.objects.objrect.to_vector();
+    const std::vector<ObjRectDpRec> centres = p.objects.objrect_dp.to_vector();
+    const std::vector<LabelPtRec> links = p.links.label_pt.to_vector();
+    const Frame fresh = paint_afresh();
+    test::expect_same_records(rects, fresh.rects, "object rectangle");
+    test::expect_same_records(centres, fresh.centres, "device centre");
+    test::expect_same_records(links, fresh.links, "link box");
 }
 
 // A level whose pattern is drawn anew at every paint (the stars) is drawn
