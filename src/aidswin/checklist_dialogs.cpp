@@ -18,6 +18,7 @@
 #include "formats/codec.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
+#include "platform/user_events.h"
 #include "formats/whole_file.h"
 #include "properties/outside_services.h"
 #include "store/params.h"
@@ -162,8 +163,9 @@ void create_steps(AidswinContext& p, Dialog& win) {
     win.enable(clist_back, !p.checklists->back.empty());
 }
 
-// What closing stores: the remembered row, the marks, vornmind.chk; only
-// while a checklist of the list is chosen.
+// What closing stores, and what is stored before the document is asked
+// about: the remembered row, the marks, vornmind.chk; only while a
+// checklist of the list is chosen.
 void store_at_close(AidswinContext& p, Dialog& win) {
     const std::optional<int> row = win.selected_index(clist_descriptions);
     if (!row) return;
@@ -323,6 +325,12 @@ bool dlg_clist_eh(AidswinContext& p, Dialog& win, const Event& e) {
         return true;
     case e_closerequest: store_at_close(p, win); return false;
     case e_destroy: clist_drop_index(p); return false;
+    case e_user:
+        // Before the document is asked about: the marks are written out as
+        // Close writes them, the dialog stays as it is.
+        if (e.user_code != dlg_ev_store_ticks) return false;
+        store_at_close(p, win);
+        return true;
     case e_control: break;
     default: return false;
     }

@@ -13,6 +13,7 @@
 #include "files/text_file_window_service.h"
 #include "formats/command_ids.h"
 #include "platform/dialogs.h"
+#include "platform/user_events.h"
 #include "formats/whole_file.h"
 #include "properties/outside_services.h"
 #include "store/access.h"
@@ -54,10 +55,24 @@ void quest_restart_timer(Dialog& win) {
     if (QTimer* t = refresh_timer(win)) t->start(quest_refresh_ms);
 }
 
-void quest_save_settings(AidswinContext& p, Dialog& win) {
-    p.quest->settings = QuestSettingsRec{article_of(win), win.text(quest_filter)};
+// The categories and the subject chosen, into the document. A subject the
+// document reads already is not stored again: that would count as a change
+// of a document the user has not changed.
+void store_in_document(AidswinContext& p, Dialog& win) {
     doc_set_param(p, param_questions_display, int32_t(category_mask(win)));
-    doc_set_value(p, value_question_topic, win.text(quest_subject));
+    const std::string subject = win.text(quest_subject);
+    if (subject != doc_get_value(p.doc, value_question_topic)) doc_set_value(p, value_question_topic, subject);
+}
+
+// What the user chose in the dialog: the article and filter for the run,
+// the categories and the subject in the document.
+void store_choices(AidswinContext& p, Dialog& win) {
+    p.quest->settings = QuestSettingsRec{article_of(win), win.text(quest_filter)};
+    store_in_document(p, win);
+}
+
+void quest_save_settings(AidswinContext& p, Dialog& win) {
+    store_choices(p, win);
     p.quest->questions.clear();
 }
 
@@ -98,6 +113,12 @@ bool dlg_questions_eh(AidswinContext& p, Dialog& win, const Event& e) {
     case e_create: create(p, win); return true;
     case e_closerequest: quest_save_settings(p, win); return false;
     case e_destroy: p.quest->dialog_open = false; return false;
+    case e_user:
+        // Before the document is asked about: the choices go into it, the
+        // dialog stays as it is.
+        if (e.user_code != dlg_ev_store_ticks) return false;
+        store_choices(p, win);
+        return true;
     case e_control: break;
     default: return false;
     }
@@ -116,8 +137,7 @@ bool dlg_questions_eh(AidswinContext& p, Dialog& win, const Event& e) {
     }
     switch (id) {
     case quest_random:
-        doc_set_param(p, param_questions_display, int32_t(category_mask(win)));
-        doc_set_value(p, value_question_topic, win.text(quest_subject));
+        store_in_document(p, win);
         p.services.furniture->status_post_message(-2, 0, "question.kba", 0);
         return true;
     case quest_copy: dlgs_copy_list(win, quest_list); return true;
@@ -127,6 +147,9 @@ bool dlg_questions_eh(AidswinContext& p, Dialog& win, const Event& e) {
         return true;
     case quest_edit: {
         const std::optional<std::string> path = file_to_edit(p);
+        // The dialog goes, what was chosen in it stays; the questions stay
+        // loaded.
+        store_choices(p, win);
         win.destroy();
         if (path)
             p.services.text_file_windows->tw_open(0, *path, tw_kind_text_file);

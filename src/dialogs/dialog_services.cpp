@@ -16,6 +16,7 @@ public:
     explicit DocumentDialogs(DialogsContext& p) : p_(p) {}
     void dlgs_update_modeless() override { vp::dlgs_update_modeless(p_); }
     void dlgs_cancel_document_dialogs() override { vp::dlgs_cancel_document_dialogs(p_); }
+    void dlgs_store_ticked_dialogs() override { vp::dlgs_store_ticked_dialogs(p_); }
 
 private:
     DialogsContext& p_;

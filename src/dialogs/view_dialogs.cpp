@@ -12,6 +12,7 @@
 #include "dialogs/context.h"
 #include "dialogs/dialog_registry.h"
 #include "platform/message_box.h"
+#include "platform/user_events.h"
 #include "store/access.h"
 #include "store/edit.h"
 #include "store/held_params.h"
@@ -104,9 +105,13 @@ std::optional<int32_t> parse_int(std::string_view s) {
 }  // namespace
 
 void dlgs_cancel_document_dialogs(DialogsContext& p) {
-    // The dialogs that show the document's values or set its view live.
-    static constexpr int32_t document_dialogs[] = {dlg_zoom, dlg_level,      dlg_compute,
-                                                   dlg_snap, dlg_background, dlg_print};
+    // The dialogs that show the document's values or set its view live, and
+    // the two that keep what the user ticked in them until they close: the
+    // Checklist dialog its marks (Close stores them and writes them out),
+    // the Questions dialog its categories and subject (Cancel stores them
+    // in the document).
+    static constexpr int32_t document_dialogs[] = {dlg_zoom,       dlg_level, dlg_compute,   dlg_snap,
+                                                   dlg_background, dlg_print, dlg_checklist, dlg_questions};
     auto holds_document = [](const DialogInstRec& r) {
         return std::find(std::begin(document_dialogs), std::end(document_dialogs), r.dlg_id) !=
                std::end(document_dialogs);
@@ -121,6 +126,14 @@ void dlgs_cancel_document_dialogs(DialogsContext& p) {
     // A Cancel may close another of them (a window closed meanwhile is null).
     for (const WindowRef& w : open)
         if (Dialog* d = w ? Dialog::of(w) : nullptr; d && !d->ended()) d->notify(2, ControlNotify::clicked);
+}
+
+void dlgs_store_ticked_dialogs(DialogsContext& p) {
+    std::vector<WindowRef> open;
+    for (const DialogInstRec& r : p.registry.modelessdlg_inst.each())
+        if (r.dlg_id == dlg_checklist || r.dlg_id == dlg_questions) open.push_back(r.window);
+    for (const WindowRef& w : open)
+        if (Dialog* d = w ? Dialog::of(w) : nullptr; d && !d->ended()) d->send(Event::user(dlg_ev_store_ticks, 0));
 }
 
 // ---- Zoom

@@ -26,8 +26,16 @@ struct DialogsContext;
 // Cancel was read from the document that is open now, and what they set
 // live (the zoom, the preview, the levels shown, the background) is theirs
 // until OK, never counted as a change nor saved. They close when the
-// document goes, before another one is loaded.
+// document goes, before another one is loaded. The Checklist and Questions
+// dialogs close there too, through their Close and Cancel, which store what
+// the user ticked in them.
 void dlgs_cancel_document_dialogs(DialogsContext& p);
+
+// The open Checklist and Questions dialogs store what the user ticked in
+// them and stay open: the check marks are written out, the question
+// categories and subject go into the document. Where the document is asked
+// about this comes first, so that the question counts them.
+void dlgs_store_ticked_dialogs(DialogsContext& p);
 
 // ---- Zoom
 

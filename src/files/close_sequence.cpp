@@ -138,11 +138,14 @@ CloseResult close_text_windows(FilesContext& p, const AskedWindows& asked, bool&
     return CloseResult::proceed;
 }
 
-// Steps 1 to 6.
+// Steps 0 to 6.
 CloseResult ask_and_write(FilesContext& p, CloseScope scope, int32_t* document_answer) {
     int32_t answer = save_answer_no;
     if (document_answer) *document_answer = save_answer_no;
     if (scope != CloseScope::text_windows) {
+        // 0. What the user ticked in the dialogs that keep it, the question
+        // categories into the document, which the question then counts.
+        p.services.document_dialogs->dlgs_store_ticked_dialogs();
         // 1. The document's question.
         answer = document_question(p);
         if (document_answer) *document_answer = answer;

@@ -5,6 +5,10 @@
 // whose document stays open, goes past step 1 only on Yes. (Back in an open
 // label box closes that box alone: file_close_label_box below.)
 //
+//  0. where the document is asked about, the Checklist and Questions
+//     dialogs store what the user ticked in them and stay open (the marks
+//     written out, the question categories and subject put into the
+//     document, which the question then counts);
 //  1. the document's question "File %s has been changed, save it?" (only
 //     when the document is asked about and needs saving, or an open label
 //     box holds a rename its object or link does not have yet);
@@ -20,7 +24,8 @@
 //  6. the document is saved when it was answered Yes;
 //  7. when the document goes, the dialogs that hold its values or set its
 //     view live (Zoom, Level, Background, the Print dialog's preview...)
-//     end as their Cancel does, before the caller drops the document.
+//     end as their Cancel does, and the Checklist and Questions dialogs as
+//     their Close and Cancel do, before the caller drops the document.
 //
 // What such a dialog sets while open is the dialog's until its OK: it is
 // neither taken for a change of the document nor saved (step 6 writes what
@@ -28,9 +33,10 @@
 // stay open, with all they show, while the document is asked about and
 // whenever the sequence stops.
 //
-// Nothing is written or closed before every question has been answered: a
-// Cancel anywhere stops the sequence with every window open and nothing
-// written. A write that fails (it is reported) stops it with every window
+// Nothing is written or closed before every question has been answered
+// (but the check marks of step 0, the user's whether or not the close goes
+// ahead): a Cancel anywhere stops the sequence with every window open and
+// nothing written. A write that fails (it is reported) stops it with every window
 // still open. A document save that does not happen (it failed, or its Save
 // as was cancelled) stops it with the text windows closed and their text in
 // the document, which stays open and changed. The caller goes on (opens,

@@ -1,8 +1,11 @@
 // The questions asked before the program writes a file for the user: about
 // an earlier file of that name, and about a name that would stand in the
-// program folder in place of one of the program's own data files.
+// program folder in place of one of the program's own data files; and the
+// most the program reads of a file written at a name that it reads as its
+// own data.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +34,13 @@ std::optional<std::string> file_shadowed_data_file(const FilesContext& p, const 
 // default), and a Yes holds for that name for the rest of the run, so that a
 // report written at every recompute asks once.
 bool file_ask_shadowing(FilesContext& p, std::string_view title, const std::string& name);
+
+// The most the program reads of the file at name (no_size_limit, of
+// formats/data_limits.h, when it does not read that file as its own data):
+// the limit of the first row of the data files' table that names it, in the
+// program folder or among the shipped files, through the row's setting, or
+// by its ending. Names are compared as the file system knows them, so that
+// another spelling of a folder (a link, "..") is found too.
+uint64_t file_data_read_limit(const FilesContext& p, const std::string& name);
 
 }  // namespace vp

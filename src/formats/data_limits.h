@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace vp {
 
@@ -33,5 +34,43 @@ inline constexpr uint64_t data_limit_custom_words = 4 * mib;    // the custom di
 inline constexpr uint64_t data_limit_knowledge = 16 * mib;      // checklists, questions, lists, hints, insert items
 inline constexpr uint64_t data_limit_check_marks = 16 * mib;    // vornmind.chk
 inline constexpr uint64_t data_limit_help = 16 * mib;           // the help's topics, keywords and contexts
+
+// The program's own data files, each with the most its reader takes: the
+// one list of them. Every writer of such a file keeps it within its limit,
+// a text window on it included. A row's name is the file's in the program
+// directory and among the shipped files (below them for the help's data);
+// a name "*.<ending>" stands for every file of that ending wherever it
+// lies, since an index or a setting may name such a knowledge file in any
+// folder. A row's setting, when it has one, names the file the program
+// reads in its place (relative to the program directory, or absolute). A
+// name is looked up in this order: the first row that names the file gives
+// its limit, so the endings come last.
+struct DataFileLimit {
+    std::string_view name;
+    uint64_t limit;
+    std::string_view setting = {};
+};
+
+inline constexpr DataFileLimit data_files[] = {
+    {"vornmind.ini", data_limit_settings},
+    {"vornmind.chk", data_limit_check_marks},
+    {"error.txt", data_limit_error_texts},
+    {"spell.txt", data_limit_word_list},
+    {"spell.kba", data_limit_spell_index},
+    {"root.kba", data_limit_spell_rules},
+    {"comwords.txt", data_limit_common_words},
+    {"custdict.kba", data_limit_custom_words, "CustDictionary"},
+    {"clist.kba", data_limit_knowledge, "Checklist"},
+    {"userlist.kba", data_limit_knowledge, "ChecklistUser"},
+    {"question.kba", data_limit_knowledge, "Question"},
+    {"insert.kba", data_limit_knowledge},
+    {"sample.txt", data_limit_knowledge},  // the temporary file's first text
+    {"vornpad.desktop.in", data_limit_knowledge},
+    {"help/topics.txt", data_limit_help},
+    {"help/keywords.txt", data_limit_help},
+    {"help/contexts.txt", data_limit_help},
+    {"*.l", data_limit_knowledge},    // checklists, proverbs, quotations, link names
+    {"*.kba", data_limit_knowledge},  // knowledge files
+};
 
 }  // namespace vp

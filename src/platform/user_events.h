@@ -12,6 +12,9 @@ enum UserEventCode : int {
     rich_ev_promote = 52,
     // The toolbar: the palette follows the Invert switch.
     tbar_ev_invert = 11,
+    // The Checklist and Questions dialogs: store what the user ticked in
+    // them, staying open (dialogs/view_dialogs.h).
+    dlg_ev_store_ticks = 61,
 };
 
 }  // namespace vp

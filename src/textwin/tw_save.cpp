@@ -1,10 +1,9 @@
 #include "textwin/tw_save.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 #include "files/file_io.h"
+#include "files/write_questions.h"
 #include "formats/codec.h"
 #include "formats/data_limits.h"
 #include "formats/facts.h"
@@ -32,12 +31,12 @@ constexpr int stretch_chars = 256 << 10;
 constexpr double copy_weight = 0.1;
 
 // The most the program reads of the file a window writes, where it reads
-// that file as its own data.
+// that file as its own data: the Dictionary Editor's file is the custom
+// dictionary, any other is looked up in the data files' table.
 uint64_t read_limit_of(TextwinContext& p, TextWindow& w, const std::string& name) {
     const TextWindowRec* rec = tw_record_of(p, &w);
     if (rec && rec->kind == tw_kind_dictionary) return data_limit_custom_words;
-    const std::string ending = ascii_lower(path_from_qstring(QFileInfo(path_to_qstring(name)).suffix()));
-    return ending == "kba" || ending == "l" ? data_limit_knowledge : no_size_limit;
+    return file_data_read_limit(p, name);
 }
 
 // What a save came to. A refusal is reported once the save's box and its

@@ -21,9 +21,10 @@ class TextWindow;
 // was not: the user stopped it, or it failed and that was reported (as
 // "Saving %s", or, for a character Windows-1252 cannot store, naming it).
 // A file the program reads as its own data (the Dictionary Editor's custom
-// dictionary; a checklist, checklist index or other knowledge file, ending
-// ".l" or ".kba") is not written larger than its reader takes: the earlier
-// file stays, a message says why, and the window keeps its text.
+// dictionary; the settings, the check marks, a word list, a checklist or
+// any other file of the data files' table, formats/data_limits.h) is not
+// written larger than its reader takes: the earlier file stays, a message
+// says why once the save's box has gone, and the window keeps its text.
 bool tw_write_file(TextwinContext& p, TextWindow& w, const std::string& name);
 
 }  // namespace vp

@@ -15,6 +15,7 @@
 #include "files/file_names.h"
 #include "files/settings.h"
 #include "files/spelling_service.h"
+#include "files/write_questions.h"
 #include "formats/data_limits.h"
 #include "properties/link_dialogs.h"
 #include "textwin/insert_dialog.h"
@@ -73,6 +74,8 @@ TEST_F(DataFileLimits, EachDataFileLargerThanItsKindTakesIsRefusedWithAMessageNa
                         "of its kind, and was left unread.",
                         {file, int64_t(c.limit / mib)});
         EXPECT_EQ(boxes().texts(), std::vector<std::string>{expected});
+        // What the writers keep the file within is what its reader takes.
+        EXPECT_EQ(file_data_read_limit(prog(), file), c.limit);
         ASSERT_TRUE(QFile::remove(to_qstring(file)));
         prog().services.spelling->spell_dictionary(0);
     }
@@ -84,6 +87,51 @@ TEST_F(DataFileLimits, ErrorTextsLargerThanTheirLimitAreNotRead) {
     sparse(path("error.txt"), data_limit_error_texts + 1);
     dlgs_error_utf8("Loading %s", path("a.vrn"), 7002);
     EXPECT_EQ(boxes().texts(), (std::vector<std::string>{"Cannot load error.txt", "Loading " + path("a.vrn") + " ErrNo=7002"}));
+    EXPECT_EQ(file_data_read_limit(prog(), path("error.txt")), data_limit_error_texts);
+}
+
+// The limit a writer keeps a file within is its reader's wherever the
+// program reads that file as its own data: in the program folder (however
+// the folder is spelled, and before the file exists), among the shipped
+// files, where a setting puts it, and for a knowledge file by its ending in
+// any folder. The same name elsewhere is the user's own file, read whatever
+// its size.
+TEST_F(DataFileLimits, TheDataFilesTableGivesEachFileItsReadersLimitWhereverTheProgramReadsIt) {
+    ASSERT_TRUE(QDir().mkpath(to_qstring(path("work"))));
+    ASSERT_TRUE(QDir().mkpath(to_qstring(path("shipped"))));
+    ASSERT_TRUE(QFile::link(to_qstring(path("")), to_qstring(path("work/linked"))));
+    prog().shipped_dir = path("shipped");
+    file_set_setting_string(prog(), "CustDictionary", path("work/words.txt"));
+    file_set_setting_string(prog(), "Question", path("work/asked.txt"));
+    file_set_setting_string(prog(), "ChecklistUser", "mine/lists.txt");
+    struct Case {
+        std::string file;
+        uint64_t limit;
+    };
+    const Case cases[] = {
+        {path("vornmind.ini"), data_limit_settings},
+        {path("work/../vornmind.ini"), data_limit_settings},
+        {path("work/linked/vornmind.ini"), data_limit_settings},
+        {path("shipped/error.txt"), data_limit_error_texts},
+        {path("spell.kba"), data_limit_spell_index},
+        {path("userlist.kba"), data_limit_knowledge},
+        {path("sample.txt"), data_limit_knowledge},
+        {path("vornpad.desktop.in"), data_limit_knowledge},
+        {path("help/keywords.txt"), data_limit_help},
+        {path("help/contexts.txt"), data_limit_help},
+        {path("work/words.txt"), data_limit_custom_words},
+        {path("work/asked.txt"), data_limit_knowledge},
+        {path("mine/lists.txt"), data_limit_knowledge},
+        {path("work/Proverbs.L"), data_limit_knowledge},
+        {path("work/spell.kba"), data_limit_knowledge},
+        {path("work/vornmind.ini"), no_size_limit},
+        {path("work/error.txt"), no_size_limit},
+        {path("help.txt"), no_size_limit},
+        {path("notes.txt"), no_size_limit},
+    };
+    QDir().mkpath(to_qstring(path("help")));
+    QDir().mkpath(to_qstring(path("mine")));
+    for (const Case& c : cases) EXPECT_EQ(file_data_read_limit(prog(), c.file), c.limit) << c.file;
 }
 
 }  // namespace

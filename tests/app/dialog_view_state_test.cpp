@@ -6,17 +6,28 @@
 // dialog as its Cancel does once the close goes ahead, so that a document
 // the user has not changed is neither asked about nor written; a close
 // cancelled at the question leaves the dialog open with all it shows.
+// What the user ticked in a dialog that keeps it until it closes (the
+// Checklist dialog's marks, the Questions dialog's categories and subject) is
+// stored before the document is asked about, by every way the program
+// closes or leaves the document, and by every way the dialog ends by
+// itself; a close cancelled at the question leaves the dialog open, what it
+// stored kept.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "aids/checklist_state.h"
+#include "aids/checklists.h"
+#include "aidswin/advice_dialogs.h"
 #include "app/asking_program.h"
+#include "app/checklist_steps.h"
 #include "dialog_driver.h"
 #include "file_contents.h"
 #include "files/file_io.h"
@@ -29,6 +40,7 @@
 #include "files/settings.h"
 #include "furniture/toolbar_model.h"
 #include "view/view_widget.h"
+#include "store/access.h"
 #include "store/changed_flag.h"
 #include "store/params.h"
 #include "util/format.h"
@@ -70,7 +82,7 @@ public:
         plan_bytes_ = file_contents(plan_).value_or("<missing>");
     }
     void TearDown() override {
-        for (int32_t id : {dlg_find_objects, dlg_zoom, dlg_background})
+        for (int32_t id : {dlg_find_objects, dlg_zoom, dlg_background, dlg_checklist, dlg_questions})
             for (QWidget* w : app_find_modeless_dialogs(prog(), id)) Dialog::of(w)->destroy();
         OutputTest::TearDown();
     }
@@ -86,6 +98,24 @@ public:
         for (int32_t id = mid_recent_first; id <= mid_recent_last; ++id)
             if (file_recent_file_name(prog(), id) == name) return id;
         return 0;
+    }
+
+    // The document's question, as plan.vrn is asked about.
+    static std::vector<std::string> plan_question() {
+        return {util_format_name(save_question_format, "plan.vrn")};
+    }
+    // The way acted on, its question answered Cancel: the question came
+    // and nothing went ahead nor was written.
+    void cancel_at_the_question(void (*act)(DialogViewState&)) {
+        boxes().shown.clear();
+        boxes().answers = {msg_answer_cancel};
+        act(*this);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes().texts(), plan_question());
+        EXPECT_FALSE(window_->is_destroyed());
+        EXPECT_EQ(current(), plan_);
+        EXPECT_FALSE(modeless(dlg_find_objects));
+        EXPECT_EQ(file_contents(plan_).value_or("<missing>"), plan_bytes_);
     }
 
     std::string plan_, other_, plan_bytes_;
@@ -222,12 +252,17 @@ const Way find_objects{"FindObjects", Leaves::nothing, Ways::plan_alone,
 const Way* const ways[] = {&close_box, &file_exit, &file_new,     &file_open,    &home,
                            &back,      &forward,   &recent_file, &another_copy, &find_objects};
 
-std::vector<Row> rows() {
-    std::vector<Row> out;
-    for (const LiveDialog* d : live_dialogs)
-        for (const Way* w : ways) out.push_back(Row{d, w});
+// The rows of a table: each of the dialogs with each of the others (ways,
+// writes), in that order.
+template <class R, class Dialogs, class Others>
+std::vector<R> every_pair(const Dialogs& dialogs, const Others& others) {
+    std::vector<R> out;
+    for (const auto* d : dialogs)
+        for (const auto* o : others) out.push_back(R{d, o});
     return out;
 }
+
+std::vector<Row> rows() { return every_pair<Row>(live_dialogs, ways); }
 
 // Whether the way went ahead: the program closed, the document it leads to
 // is the current one, or (the document staying) Find Objects opened.
@@ -279,6 +314,305 @@ INSTANTIATE_TEST_SUITE_P(EveryLiveDialogEveryWay, DialogViewStateTable, ::testin
                          [](const ::testing::TestParamInfo<Row>& info) {
                              return std::string(info.param.dialog->name) + "_" + info.param.way->name;
                          });
+
+// ---- the dialogs that keep what the user ticked
+
+// A dialog that keeps what the user ticked in it until it closes, opened on
+// the current document with its ticks made as the user makes them.
+struct KeepingDialog {
+    const char* name;
+    int32_t dlg_id;
+    // Whether what it keeps goes into the document (which is then asked
+    // about) rather than into a file of the program's own.
+    bool into_the_document;
+    void (*open_and_tick)(DialogViewState& t);
+    // What it kept is there: in the program's file, or in the document (in
+    // its file when saved).
+    void (*check_kept)(DialogViewState& t, bool saved);
+};
+
+// A way a dialog ends by itself; only_for: the dialog it belongs to (0:
+// every one).
+struct OwnEnding {
+    const char* name;
+    int32_t only_for;
+    void (*act)(DialogViewState& t, Dialog& d);
+};
+
+struct KeepingRow {
+    const KeepingDialog* dialog;
+    const Way* way;            // the program closes or leaves the document
+    const OwnEnding* ending;   // else: the dialog ends by itself
+};
+
+void PrintTo(const KeepingRow& row, std::ostream* os) {
+    *os << row.dialog->name << " ended by " << (row.way ? row.way->name : row.ending->name);
+}
+
+class DialogKeepsTheTicks : public DialogViewState, public ::testing::WithParamInterface<KeepingRow> {};
+
+// The shipped data files a dialog reads, in the program folder.
+void data_files_in_the_program_folder(DialogViewState& t, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(VORNPAD_DATA_DIR "/") + QString::fromUtf8(name),
+                                to_qstring(t.path(name))))
+            << name;
+}
+
+// The Checklist dialog opened on "Writing a Report", its line row ticked.
+void tick_the_report(DialogViewState& t, int row) {
+    t.send(mid_checklists);
+    Dialog* d = t.modeless(dlg_checklist);
+    ASSERT_TRUE(d);
+    choose_text(*d, clist_descriptions, "Writing a Report");
+    tick(*d, row);
+}
+
+// The Checklist dialog on "Writing a Report", two of its lines ticked.
+void open_and_tick_a_checklist(DialogViewState& t) {
+    data_files_in_the_program_folder(t, {"clist.kba", "report.l"});
+    tick_the_report(t, 1);
+    tick(*t.modeless(dlg_checklist), 4);
+}
+
+// The rows of "Writing a Report" the check-mark file holds, read as the
+// next start reads it; the program's own checklist state, which an open
+// dialog uses, is left as it was.
+std::vector<int32_t> report_rows_in_the_check_marks(DialogViewState& t) {
+    std::unique_ptr<ChecklistState> own = std::move(t.prog().checklists);
+    t.prog().checklists = std::make_unique<ChecklistState>();
+    clist_load_marks(t.prog());
+    const ClistChecksRec* report =
+        t.prog().checklists->checks.first([](const ClistChecksRec& r) { return r.file == "report.l"; });
+    std::vector<int32_t> rows = report ? report->rows : std::vector<int32_t>{-1};
+    t.prog().checklists = std::move(own);
+    return rows;
+}
+
+// The check-mark file, read as the next start reads it, holds the ticks.
+void the_ticks_are_in_the_check_marks(DialogViewState& t, bool) {
+    EXPECT_EQ(report_rows_in_the_check_marks(t), (std::vector<int32_t>{1, 4}))
+        << "in " << clist_marks_path(t.prog());
+}
+
+const KeepingDialog checklist{"Checklist", dlg_checklist, false, open_and_tick_a_checklist,
+                              the_ticks_are_in_the_check_marks};
+// The Checklist dialog opened again after the Checklist Editor, reached by
+// Advance, has added a checklist (which moves the remembered row): line 1
+// ticked before Advance, line 4 after.
+const KeepingDialog checklist_after_the_editor{
+    "ChecklistAfterTheEditor", dlg_checklist, false,
+    [](DialogViewState& t) {
+        data_files_in_the_program_folder(t, {"clist.kba", "report.l"});
+        tick_the_report(t, 1);
+        add_a_checklist_in_the_editor(*t.modeless(dlg_checklist));
+        ASSERT_FALSE(t.modeless(dlg_checklist));
+        tick_the_report(t, 4);
+    },
+    the_ticks_are_in_the_check_marks};
+// The Questions dialog with the category Event ticked and a subject typed.
+const KeepingDialog questions{"Questions", dlg_questions, true,
+                              [](DialogViewState& t) {
+                                  data_files_in_the_program_folder(t, {"question.kba"});
+                                  t.send(mid_questions);
+                                  Dialog* d = t.modeless(dlg_questions);
+                                  ASSERT_TRUE(d);
+                                  click(*d, quest_first_category);
+                                  type(*d, quest_subject, "Plan");
+                              },
+                              [](DialogViewState& t, bool saved) {
+                                  if (!saved) {
+                                      EXPECT_EQ(doc_get_param(t.prog().doc, param_questions_display), 1);
+                                      EXPECT_EQ(doc_get_value(t.prog().doc, value_question_topic), "Plan");
+                                      return;
+                                  }
+                                  const std::string text = file_contents(t.plan_).value_or("<missing>");
+                                  EXPECT_NE(text.find("p_(334,1)"), std::string::npos) << text;
+                                  EXPECT_NE(text.find("q_(30,\"Plan\")"), std::string::npos) << text;
+                              }};
+const KeepingDialog* const keeping_dialogs[] = {&checklist, &checklist_after_the_editor, &questions};
+
+void press_escape(DialogViewState&, Dialog& d) {
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&d, &esc);
+}
+
+const OwnEnding own_endings[] = {
+    {"CloseOrCancel", 0, [](DialogViewState&, Dialog& d) { click(d, 2); }},
+    {"Escape", 0, press_escape},
+    {"ItsCloseBox", 0, [](DialogViewState&, Dialog& d) { EXPECT_TRUE(d.close()); }},
+    // Advance, then the editor cancelled.
+    {"AdvanceThenCancel", dlg_checklist,
+     [](DialogViewState&, Dialog& d) { in_the_editor(d, [](Dialog& editor) { click(editor, 2); }); }},
+    // Edit... opens the question file in a text window.
+    {"Edit", dlg_questions, [](DialogViewState&, Dialog& d) { click(d, quest_edit); }},
+};
+
+std::vector<KeepingRow> keeping_rows() {
+    std::vector<KeepingRow> out;
+    for (const KeepingDialog* d : keeping_dialogs) {
+        for (const Way* w : ways) out.push_back(KeepingRow{d, w, nullptr});
+        for (const OwnEnding& e : own_endings)
+            if (e.only_for == 0 || e.only_for == d->dlg_id) out.push_back(KeepingRow{d, nullptr, &e});
+    }
+    return out;
+}
+
+// Ticks made in each dialog, then each way the program closes or leaves
+// the document, and each way the dialog ends by itself: the dialog is gone
+// (where the document stays, Find Objects, it stays open) and what was
+// ticked is kept. The check marks are written, the document untouched and
+// asked nothing; the question categories go into the document, which the
+// program's ways then ask about (Yes writes them).
+TEST_P(DialogKeepsTheTicks, EveryWayItEndsStoresThem) {
+    const KeepingRow& row = GetParam();
+    const KeepingDialog& dialog = *row.dialog;
+    const std::string target = row.way ? row.way->prepare(*this) : Ways::plan_alone(*this);
+    ASSERT_EQ(current(), plan_);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(file_document_changed(prog()));
+    dialog.open_and_tick(*this);
+    ASSERT_TRUE(modeless(dialog.dlg_id)) << dialog.name << " did not open";
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_yes};
+
+    if (row.way) {
+        row.way->act(*this);
+    } else {
+        row.ending->act(*this, *modeless(dialog.dlg_id));
+    }
+    QCoreApplication::processEvents();
+
+    const bool document_stays = row.way && row.way->leaves == Leaves::nothing;
+    EXPECT_EQ(modeless(dialog.dlg_id) != nullptr, document_stays);
+    const bool asked = dialog.into_the_document && row.way;
+    EXPECT_EQ(boxes().texts(), asked ? std::vector<std::string>{"File plan.vrn has been changed, save it?"}
+                                     : std::vector<std::string>{});
+    if (!dialog.into_the_document) EXPECT_EQ(file_contents(plan_).value_or("<missing>"), plan_bytes_);
+    if (row.way) {
+        switch (row.way->leaves) {
+        case Leaves::program: EXPECT_TRUE(window_->is_destroyed()); break;
+        case Leaves::document: EXPECT_EQ(current(), target); break;
+        case Leaves::nothing: EXPECT_EQ(current(), plan_); break;
+        }
+    }
+    // Where the document was asked about, Yes saved it with what was ticked;
+    // else the document holds it, changed.
+    if (dialog.into_the_document && !asked) EXPECT_TRUE(file_document_changed(prog()));
+    dialog.check_kept(*this, asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKeepingDialogEveryWay, DialogKeepsTheTicks, ::testing::ValuesIn(keeping_rows()),
+                         [](const ::testing::TestParamInfo<KeepingRow>& info) {
+                             return std::string(info.param.dialog->name) + "_" +
+                                    (info.param.way ? info.param.way->name : info.param.ending->name);
+                         });
+
+// ---- a close cancelled at the question with a dialog that keeps ticks
+
+// A dialog that keeps what the user ticked, its ticks made, and one more
+// tick made after a close was cancelled; answers what it then keeps.
+struct TickingDialog {
+    const KeepingDialog* dialog;
+    void (*tick_more)(DialogViewState& t, Dialog& d);
+    // What was stored is there (in the program's file or in the document);
+    // more: with the tick made after the Cancel; saved: in the document's
+    // file, the document having been saved.
+    void (*check_stored)(DialogViewState& t, bool more, bool saved);
+};
+
+const TickingDialog ticking_checklist{
+    &checklist, [](DialogViewState&, Dialog& d) { tick(d, 6); },
+    [](DialogViewState& t, bool more, bool) {
+        EXPECT_EQ(report_rows_in_the_check_marks(t),
+                  (more ? std::vector<int32_t>{1, 4, 6} : std::vector<int32_t>{1, 4}));
+    }};
+const TickingDialog ticking_questions{
+    &questions, [](DialogViewState&, Dialog& d) { click(d, quest_first_category + 1); },
+    [](DialogViewState& t, bool more, bool saved) {
+        const int32_t categories = more ? 3 : 1;
+        if (!saved) {
+            EXPECT_EQ(doc_get_param(t.prog().doc, param_questions_display), categories);
+            EXPECT_EQ(doc_get_value(t.prog().doc, value_question_topic), "Plan");
+            return;
+        }
+        const std::string text = file_contents(t.plan_).value_or("<missing>");
+        EXPECT_NE(text.find("p_(334," + std::to_string(categories) + ")"), std::string::npos) << text;
+        EXPECT_NE(text.find("q_(30,\"Plan\")"), std::string::npos) << text;
+    }};
+const TickingDialog* const ticking_dialogs[] = {&ticking_checklist, &ticking_questions};
+
+struct TickingRow {
+    const TickingDialog* dialog;
+    const Way* way;
+};
+void PrintTo(const TickingRow& row, std::ostream* os) {
+    *os << row.dialog->dialog->name << " open, " << row.way->name << " cancelled, then answered Yes";
+}
+
+class DialogKeepsTheTicksThroughACancel : public DialogViewState,
+                                          public ::testing::WithParamInterface<TickingRow> {};
+
+std::vector<TickingRow> ticking_rows() { return every_pair<TickingRow>(ticking_dialogs, ways); }
+
+// The document holds a change of its own when ticks are made in a dialog
+// that keeps them and the program is closed or left: the ticks are stored
+// before the question comes, and Cancel stops the close with the dialog
+// open, what it stored kept and the dialog still in use. Asked again after
+// one more tick, Yes saves the document, what was ticked stored with it;
+// the dialog ends where the document goes and stays open where it stays.
+TEST_P(DialogKeepsTheTicksThroughACancel, TheDialogStaysOpenWithWhatItStored) {
+    const TickingRow& row = GetParam();
+    const KeepingDialog& dialog = *row.dialog->dialog;
+    const std::string target = row.way->prepare(*this);
+    ASSERT_EQ(current(), plan_);
+    add_object(9, "Real");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(file_document_changed(prog()));
+    dialog.open_and_tick(*this);
+    Dialog* d = modeless(dialog.dlg_id);
+    ASSERT_TRUE(d) << dialog.name << " did not open";
+
+    cancel_at_the_question(row.way->act);
+    ASSERT_EQ(modeless(dialog.dlg_id), d);
+    row.dialog->check_stored(*this, false, false);
+
+    row.dialog->tick_more(*this, *d);
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_yes};
+    row.way->act(*this);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes().texts(), plan_question());
+    expect_went_ahead(*this, *row.way, target);
+    EXPECT_EQ(modeless(dialog.dlg_id) != nullptr, row.way->leaves == Leaves::nothing);
+    row.dialog->check_stored(*this, true, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTickingDialogEveryWay, DialogKeepsTheTicksThroughACancel,
+                         ::testing::ValuesIn(ticking_rows()), [](const ::testing::TestParamInfo<TickingRow>& info) {
+                             return std::string(info.param.dialog->dialog->name) + "_" + info.param.way->name;
+                         });
+
+// The Checklist and Questions dialogs opened on a document the user has not
+// changed and left as they opened: Exit asks nothing and the document keeps
+// its bytes.
+TEST_F(DialogViewState, DialogsThatKeepTicksOpenedAndLeftAsTheyWereAskNothingAtExit) {
+    data_files_in_the_program_folder(*this, {"clist.kba", "question.kba"});
+    open(plan_);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(file_document_changed(prog()));
+    send(mid_checklists);
+    send(mid_questions);
+    ASSERT_TRUE(modeless(dlg_checklist));
+    ASSERT_TRUE(modeless(dlg_questions));
+    boxes().shown.clear();
+    boxes().answers = {msg_answer_yes};
+    send(mid_exit);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_->is_destroyed());
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{});
+    EXPECT_EQ(file_contents(plan_).value_or("<missing>"), plan_bytes_);
+}
 
 // ---- the writes of the document while a dialog stays open
 
@@ -332,12 +666,7 @@ void PrintTo(const WriteRow& row, std::ostream* os) { *os << row.write->name << 
 
 class DialogWritesTable : public DialogViewState, public ::testing::WithParamInterface<WriteRow> {};
 
-std::vector<WriteRow> write_rows() {
-    std::vector<WriteRow> out;
-    for (const LiveDialog* d : live_dialogs)
-        for (const Write* w : writes) out.push_back(WriteRow{d, w});
-    return out;
-}
+std::vector<WriteRow> write_rows() { return every_pair<WriteRow>(live_dialogs, writes); }
 
 // Each dialog changes the view of a document the user has not changed, and
 // the document is written while the dialog stays open: the file written is
@@ -511,25 +840,16 @@ TEST_P(DialogCancelledCloseTable, CancelKeepsTheDialogAndTheSecondCloseWritesNot
     row.dialog->open_and_change(*this, dialog);
     ASSERT_TRUE(dialog) << row.dialog->name << " did not open";
     const std::string shown = row.dialog->shown(*this);
-    const std::vector<std::string> question{util_format_name(save_question_format, "plan.vrn")};
 
-    boxes().shown.clear();
-    boxes().answers = {msg_answer_cancel};
-    row.way->act(*this);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(boxes().texts(), question);
-    EXPECT_FALSE(window_->is_destroyed());
-    EXPECT_EQ(current(), plan_);
-    EXPECT_FALSE(modeless(dlg_find_objects));
+    cancel_at_the_question(row.way->act);
     EXPECT_EQ(modeless(row.dialog->dlg_id), dialog);
     EXPECT_EQ(row.dialog->shown(*this), shown);
-    EXPECT_EQ(file_contents(plan_).value_or("<missing>"), plan_bytes_);
 
     boxes().shown.clear();
     boxes().answers = {row.second_answer};
     row.way->act(*this);
     QCoreApplication::processEvents();
-    EXPECT_EQ(boxes().texts(), question);
+    EXPECT_EQ(boxes().texts(), plan_question());
     expect_went_ahead(*this, *row.way, target);
     EXPECT_EQ(file_contents(plan_).value_or("<missing>"),
               row.second_answer == msg_answer_yes ? with_change : plan_bytes_);

@@ -28,6 +28,7 @@
 #include "aids/checklist_state.h"
 #include "aids/checklists.h"
 #include "aidswin/checklist_dialogs.h"
+#include "app/checklist_steps.h"
 #include "dialog_driver.h"
 #include "fakes/file_size_limit.h"
 #include "dialogs/dialog_registry.h"
@@ -843,38 +844,6 @@ Dialog* modeless(Writers& t, int32_t dlg) {
     return open.empty() ? nullptr : Dialog::of(open.front());
 }
 
-// A click on a row of the Checklist dialog's lines: it toggles the tick.
-void tick(Dialog& d, int row) {
-    auto* list = qobject_cast<QListWidget*>(d.control(clist_lines));
-    list->setCurrentRow(row, QItemSelectionModel::Toggle);
-}
-
-// The Checklist Editor, reached by the Checklist dialog's Advance: a
-// checklist added, then OK, which saves the index.
-void add_a_checklist_in_the_editor(Dialog& checklists) {
-    click(checklists, clist_widen);
-    click(checklists, clist_advance);
-    while_modal(
-        [&](Dialog& editor) {
-            while_modal(
-                [&](Dialog& add) {
-                    erase_all(add, cladd_name);
-                    type(add, cladd_name, "added.l");
-                    type(add, cladd_description, "Added");
-                    click(add, 1);
-                },
-                [&] {
-                    click(editor, cled_add);
-                    return 0;
-                });
-            click(editor, 1);
-        },
-        [] {
-            QCoreApplication::processEvents();
-            return 0;
-        });
-}
-
 void open_checklists(Writers& t) { t.send(mid_checklists); }
 
 // The small dictionaries of the word tests in the program folder.
@@ -930,10 +899,13 @@ const DataFile check_marks_file{
         ASSERT_TRUE(d);
         tick(*d, 3);
         add_a_checklist_in_the_editor(*d);  // Advance stores the marks first
+        // Opened again after the editor, on the same checklist: its line
+        // ticked last is on the screen when Exit comes.
         open_checklists(t);
         d = modeless(t, dlg_checklist);
         ASSERT_TRUE(d);
-        tick(*d, 4);  // open at Exit
+        choose_text(*d, clist_descriptions, "Writing a Report");
+        tick(*d, 4);
     },
 };
 
@@ -1183,12 +1155,14 @@ const GrowingFile growing_files[] = {
          checklists_read_again(t);
          clist_load_marks(t.prog());
          EXPECT_FALSE(t.prog().checklists->marks_unreadable);
-         // The marks the run set last ("Writing a Report"), and those of
-         // every checklist but the one marked longest ago.
+         // The marks the run set last ("Writing a Report": the lines ticked
+         // before Advance and the line ticked in the dialog open at Exit),
+         // and those of every checklist but the one marked longest ago.
          const auto& checks = t.prog().checklists->checks;
          const ClistChecksRec* last = checks.last();
          ASSERT_TRUE(last);
          EXPECT_EQ(last->file, "report.l");
+         EXPECT_EQ(last->rows, (std::vector<int32_t>{2, 3, 4}));
          EXPECT_EQ(checks.first()->file.substr(0, 6), "list1p");
      }},
     {&checklist_index, index_line, kept_the_earlier_index, index_read_again},

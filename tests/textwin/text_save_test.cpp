@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -402,6 +403,62 @@ TEST_F(TextSaveTest, ACharacterTheFileCannotStoreFarIntoTheTextChangesNothing) {
     expect_as_before();
     EXPECT_TRUE(w->editor().is_modified());
 }
+
+// ---- the program's own data files
+
+// A long text saved by Save, and by Save as, as one of the program's own
+// data files, past the most its reader takes: the save stops, and once its
+// box has gone a message says why. The earlier file (none, for Save as)
+// and the program folder stay as they were, and the window keeps its text,
+// its change and its name.
+struct DataFileSave {
+    const char* name;
+    bool save_as;
+};
+void PrintTo(const DataFileSave& c, std::ostream* os) { *os << (c.save_as ? "Save as " : "Save ") << c.name; }
+
+class TextSaveDataFile : public TextSaveTest, public ::testing::WithParamInterface<DataFileSave> {};
+
+TEST_P(TextSaveDataFile, StopsPastItsReadersLimitAndSaysSoOnceTheBoxHasGone) {
+    const DataFileSave& c = GetParam();
+    const std::string data = path(c.name);
+    TextWindow* w = nullptr;
+    if (c.save_as) {
+        ASSERT_FALSE(QFile::exists(to_qstring(data)));
+        w = open_long_changed(size_t(2) << 20);
+        choosers_->files = {data};
+    } else {
+        write_bytes(data, "earlier\r\n");
+        w = open_file(data);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->editor().paste_at(8, words_text(size_t(2) << 20)));
+    }
+    ASSERT_TRUE(w);
+    const std::string title = w->title();
+    const std::vector<std::string> names = names_in(path(""));
+    boxes().shown.clear();
+    box_at_first_turn();
+    bool box_gone = false;
+    boxes().while_up = [&](const MsgBox&) { box_gone = !progress_box() && !prog().textwin.running_load; };
+    w->deliver(Event::menu(c.save_as ? mid_save_as : mid_save));
+    boxes().while_up = nullptr;
+    EXPECT_TRUE(box_gone);
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{"File " + data +
+                                                        " was not saved: it would be larger than 1 MiB, the most "
+                                                        "the program reads of a file of its kind."});
+    if (c.save_as) EXPECT_FALSE(QFile::exists(to_qstring(data)));
+    else EXPECT_EQ(read_bytes(data), "earlier\r\n");
+    EXPECT_EQ(names_in(path("")), names);
+    EXPECT_EQ(w->title(), title);
+    EXPECT_TRUE(w->editor().is_modified());
+    w->editor().clear_modified();
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveAndSaveAs, TextSaveDataFile,
+                         ::testing::Values(DataFileSave{"comwords.txt", false}, DataFileSave{"spell.kba", true}),
+                         [](const ::testing::TestParamInfo<DataFileSave>& info) {
+                             return std::string(info.param.save_as ? "SaveAs" : "Save");
+                         });
 
 }  // namespace
 }  // namespace vp::test

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -74,6 +75,20 @@ protected:
     void command(TextWindow* w, int32_t id) { w->deliver(Event::menu(id)); }
     void focus(TextWindow* w) { w->deliver(Event::of(e_getfocus)); }
     std::string object_text(uint16_t id) { return doc_get_object_ext(prog().doc, id).value_or("<none>"); }
+
+    // Lines of 101 bytes on the disk (CR LF), enough of them that a file
+    // "earlier\r\n" with them after its first line is larger than most.
+    static std::string lines_past(uint64_t most) {
+        const std::string line = std::string(99, 'x') + "\n";
+        std::string more;
+        while (9 + more.size() + more.size() / 100 <= most) more += line;
+        return more;
+    }
+    // The message of a data file not written past its reader's limit.
+    static std::string not_saved(const std::string& name, uint64_t most) {
+        return "File " + name + " was not saved: it would be larger than " + std::to_string(most / mib) +
+               " MiB, the most the program reads of a file of its kind.";
+    }
 
     static constexpr int32_t tw_kind_object = 1;
 };
@@ -331,11 +346,16 @@ TEST_F(TextWindowTest, SavingATextFileKeepsTheOldOneAsBak) {
 }
 
 // A window on a file the program reads as its own data does not write it
-// larger than its reader takes: a checklist (".l"), a knowledge file
-// (".kba") and the Dictionary Editor's custom dictionary keep the earlier
-// file, the window its text, and the message says why. A plain text file of
-// the same size is written.
+// larger than its reader takes: a checklist (".l") or knowledge file
+// (".kba") in any folder, the Dictionary Editor's custom dictionary, the
+// settings, the check marks, the error texts and the common words of the
+// program folder, and the custom dictionary where its setting puts it keep
+// the earlier file, the window its text, and the message says why. A plain
+// text file of the same size is written, and so is a file outside the
+// program folder that merely has a data file's name.
 TEST_F(TextWindowTest, AWindowDoesNotWriteADataFileLargerThanItsReaderTakes) {
+    ASSERT_TRUE(QDir().mkpath(to_qstring(path("work"))));
+    file_set_setting_string(prog(), "CustDictionary", path("work/words.txt"));
     struct Case {
         const char* file;
         int32_t kind;
@@ -347,16 +367,21 @@ TEST_F(TextWindowTest, AWindowDoesNotWriteADataFileLargerThanItsReaderTakes) {
         {"Questions.KBA", tw_kind_text_file, data_limit_knowledge, false},
         {"words.dic", tw_kind_dictionary, data_limit_custom_words, false},
         {"notes.txt", tw_kind_text_file, data_limit_knowledge, true},
+        {"vornmind.ini", tw_kind_text_file, data_limit_settings, false},
+        {"vornmind.chk", tw_kind_text_file, data_limit_check_marks, false},
+        {"error.txt", tw_kind_text_file, data_limit_error_texts, false},
+        {"comwords.txt", tw_kind_text_file, data_limit_common_words, false},
+        {"work/words.txt", tw_kind_text_file, data_limit_custom_words, false},
+        {"work/vornmind.ini", tw_kind_text_file, data_limit_settings, true},
+        {"work/error.txt", tw_kind_text_file, data_limit_error_texts, true},
     };
-    const std::string line = std::string(99, 'x') + "\n";  // 101 bytes on the disk
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string name = path(c.file);
         write_bytes(name, "earlier\r\n");
         TextWindow* w = open(0, name, c.kind);
         ASSERT_TRUE(w);
-        std::string more;
-        while (9 + more.size() + more.size() / 100 <= c.most) more += line;
+        const std::string more = lines_past(c.most);
         ASSERT_TRUE(w->editor().paste_at(8, more));
         boxes().shown.clear();
         command(w, mid_save);
@@ -364,16 +389,35 @@ TEST_F(TextWindowTest, AWindowDoesNotWriteADataFileLargerThanItsReaderTakes) {
             EXPECT_EQ(read_bytes(name).size(), 9 + more.size() + more.size() / 100);
             EXPECT_FALSE(w->editor().is_modified());
         } else {
-            EXPECT_EQ(read_bytes(name), "earlier\r\n");
+            const std::string bytes = read_bytes(name);
+            EXPECT_TRUE(bytes == "earlier\r\n") << "written, " << bytes.size() << " bytes";
             EXPECT_TRUE(w->editor().is_modified());
-            EXPECT_EQ(boxes().texts(),
-                      std::vector<std::string>{"File " + name + " was not saved: it would be larger than " +
-                                               std::to_string(c.most / mib) +
-                                               " MiB, the most the program reads of a file of its kind."});
+            EXPECT_EQ(boxes().texts(), std::vector<std::string>{not_saved(name, c.most)});
         }
         w->editor().clear_modified();
         ASSERT_TRUE(w->close());
     }
+}
+
+// Save as to the name of one of the program's data files, which does not
+// exist yet, keeps it within its reader's limit as Save does: no file is
+// made, and the window keeps its text and its own name.
+TEST_F(TextWindowTest, SaveAsToADataFilesNameKeepsItWithinItsReadersLimit) {
+    ASSERT_TRUE(QDir().mkpath(to_qstring(path("work"))));
+    const std::string notes = path("work/notes.txt");
+    write_bytes(notes, "earlier\r\n");
+    TextWindow* w = open(0, notes, tw_kind_text_file);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->editor().paste_at(8, lines_past(data_limit_common_words)));
+    const std::string words = path("comwords.txt");
+    choosers_->files = {words};
+    boxes().shown.clear();
+    command(w, mid_save_as);
+    EXPECT_FALSE(QFileInfo::exists(to_qstring(words)));
+    EXPECT_EQ(boxes().texts(), std::vector<std::string>{not_saved(words, data_limit_common_words)});
+    EXPECT_TRUE(w->editor().is_modified());
+    EXPECT_EQ(w->title(), notes);
+    w->editor().clear_modified();
 }
 
 // What stands at the ".BAK" name and is no earlier copy of the user's

@@ -44,6 +44,7 @@ class QuietDocumentDialogs : public DocumentDialogsService {
 public:
     void dlgs_update_modeless() override {}
     void dlgs_cancel_document_dialogs() override {}
+    void dlgs_store_ticked_dialogs() override {}
 };
 
 class QuietRichCopy : public RichCopyService {
