@@ -322,6 +322,34 @@ void HyperEditor::select(int32_t start, int32_t end) {
     setTextCursor(c);
 }
 
+void HyperEditor::select_whole_text() {
+    QTextCursor c = textCursor();
+    c.setPosition(0);
+    c.setPosition(shown_end(), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+bool HyperEditor::caret_inside_field() const {
+    const int d = textCursor().position();
+    if (d < 1 || d >= shown_end()) return false;
+    const int id = field_id(format_at(d));
+    return id && id == field_id(format_at(d - 1));
+}
+
+bool HyperEditor::go_to_field_from(int from) {
+    for (QTextBlock b = document()->findBlock(std::max(from, 0)); b.isValid(); b = b.next()) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= from || !field_id(f.charFormat())) continue;
+            QTextCursor c = textCursor();
+            c.setPosition(std::max(f.position(), from));
+            setTextCursor(c);
+            return true;
+        }
+    }
+    return false;
+}
+
 QTextCharFormat HyperEditor::format_at(int shown) const {
     const QTextBlock b = document()->findBlock(shown);
     for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
@@ -435,21 +463,71 @@ bool HyperEditor::remove_field() {
     return true;
 }
 
+namespace {
+
+// A character the cursor would make a new block of when inserted.
+bool breaks_block(QChar ch) {
+    return ch == u'\n' || ch == u'\r' || ch == QChar::ParagraphSeparator || ch == QChar(0xfdd0) || ch == QChar(0xfdd1);
+}
+
+// One stretch of a fragment whose characters change case: its first shown
+// position, its characters as they become, and the fragment's format.
+struct CaseEdit {
+    int at;
+    QString to;
+    QTextCharFormat format;
+};
+
+// The stretches of one fragment's part (text, from shown position at) that
+// change: only characters whose other case the 8-bit set holds change; the
+// unchanged ones between two changed ones go along as they are, so that a
+// word or a line is one replacement.
+void add_case_edits(std::vector<CaseEdit>& out, QString text, int at, const QTextCharFormat& format, bool upper) {
+    qsizetype first = -1, last = -1;
+    auto flush = [&] {
+        if (first >= 0) out.push_back(CaseEdit{at + int(first), text.mid(first, last - first + 1), format});
+        first = last = -1;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (breaks_block(ch)) {
+            flush();
+            continue;
+        }
+        const QChar to = upper ? ch.toUpper() : ch.toLower();
+        if (to == ch || cp1252_byte(to.unicode()) < 0) continue;
+        text[i] = to;
+        if (first < 0) first = i;
+        last = i;
+    }
+    flush();
+}
+
+}  // namespace
+
 bool HyperEditor::change_case(bool upper) {
     if (isReadOnly()) return false;
     QTextCursor sel = textCursor();
     if (!sel.hasSelection()) return true;
     const int a = sel.selectionStart(), b = sel.selectionEnd();
+    // The stretches are found first: the document's fragments change as
+    // they are replaced. Each keeps its length, so the positions stay.
+    std::vector<CaseEdit> edits;
+    for (QTextBlock blk = document()->findBlock(a); blk.isValid() && blk.position() < b; blk = blk.next()) {
+        for (QTextBlock::iterator it = blk.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int f0 = std::max(f.position(), a), f1 = std::min(f.position() + f.length(), b);
+            if (f0 >= f1) continue;
+            const bool whole = f0 == f.position() && f1 == f.position() + f.length();
+            add_case_edits(edits, whole ? f.text() : text_between(f0, f1), f0, f.charFormat(), upper);
+        }
+    }
     QTextCursor c(document());
     c.beginEditBlock();
-    for (int i = a; i < b; ++i) {
-        const QChar ch = document()->characterAt(i);
-        const QChar to = upper ? ch.toUpper() : ch.toLower();
-        // Only characters the 8-bit set has in the other case change.
-        if (to == ch || cp1252_byte(to.unicode()) < 0) continue;
-        c.setPosition(i);
-        c.setPosition(i + 1, QTextCursor::KeepAnchor);
-        c.insertText(QString(to), format_at(i));
+    for (const CaseEdit& e : edits) {
+        c.setPosition(e.at);
+        c.setPosition(e.at + int(e.to.size()), QTextCursor::KeepAnchor);
+        c.insertText(e.to, e.format);
     }
     c.endEditBlock();
     sel.setPosition(a);

@@ -114,6 +114,15 @@ public:
     // The stored bytes from start up to, not including, end.
     std::string range_text(int32_t start, int32_t end) const;
     void select(int32_t start, int32_t end);
+    // Selects the whole text, as select(1, its stored length + 1) does,
+    // without making its stored form.
+    void select_whole_text();
+    // Whether the caret stands between two shown characters of one field
+    // (after its first, before its last), as the stored text tells it.
+    bool caret_inside_field() const;
+    // Puts the caret at the start of the first field at or after the shown
+    // position from; false when no field follows.
+    bool go_to_field_from(int from);
     // Inserts stored text (fields included) at pos; broken markers and
     // control characters are repaired as on loading.
     bool paste_at(int32_t pos, std::string_view stored);

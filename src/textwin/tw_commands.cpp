@@ -118,7 +118,7 @@ std::optional<bool> own_command(TextwinContext& p, TextWindow& w, int32_t id) {
         if (!ed.delete_forward()) tw_report_read_only();
         return true;
     case mid_select_texts:
-        ed.select(1, int32_t(ed.stored_view().size()) + 1);
+        ed.select_whole_text();
         return true;
     case mid_undo:
         if (ed.isReadOnly()) return changed(p, w, false);

@@ -94,7 +94,7 @@ bool tw_hyperlink_to_object(TextwinContext& p, TextWindow& w) {
 
 bool tw_edit_hyperlink(TextwinContext& p, TextWindow& w) {
     HyperEditor& ed = w.editor();
-    if (tw_field_last_pos(ed.stored_view(), ed.caret()) == 0) return false;
+    if (!ed.caret_inside_field()) return false;
     if (!tw_edit_hidden_text(p, w)) return false;
     tw_note_edit(p, &w);
     return true;
@@ -118,10 +118,11 @@ bool tw_delete_all_hyperlinks(TextwinContext& p, TextWindow& w) {
         tw_report_read_only();
         return true;
     }
-    for (;;) {
-        const size_t marker = ed.stored_view().find(field_open);
-        if (marker == std::string::npos) break;
-        ed.go_to(int32_t(marker) + 1);
+    // Each field is found from where the last one stood: the text before it
+    // holds none any more.
+    int from = 0;
+    while (ed.go_to_field_from(from)) {
+        from = ed.textCursor().position();
         if (!ed.remove_field()) break;
     }
     tw_note_edit(p, &w);

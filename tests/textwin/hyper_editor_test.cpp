@@ -122,6 +122,98 @@ TEST(HyperEditor, CaseChangesKeepFieldsAndLength) {
     EXPECT_EQ(ed.stored_text(), "SEE \x0bPLAN\x0e" "Budget\x0f NOW \xc9\xdf");
 }
 
+// Only characters whose other case the 8-bit set holds change (not the
+// sharp s, the micro sign or a Polish l); fields keep their hidden text;
+// a partial selection changes only what it holds; the change is one undo
+// step and the selection stays.
+struct CaseCase {
+    bool utf8;
+    std::string stored;
+    int32_t start, end;  // the selection; 0 for the whole text
+    bool upper;
+    std::string changed;
+};
+
+TEST(HyperEditor, CaseChangesOnlyWhatTheCharacterSetHoldsAsOneUndoStep) {
+    const std::vector<CaseCase> cases = {
+        {false, plan_field + " \xb5\xdf\xff\xe9\nnext line", 0, 0, true,
+         "SEE \x0bPLAN\x0e" "Budget\x0f NOW \xb5\xdf\x9f\xc9\nNEXT LINE"},
+        {false, "ABC \x0bPLAN\x0eHid\x0f \x9f\xc9 X\n\x0b\x0e" "E\x0f", 0, 0, false,
+         "abc \x0bplan\x0eHid\x0f \xff\xe9 x\n\x0b\x0e" "E\x0f"},
+        {false, "Hello World", 3, 9, true, "HeLLO WOrld"},
+        {false, plan_field, 3, 9, true, "seE \x0bPLAn\x0e" "Budget\x0f now"},
+        {true, "stra\xc3\x9f" "e \xc2\xb5 \xc3\xbf \xc5\x82 \xc3\xa9", 0, 0, true,
+         "STRA\xc3\x9f" "E \xc2\xb5 \xc5\xb8 \xc5\x82 \xc3\x89"},
+    };
+    for (const CaseCase& c : cases) {
+        SCOPED_TRACE(c.stored);
+        HyperEditor ed(true);
+        ed.set_utf8(c.utf8);
+        ed.set_stored_text(c.stored);
+        if (c.start) ed.select(c.start, c.end);
+        else ed.select(1, int32_t(c.stored.size()) + 1);
+        const std::pair<int32_t, int32_t> selected = ed.selection();
+        ASSERT_TRUE(c.upper ? ed.upper_case() : ed.lower_case());
+        EXPECT_EQ(ed.stored_text(), c.changed);
+        EXPECT_EQ(ed.selection(), selected);
+        ed.undo();
+        EXPECT_EQ(ed.stored_text(), c.stored);
+        EXPECT_FALSE(ed.document()->isUndoAvailable());
+    }
+}
+
+TEST(HyperEditor, ACaseChangeThatChangesNothingIsNoUndoStep) {
+    HyperEditor ed(true);
+    ed.set_stored_text("12 \xdf\xb5 ?");
+    ed.select(1, 8);
+    ASSERT_TRUE(ed.upper_case());
+    EXPECT_EQ(ed.stored_text(), "12 \xdf\xb5 ?");
+    EXPECT_FALSE(ed.document()->isUndoAvailable());
+}
+
+// Selecting the whole text selects what the stored positions of its first
+// and past its last byte select, fields at either end included.
+TEST(HyperEditor, SelectingTheWholeTextSelectsFromTheFirstToPastTheLastByte) {
+    const std::vector<std::pair<bool, std::string>> texts = {
+        {false, ""},
+        {false, plan_field},
+        {false, "\x0b\x0e" "mark\x0f" "a\nb\n" + plan_field + "\n\x0bx\x0eh\x0f"},
+        {true, "\xc3\xa9t\xc3\xa9\n\xf0\x9f\x98\x80 \x0b\xc3\xa9\x0eh\x0f"},
+    };
+    for (const auto& [utf8, stored] : texts) {
+        SCOPED_TRACE(stored);
+        HyperEditor ed(true);
+        ed.set_utf8(utf8);
+        ed.set_stored_text(stored);
+        ed.select(1, int32_t(ed.stored_view().size()) + 1);
+        const QTextCursor by_positions = ed.textCursor();
+        ed.go_to(1);
+        ed.select_whole_text();
+        EXPECT_EQ(ed.textCursor().anchor(), by_positions.anchor());
+        EXPECT_EQ(ed.textCursor().position(), by_positions.position());
+    }
+}
+
+// Whether the caret stands inside a field, read from the shown text, is
+// what the stored text around the caret tells, at every position.
+TEST(HyperEditor, TheCaretIsInsideAFieldWhereTheStoredTextSaysSo) {
+    const std::string stored = "\x0b" "ab\x0eh\x0f\x0b" "cd\x0ei\x0f x \x0b\x0e" "e\x0f\x0b" "f\x0eg\x0f\n" + plan_field +
+                               "\n\x0blast\x0eh\x0f";
+    HyperEditor ed(true);
+    ed.set_stored_text(stored);
+    int inside = 0;
+    for (int d = 0; d <= ed.shown_end(); ++d) {
+        QTextCursor c = ed.textCursor();
+        c.setPosition(d);
+        ed.setTextCursor(c);
+        SCOPED_TRACE(d);
+        const bool by_stored = tw_field_last_pos(ed.stored_view(), ed.caret()) != 0;
+        EXPECT_EQ(ed.caret_inside_field(), by_stored);
+        inside += by_stored;
+    }
+    EXPECT_EQ(inside, 1 + 1 + 3 + 3);  // ab, cd, plan, last
+}
+
 TEST(HyperEditor, AReadOnlyEditorRefusesChanges) {
     HyperEditor ed(true);
     ed.set_stored_text(plan_field);
