@@ -40,9 +40,29 @@ public:
     // What the closed box of a drop-down list shows: its current entry, cut
     // with an ellipsis when the box is narrower.
     QString shown_text() const;
+    // What the box asks for by its entries, as QComboBox asks when it
+    // adjusts to its contents; only the entries that can be the widest are
+    // measured.
+    QSize contents_size_hint() const;
 
 protected:
     void initStyleOption(QStyleOptionComboBox* option) const override;
+
+private:
+    // The widest entry's text, measured as the box measures it: once for
+    // every change of the entries or of the font.
+    struct EntryWidths {
+        int widest = -1;       // of the entries without an icon
+        int widest_iconed = -1;  // of the entries with one
+    };
+    const EntryWidths& entry_widths() const;
+    void forget_entry_widths() { widths_known_ = false; }
+    void follow_entries();
+
+    mutable EntryWidths widths_;
+    mutable bool widths_known_ = false;
+    mutable QFont widths_font_;
+    mutable const QAbstractItemModel* widths_model_ = nullptr;
 };
 
 // A static text of a dialog.

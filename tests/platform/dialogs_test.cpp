@@ -2,6 +2,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QPixmap>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QGroupBox>
@@ -373,6 +376,61 @@ TEST_F(DialogServiceTest, EntriesThatFitShowWholeAlsoWhenTheHandlerFillsThemAtCr
     EXPECT_EQ(from_qstring(static_cast<DialogCombo*>(d.control(6))->shown_text()), entry);
     EXPECT_EQ(static_cast<DialogLabel*>(d.control(8))->shown_text(), "Coffee");
     d.destroy();
+}
+
+// The box asks for the width its widest entry gives, as a QComboBox that
+// adjusts to its contents asks, however its entries come and change.
+TEST_F(DialogServiceTest, ADropDownListAsksForTheWidthOfItsWidestEntry) {
+    QPixmap dot(16, 16);
+    dot.fill(Qt::darkBlue);
+    const QIcon icon(dot);
+    QStringList numbers;
+    for (int i = 1; i <= 500; ++i) numbers.push_back(QString("Idea %1 (%1)").arg(i));
+    struct Case {
+        const char* what;
+        QStringList entries;
+        QList<int> iconed;  // the entries that show an icon
+        bool fixed_font;
+    };
+    const Case cases[] = {
+        {"none", {}, {}, false},
+        {"one", {"Tea"}, {}, false},
+        {"fewer wide letters first", {"WWW", "iiiiii"}, {}, false},
+        {"more narrow letters first", {"iiiiii", "WWW"}, {}, false},
+        {"same length, different widths", {"iiii", "WWWW", "llll", "mmmm"}, {}, false},
+        {"leaning and overhanging", {"fff", "jjj", "///", "___", "VAVA", "Tj"}, {}, false},
+        {"beyond ASCII", {"Tea", "\u00dcberblick", "\u65e5\u672c\u8a9e", "tab\there"}, {}, false},
+        {"icons on the shorter", {"Wide entry text", "Ab", "Abc"}, {1, 2}, false},
+        {"icons on the longer", {"Wide entry text", "Ab"}, {0}, false},
+        {"numbered lines", numbers, {}, false},
+        {"numbered lines, fixed font", numbers, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogCombo box(nullptr);
+        if (c.fixed_font) box.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        box.addItems(c.entries);
+        for (int i : c.iconed) box.setItemIcon(i, icon);
+        const auto expect_as_qt = [&] { EXPECT_EQ(box.contents_size_hint(), box.QComboBox::sizeHint()); };
+        expect_as_qt();
+        // (QComboBox keeps its first minimum through later changes.)
+        EXPECT_EQ(box.contents_size_hint(), box.QComboBox::minimumSizeHint());
+        // Changed entries, a changed font and more entries are measured anew.
+        if (!c.entries.isEmpty()) {
+            box.setItemText(0, box.itemText(0) + "WWWW");
+            expect_as_qt();
+        }
+        QFont larger = box.font();
+        larger.setPointSize(larger.pointSize() + 6);
+        box.setFont(larger);
+        expect_as_qt();
+        box.addItems({"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"});
+        expect_as_qt();
+        box.removeItem(box.count() - 1);
+        expect_as_qt();
+        box.clear();
+        expect_as_qt();
+    }
 }
 
 TEST(DialogFit, AWindowIsKeptWithinTheRoomOfItsScreen) {
