@@ -71,7 +71,7 @@ Saved write_in_turns(TextwinContext& p, TextWindow& w, const std::string& name, 
         if (!turns.turn((copy + double(at)) / whole)) return {};
     }
     out.finish();
-    return {Saved::written};
+    return {Saved::written, {}};
 }
 
 }  // namespace
